@@ -9,9 +9,14 @@
 #include "controls/grid/WwMultiSelect.h"
 #include "controls/grid/Wwdbigrd.h"
 
+#include <QPointer>
 #include <functional>
+#include <utility>
+#include <vector>
 
+class TwwDBDateTimePicker;
 class TwwDBGrid;
+using TwwCreateDTPEvent = std::function<void(TwwDBGrid* Sender, TwwDBDateTimePicker* ADateTimePicker)>;
 using TwwMemoOpenEvent = std::function<void(TwwDBGrid* Grid, TwwMemoDialog& MemoDialog)>;
 using TwwMemoCloseEvent = std::function<void(TwwDBGrid* Grid, bool Cancel)>;
 
@@ -36,6 +41,23 @@ public:
     bool DisableThemes = false;
     TwwMemoOpenEvent OnMemoOpen;
     TwwMemoCloseEvent OnMemoClose;
+    // Told when the grid has made its date/time picker.
+    TwwCreateDTPEvent OnCreateDateTimePicker;
+
+    // ---- cell controls (WwdbgridCellControls.cpp): a control of the owner form named by an edit-control
+    // ControlType line, or the grid's own date/time picker for date/time fields, edits the current cell in place
+    // of the cell editor; it shows over the cell while the grid holds the focus.
+    // The control over the current cell; null when the cell has none.
+    TControl* ActiveCellControl() const { return activeControl_; }
+    // The grid's date/time picker; null until a date/time cell first needed it.
+    TwwDBDateTimePicker* DateTimePicker() const { return picker_; }
+    // Binds the controls the ControlType lines name to the grid's data source and their fields.
+    void PrepareCellControls();
+    // Makes the current cell's control (or the picker) the active one and places it.
+    virtual void AttachCellControl();
+    // Brings the grid in step with its dataset (on activation and a MemoAttributes change): the dataset's stale
+    // ControlType entries dropped, the cell controls prepared again and the layout rebuilt from Selected.
+    void SyncWithDataSet();
 
     // After streaming: the parent form's name for the layout's default section, then the engine's pass.
     void Loaded();
@@ -57,7 +79,26 @@ protected:
     virtual void ApplyFixedCols();
     void SetColumnAttributes() override;
     QString GetCellText(int dataCol) override;
+    // OnFieldChanged fires once per written field: from the dataset's report of the change, else after the write.
+    void WriteEditText() override;
+    void DoFieldChanged(TField* field) override;
     void Paint(const TRect& area) override;
+    // ---- cell controls
+    virtual TwwDBDateTimePicker* CreateDateTimePicker();
+    virtual void DoCreateDateTimePicker(TwwDBDateTimePicker* picker);
+    // After a paint: shows the active cell control over the current cell while the grid holds the focus.
+    virtual void UpdateCellControl();
+    bool CellHasCustomControl(int col, int row) override;
+    void HideCellControl() override;
+    void GetControlInfo(const QString& fieldName, QString& kind, QString& params) const override;
+    bool CanEditShow() override;
+    void DoColEnter() override;
+    void DoColExit() override;
+    void TopLeftChanged() override;
+    void Scroll(int distance) override;
+    void LinkActive(bool value) override;
+    void CMExit() override;
+    void ColumnMoved(int from, int to) override;
     void KeyDown(Word& key, TShiftState shift) override;
     void KeyPress(QChar& key) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -81,4 +122,25 @@ private:
     bool loadLayoutOnShow_ = true;
     // The Space that toggled a mark or a check box starts no edit.
     bool spaceTaken_ = false;
+    // The field written from the cell editor was already reported changed (or kept its text).
+    bool fieldChanged_ = false;
+
+    // A visible cell control of the current cell, null when none.
+    TControl* VisibleCellControl() const;
+    // Hands a key typed on the grid to the visible cell control; false when there is none to take it.
+    bool ForwardToCellControl(Word key, QChar character, Qt::KeyboardModifiers modifiers);
+    // Moves a control into the grid, without its border, in the grid's font.
+    void FitIntoGrid(TControl& control);
+    // Places the control over the current cell; false when the cell is not shown.
+    bool PlaceCellControl(TControl& control);
+    void ScheduleCellControlUpdate();
+
+    // The form's controls moved into the grid, with the parent each had; given back when the grid goes.
+    std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> borrowedControls_;
+    TControl* activeControl_ = nullptr;
+    TwwDBDateTimePicker* picker_ = nullptr;
+    bool cellControlsPrepared_ = false;
+    bool hidingCellControl_ = false;
+    bool cellControlUpdatePending_ = false;
+    bool synchronizing_ = false;
 };
