@@ -1,0 +1,379 @@
+// The booking import over a real file: the header rules, each row's checks and log texts, group numbers, dates by
+// the chosen order, and Ok, Cancel, Stop, a failed Ok and a crash leaving the run all there or none of it.
+#include "AdminFixture.h"
+
+#include "admin/ImportData.h"
+#include "data/module/SQLDataModule.h"
+#include "data/support/SchemaFixtures.h"
+#include "platform/ui/Bars.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Lists.h"
+#include "support/CrashChild.h"
+#include "support/FaultLoop.h"
+#include "support/TextFit.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMouseEvent>
+
+using namespace admin_test;
+
+namespace {
+
+const QByteArray kImportHeader = "resourcename,CLIENT,bookingstart,BookingEnd,GroupBookingId,Colour\r\n";
+
+QString ImportDatabase() { return data_test::DbPath(QStringLiteral("import.tvd")); }
+
+// A database with two rooms and a custom column labelled Colour, made once per test.
+void MakeImportDatabase(const QString& path) {
+    TData maker;
+    ASSERT_TRUE(maker.CreateDatabase(path, true));
+    ASSERT_TRUE(maker.ConnectDatabase(path, {}));
+    maker.ADOConnection.Execute(QStringLiteral("alter table Bookings add column udf1Colour text(20)"));
+    for (const char* name : {"Room A", "Room B"})
+        data::ExecuteWith(maker.ADOConnection,
+                          QStringLiteral("insert into Resources (ResourceName, MaxBookDays) values (:n, 0)"),
+                          {{QStringLiteral("n"), QString::fromLatin1(name)}});
+}
+
+// Imports the file and confirms with Ok, for the crash and fault tests.
+void ImportAndConfirm(TData& data, const QString& csv) {
+    TSQLData sqlData(data);
+    ui::ScopedScriptedRunner runner;
+    runner->OnShown<TImportForm>(QStringLiteral("ImportForm"), [&](TImportForm& form) {
+        form.DataFilenameEdit->SetText(csv);
+        form.StartButton->Click();
+        form.OkButton->Click();
+    });
+    TImportForm(data, sqlData).ShowModal();
+}
+
+// The Bookings and History rows of a file: each booking's id with its History code, and no staged row.
+void ExpectWholeRun(const QString& file, const std::string& where, int& bookings) {
+    const sql::Connection engine(data_test::Plain(file));
+    EXPECT_TRUE(
+        data_test::RowTexts(engine, QStringLiteral("select BookingId from Bookings where Trans <> 0")).isEmpty())
+        << where;
+    const QStringList orphans = data_test::RowTexts(
+        engine, QStringLiteral("select BookingId from Bookings where BookingId not in (select BookingId from History "
+                               "where HistoryCode = 4)"));
+    EXPECT_TRUE(orphans.isEmpty()) << where;
+    bookings = static_cast<int>(data_test::RowTexts(engine, QStringLiteral("select BookingId from Bookings")).size());
+}
+
+class ImportData : public AdminTest {
+protected:
+    std::unique_ptr<TSQLData> sqlData;
+    QString csv = data_test::DbPath(QStringLiteral("bookings.csv"));
+    QString logFile = data_test::DbPath(QStringLiteral("Input_log.txt"));
+    QString status;
+
+    void SetUp() override {
+        MakeImportDatabase(ImportDatabase());
+        ASSERT_TRUE(data.ConnectDatabase(ImportDatabase(), {}));
+        sqlData = std::make_unique<TSQLData>(data);
+        QFile::remove(logFile);
+    }
+
+    void WriteCsv(const QByteArray& bytes) {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    // Shows the window, starts a run of the file after prepare, and ends with finish (Cancel when none).
+    void Run(const std::function<void(TImportForm&)>& prepare, const std::function<void(TImportForm&)>& finish = {}) {
+        runner->OnShown<TImportForm>(QStringLiteral("ImportForm"), [&](TImportForm& form) {
+            EXPECT_EQ(form.LogFilenameEdit->Text(), logFile);
+            form.DataFilenameEdit->SetText(csv);
+            if (prepare) prepare(form);
+            form.StartButton->Click();
+            status = form.StatusBar->PanelText(1);
+            if (finish) finish(form);
+            else form.CancelButton->Click();
+        });
+        TImportForm(data, *sqlData).ShowModal();
+    }
+
+    QStringList Log() const {
+        QStringList lines = QString::fromUtf8(data_test::FileBytes(logFile)).split(QStringLiteral("\r\n"));
+        EXPECT_TRUE(lines.takeLast().isEmpty());
+        return lines;
+    }
+
+    QStringList Rows(const QString& sql) const { return data_test::RowTexts(data.ADOConnection.Engine(), sql); }
+};
+
+TEST_F(ImportData, OkCommitsEveryRowWithItsHistoryGroupsAndCustomColumn) {
+    WriteCsv(kImportHeader +
+             "Room A,Ann,3/5/2024 9:00,3/5/2024 10:00,7,red\r\n"
+             "room b,Bob,3/5/2024 9:00,3/5/2024 10:00,7,\r\n"
+             "Room A,Cy,3/6/2024 9:00,3/6/2024 10:00,0,\r\n"
+             "Room A,Di,3/7/2024 9:00 PM,3/7/2024 11:00 PM,7,\r\n");
+    rtl::ScopedService viewer(util::FileViewerSlot(), std::make_shared<RecordingViewer>());
+    Run({}, [](TImportForm& form) {
+        EXPECT_TRUE(form.OkButton->Enabled());
+        form.ViewButton->Click();
+        form.OkButton->Click();
+    });
+    EXPECT_EQ(viewer->opened, QStringList{logFile});
+    EXPECT_EQ(status, QStringLiteral("Records imported 4   Errors 0   Conflicts 0"));
+    const QStringList bookings = Rows(QStringLiteral(
+        "select Client, GroupBookingId, ResourceId, BookingStart, udf1Colour, Trans from Bookings order by BookingId"));
+    ASSERT_EQ(bookings.size(), 4);
+    const QString head = Rows(QStringLiteral("select min(BookingId) from Bookings"))[0];
+    const double march5 = EncodeDate(2024, 3, 5) + EncodeTime(9, 0, 0, 0);
+    EXPECT_EQ(bookings[0], QStringLiteral("Ann|%1|1|%2|red|0").arg(head, QString::number(march5, 'g', 12)));
+    EXPECT_TRUE(bookings[1].startsWith(QStringLiteral("Bob|%1|2|").arg(head))) << bookings[1].toStdString();
+    EXPECT_TRUE(bookings[2].startsWith(QStringLiteral("Cy|0|1|"))) << bookings[2].toStdString();
+    EXPECT_TRUE(bookings[3].startsWith(
+        QStringLiteral("Di|%1|1|%2|").arg(head, QString::number(EncodeDate(2024, 3, 7) + 0.875, 'g', 12))))
+        << bookings[3].toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from History where HistoryCode = 4 and Description is null and "
+                                  "Trans = 0 and BookingId in (select BookingId from Bookings)")),
+              QStringList{QStringLiteral("4")});
+    const QStringList log = Log();
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_EQ(log[0], QStringLiteral("Added: Room A,Ann,3/5/2024 9:00,3/5/2024 10:00,7,red"));
+}
+
+TEST_F(ImportData, AHeaderWithoutRequiredColumnsImportsNothing) {
+    for (const QByteArray& header : {QByteArray("ResourceName,BookingStart\r\nRoom A,3/5/2024\r\n"), QByteArray()}) {
+        testing_env::Messages().Clear();
+        WriteCsv(header);
+        bool okEnabled = false;
+        Run({}, [&](TImportForm& form) {
+            okEnabled = form.OkButton->Enabled();
+            form.CancelButton->Click();
+        });
+        const QString missing =
+            header.isEmpty() ? QStringLiteral("ResourceName, Client, BookingStart, BookingEnd") : "Client, BookingEnd";
+        ASSERT_EQ(Shown().size(), header.isEmpty() ? 2u : 1u);  // the second run asks before overwriting the log
+        EXPECT_EQ(Shown().back(), QStringLiteral("The import file does not have the required fields specified on the "
+                                                 "first line of the file. Missing Fields: ") +
+                                      missing);
+        EXPECT_EQ(Log(), QStringList{QStringLiteral("Error - required fields not found: ") + missing});
+        EXPECT_EQ(status, QStringLiteral("Records imported 0   Errors 0   Conflicts 0"));
+        EXPECT_TRUE(okEnabled);
+        testing_env::Messages().QueueAnswer(mrOk);
+    }
+    EXPECT_TRUE(Rows(QStringLiteral("select BookingId from Bookings")).isEmpty());
+}
+
+TEST_F(ImportData, AConflictNamesTheFirstRowAndCancelLeavesTheTablesAsTheyWere) {
+    WriteCsv(kImportHeader +
+             "Room A,Ann,3/5/2024 9:00,3/5/2024 10:00\r\n"
+             "Room A,Bob,3/5/2024 9:30,3/5/2024 11:00\r\n");
+    QString firstId;
+    Run({}, [&](TImportForm& form) {
+        firstId = Rows(QStringLiteral("select BookingId from Bookings where Trans <> 0"))[0];
+        form.CancelButton->Click();
+    });
+    EXPECT_EQ(status, QStringLiteral("Records imported 1   Errors 0   Conflicts 1"));
+    EXPECT_EQ(Log(), QStringList({QStringLiteral("Added: Room A,Ann,3/5/2024 9:00,3/5/2024 10:00"),
+                                  QStringLiteral("Conflict with ") + firstId +
+                                      QStringLiteral(": Room A,Bob,3/5/2024 9:30,3/5/2024 11:00")}));
+    EXPECT_TRUE(Rows(QStringLiteral("select BookingId from Bookings")).isEmpty());
+    EXPECT_TRUE(Rows(QStringLiteral("select HistoryId from History")).isEmpty());
+}
+
+TEST_F(ImportData, RefusedRowsAreLoggedWithTheirReasonAndDatesFollowTheChosenOrder) {
+    WriteCsv(kImportHeader +
+             "Room A,Ann,05/03/2024 9:00,05/03/2024 10:00\r\n"
+             "Room B,Gus,07/03/24 9:00,07/03/24 10:00\r\n"
+             "Room B,Hal,08/03 9:00,08/03 10:00\r\n"
+             "Room A,Bob,06/03/2024 10:00,05/03/2024 9:00\r\n"
+             "Room C,Cy,06/03/2024 10:00,06/03/2024 11:00\r\n"
+             "Room A,Di,06/03/2024 10:00,06/03/2024 11:00,x\r\n"
+             "Room A,Ed,31/31/2024,06/03/2024 11:00\r\n"
+             "Room A,Fay,06/03/2024 10:00\r\n"
+             "Room A,,06/03/2024 10:00,06/03/2024 11:00\r\n"
+             "Room A,A client name longer than its column,06/03/2024 10:00,06/03/2024 11:00\r\n"
+             "\r\n");
+    Run(
+        [](TImportForm& form) {
+            form.LogRecords->SetChecked(false);
+            form.DateFormatComboBox->SetText(QStringLiteral("dd/mm/yyyy"));
+        },
+        [](TImportForm& form) { form.OkButton->Click(); });
+    EXPECT_EQ(status, QStringLiteral("Records imported 3   Errors 8   Conflicts 0"));
+    EXPECT_EQ(Log(), QStringList({
+                         "Error - Start dates exceeds end date: Room A,Bob,06/03/2024 10:00,05/03/2024 9:00",
+                         "Error - resource Room C does not exist: Room C,Cy,06/03/2024 10:00,06/03/2024 11:00",
+                         "Error - Field 5 is not an integer: Room A,Di,06/03/2024 10:00,06/03/2024 11:00,x",
+                         "Error - Field 3 is not a valid date time: Room A,Ed,31/31/2024,06/03/2024 11:00",
+                         "Error - BookingEnd was not found: Room A,Fay,06/03/2024 10:00",
+                         "Error - Client missing: Room A,,06/03/2024 10:00,06/03/2024 11:00",
+                         "Error - unknown error during Post: Room A,A client name longer than its column,06/03/2024 "
+                         "10:00,06/03/2024 11:00",
+                         "Error - resource  does not exist: ",
+                     }));
+    // A year of two digits lies in the current century; a missing year is the current one.
+    const auto nine = [](TDateTime date) { return QString::number(date + EncodeTime(9, 0, 0, 0), 'g', 12); };
+    EXPECT_EQ(Rows(QStringLiteral("select Client, BookingStart from Bookings order by BookingStart")),
+              QStringList({QStringLiteral("Ann|") + nine(EncodeDate(2024, 3, 5)),
+                           QStringLiteral("Gus|") + nine(EncodeDate(2024, 3, 7)),
+                           QStringLiteral("Hal|") + nine(EncodeDate(QDate::currentDate().year(), 3, 8))}));
+}
+
+TEST_F(ImportData, LogLinesAreCutTo1023Characters) {
+    const QByteArray longLine = "Room Z,Ann,3/5/2024 9:00,3/5/2024 10:00," + QByteArray(2000, 'x');
+    WriteCsv(kImportHeader + longLine + "\r\n");
+    Run({});
+    const QStringList log = Log();
+    ASSERT_EQ(log.size(), 1);
+    const QString expected = QStringLiteral("Error - resource Room Z does not exist: ") + QString::fromLatin1(longLine);
+    EXPECT_EQ(log[0], expected.left(1023));
+}
+
+TEST_F(ImportData, StopRollsTheRunBackAndStartAgainOrClosingDropsAFinishedRun) {
+    WriteCsv(kImportHeader +
+             "Room A,Ann,3/5/2024 9:00,3/5/2024 10:00\r\n"
+             "Room A,Bob,3/6/2024 9:00,3/6/2024 10:00\r\n");
+    bool okEnabled = true;
+    Run(
+        [](TImportForm& form) {
+            // The click waits in the queue until the run lets window messages through after its first row.
+            const QPoint centre = form.StopButton->rect().center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    form.StopButton, new QMouseEvent(type, centre, form.StopButton->mapToGlobal(centre), Qt::LeftButton,
+                                                     Qt::LeftButton, Qt::NoModifier));
+        },
+        [&](TImportForm& form) {
+            okEnabled = form.OkButton->Enabled();
+            EXPECT_TRUE(Rows(QStringLiteral("select BookingId from Bookings")).isEmpty());
+            // A finished run, then another: the first one's rows are not kept.
+            testing_env::Messages().QueueAnswer(mrOk);
+            form.StartButton->Click();
+            testing_env::Messages().QueueAnswer(mrOk);
+            form.StartButton->Click();
+            EXPECT_EQ(Rows(QStringLiteral("select count(*) from Bookings where Trans <> 0")),
+                      QStringList{QStringLiteral("2")});
+            form.Close();
+        });
+    EXPECT_EQ(status, QStringLiteral(" Processing cancelled by user."));
+    EXPECT_EQ(Shown().front(), QStringLiteral("Processing cancelled by user"));
+    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(Rows(QStringLiteral("select BookingId from Bookings")).isEmpty());
+    EXPECT_TRUE(Rows(QStringLiteral("select HistoryId from History")).isEmpty());
+}
+
+TEST_F(ImportData, AFailedOkKeepsTheRunStagedAndTheWindowOpen) {
+    WriteCsv(kImportHeader +
+             "Room A,Ann,3/5/2024 9:00,3/5/2024 10:00\r\n"
+             "Room A,Bob,3/6/2024 9:00,3/6/2024 10:00\r\n");
+    bool stillOpen = false;
+    Run({}, [&](TImportForm& form) {
+        {
+            rtl::ScopedFault fault(1);
+            EXPECT_THROW(form.OkButton->Click(), Exception);
+        }
+        stillOpen = form.isVisible();
+        EXPECT_EQ(Rows(QStringLiteral("select count(*) from Bookings where Trans <> 0")),
+                  QStringList{QStringLiteral("2")});
+        form.OkButton->Click();
+    });
+    EXPECT_TRUE(stillOpen);
+    int bookings = 0;
+    data.DisconnectDatabase();
+    ExpectWholeRun(ImportDatabase(), "after Ok", bookings);
+    EXPECT_EQ(bookings, 2);
+}
+
+TEST_F(ImportData, ADiskErrorAnywhereInOkLeavesTheRunWholeOrAbsent) {
+    data.DisconnectDatabase();
+    WriteCsv(kImportHeader +
+             "Room A,Ann,3/5/2024 9:00,3/5/2024 10:00\r\n"
+             "Room A,Bob,3/6/2024 9:00,3/6/2024 10:00\r\n");
+    const QString file = data_test::DbPath(QStringLiteral("faults.tvd"));
+    std::unique_ptr<TData> module;
+    testing_env::LoopOverFaults(
+        [&] {
+            module.reset();
+            QFile::remove(file);
+            ASSERT_TRUE(QFile::copy(ImportDatabase(), file));
+            module = std::make_unique<TData>();
+            ASSERT_TRUE(module->ConnectDatabase(file, {}));
+        },
+        [&] { ImportAndConfirm(*module, csv); },
+        [&](int n) {
+            module.reset();
+            // Reopening clears what a failed run left staged.
+            TData reopened;
+            ASSERT_TRUE(reopened.ConnectDatabase(file, {}));
+            reopened.DisconnectDatabase();
+            int bookings = 0;
+            ExpectWholeRun(file, "fault " + std::to_string(n), bookings);
+            EXPECT_TRUE(bookings == 0 || bookings == 2) << n;
+            testing_env::Messages().Clear();
+        });
+    module.reset();
+    int bookings = 0;
+    ExpectWholeRun(file, "no fault", bookings);
+    EXPECT_EQ(bookings, 2);
+}
+
+// The child: imports the file the parent names into its database and confirms.
+TEST(ImportChild, DISABLED_ImportsAndConfirms) {
+    TData data;
+    ASSERT_TRUE(data.ConnectDatabase(qEnvironmentVariable("TAVORIN_CHILD_FILE"), {}));
+    ImportAndConfirm(data, qEnvironmentVariable("TAVORIN_CHILD_CSV"));
+}
+
+// Killed before any begin or commit of the run or of Ok: after the next open the run is all there or none of it.
+TEST_F(ImportData, AnImportKilledAtAnyPointLeavesAllOrNothing) {
+    data.DisconnectDatabase();
+    WriteCsv(kImportHeader +
+             "Room A,Ann,3/5/2024 9:00,3/5/2024 10:00\r\n"
+             "Room A,Bob,3/6/2024 9:00,3/6/2024 10:00\r\n"
+             "Room B,Cy,3/6/2024 9:00,3/6/2024 10:00\r\n");
+    bool finished = false;
+    int kills = 0;
+    for (int pass = 1; pass < 60 && !finished; ++pass) {
+        for (const char* point : {"native-exec", "import-row"}) {
+            const std::string where = std::string(point) + ":" + std::to_string(pass);
+            const QString file = data_test::DbPath(QStringLiteral("killed.tvd"));
+            QFile::remove(file);
+            ASSERT_TRUE(QFile::copy(ImportDatabase(), file));
+            QProcessEnvironment environment;
+            environment.insert(QStringLiteral("TAVORIN_CHILD_FILE"), file);
+            environment.insert(QStringLiteral("TAVORIN_CHILD_CSV"), csv);
+            environment.insert(QStringLiteral("TAVORIN_KILL_AT"), QString::fromStdString(where));
+            const testing_env::ChildResult result =
+                testing_env::RunChildTest(QStringLiteral("ImportChild.DISABLED_ImportsAndConfirms"), environment);
+            kills += result.killed ? 1 : 0;
+            if (!result.killed && std::string(point) == "native-exec") {
+                finished = true;
+                ASSERT_EQ(result.exitCode, 0) << where;
+            }
+            {
+                TData reopened;
+                ASSERT_TRUE(reopened.ConnectDatabase(file, {})) << where;
+            }
+            int bookings = 0;
+            ExpectWholeRun(file, where, bookings);
+            EXPECT_TRUE(bookings == 0 || bookings == 3) << where;
+            if (result.killed && std::string(point) == "import-row") {
+                EXPECT_EQ(bookings, 0) << where;
+            }
+        }
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GE(kills, 6);
+}
+
+TEST_F(ImportData, TextsAreWholeAfterARun) {
+    WriteCsv(kImportHeader + "Room A,Ann,3/5/2024 9:00,3/5/2024 10:00\r\n");
+    testing_env::AtEachTestFont([&] {
+        Run({}, [](TImportForm& form) {
+            testing_env::ExpectTextsWhole(form);
+            form.CancelButton->Click();
+        });
+        testing_env::Messages().QueueAnswer(mrOk);
+    });
+}
+
+}  // namespace
