@@ -221,5 +221,16 @@ private:
     QImage picture_;
 };
 
+// The bar-code draw command: its fields and drawing belong to the bar-code component, the core only
+// registers the class with the other kinds so that streams can create it.
+class TppDrawBarCode : public TppDrawCommand {
+    REPORTENGINE_CLASS(TppDrawBarCode)
+public:
+    explicit TppDrawBarCode(reportengine::EngineComponent* owner) : TppDrawCommand(owner) {}
+
+protected:
+    ~TppDrawBarCode() override = default;
+};
+
 // The picture for devices that draw bitmaps; none (a null image) when the command holds no picture.
 const QImage* GetPictureBitmap(const TppDrawImage& image);

@@ -1,0 +1,109 @@
+// The device base: job state, received pages and the connection to a publisher.
+#include "reportengine/core/ppDeviceOutput.h"
+
+#include "reportengine/core/ppDevicePublisher.h"
+
+using reportengine::EngineClass;
+using reportengine::EngineComponent;
+
+const EngineClass& TppDevice::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppDevice"), &TppCommunicator::StaticClass());
+    return cls;
+}
+
+const EngineClass& TppRasterDevice::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppRasterDevice"), &TppDevice::StaticClass());
+    return cls;
+}
+
+TppDevice::TppDevice(EngineComponent* owner) : TppCommunicator(owner), request_(new TppPageRequest()) {}
+
+TppDevice::~TppDevice() = default;
+
+void TppDevice::SetStacked(bool value) {
+    if (!publisher_ && !inJob_) stacked_ = value;
+}
+
+void TppDevice::SetStackKey(const QString& value) {
+    if (!publisher_ && !inJob_) stackKey_ = value;
+}
+
+void TppDevice::Cancel() {
+    inJob_ = false;
+    jobCancelled_ = true;
+    if (OnJobCancel) OnJobCancel(this);
+}
+
+void TppDevice::EndJob() {
+    if (!inJob_) return;
+    inJob_ = false;
+    awaitingPages_ = true;
+    if (OnJobEnd) OnJobEnd(this);
+}
+
+void TppDevice::StartJob() {
+    if (inJob_) return;
+    inJob_ = true;
+    jobCancelled_ = false;
+    if (OnJobStart) OnJobStart(this);
+}
+
+void TppDevice::Reset() {
+    request_->Clear();
+    jobCancelled_ = false;
+    awaitingPages_ = true;
+}
+
+void TppDevice::ReceivePage(TppPage& page) {
+    messagePage_ = false;
+    requestedPage_ = request_->IsRequested(page);
+    if (page.Calculation || (!page.Final && NonFinalPageIsMessage())) messagePage_ = true;
+    if (OnReceivePage) OnReceivePage(this, &page);
+    TraParamList params;
+    params.AddParam(QStringLiteral("Page"), reportengine::DataCode::ClassReference, &TppPage::StaticClass(), QString(),
+                    true, false);
+    TppPage* received = &page;
+    params.SetParamPointer(0, received);
+    BroadcastEvent(this, reportengine::kEventDeviceReceivedPage, &params);
+    CheckPageReceived(page);
+}
+
+void TppDevice::CheckPageReceived(const TppPage& page) {
+    if (awaitingPages_ && page.Final && !page.Calculation) awaitingPages_ = !request_->IsLastRequestedPage(page);
+}
+
+void TppDevice::SetPublisher(TppPublisher* publisher) {
+    if (publisher_) publisher_->RemoveDevice(this);
+    publisher_ = publisher;
+    if (publisher_) publisher_->AddDevice(this);
+    if (OnPublisherChange) OnPublisherChange(this);
+}
+
+void TppDevice::SetActive(bool value) {
+    if (!inJob_) active_ = value;
+}
+
+void TppDevice::RequestPages() {
+    if (!publisher_) return;
+    awaitingPages_ = true;
+    try {
+        publisher_->StartJob();
+        publisher_->RequestPages();
+    } catch (...) {
+        EndJobWhenSatisfied();
+        throw;
+    }
+    EndJobWhenSatisfied();
+}
+
+void TppDevice::EndJobWhenSatisfied() {
+    // A device still waiting keeps the job open for the pages it wants next.
+    if (!awaitingPages_ && publisher_) publisher_->EndJob();
+}
+
+void TppDevice::Notify(TppCommunicator* communicator, int operation) {
+    TppCommunicator::Notify(communicator, operation);
+    if (operation != reportengine::kNotifyDestroying || !publisher_ || communicator != publisher_) return;
+    publisher_ = nullptr;
+    if (OnPublisherChange) OnPublisherChange(this);
+}
