@@ -24,6 +24,7 @@ struct DrawCommandClassRegistration {
     }
 };
 const DrawCommandClassRegistration drawCommandClassRegistration;
+const TraUnitRegistration<TraTppDrawTextRTTI> drawTextUnitRegistration;
 
 // Draw command kinds are created by name with an owner, like every component.
 template <class Kind>

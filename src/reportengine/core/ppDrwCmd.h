@@ -6,6 +6,7 @@
 #include "platform/rtl/Alignment.h"
 #include "platform/rtl/StringList.h"
 #include "reportengine/core/ppPage.h"
+#include "reportengine/core/ppPageRTTI.h"
 
 #include <QImage>
 
@@ -230,6 +231,12 @@ public:
 
 protected:
     ~TppDrawBarCode() override = default;
+};
+
+// Describes the text kinds; the published properties are reached through the class metadata.
+class TraTppDrawTextRTTI : public TraDescription<TraTppDrawTextRTTI, TraTppDrawCommandRTTI> {
+public:
+    const reportengine::EngineClass& GetRefClass() const override { return TppDrawText::StaticClass(); }
 };
 
 // The picture for devices that draw bitmaps; none (a null image) when the command holds no picture.

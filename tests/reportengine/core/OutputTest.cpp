@@ -5,6 +5,7 @@
 #include "reportengine/core/ppDeviceScreen.h"
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppDrwCmdOutline.h"
+#include "reportengine/core/ppDrwCmdRotatedText.h"
 #include "reportengine/core/ppPageRTTI.h"
 #include "reportengine/support/PageDump.h"
 #include "reportengine/support/RecordingDevice.h"
@@ -124,6 +125,31 @@ TEST(PageDescriptions, MoveCommandsBetweenPagesByName) {
     EXPECT_EQ(text->Page(), nullptr);
     EXPECT_EQ(text->Owner(), nullptr);  // the caller owns it now
     text->Free();
+}
+
+TEST(PageDescriptions, EachKindFindsItsNearestDescription) {
+    EXPECT_EQ(TraRTTIClassRegistry::FindRTTIClass(TppDrawVar::StaticClass()), &TraTppDrawTextRTTI::Instance());
+    EXPECT_EQ(TraRTTIClassRegistry::FindRTTIClass(TppDrawLine::StaticClass()), &TraTppDrawCommandRTTI::Instance());
+    EXPECT_EQ(TraRTTIClassRegistry::FindRTTIClass(TppOutlineDrawCommand::StaticClass()),
+              &TraTppDrawCommandRTTI::Instance());
+}
+
+TEST(RotatedText, TheFontHasThePointSizeInPixelsRoundedHalfToEven) {
+    struct Case {
+        int size;
+        int pixelsPerInch;
+        int pixels;
+    };
+    const Case cases[] = {{10, 96, 13}, {9, 96, 12}, {1, 108, 2}, {5, 36, 2}, {10, 600, 83}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CreateRotatedFont({"Arial", c.size, 0, 0}, 90, c.pixelsPerInch).Font.pixelSize(), c.pixels)
+            << c.size << " at " << c.pixelsPerInch;
+    const TppRotatedFont rotated = CreateRotatedFont({"Courier New", 8, fsBold | fsUnderline, 0}, 270, 96);
+    EXPECT_EQ(rotated.Angle, 270);
+    EXPECT_EQ(rotated.Font.family(), "Courier New");
+    EXPECT_TRUE(rotated.Font.bold());
+    EXPECT_FALSE(rotated.Font.italic());
+    EXPECT_TRUE(rotated.Font.underline());
 }
 
 // A band as the dump names it.
