@@ -2,11 +2,13 @@
 // redrawing through a device, one outline command a page, the descriptions of pages and draw commands, and the
 // canonical page dump.
 #include "platform/rtl/StringList.h"
+#include "reportengine/core/ppDevicePublisher.h"
 #include "reportengine/core/ppDeviceScreen.h"
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppDrwCmdOutline.h"
 #include "reportengine/core/ppDrwCmdRotatedText.h"
 #include "reportengine/core/ppPageRTTI.h"
+#include "reportengine/core/ppViewerServices.h"
 #include "reportengine/support/PageDump.h"
 #include "reportengine/support/RecordingDevice.h"
 
@@ -52,6 +54,17 @@ TEST(Page, HoldsOneOutlineCommandAtMost) {
     }
     EXPECT_EQ(page->GetDrawCommandCount(), 2);
     EXPECT_EQ(second->Owner(), nullptr);
+}
+
+TEST(BackgroundPrinting, WithoutTheViewerLibraryEveryReportIsRefused) {
+    EnginePtr<TppPublisher> report(new TppPublisher(nullptr));
+    try {
+        CurrentBackgroundPrintManager().Print(report.get(), nullptr, QString(), QString(), "Printer");
+        FAIL() << "printed in the background";
+    } catch (const EBackgroundPrintError& error) {
+        EXPECT_EQ(error.Message(),
+                  "TppBackgroundPrintManager.Print: Background printing not supported for TppPublisher");
+    }
 }
 
 // A device that draws everything and tells which commands it drew and redrew.
