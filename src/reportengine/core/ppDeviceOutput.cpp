@@ -6,6 +6,14 @@
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
 
+void reportengine::BroadcastPageEvent(TppCommunicator& sender, int eventId, TppPage& page) {
+    TraParamList params;
+    params.AddParam(QStringLiteral("Page"), DataCode::ClassReference, &TppPage::StaticClass(), QString(), true, false);
+    TppPage* sent = &page;
+    params.SetParamPointer(0, sent);
+    sender.BroadcastEvent(&sender, eventId, &params);
+}
+
 const EngineClass& TppDevice::StaticClass() {
     static const EngineClass cls(QStringLiteral("TppDevice"), &TppCommunicator::StaticClass());
     return cls;
@@ -59,12 +67,7 @@ void TppDevice::ReceivePage(TppPage& page) {
     requestedPage_ = request_->IsRequested(page);
     if (page.Calculation || (!page.Final && NonFinalPageIsMessage())) messagePage_ = true;
     if (OnReceivePage) OnReceivePage(this, &page);
-    TraParamList params;
-    params.AddParam(QStringLiteral("Page"), reportengine::DataCode::ClassReference, &TppPage::StaticClass(), QString(),
-                    true, false);
-    TppPage* received = &page;
-    params.SetParamPointer(0, received);
-    BroadcastEvent(this, reportengine::kEventDeviceReceivedPage, &params);
+    reportengine::BroadcastPageEvent(*this, reportengine::kEventDeviceReceivedPage, page);
     CheckPageReceived(page);
 }
 

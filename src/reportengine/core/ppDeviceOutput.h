@@ -16,6 +16,9 @@ enum PublishingEventId : int {
     kEventPagesNeeded = 100,
     kEventPublisherCleared = 109
 };
+
+// Broadcasts a page event with its one parameter "Page".
+void BroadcastPageEvent(TppCommunicator& sender, int eventId, TppPage& page);
 }  // namespace reportengine
 
 class TppDevice : public TppCommunicator {

@@ -119,12 +119,7 @@ void TppPublisher::PublishPage(TppPage& page) {
         lastPagePublished_ = true;
         absolutePageCount_ = page.AbsolutePageNo;
     }
-    TraParamList params;
-    params.AddParam(QStringLiteral("Page"), reportengine::DataCode::ClassReference, &TppPage::StaticClass(), QString(),
-                    true, false);
-    TppPage* published = &page;
-    params.SetParamPointer(0, published);
-    BroadcastEvent(this, reportengine::kEventPagePublished, &params);
+    reportengine::BroadcastPageEvent(*this, reportengine::kEventPagePublished, page);
 }
 
 void TppPublisher::CachePage(const TppPage& page) {

@@ -122,6 +122,38 @@ TEST_F(PublisherFixture, CachedPagesServeASecondRequestWithoutGeneration) {
     EXPECT_EQ(publisher_->GetCachedPageCount(), 3);  // sent from the cache, not cached again
 }
 
+TEST_F(PublisherFixture, EachKindOfRequestIsServedFromAFullCache) {
+    struct Case {
+        TppPageSettingType setting;
+        QStringList list;
+        int pageRequested;
+        Pages received;
+        bool generated;
+    };
+    const Case cases[] = {
+        {psFirstPage, {}, 1, {1}, false},
+        {psLastPage, {}, 1, {5}, false},
+        {psSinglePage, {}, 3, {3}, false},
+        {psPageList, {"4", "2"}, 1, {4, 2}, false},             // in list order
+        {psPageList, {"2", "9"}, 1, {2, 1, 2, 3, 4, 5}, true},  // a page the cache lacks: generated anew
+        {psPageRange, {}, 1, {1, 2, 3, 4, 5}, true},
+    };
+    publisher_->SetCachePages(true);
+    RecordingDevice* filler = Connect();
+    filler->RequestPages();
+    filler->Free();
+    for (const Case& c : cases) {
+        RecordingDevice* device = Connect(c.setting, c.pageRequested);
+        device->PageRequest().PageList().SetStrings(c.list);
+        const int generations = generations_;
+        device->RequestPages();
+        EXPECT_EQ(device->ReceivedPageNumbers(), c.received) << c.setting;
+        EXPECT_EQ(generations_ > generations, c.generated) << c.setting;
+        device->Free();
+        publisher_->EndJob();
+    }
+}
+
 TEST_F(PublisherFixture, CachedPagesLearnTheFinalCountAndUpdateTheirTexts) {
     publisher_->SetCachePages(true);
     Connect()->RequestPages();
