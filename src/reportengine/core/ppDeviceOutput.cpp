@@ -28,6 +28,11 @@ TppDevice::TppDevice(EngineComponent* owner) : TppCommunicator(owner), request_(
 
 TppDevice::~TppDevice() = default;
 
+void TppDevice::Dismantle() {
+    *alive_ = false;
+    TppCommunicator::Dismantle();
+}
+
 void TppDevice::SetStacked(bool value) {
     if (!publisher_ && !inJob_) stacked_ = value;
 }
@@ -66,7 +71,11 @@ void TppDevice::ReceivePage(TppPage& page) {
     messagePage_ = false;
     requestedPage_ = request_->IsRequested(page);
     if (page.Calculation || (!page.Final && NonFinalPageIsMessage())) messagePage_ = true;
-    if (OnReceivePage) OnReceivePage(this, &page);
+    if (OnReceivePage) {
+        const std::shared_ptr<const bool> alive = alive_;
+        OnReceivePage(this, &page);
+        if (!*alive) return;
+    }
     reportengine::BroadcastPageEvent(*this, reportengine::kEventDeviceReceivedPage, page);
     CheckPageReceived(page);
 }
@@ -89,19 +98,20 @@ void TppDevice::SetActive(bool value) {
 void TppDevice::RequestPages() {
     if (!publisher_) return;
     awaitingPages_ = true;
+    const std::shared_ptr<const bool> alive = alive_;
     try {
         publisher_->StartJob();
         publisher_->RequestPages();
     } catch (...) {
-        EndJobWhenSatisfied();
+        EndJobWhenSatisfied(alive);
         throw;
     }
-    EndJobWhenSatisfied();
+    EndJobWhenSatisfied(alive);
 }
 
-void TppDevice::EndJobWhenSatisfied() {
-    // A device still waiting keeps the job open for the pages it wants next.
-    if (!awaitingPages_ && publisher_) publisher_->EndJob();
+void TppDevice::EndJobWhenSatisfied(const std::shared_ptr<const bool>& alive) {
+    // A device still waiting keeps the job open for the pages it wants next; a freed one has left the job.
+    if (*alive && !awaitingPages_ && publisher_) publisher_->EndJob();
 }
 
 void TppDevice::Notify(TppCommunicator* communicator, int operation) {

@@ -5,6 +5,7 @@
 #include "reportengine/core/ppDevice.h"
 
 #include <functional>
+#include <memory>
 
 class TppPublisher;
 
@@ -82,10 +83,11 @@ public:
 
 protected:
     ~TppDevice() override;
+    void Dismantle() override;
 
 private:
     void CheckPageReceived(const TppPage& page);
-    void EndJobWhenSatisfied();
+    void EndJobWhenSatisfied(const std::shared_ptr<const bool>& alive);
 
     bool active_ = true;
     bool inJob_ = false;
@@ -98,6 +100,9 @@ private:
     QString status_;
     reportengine::EnginePtr<TppPageRequest> request_;
     TppPublisher* publisher_ = nullptr;
+    // False once the device is being freed: a handler may free the device while one of its operations runs,
+    // and the operation must not go on with it.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The base of the devices that draw on a raster canvas (printer and screen).

@@ -277,10 +277,13 @@ TEST_F(PublisherFixture, StackedDevicesShareOneSlotWhateverTheCaseOfTheirKey) {
 
 TEST_F(PublisherFixture, DevicesThatLeaveWhileServedBreakNothing) {
     RecordingDevice* leaving = Connect();
+    auto* selfFreeing = new TppDevice(owner_.get());
+    selfFreeing->SetPublisher(publisher_.get());
     RecordingDevice* freeing = Connect();
     RecordingDevice* freed = Connect();
     RecordingDevice* last = Connect();
     leaving->OnReceivePage = [](TppDevice* self, TppPage*) { self->SetPublisher(nullptr); };
+    selfFreeing->OnReceivePage = [](TppDevice* self, TppPage*) { self->Free(); };
     freeing->OnReceivePage = [&freed](TppDevice*, TppPage*) {
         if (freed) freed->Free();
         freed = nullptr;
