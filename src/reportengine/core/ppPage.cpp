@@ -1,6 +1,9 @@
 // Pages and the draw-command base.
 #include "reportengine/core/ppPage.h"
 
+#include "reportengine/core/ppDeviceOutput.h"
+#include "reportengine/core/ppDrwCmdOutline.h"
+
 #include <algorithm>
 
 using reportengine::EngineClass;
@@ -61,6 +64,8 @@ void TppDrawCommand::Assign(reportengine::EnginePersistent* source) {
     Top = other->Top;
     Width = other->Width;
 }
+
+bool TppDrawCommand::Draw(TppDevice* device) { return device && device->DrawCommand(this); }
 
 bool TppDrawCommand::SameBounds(const TppDrawCommand& other) const {
     return Left == other.Left && Height == other.Height && Top == other.Top && Width == other.Width;
@@ -128,6 +133,10 @@ void TppPage::Clear() {
 }
 
 void TppPage::AddDrawCommand(TppDrawCommand* command) {
+    if (command->InheritsFrom(TppOutlineDrawCommand::StaticClass()) &&
+        FindDrawCommandOfClass(TppOutlineDrawCommand::StaticClass()))
+        throw EOutlineError(
+            QStringLiteral("TppPage.AddDrawCommand: Cannot add more than one draw outline command per page."));
     command->SetParent(this);
     if (command->IsUpdatable()) {
         if (!updatableList_) updatableList_ = std::make_unique<DrawCommandList>();
@@ -164,10 +173,11 @@ TppDrawCommand* TppPage::GetClickable(int index) const {
     return (*clickableList_)[static_cast<size_t>(index)];
 }
 
-void TppPage::UpdateDrawCommands() {
+void TppPage::UpdateDrawCommands(TppDevice* device) {
     if (!updatableList_) return;
     const DrawCommandList commands = *updatableList_;
-    for (TppDrawCommand* command : commands) command->Update();
+    for (TppDrawCommand* command : commands)
+        if (command->Update() && device) device->RedrawCommand(command);
 }
 
 TppDrawCommand* TppPage::FindDrawCommandOfClass(const EngineClass& cls) const {

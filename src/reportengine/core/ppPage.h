@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class TppDevice;
 class TppPage;
 
 class TppDrawCommand : public TppRelative {
@@ -21,6 +22,8 @@ public:
     // Another draw command's common part is copied (not its page); anything else raises the assignment error.
     void Assign(reportengine::EnginePersistent* source) override;
 
+    // Asks the device to draw this command and answers what it says.
+    virtual bool Draw(TppDevice* device);
     // Answers whether both commands draw the same thing; the base compares the rectangle only.
     virtual bool SameBounds(const TppDrawCommand& other) const;
     virtual bool IsUpdatable() const { return false; }
@@ -74,8 +77,8 @@ public:
     int GetClickableCount() const { return clickableList_ ? static_cast<int>(clickableList_->size()) : 0; }
     bool HasUpdateables() const { return updatableList_ != nullptr; }
     int GetUpdatableCount() const { return updatableList_ ? static_cast<int>(updatableList_->size()) : 0; }
-    // Updates every updatable command in list order.
-    void UpdateDrawCommands();
+    // Updates every updatable command in list order; a given device redraws each that changed.
+    void UpdateDrawCommands(TppDevice* device = nullptr);
     // The first command of the class or a descendant, in page order.
     TppDrawCommand* FindDrawCommandOfClass(const reportengine::EngineClass& cls) const;
 
