@@ -5,11 +5,7 @@ using reportengine::EngineClass;
 
 namespace {
 
-struct BackgroundPrintSettingsRegistration {
-    BackgroundPrintSettingsRegistration() { reportengine::RegisterClass(TppBackgroundPrintSettings::StaticClass()); }
-    ~BackgroundPrintSettingsRegistration() { reportengine::UnregisterClass(TppBackgroundPrintSettings::StaticClass()); }
-};
-const BackgroundPrintSettingsRegistration backgroundPrintSettingsRegistration;
+const reportengine::ClassRegistration<TppBackgroundPrintSettings> backgroundPrintSettingsRegistration;
 
 }  // namespace
 

@@ -5,11 +5,7 @@ using reportengine::EngineClass;
 
 namespace {
 
-struct OutlineReportSettingsRegistration {
-    OutlineReportSettingsRegistration() { reportengine::RegisterClass(TppOutlineReportSettings::StaticClass()); }
-    ~OutlineReportSettingsRegistration() { reportengine::UnregisterClass(TppOutlineReportSettings::StaticClass()); }
-};
-const OutlineReportSettingsRegistration outlineReportSettingsRegistration;
+const reportengine::ClassRegistration<TppOutlineReportSettings> outlineReportSettingsRegistration;
 
 }  // namespace
 

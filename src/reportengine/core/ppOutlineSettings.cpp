@@ -7,11 +7,7 @@ using reportengine::EngineClass;
 
 namespace {
 
-struct OutlineSettingsRegistration {
-    OutlineSettingsRegistration() { reportengine::RegisterClass(TppOutlineSettings::StaticClass()); }
-    ~OutlineSettingsRegistration() { reportengine::UnregisterClass(TppOutlineSettings::StaticClass()); }
-};
-const OutlineSettingsRegistration outlineSettingsRegistration;
+const reportengine::ClassRegistration<TppOutlineSettings> outlineSettingsRegistration;
 
 }  // namespace
 

@@ -25,19 +25,20 @@ const EnumTypeInfo& WindowStateTypeInfo() {
     return info;
 }
 
-struct PreviewFormSettingsUnit {
-    PreviewFormSettingsUnit() {
-        reportengine::RegisterClass(TppPreviewFormSettings::StaticClass());
+const reportengine::ClassRegistration<TppPreviewFormSettings> previewFormSettingsRegistration;
+
+// The enumerated types the settings publish.
+struct PreviewFormSettingsEnumTypes {
+    PreviewFormSettingsEnumTypes() {
         RegisterEnumType(ZoomSettingTypeInfo().name, ZoomSettingTypeInfo());
         RegisterEnumType(WindowStateTypeInfo().name, WindowStateTypeInfo());
     }
-    ~PreviewFormSettingsUnit() {
+    ~PreviewFormSettingsEnumTypes() {
         UnregisterEnumType(WindowStateTypeInfo().name);
         UnregisterEnumType(ZoomSettingTypeInfo().name);
-        reportengine::UnregisterClass(TppPreviewFormSettings::StaticClass());
     }
 };
-const PreviewFormSettingsUnit previewFormSettingsUnit;
+const PreviewFormSettingsEnumTypes previewFormSettingsEnumTypes;
 
 }  // namespace
 

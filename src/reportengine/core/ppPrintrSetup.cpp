@@ -22,11 +22,7 @@ const QString kSetupCurrent = QStringLiteral("Current");
 // Papers within this many tenths of a millimetre count as the same size.
 constexpr int kPaperSizeTolerance = 10;
 
-struct PrinterSetupClassRegistration {
-    PrinterSetupClassRegistration() { reportengine::RegisterClass(TppPrinterSetup::StaticClass()); }
-    ~PrinterSetupClassRegistration() { reportengine::UnregisterClass(TppPrinterSetup::StaticClass()); }
-};
-const PrinterSetupClassRegistration printerSetupClassRegistration;
+const reportengine::ClassRegistration<TppPrinterSetup> printerSetupClassRegistration;
 
 int SetupTextToInt(const QStringList& list, int index) { return index < list.size() ? list[index].toInt() : 0; }
 
@@ -83,6 +79,14 @@ void TppPrinterSetup::DoPageDefChange() {
 void TppPrinterSetup::DoSettingsChange() {
     const std::lock_guard guard(lock_);
     if (OnSettingsChange && NotificationsEnabled()) OnSettingsChange(this);
+}
+
+template <class T>
+void TppPrinterSetup::ChangeSetting(T& field, const T& value) {
+    const std::lock_guard guard(lock_);
+    if (value == field) return;
+    field = value;
+    DoSettingsChange();
 }
 
 const reportengine::PrinterResolution* TppPrinterSetup::GetConversionPrinter() const {
@@ -207,66 +211,29 @@ void TppPrinterSetup::GetPaperSizeForName(const QString& name, float& width, flo
     height = TenthsMMToUnits(landscape ? paperWidth : paperHeight, units_, kVertical, printer);
 }
 
-QString TppPrinterSetup::BinName() const {
-    const std::lock_guard guard(lock_);
-    return binName_;
-}
+QString TppPrinterSetup::BinName() const { return Locked(binName_); }
 
 void TppPrinterSetup::SetBinName(const QString& value) {
-    const std::lock_guard guard(lock_);
-    const QString name = value == kSetupCurrent ? kSetupDefault : value;
-    if (name == binName_) return;
-    binName_ = name;
-    DoSettingsChange();
+    ChangeSetting(binName_, value == kSetupCurrent ? kSetupDefault : value);
 }
 
-bool TppPrinterSetup::Collation() const {
-    const std::lock_guard guard(lock_);
-    return collation_;
-}
+bool TppPrinterSetup::Collation() const { return Locked(collation_); }
 
-void TppPrinterSetup::SetCollation(bool value) {
-    const std::lock_guard guard(lock_);
-    if (value == collation_) return;
-    collation_ = value;
-    DoSettingsChange();
-}
+void TppPrinterSetup::SetCollation(bool value) { ChangeSetting(collation_, value); }
 
-int TppPrinterSetup::Copies() const {
-    const std::lock_guard guard(lock_);
-    return copies_;
-}
+int TppPrinterSetup::Copies() const { return Locked(copies_); }
 
 void TppPrinterSetup::SetCopies(int value) {
-    const std::lock_guard guard(lock_);
-    if (value <= 0 || value == copies_) return;
-    copies_ = value;
-    DoSettingsChange();
+    if (value > 0) ChangeSetting(copies_, value);
 }
 
-QString TppPrinterSetup::DocumentName() const {
-    const std::lock_guard guard(lock_);
-    return documentName_;
-}
+QString TppPrinterSetup::DocumentName() const { return Locked(documentName_); }
 
-void TppPrinterSetup::SetDocumentName(const QString& value) {
-    const std::lock_guard guard(lock_);
-    if (value == documentName_) return;
-    documentName_ = value;
-    DoSettingsChange();
-}
+void TppPrinterSetup::SetDocumentName(const QString& value) { ChangeSetting(documentName_, value); }
 
-TppDuplexType TppPrinterSetup::Duplex() const {
-    const std::lock_guard guard(lock_);
-    return duplex_;
-}
+TppDuplexType TppPrinterSetup::Duplex() const { return Locked(duplex_); }
 
-void TppPrinterSetup::SetDuplex(TppDuplexType value) {
-    const std::lock_guard guard(lock_);
-    if (value == duplex_) return;
-    duplex_ = value;
-    DoSettingsChange();
-}
+void TppPrinterSetup::SetDuplex(TppDuplexType value) { ChangeSetting(duplex_, value); }
 
 bool TppPrinterSetup::OfferLength(qint32 TppPageDef::*field, float value, int axis) {
     scratch_ = pageDef_;
@@ -276,51 +243,34 @@ bool TppPrinterSetup::OfferLength(qint32 TppPageDef::*field, float value, int ax
     return true;
 }
 
-float TppPrinterSetup::MarginBottom() const {
+float TppPrinterSetup::Length(qint32 TppPageDef::*field, int axis) const {
     const std::lock_guard guard(lock_);
-    return FromPageDef(pageDef_.mmMarginBottom, kVertical);
+    return FromPageDef(pageDef_.*field, axis);
 }
 
 // A margin set to its present value still announces the change.
-void TppPrinterSetup::SetMarginBottom(float value) {
+void TppPrinterSetup::SetMargin(qint32 TppPageDef::*field, float value, int axis) {
     const std::lock_guard guard(lock_);
-    if (value >= 0 && OfferLength(&TppPageDef::mmMarginBottom, value, kVertical)) DoPageDefChange();
+    if (value >= 0 && OfferLength(field, value, axis)) DoPageDefChange();
 }
 
-float TppPrinterSetup::MarginLeft() const {
-    const std::lock_guard guard(lock_);
-    return FromPageDef(pageDef_.mmMarginLeft, kHorizontal);
-}
+float TppPrinterSetup::MarginBottom() const { return Length(&TppPageDef::mmMarginBottom, kVertical); }
 
-void TppPrinterSetup::SetMarginLeft(float value) {
-    const std::lock_guard guard(lock_);
-    if (value >= 0 && OfferLength(&TppPageDef::mmMarginLeft, value, kHorizontal)) DoPageDefChange();
-}
+void TppPrinterSetup::SetMarginBottom(float value) { SetMargin(&TppPageDef::mmMarginBottom, value, kVertical); }
 
-float TppPrinterSetup::MarginRight() const {
-    const std::lock_guard guard(lock_);
-    return FromPageDef(pageDef_.mmMarginRight, kHorizontal);
-}
+float TppPrinterSetup::MarginLeft() const { return Length(&TppPageDef::mmMarginLeft, kHorizontal); }
 
-void TppPrinterSetup::SetMarginRight(float value) {
-    const std::lock_guard guard(lock_);
-    if (value >= 0 && OfferLength(&TppPageDef::mmMarginRight, value, kHorizontal)) DoPageDefChange();
-}
+void TppPrinterSetup::SetMarginLeft(float value) { SetMargin(&TppPageDef::mmMarginLeft, value, kHorizontal); }
 
-float TppPrinterSetup::MarginTop() const {
-    const std::lock_guard guard(lock_);
-    return FromPageDef(pageDef_.mmMarginTop, kVertical);
-}
+float TppPrinterSetup::MarginRight() const { return Length(&TppPageDef::mmMarginRight, kHorizontal); }
 
-void TppPrinterSetup::SetMarginTop(float value) {
-    const std::lock_guard guard(lock_);
-    if (value >= 0 && OfferLength(&TppPageDef::mmMarginTop, value, kVertical)) DoPageDefChange();
-}
+void TppPrinterSetup::SetMarginRight(float value) { SetMargin(&TppPageDef::mmMarginRight, value, kHorizontal); }
 
-TPrinterOrientation TppPrinterSetup::Orientation() const {
-    const std::lock_guard guard(lock_);
-    return orientation_;
-}
+float TppPrinterSetup::MarginTop() const { return Length(&TppPageDef::mmMarginTop, kVertical); }
+
+void TppPrinterSetup::SetMarginTop(float value) { SetMargin(&TppPageDef::mmMarginTop, value, kVertical); }
+
+TPrinterOrientation TppPrinterSetup::Orientation() const { return Locked(orientation_); }
 
 void TppPrinterSetup::SetOrientation(TPrinterOrientation value) {
     const std::lock_guard guard(lock_);
@@ -334,34 +284,26 @@ void TppPrinterSetup::SetOrientation(TPrinterOrientation value) {
     DoPageDefChange();
 }
 
-float TppPrinterSetup::PaperHeight() const {
-    const std::lock_guard guard(lock_);
-    return FromPageDef(pageDef_.mmHeight, kVertical);
-}
+float TppPrinterSetup::PaperHeight() const { return Length(&TppPageDef::mmHeight, kVertical); }
 
 void TppPrinterSetup::SetPaperHeight(float value) {
-    const std::lock_guard guard(lock_);
-    if (OwnerReading()) {
-        parkedHeight_ = value;
-        return;
-    }
-    if (value < 0 || !OfferLength(&TppPageDef::mmHeight, value, kVertical)) return;
-    paperName_ = PaperNameForSize(PaperHeight(), PaperWidth());
-    DoPageDefChange();
+    SetPaperLength(&TppPageDef::mmHeight, parkedHeight_, value, kVertical);
 }
 
-float TppPrinterSetup::PaperWidth() const {
-    const std::lock_guard guard(lock_);
-    return FromPageDef(pageDef_.mmWidth, kHorizontal);
-}
+float TppPrinterSetup::PaperWidth() const { return Length(&TppPageDef::mmWidth, kHorizontal); }
 
 void TppPrinterSetup::SetPaperWidth(float value) {
+    SetPaperLength(&TppPageDef::mmWidth, parkedWidth_, value, kHorizontal);
+}
+
+// Older streams hold the paper size in the report's unit, which is known only once the report is read.
+void TppPrinterSetup::SetPaperLength(qint32 TppPageDef::*field, float& parked, float value, int axis) {
     const std::lock_guard guard(lock_);
     if (OwnerReading()) {
-        parkedWidth_ = value;
+        parked = value;
         return;
     }
-    if (value < 0 || !OfferLength(&TppPageDef::mmWidth, value, kHorizontal)) return;
+    if (value < 0 || !OfferLength(field, value, axis)) return;
     paperName_ = PaperNameForSize(PaperHeight(), PaperWidth());
     DoPageDefChange();
 }
@@ -399,10 +341,7 @@ void TppPrinterSetup::SetPaperName(const QString& value) {
     DoPageDefChange();
 }
 
-QString TppPrinterSetup::PrinterName() const {
-    const std::lock_guard guard(lock_);
-    return printerName_;
-}
+QString TppPrinterSetup::PrinterName() const { return Locked(printerName_); }
 
 void TppPrinterSetup::SetPrinterName(const QString& value) {
     const std::lock_guard guard(lock_);
@@ -423,10 +362,7 @@ void TppPrinterSetup::SetPrinterName(const QString& value) {
     DoSettingsChange();
 }
 
-TppUnitType TppPrinterSetup::Units() const {
-    const std::lock_guard guard(lock_);
-    return units_;
-}
+TppUnitType TppPrinterSetup::Units() const { return Locked(units_); }
 
 void TppPrinterSetup::SetUnits(TppUnitType value) {
     const std::lock_guard guard(lock_);
@@ -455,15 +391,9 @@ QStringList TppPrinterSetup::BinNames() const {
     return InfoOrNoPrinter().GetCapabilities().BinNames;
 }
 
-TppPrinterInfo* TppPrinterSetup::PrinterInfo() const {
-    const std::lock_guard guard(lock_);
-    return printerInfo_;
-}
+TppPrinterInfo* TppPrinterSetup::PrinterInfo() const { return Locked(printerInfo_); }
 
-TppPageDef TppPrinterSetup::PageDef() const {
-    const std::lock_guard guard(lock_);
-    return pageDef_;
-}
+TppPageDef TppPrinterSetup::PageDef() const { return Locked(pageDef_); }
 
 float TppPrinterSetup::PrintableHeight() const {
     const std::lock_guard guard(lock_);
@@ -480,30 +410,21 @@ QString TppPrinterSetup::PrinterDescription() const {
     return printerName_ == kSetupDefault ? GlobalPrinterList().GetDefaultPrinterName() : printerName_;
 }
 
-QString TppPrinterSetup::OutputFileName() const {
-    const std::lock_guard guard(lock_);
-    return outputFileName_;
-}
+QString TppPrinterSetup::OutputFileName() const { return Locked(outputFileName_); }
 
 void TppPrinterSetup::SetOutputFileName(const QString& value) {
     const std::lock_guard guard(lock_);
     outputFileName_ = value;
 }
 
-bool TppPrinterSetup::DelegateCopies() const {
-    const std::lock_guard guard(lock_);
-    return delegateCopies_;
-}
+bool TppPrinterSetup::DelegateCopies() const { return Locked(delegateCopies_); }
 
 void TppPrinterSetup::SetDelegateCopies(bool value) {
     const std::lock_guard guard(lock_);
     delegateCopies_ = value;
 }
 
-int TppPrinterSetup::PendingPaperCode() const {
-    const std::lock_guard guard(lock_);
-    return pendingPaperCode_;
-}
+int TppPrinterSetup::PendingPaperCode() const { return Locked(pendingPaperCode_); }
 
 void TppPrinterSetup::SetPendingPaperCode(int code) {
     const std::lock_guard guard(lock_);

@@ -119,6 +119,17 @@ public:
     TppSetupNotifyEvent OnSettingsChange;
 
 private:
+    template <class T>
+    T Locked(const T& field) const {
+        const std::lock_guard guard(lock_);
+        return field;
+    }
+    // Stores a changed setting and announces it.
+    template <class T>
+    void ChangeSetting(T& field, const T& value);
+    float Length(qint32 TppPageDef::*field, int axis) const;
+    void SetMargin(qint32 TppPageDef::*field, float value, int axis);
+    void SetPaperLength(qint32 TppPageDef::*field, float& parked, float value, int axis);
     bool OwnerReading() const;
     float FromPageDef(qint32 value, int axis) const;
     qint32 ToPageDef(float value, int axis) const;

@@ -12,11 +12,7 @@ namespace {
 // The engine text offered in the search box.
 constexpr int kFindTextEngineText = 1069;
 
-struct TextSearchSettingsRegistration {
-    TextSearchSettingsRegistration() { reportengine::RegisterClass(TppTextSearchSettings::StaticClass()); }
-    ~TextSearchSettingsRegistration() { reportengine::UnregisterClass(TppTextSearchSettings::StaticClass()); }
-};
-const TextSearchSettingsRegistration textSearchSettingsRegistration;
+const reportengine::ClassRegistration<TppTextSearchSettings> textSearchSettingsRegistration;
 
 }  // namespace
 
