@@ -36,7 +36,41 @@ int SetupIndexOfName(const QStringList& list, const QString& name) {
 }  // namespace
 
 const EngineClass& TppPrinterSetup::StaticClass() {
-    static const EngineClass cls(QStringLiteral("TppPrinterSetup"), &EnginePersistent::StaticClass());
+    static const EngineClass& cls = []() -> const EngineClass& {
+        using Setup = TppPrinterSetup;
+        static const reportengine::EnumTypeInfo duplexType{QStringLiteral("TppDuplexType"),
+                                                           reportengine::EnumNames<TppDuplexType>()};
+        static const reportengine::EnumTypeInfo orientationType{
+            QStringLiteral("TPrinterOrientation"), {QStringLiteral("poPortrait"), QStringLiteral("poLandscape")}};
+        static EngineClass info(QStringLiteral("TppPrinterSetup"), &EnginePersistent::StaticClass());
+        // The lengths travel as thousandths of a millimetre beside the published properties, not in the unit.
+        reportengine::ClassBuilder<Setup>(info)
+            .Property(QStringLiteral("BinName"), &Setup::BinName, &Setup::SetBinName)
+            .Property(QStringLiteral("Collation"), &Setup::Collation, &Setup::SetCollation)
+            .Default(1)
+            .Property(QStringLiteral("Copies"), &Setup::Copies, &Setup::SetCopies)
+            .Default(1)
+            .Property(QStringLiteral("DocumentName"), &Setup::DocumentName, &Setup::SetDocumentName)
+            .EnumProperty(QStringLiteral("Duplex"), duplexType, &Setup::Duplex, &Setup::SetDuplex)
+            .Default(dpNone)
+            .Property(QStringLiteral("MarginBottom"), &Setup::MarginBottom, &Setup::SetMarginBottom)
+            .NotStored()
+            .Property(QStringLiteral("MarginLeft"), &Setup::MarginLeft, &Setup::SetMarginLeft)
+            .NotStored()
+            .Property(QStringLiteral("MarginRight"), &Setup::MarginRight, &Setup::SetMarginRight)
+            .NotStored()
+            .Property(QStringLiteral("MarginTop"), &Setup::MarginTop, &Setup::SetMarginTop)
+            .NotStored()
+            .EnumProperty(QStringLiteral("Orientation"), orientationType, &Setup::Orientation, &Setup::SetOrientation)
+            .Default(poPortrait)
+            .Property(QStringLiteral("PaperHeight"), &Setup::PaperHeight, &Setup::SetPaperHeight)
+            .NotStored()
+            .Property(QStringLiteral("PaperName"), &Setup::PaperName, &Setup::SetPaperName)
+            .Property(QStringLiteral("PaperWidth"), &Setup::PaperWidth, &Setup::SetPaperWidth)
+            .NotStored()
+            .Property(QStringLiteral("PrinterName"), &Setup::PrinterName, &Setup::SetPrinterName);
+        return info;
+    }();
     return cls;
 }
 
@@ -407,7 +441,10 @@ float TppPrinterSetup::PrintableWidth() const {
 
 QString TppPrinterSetup::PrinterDescription() const {
     const std::lock_guard guard(lock_);
-    return printerName_ == kSetupDefault ? GlobalPrinterList().GetDefaultPrinterName() : printerName_;
+    if (printerName_ != kSetupDefault) return printerName_;
+    // The default as the list knows it: asking the system again on every comparison would be slow.
+    const TppPrinterInfo* info = GlobalPrinterList().GetPrinterInfo(kSetupDefault);
+    return info ? info->Name() : QString();
 }
 
 QString TppPrinterSetup::OutputFileName() const { return Locked(outputFileName_); }

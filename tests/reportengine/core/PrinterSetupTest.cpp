@@ -269,3 +269,18 @@ TEST_F(PrinterSetupTest, WithoutAnyPrinterTheStandInListsServe) {
     setup->SetPaperWidth(5);
     EXPECT_EQ(setup->PaperName(), "Custom");
 }
+
+TEST_F(PrinterSetupTest, TheLengthsAreNotStreamedInTheUnit) {
+    QStringList stored;
+    QStringList lengths;
+    for (const reportengine::PropertyInfo* property : TppPrinterSetup::StaticClass().Properties())
+        (property->stored ? stored : lengths).append(property->name);
+    EXPECT_EQ(stored, QStringList({"BinName", "Collation", "Copies", "DocumentName", "Duplex", "Orientation",
+                                   "PaperName", "PrinterName"}));
+    EXPECT_EQ(lengths,
+              QStringList({"MarginBottom", "MarginLeft", "MarginRight", "MarginTop", "PaperHeight", "PaperWidth"}));
+    // Written through the description as a stream reader would.
+    auto setup = NewSetup();
+    TppPrinterSetup::StaticClass().FindProperty("Orientation")->write(*setup, int(poLandscape));
+    EXPECT_EQ(setup->Orientation(), poLandscape);
+}
