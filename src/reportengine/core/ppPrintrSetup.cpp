@@ -361,6 +361,7 @@ void TppPrinterSetup::SetPaperName(const QString& value) {
     }
     if (pendingPaperCode_ != 0) PaperName();
     // Envelopes go through the printer sideways; the size below is then taken the other way round.
+    const TPrinterOrientation previousOrientation = orientation_;
     if (value.contains(QLatin1String("Envelope"))) orientation_ = poLandscape;
     float width = PaperWidth();
     float height = PaperHeight();
@@ -368,7 +369,11 @@ void TppPrinterSetup::SetPaperName(const QString& value) {
     scratch_ = pageDef_;
     scratch_.mmWidth = ToPageDef(width, kHorizontal);
     scratch_.mmHeight = ToPageDef(height, kVertical);
-    if (!ValidatePageDef(scratch_)) return;
+    if (!ValidatePageDef(scratch_)) {
+        // A vetoed paper changes nothing, the orientation included.
+        orientation_ = previousOrientation;
+        return;
+    }
     paperName_ = value;
     pageDef_.mmWidth = scratch_.mmWidth;
     pageDef_.mmHeight = scratch_.mmHeight;

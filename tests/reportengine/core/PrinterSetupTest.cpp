@@ -182,6 +182,8 @@ TEST_F(PrinterSetupTest, AVetoedPageDefinitionChangesNothing) {
     setup->SetOrientation(poLandscape);
     setup->SetPaperName("A4 210 x 297 mm");
     EXPECT_NEAR(offered.mmWidth, 210000, 300);
+    setup->SetPaperName("Envelope DL 110 x 220mm");
+    EXPECT_NEAR(offered.mmWidth, 220000, 300);
     EXPECT_FLOAT_EQ(setup->MarginLeft(), 0.25f);
     EXPECT_EQ(setup->Orientation(), poPortrait);
     EXPECT_EQ(setup->PageDef().mmWidth, 215900);
