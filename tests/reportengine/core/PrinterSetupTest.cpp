@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <thread>
 
 using prn::FakePrinterCatalog;
 using reportengine::EngineComponent;
@@ -101,8 +102,11 @@ TEST_F(PrinterSetupTest, PapersByNameAndBySize) {
     EXPECT_FLOAT_EQ(setup->PaperHeight(), 110.0f);
     EXPECT_EQ(setup->GetPaperCode(), 27);
 
+    // A new unit rounds the size to it: the printer's Letter is 216 x 279 whole millimetres.
     auto sized = NewSetup();
     sized->SetUnits(utMillimeters);
+    EXPECT_EQ(sized->PageDef().mmWidth, 216000);
+    EXPECT_EQ(sized->PageDef().mmHeight, 279000);
     sized->SetPaperHeight(297);
     EXPECT_EQ(sized->PaperName(), "Custom");
     sized->SetPaperWidth(210.5f);
@@ -285,4 +289,18 @@ TEST_F(PrinterSetupTest, TheLengthsAreNotStreamedInTheUnit) {
     auto setup = NewSetup();
     TppPrinterSetup::StaticClass().FindProperty("Orientation")->write(*setup, int(poLandscape));
     EXPECT_EQ(setup->Orientation(), poLandscape);
+}
+
+TEST_F(PrinterSetupTest, AReaderOnAnotherThreadNeverSeesHalfTurnedPaper) {
+    auto setup = NewSetup();
+    std::thread turner([&] {
+        for (int i = 0; i < 2000; ++i) setup->SetOrientation(i % 2 ? poPortrait : poLandscape);
+    });
+    int torn = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const TppPageDef pageDef = setup->PageDef();
+        if (pageDef.mmWidth == pageDef.mmHeight) ++torn;
+    }
+    turner.join();
+    EXPECT_EQ(torn, 0);
 }
