@@ -45,13 +45,13 @@ std::vector<ui::ControlRow> ComposeRows() {
         {"AddToButton",           "TButton",     "PanelLeft",    4,   462, 86,  25,  "Add To:"},
         {"AddCcButton",           "TButton",     "PanelLeft",    96,  462, 86,  25,  "Add Cc:"},
         {"PanelRight",            "TPanel",      "",             185, 54,  636, 492, "", "Align=alClient; BevelOuter=bvNone"},
-        {"PanelRightTop",         "TPanel",      "PanelRight",   0,   0,   636, 130, "", "Align=alTop; BevelOuter=bvNone"},
-        {"EMailGrid",             "TStringGrid", "PanelRightTop", 8,  8,   306, 75},
-        {"SubjectLabel",          "TLabel",      "PanelRightTop", 8,  99,  50,  16,  "Subject:"},
-        {"SubjectEdit",           "TEdit",       "PanelRightTop", 62, 95,  252, 23},
+        {"PanelRightTop",         "TPanel",      "PanelRight",   0,   0,   636, 128, "", "Align=alTop; BevelOuter=bvNone"},
+        {"EMailGrid",             "TStringGrid", "PanelRightTop", 8,  8,   306, 73},
+        {"SubjectLabel",          "TLabel",      "PanelRightTop", 8,  97,  50,  16,  "Subject:"},
+        {"SubjectEdit",           "TEdit",       "PanelRightTop", 62, 93,  252, 23},
         {"AttachmentsLabel",      "TLabel",      "PanelRightTop", 326, 8,  100, 16,  "Attachments:"},
-        {"AttachmentListBox",     "TListBox",    "PanelRightTop", 326, 26, 290, 92,  "", "MultiSelect=True"},
-        {"MessageBody",           "TMemo",       "PanelRight",   0,   130, 636, 362, "", "Align=alClient; ScrollBars=ssVertical"},
+        {"AttachmentListBox",     "TListBox",    "PanelRightTop", 326, 26, 290, 90,  "", "MultiSelect=True"},
+        {"MessageBody",           "TMemo",       "PanelRight",   0,   128, 636, 364, "", "Align=alClient; ScrollBars=ssVertical"},
         {"StatusBar",             "TStatusBar",  "",             0,   546, 821, 20,  "", "Align=alBottom"},
     };
     // clang-format on
@@ -88,6 +88,9 @@ TEmailComposeForm::TEmailComposeForm(TData& data, QWidget* owner) : TForm(owner)
     EMailGrid->SetScrollBars(ssVertical);
     // A font taller than the design's gets rows its text fits in.
     EMailGrid->SetDefaultRowHeight(std::max(kComposeRowHeight, QFontMetrics(EMailGrid->font()).height() + 2));
+    // and a top panel that still holds four of them above the subject.
+    PanelRightTop->SetHeight(std::max(PanelRightTop->Height(), EMailGrid->Top() + 4 * EMailGrid->DefaultRowHeight() +
+                                                                   5 + 24 + SubjectEdit->Height()));
     EMailGrid->SetOptions(EMailGrid->Options() + TGridOptions{goEditing, goAlwaysShowEditor} -
                           TGridOptions{goRangeSelect});
 
@@ -249,6 +252,8 @@ void TEmailComposeForm::FormShow() {
     EMailGrid->SetColWidths(0, metrics.horizontalAdvance(QStringLiteral("Bcc:")) + 2 * EMailGrid->Font().Size());
     EMailGrid->SetColWidths(
         1, std::max(0, EMailGrid->ClientWidth() - EMailGrid->ColWidths(0) - EMailGrid->GridLineWidth()));
+    // Rows added before the grid had its size scrolled it; it opens at the first row with the current one in view.
+    EMailGrid->SetTopRow(std::max(0, EMailGrid->Row() - std::max(1, EMailGrid->VisibleRowCount()) + 1));
     setMinimumSize(100, 2 * SubjectEdit->Height() + 36);
     SubjectEdit->SetText(data_.EMailSettings.Subject);
     ReturnReceiptItem->SetChecked(data_.EMailSettings.ReturnReceipt);

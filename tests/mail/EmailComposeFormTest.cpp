@@ -335,6 +335,7 @@ TEST_F(EmailComposeTest, TheWindowShowsItsTextsWhole) {
         QApplication::processEvents();
         Attach(form, File(QStringLiteral("floor plan.pdf"), "plan"));
         testing_env::ExpectTextsWhole(form);
+        EXPECT_EQ(form.EMailGrid->TopRow(), 0);
         // The list drops over the other controls, so it is only pictured.
         Type(form, QStringLiteral("an"));
         timers.Advance(1000);
