@@ -3,6 +3,7 @@
 #include "mail/EmailComposeForm.h"
 
 #include "data/module/DataModule.h"
+#include "mail/MailWindowParts.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/Menus.h"
-#include "platform/ui/StandardIcons.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/ToolBar.h"
@@ -120,11 +120,7 @@ TEmailComposeForm::~TEmailComposeForm() {
 
 void TEmailComposeForm::MakeMenus() {
     const auto add = [this](TMenuItem* parent, const char* caption, std::function<void()> click = {}) {
-        auto* item = new TMenuItem(this);
-        item->SetCaption(QString::fromLatin1(caption));
-        parent->Add(item);
-        if (click) item->OnClick = [click](QObject*) { click(); };
-        return item;
+        return mail::AddMenuItem(this, parent, caption, std::move(click));
     };
     MainMenu = new TMainMenu(this);
     TMenuItem* file = add(MainMenu->Items(), "&File");
@@ -156,27 +152,15 @@ void TEmailComposeForm::MakeMenus() {
 }
 
 void TEmailComposeForm::MakeToolBar() {
-    ToolBar = new TToolBar(this);
-    ToolBar->SetName(QStringLiteral("ToolBar"));
-    ToolBar->SetBounds(0, 0, 821, 54);
-    ToolBar->SetShowCaptions(true);
-    ToolBar->setIconSize(QSize(32, 32));
-    const auto button = [this](const char* name, const char* caption, QStyle::StandardPixmap picture,
-                               std::function<void()> click) {
-        auto* tool = new TToolButton(ToolBar);
-        tool->SetName(QString::fromLatin1(name));
-        tool->SetCaption(QString::fromLatin1(caption));
-        tool->SetImage(ui::StandardIcon(picture));
-        tool->OnClick = [click](QObject*) { click(); };
-        return tool;
-    };
-    SendToolButton = button("SendToolButton", "Send", QStyle::SP_ArrowRight, [this] { SendMessageItemClick(); });
-    AddressToolButton = button("AddressToolButton", "Address", QStyle::SP_FileDialogContentsView,
-                               [this] { SetPanelVisible(!PanelLeft->Visible()); });
-    AttachToolButton = button("AttachToolButton", "Attach", QStyle::SP_FileLinkIcon, [this] { AttachFile(); });
+    ToolBar = mail::MakeToolBar(*this, 821);
+    SendToolButton = mail::AddToolButton(*ToolBar, "SendToolButton", "Send", QStyle::SP_ArrowRight,
+                                         [this] { SendMessageItemClick(); });
+    AddressToolButton = mail::AddToolButton(*ToolBar, "AddressToolButton", "Address", QStyle::SP_FileDialogContentsView,
+                                            [this] { SetPanelVisible(!PanelLeft->Visible()); });
+    AttachToolButton =
+        mail::AddToolButton(*ToolBar, "AttachToolButton", "Attach", QStyle::SP_FileLinkIcon, [this] { AttachFile(); });
     AttachToolButton->SetHint(QStringLiteral("Attach File"));
-    // A larger font needs a taller bar for the captions under the pictures.
-    ToolBar->SetHeight(std::max(ToolBar->Height(), ToolBar->sizeHint().height()));
+    mail::FitToolBar(*ToolBar);
 }
 
 void TEmailComposeForm::ConnectHandlers() {

@@ -2,6 +2,7 @@
 // the address panel over the address book and the LDAP directories, subject, attachments, body, and sending.
 #pragma once
 
+#include "mail/AddressBookInfo.h"
 #include "platform/rtl/StringList.h"
 #include "platform/ui/Form.h"
 
@@ -11,9 +12,7 @@
 class TButton;
 class TComboBox;
 class TData;
-class TDvLDAPServer;
 class TEdit;
-class TImageList;
 class TLabel;
 class TListBox;
 class TListView;
@@ -31,15 +30,6 @@ class TToolButton;
 
 class TEmailComposeForm : public TForm {
 public:
-    // An entry of the panel's source list.
-    class TAddressBookInfo {
-    public:
-        enum Kind : qint32 { akNone = 0, akOwnBook = 1, akLDAP = 2 };
-        qint32 SourceKind = akNone;
-        // The directory of an LDAP source, not owned.
-        TDvLDAPServer* SourceServer = nullptr;
-    };
-
     explicit TEmailComposeForm(TData& data, QWidget* owner = nullptr);
     ~TEmailComposeForm() override;
 
@@ -124,10 +114,7 @@ private:
     void SaveShowAddressWindow() const;
 
     TData& data_;
-    std::unique_ptr<TImageList> images_;
     std::vector<std::unique_ptr<TAddressBookInfo>> sources_;
-    // What the rows of the card list show: display name and address of each.
-    std::vector<std::pair<QString, QString>> panelRows_;
     // The files this window put on the outgoing message; taken off again unless it was sent.
     QStringList attached_;
 };

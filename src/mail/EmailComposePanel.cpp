@@ -2,6 +2,7 @@
 // picked card added as a recipient.
 #include "data/module/DataModule.h"
 #include "mail/EmailComposeForm.h"
+#include "mail/MailWindowParts.h"
 #include "platform/rtl/ScreenService.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Edits.h"
@@ -73,8 +74,7 @@ void TEmailComposeForm::SearchAddressBook() {
     }
     CardListView->setUpdatesEnabled(true);
     if (CardListView->ItemCount() > 0) CardListView->Item(0).SetSelected(true);
-    StatusBar->SetSimpleText(text.isEmpty() ? QStringLiteral("Total Cards: ") + QString::number(found)
-                                            : QString::number(found) + QStringLiteral(" matches found"));
+    StatusBar->SetSimpleText(mail::SearchStatusText(text, found));
 }
 
 void TEmailComposeForm::SearchLDAPServer() {
