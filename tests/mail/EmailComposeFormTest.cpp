@@ -166,6 +166,27 @@ TEST_F(EmailComposeTest, OneMatchCompletesInlineAndEnterKeepsTheSuggestion) {
     });
 }
 
+TEST_F(EmailComposeTest, EnteringTheGridFillsAnEmptySubjectAndLeavingItActsAsEnter) {
+    AddCard(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("ann@x.org"));
+    Run([&](TEmailComposeForm& w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_TRUE(w.MessageBody->hasFocus());
+        w.SubjectEdit->Clear();
+        w.EMailGrid->setFocus();
+        EXPECT_EQ(w.SubjectEdit->Text(), QStringLiteral("Your booking"));
+        TInplaceEdit& editor = Type(w, QStringLiteral("an"));
+        ASSERT_TRUE(editor.hasFocus());
+        timers.Advance(1000);
+        w.MessageBody->setFocus();
+        EXPECT_EQ(w.EMailGrid->Cells(1, 0), QStringLiteral("Ann Lee <ann@x.org>"));
+        EXPECT_EQ(w.EMailGrid->Row(), 1);
+        // Going from the grid to its editor is no leaving.
+        w.EMailGrid->setFocus();
+        EXPECT_EQ(w.EMailGrid->Row(), 1);
+    });
+}
+
 TEST_F(EmailComposeTest, SeveralMatchesShowTheFirstAndTheListUnderTheRowAndEscapeRestoresTheTypedText) {
     AddCard(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("ann@x.org"));
     AddCard(QStringLiteral("Anna"), QStringLiteral("Berg"), QStringLiteral("anna@x.org"));

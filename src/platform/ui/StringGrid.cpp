@@ -3,25 +3,34 @@
 
 #include "platform/ui/InplaceEdit.h"
 
-namespace {
+#include <QApplication>
 
 // The framework's cell editor of a string grid: the grid's key events hear the editor's keys once each (keys the
 // editor hands to the grid already pass the grid's own KeyDown, and Enter its KeyPress).
-class TStringGridEditor : public TInplaceEdit {
+class TStringGrid::Editor : public TInplaceEdit {
 public:
-    explicit TStringGridEditor(TCustomGrid& grid) : TInplaceEdit(grid) {}
+    explicit Editor(TStringGrid& grid) : TInplaceEdit(grid), grid_(grid) {}
 
     void KeyDown(Word& key, TShiftState shift) override {
         TInplaceEdit::KeyDown(key, shift);
-        if (key != 0) ui::Fire(Grid().OnKeyDown, &Grid().Widget(), key, shift);
+        if (key != 0) ui::Fire(grid_.OnKeyDown, &grid_.Widget(), key, shift);
     }
     void KeyPress(QChar& key) override {
-        if (key != QChar('\r')) ui::Fire(Grid().OnKeyPress, &Grid().Widget(), key);
+        if (key != QChar('\r')) ui::Fire(grid_.OnKeyPress, &grid_.Widget(), key);
         if (!key.isNull()) TInplaceEdit::KeyPress(key);
     }
-};
+    void DoEnter() override {
+        TInplaceEdit::DoEnter();
+        grid_.DoEnter();
+    }
+    void DoExit() override {
+        TInplaceEdit::DoExit();
+        grid_.DoExit();
+    }
 
-}  // namespace
+private:
+    TStringGrid& grid_;
+};
 
 TStringGrid::TStringGrid(QWidget* parent) : TCustomGrid(parent) { FitCells(); }
 
@@ -63,7 +72,24 @@ bool TStringGrid::SelectCell(int col, int row) {
     return canSelect;
 }
 
-TInplaceEdit* TStringGrid::CreateEditor() { return new TStringGridEditor(*this); }
+TInplaceEdit* TStringGrid::CreateEditor() { return new Editor(*this); }
+
+void TStringGrid::DoEnter() {
+    // The text is typed in the editor showing over the current cell.
+    TInplaceEdit* editor = InplaceEditor();
+    if (hasFocus() && editor && editor->isVisible()) editor->setFocus();
+    if (focusInside_) return;
+    focusInside_ = true;
+    TCustomGrid::DoEnter();
+}
+
+void TStringGrid::DoExit() {
+    // The focus has already moved on when the control it left hears of it.
+    QWidget* next = QApplication::focusWidget();
+    if (!focusInside_ || (next && (next == this || isAncestorOf(next)))) return;
+    focusInside_ = false;
+    TCustomGrid::DoExit();
+}
 
 QString TStringGrid::GetEditText(int col, int row) { return Cells(col, row); }
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 // Cells keep their texts when the grid grows or shrinks. Keys typed in the cell editor reach the grid's OnKeyDown
-// and OnKeyPress, as keys typed on the grid itself do.
+// and OnKeyPress, as keys typed on the grid itself do; and the grid with its editor is entered and left as one
+// control: OnEnter when the focus comes in from outside, OnExit when it goes elsewhere.
 class TStringGrid : public TCustomGrid {
 public:
     explicit TStringGrid(QWidget* parent);
@@ -22,6 +23,9 @@ public:
     // After the cell's background and, while DefaultDrawing, its text.
     TDrawCellEvent OnDrawCell;
 
+    void DoEnter() override;
+    void DoExit() override;
+
 protected:
     void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
     bool SelectCell(int col, int row) override;
@@ -31,9 +35,13 @@ protected:
     void SetEditText(int col, int row, const QString& value) override;
 
 private:
+    class Editor;
+
     void FitCells();
     bool Inside(int col, int row) const;
 
     // cells_[row][col].
     std::vector<std::vector<QString>> cells_;
+    // The focus is on the grid or its editor.
+    bool focusInside_ = false;
 };

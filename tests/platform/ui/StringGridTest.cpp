@@ -1,5 +1,6 @@
 // TStringGrid: texts that survive resizing, the editor that writes and shows them, the cell selection the handler
 // refuses, the handler that draws after the text, and the editor's keys heard once by the grid.
+#include "platform/ui/Edits.h"
 #include "platform/ui/InplaceEdit.h"
 #include "platform/ui/StringGrid.h"
 
@@ -87,6 +88,30 @@ TEST_F(StringGrid, TheGridHearsEveryKeyOfItsEditorOnce) {
     // The dropped character was not typed; Down moved to the next row.
     EXPECT_EQ(grid.Cells(1, 0), QStringLiteral("a"));
     EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST(StringGridFocus, TheGridAndItsEditorAreEnteredAndLeftAsOneControl) {
+    QWidget window;
+    auto* grid = new TStringGrid(&window);
+    grid->SetOptions(grid->Options() + TGridOptions{goEditing, goAlwaysShowEditor});
+    grid->resize(200, 120);
+    auto* other = new TEdit(&window);
+    other->move(0, 150);
+    window.resize(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QStringList heard;
+    grid->OnEnter = [&](QObject*) { heard << QStringLiteral("enter"); };
+    grid->OnExit = [&](QObject*) { heard << QStringLiteral("exit"); };
+    // The grid hands its focus to the editor showing over the current cell.
+    grid->setFocus();
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    EXPECT_TRUE(grid->InplaceEditor()->hasFocus());
+    other->setFocus();
+    grid->InplaceEditor()->setFocus();
+    EXPECT_EQ(heard, (QStringList{"enter", "exit", "enter"}));
 }
 
 }  // namespace
