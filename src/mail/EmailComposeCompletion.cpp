@@ -43,7 +43,12 @@ void TEmailComposeForm::EMailGridKeyPress(QChar& key) {
         return;
     }
     if (key.unicode() == 27) {
+        // Only a completion on show gives way to the typed text: a prefix left from another row or an earlier
+        // address must not replace what the row holds.
+        const bool completing = ListShowing(CompletionListBox) || !Suggestion.isEmpty();
         if (CompletionListBox) CompletionListBox->Hide();
+        if (!completing) return;
+        Suggestion.clear();
         EMailGrid->SetCells(1, EMailGrid->Row(), TypedPrefix);
         if (editor) editor->SetSelStart(int(editor->Text().size()));
         key = QChar();
@@ -90,6 +95,8 @@ void TEmailComposeForm::EnterPressed() {
     if (!Suggestion.isEmpty() && (text.contains(kSuggestionMark + u'"' + Suggestion + u'"') ||
                                   text.compare(Suggestion, Qt::CaseInsensitive) == 0))
         EMailGrid->SetCells(1, row, Suggestion);
+    // The suggestion belonged to this row.
+    Suggestion.clear();
     if (row + 1 < EMailGrid->RowCount()) EMailGrid->FocusCell(1, row + 1, true);
 }
 

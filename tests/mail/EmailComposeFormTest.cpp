@@ -158,6 +158,11 @@ TEST_F(EmailComposeTest, OneMatchCompletesInlineAndEnterKeepsTheSuggestion) {
         QTest::keyClick(&editor, Qt::Key_Return);
         EXPECT_EQ(w.EMailGrid->Cells(1, 0), QStringLiteral("Ann Lee <ann@x.org>"));
         EXPECT_EQ(w.EMailGrid->Row(), 1);
+        // Without a completion on show Escape leaves the address alone (the last typed prefix was another row's).
+        w.EMailGrid->SetCells(1, 1, QStringLiteral("cy@x.org"));
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        EXPECT_EQ(w.EMailGrid->Cells(1, 1), QStringLiteral("cy@x.org"));
+        w.EMailGrid->SetCells(1, 1, QString());
 
         // Found by the address, the text still goes on from the typed length.
         Type(w, QStringLiteral("bob@"));
