@@ -4,6 +4,7 @@
 
 #include "data/module/DataModule.h"
 #include "mail/MailWindowParts.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
@@ -86,9 +87,9 @@ TEmailComposeForm::TEmailComposeForm(TData& data, QWidget* owner) : TForm(owner)
     EMailGrid->SetFixedRows(0);
     EMailGrid->SetColCount(2);
     EMailGrid->SetScrollBars(ssVertical);
-    // A font taller than the design's gets rows its text fits in.
+    // A font taller than the design's gets rows its text fits in, and a top panel that still holds four of them
+    // above the subject.
     EMailGrid->SetDefaultRowHeight(std::max(kComposeRowHeight, QFontMetrics(EMailGrid->font()).height() + 2));
-    // and a top panel that still holds four of them above the subject.
     PanelRightTop->SetHeight(std::max(PanelRightTop->Height(), EMailGrid->Top() + 4 * EMailGrid->DefaultRowHeight() +
                                                                    5 + 24 + SubjectEdit->Height()));
     EMailGrid->SetOptions(EMailGrid->Options() + TGridOptions{goEditing, goAlwaysShowEditor} -
@@ -115,7 +116,12 @@ TEmailComposeForm::~TEmailComposeForm() {
     EMailGrid->OnSelectCell = nullptr;
     EMailGrid->OnExit = nullptr;
     DropUnsentAttachments();
-    SaveShowAddressWindow();
+    // A setting that cannot be written is reported; it must not end the program from a destructor.
+    try {
+        SaveShowAddressWindow();
+    } catch (...) {
+        Application->HandleException(this);
+    }
 }
 
 void TEmailComposeForm::MakeMenus() {
