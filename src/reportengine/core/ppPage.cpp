@@ -102,6 +102,7 @@ void TppPage::Assign(reportengine::EnginePersistent* source) {
     PassSetting = other->PassSetting;
     PageCount = other->PageCount;
     PageNo = other->PageNo;
+    PageDef = other->PageDef;
     PrintDateTime = other->PrintDateTime;
     SourceProducer = other->SourceProducer;
     FreeDrawCommands();

@@ -4,6 +4,7 @@
 
 #include "reportengine/core/ppRelatv.h"
 #include "reportengine/core/ppTypes.h"
+#include "reportengine/core/ppUtilsUnits.h"
 
 #include <functional>
 #include <memory>
@@ -91,6 +92,8 @@ public:
     bool LastPage = false;
     int PageNo = 0;
     int PageCount = 0;
+    // The size and margins the page was generated for; draw commands are clipped to its printable area.
+    TppPageDef PageDef;
     TppPassSettingType PassSetting = psOnePass;
     double PrintDateTime = 0.0;
     reportengine::EngineObject* SourceProducer = nullptr;

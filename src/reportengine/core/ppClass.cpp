@@ -1,0 +1,153 @@
+// TppComponent.
+#include "reportengine/core/ppClass.h"
+
+#include "reportengine/core/ppBands.h"
+#include "reportengine/core/ppClassGroup.h"
+#include "reportengine/core/ppPage.h"
+
+#include <algorithm>
+
+using reportengine::EngineClass;
+using reportengine::EngineComponent;
+
+const EngineClass& TppComponent::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppComponent"), &TppPrintable::StaticClass());
+    return cls;
+}
+
+TppComponent::TppComponent(EngineComponent* owner) : TppPrintable(owner) {}
+
+TppComponent::~TppComponent() = default;
+
+void TppComponent::Dismantle() {
+    SetBand(nullptr);
+    SetResetGroup(nullptr);
+    TppPrintable::Dismantle();
+}
+
+void TppComponent::SetBand(TppBand* band) {
+    if (band_) band_->RemoveObject(this);
+    band_ = band;
+    if (band_) {
+        SetUnits(band_->Units());
+        band_->AddObject(this);
+        AdjustToContainer();
+        TppBandType type;
+        if (band_->GetBandType(type)) bandType_ = type;
+        TppGroup* group = band_->GetGroup();
+        groupNo_ = group && band_->Report() ? band_->Report()->IndexOfGroup(group) : -1;
+    }
+    PropertyChange();
+    LayoutChanged();
+}
+
+void TppComponent::SetResetGroup(TppGroup* group) {
+    if (resetGroup_ == group) return;
+    if (resetGroup_) {
+        resetGroup_->RemoveEventListener(this);
+        resetGroup_->UnlinkNotify(this);
+        EventMask().reset(reportengine::kEventAfterGroupBreak);
+    }
+    resetGroup_ = group;
+    if (resetGroup_) {
+        resetGroup_->LinkNotify(this);
+        resetGroup_->AddEventListener(this);
+        EventMask().set(reportengine::kEventAfterGroupBreak);
+    }
+    PropertyChange();
+    LayoutChanged();
+}
+
+reportengine::ReportLink* TppComponent::GetReport() const { return band_ ? band_->Report() : nullptr; }
+
+int TppComponent::IndexInBand() const { return band_ ? band_->IndexOfObject(this) : -1; }
+
+TppComponent* TppComponent::GetNextSibling() const {
+    if (!band_) return nullptr;
+    const int next = IndexInBand() + 1;
+    return next < band_->GetObjectCount() ? band_->GetObjects(next) : nullptr;
+}
+
+void TppComponent::BringToFront() {
+    if (band_) band_->BringToFront(this);
+}
+
+void TppComponent::SendToBack() {
+    if (band_) band_->SendToBack(this);
+    PropertyChange();
+}
+
+qint32 TppComponent::BandWidth() const { return band_ ? band_->GetPrintableWidth() : 0; }
+
+reportengine::Rect TppComponent::GetContainerRect() const {
+    if (band_) return {0, 0, BandWidth(), band_->mmHeight()};
+    return {mmLeft(), mmTop(), mmLeft() + mmWidth(), mmTop() + mmHeight()};
+}
+
+void TppComponent::AdjustToContainer() {
+    if (IsReadingOrLoading() || (!ParentWidth() && !ParentHeight())) return;
+    const reportengine::Rect rect = GetContainerRect();
+    const qint32 width = rect.Right - rect.Left;
+    const qint32 height = rect.Bottom - rect.Top;
+    if (ParentWidth() && ParentHeight()) SetBounds(rect.Left, rect.Top, width, height);
+    else if (ParentWidth()) SetBounds(rect.Left, mmTop(), width, mmHeight());
+    else SetBounds(mmLeft(), rect.Top, mmWidth(), height);
+}
+
+void TppComponent::SetmmLeft(qint32 value) {
+    if (ParentWidth()) return;
+    value = std::max(value, 0);
+    if (band_) value = std::min(value, BandWidth());
+    if (value != mmLeft()) TppPrintable::SetmmLeft(value);
+}
+
+void TppComponent::SetmmTop(qint32 value) {
+    if (ParentHeight()) return;
+    value = std::max(value, 0);
+    if (value != mmTop()) TppPrintable::SetmmTop(value);
+}
+
+void TppComponent::SetmmWidth(qint32 value) {
+    if (ParentWidth()) return;
+    value = std::max(value, 0);
+    if (value != mmWidth()) TppPrintable::SetmmWidth(value);
+}
+
+void TppComponent::SetmmHeight(qint32 value) {
+    if (ParentHeight()) return;
+    value = std::max(value, 0);
+    if (value != mmHeight()) TppPrintable::SetmmHeight(value);
+}
+
+void TppComponent::SetParentWidth(bool value) {
+    TppPrintable::SetParentWidth(value);
+    if (value) AdjustToContainer();
+}
+
+void TppComponent::SetParentHeight(bool value) {
+    TppPrintable::SetParentHeight(value);
+    if (value) AdjustToContainer();
+}
+
+const reportengine::PrinterResolution* TppComponent::GetPrinter() const {
+    return band_ ? band_->GetPrinter() : nullptr;
+}
+
+bool TppComponent::IsReportPrinting() const {
+    const reportengine::ReportLink* report = GetReport();
+    return report && report->MainReportPrinting();
+}
+
+void TppComponent::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
+    TppPrintable::PropertiesToDrawCommand(aDrawCommand);
+    aDrawCommand->SourceBand = band_;
+}
+
+void TppComponent::Notify(TppCommunicator* aCommunicator, int aOperation) {
+    TppPrintable::Notify(aCommunicator, aOperation);
+    if (aOperation == reportengine::kNotifyDestroying && aCommunicator == resetGroup_) resetGroup_ = nullptr;
+}
+
+void TppComponent::LayoutChanged() {
+    if (band_) band_->ResetReportGeneration();
+}

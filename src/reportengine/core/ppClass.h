@@ -1,0 +1,88 @@
+// TppComponent: a printable placed on a band: its band and band kind, its group, the group whose breaks reset it,
+// its place in the band's z-order and the limits its container sets on its geometry.
+#pragma once
+
+#include "reportengine/core/ReportLink.h"
+#include "reportengine/core/ppPrnabl.h"
+
+class TppBand;
+class TppGroup;
+
+// The kind of band a component lies on, as streams keep it.
+enum class TppBandType : quint8 {
+    Header = 0,
+    Title = 1,
+    ColumnHeader = 2,
+    GroupHeader = 3,
+    Detail = 4,
+    GroupFooter = 5,
+    ColumnFooter = 6,
+    Summary = 7,
+    Footer = 8,
+    PageStyle = 9
+};
+
+namespace reportengine {
+// The group's break event, which resets the components whose ResetGroup it is.
+inline constexpr int kEventAfterGroupBreak = 27;
+}  // namespace reportengine
+
+class TppComponent : public TppPrintable {
+    REPORTENGINE_CLASS(TppComponent)
+public:
+    explicit TppComponent(reportengine::EngineComponent* owner);
+
+    TppBand* Band() const { return band_; }
+    // Leaves the old band's lists and joins the new one's, taking its unit, kind and group.
+    virtual void SetBand(TppBand* band);
+    TppBandType BandType() const { return bandType_; }
+    // Index of the group whose header or footer band holds the component, -1 on other bands.
+    int GroupNo() const { return groupNo_; }
+    TppGroup* ResetGroup() const { return resetGroup_; }
+    virtual void SetResetGroup(TppGroup* group);
+    bool ParentDataPipeline() const { return parentDataPipeline_; }
+    virtual void SetParentDataPipeline(bool value) { parentDataPipeline_ = value; }
+
+    reportengine::ReportLink* GetReport() const;
+    int IndexInBand() const;
+    int GetZOrder() const { return IndexInBand(); }
+    virtual TppComponent* GetNextSibling() const;
+    virtual void BringToFront();
+    virtual void SendToBack();
+    virtual bool IsCalculation() const { return false; }
+    // Custom variables join their band's calculation list, text components with Save its save list.
+    virtual bool JoinsCalculationList() const { return false; }
+    virtual bool JoinsSaveList() const { return false; }
+
+    // The container's rectangle in thousandths of a millimetre: the band's printable width and height; without
+    // band the component's own.
+    virtual reportengine::Rect GetContainerRect() const;
+    // Takes the container's width, height or both as ParentWidth and ParentHeight say; not while reading.
+    void AdjustToContainer();
+
+    void SetmmLeft(qint32 value) override;
+    void SetmmTop(qint32 value) override;
+    void SetmmWidth(qint32 value) override;
+    void SetmmHeight(qint32 value) override;
+    void SetParentWidth(bool value) override;
+    void SetParentHeight(bool value) override;
+    const reportengine::PrinterResolution* GetPrinter() const override;
+    bool IsReportPrinting() const override;
+    void PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) override;
+    void Notify(TppCommunicator* aCommunicator, int aOperation) override;
+
+protected:
+    ~TppComponent() override;
+    void Dismantle() override;
+    // The band and the report forget generated pages.
+    void LayoutChanged() override;
+
+private:
+    qint32 BandWidth() const;
+
+    TppBand* band_ = nullptr;
+    TppBandType bandType_ = TppBandType::Detail;
+    TppGroup* resetGroup_ = nullptr;
+    bool parentDataPipeline_ = true;
+    int groupNo_ = -1;
+};

@@ -1,0 +1,373 @@
+// TppGroup.
+#include "reportengine/core/ppClassGroup.h"
+
+#include "reportengine/core/ppBands.h"
+#include "reportengine/core/ppClass.h"
+#include "reportengine/core/ppPage.h"
+#include "reportengine/core/ppRTTI.h"
+
+#include <cstddef>
+
+using reportengine::EngineClass;
+using reportengine::EngineComponent;
+using reportengine::kVertical;
+
+namespace {
+
+// Versions (times 1000) below which, or up to which, an older group definition needs converting.
+constexpr int kGroupVersionFieldName = 1270;
+constexpr int kGroupVersionLastSingleRules = 2096;
+
+}  // namespace
+
+// The per-page record: the layout of the cache file, byte for byte.
+struct TppGroup::CacheRecord {
+    qint32 firstPageNo = 0;
+    qint32 lastPageNo = 0;
+    quint8 breaking = 0;
+    quint8 reserved1[3] = {};
+    qint32 breakNo = 0;
+    qint32 firstColumn = 0;
+    quint8 reserved2 = 0;
+    quint8 keptTogether = 0;
+    quint8 reserved3[2] = {};
+};
+
+const EngineClass& TppGroup::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppGroup"), &TppCacheable::StaticClass());
+    return cls;
+}
+
+TppGroup::TppGroup(EngineComponent* owner) : TppCacheable(owner) { SetCacheRecordSize(kCacheRecordSize); }
+
+TppGroup::~TppGroup() = default;
+
+void TppGroup::Dismantle() {
+    FreeObject(cacheManager_);
+    cacheManager_ = nullptr;
+    keepTogetherPage_.reset();
+    SetReport(nullptr);
+    FreeObject(headerBand_);
+    FreeObject(footerBand_);
+    headerBand_ = footerBand_ = nullptr;
+    TppCacheable::Dismantle();
+}
+
+void TppGroup::ResetReport() {
+    if (report_) report_->Reset();
+}
+
+void TppGroup::SetReport(reportengine::ReportLink* report) {
+    if (report_) {
+        if (headerBand_) headerBand_->SetReport(nullptr);
+        if (footerBand_) footerBand_->SetReport(nullptr);
+        report_->RemoveGroup(this);
+    }
+    report_ = report;
+    if (!report_) return;
+    report_->AddGroup(this);
+    if (headerBand_) headerBand_->SetReport(report_);
+    if (footerBand_) footerBand_->SetReport(report_);
+    units_ = report_->ReportUnits();
+}
+
+void TppGroup::SetHeaderBand(TppBand* band) {
+    if (report_ && headerBand_) headerBand_->SetReport(nullptr);
+    headerBand_ = band;
+    if (report_ && band) band->SetReport(report_);
+}
+
+void TppGroup::SetFooterBand(TppBand* band) {
+    if (report_ && footerBand_) footerBand_->SetReport(nullptr);
+    footerBand_ = band;
+    if (report_ && band) band->SetReport(report_);
+}
+
+// ---- the break
+
+void TppGroup::SetBreakType(TppBreakType value) {
+    if (!report_ || report_->MainReportPrinting() || breakType_ == value) return;
+    breakType_ = value;
+    searchBreakComponent_ = true;
+}
+
+void TppGroup::SetBreakName(const QString& value) {
+    if (breakName_ == value) return;
+    breakName_ = value;
+    if (IsReadingOrLoading() || breakType_ == btDataField) return;
+    searchBreakComponent_ = true;
+    ResetReport();
+}
+
+TppComponent* TppGroup::GetBreakComponent() {
+    if (breakType_ != btCustomField) return nullptr;
+    if (searchBreakComponent_ || !breakComponent_) {
+        breakComponent_ = nullptr;
+        // Components belong to the report's owner, where their names are unique.
+        EngineComponent* form = report_ ? report_->ReportObject()->Owner() : nullptr;
+        if (form)
+            for (int i = 0; i < form->ComponentCount() && !breakComponent_; ++i)
+                if (form->Components(i)->Name() == breakName_)
+                    breakComponent_ = dynamic_cast<TppComponent*>(form->Components(i));
+        searchBreakComponent_ = false;
+    }
+    return breakComponent_;
+}
+
+QString TppGroup::GetBreakValue() {
+    QString value = breakValue_;
+    if (TppComponent* component = GetBreakComponent()) value = component->GetText();
+    if (OnGetBreakValue) OnGetBreakValue(this, value);
+    TraParamList params;
+    params.AddParam(QStringLiteral("BreakValue"), reportengine::DataCode::String, nullptr, QString(), false, true);
+    params.SetParamPointer(0, value);
+    BroadcastEvent(this, reportengine::kEventGroupGetBreakValue, &params);
+    return value;
+}
+
+void TppGroup::CheckBreak() {
+    priorValue_ = breakValue_;
+    breakValue_ = GetBreakValue();
+    if (breakValue_ != priorValue_) StartBreak();
+}
+
+void TppGroup::StartBreak() {
+    breaking_ = true;
+    BroadcastEvent(this, reportengine::kEventGroupBreakValueInit, nullptr);
+}
+
+void TppGroup::InitBreakValue() {
+    breakNo_ = 0;
+    firstPageNo_ = lastPageNo_ = firstColumn_ = 1;
+    breakValue_ = GetBreakValue();
+    priorValue_ = breakValue_;
+    breaking_ = false;
+    BroadcastEvent(this, reportengine::kEventGroupBreakValueInit, nullptr);
+}
+
+void TppGroup::SyncBreakValue() {
+    priorValue_ = GetBreakValue();
+    breakValue_ = priorValue_;
+}
+
+void TppGroup::EndBreak() {
+    DoAfterGroupBreak();
+    if (IsKeepTogetherGroup()) keptTogether_ = false;
+    ++breakNo_;
+}
+
+void TppGroup::ResetBreakState() {
+    firstPageNo_ = lastPageNo_ = firstColumn_ = 1;
+    breakValue_.clear();
+    priorValue_.clear();
+}
+
+// ---- page numbers
+
+bool TppGroup::IsFirstPage() const { return report_ && report_->AbsolutePageNo() == firstPageNo_; }
+
+int TppGroup::GetPageNo() const { return (report_ ? report_->AbsolutePageNo() : 0) - firstPageNo_ + 1; }
+
+void TppGroup::UpdateLastPage() {
+    if (report_) lastPageNo_ = report_->AbsolutePageNo();
+    for (int page = CachePageCount(); page >= 0; --page) {
+        CacheRecord record;
+        if (RestoreState(page, &record) == 0 || record.breakNo != breakNo_) break;
+        record.firstPageNo = firstPageNo_;
+        record.lastPageNo = lastPageNo_;
+        SaveState(page, &record);
+    }
+}
+
+// ---- rules
+
+void TppGroup::SetKeepTogether(bool value) {
+    keepTogether_ = value;
+    if (value) {
+        SetNewPage(false);
+        SetNewColumn(false);
+    }
+    ResetReport();
+}
+
+void TppGroup::SetNewPage(bool value) {
+    newPage_ = value;
+    if (value) SetKeepTogether(false);
+    if (!IsReadingOrLoading()) ResetReport();
+}
+
+void TppGroup::SetNewColumn(bool value) {
+    newColumn_ = value;
+    if (value) SetKeepTogether(false);
+    ResetReport();
+}
+
+void TppGroup::SetHeaderForOrphanedFooter(bool value) {
+    headerForOrphanedFooter_ = value;
+    ResetReport();
+}
+
+void TppGroup::SetReprintOnSubsequentPage(bool value) {
+    reprintOnSubsequentPage_ = value;
+    ResetReport();
+}
+
+void TppGroup::SetReprintOnSubsequentColumn(bool value) {
+    reprintOnSubsequentColumn_ = value;
+    ResetReport();
+}
+
+void TppGroup::SetResetPageNo(bool value) {
+    resetPageNo_ = value;
+    ResetReport();
+}
+
+namespace {
+
+float GroupUnitsFromMM(qint32 value, TppUnitType units, const reportengine::ReportLink* report) {
+    return ConvertFromMMThousandths(value, units, kVertical,
+                                    units == utPrinterPixels && report ? report->ReportPrinter() : nullptr);
+}
+
+qint32 GroupUnitsToMM(float value, TppUnitType units, const reportengine::ReportLink* report) {
+    return ConvertToMMThousandths(units, kVertical, units == utPrinterPixels && report ? report->ReportPrinter() : nullptr,
+                                  value);
+}
+
+}  // namespace
+
+float TppGroup::NewPageThreshold() const { return GroupUnitsFromMM(mmNewPageThreshold_, units_, report_); }
+
+void TppGroup::SetNewPageThreshold(float value) {
+    // Older definitions carried one threshold, which the conversion shares out.
+    if (ComponentState() & reportengine::csReading) {
+        OldThreshold = value;
+        return;
+    }
+    mmNewPageThreshold_ = GroupUnitsToMM(value, units_, report_);
+    ResetReport();
+}
+
+float TppGroup::NewColumnThreshold() const { return GroupUnitsFromMM(mmNewColumnThreshold_, units_, report_); }
+
+void TppGroup::SetNewColumnThreshold(float value) {
+    mmNewColumnThreshold_ = GroupUnitsToMM(value, units_, report_);
+    ResetReport();
+}
+
+// ---- keep together
+
+void TppGroup::PrepareKeepTogether() {
+    if (!keepTogether_ || !report_) return;
+    if (!cacheManager_) {
+        cacheManager_ = new TppCacheManager(report_->ReportObject());
+        cacheManager_->LinkNotify(this);
+    }
+    if (!keepTogetherPage_) keepTogetherPage_.reset(new TppPage(nullptr));
+    ResetKeepTogetherCache();
+}
+
+void TppGroup::ResetKeepTogetherCache() {
+    if (resettingKeepTogether_ || !cacheManager_) return;
+    resettingKeepTogether_ = true;
+    try {
+        cacheManager_->Reset();
+        cacheManager_->Rebuild();
+    } catch (...) {
+        resettingKeepTogether_ = false;
+        throw;
+    }
+    resettingKeepTogether_ = false;
+    keptTogether_ = false;
+}
+
+void TppGroup::SaveKeepTogetherState() {
+    if (!IsKeepTogetherGroup()) return;
+    TppPage* page = report_->EnginePage();
+    // An occurrence that starts a page has nothing to roll back.
+    if (page && page->GetDrawCommandCount() == 0) keptTogether_ = true;
+    if (!keepTogether_ || keptTogether_ || !cacheManager_) return;
+    ResetKeepTogetherCache();
+    cacheManager_->SavePage(0);
+    cacheManager_->NotifyOnDump = true;
+    if (page && keepTogetherPage_) keepTogetherPage_->Assign(page);
+}
+
+void TppGroup::RollBack() {
+    if (!IsKeepTogetherGroup() || !keepTogether_ || keptTogether_ || !cacheManager_) return;
+    cacheManager_->RestorePage(0);
+    cacheManager_->NotifyOnDump = false;
+    keptTogether_ = true;
+    TppPage* page = report_->EnginePage();
+    if (page && keepTogetherPage_) page->Assign(keepTogetherPage_.get());
+}
+
+// ---- events
+
+void TppGroup::DoAfterGroupBreak() {
+    if (AfterGroupBreak) AfterGroupBreak(this);
+    BroadcastEvent(this, reportengine::kEventGroupAfterBreak, nullptr);
+}
+
+void TppGroup::DoBeforeGroupBreak() {
+    if (BeforeGroupBreak) BeforeGroupBreak(this);
+    BroadcastEvent(this, reportengine::kEventGroupBeforeBreak, nullptr);
+}
+
+void TppGroup::DoBeforeHeader() { BroadcastEvent(this, reportengine::kEventGroupBeforeHeader, nullptr); }
+
+void TppGroup::DoBeforeFooter() { BroadcastEvent(this, reportengine::kEventGroupBeforeFooter, nullptr); }
+
+// ---- older definitions
+
+void TppGroup::ConvertVersion(int aVersion) {
+    if (aVersion < kGroupVersionFieldName) breakName_ = OldFieldName;
+    if (report_ && aVersion <= kGroupVersionLastSingleRules) {
+        newColumn_ = newPage_;
+        reprintOnSubsequentPage_ = reprintOnSubsequentColumn_ = OldReprintOnSubsequent;
+        mmNewPageThreshold_ = mmNewColumnThreshold_ = GroupUnitsToMM(OldThreshold, report_->ReportUnits(), report_);
+    }
+}
+
+// ---- the page cache
+
+TppGroup::CacheRecord TppGroup::MakeRecord() const {
+    static_assert(sizeof(CacheRecord) == kCacheRecordSize);
+    static_assert(offsetof(CacheRecord, breakNo) == 12 && offsetof(CacheRecord, keptTogether) == 21);
+    CacheRecord record;
+    record.firstPageNo = firstPageNo_;
+    record.lastPageNo = lastPageNo_;
+    record.breaking = breaking_;
+    record.breakNo = breakNo_;
+    record.firstColumn = firstColumn_;
+    record.keptTogether = keptTogether_;
+    return record;
+}
+
+void TppGroup::SaveToCache(int aPageNo) {
+    const CacheRecord record = MakeRecord();
+    SaveState(aPageNo, &record);
+}
+
+void TppGroup::RestoreFromCache(int aPageNo) {
+    CacheRecord record = MakeRecord();
+    RestoreState(aPageNo, &record);
+    firstPageNo_ = record.firstPageNo;
+    lastPageNo_ = record.lastPageNo;
+    breaking_ = record.breaking != 0;
+    breakNo_ = record.breakNo;
+    firstColumn_ = record.firstColumn;
+    keptTogether_ = record.keptTogether != 0;
+}
+
+void TppGroup::CacheDumped(int aPageCount) {
+    TppCacheable::CacheDumped(aPageCount);
+    keptTogether_ = false;
+}
+
+void TppGroup::Notify(TppCommunicator* aCommunicator, int aOperation) {
+    TppCacheable::Notify(aCommunicator, aOperation);
+    if (aOperation != reportengine::kNotifyDestroying) return;
+    if (aCommunicator == cacheManager_) cacheManager_ = nullptr;
+    if (aCommunicator == breakComponent_) breakComponent_ = nullptr;
+}
