@@ -42,6 +42,8 @@ TppBand::~TppBand() = default;
 void TppBand::Dismantle() {
     // Each component leaves the list as it goes.
     while (!objects_.empty()) objects_.back()->Free();
+    // The report must not keep a band that is gone.
+    if (report_) report_->RemoveBand(this);
     report_ = nullptr;
     TppCacheable::Dismantle();
 }

@@ -47,9 +47,12 @@ void TppGroup::Dismantle() {
     cacheManager_ = nullptr;
     keepTogetherPage_.reset();
     SetReport(nullptr);
-    FreeObject(headerBand_);
-    FreeObject(footerBand_);
-    headerBand_ = footerBand_ = nullptr;
+    TppBand* header = headerBand_;
+    TppBand* footer = footerBand_;
+    SetHeaderBand(nullptr);
+    SetFooterBand(nullptr);
+    FreeObject(header);
+    FreeObject(footer);
     TppCacheable::Dismantle();
 }
 
@@ -71,17 +74,21 @@ void TppGroup::SetReport(reportengine::ReportLink* report) {
     units_ = report_->ReportUnits();
 }
 
-void TppGroup::SetHeaderBand(TppBand* band) {
-    if (report_ && headerBand_) headerBand_->SetReport(nullptr);
-    headerBand_ = band;
-    if (report_ && band) band->SetReport(report_);
+void TppGroup::ReplaceBand(TppBand*& field, TppBand* band) {
+    if (field) {
+        if (report_) field->SetReport(nullptr);
+        UnlinkNotify(field);
+    }
+    field = band;
+    if (!band) return;
+    // A band freed by its owner before the group is forgotten.
+    LinkNotify(band);
+    if (report_) band->SetReport(report_);
 }
 
-void TppGroup::SetFooterBand(TppBand* band) {
-    if (report_ && footerBand_) footerBand_->SetReport(nullptr);
-    footerBand_ = band;
-    if (report_ && band) band->SetReport(report_);
-}
+void TppGroup::SetHeaderBand(TppBand* band) { ReplaceBand(headerBand_, band); }
+
+void TppGroup::SetFooterBand(TppBand* band) { ReplaceBand(footerBand_, band); }
 
 // ---- the break
 
@@ -102,6 +109,7 @@ void TppGroup::SetBreakName(const QString& value) {
 TppComponent* TppGroup::GetBreakComponent() {
     if (breakType_ != btCustomField) return nullptr;
     if (searchBreakComponent_ || !breakComponent_) {
+        if (breakComponent_) UnlinkNotify(breakComponent_);
         breakComponent_ = nullptr;
         // Components belong to the report's owner, where their names are unique.
         EngineComponent* form = report_ ? report_->ReportObject()->Owner() : nullptr;
@@ -109,6 +117,7 @@ TppComponent* TppGroup::GetBreakComponent() {
             for (int i = 0; i < form->ComponentCount() && !breakComponent_; ++i)
                 if (form->Components(i)->Name() == breakName_)
                     breakComponent_ = dynamic_cast<TppComponent*>(form->Components(i));
+        if (breakComponent_) LinkNotify(breakComponent_);
         searchBreakComponent_ = false;
     }
     return breakComponent_;
@@ -369,5 +378,7 @@ void TppGroup::Notify(TppCommunicator* aCommunicator, int aOperation) {
     TppCacheable::Notify(aCommunicator, aOperation);
     if (aOperation != reportengine::kNotifyDestroying) return;
     if (aCommunicator == cacheManager_) cacheManager_ = nullptr;
+    if (aCommunicator == headerBand_) headerBand_ = nullptr;
+    if (aCommunicator == footerBand_) footerBand_ = nullptr;
     if (aCommunicator == breakComponent_) breakComponent_ = nullptr;
 }

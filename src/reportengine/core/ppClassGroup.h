@@ -134,6 +134,7 @@ private:
     struct CacheRecord;
     CacheRecord MakeRecord() const;
     void ResetReport();
+    void ReplaceBand(TppBand*& field, TppBand* band);
     bool IsReadingOrLoading() const {
         return ComponentState() & (reportengine::csReading | reportengine::csLoading);
     }
