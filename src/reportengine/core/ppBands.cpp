@@ -139,8 +139,8 @@ void TppBand::SetmmHeight(qint32 value) {
     mmHeight_ = std::max(value, 0);
     for (TppComponent* component : objects_) {
         if (component->mmTop() + component->mmHeight() <= mmHeight_) continue;
-        if (component->mmHeight() > mmHeight_) component->SetTop(0);
-        else component->SetTop(component->FromMMThousandths(mmHeight_ - component->mmHeight(), kVertical));
+        // Set in thousandths: a round trip through inches would leave the bottom past the band's edge.
+        component->SetmmTop(component->mmHeight() > mmHeight_ ? 0 : mmHeight_ - component->mmHeight());
     }
     WidthChanged();
     ResetReportGeneration();
