@@ -179,9 +179,16 @@ int TppGroup::GetPageNo() const { return (report_ ? report_->AbsolutePageNo() : 
 
 void TppGroup::UpdateLastPage() {
     if (report_) lastPageNo_ = report_->AbsolutePageNo();
-    for (int page = CachePageCount(); page >= 0; --page) {
+    // The manager tells its members the last cached page before it saves the next one, so the page saved
+    // last lies one beyond what the group was told.
+    const int top = CachePageCount() + 1;
+    for (int page = top; page >= 0; --page) {
         CacheRecord record;
-        if (RestoreState(page, &record) == 0 || record.breakNo != breakNo_) break;
+        if (RestoreState(page, &record) == 0) {
+            if (page == top) continue;
+            break;
+        }
+        if (record.breakNo != breakNo_) break;
         record.firstPageNo = firstPageNo_;
         record.lastPageNo = lastPageNo_;
         SaveState(page, &record);
