@@ -1,0 +1,193 @@
+// The event-driven pipeline under the engine's walk: ranges, directions, bookmarks, empty sources, handlers
+// that take over, and the pipeline's events.
+#include "PipelineTestSupport.h"
+#include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FormatSettings.h"
+#include "reportengine/core/ppDBField.h"
+
+#include <gtest/gtest.h>
+
+using pipeline_test::WalkRecords;
+using reportengine::EnginePtr;
+
+namespace {
+
+struct JITCase {
+    const char* name;
+    int initialIndex;
+    int recordCount;
+    TppRangeBeginType rangeBegin;
+    TppRangeEndType rangeEnd;
+    int rangeEndCount;
+    std::vector<int> indexes;        // RecordIndex of each delivered record
+    std::vector<int> recordNumbers;  // CurrentRecordNo of each
+};
+
+class JITWalk : public ::testing::TestWithParam<JITCase> {};
+
+TEST_P(JITWalk, DeliversTheRangeInTraversalOrder) {
+    const JITCase& c = GetParam();
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->InitialIndex = c.initialIndex;
+    pipeline->RecordCount = c.recordCount;
+    pipeline->SetRangeBegin(c.rangeBegin);
+    pipeline->SetRangeEnd(c.rangeEnd);
+    pipeline->SetRangeEndCount(c.rangeEndCount);
+    int traversals = 0;
+    pipeline->OnTraverseBy = [&](int) { ++traversals; };
+    pipeline->Open();
+    pipeline->SetCurrentRecordBookmark(pipeline->GetBookmark());
+    const auto walked = WalkRecords(*pipeline, [](TppDataPipeline& p) {
+        return std::pair{static_cast<TppJITPipeline&>(p).RecordIndex(), p.CurrentRecordNo()};
+    });
+    std::vector<int> indexes, numbers;
+    for (const auto& [index, number] : walked) {
+        indexes.push_back(index);
+        numbers.push_back(number);
+    }
+    EXPECT_EQ(indexes, c.indexes);
+    EXPECT_EQ(numbers, c.recordNumbers);
+    EXPECT_TRUE(pipeline->GetEOF());
+    // A range from the current record to itself never moves the source.
+    if (c.rangeBegin == rbCurrentRecord && c.rangeEnd == reCurrentRecord) EXPECT_EQ(traversals, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, JITWalk,
+    ::testing::Values(JITCase{"OneRecord", 0, 1, rbFirstRecord, reLastRecord, 0, {0}, {0}},
+                      JITCase{"FromInitialIndex", 5, 3, rbFirstRecord, reLastRecord, 0, {5, 6, 7}, {0, 1, 2}},
+                      JITCase{"CountOfThree", 0, 10, rbFirstRecord, reCount, 3, {0, 1, 2}, {0, 1, 2}},
+                      JITCase{"CountBeyondRecords", 0, 2, rbFirstRecord, reCount, 5, {0, 1}, {0, 1}},
+                      JITCase{"CurrentToCurrent", 0, 10, rbCurrentRecord, reCurrentRecord, 0, {0}, {0}},
+                      JITCase{"Backwards", 0, 4, rbLastRecord, reFirstRecord, 0, {3, 2, 1, 0}, {0, 1, 2, 3}}),
+    [](const ::testing::TestParamInfo<JITCase>& info) { return std::string(info.param.name); });
+
+TEST(JITPipeline, BackwardRangeTurnsMoveByNegative) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->SetRangeBegin(rbLastRecord);
+    pipeline->SetRangeEnd(reFirstRecord);
+    EXPECT_EQ(pipeline->MoveBy(), -1);
+    pipeline->SetRangeEnd(reLastRecord);
+    EXPECT_EQ(pipeline->MoveBy(), 1);
+}
+
+TEST(JITPipeline, NoRecordsFiresNoFirstAndReadsNoValue) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->RecordCount = 0;
+    int firsts = 0, valueCalls = 0;
+    pipeline->OnFirst = [&](reportengine::EngineObject*) { ++firsts; };
+    pipeline->OnGetFieldValue = [&](const QString&) {
+        ++valueCalls;
+        return QVariant(1);
+    };
+    pipeline->Open();
+    EXPECT_TRUE(pipeline->StateContains(TppDataPipeline::NoRecords));
+    pipeline->First();
+    EXPECT_EQ(firsts, 0);
+    EXPECT_TRUE(pipeline->GetEOF());
+    EXPECT_FALSE(pipeline->GetFieldValue("Any").isValid());
+    EXPECT_EQ(valueCalls, 0);
+}
+
+TEST(JITPipeline, BookmarksClampToTheRecordsAndSetTheFlags) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->InitialIndex = 5;
+    pipeline->RecordCount = 3;
+    pipeline->Open();
+    pipeline->GotoBookmark(TppBookmark(2));
+    EXPECT_EQ(pipeline->RecordIndex(), 5);
+    EXPECT_TRUE(pipeline->BOFFlag());
+    pipeline->GotoBookmark(TppBookmark(9));
+    EXPECT_EQ(pipeline->RecordIndex(), 7);
+    EXPECT_TRUE(pipeline->EOFFlag());
+    pipeline->GotoBookmark(TppBookmark(6));
+    EXPECT_FALSE(pipeline->BOFFlag());
+    EXPECT_FALSE(pipeline->EOFFlag());
+    // Bookmarks are values: handing one back twice is harmless.
+    const TppBookmark bookmark = pipeline->GetBookmark();
+    EXPECT_EQ(bookmark.Number(), 6);
+    pipeline->FreeBookmark(bookmark);
+    pipeline->FreeBookmark(bookmark);
+}
+
+TEST(JITPipeline, AnAssignedCheckEOFAloneDecidesEOF) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->RecordCount = 10;
+    pipeline->OnCheckEOF = [&] { return pipeline->RecordIndex() >= 1; };
+    pipeline->Open();
+    EXPECT_EQ(WalkRecords(*pipeline, [](TppDataPipeline&) { return 0; }).size(), 1u);
+
+    EnginePtr<TppJITPipeline> empty(new TppJITPipeline(nullptr));
+    empty->RecordCount = 0;
+    empty->OnCheckEOF = [] { return false; };
+    empty->Open();
+    EXPECT_FALSE(empty->GetEOF());
+    EXPECT_FALSE(empty->StateContains(TppDataPipeline::NoRecords));
+}
+
+TEST(JITPipeline, DataSetNameIsTheNameUnlessAHandlerAnswers) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->SetName("plBookings");
+    EXPECT_EQ(pipeline->GetDataSetName(), "plBookings");
+    pipeline->OnGetDataSetName = [] { return QStringLiteral("Bookings"); };
+    EXPECT_EQ(pipeline->GetDataSetName(), "Bookings");
+}
+
+TEST(JITPipeline, DateValuesReadAsTheShortDateWithoutAHandler) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->RecordCount = 1;
+    pipeline->DefineField("Start", dtDate, 10);
+    pipeline->OnGetFieldValue = [](const QString&) { return reportengine::DateVariant(EncodeDate(2024, 3, 7)); };
+    EXPECT_EQ(pipeline->GetFieldAsString("Start"),
+              FormatDateTime(FormatSettings.ShortDateFormat, EncodeDate(2024, 3, 7)));
+    EXPECT_FALSE(pipeline->GetFieldIsNull("Start"));
+    EXPECT_EQ(pipeline->GetFieldDataType("Start"), dtDate);
+    EXPECT_EQ(pipeline->GetFieldDataType("Missing"), dtNotKnown);
+}
+
+TEST(JITPipeline, EventsComeInTheEnginesOrder) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->RecordCount = 2;
+    QStringList events;
+    auto record = [&](const char* name) { return [&events, name](reportengine::EngineObject*) { events << name; }; };
+    pipeline->OnOpen = record("Open");
+    pipeline->OnFirst = record("First");
+    pipeline->OnNext = record("Next");
+    pipeline->OnClose = record("Close");
+    pipeline->OnDataChange = record("DataChange");
+    pipeline->Open();
+    WalkRecords(*pipeline, [](TppDataPipeline&) { return 0; });
+    pipeline->Close();
+    // One move, one DataChange after it.
+    EXPECT_EQ(events,
+              QStringList({"Open", "First", "DataChange", "Next", "DataChange", "Next", "DataChange", "Close"}));
+}
+
+TEST(JITPipeline, DefinedFieldsFollowTheFieldRules) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->SetName("plTasks");
+    EXPECT_EQ(pipeline->DefineField("Amount", dtDouble, 12), 0);
+    EXPECT_EQ(pipeline->DefineField("Notes", dtMemo, 40), 1);
+    TppField* amount = pipeline->GetFieldForName("amount");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->Alignment, taRightJustify);
+    EXPECT_EQ(amount->FieldAlias(), "Amount");
+    EXPECT_EQ(amount->DataPipeline(), pipeline.get());
+    EXPECT_FALSE(pipeline->GetFieldForName("Notes")->Searchable);
+    EXPECT_EQ(pipeline->GetFieldIndex("NOTES"), 1);
+
+    amount->SetFieldName("Total");
+    EXPECT_EQ(amount->FieldAlias(), "Total");
+    amount->SetFieldAlias("Sum");
+    amount->SetFieldName("Amount");
+    EXPECT_EQ(amount->FieldAlias(), "Sum");
+
+    amount->SetShowAllValues(true);
+    amount->SetMandatory(true);
+    EXPECT_FALSE(amount->ShowAllValues());
+    amount->SetShowAllValues(true);
+    EXPECT_FALSE(amount->Mandatory());
+}
+
+}  // namespace
