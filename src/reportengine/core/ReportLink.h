@@ -6,6 +6,7 @@
 
 class TppBand;
 class TppCommunicator;
+class TppDataPipeline;
 class TppGroup;
 class TppPage;
 
@@ -23,6 +24,8 @@ public:
     virtual int ReportLanguageIndex() const = 0;
     // The main report's Printing flag.
     virtual bool MainReportPrinting() const = 0;
+    // The report's own pipeline, which most bands print from.
+    virtual TppDataPipeline* ReportDataPipeline() const = 0;
     // Generation state is stale: the pages made so far are forgotten unless the report is read or producing.
     virtual void Reset() = 0;
 

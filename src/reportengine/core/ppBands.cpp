@@ -157,7 +157,9 @@ qint32 TppBand::spHeight() const {
     return qint32(std::nearbyint(ConvertFromMMThousandths(mmHeight_, utScreenPixels, kVertical, nullptr)));
 }
 
-void TppBand::SetspHeight(qint32 value) { SetmmHeight(ConvertToMMThousandths(utScreenPixels, kVertical, nullptr, value)); }
+void TppBand::SetspHeight(qint32 value) {
+    SetmmHeight(ConvertToMMThousandths(utScreenPixels, kVertical, nullptr, value));
+}
 
 float TppBand::BottomOffset() const { return ToUnits(mmBottomOffset_); }
 
@@ -290,6 +292,20 @@ void TppBand::RemoveDesignState(quint16 flags) {
 void TppBand::ChangeOwner(EngineComponent* newOwner) {
     TppCacheable::ChangeOwner(newOwner);
     for (TppComponent* component : objects_) component->ChangeOwner(newOwner);
+}
+
+TppDataPipeline* TppBand::GetDataPipeline() const { return report_ ? report_->ReportDataPipeline() : nullptr; }
+
+void TppBand::ResolvePipelineReferences(TppDataPipelineList* aList) {
+    for (TppComponent* component : objects_) component->ResolvePipelineReferences(aList);
+}
+
+void TppBand::ReplacePipeline(TppDataPipeline* aNewPipeline, const QString& aOldUserName) {
+    for (TppComponent* component : objects_) component->ReplacePipeline(aNewPipeline, aOldUserName);
+}
+
+void TppBand::RenameDataField(TppDataPipeline* aPipeline, const QString& aOldName, const QString& aNewName) {
+    for (TppComponent* component : objects_) component->RenameDataField(aPipeline, aOldName, aNewName);
 }
 
 void TppBand::ConvertVersion(int aVersion) {

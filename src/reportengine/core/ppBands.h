@@ -10,8 +10,12 @@
 #include <vector>
 
 namespace reportengine {
-enum BandEventId : int { kEventBandAfterPrint = 23, kEventBandBeforePrint = 24, kEventBandAfterGenerate = 25,
-                         kEventBandBeforeGenerate = 26 };
+enum BandEventId : int {
+    kEventBandAfterPrint = 23,
+    kEventBandBeforePrint = 24,
+    kEventBandAfterGenerate = 25,
+    kEventBandBeforeGenerate = 26
+};
 }  // namespace reportengine
 
 class TppBand : public TppCacheable {
@@ -111,6 +115,12 @@ public:
     virtual void WidthChanged();
     virtual void ConvertVersion(int aVersion);
 
+    // ---- data: the report's pipeline for most kinds
+    virtual TppDataPipeline* GetDataPipeline() const;
+    virtual void ResolvePipelineReferences(TppDataPipelineList* aList);
+    virtual void ReplacePipeline(TppDataPipeline* aNewPipeline, const QString& aOldUserName);
+    void RenameDataField(TppDataPipeline* aPipeline, const QString& aOldName, const QString& aNewName);
+
     TNotifyEvent AfterGenerate, AfterPrint, BeforeGenerate, BeforePrint;
     bool DrawPage = false;
     bool LastBand = false;
@@ -131,9 +141,7 @@ private:
     float ToUnits(qint32 value) const;
     qint32 FromUnits(float value) const;
     bool IsReading() const { return ComponentState() & reportengine::csReading; }
-    bool IsReadingOrLoading() const {
-        return ComponentState() & (reportengine::csReading | reportengine::csLoading);
-    }
+    bool IsReadingOrLoading() const { return ComponentState() & (reportengine::csReading | reportengine::csLoading); }
 
     reportengine::ReportLink* report_ = nullptr;
     std::vector<TppComponent*> objects_;

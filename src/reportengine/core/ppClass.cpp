@@ -58,6 +58,17 @@ void TppComponent::SetResetGroup(TppGroup* group) {
     LayoutChanged();
 }
 
+void TppComponent::SetParentDataPipeline(bool value) {
+    parentDataPipeline_ = value;
+    if (band_ && value && DataPipeline() != band_->GetDataPipeline()) SetDataPipeline(band_->GetDataPipeline());
+}
+
+void TppComponent::SetDataPipeline(TppDataPipeline* value) {
+    TppPrintable::SetDataPipeline(value);
+    if (IsReadingOrLoading() || (DesignState() & reportengine::kDesignFromTemplate)) return;
+    if (band_ && parentDataPipeline_ && value != band_->GetDataPipeline()) SetParentDataPipeline(false);
+}
+
 reportengine::ReportLink* TppComponent::GetReport() const { return band_ ? band_->Report() : nullptr; }
 
 int TppComponent::IndexInBand() const { return band_ ? band_->IndexOfObject(this) : -1; }

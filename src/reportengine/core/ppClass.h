@@ -41,7 +41,10 @@ public:
     TppGroup* ResetGroup() const { return resetGroup_; }
     virtual void SetResetGroup(TppGroup* group);
     bool ParentDataPipeline() const { return parentDataPipeline_; }
-    virtual void SetParentDataPipeline(bool value) { parentDataPipeline_ = value; }
+    // On, the component takes its band's pipeline.
+    virtual void SetParentDataPipeline(bool value);
+    // Choosing another pipeline than the band's by hand ends the link to the band's.
+    void SetDataPipeline(TppDataPipeline* value) override;
 
     reportengine::ReportLink* GetReport() const;
     int IndexInBand() const;

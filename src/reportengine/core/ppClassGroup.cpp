@@ -3,8 +3,11 @@
 
 #include "reportengine/core/ppBands.h"
 #include "reportengine/core/ppClass.h"
+#include "reportengine/core/ppDB.h"
+#include "reportengine/core/ppDBList.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppRTTI.h"
+#include "reportengine/core/ppTypesTexts.h"
 
 #include <cstddef>
 
@@ -46,6 +49,8 @@ void TppGroup::Dismantle() {
     FreeObject(cacheManager_);
     cacheManager_ = nullptr;
     keepTogetherPage_.reset();
+    if (dataPipeline_) UnlinkNotify(dataPipeline_);
+    dataPipeline_ = nullptr;
     SetReport(nullptr);
     TppBand* header = headerBand_;
     TppBand* footer = footerBand_;
@@ -125,7 +130,8 @@ TppComponent* TppGroup::GetBreakComponent() {
 
 QString TppGroup::GetBreakValue() {
     QString value = breakValue_;
-    if (TppComponent* component = GetBreakComponent()) value = component->GetText();
+    if (breakType_ == btDataField && dataPipeline_) value = dataPipeline_->GetFieldAsString(breakName_);
+    else if (TppComponent* component = GetBreakComponent()) value = component->GetText();
     if (OnGetBreakValue) OnGetBreakValue(this, value);
     TraParamList params;
     params.AddParam(QStringLiteral("BreakValue"), reportengine::DataCode::String, nullptr, QString(), false, true);
@@ -137,7 +143,8 @@ QString TppGroup::GetBreakValue() {
 void TppGroup::CheckBreak() {
     priorValue_ = breakValue_;
     breakValue_ = GetBreakValue();
-    if (breakValue_ != priorValue_) StartBreak();
+    if (breakValue_ != priorValue_ || (dataPipeline_ && dataPipeline_->StateContains(TppDataPipeline::NoRecords)))
+        StartBreak();
 }
 
 void TppGroup::StartBreak() {
@@ -169,6 +176,46 @@ void TppGroup::ResetBreakState() {
     firstPageNo_ = lastPageNo_ = firstColumn_ = 1;
     breakValue_.clear();
     priorValue_.clear();
+}
+
+// ---- the pipeline
+
+void TppGroup::SetDataPipeline(TppDataPipeline* value) {
+    if (dataPipeline_) UnlinkNotify(dataPipeline_);
+    dataPipeline_ = value;
+    if (dataPipeline_) LinkNotify(dataPipeline_);
+    Notify(dataPipeline_, reportengine::kNotifyDataChanged);
+    ResetReport();
+}
+
+void TppGroup::ResolvePipelineReferences(TppDataPipelineList* aList) {
+    if (breakType_ != btDataField || dataPipeline_ || DataPipelineName.isEmpty() || !aList) return;
+    if (TppDataPipeline* pipeline = aList->FindPipeline(DataPipelineName)) SetDataPipeline(pipeline);
+}
+
+void TppGroup::ReplacePipeline(TppDataPipeline* aNewPipeline, const QString& aOldUserName) {
+    if (dataPipeline_ && dataPipeline_->GetUserName() == aOldUserName) SetDataPipeline(aNewPipeline);
+}
+
+void TppGroup::RenameBreakField(const QString& aOldName, const QString& aNewName) {
+    if (breakName_.compare(aOldName, Qt::CaseInsensitive) == 0) breakName_ = aNewName;
+}
+
+void TppGroup::RenameBreakComponent(const QString& aOldName, const QString& aNewName) {
+    if (breakType_ != btCustomField || breakName_ != aOldName) return;
+    breakName_ = aNewName;
+    searchBreakComponent_ = true;
+}
+
+QString TppGroup::GetDescription() {
+    if (!report_) return QString();
+    QString base;
+    if (breakType_ == btCustomField) {
+        if (TppComponent* component = GetBreakComponent()) base = component->GetDescription();
+    } else if (auto* pipeline = dynamic_cast<TppCustomDataPipeline*>(dataPipeline_)) {
+        base = pipeline->GetFieldAlias(breakName_);
+    }
+    return EngineText(331) + QStringLiteral(" [") + QString::number(GetGroupIndex()) + QStringLiteral("]: ") + base;
 }
 
 // ---- page numbers
@@ -246,8 +293,8 @@ float GroupUnitsFromMM(qint32 value, TppUnitType units, const reportengine::Repo
 }
 
 qint32 GroupUnitsToMM(float value, TppUnitType units, const reportengine::ReportLink* report) {
-    return ConvertToMMThousandths(units, kVertical, units == utPrinterPixels && report ? report->ReportPrinter() : nullptr,
-                                  value);
+    return ConvertToMMThousandths(units, kVertical,
+                                  units == utPrinterPixels && report ? report->ReportPrinter() : nullptr, value);
 }
 
 }  // namespace
@@ -384,6 +431,10 @@ void TppGroup::CacheDumped(int aPageCount) {
 void TppGroup::Notify(TppCommunicator* aCommunicator, int aOperation) {
     TppCacheable::Notify(aCommunicator, aOperation);
     if (aOperation != reportengine::kNotifyDestroying) return;
+    if (aCommunicator == dataPipeline_) {
+        dataPipeline_ = nullptr;
+        ResetReport();
+    }
     if (aCommunicator == cacheManager_) cacheManager_ = nullptr;
     if (aCommunicator == headerBand_) headerBand_ = nullptr;
     if (aCommunicator == footerBand_) footerBand_ = nullptr;

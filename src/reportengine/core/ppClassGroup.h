@@ -9,6 +9,8 @@
 
 class TppBand;
 class TppComponent;
+class TppDataPipeline;
+class TppDataPipelineList;
 
 namespace reportengine {
 enum GroupEventId : int {
@@ -58,6 +60,17 @@ public:
     void SetBreaking(bool value) { breaking_ = value; }
     int BreakNo() const { return breakNo_; }
     void EndBreak();
+
+    // ---- the pipeline of the break field
+    TppDataPipeline* DataPipeline() const { return dataPipeline_; }
+    void SetDataPipeline(TppDataPipeline* value);
+    QString DataPipelineName;
+    void ResolvePipelineReferences(TppDataPipelineList* aList);
+    void ReplacePipeline(TppDataPipeline* aNewPipeline, const QString& aOldUserName);
+    void RenameBreakField(const QString& aOldName, const QString& aNewName);
+    void RenameBreakComponent(const QString& aOldName, const QString& aNewName);
+    // EngineText 331, the group's index and what it breaks on; empty without report.
+    QString GetDescription();
 
     // ---- page numbers within an occurrence
     int FirstPageNo() const { return firstPageNo_; }
@@ -135,12 +148,11 @@ private:
     CacheRecord MakeRecord() const;
     void ResetReport();
     void ReplaceBand(TppBand*& field, TppBand* band);
-    bool IsReadingOrLoading() const {
-        return ComponentState() & (reportengine::csReading | reportengine::csLoading);
-    }
+    bool IsReadingOrLoading() const { return ComponentState() & (reportengine::csReading | reportengine::csLoading); }
     bool IsKeepTogetherGroup() const { return report_ && report_->KeepTogetherGroup() == this; }
 
     reportengine::ReportLink* report_ = nullptr;
+    TppDataPipeline* dataPipeline_ = nullptr;
     TppBand* headerBand_ = nullptr;
     TppBand* footerBand_ = nullptr;
     TppComponent* breakComponent_ = nullptr;

@@ -1,10 +1,13 @@
 // TppPrintable.
 #include "reportengine/core/ppPrnabl.h"
 
+#include "reportengine/core/ppDB.h"
+#include "reportengine/core/ppDBList.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppRTTI.h"
 #include "reportengine/core/ppTypesTexts.h"
 
+#include <algorithm>
 #include <cmath>
 
 using reportengine::EngineClass;
@@ -47,6 +50,12 @@ TppPrintable::TppPrintable(EngineComponent* owner) : TppCacheable(owner), font_(
 }
 
 TppPrintable::~TppPrintable() = default;
+
+void TppPrintable::Dismantle() {
+    if (dataPipeline_) UnlinkNotify(dataPipeline_);
+    dataPipeline_ = nullptr;
+    TppCacheable::Dismantle();
+}
 
 // ---- geometry
 
@@ -114,10 +123,18 @@ void TppPrintable::SetBoundsInUnits(float aLeft, float aTop, float aWidth, float
               ToMMThousandths(aWidth, kHorizontal), ToMMThousandths(aHeight, kVertical));
 }
 
-void TppPrintable::SetspLeft(qint32 value) { SetmmLeft(ConvertToMMThousandths(utScreenPixels, kHorizontal, nullptr, value)); }
-void TppPrintable::SetspTop(qint32 value) { SetmmTop(ConvertToMMThousandths(utScreenPixels, kVertical, nullptr, value)); }
-void TppPrintable::SetspWidth(qint32 value) { SetmmWidth(ConvertToMMThousandths(utScreenPixels, kHorizontal, nullptr, value)); }
-void TppPrintable::SetspHeight(qint32 value) { SetmmHeight(ConvertToMMThousandths(utScreenPixels, kVertical, nullptr, value)); }
+void TppPrintable::SetspLeft(qint32 value) {
+    SetmmLeft(ConvertToMMThousandths(utScreenPixels, kHorizontal, nullptr, value));
+}
+void TppPrintable::SetspTop(qint32 value) {
+    SetmmTop(ConvertToMMThousandths(utScreenPixels, kVertical, nullptr, value));
+}
+void TppPrintable::SetspWidth(qint32 value) {
+    SetmmWidth(ConvertToMMThousandths(utScreenPixels, kHorizontal, nullptr, value));
+}
+void TppPrintable::SetspHeight(qint32 value) {
+    SetmmHeight(ConvertToMMThousandths(utScreenPixels, kVertical, nullptr, value));
+}
 
 void TppPrintable::SetSpBounds(qint32 aLeft, qint32 aTop, qint32 aWidth, qint32 aHeight) {
     SetBounds(ConvertToMMThousandths(utScreenPixels, kHorizontal, nullptr, aLeft),
@@ -263,8 +280,62 @@ void TppPrintable::SetDataField(const QString& value) {
     if (!IsDataAware()) return;
     dataField_ = value;
     // Until data arrives the caption shows what the component will print.
-    caption_ = value.isEmpty() ? Name() : value;
+    if (value.isEmpty()) caption_ = Name();
+    else if (!IsDataAvailable()) caption_ = FieldCaption();
     LayoutChanged();
+}
+
+QString TppPrintable::FieldCaption() const {
+    auto* pipeline = dynamic_cast<TppCustomDataPipeline*>(dataPipeline_);
+    if (!pipeline || !pipeline->GetFieldForName(dataField_)) return dataField_;
+    return pipeline->GetFieldAlias(dataField_);
+}
+
+// ---- data
+
+void TppPrintable::SetDataPipeline(TppDataPipeline* value) {
+    if (dataPipeline_) UnlinkNotify(dataPipeline_);
+    dataPipeline_ = value;
+    if (dataPipeline_) LinkNotify(dataPipeline_);
+    Notify(dataPipeline_, reportengine::kNotifyDataChanged);
+    if (IsReadingOrLoading()) return;
+    LayoutChanged();
+}
+
+void TppPrintable::Notify(TppCommunicator* aCommunicator, int aOperation) {
+    TppCacheable::Notify(aCommunicator, aOperation);
+    if (aOperation == reportengine::kNotifyDestroying && aCommunicator && aCommunicator == dataPipeline_) {
+        dataPipeline_ = nullptr;
+        LayoutChanged();
+    }
+}
+
+bool TppPrintable::IsDataAvailable() {
+    if (!IsDataAware() || dataField_.isEmpty() || !dataPipeline_) return false;
+    try {
+        return dataPipeline_->Active();
+    } catch (...) {
+        return false;
+    }
+}
+
+void TppPrintable::ResolvePipelineReferences(TppDataPipelineList* aList) {
+    if (!IsDataAware() || dataPipeline_ || DataPipelineName.isEmpty() || !aList) return;
+    if (TppDataPipeline* pipeline = aList->FindPipeline(DataPipelineName)) SetDataPipeline(pipeline);
+}
+
+void TppPrintable::ReplacePipeline(TppDataPipeline* aNewPipeline, const QString& aOldUserName) {
+    if (IsDataAware() && dataPipeline_ && dataPipeline_->GetUserName() == aOldUserName) SetDataPipeline(aNewPipeline);
+}
+
+void TppPrintable::RenameDataField(TppDataPipeline* aPipeline, const QString& aOldName, const QString& aNewName) {
+    if (IsDataAware() && aPipeline == dataPipeline_ && dataField_.compare(aOldName, Qt::CaseInsensitive) == 0)
+        dataField_ = aNewName;
+}
+
+void TppPrintable::GetDataPipelines(std::vector<TppDataPipeline*>& aList) {
+    if (IsDataAware() && dataPipeline_ && std::find(aList.begin(), aList.end(), dataPipeline_) == aList.end())
+        aList.push_back(dataPipeline_);
 }
 
 QString TppPrintable::GetDefaultPropHint() {
@@ -300,11 +371,11 @@ void TppPrintable::Generate(TppPage* aPage) {
 
 void TppPrintable::CreateDrawCommand(TppPage* aPage) {
     if (!drawCommandClass_) return;
-    reportengine::EnginePtr<TppDrawCommand> command(
-        dynamic_cast<TppDrawCommand*>(drawCommandClass_->Create(nullptr)));
+    reportengine::EnginePtr<TppDrawCommand> command(dynamic_cast<TppDrawCommand*>(drawCommandClass_->Create(nullptr)));
     if (!command) return;
     PropertiesToDrawCommand(command.get());
-    command->Clickable = static_cast<bool>(OnDrawCommandClick) || HasEventListener(reportengine::kEventDrawCommandClick);
+    command->Clickable =
+        static_cast<bool>(OnDrawCommandClick) || HasEventListener(reportengine::kEventDrawCommandClick);
     command->ClickHandler = [this](TppDrawCommand* clicked) { DrawCommandClick(clicked); };
     const reportengine::Rect area = aPage->PageDef.GetPrintableRect();
     command->PrintableAreaLeft = area.Left;
@@ -317,7 +388,10 @@ void TppPrintable::CreateDrawCommand(TppPage* aPage) {
     BroadcastDrawCommandEvent(*this, reportengine::kEventDrawCommandCreate, added);
 }
 
-void TppPrintable::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) { aDrawCommand->SetTag(Tag()); }
+void TppPrintable::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
+    aDrawCommand->SetTag(Tag());
+    if (IsDataAvailable()) aDrawCommand->DataType = dataPipeline_->GetFieldDataType(dataField_);
+}
 
 void TppPrintable::DrawCommandClick(EngineObject* aDrawCommand) {
     if (!dynamic_cast<TppDrawCommand*>(aDrawCommand)) return;

@@ -10,7 +10,10 @@
 #include "reportengine/core/ppUtilsUnits.h"
 
 #include <functional>
+#include <vector>
 
+class TppDataPipeline;
+class TppDataPipelineList;
 class TppDrawCommand;
 class TppPage;
 
@@ -120,6 +123,20 @@ public:
     QString DataField() const { return dataField_; }
     // Only data-aware components keep a field.
     virtual void SetDataField(const QString& value);
+
+    // ---- data
+    TppDataPipeline* DataPipeline() const { return dataPipeline_; }
+    virtual TppDataPipeline* GetDataPipeline() const { return dataPipeline_; }
+    // A two-way link: a freed pipeline leaves the component without one.
+    virtual void SetDataPipeline(TppDataPipeline* value);
+    // The pipeline's name as a definition gave it, resolved after loading.
+    QString DataPipelineName;
+    // The component's field can be read now; a pipeline that fails while asked counts as no data.
+    virtual bool IsDataAvailable();
+    virtual void ResolvePipelineReferences(TppDataPipelineList* aList);
+    virtual void ReplacePipeline(TppDataPipeline* aNewPipeline, const QString& aOldUserName);
+    virtual void RenameDataField(TppDataPipeline* aPipeline, const QString& aOldName, const QString& aNewName);
+    virtual void GetDataPipelines(std::vector<TppDataPipeline*>& aList);
     virtual QString GetDescription() { return GetUserName(); }
     virtual QString GetClassDescription() { return ClassName(); }
     virtual QString GetDefaultPropHint();
@@ -185,16 +202,19 @@ public:
     int ZOrder = 0;
     bool LookupPipeline = false;
 
+    void Notify(TppCommunicator* aCommunicator, int aOperation) override;
+
 protected:
     ~TppPrintable() override;
+    void Dismantle() override;
+    // The field's alias in the pipeline, else the field name.
+    QString FieldCaption() const;
     virtual void SizeChanged() {}
     virtual void BoundsChanged() {}
     virtual void FontChanged() { SizeChanged(); }
     // Tells the container and the report that generation state is stale; nothing here.
     virtual void LayoutChanged() {}
-    bool IsReadingOrLoading() const {
-        return ComponentState() & (reportengine::csReading | reportengine::csLoading);
-    }
+    bool IsReadingOrLoading() const { return ComponentState() & (reportengine::csReading | reportengine::csLoading); }
     // Set by a concrete class: the draw command kind it makes.
     void SetDrawCommandClass(const reportengine::EngineClass* value) { drawCommandClass_ = value; }
     void SetDefaultProp(const QString& name, reportengine::TppPropEditType editType) {
@@ -216,6 +236,7 @@ private:
     QString dataField_;
     reportengine::TppPropEditType defaultPropEditType_ = reportengine::etEdit;
     QString defaultPropName_;
+    TppDataPipeline* dataPipeline_ = nullptr;
     const reportengine::EngineClass* drawCommandClass_ = nullptr;
     bool drawComponent_ = false;
     reportengine::EnginePtr<TppFont> font_;

@@ -116,9 +116,7 @@ TEST_F(BandFixture, OlderDefinitionsConvertPixelHeightsAndBottomOffsets) {
     // A height of 50 read from the stream; a dynamic band with a component reaching 30 pixels down.
     const qint32 fiftyPixels = ConvertToMMThousandths(utScreenPixels, kVertical, nullptr, 50);
     const qint32 thirtyPixels = ConvertToMMThousandths(utScreenPixels, kVertical, nullptr, 30);
-    const Case cases[] = {{2096, fiftyPixels, fiftyPixels - thirtyPixels},
-                          {2097, 50, 50 - 30},
-                          {3000, 50, 0}};
+    const Case cases[] = {{2096, fiftyPixels, fiftyPixels - thirtyPixels}, {2097, 50, 50 - 30}, {3000, 50, 0}};
     for (const Case& c : cases) {
         TestBand* band = nullptr;
         TppComponent* component = nullptr;
@@ -173,8 +171,8 @@ TEST_F(BandFixture, PrintEventsRunTheHandlerThenTheEngineEvent) {
     band->DoAfterPrint();
     band->DoBeforeGenerate();
     band->DoAfterGenerate();
-    EXPECT_EQ(log, (QStringList{"BeforePrint", "24", "AfterPrint", "23", "BeforeGenerate", "26", "AfterGenerate",
-                                "25"}));
+    EXPECT_EQ(log,
+              (QStringList{"BeforePrint", "24", "AfterPrint", "23", "BeforeGenerate", "26", "AfterGenerate", "25"}));
 }
 
 TEST_F(BandFixture, PrintCountAndSettingsResetTheReport) {

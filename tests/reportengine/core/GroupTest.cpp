@@ -198,7 +198,8 @@ TEST_F(GroupFixture, OlderDefinitionsShareTheirSingleRules) {
         qint32 threshold;
         QString breakName;
     };
-    const Case cases[] = {{1200, true, false, 25400, "CustNo"}, {2096, true, false, 25400, ""}, {2097, false, true, 0, ""}};
+    const Case cases[] = {
+        {1200, true, false, 25400, "CustNo"}, {2096, true, false, 25400, ""}, {2097, false, true, 0, ""}};
     for (const Case& c : cases) {
         TppGroup* old = nullptr;
         {

@@ -23,6 +23,7 @@ public:
     const reportengine::PrinterResolution* ReportPrinter() const override { return nullptr; }
     int ReportLanguageIndex() const override { return 0; }
     bool MainReportPrinting() const override { return printing; }
+    TppDataPipeline* ReportDataPipeline() const override { return dataPipeline; }
     void Reset() override { ++resets; }
     void AddBand(TppBand* band) override { bands.push_back(band); }
     void RemoveBand(TppBand* band) override { std::erase(bands, band); }
@@ -44,6 +45,7 @@ public:
     int columns = 1;
     qint32 columnWidth = 0;
     bool printing = false;
+    TppDataPipeline* dataPipeline = nullptr;
     int resets = 0;
     std::vector<TppBand*> bands;
     std::vector<TppGroup*> groups;
