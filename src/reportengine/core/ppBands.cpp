@@ -235,25 +235,13 @@ void TppBand::ResetReportGeneration() {
 
 // ---- generation
 
-void TppBand::DoAfterGenerate() {
-    if (AfterGenerate) AfterGenerate(this);
-    BroadcastEvent(this, reportengine::kEventBandAfterGenerate, nullptr);
-}
+void TppBand::DoAfterGenerate() { FireNotifyEvent(AfterGenerate, reportengine::kEventBandAfterGenerate); }
 
-void TppBand::DoAfterPrint() {
-    if (AfterPrint) AfterPrint(this);
-    BroadcastEvent(this, reportengine::kEventBandAfterPrint, nullptr);
-}
+void TppBand::DoAfterPrint() { FireNotifyEvent(AfterPrint, reportengine::kEventBandAfterPrint); }
 
-void TppBand::DoBeforeGenerate() {
-    if (BeforeGenerate) BeforeGenerate(this);
-    BroadcastEvent(this, reportengine::kEventBandBeforeGenerate, nullptr);
-}
+void TppBand::DoBeforeGenerate() { FireNotifyEvent(BeforeGenerate, reportengine::kEventBandBeforeGenerate); }
 
-void TppBand::DoBeforePrint() {
-    if (BeforePrint) BeforePrint(this);
-    BroadcastEvent(this, reportengine::kEventBandBeforePrint, nullptr);
-}
+void TppBand::DoBeforePrint() { FireNotifyEvent(BeforePrint, reportengine::kEventBandBeforePrint); }
 
 void TppBand::ReleaseLookAhead() {
     for (TppComponent* component : objects_) component->ReleaseLookAhead();

@@ -367,15 +367,9 @@ void TppGroup::RollBack() {
 
 // ---- events
 
-void TppGroup::DoAfterGroupBreak() {
-    if (AfterGroupBreak) AfterGroupBreak(this);
-    BroadcastEvent(this, reportengine::kEventGroupAfterBreak, nullptr);
-}
+void TppGroup::DoAfterGroupBreak() { FireNotifyEvent(AfterGroupBreak, reportengine::kEventGroupAfterBreak); }
 
-void TppGroup::DoBeforeGroupBreak() {
-    if (BeforeGroupBreak) BeforeGroupBreak(this);
-    BroadcastEvent(this, reportengine::kEventGroupBeforeBreak, nullptr);
-}
+void TppGroup::DoBeforeGroupBreak() { FireNotifyEvent(BeforeGroupBreak, reportengine::kEventGroupBeforeBreak); }
 
 void TppGroup::DoBeforeHeader() { BroadcastEvent(this, reportengine::kEventGroupBeforeHeader, nullptr); }
 

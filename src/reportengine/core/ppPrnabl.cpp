@@ -399,10 +399,7 @@ void TppPrintable::DrawCommandClick(EngineObject* aDrawCommand) {
     BroadcastDrawCommandEvent(*this, reportengine::kEventDrawCommandClick, aDrawCommand);
 }
 
-void TppPrintable::DoOnPrint() {
-    if (OnPrint) OnPrint(this);
-    BroadcastEvent(this, reportengine::kEventPrint, nullptr);
-}
+void TppPrintable::DoOnPrint() { FireNotifyEvent(OnPrint, reportengine::kEventPrint); }
 
 // ---- older definitions
 
