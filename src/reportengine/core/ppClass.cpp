@@ -20,6 +20,7 @@ TppComponent::TppComponent(EngineComponent* owner) : TppPrintable(owner) {}
 TppComponent::~TppComponent() = default;
 
 void TppComponent::Dismantle() {
+    SetRegion(nullptr);
     SetBand(nullptr);
     SetResetGroup(nullptr);
     TppPrintable::Dismantle();
@@ -31,7 +32,7 @@ void TppComponent::SetBand(TppBand* band) {
     if (band_) {
         SetUnits(band_->Units());
         band_->AddObject(this);
-        AdjustToContainer();
+        if (!region_) AdjustToContainer();
         TppBandType type;
         if (band_->GetBandType(type)) bandType_ = type;
         TppGroup* group = band_->GetGroup();
@@ -69,6 +70,32 @@ void TppComponent::SetDataPipeline(TppDataPipeline* value) {
     if (band_ && parentDataPipeline_ && value != band_->GetDataPipeline()) SetParentDataPipeline(false);
 }
 
+void TppComponent::SetRegion(TppComponent* region) {
+    if (region && !region->IsRegion()) return;
+    if (region_) {
+        TppComponent* old = region_;
+        region_ = nullptr;
+        UnlinkNotify(old);
+        old->RemoveRegionMember(this);
+    }
+    region_ = region;
+    if (region_) {
+        if (band_ != region_->Band()) SetBand(region_->Band());
+        LinkNotify(region_);
+        region_->AddRegionMember(this);
+    }
+    AdjustToContainer();
+    PropertyChange();
+    LayoutChanged();
+}
+
+TppCommunicator* TppComponent::GetParentContainer() const {
+    if (region_) return region_;
+    return band_;
+}
+
+int TppComponent::GetZOrder() const { return region_ ? region_->IndexOfRegionMember(this) : IndexInBand(); }
+
 reportengine::ReportLink* TppComponent::GetReport() const { return band_ ? band_->Report() : nullptr; }
 
 int TppComponent::IndexInBand() const { return band_ ? band_->IndexOfObject(this) : -1; }
@@ -76,7 +103,9 @@ int TppComponent::IndexInBand() const { return band_ ? band_->IndexOfObject(this
 TppComponent* TppComponent::GetNextSibling() const {
     if (!band_) return nullptr;
     const int next = IndexInBand() + 1;
-    return next < band_->GetObjectCount() ? band_->GetObjects(next) : nullptr;
+    if (next >= band_->GetObjectCount()) return nullptr;
+    TppComponent* sibling = band_->GetObjects(next);
+    return sibling->GetParentContainer() == GetParentContainer() ? sibling : nullptr;
 }
 
 void TppComponent::BringToFront() {
@@ -91,6 +120,9 @@ void TppComponent::SendToBack() {
 qint32 TppComponent::BandWidth() const { return band_ ? band_->GetPrintableWidth() : 0; }
 
 reportengine::Rect TppComponent::GetContainerRect() const {
+    if (region_)
+        return {region_->mmLeft(), region_->mmTop(), region_->mmLeft() + region_->mmWidth(),
+                region_->mmTop() + region_->mmHeight()};
     if (band_) return {0, 0, BandWidth(), band_->mmHeight()};
     return {mmLeft(), mmTop(), mmLeft() + mmWidth(), mmTop() + mmHeight()};
 }
@@ -149,6 +181,13 @@ bool TppComponent::IsReportPrinting() const {
     return report && report->MainReportPrinting();
 }
 
+reportengine::Rect TppComponent::GetPrintRect() const {
+    if (!region_) return TppPrintable::GetPrintRect();
+    const reportengine::Rect own = GetPixelBounds();
+    const reportengine::Rect region = region_->GetPixelBounds();
+    return {0, 0, std::min(own.Right, region.Right) - own.Left, std::min(own.Bottom, region.Bottom) - own.Top};
+}
+
 void TppComponent::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
     TppPrintable::PropertiesToDrawCommand(aDrawCommand);
     aDrawCommand->SourceBand = band_;
@@ -156,7 +195,9 @@ void TppComponent::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
 
 void TppComponent::Notify(TppCommunicator* aCommunicator, int aOperation) {
     TppPrintable::Notify(aCommunicator, aOperation);
-    if (aOperation == reportengine::kNotifyDestroying && aCommunicator == resetGroup_) resetGroup_ = nullptr;
+    if (aOperation != reportengine::kNotifyDestroying) return;
+    if (aCommunicator == resetGroup_) resetGroup_ = nullptr;
+    if (aCommunicator == region_) region_ = nullptr;
 }
 
 void TppComponent::LayoutChanged() {

@@ -46,9 +46,22 @@ public:
     // Choosing another pipeline than the band's by hand ends the link to the band's.
     void SetDataPipeline(TppDataPipeline* value) override;
 
+    // The region that groups the component with others; it shares the region's band.
+    TppComponent* Region() const { return region_; }
+    // A component that is no region is ignored.
+    virtual void SetRegion(TppComponent* region);
+    // The region when there is one, else the band.
+    TppCommunicator* GetParentContainer() const;
+    // What a region answers for its members.
+    virtual bool IsRegion() const { return false; }
+    virtual void AddRegionMember(TppComponent* component) {}
+    virtual void RemoveRegionMember(TppComponent* component) {}
+    virtual int IndexOfRegionMember(const TppComponent* component) const { return -1; }
+
     reportengine::ReportLink* GetReport() const;
     int IndexInBand() const;
-    int GetZOrder() const { return IndexInBand(); }
+    // The index in the region when in one, else in the band.
+    int GetZOrder() const;
     virtual TppComponent* GetNextSibling() const;
     virtual void BringToFront();
     virtual void SendToBack();
@@ -57,8 +70,8 @@ public:
     virtual bool JoinsCalculationList() const { return false; }
     virtual bool JoinsSaveList() const { return false; }
 
-    // The container's rectangle in thousandths of a millimetre: the band's printable width and height; without
-    // band the component's own.
+    // The container's rectangle in thousandths of a millimetre: the region's; on a band its printable width and
+    // height; else the component's own.
     virtual reportengine::Rect GetContainerRect() const;
     // Takes the container's width, height or both as ParentWidth and ParentHeight say; not while reading.
     void AdjustToContainer();
@@ -71,6 +84,8 @@ public:
     void SetParentHeight(bool value) override;
     const reportengine::PrinterResolution* GetPrinter() const override;
     bool IsReportPrinting() const override;
+    // In a region, clipped to the region's right and bottom edges.
+    reportengine::Rect GetPrintRect() const override;
     void PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) override;
     void Notify(TppCommunicator* aCommunicator, int aOperation) override;
 
@@ -86,6 +101,7 @@ private:
     TppBand* band_ = nullptr;
     TppBandType bandType_ = TppBandType::Detail;
     TppGroup* resetGroup_ = nullptr;
+    TppComponent* region_ = nullptr;
     bool parentDataPipeline_ = true;
     int groupNo_ = -1;
 };

@@ -87,6 +87,41 @@ TEST_F(ComponentFixture, ParentWidthAndHeightTakeTheBandsRectangle) {
     EXPECT_EQ(shape->mmWidth(), 90000);
 }
 
+TEST_F(ComponentFixture, InARegionTheRegionIsTheContainer) {
+    TestBand* band = NewBand();
+    band->SetmmHeight(50000);
+    auto* region = new TestRegion(form.get());
+    region->SetBand(band);
+    region->SetBounds(10000, 5000, 40000, 20000);
+    TppComponent* shape = NewComponent();
+    shape->SetRegion(region);
+    EXPECT_EQ(shape->Band(), band);
+    EXPECT_EQ(shape->GetZOrder(), 0);
+    shape->SetParentWidth(true);
+    shape->SetParentHeight(true);
+    EXPECT_EQ(shape->GetContainerRect(), (reportengine::Rect{10000, 5000, 50000, 25000}));
+    EXPECT_EQ(shape->mmLeft(), 10000);
+    EXPECT_EQ(shape->mmWidth(), 40000);
+    EXPECT_EQ(shape->mmHeight(), 20000);
+
+    // A member reaching past the region prints clipped to it.
+    TppComponent* label = NewComponent();
+    label->SetRegion(region);
+    label->SetBounds(40000, 20000, 20000, 10000);
+    const reportengine::Rect regionPixels = region->GetPixelBounds();
+    const reportengine::Rect labelPixels = label->GetPixelBounds();
+    EXPECT_EQ(label->GetPrintRect(),
+              (reportengine::Rect{0, 0, regionPixels.Right - labelPixels.Left, regionPixels.Bottom - labelPixels.Top}));
+
+    // Only a region can hold components; a freed one lets them go.
+    TppComponent* plain = NewComponent(band);
+    label->SetRegion(plain);
+    EXPECT_EQ(label->Region(), region);
+    region->Free();
+    EXPECT_EQ(label->Region(), nullptr);
+    EXPECT_EQ(label->GetPrintRect(), (reportengine::Rect{0, 0, label->spWidth(), label->spHeight()}));
+}
+
 TEST_F(ComponentFixture, ComponentsTakeTheUnitOfTheirBand) {
     report->units = utMillimeters;
     TestBand* band = NewBand();

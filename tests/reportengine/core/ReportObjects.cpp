@@ -10,3 +10,8 @@ const reportengine::EngineClass& TestBand::StaticClass() {
     static const reportengine::EngineClass cls(QStringLiteral("TestBand"), &TppBand::StaticClass());
     return cls;
 }
+
+const reportengine::EngineClass& TestRegion::StaticClass() {
+    static const reportengine::EngineClass cls(QStringLiteral("TestRegion"), &TppComponent::StaticClass());
+    return cls;
+}

@@ -77,3 +77,18 @@ private:
     TppBandType type_;
     TppGroup* group_;
 };
+
+// A region as components see it: it lists its members.
+class TestRegion : public TppComponent {
+    REPORTENGINE_CLASS(TestRegion)
+public:
+    using TppComponent::TppComponent;
+    bool IsRegion() const override { return true; }
+    void AddRegionMember(TppComponent* component) override { members.push_back(component); }
+    void RemoveRegionMember(TppComponent* component) override { std::erase(members, component); }
+    int IndexOfRegionMember(const TppComponent* component) const override {
+        auto found = std::find(members.begin(), members.end(), component);
+        return found == members.end() ? -1 : static_cast<int>(found - members.begin());
+    }
+    std::vector<TppComponent*> members;
+};
