@@ -243,6 +243,9 @@ protected:
     }
     // Broadcasts the engine event and fires the handler.
     void FireEvent(const TNotifyEvent& handler, int eventId);
+    // The detail list that SetLinks fills.
+    bool HasDetail(const TppDataPipeline* pipeline) const;
+    void AddDetail(TppDataPipeline* pipeline);
 
 private:
     bool CurrentToCurrent() const { return rangeBegin_ == rbCurrentRecord && rangeEnd_ == reCurrentRecord; }
