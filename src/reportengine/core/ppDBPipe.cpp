@@ -77,7 +77,29 @@ void TppDBDataLink::LayoutChanged() {
 const EngineClass& TppDBPipeline::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppDBPipeline"), &TppCustomDataPipeline::StaticClass());
-        reportengine::ClassBuilder<TppDBPipeline>(info).Creatable();
+        reportengine::ClassBuilder<TppDBPipeline> builder(info);
+        builder.Creatable()
+            .Member(QStringLiteral("CloseDataSource"), &TppDBPipeline::CloseDataSource)
+            .Default(0)
+            .Member(QStringLiteral("OpenDataSource"), &TppDBPipeline::OpenDataSource)
+            .Default(1)
+            .Member(QStringLiteral("RefreshAfterPost"), &TppDBPipeline::RefreshAfterPost)
+            .Default(0)
+            .Property(QStringLiteral("AutoCreateFields"), &TppDBPipeline::GetAutoCreateFields,
+                      &TppDBPipeline::SetAutoCreateFields)
+            .Default(1);
+        reportengine::PublishPipelineProperties(builder);
+        builder.Member(QStringLiteral("OnClose"), &TppDataPipeline::OnClose)
+            .Member(QStringLiteral("OnDataChange"), &TppDataPipeline::OnDataChange)
+            .Member(QStringLiteral("OnFirst"), &TppDataPipeline::OnFirst)
+            .Member(QStringLiteral("OnGotoBookmark"), &TppDataPipeline::OnGotoBookmark)
+            .Member(QStringLiteral("OnLast"), &TppDataPipeline::OnLast)
+            .Member(QStringLiteral("OnMasterRecordPositionChange"), &TppDataPipeline::OnMasterRecordPositionChange)
+            .Member(QStringLiteral("OnNext"), &TppDataPipeline::OnNext)
+            .Member(QStringLiteral("OnOpen"), &TppDataPipeline::OnOpen)
+            .Member(QStringLiteral("OnPrior"), &TppDataPipeline::OnPrior)
+            .Member(QStringLiteral("OnRecordPositionChange"), &TppDataPipeline::OnRecordPositionChange)
+            .Member(QStringLiteral("OnTraversal"), &TppDataPipeline::OnTraversal);
         return info;
     }();
     return cls;
