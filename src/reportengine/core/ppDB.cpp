@@ -363,13 +363,20 @@ void TppDataPipeline::StepPrior() {
 
 // ---- skipping master records without detail records
 
+bool TppDataPipeline::HasDetail(const TppDataPipeline* pipeline) const {
+    return detailList_ && std::find(detailList_->begin(), detailList_->end(), pipeline) != detailList_->end();
+}
+
+void TppDataPipeline::AddDetail(TppDataPipeline* pipeline) {
+    if (!detailList_) detailList_ = std::make_unique<std::vector<TppDataPipeline*>>();
+    if (HasDetail(pipeline)) return;
+    detailList_->push_back(pipeline);
+    LinkNotify(pipeline);
+}
+
 void TppDataPipeline::SetLinks(const std::vector<TppDataPipeline*>& pipelines) {
-    for (TppDataPipeline* pipeline : pipelines) {
-        if (!pipeline || pipeline == this || pipeline->master_ != this) continue;
-        if (std::find(detailList_->begin(), detailList_->end(), pipeline) != detailList_->end()) continue;
-        detailList_->push_back(pipeline);
-        LinkNotify(pipeline);
-    }
+    for (TppDataPipeline* pipeline : pipelines)
+        if (pipeline && pipeline != this && pipeline->master_ == this) AddDetail(pipeline);
 }
 
 void TppDataPipeline::ResetTraversal(const std::vector<TppDataPipeline*>& pipelines) {

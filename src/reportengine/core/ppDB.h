@@ -243,6 +243,9 @@ protected:
     }
     // Broadcasts the engine event and fires the handler.
     void FireEvent(const TNotifyEvent& handler, int eventId);
+    // The detail list that SetLinks fills.
+    bool HasDetail(const TppDataPipeline* pipeline) const;
+    void AddDetail(TppDataPipeline* pipeline);
 
 private:
     bool CurrentToCurrent() const { return rangeBegin_ == rbCurrentRecord && rangeEnd_ == reCurrentRecord; }
@@ -357,3 +360,41 @@ private:
     bool creatingFields_ = false;
     TppField* currentField_ = nullptr;
 };
+
+namespace reportengine {
+
+// The type information of an engine enumeration, for the properties that publish it.
+template <class E>
+const EnumTypeInfo& EngineEnumType(const char* name) {
+    static const EnumTypeInfo info{QString::fromLatin1(name), EnumNames<E>()};
+    return info;
+}
+
+const EnumTypeInfo& AlignmentType();
+
+// Publishes what every concrete pipeline shares after its own properties, in stream order: the master, the
+// traversal range and the designer's attributes.
+template <class C>
+void PublishPipelineProperties(ClassBuilder<C>& builder) {
+    builder.Property(QStringLiteral("MasterDataPipeline"), &C::MasterDataPipeline, &C::SetMasterDataPipeline)
+        .NotStored()
+        .Property(QStringLiteral("MasterFieldLinks"), &C::MasterFieldLinks, &C::SetMasterFieldLinks)
+        .NotStored()
+        .Property(QStringLiteral("MoveBy"), &C::MoveBy, &C::SetMoveBy)
+        .Default(1)
+        .EnumProperty(QStringLiteral("RangeEnd"), EngineEnumType<TppRangeEndType>("TppRangeEndType"), &C::RangeEnd,
+                      &C::SetRangeEnd)
+        .Default(reLastRecord)
+        .Property(QStringLiteral("RangeEndCount"), &C::RangeEndCount, &C::SetRangeEndCount)
+        .Default(0)
+        .EnumProperty(QStringLiteral("RangeBegin"), EngineEnumType<TppRangeBeginType>("TppRangeBeginType"),
+                      &C::RangeBegin, &C::SetRangeBegin)
+        .Default(rbFirstRecord)
+        .Property(QStringLiteral("SkipWhenNoRecords"), &C::SkipWhenNoRecords, &C::SetSkipWhenNoRecords)
+        .Default(1)
+        .Property(QStringLiteral("UserName"), &C::GetUserName, &C::SetUserName)
+        .Property(QStringLiteral("Visible"), &C::Visible, &C::SetVisible)
+        .Default(1);
+}
+
+}  // namespace reportengine

@@ -22,10 +22,67 @@ const FieldClassRegistration fieldClassRegistration;
 
 }  // namespace
 
+namespace reportengine {
+
+const EnumTypeInfo& AlignmentType() {
+    static const EnumTypeInfo info{
+        QStringLiteral("TAlignment"),
+        {QStringLiteral("taLeftJustify"), QStringLiteral("taRightJustify"), QStringLiteral("taCenter")}};
+    return info;
+}
+
+}  // namespace reportengine
+
 const EngineClass& TppField::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppField"), &TppRelative::StaticClass());
-        reportengine::ClassBuilder<TppField>(info).Creatable();
+        reportengine::ClassBuilder<TppField>(info)
+            .Creatable()
+            .EnumMember(QStringLiteral("Alignment"), reportengine::AlignmentType(), &TppField::Alignment)
+            .Default(taLeftJustify)
+            .Property(QStringLiteral("FieldAlias"), &TppField::FieldAlias, &TppField::SetFieldAlias)
+            .Property(QStringLiteral("FieldName"), &TppField::FieldName, &TppField::SetFieldName)
+            .Member(QStringLiteral("FieldLength"), &TppField::FieldLength)
+            .Member(QStringLiteral("IsDetail"), &TppField::IsDetail)
+            .Default(0)
+            .Member(QStringLiteral("Linkable"), &TppField::Linkable)
+            .Default(1)
+            .Member(QStringLiteral("GroupOrder"), &TppField::GroupOrder)
+            .Default(-1)
+            .EnumProperty(QStringLiteral("DataType"), reportengine::EngineEnumType<TppDataType>("TppDataType"),
+                          &TppField::DataType, &TppField::SetDataType)
+            .Default(dtString)
+            .Member(QStringLiteral("DisplayFormat"), &TppField::DisplayFormat)
+            .Member(QStringLiteral("DisplayWidth"), &TppField::DisplayWidth)
+            .Property(QStringLiteral("Mandatory"), &TppField::Mandatory, &TppField::SetMandatory)
+            .Default(0)
+            .Property(QStringLiteral("Position"), &TppField::GetPosition, &TppField::SetPosition)
+            .Default(-1)
+            .Member(QStringLiteral("Selectable"), &TppField::Selectable)
+            .Default(1)
+            .Member(QStringLiteral("SelectOrder"), &TppField::SelectOrder)
+            .Default(-1)
+            .Member(QStringLiteral("Searchable"), &TppField::Searchable)
+            .Default(1)
+            .Member(QStringLiteral("Search"), &TppField::Search)
+            .Default(0)
+            .Property(QStringLiteral("SearchExpression"), &TppField::SearchExpression, &TppField::SetSearchExpression)
+            .Member(QStringLiteral("SearchOrder"), &TppField::SearchOrder)
+            .Default(-1)
+            .Property(QStringLiteral("ShowAllValues"), &TppField::ShowAllValues, &TppField::SetShowAllValues)
+            .Default(0)
+            .Member(QStringLiteral("Sortable"), &TppField::Sortable)
+            .Default(1)
+            .Member(QStringLiteral("Sort"), &TppField::Sort)
+            .Default(0)
+            .Member(QStringLiteral("SortOrder"), &TppField::SortOrder)
+            .Default(-1)
+            .EnumMember(QStringLiteral("SortType"), reportengine::EngineEnumType<TppSortOrderType>("TppSortOrderType"),
+                        &TppField::SortType)
+            .Default(soAscending)
+            .Member(QStringLiteral("SortExpression"), &TppField::SortExpression)
+            .Member(QStringLiteral("TableAlias"), &TppField::TableAlias)
+            .Member(QStringLiteral("TableName"), &TppField::TableName);
         return info;
     }();
     return cls;
@@ -141,7 +198,19 @@ void TppField::Assign(reportengine::EnginePersistent* source) {
 const EngineClass& TppMasterFieldLink::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppMasterFieldLink"), &TppRelative::StaticClass());
-        reportengine::ClassBuilder<TppMasterFieldLink>(info).Creatable();
+        reportengine::ClassBuilder<TppMasterFieldLink>(info)
+            .Creatable()
+            .Member(QStringLiteral("MasterFieldName"), &TppMasterFieldLink::MasterFieldName)
+            .Member(QStringLiteral("DetailFieldName"), &TppMasterFieldLink::DetailFieldName)
+            .EnumMember(QStringLiteral("DetailSortOrder"),
+                        reportengine::EngineEnumType<TppSortOrderType>("TppSortOrderType"),
+                        &TppMasterFieldLink::DetailSortOrder)
+            .Member(QStringLiteral("IsCaseSensitive"), &TppMasterFieldLink::IsCaseSensitive)
+            .Default(0)
+            .EnumMember(QStringLiteral("CollationType"),
+                        reportengine::EngineEnumType<TppCollationType>("TppCollationType"),
+                        &TppMasterFieldLink::CollationType)
+            .Default(ctANSI);
         return info;
     }();
     return cls;

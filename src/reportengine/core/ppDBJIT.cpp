@@ -26,7 +26,29 @@ const JITClassRegistration jitClassRegistration;
 const EngineClass& TppJITPipeline::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppJITPipeline"), &TppCustomDataPipeline::StaticClass());
-        reportengine::ClassBuilder<TppJITPipeline>(info).Creatable();
+        reportengine::ClassBuilder<TppJITPipeline> builder(info);
+        builder.Creatable()
+            .Member(QStringLiteral("InitialIndex"), &TppJITPipeline::InitialIndex)
+            .Member(QStringLiteral("RecordCount"), &TppJITPipeline::RecordCount);
+        reportengine::PublishPipelineProperties(builder);
+        builder.Member(QStringLiteral("OnCloseDataSet"), &TppJITPipeline::OnCloseDataSet)
+            .Member(QStringLiteral("OnCheckBOF"), &TppJITPipeline::OnCheckBOF)
+            .Member(QStringLiteral("OnCheckEOF"), &TppJITPipeline::OnCheckEOF)
+            .Member(QStringLiteral("OnFreeBookmark"), &TppJITPipeline::OnFreeBookmark)
+            .Member(QStringLiteral("OnGetActive"), &TppJITPipeline::OnGetActive)
+            .Member(QStringLiteral("OnGetBookmark"), &TppJITPipeline::OnGetBookmark)
+            .Member(QStringLiteral("OnGetDataSetName"), &TppJITPipeline::OnGetDataSetName)
+            .Member(QStringLiteral("OnGetFieldAsDouble"), &TppJITPipeline::OnGetFieldAsDouble)
+            .Member(QStringLiteral("OnGetFieldAsPicture"), &TppJITPipeline::OnGetFieldAsPicture)
+            .Member(QStringLiteral("OnGetFieldAsString"), &TppJITPipeline::OnGetFieldAsString)
+            .Member(QStringLiteral("OnGetFieldValue"), &TppJITPipeline::OnGetFieldValue)
+            .Member(QStringLiteral("OnGotoBookmark"), &TppJITPipeline::OnGotoBookmark)
+            .Member(QStringLiteral("OnGotoFirstRecord"), &TppJITPipeline::OnGotoFirstRecord)
+            .Member(QStringLiteral("OnGotoLastRecord"), &TppJITPipeline::OnGotoLastRecord)
+            .Member(QStringLiteral("OnMasterRecordPositionChange"), &TppDataPipeline::OnMasterRecordPositionChange)
+            .Member(QStringLiteral("OnOpenDataSet"), &TppJITPipeline::OnOpenDataSet)
+            .Member(QStringLiteral("OnRecordPositionChange"), &TppDataPipeline::OnRecordPositionChange)
+            .Member(QStringLiteral("OnTraverseBy"), &TppJITPipeline::OnTraverseBy);
         return info;
     }();
     return cls;

@@ -191,3 +191,31 @@ TEST(JITPipeline, DefinedFieldsFollowTheFieldRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JITPipeline, IsMadeByNameAndPublishesItsPropertiesAndHandlers) {
+    const reportengine::EngineClass* cls = reportengine::FindClass("TppJITPipeline");
+    ASSERT_NE(cls, nullptr);
+    EnginePtr<reportengine::EngineObject> object(cls->Create(nullptr));
+    auto* pipeline = dynamic_cast<TppJITPipeline*>(object.get());
+    ASSERT_NE(pipeline, nullptr);
+    EXPECT_FALSE(pipeline->GetAutoCreateFields());
+    EXPECT_EQ(cls->FindProperty("RecordCount")->read(*pipeline).toInt(), 99999999);
+    // Writing a range goes through its setter, which turns the direction.
+    cls->FindProperty("RangeEnd")->write(*pipeline, static_cast<int>(reFirstRecord));
+    EXPECT_EQ(pipeline->MoveBy(), -1);
+    EXPECT_EQ(cls->FindProperty("OnGetFieldValue")->kind, reportengine::tkMethod);
+    EXPECT_EQ(cls->FindProperty("OnFirst"), nullptr);
+    EXPECT_NE(reportengine::FindClass("TppDBPipeline")->FindProperty("OnFirst"), nullptr);
+
+    const reportengine::EngineClass* fieldClass = reportengine::FindClass("TppField");
+    ASSERT_NE(fieldClass, nullptr);
+    QStringList names;
+    for (const reportengine::PropertyInfo* property : fieldClass->Properties()) names << property->name;
+    EXPECT_EQ(names.mid(names.indexOf("Alignment"), 4),
+              QStringList({"Alignment", "FieldAlias", "FieldName", "FieldLength"}));
+    EXPECT_EQ(names.last(), "TableName");
+}
+
+}  // namespace

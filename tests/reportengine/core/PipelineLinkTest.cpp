@@ -4,8 +4,12 @@
 #include "PipelineTestSupport.h"
 #include "reportengine/core/ppDBField.h"
 #include "reportengine/core/ppDBList.h"
+#include "reportengine/core/ppUtilsThreads.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using pipeline_test::MakeTablePipeline;
 using pipeline_test::TableRows;
@@ -175,6 +179,55 @@ TEST_F(LinkFixture, TheListFindsVisiblePipelinesOfTheReportsOwnerByName) {
     orders->SetMasterDataPipelineName("plCustomers");
     orders->ResolveMasterDataPipeline(&list);
     EXPECT_EQ(orders->MasterDataPipeline(), customers);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's forms as the list sees them, counting how often it was asked.
+class RecordingContainers : public reportengine::ApplicationContainers {
+public:
+    explicit RecordingContainers(reportengine::EngineComponent* form) : form_(form) {}
+    std::vector<reportengine::EngineComponent*> FormsAndDataModules() const override {
+        ++asked;
+        return {form_};
+    }
+    mutable std::atomic<int> asked{0};
+
+private:
+    reportengine::EngineComponent* form_;
+};
+
+TEST(PipelineList, WalksTheProgramsFormsOnlyOnTheGuiThread) {
+    EnginePtr<TestContainer> reportForm(new TestContainer(nullptr));
+    EnginePtr<TestContainer> dataForm(new TestContainer(nullptr));
+    auto* own = new TppJITPipeline(reportForm.get());
+    own->SetName("plOwn");
+    auto* other = new TppJITPipeline(dataForm.get());
+    other->SetName("plOther");
+    auto* report = new TestLabel(reportForm.get());
+    rtl::ScopedService<reportengine::ApplicationContainers, RecordingContainers> containers(
+        reportengine::ApplicationContainersSlot(), std::make_shared<RecordingContainers>(dataForm.get()));
+
+    EXPECT_EQ(TppDataPipelineList(report).FindPipeline("plOther"), other);
+    EXPECT_EQ(containers->asked, 1);
+
+    // A background generation makes the engine's main-thread test answer true on its worker; the forms are
+    // still not walked there.
+    EnterBackgroundPrinting();
+    TppDataPipeline* foundOwn = nullptr;
+    TppDataPipeline* foundOther = nullptr;
+    std::thread worker([&] {
+        TppDataPipelineList list(report);
+        foundOwn = list.FindPipeline("plOwn");
+        foundOther = list.FindPipeline("plOther");
+    });
+    worker.join();
+    LeaveBackgroundPrinting();
+    EXPECT_EQ(foundOwn, own);
+    EXPECT_EQ(foundOther, nullptr);
+    EXPECT_EQ(containers->asked, 1);
 }
 
 }  // namespace
