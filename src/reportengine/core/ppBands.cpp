@@ -31,7 +31,22 @@ void InsertIntoList(std::vector<T*>& list, int index, T* item) {
 }  // namespace
 
 const EngineClass& TppBand::StaticClass() {
-    static const EngineClass cls(QStringLiteral("TppBand"), &TppCacheable::StaticClass());
+    static const EngineClass& cls = []() -> const EngineClass& {
+        static EngineClass info(QStringLiteral("TppBand"), &TppCacheable::StaticClass());
+        // Height is streamed as "mmHeight"; the kinds publish the rest.
+        reportengine::ClassBuilder<TppBand>(info)
+            .Member(QStringLiteral("AfterGenerate"), &TppBand::AfterGenerate)
+            .Member(QStringLiteral("AfterPrint"), &TppBand::AfterPrint)
+            .Member(QStringLiteral("BeforeGenerate"), &TppBand::BeforeGenerate)
+            .Member(QStringLiteral("BeforePrint"), &TppBand::BeforePrint)
+            .Property(QStringLiteral("Height"), &TppBand::Height, &TppBand::SetHeight)
+            .NotStored()
+            .Property(QStringLiteral("Save"), &TppBand::Save, &TppBand::SetSave)
+            .Default(0)
+            .Property(QStringLiteral("Visible"), &TppBand::Visible, &TppBand::SetVisible)
+            .Default(1);
+        return info;
+    }();
     return cls;
 }
 

@@ -11,7 +11,12 @@ using reportengine::EngineClass;
 using reportengine::EngineComponent;
 
 const EngineClass& TppComponent::StaticClass() {
-    static const EngineClass cls(QStringLiteral("TppComponent"), &TppPrintable::StaticClass());
+    static const EngineClass& cls = []() -> const EngineClass& {
+        static EngineClass info(QStringLiteral("TppComponent"), &TppPrintable::StaticClass());
+        reportengine::ClassBuilder<TppComponent>(info).Property(QStringLiteral("UserName"), &TppComponent::GetUserName,
+                                                                &TppComponent::SetUserName);
+        return info;
+    }();
     return cls;
 }
 

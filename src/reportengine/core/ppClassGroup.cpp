@@ -37,7 +37,43 @@ struct TppGroup::CacheRecord {
 };
 
 const EngineClass& TppGroup::StaticClass() {
-    static const EngineClass cls(QStringLiteral("TppGroup"), &TppCacheable::StaticClass());
+    static const EngineClass& cls = []() -> const EngineClass& {
+        static EngineClass info(QStringLiteral("TppGroup"), &TppCacheable::StaticClass());
+        // The thresholds are streamed in thousandths of a millimetre as "mm" properties.
+        reportengine::ClassBuilder<TppGroup>(info)
+            .Member(QStringLiteral("AfterGroupBreak"), &TppGroup::AfterGroupBreak)
+            .Member(QStringLiteral("BeforeGroupBreak"), &TppGroup::BeforeGroupBreak)
+            .Property(QStringLiteral("BreakName"), &TppGroup::BreakName, &TppGroup::SetBreakName)
+            .EnumProperty(QStringLiteral("BreakType"), reportengine::EngineEnumType<TppBreakType>("TppBreakType"),
+                          &TppGroup::BreakType, &TppGroup::SetBreakType)
+            .Default(btDataField)
+            .Property(QStringLiteral("DataPipeline"), &TppGroup::DataPipeline, &TppGroup::SetDataPipeline)
+            .Property(QStringLiteral("HeaderForOrphanedFooter"), &TppGroup::HeaderForOrphanedFooter,
+                      &TppGroup::SetHeaderForOrphanedFooter)
+            .Default(1)
+            .Property(QStringLiteral("KeepTogether"), &TppGroup::KeepTogether, &TppGroup::SetKeepTogether)
+            .Default(0)
+            .Member(QStringLiteral("OnGetBreakValue"), &TppGroup::OnGetBreakValue)
+            .Property(QStringLiteral("NewColumn"), &TppGroup::NewColumn, &TppGroup::SetNewColumn)
+            .Default(0)
+            .Property(QStringLiteral("NewColumnThreshold"), &TppGroup::NewColumnThreshold,
+                      &TppGroup::SetNewColumnThreshold)
+            .NotStored()
+            .Property(QStringLiteral("NewPage"), &TppGroup::NewPage, &TppGroup::SetNewPage)
+            .Default(0)
+            .Property(QStringLiteral("NewPageThreshold"), &TppGroup::NewPageThreshold, &TppGroup::SetNewPageThreshold)
+            .NotStored()
+            .Property(QStringLiteral("ResetPageNo"), &TppGroup::ResetPageNo, &TppGroup::SetResetPageNo)
+            .Default(0)
+            .Property(QStringLiteral("ReprintOnSubsequentColumn"), &TppGroup::ReprintOnSubsequentColumn,
+                      &TppGroup::SetReprintOnSubsequentColumn)
+            .Default(1)
+            .Property(QStringLiteral("ReprintOnSubsequentPage"), &TppGroup::ReprintOnSubsequentPage,
+                      &TppGroup::SetReprintOnSubsequentPage)
+            .Default(1)
+            .Property(QStringLiteral("UserName"), &TppGroup::GetUserName, &TppGroup::SetUserName);
+        return info;
+    }();
     return cls;
 }
 

@@ -39,7 +39,12 @@ void BroadcastDrawCommandEvent(TppPrintable& printable, int eventId, EngineObjec
 }  // namespace
 
 const EngineClass& TppPrintable::StaticClass() {
-    static const EngineClass cls(QStringLiteral("TppPrintable"), &TppCacheable::StaticClass());
+    static const EngineClass& cls = []() -> const EngineClass& {
+        static EngineClass info(QStringLiteral("TppPrintable"), &TppCacheable::StaticClass());
+        // The concrete components publish the rest.
+        reportengine::ClassBuilder<TppPrintable>(info).Member(QStringLiteral("OnPrint"), &TppPrintable::OnPrint);
+        return info;
+    }();
     return cls;
 }
 

@@ -51,6 +51,20 @@ TEST_F(GroupFixture, KeepTogetherExcludesNewPageAndNewColumn) {
     EXPECT_FALSE(group->KeepTogether());
 }
 
+TEST_F(GroupFixture, PublishedPropertiesGoThroughTheSetters) {
+    const reportengine::EngineClass& cls = TppGroup::StaticClass();
+    cls.FindProperty(QStringLiteral("KeepTogether"))->write(*group, true);
+    cls.FindProperty(QStringLiteral("NewPage"))->write(*group, true);
+    EXPECT_FALSE(group->KeepTogether());
+    EXPECT_EQ(cls.FindProperty(QStringLiteral("ReprintOnSubsequentPage"))->defaultValue, 1);
+    EXPECT_FALSE(cls.FindProperty(QStringLiteral("NewPageThreshold"))->stored);
+    const reportengine::PropertyInfo* breakType = cls.FindProperty(QStringLiteral("BreakType"));
+    ASSERT_NE(breakType->enumType, nullptr);
+    EXPECT_EQ(breakType->read(*group).toInt(), int(btDataField));
+    EXPECT_TRUE(TppBand::StaticClass().FindProperty(QStringLiteral("BeforePrint")));
+    EXPECT_TRUE(TppPrintable::StaticClass().FindProperty(QStringLiteral("OnPrint")));
+}
+
 TEST_F(GroupFixture, AttachingTakesTheReportsBandsAndUnit) {
     report->units = utMillimeters;
     TppGroup* second = NewGroup();
