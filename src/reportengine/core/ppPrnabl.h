@@ -262,3 +262,15 @@ private:
     qint32 mmWidth_ = 0;
     bool wordWrap_ = false;
 };
+
+// Reaches a printable's properties and events by name; names it does not know pass to the cacheable's.
+class TraTppPrintableRTTI : public TraDescription<TraTppPrintableRTTI, TraTppCacheableRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    void GetEventList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+};

@@ -5,6 +5,7 @@
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppPrnabl.h"
+#include "reportengine/core/ppRTTI.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +275,37 @@ TEST_F(PrintableFixture, FontIsCopiedNotSharedAndKeptInPoints) {
     EXPECT_TRUE(printable->Font()->ToQFont().bold());
     printable->Font()->SetHeight(-32);
     EXPECT_EQ(printable->Font()->Size(), 24);
+}
+
+TEST_F(PrintableFixture, DescriptionReachesPropertiesAndEventsByName) {
+    TestPrintable* printable = NewPrintable();
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(printable->ClassType());
+    ASSERT_EQ(description, &TraTppPrintableRTTI::Instance());
+
+    EXPECT_TRUE(description->SetPropValue(printable, "spLeft", 96));
+    QVariant value;
+    ASSERT_TRUE(description->GetPropValue(printable, "Left", value));
+    EXPECT_DOUBLE_EQ(value.toDouble(), 1.0);
+    ASSERT_TRUE(description->GetPropValue(printable, "mmLeft", value));
+    EXPECT_EQ(value.toInt(), 25400);
+    EXPECT_FALSE(description->SetPropValue(printable, "mmLeft", 0));
+    EXPECT_TRUE(description->SetPropValue(printable, "Caption", QStringLiteral("Total")));
+    ASSERT_TRUE(description->GetPropValue(printable, "Text", value));
+    EXPECT_EQ(value.toString(), QStringLiteral("Total"));
+    // Names it does not know go to the cacheable's description.
+    ASSERT_TRUE(description->GetPropValue(printable, "CachePageCount", value));
+    EXPECT_EQ(value.toInt(), -1);
+
+    TraPropRec rec;
+    ASSERT_TRUE(description->GetPropRec(printable->ClassType(), "OnDrawCommandCreate", rec));
+    EXPECT_EQ(rec.EventID, reportengine::kEventDrawCommandCreate);
+    ASSERT_TRUE(rec.Params);
+    EXPECT_EQ(rec.Params->Strings(0), QStringLiteral("aDrawCommand"));
+    ASSERT_TRUE(description->GetPropRec(printable->ClassType(), "ZOrder", rec));
+    EXPECT_TRUE(rec.ReadOnly);
+    QStringList events;
+    description->GetEventList(printable->ClassType(), events);
+    EXPECT_TRUE(events.contains(QStringLiteral("OnDrawCommandClick")));
 }
 
 }  // namespace
