@@ -315,6 +315,12 @@ void TppPrintable::Notify(TppCommunicator* aCommunicator, int aOperation) {
     }
 }
 
+void TppPrintable::DesignStateChanged(quint16 flags) {
+    TppCacheable::DesignStateChanged(flags);
+    if (IsDataAware() && (flags & reportengine::kDesignLiveData))
+        Notify(dataPipeline_, reportengine::kNotifyDataChanged);
+}
+
 bool TppPrintable::IsDataAvailable() {
     if (!IsDataAware() || dataField_.isEmpty() || !dataPipeline_) return false;
     try {

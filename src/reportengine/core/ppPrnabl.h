@@ -203,6 +203,8 @@ public:
     bool LookupPipeline = false;
 
     void Notify(TppCommunicator* aCommunicator, int aOperation) override;
+    // Showing live data again announces the pipeline link again.
+    void DesignStateChanged(quint16 flags) override;
 
 protected:
     ~TppPrintable() override;

@@ -19,7 +19,28 @@ public:
     bool JoinsCalculationList() const override { return true; }
 };
 
+// A form whose published handler older definitions name as a band's print handler.
+class PrintHandlerForm : public TppCommunicator {
+    REPORTENGINE_CLASS(PrintHandlerForm)
+public:
+    using TppCommunicator::TppCommunicator;
+    TppBand::TNotifyEvent DetailPrint() {
+        return [this](reportengine::EngineObject*) { ++printed; };
+    }
+    int printed = 0;
+};
+
 }  // namespace
+
+const reportengine::EngineClass& PrintHandlerForm::StaticClass() {
+    static const reportengine::EngineClass& cls = []() -> const reportengine::EngineClass& {
+        static reportengine::EngineClass info(QStringLiteral("PrintHandlerForm"), &TppCommunicator::StaticClass());
+        reportengine::ClassBuilder<PrintHandlerForm>(info).Method(QStringLiteral("DetailPrint"),
+                                                                  &PrintHandlerForm::DetailPrint);
+        return info;
+    }();
+    return cls;
+}
 
 const reportengine::EngineClass& TestVariable::StaticClass() {
     static const reportengine::EngineClass cls(QStringLiteral("TestVariable"), &TppComponent::StaticClass());
@@ -136,6 +157,19 @@ TEST_F(BandFixture, OlderDefinitionsConvertPixelHeightsAndBottomOffsets) {
         EXPECT_EQ(band->mmBottomOffset(), c.bottomOffset) << c.version;
     }
     EXPECT_EQ(fiftyPixels, 13229);
+}
+
+TEST_F(BandFixture, TheOldPrintHandlerBecomesBeforePrint) {
+    EnginePtr<PrintHandlerForm> handlerForm{new PrintHandlerForm(nullptr)};
+    auto* oldReport = new TestReport(handlerForm.get());
+    for (int version : {1269, 1270}) {
+        auto* band = new TestBand(handlerForm.get(), TppBandType::Detail);
+        band->SetReport(oldReport);
+        band->OldPrintHandlerName = QStringLiteral("DetailPrint");
+        band->ConvertVersion(version);
+        band->DoBeforePrint();
+    }
+    EXPECT_EQ(handlerForm->printed, 1);
 }
 
 TEST_F(BandFixture, CalculationListFollowsItsVariables) {
