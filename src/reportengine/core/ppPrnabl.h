@@ -22,8 +22,8 @@ namespace reportengine {
 // The engine events of printables.
 enum PrintableEventId : int { kEventPrint = 32, kEventDrawCommandCreate = 84, kEventDrawCommandClick = 85 };
 
-// How a designer edits a component's default property.
-enum TppPropEditType : quint8 { etNone, etEdit, etValueList, etAutoEdit };
+// How a designer edits a component's default property: as text, or data-aware components from a field list.
+enum TppPropEditType : quint8 { kPropEditNone = 0, kPropEditText = 1, kPropEditFieldList = 2 };
 
 }  // namespace reportengine
 
@@ -236,7 +236,7 @@ private:
     QString caption_;
     quint32 color_ = 0xFFFFFF;
     QString dataField_;
-    reportengine::TppPropEditType defaultPropEditType_ = reportengine::etEdit;
+    reportengine::TppPropEditType defaultPropEditType_ = reportengine::kPropEditText;
     QString defaultPropName_;
     TppDataPipeline* dataPipeline_ = nullptr;
     const reportengine::EngineClass* drawCommandClass_ = nullptr;
