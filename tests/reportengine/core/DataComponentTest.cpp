@@ -19,6 +19,7 @@ class TestDBText : public TppComponent {
 public:
     explicit TestDBText(reportengine::EngineComponent* owner) : TppComponent(owner) {
         SetDrawCommandClass(&TppDrawText::StaticClass());
+        SetDefaultProp(QStringLiteral("DataField"), reportengine::kPropEditFieldList);
     }
     bool IsDataAware() const override { return true; }
 };
@@ -84,6 +85,8 @@ TEST_F(DataComponentFixture, FieldCaptionAndDataTypeComeFromThePipeline) {
     ASSERT_EQ(page->GetDrawCommandCount(), 1);
     EXPECT_EQ(page->GetDrawCommand(0)->DataType, customers->GetFieldDataType(QStringLiteral("City")));
     EXPECT_TRUE(text->IsDataAvailable());
+    EXPECT_EQ(text->DefaultPropName(), QStringLiteral("DataField"));
+    EXPECT_EQ(text->GetDefaultPropHint(), EngineText(203));
 }
 
 struct FieldBreak {
