@@ -94,6 +94,17 @@ void TppComponent::SetRegion(TppComponent* region) {
     LayoutChanged();
 }
 
+void TppComponent::ReadState(EngineComponent* aParent) {
+    auto* component = dynamic_cast<TppComponent*>(aParent);
+    if (component && component->IsRegion()) SetRegion(component);
+    else if (auto* band = dynamic_cast<TppBand*>(aParent)) SetBand(band);
+}
+
+void TppComponent::ReadBandType(int value) {
+    if (!band_ && value >= int(TppBandType::Header) && value <= int(TppBandType::PageStyle))
+        bandType_ = TppBandType(value);
+}
+
 TppCommunicator* TppComponent::GetParentContainer() const {
     if (region_) return region_;
     return band_;

@@ -58,6 +58,12 @@ public:
     virtual void RemoveRegionMember(TppComponent* component) {}
     virtual int IndexOfRegionMember(const TppComponent* component) const { return -1; }
 
+    // Reading: a component read inside a band or region joins it before its properties are read; the stored
+    // band kind counts only for a component read outside any band.
+    void ReadState(reportengine::EngineComponent* aParent);
+    void ReadBandType(int value);
+    void ReadGroupNo(int value) { groupNo_ = value; }
+
     reportengine::ReportLink* GetReport() const;
     int IndexInBand() const;
     // The index in the region when in one, else in the band.

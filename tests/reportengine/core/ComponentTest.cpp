@@ -2,6 +2,7 @@
 // z-order, the reset group and leaving the band when freed.
 #include "EngineTestClasses.h"
 #include "ReportObjects.h"
+#include "reportengine/core/LoadingScope.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,30 @@ TEST_F(ComponentFixture, InARegionTheRegionIsTheContainer) {
     region->Free();
     EXPECT_EQ(label->Region(), nullptr);
     EXPECT_EQ(label->GetPrintRect(), (reportengine::Rect{0, 0, label->spWidth(), label->spHeight()}));
+}
+
+TEST_F(ComponentFixture, ReadInsideARegionRestoresRegionAndBand) {
+    TestBand* band = NewBand(TppBandType::Summary);
+    auto* region = new TestRegion(form.get());
+    region->SetBand(band);
+    TppComponent* inRegion = nullptr;
+    TppComponent* loose = nullptr;
+    {
+        reportengine::LoadingScope scope;
+        inRegion = NewComponent();
+        inRegion->ReadState(region);
+        inRegion->ReadBandType(int(TppBandType::Title));
+        loose = NewComponent();
+        loose->ReadState(form.get());
+        loose->ReadBandType(int(TppBandType::Footer));
+        loose->ReadGroupNo(2);
+    }
+    EXPECT_EQ(inRegion->Region(), region);
+    EXPECT_EQ(inRegion->Band(), band);
+    EXPECT_EQ(inRegion->BandType(), TppBandType::Summary);
+    EXPECT_EQ(loose->Band(), nullptr);
+    EXPECT_EQ(loose->BandType(), TppBandType::Footer);
+    EXPECT_EQ(loose->GroupNo(), 2);
 }
 
 TEST_F(ComponentFixture, ComponentsTakeTheUnitOfTheirBand) {
