@@ -361,6 +361,17 @@ private:
     TppField* currentField_ = nullptr;
 };
 
+class TraTppDataPipelineRTTI : public TraDescription<TraTppDataPipelineRTTI, TraTppRelativeRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+};
+
 namespace reportengine {
 
 // The type information of an engine enumeration, for the properties that publish it.

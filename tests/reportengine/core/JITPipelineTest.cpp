@@ -5,6 +5,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "reportengine/core/ppDBField.h"
+#include "reportengine/core/ppRTTI.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@ struct JITCase {
     std::vector<int> indexes;        // RecordIndex of each delivered record
     std::vector<int> recordNumbers;  // CurrentRecordNo of each
 };
+
+void PrintTo(const JITCase& c, std::ostream* out) { *out << c.name; }
 
 class JITWalk : public ::testing::TestWithParam<JITCase> {};
 
@@ -147,9 +150,9 @@ TEST(JITPipeline, DateValuesReadAsTheShortDateWithoutAHandler) {
 }
 
 TEST(JITPipeline, EventsComeInTheEnginesOrder) {
+    QStringList events;  // outlives the pipeline, which closes as it goes
     EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
     pipeline->RecordCount = 2;
-    QStringList events;
     auto record = [&](const char* name) { return [&events, name](reportengine::EngineObject*) { events << name; }; };
     pipeline->OnOpen = record("Open");
     pipeline->OnFirst = record("First");
@@ -216,6 +219,51 @@ TEST(JITPipeline, IsMadeByNameAndPublishesItsPropertiesAndHandlers) {
     EXPECT_EQ(names.mid(names.indexOf("Alignment"), 4),
               QStringList({"Alignment", "FieldAlias", "FieldName", "FieldLength"}));
     EXPECT_EQ(names.last(), "TableName");
+}
+
+}  // namespace
+
+namespace {
+
+template <class Result, class Argument>
+Result CallDescribed(TppDataPipeline& pipeline, const QString& method, Argument argument) {
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(pipeline.ClassType());
+    std::unique_ptr<TraParamList> params = description->GetParams(method);
+    Result result{};
+    params->SetParamPointer(0, argument);
+    params->SetParamPointer(1, result);
+    EXPECT_TRUE(description->CallMethod(&pipeline, method, *params));
+    return result;
+}
+
+TEST(JITPipeline, TheDescriptionGivesFieldValuesStateAndEventIds) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->RecordCount = 2;
+    pipeline->DefineField("Count", dtInteger, 5);
+    pipeline->DefineField("Label", dtString, 5);
+    pipeline->GetFieldForName("Label")->SetFieldAlias("Caption");
+    pipeline->OnGetFieldValue = [](const QString& name) { return name == "Label" ? QVariant("x") : QVariant(); };
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(pipeline->ClassType());
+    ASSERT_NE(description, nullptr);
+
+    // A missing value reads as its type's empty value; names are taken as aliases.
+    EXPECT_EQ(CallDescribed<QVariant>(*pipeline, "FieldValues", QString("Count")), QVariant(0));
+    EXPECT_EQ(CallDescribed<QVariant>(*pipeline, "FieldValues", QString("Caption")), QVariant("x"));
+    EXPECT_FALSE(CallDescribed<QVariant>(*pipeline, "GetFieldValue", QString("Count")).isValid());
+    EXPECT_EQ(CallDescribed<reportengine::EngineObject*>(*pipeline, "Fields", 1), pipeline->GetFieldForName("Label"));
+
+    QVariant value;
+    ASSERT_TRUE(description->GetPropValue(pipeline.get(), "FieldCount", value));
+    EXPECT_EQ(value, QVariant(2));
+    ASSERT_TRUE(description->GetPropValue(pipeline.get(), "NoRecords", value));
+    EXPECT_EQ(value, QVariant(false));
+    EXPECT_FALSE(description->SetPropValue(pipeline.get(), "EOF", true));
+
+    TraPropRec rec;
+    ASSERT_TRUE(description->GetPropRec(pipeline->ClassType(), "OnFirst", rec));
+    EXPECT_EQ(rec.EventID, 42);
+    ASSERT_TRUE(description->GetPropRec(pipeline->ClassType(), "FieldValues", rec));
+    EXPECT_TRUE(rec.Indexed);
 }
 
 }  // namespace
