@@ -257,6 +257,10 @@ private:
     bool HasDetailRecords();
     void SkipForward();
     void SkipBackward();
+    // The first or last record of the source (of the master's matching records when linked), skipping
+    // master records without detail records.
+    void GotoEdge(bool first);
+    void GotoCurrentRecord();
     // The current record compared with the current-record bookmark.
     int CompareWithCurrentRecordBookmark();
 

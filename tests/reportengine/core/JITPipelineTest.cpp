@@ -1,5 +1,6 @@
 // The event-driven pipeline under the engine's walk: ranges, directions, bookmarks, empty sources, handlers
 // that take over, and the pipeline's events.
+#include "EngineTestClasses.h"
 #include "PipelineTestSupport.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"
@@ -264,6 +265,50 @@ TEST(JITPipeline, TheDescriptionGivesFieldValuesStateAndEventIds) {
     EXPECT_EQ(rec.EventID, 42);
     ASSERT_TRUE(description->GetPropRec(pipeline->ClassType(), "FieldValues", rec));
     EXPECT_TRUE(rec.Indexed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JITPipeline, LastOverACountedRangeWalksFromTheFirstRecord) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->RecordCount = 10;
+    pipeline->SetRangeEnd(reCount);
+    pipeline->SetRangeEndCount(3);
+    int firsts = 0, nexts = 0;
+    pipeline->OnFirst = [&](reportengine::EngineObject*) { ++firsts; };
+    pipeline->OnNext = [&](reportengine::EngineObject*) { ++nexts; };
+    pipeline->Open();
+    pipeline->Last();
+    EXPECT_EQ(firsts, 1);
+    EXPECT_EQ(nexts, 3);
+    EXPECT_EQ(pipeline->RecordIndex(), 3);
+    EXPECT_TRUE(pipeline->StateContains(TppDataPipeline::LastRecord));
+    pipeline->OnFirst = nullptr;
+    pipeline->OnNext = nullptr;
+}
+
+TEST(JITPipeline, FieldsAreNamedInTheOwnerOrInAChildPipeline) {
+    EnginePtr<TestContainer> form(new TestContainer(nullptr));
+    auto* pipeline = new TppJITPipeline(form.get());
+    pipeline->SetName("plTasks");
+    pipeline->DefineField("Subject", dtString, 30);
+    pipeline->DefineField("Due", dtDate, 10);
+    EXPECT_EQ(pipeline->GetFields(0)->Name(), "plTasksppField1");
+    EXPECT_EQ(pipeline->GetFields(1)->Name(), "plTasksppField2");
+    EXPECT_EQ(pipeline->GetFields(1)->Owner(), form.get());
+
+    auto* child = new TppChildJITPipeline(form.get());
+    child->SetName("plChild");
+    child->DefineField("Subject", dtString, 30);
+    EXPECT_EQ(child->GetFields(0)->Owner(), child);
+    EXPECT_EQ(child->GetFields(0)->Name(), "ppField1");
+
+    // A field freed on its own leaves the pipeline's list.
+    pipeline->GetFields(0)->Free();
+    EXPECT_EQ(pipeline->GetFieldCount(), 1);
+    EXPECT_EQ(pipeline->GetFieldForName("Subject"), nullptr);
 }
 
 }  // namespace
