@@ -218,8 +218,17 @@ void TppDataPipeline::Open() {
 }
 
 void TppDataPipeline::Close() {
-    BroadcastEvent(this, kEventBeforeClose, nullptr);
-    CloseDataSet();
+    // Closing the source tells the pipeline that the source closed; that must not close it a second time.
+    if (closing_) return;
+    closing_ = true;
+    try {
+        BroadcastEvent(this, kEventBeforeClose, nullptr);
+        CloseDataSet();
+    } catch (...) {
+        closing_ = false;
+        throw;
+    }
+    closing_ = false;
     state_ = PositionState();
     DataChange();
     FireEvent(OnClose, kEventClose);

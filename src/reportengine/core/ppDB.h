@@ -282,6 +282,7 @@ private:
     std::unique_ptr<std::vector<TppDataPipeline*>> detailList_;
     bool skipDetails_ = false;
     bool moving_ = false;
+    bool closing_ = false;
     LinkState link_;
 };
 

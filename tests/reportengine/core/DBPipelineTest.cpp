@@ -90,6 +90,21 @@ TEST_F(DBPipelineFixture, WalksEveryRowAndFollowsTheDatasetClosing) {
     EXPECT_TRUE(pipeline->State().IsEmpty());
 }
 
+TEST_F(DBPipelineFixture, ClosingTheDatasetItselfClosesThePipelineOnce) {
+    int closes = 0;
+    pipeline->OnClose = [&](reportengine::EngineObject*) { ++closes; };
+    pipeline->Open();
+    pipeline->Close();
+    EXPECT_TRUE(query.Active());  // left open by default
+    EXPECT_EQ(closes, 1);
+    pipeline->CloseDataSource = true;
+    pipeline->Open();
+    pipeline->Close();
+    EXPECT_FALSE(query.Active());
+    EXPECT_EQ(closes, 2);
+    pipeline->OnClose = nullptr;
+}
+
 TEST_F(DBPipelineFixture, ABooleanFieldWithDisplayValuesGivesItsText) {
     pipeline->Open();
     static_cast<TBooleanField*>(query.FindField("Paid"))->DisplayValues = "Paid;Open";
