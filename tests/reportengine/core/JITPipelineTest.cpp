@@ -312,3 +312,53 @@ TEST(JITPipeline, FieldsAreNamedInTheOwnerOrInAChildPipeline) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pipeline that cannot carry pictures.
+class PicturelessPipeline : public TppJITPipeline {
+    REPORTENGINE_CLASS(PicturelessPipeline)
+public:
+    using TppJITPipeline::TppJITPipeline;
+    bool IsSupportedDataType(TppDataType dataType) const override { return dataType != dtGraphic; }
+};
+
+const reportengine::EngineClass& PicturelessPipeline::StaticClass() {
+    static const reportengine::EngineClass cls(QStringLiteral("TppPicturelessPipeline"),
+                                               &TppJITPipeline::StaticClass());
+    return cls;
+}
+
+TEST(JITPipeline, AFieldTypeThePipelineRefusesIsAnError) {
+    EnginePtr<PicturelessPipeline> pipeline(new PicturelessPipeline(nullptr));
+    EXPECT_THROW(pipeline->DefineField("Photo", dtGraphic, 0), EInvalidPropertyError);
+    EXPECT_EQ(pipeline->GetFieldCount(), 0);
+    pipeline->DefineField("Name", dtString, 20);
+    TppField* field = pipeline->GetFields(0);
+    try {
+        field->SetDataType(dtGraphic);
+        FAIL() << "the type should be refused";
+    } catch (const EInvalidPropertyError& error) {
+        EXPECT_EQ(error.Message(), "DataType not supported by TppPicturelessPipeline");
+    }
+    EXPECT_EQ(field->DataType(), dtString);
+}
+
+TEST(JITPipeline, FieldsCopyAndCompareEveryAttribute) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    EnginePtr<TppJITPipeline> copy(new TppJITPipeline(nullptr));
+    pipeline->DefineField("Amount", dtCurrency, 12);
+    copy->DefineField("Other", dtString, 5);
+    TppField* amount = pipeline->GetFields(0);
+    TppField* other = copy->GetFields(0);
+    amount->SortType = soDescending;
+    amount->SetSearchExpression("> 10");
+    EXPECT_FALSE(other->IsEqual(*amount));
+    other->Assign(amount);
+    EXPECT_TRUE(other->IsEqual(*amount));
+    EXPECT_EQ(other->FieldName(), "Amount");
+    EXPECT_EQ(other->SearchExpression(), "> 10");
+    EXPECT_EQ(copy->GetFieldDataType("Amount"), dtCurrency);
+}
+
+}  // namespace
