@@ -136,18 +136,15 @@ public:
     void SetTraversalCount(int value) { traversalCount_ = value; }
     bool DataTraversed() const { return dataTraversed_; }
     int CurrentRecordNo() const { return currentRecordNo_; }
-    int LastRecordNo() const { return lastRecordNo_; }
     const TppBookmark& CurrentRecordBookmark() const { return currentRecordBookmark_; }
     void SetCurrentRecordBookmark(const TppBookmark& bookmark) { currentRecordBookmark_ = bookmark; }
-    bool Moving() const { return moving_; }
     // For the engine's page cache.
     using EngineComponent::ExcludeState;
     using EngineComponent::IncludeState;
     void IncludeState(PositionState flags) { state_ = PositionState(state_.Bits() | flags.Bits()); }
     void ExcludeState(PositionState flags) { state_ = PositionState(state_.Bits() & ~flags.Bits()); }
     void RestoreRecordNo(int recordNo);
-    // The details that keep this pipeline from stopping on master records without detail records.
-    int DetailCount() const { return detailList_ ? static_cast<int>(detailList_->size()) : 0; }
+    // The details keep this pipeline from stopping on master records without detail records.
     bool SkipsDetails() const { return skipDetails_; }
     bool LinkBroken() const { return link_.broken; }
 
