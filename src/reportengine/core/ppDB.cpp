@@ -218,8 +218,17 @@ void TppDataPipeline::Open() {
 }
 
 void TppDataPipeline::Close() {
-    BroadcastEvent(this, kEventBeforeClose, nullptr);
-    CloseDataSet();
+    // Closing the source tells the pipeline that the source closed; that must not close it a second time.
+    if (closing_) return;
+    closing_ = true;
+    try {
+        BroadcastEvent(this, kEventBeforeClose, nullptr);
+        CloseDataSet();
+    } catch (...) {
+        closing_ = false;
+        throw;
+    }
+    closing_ = false;
     state_ = PositionState();
     DataChange();
     FireEvent(OnClose, kEventClose);
@@ -423,6 +432,23 @@ void TppDataPipeline::SkipBackward() {
 
 // ---- traversal
 
+void TppDataPipeline::GotoEdge(bool first) {
+    const bool linked = IsLinked();
+    if (first) {
+        if (linked) GotoFirstLinkedRecord();
+        else GotoFirstRecord();
+        SkipForward();
+    } else {
+        if (linked) GotoLastLinkedRecord();
+        else GotoLastRecord();
+        SkipBackward();
+    }
+}
+
+void TppDataPipeline::GotoCurrentRecord() {
+    if (currentRecordBookmark_.IsPositive()) GotoBookmark(currentRecordBookmark_);
+}
+
 void TppDataPipeline::First() {
     dataTraversed_ = false;
     traversalCount_ = 0;
@@ -430,19 +456,9 @@ void TppDataPipeline::First() {
     if (!linked) currentRecordNo_ = 0;
     if (state_.Contains(NoRecords)) return;
     switch (rangeBegin_) {
-        case rbFirstRecord:
-            if (linked) GotoFirstLinkedRecord();
-            else GotoFirstRecord();
-            SkipForward();
-            break;
-        case rbLastRecord:
-            if (linked) GotoLastLinkedRecord();
-            else GotoLastRecord();
-            SkipBackward();
-            break;
-        case rbCurrentRecord:
-            if (currentRecordBookmark_.IsPositive()) GotoBookmark(currentRecordBookmark_);
-            break;
+        case rbFirstRecord: GotoEdge(true); break;
+        case rbLastRecord: GotoEdge(false); break;
+        case rbCurrentRecord: GotoCurrentRecord(); break;
     }
     if (linked) {
         if (!state_.Contains(NoRecords)) IncludeState(PositionState(HasDetailRecords() ? FirstRecord : NoRecords));
@@ -477,19 +493,9 @@ void TppDataPipeline::Last() {
     if (!linked && lastRecordNo_ > 0) currentRecordNo_ = lastRecordNo_;
     if (state_.Contains(NoRecords)) return;
     switch (rangeEnd_) {
-        case reFirstRecord:
-            if (linked) GotoFirstLinkedRecord();
-            else GotoFirstRecord();
-            SkipForward();
-            break;
-        case reLastRecord:
-            if (linked) GotoLastLinkedRecord();
-            else GotoLastRecord();
-            SkipBackward();
-            break;
-        case reCurrentRecord:
-            if (currentRecordBookmark_.IsPositive()) GotoBookmark(currentRecordBookmark_);
-            break;
+        case reFirstRecord: GotoEdge(true); break;
+        case reLastRecord: GotoEdge(false); break;
+        case reCurrentRecord: GotoCurrentRecord(); break;
         case reCount:
             First();
             while (traversalCount_ < rangeEndCount_) Next();

@@ -136,18 +136,15 @@ public:
     void SetTraversalCount(int value) { traversalCount_ = value; }
     bool DataTraversed() const { return dataTraversed_; }
     int CurrentRecordNo() const { return currentRecordNo_; }
-    int LastRecordNo() const { return lastRecordNo_; }
     const TppBookmark& CurrentRecordBookmark() const { return currentRecordBookmark_; }
     void SetCurrentRecordBookmark(const TppBookmark& bookmark) { currentRecordBookmark_ = bookmark; }
-    bool Moving() const { return moving_; }
     // For the engine's page cache.
     using EngineComponent::ExcludeState;
     using EngineComponent::IncludeState;
     void IncludeState(PositionState flags) { state_ = PositionState(state_.Bits() | flags.Bits()); }
     void ExcludeState(PositionState flags) { state_ = PositionState(state_.Bits() & ~flags.Bits()); }
     void RestoreRecordNo(int recordNo);
-    // The details that keep this pipeline from stopping on master records without detail records.
-    int DetailCount() const { return detailList_ ? static_cast<int>(detailList_->size()) : 0; }
+    // The details keep this pipeline from stopping on master records without detail records.
     bool SkipsDetails() const { return skipDetails_; }
     bool LinkBroken() const { return link_.broken; }
 
@@ -257,6 +254,10 @@ private:
     bool HasDetailRecords();
     void SkipForward();
     void SkipBackward();
+    // The first or last record of the source (of the master's matching records when linked), skipping
+    // master records without detail records.
+    void GotoEdge(bool first);
+    void GotoCurrentRecord();
     // The current record compared with the current-record bookmark.
     int CompareWithCurrentRecordBookmark();
 
@@ -278,6 +279,7 @@ private:
     std::unique_ptr<std::vector<TppDataPipeline*>> detailList_;
     bool skipDetails_ = false;
     bool moving_ = false;
+    bool closing_ = false;
     LinkState link_;
 };
 
@@ -359,6 +361,17 @@ private:
     bool rebuildFields_ = true;
     bool creatingFields_ = false;
     TppField* currentField_ = nullptr;
+};
+
+class TraTppDataPipelineRTTI : public TraDescription<TraTppDataPipelineRTTI, TraTppRelativeRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
 };
 
 namespace reportengine {

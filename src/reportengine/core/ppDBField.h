@@ -92,3 +92,12 @@ public:
 protected:
     ~TppMasterFieldLink() override;
 };
+
+class TraTppFieldRTTI : public TraDescription<TraTppFieldRTTI, TraTppRelativeRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+};

@@ -59,9 +59,3 @@ TppDataPipeline* TppDataPipelineList::FindPipeline(const QString& name) const {
         if (TextEqualsIgnoreCase(GetPipeline(i)->Name(), name)) return GetPipeline(i);
     return nullptr;
 }
-
-std::vector<TppDataPipeline*> TppDataPipelineList::Pipelines() const {
-    std::vector<TppDataPipeline*> pipelines;
-    for (int i = 0; i < Count(); ++i) pipelines.push_back(GetPipeline(i));
-    return pipelines;
-}

@@ -35,7 +35,6 @@ public:
     TppDataPipeline* GetPipeline(int index) const;
     // The first pipeline whose component Name is the name, without regard to case; null when none.
     TppDataPipeline* FindPipeline(const QString& name) const;
-    std::vector<TppDataPipeline*> Pipelines() const;
 
 private:
     void AddPipelinesOf(reportengine::EngineComponent* container);

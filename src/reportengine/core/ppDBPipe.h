@@ -112,5 +112,14 @@ public:
     bool HasParent() const { return true; }
 };
 
+class TraTppDBPipelineRTTI : public TraDescription<TraTppDBPipelineRTTI, TraTppDataPipelineRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+};
+
 // The pipeline data type of a dataset field type.
 TppDataType DataTypeOfFieldType(TFieldType fieldType);

@@ -4,6 +4,7 @@
 #include <QMetaType>
 #include <QVariant>
 #include <QtGlobal>
+#include <compare>
 
 // Values are QVariants, told apart by their type id:
 // - Null is an invalid QVariant, which is what the dataset layer answers for a null field;
@@ -13,18 +14,18 @@
 // - Boolean is bool; byte, word and long word are quint8, quint16 and quint32; integers are int, large
 //   integers qint64; floating-point numbers double; texts QString;
 // - a date, time or date-time is a reportengine::DateValue and currency a reportengine::CurrencyValue, so
-//   neither is mistaken for a plain double; both convert to double (toDouble, QVariant::compare), the date as
-//   its TDateTime day count.
+//   neither is mistaken for a plain double; both convert to double (toDouble), the date as its TDateTime day
+//   count, and QVariant::compare orders two values of the same one.
 namespace reportengine {
 
 struct DateValue {
     double dateTime = 0;
-    friend bool operator==(const DateValue&, const DateValue&) = default;
+    friend auto operator<=>(const DateValue&, const DateValue&) = default;
 };
 
 struct CurrencyValue {
     double amount = 0;
-    friend bool operator==(const CurrencyValue&, const CurrencyValue&) = default;
+    friend auto operator<=>(const CurrencyValue&, const CurrencyValue&) = default;
 };
 
 inline QVariant NullValue() { return QVariant(); }

@@ -90,6 +90,48 @@ TEST_F(DBPipelineFixture, WalksEveryRowAndFollowsTheDatasetClosing) {
     EXPECT_TRUE(pipeline->State().IsEmpty());
 }
 
+TEST_F(DBPipelineFixture, ClosingTheDatasetItselfClosesThePipelineOnce) {
+    int closes = 0;
+    pipeline->OnClose = [&](reportengine::EngineObject*) { ++closes; };
+    pipeline->Open();
+    pipeline->Close();
+    EXPECT_TRUE(query.Active());  // left open by default
+    EXPECT_EQ(closes, 1);
+    pipeline->CloseDataSource = true;
+    pipeline->Open();
+    pipeline->Close();
+    EXPECT_FALSE(query.Active());
+    EXPECT_EQ(closes, 2);
+    pipeline->OnClose = nullptr;
+}
+
+TEST_F(DBPipelineFixture, AFreedDataSourceOrDatasetLeavesThePipelineClosedAndEmpty) {
+    auto ownSource = std::make_unique<TDataSource>();
+    ownSource->SetDataSet(&query);
+    pipeline->SetDataSource(ownSource.get());
+    pipeline->Open();
+    EXPECT_EQ(pipeline->GetFieldAsString("Client"), "Client 1");
+    ownSource.reset();
+    EXPECT_FALSE(pipeline->Active());
+    EXPECT_EQ(pipeline->DataSource(), nullptr);
+    EXPECT_FALSE(pipeline->GetFieldValue("Client").isValid());
+
+    auto ownQuery = std::make_unique<TADOQuery>();
+    ownQuery->SetConnection(&connection);
+    ownQuery->SQL.SetText("SELECT * FROM Bookings");
+    TDataSource querySource;
+    querySource.SetDataSet(ownQuery.get());
+    pipeline->SetDataSource(&querySource);
+    pipeline->Open();
+    ASSERT_TRUE(pipeline->Active());
+    ownQuery.reset();
+    EXPECT_FALSE(pipeline->Active());
+    EXPECT_EQ(pipeline->DataSet(), nullptr);
+    EXPECT_TRUE(pipeline->CheckEOF());
+    EXPECT_EQ(pipeline->GetFieldDataType("Client"), dtNotKnown);
+    pipeline->SetDataSource(nullptr);
+}
+
 TEST_F(DBPipelineFixture, ABooleanFieldWithDisplayValuesGivesItsText) {
     pipeline->Open();
     static_cast<TBooleanField*>(query.FindField("Paid"))->DisplayValues = "Paid;Open";

@@ -1,10 +1,12 @@
 // The event-driven pipeline under the engine's walk: ranges, directions, bookmarks, empty sources, handlers
 // that take over, and the pipeline's events.
+#include "EngineTestClasses.h"
 #include "PipelineTestSupport.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "reportengine/core/ppDBField.h"
+#include "reportengine/core/ppRTTI.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,8 @@ struct JITCase {
     std::vector<int> indexes;        // RecordIndex of each delivered record
     std::vector<int> recordNumbers;  // CurrentRecordNo of each
 };
+
+void PrintTo(const JITCase& c, std::ostream* out) { *out << c.name; }
 
 class JITWalk : public ::testing::TestWithParam<JITCase> {};
 
@@ -147,9 +151,9 @@ TEST(JITPipeline, DateValuesReadAsTheShortDateWithoutAHandler) {
 }
 
 TEST(JITPipeline, EventsComeInTheEnginesOrder) {
+    QStringList events;  // outlives the pipeline, which closes as it goes
     EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
     pipeline->RecordCount = 2;
-    QStringList events;
     auto record = [&](const char* name) { return [&events, name](reportengine::EngineObject*) { events << name; }; };
     pipeline->OnOpen = record("Open");
     pipeline->OnFirst = record("First");
@@ -216,6 +220,145 @@ TEST(JITPipeline, IsMadeByNameAndPublishesItsPropertiesAndHandlers) {
     EXPECT_EQ(names.mid(names.indexOf("Alignment"), 4),
               QStringList({"Alignment", "FieldAlias", "FieldName", "FieldLength"}));
     EXPECT_EQ(names.last(), "TableName");
+}
+
+}  // namespace
+
+namespace {
+
+template <class Result, class Argument>
+Result CallDescribed(TppDataPipeline& pipeline, const QString& method, Argument argument) {
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(pipeline.ClassType());
+    std::unique_ptr<TraParamList> params = description->GetParams(method);
+    Result result{};
+    params->SetParamPointer(0, argument);
+    params->SetParamPointer(1, result);
+    EXPECT_TRUE(description->CallMethod(&pipeline, method, *params));
+    return result;
+}
+
+TEST(JITPipeline, TheDescriptionGivesFieldValuesStateAndEventIds) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->RecordCount = 2;
+    pipeline->DefineField("Count", dtInteger, 5);
+    pipeline->DefineField("Label", dtString, 5);
+    pipeline->GetFieldForName("Label")->SetFieldAlias("Caption");
+    pipeline->OnGetFieldValue = [](const QString& name) { return name == "Label" ? QVariant("x") : QVariant(); };
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(pipeline->ClassType());
+    ASSERT_NE(description, nullptr);
+
+    // A missing value reads as its type's empty value; names are taken as aliases.
+    EXPECT_EQ(CallDescribed<QVariant>(*pipeline, "FieldValues", QString("Count")), QVariant(0));
+    EXPECT_EQ(CallDescribed<QVariant>(*pipeline, "FieldValues", QString("Caption")), QVariant("x"));
+    EXPECT_FALSE(CallDescribed<QVariant>(*pipeline, "GetFieldValue", QString("Count")).isValid());
+    EXPECT_EQ(CallDescribed<reportengine::EngineObject*>(*pipeline, "Fields", 1), pipeline->GetFieldForName("Label"));
+
+    QVariant value;
+    ASSERT_TRUE(description->GetPropValue(pipeline.get(), "FieldCount", value));
+    EXPECT_EQ(value, QVariant(2));
+    ASSERT_TRUE(description->GetPropValue(pipeline.get(), "NoRecords", value));
+    EXPECT_EQ(value, QVariant(false));
+    EXPECT_FALSE(description->SetPropValue(pipeline.get(), "EOF", true));
+
+    TraPropRec rec;
+    ASSERT_TRUE(description->GetPropRec(pipeline->ClassType(), "OnFirst", rec));
+    EXPECT_EQ(rec.EventID, 42);
+    ASSERT_TRUE(description->GetPropRec(pipeline->ClassType(), "FieldValues", rec));
+    EXPECT_TRUE(rec.Indexed);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(JITPipeline, LastOverACountedRangeWalksFromTheFirstRecord) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->RecordCount = 10;
+    pipeline->SetRangeEnd(reCount);
+    pipeline->SetRangeEndCount(3);
+    int firsts = 0, nexts = 0;
+    pipeline->OnFirst = [&](reportengine::EngineObject*) { ++firsts; };
+    pipeline->OnNext = [&](reportengine::EngineObject*) { ++nexts; };
+    pipeline->Open();
+    pipeline->Last();
+    EXPECT_EQ(firsts, 1);
+    EXPECT_EQ(nexts, 3);
+    EXPECT_EQ(pipeline->RecordIndex(), 3);
+    EXPECT_TRUE(pipeline->StateContains(TppDataPipeline::LastRecord));
+    pipeline->OnFirst = nullptr;
+    pipeline->OnNext = nullptr;
+}
+
+TEST(JITPipeline, FieldsAreNamedInTheOwnerOrInAChildPipeline) {
+    EnginePtr<TestContainer> form(new TestContainer(nullptr));
+    auto* pipeline = new TppJITPipeline(form.get());
+    pipeline->SetName("plTasks");
+    pipeline->DefineField("Subject", dtString, 30);
+    pipeline->DefineField("Due", dtDate, 10);
+    EXPECT_EQ(pipeline->GetFields(0)->Name(), "plTasksppField1");
+    EXPECT_EQ(pipeline->GetFields(1)->Name(), "plTasksppField2");
+    EXPECT_EQ(pipeline->GetFields(1)->Owner(), form.get());
+
+    auto* child = new TppChildJITPipeline(form.get());
+    child->SetName("plChild");
+    child->DefineField("Subject", dtString, 30);
+    EXPECT_EQ(child->GetFields(0)->Owner(), child);
+    EXPECT_EQ(child->GetFields(0)->Name(), "ppField1");
+
+    // A field freed on its own leaves the pipeline's list.
+    pipeline->GetFields(0)->Free();
+    EXPECT_EQ(pipeline->GetFieldCount(), 1);
+    EXPECT_EQ(pipeline->GetFieldForName("Subject"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A pipeline that cannot carry pictures.
+class PicturelessPipeline : public TppJITPipeline {
+    REPORTENGINE_CLASS(PicturelessPipeline)
+public:
+    using TppJITPipeline::TppJITPipeline;
+    bool IsSupportedDataType(TppDataType dataType) const override { return dataType != dtGraphic; }
+};
+
+const reportengine::EngineClass& PicturelessPipeline::StaticClass() {
+    static const reportengine::EngineClass cls(QStringLiteral("TppPicturelessPipeline"),
+                                               &TppJITPipeline::StaticClass());
+    return cls;
+}
+
+TEST(JITPipeline, AFieldTypeThePipelineRefusesIsAnError) {
+    EnginePtr<PicturelessPipeline> pipeline(new PicturelessPipeline(nullptr));
+    EXPECT_THROW(pipeline->DefineField("Photo", dtGraphic, 0), EInvalidPropertyError);
+    EXPECT_EQ(pipeline->GetFieldCount(), 0);
+    pipeline->DefineField("Name", dtString, 20);
+    TppField* field = pipeline->GetFields(0);
+    try {
+        field->SetDataType(dtGraphic);
+        FAIL() << "the type should be refused";
+    } catch (const EInvalidPropertyError& error) {
+        EXPECT_EQ(error.Message(), "DataType not supported by TppPicturelessPipeline");
+    }
+    EXPECT_EQ(field->DataType(), dtString);
+}
+
+TEST(JITPipeline, FieldsCopyAndCompareEveryAttribute) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    EnginePtr<TppJITPipeline> copy(new TppJITPipeline(nullptr));
+    pipeline->DefineField("Amount", dtCurrency, 12);
+    copy->DefineField("Other", dtString, 5);
+    TppField* amount = pipeline->GetFields(0);
+    TppField* other = copy->GetFields(0);
+    amount->SortType = soDescending;
+    amount->SetSearchExpression("> 10");
+    EXPECT_FALSE(other->IsEqual(*amount));
+    other->Assign(amount);
+    EXPECT_TRUE(other->IsEqual(*amount));
+    EXPECT_EQ(other->FieldName(), "Amount");
+    EXPECT_EQ(other->SearchExpression(), "> 10");
+    EXPECT_EQ(copy->GetFieldDataType("Amount"), dtCurrency);
 }
 
 }  // namespace
