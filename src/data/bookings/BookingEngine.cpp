@@ -34,8 +34,8 @@ std::optional<QVariantList> FirstRow(sql::Connection& engine, const QString& jet
 
 }  // namespace
 
-BookingEngine::BookingEngine(TADOConnection& connection, QString userId)
-    : connection_(connection), userId_(std::move(userId)) {}
+BookingEngine::BookingEngine(TADOConnection& connection, QString userId, BookingTables tables)
+    : connection_(connection), userId_(std::move(userId)), tables_(std::move(tables)) {}
 
 DeleteOutcome BookingEngine::DeleteBooking(int bookingId,
                                            const std::function<bool(const QString& taskOwner)>& mayDeleteTask) {

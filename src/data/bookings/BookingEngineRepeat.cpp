@@ -1,0 +1,77 @@
+// Staging a repeat run: every slot posted, checked and given its History row, or withdrawn with why.
+#include "data/bookings/BookingConflicts.h"
+#include "data/bookings/BookingEngine.h"
+#include "data/bookings/BookingRecord.h"
+#include "data/bookings/Trans.h"
+#include "data/bookings/UserIdentity.h"
+#include "platform/db/ADODataSet.h"
+#include "platform/db/Field.h"
+
+#include <memory>
+
+namespace data {
+
+void BookingEngine::StageRepeatRun(RepeatRun& run) {
+    TADOTable& table = *tables_.Bookings;
+    TTrans& trans = *tables_.BookingsTrans;
+    QList<int> refused;
+    std::vector<int> operations(run.Slots.size(), -1);
+    for (size_t i = 0; i < run.Slots.size(); ++i) {
+        RepeatSlot& slot = run.Slots[i];
+        if (!refused.contains(slot.ResourceId) && !run.MayWrite(slot.ResourceId)) refused.append(slot.ResourceId);
+        if (refused.contains(slot.ResourceId)) {
+            slot.Status = BookingStatus::NoRight;
+            slot.BookingId = 0;
+            continue;
+        }
+        const int op = operations[i] = trans.AddOperation(kOpInsert);
+        const qint32 newId = trans.WorkingIds[op];
+        if (run.OriginalBookingId == -1) run.OriginalBookingId = run.GroupBookingId = newId;
+        run.Pattern->Save(false);
+        table.FieldByName(QStringLiteral("ResourceId")).SetAsInteger(slot.ResourceId);
+        table.FieldByName(QStringLiteral("GroupBookingId")).SetAsInteger(run.GroupBookingId);
+        TField& owner = table.FieldByName(QStringLiteral("Owner"));
+        owner.SetAsString(FitToColumn(tables_.UserId, owner.Size()));
+        table.FieldByName(QStringLiteral("BookingStart")).SetAsDateTime(slot.Start);
+        table.FieldByName(QStringLiteral("BookingEnd")).SetAsDateTime(slot.End);
+        const ValidationCode code = ValidateEntry();
+        if (code != ValidationCode::Valid) {
+            table.Cancel();
+            trans.UndoOperation(op);
+            slot.Refusal = code;
+            slot.Status =
+                code >= ValidationCode::BeyondGlobalDaysAhead ? BookingStatus::BeyondLimit : BookingStatus::Error;
+        } else if (PostEntry() == kPostDone) {
+            slot.BookingId = newId;
+            slot.Status = BookingStatus::Ok;
+        } else {
+            table.Cancel();
+            trans.UndoOperation(op);
+            slot.Status = BookingStatus::Error;
+        }
+    }
+
+    RequeryBookings();
+    for (size_t i = 0; i < run.Slots.size(); ++i) {
+        RepeatSlot& slot = run.Slots[i];
+        if (slot.Status != BookingStatus::Ok) continue;
+        if (!table.Locate(QStringLiteral("BookingId"), slot.BookingId)) {
+            trans.UndoOperation(operations[i]);
+            slot.Status = BookingStatus::Error;
+            continue;
+        }
+        CheckEntryConflicts(slot.Result);
+        if (slot.Result.Status == kConflictNone) {
+            const std::unique_ptr<TBookingRecord> row = trans.NewRecord(table);
+            row->Load();
+            AddHistory(slot.BookingId, HistoryCode::BookingCreated, row->DescribeChanges(nullptr, *tables_.Resources));
+            continue;
+        }
+        slot.Status = static_cast<BookingStatus>(slot.Result.Status);
+        if (!run.PatternIsNew && OverlapsOnly(slot.Result, run.Pattern->BookingId))
+            slot.Status = BookingStatus::Original;
+        trans.UndoOperation(operations[i]);
+    }
+}
+
+}  // namespace data
