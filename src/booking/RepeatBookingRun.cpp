@@ -7,7 +7,6 @@
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/Bookings.h"
 #include "data/bookings/Trans.h"
-#include "data/bookings/WriteTransaction.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "platform/db/Field.h"
@@ -35,21 +34,7 @@ constexpr int kReasonNoRight = 11;
 
 void Information(const char* text) { MessageDlg(QLatin1String(text), mtInformation, {mbOK}, 0); }
 
-// The working rows a change set has staged and not withdrawn.
-QStringList StagedIds(const TTrans& set) {
-    QStringList ids;
-    for (int i = 0; i < set.OpKinds.size(); ++i)
-        if (!set.Undone[i] && set.OpKinds[i] != kOpDelete) ids << QString::number(set.WorkingIds[i]);
-    return ids;
-}
-
 }  // namespace
-
-void TRepeatBookingForm::DeleteStaged(const QString& table, const QString& idField, const QStringList& ids) {
-    if (ids.isEmpty()) return;
-    data_.ADOConnection.Execute(QStringLiteral("DELETE FROM [%1] WHERE Trans = True AND [%2] IN (%3)")
-                                    .arg(table, idField, ids.join(QLatin1Char(','))));
-}
 
 void TRepeatBookingForm::OkButtonClick() {
     if (SameDay && ParseTimeList(StartTimes, EndTimes) == 0) return Information("No times were specified.");
@@ -64,22 +49,12 @@ void TRepeatBookingForm::OkButtonClick() {
             const int index = AllResources.IndexOfName(ResourceListBox->Items()[i]);
             if (index >= 0) resources.AddItem(*AllResources.GetItem(index));
         }
-        // Staged in one write transaction, which ends before the list is shown so that others see the staged
-        // rows meanwhile and are not kept waiting.
-        std::unique_ptr<data::WriteTransaction> staging = data_.BeginBookingSave();
-        data_.BookingsTrans.BeginTrans();
-        data_.HistoryTrans.BeginTrans();
         try {
             CreateRepeatBookings(*results, Dates, Duration, StartTimes, SameDay ? &EndTimes : nullptr, resources);
-            staging->Commit();
         } catch (...) {
-            // Nothing of the run reached the file: the sets end without touching it, the tables read it again and
-            // the booking goes back. The first error is the one to tell.
-            staging.reset();
-            data_.BookingsTrans.Discard();
-            data_.HistoryTrans.Discard();
-            data_.Engine().ReadTablesAgain();
+            // Nothing of the run is left staged, and the booking goes back. The first error is the one to tell.
             try {
+                if (data_.BookingsTrans.Active) data_.Engine().RollbackStaged();
                 StoreBackPattern(false);
             } catch (...) {
             }
@@ -92,15 +67,14 @@ void TRepeatBookingForm::OkButtonClick() {
     results.reset();
 
     if (answer == mrOk) {
-        const QStringList stagedBookings = StagedIds(data_.BookingsTrans);
-        const QStringList stagedHistory = StagedIds(data_.HistoryTrans);
+        const data::StagedRows staged = data_.Engine().StagedRowsOfSets();
         bool applied = false;
         try {
             applied = booking::CommitStagedSets(data_, [this] { AssignOriginalToGroup(); });
         } catch (...) {
             // The series is not written, and its staged rows, which others would meet as conflicts, go too.
             try {
-                DiscardRun(stagedBookings, stagedHistory);
+                DiscardRun(staged);
             } catch (...) {
             }
             throw;
@@ -115,19 +89,11 @@ void TRepeatBookingForm::OkButtonClick() {
         SetModalResult(mrOk);
         return;
     }
-    DiscardRun(StagedIds(data_.BookingsTrans), StagedIds(data_.HistoryTrans));
+    DiscardRun(data_.Engine().StagedRowsOfSets());
 }
 
-void TRepeatBookingForm::DiscardRun(const QStringList& stagedBookings, const QStringList& stagedHistory) {
-    {
-        data::WriteTransaction discard(data_.ADOConnection);
-        DeleteStaged(QStringLiteral("History"), QStringLiteral("HistoryId"), stagedHistory);
-        DeleteStaged(QStringLiteral("Bookings"), QStringLiteral("BookingId"), stagedBookings);
-        discard.Commit();
-    }
-    // Their working rows are gone: this only ends the sets.
-    data_.BookingsTrans.RollbackTrans();
-    data_.HistoryTrans.RollbackTrans();
+void TRepeatBookingForm::DiscardRun(const data::StagedRows& staged) {
+    data_.Engine().RemoveStagedRows(staged);
     data_.BookingsTable.Requery();
     data_.BookingsShadowTable.Requery();
     StoreBackPattern(false);
@@ -151,10 +117,7 @@ void TRepeatBookingForm::AssignOriginalToGroup() {
     // Staged with the series: the original joins its group only when the series is kept, so a cancelled or
     // empty run leaves no group of one.
     if (!assignGroup_ || !created_ || OriginalBookingId <= 0) return;
-    data_.ADOConnection.Execute(
-        QStringLiteral("UPDATE Bookings SET GroupBookingId = %1 WHERE BookingId = %1 AND (GroupBookingId = 0 OR "
-                       "GroupBookingId IS NULL)")
-            .arg(OriginalBookingId));
+    data_.Engine().HeadOwnGroup(OriginalBookingId);
 }
 
 void TRepeatBookingForm::CreateRepeatBookings(TGroupBookingForm& results, TDvDateTimeList& dates, double duration,

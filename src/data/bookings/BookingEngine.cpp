@@ -107,13 +107,16 @@ AttachResult BookingEngine::AttachToGroup(int bookingId, int enteredId) {
     // The booking and the head it makes join the group together.
     RunChange(engine, QStringLiteral("UPDATE Bookings SET GroupBookingId = :Group WHERE BookingId = :Id"),
               {group, bookingId});
-    if (enteredBecomesHead)
-        RunChange(engine,
-                  QStringLiteral("UPDATE Bookings SET GroupBookingId = :Group WHERE BookingId = :Id AND "
-                                 "(GroupBookingId IS NULL OR GroupBookingId = 0)"),
-                  {group, group});
+    if (enteredBecomesHead) HeadOwnGroup(group);
     transaction.Commit();
     return AttachResult::Attached;
+}
+
+void BookingEngine::HeadOwnGroup(int bookingId) {
+    RunChange(connection_.Engine(),
+              QStringLiteral("UPDATE Bookings SET GroupBookingId = :Group WHERE BookingId = :Id AND "
+                             "(GroupBookingId IS NULL OR GroupBookingId = 0)"),
+              {bookingId, bookingId});
 }
 
 void BookingEngine::DetachFromGroup(int bookingId) {

@@ -128,6 +128,12 @@ struct RepeatRun {
     std::vector<RepeatSlot> Slots;
 };
 
+// The working rows of both change sets, by id.
+struct StagedRows {
+    QList<qint32> Bookings;
+    QList<qint32> History;
+};
+
 // The state of the task shown with a booking; the values are those the booking window has always kept.
 enum class TaskState : int { Unchanged = 0, Existing = 1, New = 2, Delete = 3 };
 
@@ -172,10 +178,18 @@ public:
     // The Bookings, shadow and History tables read again what is stored, after a write transaction was rolled back.
     void ReadTablesAgain();
 
-    // Stages every slot of a repeat run in order, inside the caller's write transaction, with its History row:
-    // slots refused by rights, by the checks or by an overlap are withdrawn. An overlap with the series' own
-    // original only is Original (OverlapsOnly, the save's rule).
+    // Stages every slot of a repeat run in order with its History row, in one write transaction that ends before
+    // the caller shows the results (others see the staged rows meanwhile): slots refused by rights, by the checks
+    // or by an overlap are withdrawn. A failure raises with nothing staged and the change sets ended. An overlap with
+    // the series' own original only is Original (OverlapsOnly, the save's rule).
     void StageRepeatRun(RepeatRun& run);
+
+    // The rows both change sets have staged, taken before a commit that may fail and change the sets.
+    StagedRows StagedRowsOfSets() const;
+    // Deletes those staged rows in one write transaction and ends both change sets.
+    void RemoveStagedRows(const StagedRows& rows);
+    // Makes the booking the head of its own group when it has none (inside the caller's write transaction).
+    void HeadOwnGroup(int bookingId);
 
     // The task query's changes as the booking window's task state says, with their History rows, in one write
     // transaction: a new task with the booking's "TaskId" row, a changed task, or the task deleted.
@@ -184,6 +198,8 @@ public:
 private:
     // Inside the caller's write transaction: stages the change of every booking of the request.
     bool StageSave(const BookingSave& request, BookingSaveOutcome& outcome);
+    // Inside StageRepeatRun's write transaction.
+    void StageSlots(RepeatRun& run);
     void RequeryBookings() const;
     void AddHistory(int bookingId, HistoryCode code, const QString& description) const;
 

@@ -2,8 +2,11 @@
 #include "data/bookings/BookingConflicts.h"
 #include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
+#include "data/bookings/StagedRowOwners.h"
 #include "data/bookings/Trans.h"
 #include "data/bookings/UserIdentity.h"
+#include "data/bookings/WriteTransaction.h"
+#include "platform/db/ADOConnection.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/Field.h"
 
@@ -11,7 +14,64 @@
 
 namespace data {
 
+namespace {
+
+// The working rows a change set has staged and not withdrawn.
+QList<qint32> StagedWorkingIds(const TTrans& set) {
+    QList<qint32> ids;
+    for (int i = 0; i < set.OpKinds.size(); ++i)
+        if (!set.Undone[i] && set.OpKinds[i] != kOpDelete) ids << set.WorkingIds[i];
+    return ids;
+}
+
+// Deletes the staged rows of these ids from the table.
+void DeleteStagedIds(TADOConnection& connection, const QString& table, const QString& idField,
+                     const QList<qint32>& ids) {
+    if (ids.isEmpty()) return;
+    QStringList numbers;
+    for (const qint32 id : ids) numbers << QString::number(id);
+    connection.Execute(QStringLiteral("DELETE FROM [%1] WHERE Trans = True AND [%2] IN (%3)")
+                           .arg(table, idField, numbers.join(QLatin1Char(','))));
+}
+
+}  // namespace
+
 void BookingEngine::StageRepeatRun(RepeatRun& run) {
+    TTrans& trans = *tables_.BookingsTrans;
+    TTrans& history = *tables_.HistoryTrans;
+    try {
+        WriteTransaction staging(connection_);
+        if (!trans.Active && !history.Active) RemoveOwnStagedRows(connection_);
+        trans.BeginTrans();
+        history.BeginTrans();
+        StageSlots(run);
+        staging.Commit();
+    } catch (...) {
+        // Nothing of the run reached the file: the sets end without touching it and the tables read it again.
+        trans.Discard();
+        history.Discard();
+        ReadTablesAgain();
+        throw;
+    }
+}
+
+StagedRows BookingEngine::StagedRowsOfSets() const {
+    return {StagedWorkingIds(*tables_.BookingsTrans), StagedWorkingIds(*tables_.HistoryTrans)};
+}
+
+void BookingEngine::RemoveStagedRows(const StagedRows& rows) {
+    {
+        WriteTransaction discard(connection_);
+        DeleteStagedIds(connection_, QStringLiteral("History"), QStringLiteral("HistoryId"), rows.History);
+        DeleteStagedIds(connection_, QStringLiteral("Bookings"), QStringLiteral("BookingId"), rows.Bookings);
+        discard.Commit();
+    }
+    // Their working rows are gone: this only ends the sets.
+    tables_.BookingsTrans->RollbackTrans();
+    tables_.HistoryTrans->RollbackTrans();
+}
+
+void BookingEngine::StageSlots(RepeatRun& run) {
     TADOTable& table = *tables_.Bookings;
     TTrans& trans = *tables_.BookingsTrans;
     QList<int> refused;
