@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,8 @@ class TTaskRecord;
 class TTrans;
 
 namespace data {
+
+class WriteTransaction;
 
 // What became of a delete of a booking or a task.
 enum class DeleteResult {
@@ -165,6 +168,9 @@ public:
     // The overlap check of the entry, which must be stored (staged).
     void CheckEntryConflicts(TBookingConflictResult& result) const;
 
+    // One write transaction for a save through the change sets, taken at once; the staged rows an earlier failure
+    // of this program left are taken out first when no set is active.
+    std::unique_ptr<WriteTransaction> BeginSave();
     // Saves the entry (a new booking) or the edited values into the bookings of the request, in one write
     // transaction: each staged, checked for overlaps and given its History row, then committed, or kept staged
     // for review. A failure raises after everything staged has gone (ETransWriteError: a write of the commit).

@@ -2,7 +2,6 @@
 #include "data/bookings/BookingConflicts.h"
 #include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
-#include "data/bookings/StagedRowOwners.h"
 #include "data/bookings/Trans.h"
 #include "data/bookings/UserIdentity.h"
 #include "data/bookings/WriteTransaction.h"
@@ -40,12 +39,11 @@ void BookingEngine::StageRepeatRun(RepeatRun& run) {
     TTrans& trans = *tables_.BookingsTrans;
     TTrans& history = *tables_.HistoryTrans;
     try {
-        WriteTransaction staging(connection_);
-        if (!trans.Active && !history.Active) RemoveOwnStagedRows(connection_);
+        const std::unique_ptr<WriteTransaction> staging = BeginSave();
         trans.BeginTrans();
         history.BeginTrans();
         StageSlots(run);
-        staging.Commit();
+        staging->Commit();
     } catch (...) {
         // Nothing of the run reached the file: the sets end without touching it and the tables read it again.
         trans.Discard();

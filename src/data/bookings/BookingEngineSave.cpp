@@ -14,6 +14,12 @@
 
 namespace data {
 
+std::unique_ptr<WriteTransaction> BookingEngine::BeginSave() {
+    auto transaction = std::make_unique<WriteTransaction>(connection_);
+    if (!tables_.BookingsTrans->Active && !tables_.HistoryTrans->Active) RemoveOwnStagedRows(connection_);
+    return transaction;
+}
+
 BookingSaveOutcome BookingEngine::SaveBookings(const BookingSave& request) {
     TTrans& bookings = *tables_.BookingsTrans;
     TTrans& history = *tables_.HistoryTrans;
@@ -21,8 +27,7 @@ BookingSaveOutcome BookingEngine::SaveBookings(const BookingSave& request) {
     outcome.BookingId = request.BookingId;
     try {
         // The new booking's id, staging, checks, History and the commit reach the disk together, or nothing does.
-        WriteTransaction save(connection_);
-        if (!bookings.Active && !history.Active) RemoveOwnStagedRows(connection_);
+        const std::unique_ptr<WriteTransaction> save = BeginSave();
         bookings.BeginTrans();
         history.BeginTrans();
         const bool commit = StageSave(request, outcome);
@@ -30,11 +35,11 @@ BookingSaveOutcome BookingEngine::SaveBookings(const BookingSave& request) {
         if (commit) {
             const bool all = bookings.CommitTrans();
             history.CommitTrans();
-            save.Commit();
+            save->Commit();
             outcome.Result = all ? SaveResult::Saved : SaveResult::PartlySaved;
         } else if (request.ReviewRefusals) {
             // Others must see the staged rows while the user reviews them, and not wait for this file.
-            save.Commit();
+            save->Commit();
             outcome.Result = SaveResult::Review;
         } else {
             // What was staged goes with the write transaction.

@@ -4,7 +4,6 @@
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/History.h"
 #include "data/bookings/NewBookingId.h"
-#include "data/bookings/StagedRowOwners.h"
 #include "data/bookings/UserIdentity.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/Exceptions.h"
@@ -26,11 +25,7 @@ void TData::StoreBookingEntry(TBookingRecord& record) {
     record.Store();
 }
 
-std::unique_ptr<data::WriteTransaction> TData::BeginBookingSave() {
-    auto transaction = std::make_unique<data::WriteTransaction>(ADOConnection);
-    if (!BookingsTrans.Active && !HistoryTrans.Active) data::RemoveOwnStagedRows(ADOConnection);
-    return transaction;
-}
+std::unique_ptr<data::WriteTransaction> TData::BeginBookingSave() { return Engine().BeginSave(); }
 
 data::BookingEngine TData::Engine() {
     data::BookingTables tables;
