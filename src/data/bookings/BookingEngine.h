@@ -175,7 +175,7 @@ public:
     // transaction: each staged, checked for overlaps and given its History row, then committed, or kept staged
     // for review. A failure raises after everything staged has gone (ETransWriteError: a write of the commit).
     BookingSaveOutcome SaveBookings(const BookingSave& request);
-    // After a review: the staged changes committed and so on, in a write transaction of their own. Answers
+    // After a review: both change sets committed, then also run, in one write transaction of their own. Answers
     // CommitTrans's result; ETransWriteError and other failures raise with the sets as they were.
     bool CommitStaged(const std::function<void()>& also = {});
     // Ends both change sets with their staged rows deleted, in one write transaction; when that fails they end
