@@ -230,3 +230,14 @@ private:
     QString version_ = QStringLiteral("1.0");
     int versionNo_ = 1000;
 };
+
+// Answers for the producer's names without listing them: its settings, its job objects, Cancel and its events.
+class TraTppProducerRTTI : public TraDescription<TraTppProducerRTTI, TraTppRelativeRTTI> {
+public:
+    const reportengine::EngineClass& GetRefClass() const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+};

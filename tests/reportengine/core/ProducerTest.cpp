@@ -229,6 +229,21 @@ TEST_F(ProducerFixture, SettingsAreRefusedWhilePrintingAndAnUnknownDeviceKeepsTh
     EXPECT_EQ(report_->TextFileName(), QStringLiteral("out.txt"));
 }
 
+TEST_F(ProducerFixture, TheDescriptionWritesThroughTheAccessorsAndCancels) {
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(report_->ClassType());
+    ASSERT_EQ(description, &TraTppProducerRTTI::Instance());
+    EXPECT_TRUE(description->SetPropValue(report_.get(), QStringLiteral("DeviceType"), QStringLiteral("Nowhere")));
+    EXPECT_EQ(report_->DeviceType(), QStringLiteral("Screen"));
+    TraPropRec rec;
+    ASSERT_TRUE(description->GetPropRec(report_->ClassType(), QStringLiteral("OnSaveText"), rec));
+    EXPECT_EQ(rec.EventID, 9);
+    ASSERT_TRUE(rec.Params);
+    EXPECT_TRUE(rec.Params->GetParamRec(0).IsVar);
+    TraParamList none;
+    EXPECT_TRUE(description->CallMethod(report_.get(), QStringLiteral("Cancel"), none));
+    EXPECT_TRUE(report_->CancelRequested());
+}
+
 TEST_F(ProducerFixture, TheScreenCannotPrintInTheBackground) {
     EXPECT_THROW(report_->InternalPrintInBackground(nullptr, QStringLiteral("Screen"), QString(), QString()),
                  EBackgroundPrintError);
