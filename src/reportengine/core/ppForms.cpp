@@ -29,36 +29,36 @@ std::vector<FormClassEntry>::iterator FindFormEntry(const QString& abstractName)
 
 }  // namespace
 
-const EngineClass& TppForm::StaticClass() {
-    static const EngineClass cls(QStringLiteral("TppForm"), &EngineComponent::StaticClass());
+const EngineClass& TppEngineForm::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppEngineForm"), &EngineComponent::StaticClass());
     return cls;
 }
 
 const EngineClass& TppCustomPreviewer::StaticClass() {
-    static const EngineClass cls(QStringLiteral("TppCustomPreviewer"), &TppForm::StaticClass());
+    static const EngineClass cls(QStringLiteral("TppCustomPreviewer"), &TppEngineForm::StaticClass());
     return cls;
 }
 
-TppForm::TppForm(EngineComponent* owner) : EngineComponent(owner) {}
+TppEngineForm::TppEngineForm(EngineComponent* owner) : EngineComponent(owner) {}
 
-TppForm::~TppForm() = default;
+TppEngineForm::~TppEngineForm() = default;
 
-void TppForm::Dismantle() {
+void TppEngineForm::Dismantle() {
     if (DestroyNotify) DestroyNotify(this);
     EngineComponent::Dismantle();
 }
 
-void TppForm::SetLanguageIndex(int index) {
+void TppEngineForm::SetLanguageIndex(int index) {
     languageIndex_ = index;
     LanguageChanged();
 }
 
-void TppForm::SetReport(TppProducer* report) {
+void TppEngineForm::SetReport(TppProducer* report) {
     report_ = report;
     ReportChanged();
 }
 
-void TppForm::DoCancel() {
+void TppEngineForm::DoCancel() {
     if (CancelNotify) CancelNotify(this);
 }
 

@@ -17,13 +17,13 @@ inline constexpr int kReportDestroyedParam = 5050;
 }  // namespace reportengine
 
 // The engine's side of a form: the callbacks its caller binds, the report it works for and its language. The
-// window operations are the form library's.
-class TppForm : public reportengine::EngineComponent {
-    REPORTENGINE_CLASS(TppForm)
+// window operations are the form library's, whose `TppForm` windows stand behind it.
+class TppEngineForm : public reportengine::EngineComponent {
+    REPORTENGINE_CLASS(TppEngineForm)
 public:
     using TNotifyEvent = std::function<void(reportengine::EngineObject* Sender)>;
 
-    explicit TppForm(reportengine::EngineComponent* owner);
+    explicit TppEngineForm(reportengine::EngineComponent* owner);
 
     int LanguageIndex() const { return languageIndex_; }
     void SetLanguageIndex(int index);
@@ -51,7 +51,7 @@ public:
     TNotifyEvent DestroyNotify;
 
 protected:
-    ~TppForm() override;
+    ~TppEngineForm() override;
     void Dismantle() override;
 
 private:
@@ -60,10 +60,10 @@ private:
 };
 
 // The print preview window: its page viewer and how it opens.
-class TppCustomPreviewer : public TppForm {
+class TppCustomPreviewer : public TppEngineForm {
     REPORTENGINE_CLASS(TppCustomPreviewer)
 public:
-    explicit TppCustomPreviewer(reportengine::EngineComponent* owner) : TppForm(owner) {}
+    explicit TppCustomPreviewer(reportengine::EngineComponent* owner) : TppEngineForm(owner) {}
 
     // The viewer that shows the pages; none in the abstract class.
     virtual reportengine::EngineObject* Viewer() const { return nullptr; }

@@ -55,8 +55,8 @@ TppProducer::~TppProducer() = default;
 
 void TppProducer::Dismantle() {
     // The windows learn that their report goes before they are freed.
-    for (TppForm** form : {reinterpret_cast<TppForm**>(&previewForm_), &cancelDialog_}) {
-        TppForm* window = *form;
+    for (TppEngineForm** form : {reinterpret_cast<TppEngineForm**>(&previewForm_), &cancelDialog_}) {
+        TppEngineForm* window = *form;
         if (!window) continue;
         *form = nullptr;
         window->DestroyNotify = nullptr;

@@ -118,8 +118,8 @@ public:
     void SetBackgroundPrintSettings(TppBackgroundPrintSettings* value);
     TppPublisher* Publisher() const { return publisher_; }
     TppCustomPreviewer* PreviewForm() const { return previewForm_; }
-    TppForm* CancelDialog() const { return cancelDialog_; }
-    TppForm* PrintDialog() const { return printDialog_; }
+    TppEngineForm* CancelDialog() const { return cancelDialog_; }
+    TppEngineForm* PrintDialog() const { return printDialog_; }
     TppDevice* FileDevice() const { return fileDevice_; }
     TppDevice* PrinterDevice() const { return printerDevice_; }
     bool Printing() const { return printing_; }
@@ -198,7 +198,7 @@ private:
     QString archiveFileName_;
     reportengine::EnginePtr<TppBackgroundPrintSettings> backgroundPrintSettings_;
     bool beforePrintSent_ = false;
-    TppForm* cancelDialog_ = nullptr;
+    TppEngineForm* cancelDialog_ = nullptr;
     bool converted_ = false;
     bool convertedFromPre40_ = false;
     int currentPage_ = 1;
@@ -217,7 +217,7 @@ private:
     bool cancelRequested_ = false;
     TppDevice* printerDevice_ = nullptr;
     reportengine::EnginePtr<TppPrinterSetup> printerSetup_;
-    TppForm* printDialog_ = nullptr;
+    TppEngineForm* printDialog_ = nullptr;
     bool printing_ = false;
     bool producing_ = false;
     TppPublisher* publisher_ = nullptr;
