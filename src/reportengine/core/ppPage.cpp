@@ -84,7 +84,7 @@ const EngineClass& TppPage::StaticClass() {
     return cls;
 }
 
-TppPage::TppPage(EngineComponent* owner) : TppRelative(owner) {}
+TppPage::TppPage(EngineComponent* owner) : TppRelative(owner), printerSetup_(new TppPrinterSetup(this)) {}
 
 TppPage::~TppPage() = default;
 
@@ -109,6 +109,7 @@ void TppPage::Assign(reportengine::EnginePersistent* source) {
     PageNo = other->PageNo;
     PrintDateTime = other->PrintDateTime;
     SourceProducer = other->SourceProducer;
+    printerSetup_->Assign(other->printerSetup_.get());
     FreeDrawCommands();
     for (int index = 0; index < other->GetDrawCommandCount(); ++index) {
         TppDrawCommand* original = other->GetDrawCommand(index);
@@ -116,6 +117,15 @@ void TppPage::Assign(reportengine::EnginePersistent* source) {
         copy->Assign(original);
         copy->SetPage(this);
     }
+}
+
+void TppPage::SetPrinterSetup(TppPrinterSetup* setup) {
+    if (setup) printerSetup_->Assign(setup);
+}
+
+void TppPage::Loaded() {
+    printerSetup_->Loaded();
+    TppRelative::Loaded();
 }
 
 void TppPage::Clear() {

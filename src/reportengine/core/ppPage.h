@@ -2,6 +2,7 @@
 // the clickable and updatable ones in lists of their own.
 #pragma once
 
+#include "reportengine/core/ppPrintrSetup.h"
 #include "reportengine/core/ppRelatv.h"
 #include "reportengine/core/ppTypes.h"
 
@@ -62,10 +63,18 @@ class TppPage : public TppRelative {
 public:
     explicit TppPage(reportengine::EngineComponent* owner);
 
-    // Copies the page values and makes a new command of the same class for each of the source's, in order.
+    // Copies the page values and the printer setup, and makes a new command of the same class for each of the
+    // source's, in order.
     void Assign(reportengine::EnginePersistent* source) override;
-    // Frees the commands and resets the numbers; FirstPage, PassSetting, PrintDateTime and Color stay.
+    // Frees the commands and resets the numbers; FirstPage, PassSetting, PrintDateTime, Color and the printer
+    // setup stay.
     void Clear();
+    void Loaded() override;
+
+    // The page's own setup; setting one copies it in, none is ignored.
+    TppPrinterSetup* PrinterSetup() const { return printerSetup_.get(); }
+    void SetPrinterSetup(TppPrinterSetup* setup);
+    TppPageDef PageDef() const { return printerSetup_->PageDef(); }
 
     void AddDrawCommand(TppDrawCommand* command);
     void RemoveDrawCommand(TppDrawCommand* command);
@@ -107,4 +116,5 @@ private:
 
     std::unique_ptr<DrawCommandList> clickableList_;
     std::unique_ptr<DrawCommandList> updatableList_;
+    reportengine::EnginePtr<TppPrinterSetup> printerSetup_;
 };
