@@ -107,12 +107,19 @@ bool TppCustomPrinter::GetDC() {
     return hasContext_ = true;
 }
 
-void TppCustomPrinter::UpdateMetrics(const prn::PageMetrics& metrics) { metrics_ = metrics; }
+void TppCustomPrinter::UpdateMetrics(const prn::PageMetrics& metrics) {
+    metrics_ = metrics;
+    pixelsPerInchX_ = metrics.PixelsPerInchX;
+    pixelsPerInchY_ = metrics.PixelsPerInchY;
+}
 
+// Measures first when no other thread holds the printer; otherwise answers what was last measured, so that a
+// setup converting under its own lock never waits for the printer.
 int TppCustomPrinter::PixelsPerInch(int axis) const {
-    const std::lock_guard guard(lock_);
-    if (!const_cast<TppCustomPrinter*>(this)->GetDC()) return reportengine::ScreenPixelsPerInch();
-    return axis == reportengine::kVertical ? metrics_.PixelsPerInchY : metrics_.PixelsPerInchX;
+    std::unique_lock guard(lock_, std::try_to_lock);
+    if (guard.owns_lock() && !const_cast<TppCustomPrinter*>(this)->GetDC()) return reportengine::ScreenPixelsPerInch();
+    const int measured = axis == reportengine::kVertical ? pixelsPerInchY_.load() : pixelsPerInchX_.load();
+    return measured > 0 ? measured : reportengine::ScreenPixelsPerInch();
 }
 
 bool TppCustomPrinter::IsColorPrinter() {
@@ -137,6 +144,7 @@ void TppCustomPrinter::StartDocument() {
     const std::lock_guard guard(lock_);
     if (printing_) return;
     printing_ = true;
+    failed_ = false;
     pageNumber_ = 0;
     pageStarted_ = false;
     hasContext_ = false;
@@ -156,7 +164,10 @@ void TppCustomPrinter::StartPage() {
     if (!printing_ || pageStarted_) return;
     pageStarted_ = true;
     const QString reason = job_->StartPage(*devMode_);
-    if (!reason.isEmpty()) throw EPrintError(reason);
+    if (!reason.isEmpty()) {
+        failed_ = true;
+        throw EPrintError(reason);
+    }
     UpdateMetrics(job_->Metrics());
     ++pageNumber_;
 }
@@ -172,7 +183,9 @@ void TppCustomPrinter::EndDocument() {
     const std::lock_guard guard(lock_);
     if (!printing_) return;
     EndPage();
-    const QString reason = job_ ? job_->EndDocument() : QString();
+    QString reason;
+    if (job_ && failed_) job_->Abort();
+    else if (job_) reason = job_->EndDocument();
     job_.reset();
     printing_ = false;
     pageNumber_ = 0;

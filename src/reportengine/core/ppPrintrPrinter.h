@@ -7,6 +7,7 @@
 #include "reportengine/core/ppPrintrSetup.h"
 #include "reportengine/core/ppUtilsUnits.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -74,8 +75,13 @@ private:
     int defaultSource_ = 0;
     bool printing_ = false;
     bool pageStarted_ = false;
+    // A page of the document was refused: ending it drops the document rather than hand over a part.
+    bool failed_ = false;
     int pageNumber_ = 0;
     prn::PageMetrics metrics_;
+    // Read without the lock: a setup asks for the resolution while it holds its own lock.
+    std::atomic<int> pixelsPerInchX_ = 0;
+    std::atomic<int> pixelsPerInchY_ = 0;
     std::unique_ptr<prn::PrintJob> job_;
 };
 
