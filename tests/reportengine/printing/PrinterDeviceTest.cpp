@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -127,4 +128,60 @@ TEST_F(PrinterDeviceTest, ARefusedDocumentRaisesAndNothingIsPrinted) {
     EXPECT_FALSE(device->Busy());
     EXPECT_TRUE(Files().isEmpty());
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A page with a silver shape, a double line over it and a picture whose white middle lets the shape show,
+// rendered from the PDF by pdftoppm; under TAVORIN_UI_SHOTS=<folder> the picture is kept there as well.
+TEST_F(PrinterDeviceTest, ShadedShapeDoubleLineAndTransparentPictureSurviveThePdf) {
+    publisher->OnNeedPages = [this](TppPublisher*, TppPageRequest*) {
+        EnginePtr<TppPage> page(new TppPage(nullptr));
+        page->AbsolutePageNo = page->PageNo = page->AbsolutePageCount = page->PageCount = 1;
+        page->Final = page->FirstPage = page->LastPage = true;
+        page->SetPrinterSetup(setup.get());
+        auto* shape = new TppDrawShape(nullptr);
+        shape->Left = shape->Top = kInch;
+        shape->Width = 4 * kInch;
+        shape->Height = 2 * kInch;
+        shape->Brush.Color = 0xC0C0C0;
+        shape->Pen.Style = TppPenStyle::Clear;
+        shape->SetPage(page.get());
+        auto* line = new TppDrawLine(nullptr);
+        line->Left = kInch;
+        line->Top = 4 * kInch;
+        line->Width = 4 * kInch;
+        line->Height = kInch / 2;
+        line->Weight = 2;
+        line->LineStyle = lsDouble;
+        line->SetPage(page.get());
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        for (int y = 10; y < 30; ++y)
+            for (int x = 10; x < 30; ++x) picture.setPixel(x, y, qRgb(255, 255, 255));
+        auto* image = new TppDrawImage(nullptr);
+        image->SetPicture(picture);
+        image->Left = image->Top = 2 * kInch;
+        image->Width = image->Height = kInch;
+        image->Stretch = image->Transparent = true;
+        image->SetPage(page.get());
+        publisher->PublishPage(*page);
+    };
+    Print(1, false);
+    QProcess render;
+    const QString stem = QDir(folder.path()).filePath("page");
+    render.start("pdftoppm", {"-r", "36", "-png", "-singlefile", Output(), stem});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    const QImage shown(stem + ".png");
+    ASSERT_FALSE(shown.isNull());
+    // At 36 dpi an inch is 36 pixels.
+    EXPECT_EQ(shown.pixel(54, 54), qRgb(192, 192, 192)) << "silver shape";
+    EXPECT_EQ(shown.pixel(90, 90), qRgb(192, 192, 192)) << "the picture's white middle is transparent";
+    EXPECT_EQ(qGray(shown.pixel(74, 74)), 0) << "the picture's black frame";
+    EXPECT_EQ(shown.pixel(54, 110), qRgb(255, 255, 255)) << "paper";
+    const QString shots = qEnvironmentVariable("TAVORIN_UI_SHOTS");
+    if (!shots.isEmpty()) {
+        QProcess keep;
+        keep.start("pdftoppm", {"-r", "120", "-png", "-singlefile", "-x", "60", "-y", "60", "-W", "660", "-H", "540",
+                                Output(), QDir(shots).filePath("printed-page")});
+        keep.waitForFinished(60000);
+    }
 }
