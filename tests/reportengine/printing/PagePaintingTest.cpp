@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QPainter>
+#include <QSet>
 #include <QTemporaryDir>
 
 using reportengine::EnginePtr;
@@ -137,6 +138,29 @@ TEST(PagePainting, TextIsClippedToItsRectangleAndAnOpaqueTextFillsIt) {
     EXPECT_TRUE(inside);
     EXPECT_FALSE(outside);
     EXPECT_TRUE(Dark(sheet, 350, 230));
+}
+
+TEST(PagePainting, AMonochromeSurfacePrintsColouredTextBlackAndWhiteTextWhite) {
+    QImage sheet = Sheet(800, 300);
+    sheet.fill(Qt::gray);
+    QPainter painter(&sheet);
+    PaintSurface surface(painter, kDpi, kDpi, false);
+    EnginePtr<TppDrawText> red = Text("MMMM", 0, 0, 800, 150);
+    red->Font.Color = 0x0000FF;
+    reportengine::PaintText(surface, *red);
+    EnginePtr<TppDrawText> white = Text("MMMM", 0, 150, 800, 300);
+    white->Font.Color = 0xFFFFFF;
+    reportengine::PaintText(surface, *white);
+    painter.end();
+    QSet<QRgb> top, bottom;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 800; ++x) {
+            top.insert(sheet.pixel(x, y));
+            bottom.insert(sheet.pixel(x, y + 150));
+        }
+    EXPECT_TRUE(top.contains(qRgb(0, 0, 0)));
+    for (QRgb colour : top) EXPECT_EQ(qRed(colour), qGreen(colour)) << "no red";
+    EXPECT_TRUE(bottom.contains(qRgb(255, 255, 255)));
 }
 
 TEST(PagePainting, FullJustificationSpreadsAllButAParagraphsLastLineAndMemoTabsReachTheirStops) {

@@ -123,6 +123,11 @@ TEST_F(PrinterTest, EachPageTakesItsSetupAndARefusedDocumentRaises) {
     EXPECT_GT(info.pageSizes[2].height(), info.pageSizes[2].width());
     EXPECT_EQ(testing_env::PdfPageTexts(File("Office Laser 1.pdf")), (QStringList{"Page1", "Page2", "Page3"}));
 
+    // A document ended without a page is ended all the same.
+    printer.StartDocument();
+    printer.EndDocument();
+    EXPECT_FALSE(printer.Printing());
+
     portrait->SetOutputFileName("/nonexistent/folder/x.pdf");
     printer.SetPrinterSetup(*portrait);
     printer.StartDocument();
