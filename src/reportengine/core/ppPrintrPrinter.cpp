@@ -1,6 +1,6 @@
 // The printer's selection, settings block and document cycle, and the printer setup written into and read
-// back from the block. The printer's lock is always taken before its setup's: the setup calls back only after
-// releasing its own.
+// back from the block. The printer's lock is always taken before its setup's: the setup calls back while it
+// holds its own, so the callback never waits for the printer's lock.
 #include "reportengine/core/ppPrintrPrinter.h"
 
 #include "reportengine/core/ppTypes.h"
@@ -208,8 +208,8 @@ bool TppCustomPrinter::ShowPropertiesDialog() {
 }
 
 TppPrinter::TppPrinter() : setup_(new TppPrinterSetup(nullptr)) {
-    setup_->OnPageDefChange = [this](TppPrinterSetup*) { ApplySetup(); };
-    setup_->OnSettingsChange = [this](TppPrinterSetup*) { ApplySetup(); };
+    setup_->OnPageDefChange = [this](TppPrinterSetup*) { SetupChanged(); };
+    setup_->OnSettingsChange = [this](TppPrinterSetup*) { SetupChanged(); };
     setup_->OnGetPrinter = [this](TppPrinterSetup*, const reportengine::PrinterResolution*& printer) {
         printer = this;
     };
@@ -219,6 +219,7 @@ TppPrinter::~TppPrinter() = default;
 
 void TppPrinter::SetPrinterSetup(TppPrinterSetup& setup) {
     const std::lock_guard guard(lock_);
+    ApplyPendingSetup();
     TppPrinterInfo* info = GetPrinterInfo();
     const bool differs =
         info ? info->Name() != setup.PrinterDescription() || !setup_->IsEqual(setup) : !setup_->IsEqual(setup);
@@ -240,8 +241,25 @@ QSize TppPrinter::GetPaperSizeTenths() {
     return setup_->Orientation() == poLandscape ? QSize(height, width) : QSize(width, height);
 }
 
+void TppPrinter::SetupChanged() {
+    applyPending_ = true;
+    const std::unique_lock guard(lock_, std::try_to_lock);
+    if (guard.owns_lock()) ApplyPendingSetup();
+}
+
+void TppPrinter::ApplyPendingSetup() {
+    if (applyPending_) ApplySetup();
+}
+
 void TppPrinter::ApplySetup() {
     const std::lock_guard guard(lock_);
+    do {
+        applyPending_ = false;
+        WriteSetup();
+    } while (applyPending_);
+}
+
+void TppPrinter::WriteSetup() {
     QuietSetup quiet(*setup_);
     SetPrinterName(setup_->PrinterName());
     DocumentName = setup_->DocumentName();
@@ -276,6 +294,7 @@ void TppPrinter::ApplySetup() {
 
 TppPrinterSetup& TppPrinter::GetPrinterSetup() {
     const std::lock_guard guard(lock_);
+    ApplyPendingSetup();
     QuietSetup quiet(*setup_);
     const std::optional<prn::DeviceMode> mode = GetDevModeCopy();
     if (!mode) return *setup_;

@@ -100,7 +100,15 @@ public:
     QSize GetPaperSizeTenths();
 
 private:
+    // The setup's change callback: it runs under the setup's lock, so it must not wait for the printer's.
+    void SetupChanged();
+    void WriteSetup();
+    void ApplyPendingSetup();
+
     reportengine::EnginePtr<TppPrinterSetup> setup_;
+    // A change the setup announced while another thread held the printer; applied before the printer's lock
+    // is next given up by ApplySetup, or at the next use of the setup.
+    std::atomic<bool> applyPending_ = false;
 };
 
 // The shared printer for measuring; none while no printer is installed.

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <future>
 #include <optional>
 
 using prn::FakePrinterCatalog;
@@ -133,4 +134,27 @@ TEST_F(PrinterTest, EachPageTakesItsSetupAndARefusedDocumentRaises) {
     printer.StartDocument();
     EXPECT_THROW(printer.StartPage(), EPrintError);
     printer.EndDocument();
+}
+
+TEST_F(PrinterTest, TheSharedPrinterExistsOnceThereArePrinters) {
+    TppPrinter* shared = GlobalPrinter();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(GlobalPrinter(), shared);
+}
+
+// The printer takes its lock before its setup's; the setup converting under its own lock asks the printer for
+// its resolution without waiting for the printer's lock, so the two threads never hold each other up.
+TEST_F(PrinterTest, ApplyingTheSetupAndChangingItOnAnotherThreadNeverDeadlock) {
+    TppPrinter printer;
+    TppPrinterSetup& setup = printer.GetPrinterSetup();
+    setup.SetPrinterName("Office Laser");
+    setup.SetUnits(utPrinterPixels);
+    auto applying = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 300; ++i) printer.ApplySetup();
+    });
+    auto changing = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 300; ++i) setup.SetMarginLeft(float(100 + i % 7));
+    });
+    ASSERT_EQ(applying.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    ASSERT_EQ(changing.wait_for(std::chrono::seconds(60)), std::future_status::ready);
 }
