@@ -6,12 +6,12 @@
 //   encrypted) opened to the painted main window, with the week view of a group of 20 resources and the
 //   "reminders for today" check on. Floor: PaintedOpen, the engine opening the file and reading the same rows (the
 //   global row and the settings, the resources and groups, the group's members, the week's bookings of the 20
-//   resources and the day's reminders) and the same window, already showing them, painted whole into an image; RawOpen is the
-//   reading alone. Goal: at most 3 x the painted floor, under 50 ms plain.
+//   resources and the day's reminders) and the same window, already showing them, painted whole into an image; RawOpen
+//   is the reading alone. Goal: at most 3 x the painted floor, under 50 ms plain.
 // - SwitchView (day, multi day, week, month) and WeekForward, on the open file (plain, encrypted): a tab chosen, or
 //   the week view moved on a week by the calendar's scroll bar, and the window painted. Floor: PaintedView, the
-//   engine reading the view's rows and the view's page, already showing them, painted into an image; RawView is the reading
-//   alone. Goal: at most 3 x the painted floor.
+//   engine reading the view's rows and the view's page, already showing them, painted into an image; RawView is the
+//   reading alone. Goal: at most 3 x the painted floor.
 #include "app/main/BookingWindows.h"
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
@@ -315,8 +315,8 @@ BENCHMARK_CAPTURE(RawOpen, plain_compacted, kCompacted)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(OpenThroughMainWindow, encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintedOpen, encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RawOpen, encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
-#define TAVORIN_VIEW_BENCHMARKS(view, kind)                                                                  \
-    BENCHMARK_CAPTURE(SwitchView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond); \
+#define TAVORIN_VIEW_BENCHMARKS(view, kind)                                                                       \
+    BENCHMARK_CAPTURE(SwitchView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);  \
     BENCHMARK_CAPTURE(PaintedView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond); \
     BENCHMARK_CAPTURE(RawView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond)
 TAVORIN_VIEW_BENCHMARKS(day, Plain);

@@ -61,11 +61,22 @@ StartRange BookingStartRange(TADOConnection& connection, const TResourceList& re
         text = "SELECT " +
                LargestLengthSql(count, QStringLiteral("BookingEnd - BookingStart"), QStringLiteral("DESC")) + ", " +
                LargestLengthSql(count, QStringLiteral("BookingStart - BookingEnd"), QStringLiteral("ASC"));
-    const auto statement = connection.Engine().CachedNative(text);
-    for (int i = 0; i < count; ++i) statement->Bind(i, resources.GetItem(i)->ResourceId);
-    statement->Step();
-    const double longest = statement->Value(0).toDouble();
-    const double mostBackwards = statement->Value(1).toDouble();
+    // Kept per connection while the file's rows stay the same: each load of a view asks it of the same resources.
+    QString key = QStringLiteral("booking lengths:");
+    for (int i = 0; i < count; ++i) key += QString::number(resources.GetItem(i)->ResourceId) + u',';
+    const sql::Connection& engine = connection.Engine();
+    const QVariantList lengths = engine
+                                     .Derived(key,
+                                              [&] {
+                                                  const auto statement = engine.CachedNative(text);
+                                                  for (int i = 0; i < count; ++i)
+                                                      statement->Bind(i, resources.GetItem(i)->ResourceId);
+                                                  statement->Step();
+                                                  return QVariantList{statement->Value(0), statement->Value(1)};
+                                              })
+                                     .toList();
+    const double longest = lengths.value(0).toDouble();
+    const double mostBackwards = lengths.value(1).toDouble();
     // Whole days, rounded outwards; a booking over the whole window ends on or after its earlier date.
     StartRange range{std::floor(std::min(DateOf(firstDate), DateOf(lastDate)) - longest),
                      std::ceil(DateOf(lastDate) + 1 + mostBackwards)};
