@@ -109,15 +109,19 @@ void SaveChangedClient(benchmark::State& state, bool encrypted) {
 }
 
 // The row read by its id, every column, as the window's table reads it.
+void ReadRow(sql::Statement& statement, int id) {
+    statement.Reset();
+    statement.Bind(0, id);
+    while (statement.Step())
+        for (int col = 0; col < statement.ColumnCount(); ++col) benchmark::DoNotOptimize(statement.Value(col));
+}
+
 void RawEngineRead(benchmark::State& state, bool encrypted) {
     const sql::Database& database = million_bookings::OpenedCopy(encrypted).ADOConnection.Engine().Native();
     const auto statement = database.Prepare(QStringLiteral("SELECT * FROM Bookings WHERE BookingId = ?"));
     int iteration = 0;
     for (auto _ : state) {
-        statement->Reset();
-        statement->Bind(0, BookingIdOf(iteration++));
-        while (statement->Step())
-            for (int col = 0; col < statement->ColumnCount(); ++col) benchmark::DoNotOptimize(statement->Value(col));
+        ReadRow(*statement, BookingIdOf(iteration++));
     }
 }
 
@@ -136,10 +140,7 @@ void PaintedRead(benchmark::State& state, bool encrypted) {
     QImage image(form.size(), QImage::Format_RGB32);
     int iteration = 0;
     for (auto _ : state) {
-        statement->Reset();
-        statement->Bind(0, BookingIdOf(iteration++));
-        while (statement->Step())
-            for (int col = 0; col < statement->ColumnCount(); ++col) benchmark::DoNotOptimize(statement->Value(col));
+        ReadRow(*statement, BookingIdOf(iteration++));
         image.fill(Qt::white);
         form.render(&image);
     }
