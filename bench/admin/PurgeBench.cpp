@@ -1,8 +1,9 @@
 // The purge and the compaction over a copy of the cached database of 1,000,000 bookings (bench/support/
-// MillionBookings), plain file. Purge: the bookings ending in the first year (about a tenth) deleted through
-// admin::PurgeBookings (a page of rows at a time, each page one transaction, every deleted row rendered into the
-// log text), beside one raw DELETE of the same rows through the engine. Compaction: TData::CompactDatabase of the
-// whole file beside a plain copy of it. No speed target: each should stay within a small multiple of its raw figure.
+// MillionBookings), plain file. Purge: the bookings ending in the first year (about a tenth, scattered over the
+// whole table) deleted through admin::PurgeBookings (rows read a page at a time, deletions committed in batches,
+// every deleted row rendered into the log text), beside one raw DELETE of the same rows through the engine.
+// Compaction: TData::CompactDatabase of the whole file beside a plain copy of it. No speed target: each should stay
+// within a small multiple of its raw figure.
 #include "admin/Purge.h"
 #include "data/module/DataModule.h"
 #include "platform/sql/Connection.h"

@@ -1,5 +1,5 @@
 // The purge passes: rows read a page at a time by their place in the table, never all their ids at once; a
-// page's deletions committed together, so a kill or a full disk leaves each row there or gone.
+// batch of deletions committed together, so a kill or a full disk leaves each row there or gone.
 #include "admin/Purge.h"
 
 #include "data/bookings/WriteTransaction.h"
@@ -12,6 +12,7 @@
 
 #include <QVariant>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace admin {
@@ -62,19 +63,31 @@ void DeleteRow(sql::Connection& engine, const QString& table, qint64 rowId) {
 double DayOf(const QVariant& value) { return value.isNull() ? 0 : std::floor(value.toDouble()); }
 
 // Walks the table page by page; decide answers the log line of a row to delete, or an empty text to keep it.
+// Deletions are committed in batches whatever pages they came from: rows to purge lie scattered over the whole
+// table, and a commit per page of rows read made the walk pay a journal sync for a handful of deletions.
 PurgeCounts Walk(TADOConnection& connection, const QString& table, const QString& columns,
                  const std::function<QString(const PurgeRow&)>& decide, const PurgeMonitor& monitor) {
     sql::Connection& engine = connection.Engine();
     PurgeCounts counts;
-    const int total = RowCountOf(engine, table);
-    qint64 last = -1;
-    for (;;) {
-        const std::vector<PurgeRow> page = NextPage(engine, columns, table, last);
-        if (page.empty()) break;
-        QString lines;
-        int purged = 0;
-        data::WriteTransaction transaction(connection);
-        try {
+    std::optional<data::WriteTransaction> batch;
+    QString lines;
+    int pending = 0;
+    const auto commit = [&] {
+        if (!batch) return;
+        batch->Commit();
+        batch.reset();
+        rtl::KillPoint("purge-batch");
+        counts.purged += pending;
+        pending = 0;
+        if (monitor.log && !lines.isEmpty()) monitor.log(lines);
+        lines.clear();
+    };
+    try {
+        const int total = RowCountOf(engine, table);
+        qint64 last = -1;
+        while (!counts.stopped) {
+            const std::vector<PurgeRow> page = NextPage(engine, columns, table, last);
+            if (page.empty()) break;
             for (const PurgeRow& row : page) {
                 if (monitor.running && !monitor.running()) {
                     counts.stopped = true;
@@ -85,20 +98,16 @@ PurgeCounts Walk(TADOConnection& connection, const QString& table, const QString
                 if (monitor.row) monitor.row(counts.processed, total == 0 ? 100 : counts.processed * 100 / total);
                 const QString line = decide(row);
                 if (line.isEmpty()) continue;
+                if (!batch) batch.emplace(connection);
                 DeleteRow(engine, table, row.rowId);
                 lines += line;
-                ++purged;
+                if (++pending == kPurgeBatchRows) commit();
             }
-            transaction.Commit();
-        } catch (const Exception&) {
-            transaction.Rollback();
-            counts.failed = true;
-            return counts;
         }
-        rtl::KillPoint("purge-batch");
-        counts.purged += purged;
-        if (monitor.log && !lines.isEmpty()) monitor.log(lines);
-        if (counts.stopped) break;
+        commit();
+    } catch (const Exception&) {
+        if (batch) batch->Rollback();
+        counts.failed = true;
     }
     return counts;
 }

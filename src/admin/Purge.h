@@ -1,4 +1,4 @@
-// The purge's two passes over the open database, a page of rows at a time with each page's deletions committed
+// The purge's two passes over the open database, a page of rows at a time with each batch of deletions committed
 // whole, and its log file.
 #pragma once
 
@@ -31,7 +31,7 @@ struct PurgeCounts {
     int processed = 0;
     int purged = 0;
     bool stopped = false;  // the user stopped it
-    bool failed = false;   // a database error ended it; the page in hand was rolled back
+    bool failed = false;   // a database error ended it; the batch in hand was rolled back
 };
 
 // What a pass asks of its window while it runs.
@@ -40,12 +40,14 @@ struct PurgeMonitor {
     std::function<bool()> running;
     // After each row is counted: the rows processed and the bar's position.
     std::function<void(int processed, int position)> row;
-    // The log lines of committed deletions, a page at a time.
+    // The log lines of committed deletions, a batch at a time.
     std::function<void(const QString& lines)> log;
 };
 
-// Rows the pages hold; each page's deletions are one transaction.
+// Rows a page read holds.
 inline constexpr int kPurgePageRows = 500;
+// Deletions committed as one transaction (fewer only at the end of a pass or when it stops or fails).
+inline constexpr int kPurgeBatchRows = 5000;
 
 // Deletes every booking whose end day is on or before lastDay, logging each one.
 PurgeCounts PurgeBookings(TADOConnection& connection, TDateTime lastDay, const PurgeMonitor& monitor);

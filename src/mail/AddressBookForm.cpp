@@ -2,6 +2,7 @@
 #include "mail/AddressBookForm.h"
 
 #include "data/module/DataModule.h"
+#include "mail/MailWindowParts.h"
 #include "platform/rtl/ScreenService.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
@@ -188,11 +189,7 @@ TAddressBookForm::~TAddressBookForm() {
 void TAddressBookForm::MakeMenu() {
     MainMenu = new TMainMenu(this);
     const auto add = [this](TMenuItem* parent, const char* caption, std::function<void()> click = {}) {
-        auto* item = new TMenuItem(this);
-        item->SetCaption(QString::fromLatin1(caption));
-        (parent ? parent : MainMenu->Items())->Add(item);
-        if (click) item->OnClick = [click](QObject*) { click(); };
-        return item;
+        return mail::AddMenuItem(this, parent ? parent : MainMenu->Items(), caption, std::move(click));
     };
     TMenuItem* file = add(nullptr, "&File");
     TMenuItem* fileNew = add(file, "&New");
@@ -217,26 +214,14 @@ void TAddressBookForm::MakeMenu() {
 }
 
 void TAddressBookForm::MakeToolBar() {
-    ToolBar = new TToolBar(this);
-    ToolBar->SetName(QStringLiteral("ToolBar"));
-    ToolBar->SetBounds(0, 0, 696, 54);
-    ToolBar->SetShowCaptions(true);
-    ToolBar->setIconSize(QSize(32, 32));
-    const auto button = [this](const char* name, const char* caption, QStyle::StandardPixmap picture,
-                               std::function<void()> click) {
-        auto* tool = new TToolButton(ToolBar);
-        tool->SetName(QString::fromLatin1(name));
-        tool->SetCaption(QString::fromLatin1(caption));
-        tool->SetImage(ui::StandardIcon(picture));
-        tool->OnClick = [click](QObject*) { click(); };
-        return tool;
-    };
-    NewCardToolButton = button("NewCardToolButton", "New Card", QStyle::SP_FileIcon, [this] { NewCard(); });
-    PropertiesToolButton =
-        button("PropertiesToolButton", "Properties", QStyle::SP_FileDialogDetailedView, [this] { Properties(); });
-    DeleteToolButton = button("DeleteToolButton", "Delete", QStyle::SP_TrashIcon, [this] { DeleteCommand(); });
-    // A larger font needs a taller bar for the captions under the pictures.
-    ToolBar->SetHeight(std::max(ToolBar->Height(), ToolBar->sizeHint().height()));
+    ToolBar = mail::MakeToolBar(*this, 696);
+    NewCardToolButton =
+        mail::AddToolButton(*ToolBar, "NewCardToolButton", "New Card", QStyle::SP_FileIcon, [this] { NewCard(); });
+    PropertiesToolButton = mail::AddToolButton(*ToolBar, "PropertiesToolButton", "Properties",
+                                               QStyle::SP_FileDialogDetailedView, [this] { Properties(); });
+    DeleteToolButton =
+        mail::AddToolButton(*ToolBar, "DeleteToolButton", "Delete", QStyle::SP_TrashIcon, [this] { DeleteCommand(); });
+    mail::FitToolBar(*ToolBar);
 }
 
 bool TAddressBookForm::SelectCard(TAddressBookCard*& card) {
@@ -395,8 +380,7 @@ void TAddressBookForm::SearchOwnBook() {
     }
     CardListView->setUpdatesEnabled(true);
     SelectFirstCard();
-    StatusBar->SetSimpleText(text.isEmpty() ? QStringLiteral("Total Cards: ") + QString::number(found)
-                                            : QString::number(found) + QStringLiteral(" matches found"));
+    StatusBar->SetSimpleText(mail::SearchStatusText(text, found));
 }
 
 void TAddressBookForm::SearchMapiBook() {
@@ -414,8 +398,7 @@ void TAddressBookForm::SearchMapiBook() {
         item.SetSubItem(2, entry->CompanyName);
     }
     SelectFirstCard();
-    StatusBar->SetSimpleText(text.isEmpty() ? QStringLiteral("Total Cards: ") + QString::number(found)
-                                            : QString::number(found) + QStringLiteral(" matches found"));
+    StatusBar->SetSimpleText(mail::SearchStatusText(text, found));
 }
 
 void TAddressBookForm::SearchLDAPServer() {

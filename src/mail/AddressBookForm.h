@@ -2,6 +2,7 @@
 // the selected card's details, editing own cards, maintaining directories, importing, and picking a card.
 #pragma once
 
+#include "mail/AddressBookInfo.h"
 #include "mail/core/AddressBookCard.h"
 #include "platform/ui/Form.h"
 
@@ -24,15 +25,6 @@ class TStatusBar;
 class TTimer;
 class TToolBar;
 class TToolButton;
-
-// What a row of the source list stands for.
-class TAddressBookInfo {
-public:
-    enum Kind : qint32 { akNone = 0, akOwnBook = 1, akMapiBook = 2, akLDAP = 3 };
-    qint32 SourceKind = akNone;
-    // The directory of an LDAP source, not owned.
-    TDvLDAPServer* SourceServer = nullptr;
-};
 
 class TAddressBookForm : public TForm {
 public:

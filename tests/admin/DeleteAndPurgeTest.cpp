@@ -189,7 +189,7 @@ void ExpectEachBookingThereOrGone(const QString& file, const QStringList& before
 }
 
 TEST_F(DeleteAndPurge, AKilledPurgeLeavesEachBookingThereOrGoneAndARunAgainFinishes) {
-    constexpr int kBookings = 3 * admin::kPurgePageRows;
+    constexpr int kBookings = 3 * admin::kPurgeBatchRows;
     const QString original = data_test::DbPath(QStringLiteral("many.tvd"));
     ASSERT_TRUE(TData().CreateDatabase(original, false));
     FillManyBookings(original, kBookings);
@@ -198,8 +198,8 @@ TEST_F(DeleteAndPurge, AKilledPurgeLeavesEachBookingThereOrGoneAndARunAgainFinis
         const char* point;
         int pass;
     };
-    for (const Kill kill : {Kill{"purge-row", 1}, Kill{"purge-row", admin::kPurgePageRows / 2 + 3},
-                            Kill{"purge-batch", 1}, Kill{"purge-batch", 2}, Kill{"purge-row", kBookings / 2 - 5}}) {
+    for (const Kill kill : {Kill{"purge-row", 1}, Kill{"purge-row", admin::kPurgeBatchRows + 3}, Kill{"purge-batch", 1},
+                            Kill{"purge-batch", 2}, Kill{"purge-row", kBookings / 2 - 5}}) {
         const std::string where = std::string(kill.point) + ':' + std::to_string(kill.pass);
         const QString file = data_test::DbPath(QStringLiteral("killed-%1-%2.tvd").arg(kill.point).arg(kill.pass));
         ASSERT_TRUE(QFile::copy(original, file));
@@ -210,9 +210,9 @@ TEST_F(DeleteAndPurge, AKilledPurgeLeavesEachBookingThereOrGoneAndARunAgainFinis
             testing_env::RunChildTest("DeleteAndPurgeCrashChild.DISABLED_PurgesTheFile", environment);
         ASSERT_TRUE(result.killed) << where;
         ExpectEachBookingThereOrGone(file, before, where);
-        // Deletions commit a whole page at a time.
+        // Deletions commit a whole batch at a time; the last batch of the pass is smaller.
         const int gone = before.size() - RowsOf(file, QStringLiteral("select BookingId from Bookings")).size();
-        EXPECT_EQ(gone % (admin::kPurgePageRows / 2), 0) << where << " gone " << gone;
+        EXPECT_TRUE(gone % admin::kPurgeBatchRows == 0 || gone == kBookings / 2) << where << " gone " << gone;
 
         TData again;
         ASSERT_TRUE(again.ConnectDatabase(file, {}));
@@ -228,7 +228,7 @@ TEST_F(DeleteAndPurge, AKilledPurgeLeavesEachBookingThereOrGoneAndARunAgainFinis
     }
 }
 
-TEST_F(DeleteAndPurge, AFailingDiskEndsThePassWithItsPageRolledBack) {
+TEST_F(DeleteAndPurge, AFailingDiskEndsThePassWithItsBatchRolledBack) {
     const QString work = data_test::DbPath(QStringLiteral("work.tvd"));
     const QStringList before = Rows(QStringLiteral("select BookingId, Client, BookingEnd from Bookings"));
     const auto prepare = [&] {

@@ -26,14 +26,6 @@
 
 namespace address_book_window_test {
 
-std::unique_ptr<testing_ldap::LdapTestServer> AddressBookWindowTest::directory_;
-
-std::vector<QString> AddressBookWindowTest::Captions(const TListView& list) {
-    std::vector<QString> captions;
-    for (int i = 0; i < list.ItemCount(); ++i) captions.push_back(list.Item(i).Caption());
-    return captions;
-}
-
 namespace {
 
 QString Status(const TAddressBookForm& window) { return window.StatusBar->SimpleText(); }

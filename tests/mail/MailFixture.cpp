@@ -21,7 +21,7 @@ MailFixture::MailFixture() {
 
 MailFixture::~MailFixture() { data::CurrentMailWindows() = {}; }
 
-TEMailSettings MailFixture::SettingsFor(const testing_smtp::SmtpTestServer& server) const {
+TEMailSettings MailFixture::SettingsFor(const testing_smtp::SmtpTestServer& server) {
     TEMailSettings s;
     s.Host = QStringLiteral("127.0.0.1");
     s.Port = server.Port();

@@ -14,12 +14,14 @@
 #include <deque>
 
 class MailFixture : public ::testing::Test {
+public:
+    // Settings that send to the server without authentication.
+    static TEMailSettings SettingsFor(const testing_smtp::SmtpTestServer& server);
+
 protected:
     MailFixture();
     ~MailFixture() override;
 
-    // Settings that send to the server without authentication.
-    TEMailSettings SettingsFor(const testing_smtp::SmtpTestServer& server) const;
     // SendMail to one recipient (none when empty) with subject "S", normal priority and the body "x".
     bool SendTo(const TEMailSettings& settings, const QString& to);
     // Lets the next send-status dialog run its timer once it is shown.

@@ -101,7 +101,8 @@ void ExpectGroupTitleFits(const QString& where, const QGroupBox& group) {
     ExpectFits(where, text, {metrics.horizontalAdvance(text) + 16, metrics.height()}, group.size());
 }
 
-// Under TAVORIN_UI_SHOTS=<folder> each checked window is saved there as a picture to look at.
+}  // namespace
+
 void SaveShotWhenAsked(const QWidget& window) {
     const QString folder = qEnvironmentVariable("TAVORIN_UI_SHOTS");
     if (folder.isEmpty()) return;
@@ -113,8 +114,6 @@ void SaveShotWhenAsked(const QWidget& window) {
                              .arg(QApplication::font().pointSize());
     EXPECT_TRUE(const_cast<QWidget&>(window).grab().save(name)) << name.toStdString();
 }
-
-}  // namespace
 
 void ExpectTextsWhole(const QWidget& window) {
     SaveShotWhenAsked(window);

@@ -13,7 +13,6 @@
 #include <array>
 #include <functional>
 
-using TDrawCellEvent = std::function<void(QObject* Sender, int Col, int Row, const TRect& Rect, TGridDrawState State)>;
 using TMoreButtonClickEvent = std::function<void(QObject* Sender, int Col, int Row)>;
 
 class TBookingGrid : public TCustomGrid {

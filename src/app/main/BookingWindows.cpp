@@ -19,9 +19,11 @@
 #include "controls/grid/Wwdblook.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
+#include "mail/EmailComposeForm.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/Lists.h"
 
 #include <memory>
@@ -283,6 +285,13 @@ void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands) {
         form.UpdateCommandStates(form.ReadOnly);
     };
     steps.BookingPrinted = [&form] { ReloadOriginal(form); };
+    steps.EmailComposeForm = [&form](const QString& to, const QStringList& body) {
+        TEmailComposeForm window(*Data, &form);
+        window.ClearRecipients();
+        window.AddRecipient(QStringLiteral("To:"), to);
+        window.MessageBody->Lines().SetStrings(body);
+        return window.Execute();
+    };
     steps.MapiSendMail = [](const booking::MapiMessage& message) {
         return booking::SendThroughMailProgram(Data->DvMapiConnection, message);
     };

@@ -39,6 +39,9 @@ using TGridOptions = ui::SetOf<TGridOption>;
 enum TGridDrawStateItem { gdSelected, gdFocused, gdFixed };
 using TGridDrawState = ui::SetOf<TGridDrawStateItem>;
 
+using TDrawCellEvent = std::function<void(QObject* Sender, int Col, int Row, const TRect& Rect, TGridDrawState State)>;
+using TSelectCellEvent = std::function<void(QObject* Sender, int Col, int Row, bool& CanSelect)>;
+
 enum TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing };
 
 enum TGridScrollDirectionItem { sdLeft, sdRight, sdUp, sdDown };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/WindowState.h"
 #include "platform/ui/Control.h"
 
 #include <QPointer>
@@ -19,7 +20,6 @@ enum TPosition {
     poMainFormCenter,
     poOwnerFormCenter
 };
-enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TFormStyle { fsNormal, fsStayOnTop };
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Lists.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Splitter.h"
+#include "platform/ui/StringGrid.h"
 #include "platform/ui/TreeView.h"
 #include "platform/ui/UpDown.h"
 
@@ -50,6 +51,7 @@ std::map<QString, Factory>& Factories() {
         {QStringLiteral("TSplitter"), Make<TSplitter>()},
         {QStringLiteral("TPageControl"), Make<TPageControl>()},
         {QStringLiteral("TStatusBar"), Make<TStatusBar>()},
+        {QStringLiteral("TStringGrid"), Make<TStringGrid>()},
         {QStringLiteral("TProgressBar"), Make<TProgressBar>()},
         {QStringLiteral("TScrollBar"), Make<TScrollBar>()},
         {QStringLiteral("TUpDown"), Make<TUpDown>()},

@@ -119,6 +119,15 @@ void UnregisterClass(const EngineClass& engineClass);
 // Without regard to case; null when not registered.
 const EngineClass* FindClass(const QString& name);
 
+// Keeps class C registered while the unit that defines it is loaded: a unit holds one as a file-level constant.
+template <class C>
+struct ClassRegistration {
+    ClassRegistration() { RegisterClass(C::StaticClass()); }
+    ~ClassRegistration() { UnregisterClass(C::StaticClass()); }
+    ClassRegistration(const ClassRegistration&) = delete;
+    ClassRegistration& operator=(const ClassRegistration&) = delete;
+};
+
 }  // namespace reportengine
 
 Q_DECLARE_METATYPE(std::any)

@@ -2,15 +2,20 @@
 #include "reportengine/core/ppDeviceClasses.h"
 
 #include "platform/rtl/StringList.h"
+#include "reportengine/core/ppDeviceScreen.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-// Filled at start-up before any report runs and only read afterwards, so it needs no lock.
+// Filled at start-up before any report runs and only read afterwards, so it needs no lock. The screen device
+// comes first whatever order the units start in.
 std::vector<const TppDeviceClass*>& RegisteredDeviceClasses() {
-    static std::vector<const TppDeviceClass*> classes;
+    static std::vector<const TppDeviceClass*> classes = [] {
+        reportengine::RegisterClass(TppScreenDevice::DeviceClass().engineClass);
+        return std::vector<const TppDeviceClass*>{&TppScreenDevice::DeviceClass()};
+    }();
     return classes;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/rtl/Alignment.h"
 #include "platform/rtl/StringList.h"
 #include "reportengine/core/ppPage.h"
+#include "reportengine/core/ppPageRTTI.h"
 
 #include <QImage>
 
@@ -219,6 +220,23 @@ protected:
 
 private:
     QImage picture_;
+};
+
+// The bar-code draw command: its fields and drawing belong to the bar-code component, the core only
+// registers the class with the other kinds so that streams can create it.
+class TppDrawBarCode : public TppDrawCommand {
+    REPORTENGINE_CLASS(TppDrawBarCode)
+public:
+    explicit TppDrawBarCode(reportengine::EngineComponent* owner) : TppDrawCommand(owner) {}
+
+protected:
+    ~TppDrawBarCode() override = default;
+};
+
+// Describes the text kinds; the published properties are reached through the class metadata.
+class TraTppDrawTextRTTI : public TraDescription<TraTppDrawTextRTTI, TraTppDrawCommandRTTI> {
+public:
+    const reportengine::EngineClass& GetRefClass() const override { return TppDrawText::StaticClass(); }
 };
 
 // The picture for devices that draw bitmaps; none (a null image) when the command holds no picture.

@@ -1,6 +1,9 @@
 // Pages and the draw-command base.
 #include "reportengine/core/ppPage.h"
 
+#include "reportengine/core/ppDeviceOutput.h"
+#include "reportengine/core/ppDrwCmdOutline.h"
+
 #include <algorithm>
 
 using reportengine::EngineClass;
@@ -62,6 +65,8 @@ void TppDrawCommand::Assign(reportengine::EnginePersistent* source) {
     Width = other->Width;
 }
 
+bool TppDrawCommand::Draw(TppDevice* device) { return device && device->DrawCommand(this); }
+
 bool TppDrawCommand::SameBounds(const TppDrawCommand& other) const {
     return Left == other.Left && Height == other.Height && Top == other.Top && Width == other.Width;
 }
@@ -79,7 +84,7 @@ const EngineClass& TppPage::StaticClass() {
     return cls;
 }
 
-TppPage::TppPage(EngineComponent* owner) : TppRelative(owner) {}
+TppPage::TppPage(EngineComponent* owner) : TppRelative(owner), printerSetup_(new TppPrinterSetup(this)) {}
 
 TppPage::~TppPage() = default;
 
@@ -104,6 +109,7 @@ void TppPage::Assign(reportengine::EnginePersistent* source) {
     PageNo = other->PageNo;
     PrintDateTime = other->PrintDateTime;
     SourceProducer = other->SourceProducer;
+    printerSetup_->Assign(other->printerSetup_.get());
     FreeDrawCommands();
     for (int index = 0; index < other->GetDrawCommandCount(); ++index) {
         TppDrawCommand* original = other->GetDrawCommand(index);
@@ -111,6 +117,15 @@ void TppPage::Assign(reportengine::EnginePersistent* source) {
         copy->Assign(original);
         copy->SetPage(this);
     }
+}
+
+void TppPage::SetPrinterSetup(TppPrinterSetup* setup) {
+    if (setup) printerSetup_->Assign(setup);
+}
+
+void TppPage::Loaded() {
+    printerSetup_->Loaded();
+    TppRelative::Loaded();
 }
 
 void TppPage::Clear() {
@@ -128,6 +143,10 @@ void TppPage::Clear() {
 }
 
 void TppPage::AddDrawCommand(TppDrawCommand* command) {
+    if (command->InheritsFrom(TppOutlineDrawCommand::StaticClass()) &&
+        FindDrawCommandOfClass(TppOutlineDrawCommand::StaticClass()))
+        throw EOutlineError(
+            QStringLiteral("TppPage.AddDrawCommand: Cannot add more than one draw outline command per page."));
     command->SetParent(this);
     if (command->IsUpdatable()) {
         if (!updatableList_) updatableList_ = std::make_unique<DrawCommandList>();
@@ -164,10 +183,11 @@ TppDrawCommand* TppPage::GetClickable(int index) const {
     return (*clickableList_)[static_cast<size_t>(index)];
 }
 
-void TppPage::UpdateDrawCommands() {
+void TppPage::UpdateDrawCommands(TppDevice* device) {
     if (!updatableList_) return;
     const DrawCommandList commands = *updatableList_;
-    for (TppDrawCommand* command : commands) command->Update();
+    for (TppDrawCommand* command : commands)
+        if (command->Update() && device) device->RedrawCommand(command);
 }
 
 TppDrawCommand* TppPage::FindDrawCommandOfClass(const EngineClass& cls) const {

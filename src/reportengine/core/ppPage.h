@@ -2,6 +2,7 @@
 // the clickable and updatable ones in lists of their own.
 #pragma once
 
+#include "reportengine/core/ppPrintrSetup.h"
 #include "reportengine/core/ppRelatv.h"
 #include "reportengine/core/ppTypes.h"
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class TppDevice;
 class TppPage;
 
 class TppDrawCommand : public TppRelative {
@@ -21,6 +23,8 @@ public:
     // Another draw command's common part is copied (not its page); anything else raises the assignment error.
     void Assign(reportengine::EnginePersistent* source) override;
 
+    // Asks the device to draw this command and answers what it says.
+    virtual bool Draw(TppDevice* device);
     // Answers whether both commands draw the same thing; the base compares the rectangle only.
     virtual bool SameBounds(const TppDrawCommand& other) const;
     virtual bool IsUpdatable() const { return false; }
@@ -59,10 +63,18 @@ class TppPage : public TppRelative {
 public:
     explicit TppPage(reportengine::EngineComponent* owner);
 
-    // Copies the page values and makes a new command of the same class for each of the source's, in order.
+    // Copies the page values and the printer setup, and makes a new command of the same class for each of the
+    // source's, in order.
     void Assign(reportengine::EnginePersistent* source) override;
-    // Frees the commands and resets the numbers; FirstPage, PassSetting, PrintDateTime and Color stay.
+    // Frees the commands and resets the numbers; FirstPage, PassSetting, PrintDateTime, Color and the printer
+    // setup stay.
     void Clear();
+    void Loaded() override;
+
+    // The page's own setup; setting one copies it in, none is ignored.
+    TppPrinterSetup* PrinterSetup() const { return printerSetup_.get(); }
+    void SetPrinterSetup(TppPrinterSetup* setup);
+    TppPageDef PageDef() const { return printerSetup_->PageDef(); }
 
     void AddDrawCommand(TppDrawCommand* command);
     void RemoveDrawCommand(TppDrawCommand* command);
@@ -74,8 +86,8 @@ public:
     int GetClickableCount() const { return clickableList_ ? static_cast<int>(clickableList_->size()) : 0; }
     bool HasUpdateables() const { return updatableList_ != nullptr; }
     int GetUpdatableCount() const { return updatableList_ ? static_cast<int>(updatableList_->size()) : 0; }
-    // Updates every updatable command in list order.
-    void UpdateDrawCommands();
+    // Updates every updatable command in list order; a given device redraws each that changed.
+    void UpdateDrawCommands(TppDevice* device = nullptr);
     // The first command of the class or a descendant, in page order.
     TppDrawCommand* FindDrawCommandOfClass(const reportengine::EngineClass& cls) const;
 
@@ -104,4 +116,5 @@ private:
 
     std::unique_ptr<DrawCommandList> clickableList_;
     std::unique_ptr<DrawCommandList> updatableList_;
+    reportengine::EnginePtr<TppPrinterSetup> printerSetup_;
 };

@@ -188,10 +188,10 @@ QStringList TppPrinterList::Names() const {
     return names;
 }
 
-TppPrinterList& GlobalPrinterList() {
+rtl::ServiceSlot<TppPrinterList>& PrinterListSlot() {
     // Made once even when the background printer and the main thread ask together.
-    static TppPrinterList list;
-    return list;
+    static rtl::ServiceSlot<TppPrinterList> slot([] { return std::make_shared<TppPrinterList>(); });
+    return slot;
 }
 
 TppPrinterInfo& NoPrinterInfo() {

@@ -2,6 +2,8 @@
 // into parallel text lists that every paper lookup of the engine relies on.
 #pragma once
 
+#include "platform/rtl/ServiceSlot.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -94,7 +96,10 @@ private:
     mutable std::recursive_mutex lock_;
 };
 
-// The process-wide list, made on first use from the catalogue in use at that time and never refreshed.
-TppPrinterList& GlobalPrinterList();
+// The process-wide list, made on first use from the catalogue in use at that time and never refreshed. Tests
+// install a list made from their own catalogue; setups and printers keep pointers into the list they resolved
+// through, so a list is replaced only while none of them exists.
+rtl::ServiceSlot<TppPrinterList>& PrinterListSlot();
+inline TppPrinterList& GlobalPrinterList() { return PrinterListSlot().Current(); }
 // Stands in for the printer of a setup that has none.
 TppPrinterInfo& NoPrinterInfo();

@@ -461,13 +461,11 @@ EnumRegistryState& EnumRegistry() {
 const TraRTTI* TraRTTIClassRegistry::FindRTTIClass(const EngineClass& cls) {
     DescriptionRegistryState& registry = DescriptionRegistry();
     QMutexLocker guard(&registry.lock);
-    for (const TraRTTI* description : registry.entries)
-        if (description->GetRefClass().Name().compare(cls.Name(), Qt::CaseInsensitive) == 0) return description;
-    const TraRTTI* taken = nullptr;
-    for (const TraRTTI* description : registry.entries)
-        if (cls.InheritsFrom(description->GetRefClass()) && (!taken || description->DescendsFrom(*taken)))
-            taken = description;
-    return taken;
+    // Up the class's own ancestry: a description need not descend from the description of the class's parent.
+    for (const EngineClass* each = &cls; each; each = each->Parent())
+        for (const TraRTTI* description : registry.entries)
+            if (description->GetRefClass().Name().compare(each->Name(), Qt::CaseInsensitive) == 0) return description;
+    return nullptr;
 }
 
 void RegisterRTTI(const TraRTTI& description) {

@@ -1,6 +1,7 @@
 // The real program's booking windows behind the main window, over a real database file: a booking made from a
 // double click on the day grid, a booking opened by its id, the booking window's delete and its repeat, a
 // booking's group in the group list, and the search and settings windows.
+#include "SmtpTestServer.h"
 #include "app/main/BookingViewsFixture.h"
 #include "app/main/BookingWindows.h"
 #include "app/main/MainFormTasks.h"
@@ -12,19 +13,27 @@
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwDBEdit.h"
 #include "controls/grid/Wwdbgrid.h"
+#include "data/module/MailWindows.h"
 #include "mail/AddressBookForm.h"
+#include "mail/EmailComposeForm.h"
+#include "mail/MailWindowsInstall.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ModalRunner.h"
+#include "platform/ui/StringGrid.h"
+#include "platform/ui/ToolBar.h"
 #include "support/TempDesktop.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -361,6 +370,84 @@ TEST_F(BookingWindowsTest, ComposeHandsTheBookingToTheDefaultMailProgramAndRecor
     EXPECT_EQ(arguments[7], QStringLiteral("b@x.org"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT HistoryCode, Userid, Description FROM History WHERE BookingId = 12")),
               QStringList{QStringLiteral("42 jsmith Mapi email compose")});
+}
+
+TEST_F(BookingWindowsTest, WithoutTheMailProgramComposeSendsThroughTheComposeWindowAndRecordsIt) {
+    auto form = OpenOn(QStringLiteral("Room A"));
+    testing_smtp::SmtpTestServer server;
+    mail::InstallMailWindows([](const QString&, QString&) { return false; });
+    struct MailWindowsRemoved {
+        ~MailWindowsRemoved() { data::CurrentMailWindows() = {}; }
+    } removeMailWindows;
+    data.UseMAPI = false;
+    data.DvMapiConnection.DefaultClientFound = true;
+    data.InternetConnected = [] { return true; };
+    TEMailSettings& settings = data.EMailSettings;
+    settings.Host = QStringLiteral("127.0.0.1");
+    settings.Port = server.Port();
+    settings.AuthType = false;
+    settings.SenderAddress = QStringLiteral("desk@x.org");
+    settings.BCCOther = true;
+    settings.BCCOtherAddress = QStringLiteral("archive@x.org");
+    settings.Subject = QStringLiteral("Your booking");
+    data.ADOConnection.Execute(QStringLiteral("UPDATE Bookings SET Email = 'b@x.org' WHERE BookingId = 12"));
+    TAddressBookCard card;
+    card.FirstName = QStringLiteral("Ann");
+    card.LastName = QStringLiteral("Lee");
+    card.DisplayName = QStringLiteral("Ann Lee");
+    card.EmailAddress = QStringLiteral("ann@x.org");
+    data.AddressBook->AddCard(card);
+    QStringList files;
+    for (const char* name : {"plan.pdf", "menu.txt"}) {
+        files << testing_env::TempDir() + u'/' + QLatin1String(name);
+        QFile f(files.back());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+
+    ui::ScopedScriptedRunner runner;
+    runner->OnShown<TBookingForm>(QStringLiteral("BookingForm"), [](TBookingForm& window) {
+        window.Item(QStringLiteral("ComposeItem"))->Click();
+        window.CancelButton->Click();
+    });
+    runner->OnShown<TEmailComposeForm>(QStringLiteral("EmailComposeForm"), [&](TEmailComposeForm& w) {
+        EXPECT_EQ(w.EMailGrid->RowCount(), 4);
+        EXPECT_EQ(w.EMailGrid->Cells(0, 0), QStringLiteral("To:"));
+        EXPECT_EQ(w.EMailGrid->Cells(1, 0), QStringLiteral("b@x.org"));
+        EXPECT_TRUE(w.MessageBody->Text().contains(QStringLiteral("Details for Booking Id: 12")));
+        EXPECT_EQ(w.SubjectEdit->Text(), QStringLiteral("Your booking"));
+        ASSERT_EQ(w.CardListView->ItemCount(), 1);
+        w.CardListView->Item(0).SetSelected(true);
+        w.AddCcButton->Click();
+        EXPECT_EQ(w.EMailGrid->Cells(0, 1), QStringLiteral("Cc:"));
+        EXPECT_EQ(w.EMailGrid->Cells(1, 1), QStringLiteral("Ann Lee <ann@x.org>"));
+        for (const QString& file : files) {
+            w.OpenDialog->SetFileName(file);
+            runner->Answer(QStringLiteral("OpenDialog"), mrOk);
+            w.AttachToolButton->Click();
+        }
+        runner->OnShown<TForm>(QStringLiteral("EmailStatusForm"), [](TForm& status) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return status.ModalResult() == mrOk; }, 10000));
+        });
+        w.SendToolButton->Click();
+    });
+    OpenBookingId(*form, 12);
+
+    const auto received = server.Messages();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].rcptTos, (QStringList{"b@x.org", "ann@x.org", "archive@x.org"}));
+    EXPECT_EQ(received[0].Header(QStringLiteral("To")), QStringLiteral("b@x.org"));
+    EXPECT_EQ(received[0].Header(QStringLiteral("Cc")), QStringLiteral("Ann Lee <ann@x.org>"));
+    EXPECT_FALSE(received[0].HasHeader(QStringLiteral("Bcc")));
+    ASSERT_EQ(received[0].attachments.size(), 2u);
+    EXPECT_EQ(received[0].attachments[0].fileName, QStringLiteral("plan.pdf"));
+    EXPECT_EQ(received[0].attachments[1].data, QByteArray("menu.txt"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT HistoryCode, Userid, Description FROM History WHERE BookingId = 12")),
+              QStringList{QStringLiteral("41 jsmith Tavorin email sent")});
+    // The named recipient becomes a card of its own; the bare address none.
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT FirstName, LastName, DisplayName, EmailAddress FROM AddressBook ORDER BY Id")),
+        (QStringList{"Ann Lee Ann Lee ann@x.org", "Ann Lee Ann Lee ann@x.org"}));
 }
 
 }  // namespace

@@ -107,6 +107,33 @@ TEST(Page, AssignCopiesEveryCommandIntoNewOnesOfTheSameClass) {
     EXPECT_EQ(source->GetClickableCount(), 2);
 }
 
+TEST(Page, EveryPageHasAPrinterSetupOfItsOwnThatAssignCopies) {
+    EnginePtr<TppPage> source{new TppPage(nullptr)};
+    TppPrinterSetup* setup = source->PrinterSetup();
+    setup->SetOrientation(poLandscape);
+    setup->SetDocumentName("Invoices");
+    EnginePtr<TppPage> target{new TppPage(nullptr)};
+    target->Assign(source.get());
+    ASSERT_NE(target->PrinterSetup(), setup);
+    EXPECT_TRUE(target->PrinterSetup()->IsEqual(*setup));
+    EXPECT_TRUE(target->PageDef().IsEqual(source->PageDef()));
+    setup->SetOrientation(poPortrait);
+    EXPECT_EQ(target->PrinterSetup()->Orientation(), poLandscape);
+    EXPECT_EQ(target->PageDef().mmWidth, source->PageDef().mmHeight);
+
+    target->SetPrinterSetup(nullptr);
+    EXPECT_EQ(target->PrinterSetup()->DocumentName(), "Invoices");
+    EnginePtr<TppPrinterSetup> other{new TppPrinterSetup(nullptr)};
+    other->SetCopies(2);
+    target->SetPrinterSetup(other.get());
+    EXPECT_EQ(target->PrinterSetup()->Copies(), 2);
+    target->Clear();
+    EXPECT_EQ(target->PrinterSetup()->Copies(), 2);
+    // The page is the setup's owner: while the page loads, the setup keeps quiet.
+    target->IncludeState(reportengine::csLoading);
+    EXPECT_FALSE(target->PrinterSetup()->Active());
+}
+
 TEST(Page, AssignFromAnotherKindRaisesTheAssignmentError) {
     EnginePtr<TppPage> page{new TppPage(nullptr)};
     EnginePtr<TppDrawText> text{new TppDrawText(nullptr)};

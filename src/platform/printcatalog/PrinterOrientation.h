@@ -1,0 +1,4 @@
+// Which way round a page goes through the printer.
+#pragma once
+
+enum TPrinterOrientation { poPortrait, poLandscape };

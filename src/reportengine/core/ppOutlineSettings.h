@@ -1,0 +1,38 @@
+// TppOutlineSettings: whether a report, subreport or group makes a node in the report's outline, and the
+// interface through which a changed setting reaches that participant.
+#pragma once
+
+#include "reportengine/core/EngineComponent.h"
+
+class TppRelative;
+
+// Implemented by the report, subreports and groups.
+class IppOutlineParticipant {
+public:
+    virtual ~IppOutlineParticipant() = default;
+    // One of the participant's outline settings changed.
+    virtual void OutlineSettingsChanged() = 0;
+};
+
+class TppOutlineSettings : public reportengine::EnginePersistent {
+    REPORTENGINE_CLASS(TppOutlineSettings)
+public:
+    // The participant owns the settings.
+    explicit TppOutlineSettings(TppRelative* participant);
+
+    // Copies CreateNode and tells the participant; any other source raises the assignment error.
+    void Assign(reportengine::EnginePersistent* source) override;
+
+    bool CreateNode() const { return createNode_; }
+    void SetCreateNode(bool value);
+
+    TppRelative* Participant() const { return participant_; }
+
+protected:
+    // Tells the participant, unless it is being read or loaded.
+    void NotifyParticipant();
+
+private:
+    TppRelative* participant_;
+    bool createNode_ = true;
+};

@@ -1,0 +1,44 @@
+// The outline's node classes and the background print manager's slot.
+#include "reportengine/core/ppViewerServices.h"
+
+#include "reportengine/core/ppTypes.h"
+
+using reportengine::EngineClass;
+
+const EngineClass& TppOutlineNode::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppOutlineNode"), &TppCommunicator::StaticClass());
+    return cls;
+}
+
+const EngineClass& TppOutlineReportNodeCreator::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppOutlineReportNodeCreator"), &TppCommunicator::StaticClass());
+    return cls;
+}
+
+const EngineClass& TppOutlineGroupNodeCreator::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppOutlineGroupNodeCreator"), &TppCommunicator::StaticClass());
+    return cls;
+}
+
+namespace {
+
+class RefusingBackgroundPrintManager : public TppBackgroundPrintManager {
+public:
+    void Print(reportengine::EngineComponent* report, const TppPageRequest*, const QString&, const QString&,
+               const QString&) override {
+        throw EBackgroundPrintError(
+            QStringLiteral("TppBackgroundPrintManager.Print: Background printing not supported for ") +
+            (report ? report->ClassName() : QString()));
+    }
+};
+
+std::shared_ptr<TppBackgroundPrintManager> MakeRefusingBackgroundPrintManager() {
+    return std::make_shared<RefusingBackgroundPrintManager>();
+}
+
+}  // namespace
+
+rtl::ServiceSlot<TppBackgroundPrintManager>& BackgroundPrintManagerSlot() {
+    static rtl::ServiceSlot<TppBackgroundPrintManager> slot(&MakeRefusingBackgroundPrintManager);
+    return slot;
+}
