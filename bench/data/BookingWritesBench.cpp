@@ -92,7 +92,7 @@ void SaveOneBooking(TData& data, bool oneTransaction, benchmark::State& state) {
     table.FieldByName(QStringLiteral("BookingStart")).SetAsDateTime(slot.start);
     table.FieldByName(QStringLiteral("BookingEnd")).SetAsDateTime(slot.start + 0.5 / 24);
     table.FieldByName(QStringLiteral("Client")).SetAsString(QStringLiteral("Bench client"));
-    if (data.ValidateBooking() != kBookingValid || data.PostBooking() != kPostDone)
+    if (data.ValidateBooking() != data::ValidationCode::Valid || data.PostBooking() != kPostDone)
         return state.SkipWithError("not saved");
     TBookingConflictResult result;
     data.CheckBookingConflicts(result);

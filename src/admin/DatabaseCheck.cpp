@@ -24,25 +24,27 @@ QString StagedDate(TDateTime value) {
 
 QString BookingTime(TDateTime value) { return FormatDateTime(QStringLiteral("mmm dd yy  h:mm am/pm"), value); }
 
-QString Reason(int code, const std::optional<data::ResourceLimits>& resource, const data::RestrictLimit& global) {
+QString Reason(data::ValidationCode code, const std::optional<data::ResourceLimits>& resource,
+               const data::RestrictLimit& global) {
     switch (code) {
-        case kBookingClientEmpty: return QStringLiteral("missing \"Client\" field");
-        case kBookingEndDateBeforeStart: return QStringLiteral("start date is after end date");
-        case kBookingEndTimeNotAfterStart: return QStringLiteral("start time is after end time");
-        case kBookingTooManyDays:
+        case data::ValidationCode::ClientEmpty: return QStringLiteral("missing \"Client\" field");
+        case data::ValidationCode::EndDateBeforeStart: return QStringLiteral("start date is after end date");
+        case data::ValidationCode::EndTimeNotAfterStart: return QStringLiteral("start time is after end time");
+        case data::ValidationCode::TooManyDays:
             return QStringLiteral("exceeds the maximum number of days the resource can be booked (%1)")
                 .arg(resource ? resource->MaxBookDays : 0);
-        case kBookingResourceNotFound: return QStringLiteral("resource not be found");
-        case kBookingOutsideDateRange: return QStringLiteral("is outside the dates Dec 30 1899 to Dec 31 9999");
-        case kBookingBeyondGlobalDaysAhead:
+        case data::ValidationCode::ResourceNotFound: return QStringLiteral("resource not be found");
+        case data::ValidationCode::OutsideDateRange:
+            return QStringLiteral("is outside the dates Dec 30 1899 to Dec 31 9999");
+        case data::ValidationCode::BeyondGlobalDaysAhead:
             return QStringLiteral("exceeds global max days ahead (%1)").arg(global.DaysAhead);
-        case kBookingBeyondGlobalUntilDate:
+        case data::ValidationCode::BeyondGlobalUntilDate:
             return QStringLiteral("after the global bookings until date (") +
                    FormatDateTime(QStringLiteral("mmm dd yyyy"), global.UntilDate) + u')';
-        case kBookingBeyondResourceDaysAhead:
+        case data::ValidationCode::BeyondResourceDaysAhead:
             return QStringLiteral("exceeds resource max days ahead (%1)")
                 .arg(resource ? resource->Restrict.DaysAhead : 0);
-        case kBookingBeyondResourceUntilDate:
+        case data::ValidationCode::BeyondResourceUntilDate:
             return QStringLiteral("after the resource bookings until date (") +
                    FormatDateTime(QStringLiteral("mmm dd yyyy"), resource ? resource->Restrict.UntilDate : 0) + u')';
         default: return {};
@@ -181,12 +183,12 @@ void TDatabaseCheck::ValidateBooking(const Booking& booking) {
     const std::optional<data::ResourceLimits> resource =
         data::FindResourceLimits(data_.ResourceShadowTable, booking.ResourceId);
     const data::RestrictLimit global = data::GlobalLimit(data_.GlobalTable);
-    const int code =
+    const data::ValidationCode code =
         data::ValidateBookingValues({booking.Client, booking.Start, booking.End}, resource, global, Date());
-    if (code == kBookingValid) return;
-    const bool error = code == kBookingClientEmpty || code == kBookingEndDateBeforeStart ||
-                       code == kBookingEndTimeNotAfterStart || code == kBookingResourceNotFound ||
-                       code == kBookingOutsideDateRange;
+    if (code == data::ValidationCode::Valid) return;
+    const bool error = code == data::ValidationCode::ClientEmpty || code == data::ValidationCode::EndDateBeforeStart ||
+                       code == data::ValidationCode::EndTimeNotAfterStart ||
+                       code == data::ValidationCode::ResourceNotFound || code == data::ValidationCode::OutsideDateRange;
     if (error) ++Results.Errors;
     else ++Results.Warnings;
     if (!error && !showWarnings_) return;

@@ -40,16 +40,18 @@ constexpr int kLogLineLength = 1023;
 const char* const kRequiredColumns[] = {"ResourceName", "Client", "BookingStart", "BookingEnd"};
 
 // The log's words for a validation code (Bookings.h).
-QString ValidationMessage(int code) {
+QString ValidationMessage(data::ValidationCode code) {
+    using data::ValidationCode;
     switch (code) {
-        case 2: return QStringLiteral("Error - Client missing: ");
-        case 3: return QStringLiteral("Error - Start dates exceeds end date: ");
-        case 4: return QStringLiteral("Error - Start time exceeds end time: ");
-        case 5: return QStringLiteral("Error - exceeds max book days for resource: ");
-        case 6: return QStringLiteral("Error - resource not found: ");
-        case 7: return QStringLiteral("Error - exceeds max global days ahead: ");
-        case 8: return QStringLiteral("Error - exceeds global until date: ");
-        case 9: return QStringLiteral("Error - exceeds max resource days ahead: ");
+        case ValidationCode::ClientEmpty: return QStringLiteral("Error - Client missing: ");
+        case ValidationCode::EndDateBeforeStart: return QStringLiteral("Error - Start dates exceeds end date: ");
+        case ValidationCode::EndTimeNotAfterStart: return QStringLiteral("Error - Start time exceeds end time: ");
+        case ValidationCode::TooManyDays: return QStringLiteral("Error - exceeds max book days for resource: ");
+        case ValidationCode::ResourceNotFound: return QStringLiteral("Error - resource not found: ");
+        case ValidationCode::BeyondGlobalDaysAhead: return QStringLiteral("Error - exceeds max global days ahead: ");
+        case ValidationCode::BeyondGlobalUntilDate: return QStringLiteral("Error - exceeds global until date: ");
+        case ValidationCode::BeyondResourceDaysAhead:
+            return QStringLiteral("Error - exceeds max resource days ahead: ");
         default: return QStringLiteral("Error - exceeds resource until date: ");
     }
 }
@@ -383,7 +385,7 @@ int TImportForm::ImportRow(TwpsCsvParser& parser, data::BookingBatch& batch) {
         if (!data_.ADOConnection.InTransaction()) throw;
         return refuse(QStringLiteral("Error - unknown error during Post: "));
     }
-    if (outcome.Validation != kBookingValid) return refuse(ValidationMessage(outcome.Validation));
+    if (outcome.Validation != data::ValidationCode::Valid) return refuse(ValidationMessage(outcome.Validation));
     if (outcome.Conflicts.Status == kConflictFound) {
         data_.LastConflictId = outcome.Conflicts.Ids[outcome.Conflicts.Ids[0]];
         WriteLogLine(QStringLiteral("Conflict with %1: ").arg(data_.LastConflictId) + line);

@@ -142,7 +142,7 @@ QString TBookingCommands::Udf2Caption() const { return data_.Udf2Field ? data_.U
 
 bool TBookingCommands::DeleteBookings() {
     TADOTable& bookings = data_.BookingsTable;
-    LastAction = 0;
+    LastAction.reset();
     if (bookings.State() == dsEdit || bookings.State() == dsInsert) bookings.Cancel();
     if (data_.CurrentUserId().isEmpty()) {
         ShowInformation(QStringLiteral("User identification is blank. The booking cannot be updated."));
@@ -165,7 +165,7 @@ bool TBookingCommands::DeleteBookings() {
         if (ids.size() > 1) panel.emplace(Window, QStringLiteral("Deleting group bookings..."));
         DeleteChosenBookings(ids);
     }
-    LastAction = 3;
+    LastAction = data::HistoryCode::BookingDeleted;
     Changed = true;
     return true;
 }

@@ -4,12 +4,14 @@
 
 #include "booking/BookingOptions.h"
 #include "booking/BookingOptionsForms.h"
+#include "data/bookings/History.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TBookingInfoList;
 class TData;
@@ -105,8 +107,8 @@ public:
     // Set by the window: the group list's view of one booking never offers the rest of the group.
     bool SingleBookingMode = false;
     bool ReadOnly = false;
-    // 3 after a delete ran; reset to 0 when one starts.
-    int LastAction = 0;
+    // BookingDeleted after a delete ran; none again when one starts.
+    std::optional<data::HistoryCode> LastAction;
     // Set when a command changed bookings.
     bool Changed = false;
     // Made when first needed; the window saves them when it closes.

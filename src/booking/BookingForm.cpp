@@ -169,7 +169,7 @@ TBookingForm::TBookingForm(QWidget* owner, TData& data, TSQLData& sqlData)
     TaskEditFrame = new TTaskEditFrame(this, data_);
     TaskEditFrame->EmbedIn(TaskPanel, 0, 0);
     TaskEditFrame->OnControlChange = [this] {
-        if (TaskState == 0) return;
+        if (TaskState == data::TaskState::Unchanged) return;
         TaskEditFrame->Modified = true;
         UpdateCaption();
     };
@@ -388,7 +388,7 @@ void TBookingForm::Init() {
     if (!ResourceLookupTable.Active()) ResourceLookupTable.Open();
     ResourceNameLookupCombo->SetLookupValue(shown.isNull() ? QString() : shown.toString());
     BuildGroupBookingQuery();
-    TaskState = LoadBookingTask() ? 1 : 0;
+    TaskState = LoadBookingTask() ? data::TaskState::Existing : data::TaskState::Unchanged;
     Edited = false;
     Changed = false;
     UpdateCaption();
@@ -426,7 +426,8 @@ void TBookingForm::UpdateCaptionBase() {
 void TBookingForm::UpdateCaption() {
     QString state = QStringLiteral(" (unmodified)");
     if (NewBooking) state = QStringLiteral(" (new)");
-    else if (Edited || (TaskState != 0 && TaskEditFrame->Modified)) state = QStringLiteral(" (modified)");
+    else if (Edited || (TaskState != data::TaskState::Unchanged && TaskEditFrame->Modified))
+        state = QStringLiteral(" (modified)");
     SetCaption(CaptionBase + state);
 }
 
@@ -462,7 +463,7 @@ void TBookingForm::UpdateStatusBar() {
         if (owner.isEmpty()) owner = QStringLiteral("n/a");
         QString text = QStringLiteral("Owner: ") + owner + QStringLiteral("   Created: ") + created +
                        QStringLiteral("   Modified: ") + modified;
-        if (TaskState != 0) {
+        if (TaskState != data::TaskState::Unchanged) {
             const int taskId = TaskEditFrame->TaskId();
             text += QStringLiteral("   TaskId: ") +
                     (taskId == 0 || taskId == -1 ? QStringLiteral("n/a") : QString::number(taskId));
@@ -514,7 +515,7 @@ void TBookingForm::UpdateCommandStates(bool readOnly) {
     const TADOTable& bookings = data_.BookingsTable;
     const bool inGroup = IsGroup(bookings.FieldByName(QStringLiteral("GroupBookingId")));
     const bool single = SingleBookingMode;
-    const bool addTask = !readOnly && (TaskState == 0 || TaskState == 3);
+    const bool addTask = !readOnly && (TaskState == data::TaskState::Unchanged || TaskState == data::TaskState::Delete);
     const std::map<QString, bool> states = {
         {QStringLiteral("DeleteItem"), !NewBooking && !readOnly},
         {QStringLiteral("UpdateItem"), !readOnly},

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "booking/BookingCustomization.h"
+#include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/Bookings.h"
+#include "data/bookings/History.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Form.h"
@@ -14,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class TBookingForm;
 class TButton;
@@ -36,8 +39,6 @@ class TwwDBLookupCombo;
 
 // Actions a group of bookings is consulted for.
 enum : int { kBookingActionUpdate = 1, kBookingActionDelete = 2, kBookingActionView = 4 };
-// LastAction of the window.
-enum : int { kBookingNothing = 0, kBookingCreated = 1, kBookingModified = 2, kBookingDeleted = 3 };
 // CheckBookingEditable's answers.
 enum : int { kEditableGoOn = 1, kEditableCancelled = 2 };
 // SaveBeforeProceeding's answers: nothing to save, saved, cancelled or failed.
@@ -147,12 +148,13 @@ public:
     bool Edited = false;
     bool Changed = false;
     qint32 LastModifiedBookingId = 0;
-    int LastAction = kBookingNothing;
+    // What the window did last (created, modified or deleted a booking); none after a refused save.
+    std::optional<data::HistoryCode> LastAction;
     std::unique_ptr<TBookingRecord> OriginalRecord;
     std::unique_ptr<TBookingRecord> EditRecord;
     // 0 no task, 1 the booking's task is shown, 2 a new task is being added, 3 the task goes when the booking is
     // saved.
-    int TaskState = 0;
+    data::TaskState TaskState = data::TaskState::Unchanged;
     // The task as loaded, for the History description of its changes.
     std::unique_ptr<TTaskRecord> TaskSnapshot;
     bool ReadOnly = false;
@@ -229,8 +231,7 @@ public:
                           const QString& reminder);
     bool SaveBookingAndTask();
     bool SaveBooking();
-    bool SaveBookingSet(const QList<qint32>& ids, QList<TBookingConflictResult>& results, TBookingRecord& edited);
-    void ShowValidateMessage(int code);
+    void ShowValidateMessage(data::ValidationCode code);
     void ShowPostMessage(qint32 bookingId, const TBookingConflictResult& result);
     int SaveBeforeProceeding(bool onlyExisting);
     void OkButtonClick();
@@ -261,8 +262,8 @@ private:
     void SetEditedFlags();
     // A group save refused in part: the user reviews the staged rows, which are committed or taken out after.
     bool ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBookingConflictResult>& results, bool& applied);
-    // After a save whose write transaction was rolled back: the change sets end without touching the file, the
-    // tables read again what is stored, and the user's entry goes back into the row.
+    // After a save whose write transaction was rolled back (the engine has ended the change sets and read the
+    // tables again): the user's entry goes back into the row.
     void AbandonSave();
     // A new booking that was not stored has no id again: the next save draws one.
     void ForgetUnsavedId();
@@ -270,7 +271,6 @@ private:
     void StoreEntry();
     // A save that stored nothing, with why.
     void ShowSaveFailure(const QString& cause);
-    void ShowDeferredMessages();
     int AskGroupQuestion(const QString& caption, const QString& text);
     // The delete question; true for OK.
     bool AskDeleteBooking();
@@ -281,8 +281,6 @@ private:
     // Set while code writes the row, so that the change handlers it stirs do not count as the user's edits.
     int writing_ = 0;
     bool saving_ = false;
-    // Messages of a save, shown once its write transaction has ended.
-    QStringList deferredMessages_;
     // Set while a date rule writes the row, so that the change events of its own writes do not run the rules.
     bool dateRule_ = false;
 };

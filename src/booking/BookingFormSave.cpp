@@ -3,10 +3,8 @@
 
 #include "booking/CommitRetry.h"
 #include "controls/edit/DateTimePicker.h"
-#include "data/bookings/BookingConflicts.h"
-#include "data/bookings/BookingDateRange.h"
+#include "data/bookings/BookingEngine.h"
 #include "data/bookings/Trans.h"
-#include "data/bookings/WriteTransaction.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "platform/db/Field.h"
@@ -18,17 +16,6 @@
 
 #include <cmath>
 #include <utility>
-#include <vector>
-
-namespace {
-
-// Requeries the editing table and the shadow table the overlap check reads.
-void RequeryBookings(TData& data) {
-    data.BookingsTable.Requery();
-    data.BookingsShadowTable.Requery();
-}
-
-}  // namespace
 
 bool TBookingForm::InsertNewBooking(qint32 resourceId, qint32 groupBookingId, TDateTime startDate, TDateTime endDate,
                                     TDateTime startTime, TDateTime endTime, const QString& client, const QString& ep,
@@ -132,7 +119,7 @@ bool TBookingForm::SaveBooking() {
                    {mbOK});
         return false;
     }
-    if (const int code = data_.ValidateBooking(); code != kBookingValid) {
+    if (const data::ValidationCode code = data_.ValidateBooking(); code != data::ValidationCode::Valid) {
         ShowValidateMessage(code);
         return false;
     }
@@ -163,38 +150,21 @@ bool TBookingForm::SaveBooking() {
             panel->raise();
             repaint();
         }
-        QList<qint32> declined;
+        data::BookingSave request;
+        request.Ids = ids;
+        request.Edited = EditRecord.get();
+        request.ReviewRefusals = groupCount != 0;
         for (;;) {
-            QList<TBookingConflictResult> results;
-            bool review = false;
+            data::BookingSaveOutcome outcome;
+            LastAction.reset();
+            request.BookingId = BookingId;
             try {
-                // The new booking's id, staging, checks, History and the commit reach the disk together, or
-                // nothing does.
-                auto save = data_.BeginBookingSave();
-                data_.BookingsTrans.BeginTrans();
-                data_.HistoryTrans.BeginTrans();
-                const bool commit = SaveBookingSet(ids, results, *EditRecord);
-                for (const qint32 id : declined) data_.BookingsTrans.Decline(id);
-                if (commit) {
-                    const bool all = data_.BookingsTrans.CommitTrans();
-                    data_.HistoryTrans.CommitTrans();
-                    save->Commit();
-                    saved = all;
-                    applied = true;
-                } else if (groupCount != 0) {
-                    // Others must see the staged rows while the user reviews them, and not wait for this file.
-                    save->Commit();
-                    review = true;
-                } else {
-                    // What was staged goes with the write transaction.
-                    data_.BookingsTrans.Discard();
-                    data_.HistoryTrans.Discard();
-                }
+                outcome = data_.Engine().SaveBookings(request);
             } catch (const ETransWriteError& e) {
                 // Rolled back: the question waits with no lock held, and a retry starts from what is stored.
                 AbandonSave();
                 panel.reset();
-                if (!booking::AskCommitRetry(e, data_.BookingsTrans.RetryDelay)) declined << e.BookingId;
+                if (!booking::AskCommitRetry(e, data_.BookingsTrans.RetryDelay)) request.Declined << e.BookingId;
                 continue;
             } catch (const EAbort&) {
                 AbandonSave();
@@ -206,11 +176,21 @@ bool TBookingForm::SaveBooking() {
                 ShowSaveFailure(QString::fromUtf8(e.what()));
                 break;
             }
-            ShowDeferredMessages();
+            BookingId = outcome.BookingId;
+            if (outcome.Action) {
+                LastModifiedBookingId = BookingId;
+                LastAction = outcome.Action;
+                Changed = true;
+            }
+            applied = outcome.Result == data::SaveResult::Saved || outcome.Result == data::SaveResult::PartlySaved;
+            saved = outcome.Result == data::SaveResult::Saved;
+            // Shown once the write transaction has ended, so that nobody waits for this file meanwhile.
+            for (const QString& notice : outcome.Notices) ShowMessage(notice);
             panel.reset();
-            if (review) saved = ReviewGroupUpdate(ids, results, applied);
-            else if (applied && !saved) MessageDlg(data_.BookingsTrans.CommitError, mtError, {mbOK});
-            else if (!applied) ShowPostMessage(EditRecord->BookingId, results.value(0));
+            if (outcome.Result == data::SaveResult::Review) saved = ReviewGroupUpdate(ids, outcome.Results, applied);
+            else if (outcome.Result == data::SaveResult::PartlySaved)
+                MessageDlg(data_.BookingsTrans.CommitError, mtError, {mbOK});
+            else if (!applied) ShowPostMessage(EditRecord->BookingId, outcome.Results.value(0));
             break;
         }
     }
@@ -229,7 +209,7 @@ bool TBookingForm::SaveBooking() {
     } else {
         // What was not committed is not reported as saved; a failed commit of a group may have applied others.
         LastModifiedBookingId = lastModified;
-        LastAction = kBookingNothing;
+        LastAction.reset();
         Changed = changedBefore || (applied && ids.size() > 1);
         if (!applied) ForgetUnsavedId();
         StoreEntry();
@@ -251,7 +231,7 @@ bool TBookingForm::ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBook
     }
     review.ReadOnly = ReadOnly;
     if (!Hooks.ReviewGroupUpdate || !Hooks.ReviewGroupUpdate(review)) {
-        booking::RollbackStagedSets(data_);
+        data_.Engine().RollbackStaged();
         return false;
     }
     try {
@@ -261,18 +241,15 @@ bool TBookingForm::ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBook
         return saved;
     } catch (const std::exception& e) {
         // Nothing was applied; the staged rows go too, so that they block nobody's period.
-        booking::RollbackStagedSets(data_);
-        booking::ReadChangeSetTablesAgain(data_);
+        data::BookingEngine engine = data_.Engine();
+        engine.RollbackStaged();
+        engine.ReadTablesAgain();
         ShowSaveFailure(QString::fromUtf8(e.what()));
         return false;
     }
 }
 
 void TBookingForm::AbandonSave() {
-    data_.BookingsTrans.Discard();
-    data_.HistoryTrans.Discard();
-    deferredMessages_.clear();
-    booking::ReadChangeSetTablesAgain(data_);
     ForgetUnsavedId();
     StoreEntry();
 }
@@ -295,115 +272,7 @@ void TBookingForm::ShowSaveFailure(const QString& cause) {
                mtError, {mbOK});
 }
 
-void TBookingForm::ShowDeferredMessages() {
-    const QStringList messages = std::exchange(deferredMessages_, {});
-    for (const QString& message : messages) ShowMessage(message);
-}
-
-bool TBookingForm::SaveBookingSet(const QList<qint32>& ids, QList<TBookingConflictResult>& results,
-                                  TBookingRecord& edited) {
-    TADOTable& table = data_.BookingsTable;
-    TTrans& trans = data_.BookingsTrans;
-    const std::unique_ptr<TBookingRecord> working = data_.NewBookingRecord(table);
-    LastAction = kBookingNothing;
-    const int count = int(ids.size());
-    results = QList<TBookingConflictResult>(count);
-    std::vector<int> operations(size_t(count), -1);
-    std::vector<qint32> workingIds(size_t(count), -1);
-    std::vector<std::unique_ptr<TBookingRecord>> previous;
-    previous.resize(size_t(count));
-    const int historyCode = table.State() == dsInsert ? kBookingCreated : kBookingModified;
-    const QString user = data_.CurrentUserId();
-    bool result = true;
-    bool accepted = false;
-    int ownIndex = -1;
-    // A failure raises: the caller's write transaction takes every staged row and History row with it.
-    if (table.State() != dsInsert) {
-        table.Cancel();
-    } else {
-        ownIndex = int(ids.indexOf(static_cast<qint32>(table.FieldByName(QStringLiteral("BookingId")).AsInteger())));
-        working->Load();
-        table.Cancel();
-        const int op = trans.AddOperation(kOpInsert);
-        // The id drawn now, inside the save's write transaction, goes back to the counter if the save fails.
-        working->BookingId = edited.BookingId = BookingId = trans.WorkingIds[op];
-        if (ownIndex >= 0) operations[size_t(ownIndex)] = op, workingIds[size_t(ownIndex)] = working->BookingId;
-        working->Save(true);
-        table.Post();
-        TBookingConflictResult& own = results[ownIndex >= 0 ? ownIndex : 0];
-        if (table.Locate(QStringLiteral("BookingId"), working->BookingId)) data_.CheckBookingConflicts(own);
-        else own.Status = kConflictOwnRowMissing;
-        if (own.Status == kConflictNone) {
-            data_.AddHistory(working->BookingId, -1, kBookingCreated, user,
-                             edited.DescribeChanges(nullptr, data_.ResourceShadowTable));
-            accepted = true;
-        } else {
-            trans.UndoOperation(op);
-            RequeryBookings(data_);
-            result = false;
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        if (i == ownIndex) continue;
-        if (!table.Locate(QStringLiteral("BookingId"), ids[i])) continue;
-        const int op = trans.AddOperation(kOpModify);
-        operations[size_t(i)] = op;
-        workingIds[size_t(i)] = trans.WorkingIds[op];
-        previous[size_t(i)] = data_.NewBookingRecord(table);
-        previous[size_t(i)]->Load();
-        edited.SaveChanged();
-        results[i].Status = quint8(data_.PostBooking());
-        if (results[i].Status != kPostDone) {
-            // A working row that was never stored is withdrawn without deleting anything: left staged, the
-            // commit would apply it over the booking it stands for.
-            table.Cancel();
-            trans.WithdrawUnstored(op);
-        }
-    }
-    RequeryBookings(data_);
-    for (int i = 0; i < count; ++i) {
-        if (i == ownIndex) continue;
-        TBookingConflictResult& r = results[i];
-        if (r.Status != kPostDone) {
-            result = false;
-            continue;
-        }
-        if (!table.Locate(QStringLiteral("BookingId"), workingIds[size_t(i)])) {
-            // Shown once the write transaction has ended, so that nobody waits for this file meanwhile.
-            deferredMessages_ << QStringLiteral("Failed to locate transaction record");
-            trans.UndoOperation(operations[size_t(i)]);
-            RequeryBookings(data_);
-            r.Status = kConflictOwnRowMissing;
-            result = false;
-            continue;
-        }
-        data_.CheckBookingConflicts(r);
-        bool keep = r.Status == kConflictNone;
-        if (data::OverlapsOnly(r, ids[i])) {
-            // The working copy overlaps only the row it replaces.
-            keep = true;
-            r.Status = data::StatusCode(ids[i] == BookingId ? data::BookingStatus::Original : data::BookingStatus::Ok);
-        }
-        if (keep) {
-            data_.AddHistory(ids[i], -1, historyCode, user,
-                             edited.DescribeChanges(previous[size_t(i)].get(), data_.ResourceShadowTable));
-            accepted = true;
-        } else {
-            trans.UndoOperation(operations[size_t(i)]);
-            RequeryBookings(data_);
-            result = false;
-        }
-    }
-    // A new booking that was refused is not reported as created.
-    if (accepted) {
-        LastModifiedBookingId = BookingId;
-        LastAction = historyCode;
-        Changed = true;
-    }
-    return result;
-}
-
-void TBookingForm::ShowValidateMessage(int code) {
+void TBookingForm::ShowValidateMessage(data::ValidationCode code) {
     const QString beyond = QStringLiteral("\r\rThis booking ends beyond that date.");
     const TADOTable& global = data_.GlobalTable;
     const auto resourceValue = [this](const char* field) {
@@ -413,34 +282,40 @@ void TBookingForm::ShowValidateMessage(int code) {
     };
     QString text;
     switch (code) {
-        case kBookingClientEmpty: text = QStringLiteral("You must enter a name for the \"Client\" field"); break;
-        case kBookingEndDateBeforeStart: text = QStringLiteral("The start date exceeds the end date."); break;
-        case kBookingEndTimeNotAfterStart:
+        case data::ValidationCode::ClientEmpty:
+            text = QStringLiteral("You must enter a name for the \"Client\" field");
+            break;
+        case data::ValidationCode::EndDateBeforeStart:
+            text = QStringLiteral("The start date exceeds the end date.");
+            break;
+        case data::ValidationCode::EndTimeNotAfterStart:
             text = QStringLiteral("The start time equals or exceeds the end time.");
             break;
-        case kBookingTooManyDays:
+        case data::ValidationCode::TooManyDays:
             text = QStringLiteral("This booking exceeds the maximum number of days the resource can be booked");
             break;
-        case kBookingResourceNotFound: text = QStringLiteral("The resource is blank or could not be found"); break;
-        case kBookingOutsideDateRange:
+        case data::ValidationCode::ResourceNotFound:
+            text = QStringLiteral("The resource is blank or could not be found");
+            break;
+        case data::ValidationCode::OutsideDateRange:
             text = QStringLiteral("Bookings can only be made from Dec 30 1899 to Dec 31 9999.");
             break;
-        case kBookingBeyondGlobalDaysAhead:
+        case data::ValidationCode::BeyondGlobalDaysAhead:
             text = QStringLiteral("The database owner has limited bookings up to a maximum of ") +
                    global.FieldByName(QStringLiteral("BookingRestrictDaysAhead")).AsString() +
                    QStringLiteral(" days from today.") + beyond;
             break;
-        case kBookingBeyondGlobalUntilDate:
+        case data::ValidationCode::BeyondGlobalUntilDate:
             text = QStringLiteral("The database owner has limited bookings up to and including ") +
                    FormatDateTime(QStringLiteral("mmm dd yyyy"),
                                   global.FieldByName(QStringLiteral("BookingRestrictUntilDate")).AsDateTime()) +
                    QStringLiteral(".") + beyond;
             break;
-        case kBookingBeyondResourceDaysAhead:
+        case data::ValidationCode::BeyondResourceDaysAhead:
             text = QStringLiteral("The resource can only be booked ") +
                    resourceValue("BookingRestrictDaysAhead").toString() + QStringLiteral(" days in advance.") + beyond;
             break;
-        case kBookingBeyondResourceUntilDate:
+        case data::ValidationCode::BeyondResourceUntilDate:
             text = QStringLiteral("The resource can only be booked up to and including ") +
                    FormatDateTime(QStringLiteral("mmm dd yyyy"), resourceValue("BookingRestrictUntilDate").toDouble()) +
                    QStringLiteral(".") + beyond;

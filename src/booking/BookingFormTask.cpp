@@ -42,7 +42,7 @@ void TBookingForm::ShowTaskPanel(bool show) {
 
 void TBookingForm::AddTaskItemClick() {
     TaskState = TaskEditFrame->AddTask(BookingId);
-    if (TaskState == TTaskEditFrame::TaskExisting) {
+    if (TaskState == data::TaskState::Existing) {
         TakeTaskSnapshot();
     }
     TaskEditFrame->EnableControls();
@@ -55,7 +55,7 @@ void TBookingForm::DeleteTaskItemClick() {
     TADOQuery& tasks = TaskEditFrame->TasksQuery;
     if (tasks.State() == dsInsert) {
         tasks.Cancel();
-        TaskState = TTaskEditFrame::TaskUnchanged;
+        TaskState = data::TaskState::Unchanged;
     } else {
         if (!sqlData_.CanWriteTask(true, TaskEditFrame->TaskOwner())) {
             ShowMessage(QStringLiteral("You are not allowed to delete this task"));
@@ -64,7 +64,7 @@ void TBookingForm::DeleteTaskItemClick() {
         if (MessageDlg(QStringLiteral("Are you sure you want to delete the task?"), mtConfirmation, {mbOK, mbCancel}) !=
             mrOk)
             return;
-        TaskState = TTaskEditFrame::TaskDelete;
+        TaskState = data::TaskState::Delete;
     }
     TaskEditFrame->DisableControls();
     ShowTaskPanel(false);
@@ -74,8 +74,8 @@ void TBookingForm::DeleteTaskItemClick() {
 }
 
 bool TBookingForm::SaveTaskChanges() {
-    if (TaskState == TTaskEditFrame::TaskUnchanged) return true;
-    const bool modified = TaskEditFrame->Modified || TaskState != TTaskEditFrame::TaskExisting;
+    if (TaskState == data::TaskState::Unchanged) return true;
+    const bool modified = TaskEditFrame->Modified || TaskState != data::TaskState::Existing;
     try {
         TaskEditFrame->SaveTaskChanges(TaskState, BookingId, TaskSnapshot.get());
     } catch (const EAbort&) {
@@ -91,11 +91,11 @@ bool TBookingForm::SaveTaskChanges() {
     }
     if (modified) Changed = true;
     // What was written is now the stored task: a new one is the booking's task, a deleted one is gone.
-    if (TaskState == TTaskEditFrame::TaskDelete) {
-        TaskState = TTaskEditFrame::TaskUnchanged;
+    if (TaskState == data::TaskState::Delete) {
+        TaskState = data::TaskState::Unchanged;
         TaskSnapshot.reset();
     } else if (TaskEditFrame->TasksQuery.Active() && !TaskEditFrame->TasksQuery.IsEmpty()) {
-        TaskState = TTaskEditFrame::TaskExisting;
+        TaskState = data::TaskState::Existing;
         TakeTaskSnapshot();
     }
     UpdateCommandStates(ReadOnly);

@@ -18,6 +18,9 @@ class TData;
 class TEdit;
 class TGroupBox;
 class TGroupBookingForm;
+namespace data {
+struct StagedRows;
+}
 class TListBox;
 class TPanel;
 class TRadioButton;
@@ -144,9 +147,7 @@ private:
     void AssignOriginalToGroup();
     // Takes a run's staged rows out of the file in one write transaction, ends both change sets and puts the
     // booking window's booking back.
-    void DiscardRun(const QStringList& stagedBookings, const QStringList& stagedHistory);
-    // Deletes the staged rows of these ids (numbers only) from the table.
-    void DeleteStaged(const QString& table, const QString& idField, const QStringList& ids);
+    void DiscardRun(const data::StagedRows& staged);
 
     TData& data_;
     TSQLData& sqlData_;

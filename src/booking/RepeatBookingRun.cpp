@@ -3,11 +3,10 @@
 #include "booking/RepeatBooking.h"
 
 #include "booking/CommitRetry.h"
-#include "data/bookings/BookingConflicts.h"
+#include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/Bookings.h"
 #include "data/bookings/Trans.h"
-#include "data/bookings/WriteTransaction.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "platform/db/Field.h"
@@ -22,13 +21,8 @@
 
 namespace {
 
-// One booking attempt of a run.
-struct Slot {
-    TBookingConflictResult result;
-    int reason = 0;
-    qint32 bookingId = -1;
-    QString client;
-    int operation = -1;
+// Where and when one booking of a run is, as its result row shows it.
+struct Shown {
     QString resourceName;
     TDateTime date = 0;
     TDateTime startTime = 0;
@@ -40,21 +34,7 @@ constexpr int kReasonNoRight = 11;
 
 void Information(const char* text) { MessageDlg(QLatin1String(text), mtInformation, {mbOK}, 0); }
 
-// The working rows a change set has staged and not withdrawn.
-QStringList StagedIds(const TTrans& set) {
-    QStringList ids;
-    for (int i = 0; i < set.OpKinds.size(); ++i)
-        if (!set.Undone[i] && set.OpKinds[i] != kOpDelete) ids << QString::number(set.WorkingIds[i]);
-    return ids;
-}
-
 }  // namespace
-
-void TRepeatBookingForm::DeleteStaged(const QString& table, const QString& idField, const QStringList& ids) {
-    if (ids.isEmpty()) return;
-    data_.ADOConnection.Execute(QStringLiteral("DELETE FROM [%1] WHERE Trans = True AND [%2] IN (%3)")
-                                    .arg(table, idField, ids.join(QLatin1Char(','))));
-}
 
 void TRepeatBookingForm::OkButtonClick() {
     if (SameDay && ParseTimeList(StartTimes, EndTimes) == 0) return Information("No times were specified.");
@@ -69,22 +49,12 @@ void TRepeatBookingForm::OkButtonClick() {
             const int index = AllResources.IndexOfName(ResourceListBox->Items()[i]);
             if (index >= 0) resources.AddItem(*AllResources.GetItem(index));
         }
-        // Staged in one write transaction, which ends before the list is shown so that others see the staged
-        // rows meanwhile and are not kept waiting.
-        std::unique_ptr<data::WriteTransaction> staging = data_.BeginBookingSave();
-        data_.BookingsTrans.BeginTrans();
-        data_.HistoryTrans.BeginTrans();
         try {
             CreateRepeatBookings(*results, Dates, Duration, StartTimes, SameDay ? &EndTimes : nullptr, resources);
-            staging->Commit();
         } catch (...) {
-            // Nothing of the run reached the file: the sets end without touching it, the tables read it again and
-            // the booking goes back. The first error is the one to tell.
-            staging.reset();
-            data_.BookingsTrans.Discard();
-            data_.HistoryTrans.Discard();
-            booking::ReadChangeSetTablesAgain(data_);
+            // Nothing of the run is left staged, and the booking goes back. The first error is the one to tell.
             try {
+                if (data_.BookingsTrans.Active) data_.Engine().RollbackStaged();
                 StoreBackPattern(false);
             } catch (...) {
             }
@@ -97,15 +67,14 @@ void TRepeatBookingForm::OkButtonClick() {
     results.reset();
 
     if (answer == mrOk) {
-        const QStringList stagedBookings = StagedIds(data_.BookingsTrans);
-        const QStringList stagedHistory = StagedIds(data_.HistoryTrans);
+        const data::StagedRows staged = data_.Engine().StagedRowsOfSets();
         bool applied = false;
         try {
             applied = booking::CommitStagedSets(data_, [this] { AssignOriginalToGroup(); });
         } catch (...) {
             // The series is not written, and its staged rows, which others would meet as conflicts, go too.
             try {
-                DiscardRun(stagedBookings, stagedHistory);
+                DiscardRun(staged);
             } catch (...) {
             }
             throw;
@@ -120,19 +89,11 @@ void TRepeatBookingForm::OkButtonClick() {
         SetModalResult(mrOk);
         return;
     }
-    DiscardRun(StagedIds(data_.BookingsTrans), StagedIds(data_.HistoryTrans));
+    DiscardRun(data_.Engine().StagedRowsOfSets());
 }
 
-void TRepeatBookingForm::DiscardRun(const QStringList& stagedBookings, const QStringList& stagedHistory) {
-    {
-        data::WriteTransaction discard(data_.ADOConnection);
-        DeleteStaged(QStringLiteral("History"), QStringLiteral("HistoryId"), stagedHistory);
-        DeleteStaged(QStringLiteral("Bookings"), QStringLiteral("BookingId"), stagedBookings);
-        discard.Commit();
-    }
-    // Their working rows are gone: this only ends the sets.
-    data_.BookingsTrans.RollbackTrans();
-    data_.HistoryTrans.RollbackTrans();
+void TRepeatBookingForm::DiscardRun(const data::StagedRows& staged) {
+    data_.Engine().RemoveStagedRows(staged);
     data_.BookingsTable.Requery();
     data_.BookingsShadowTable.Requery();
     StoreBackPattern(false);
@@ -156,10 +117,7 @@ void TRepeatBookingForm::AssignOriginalToGroup() {
     // Staged with the series: the original joins its group only when the series is kept, so a cancelled or
     // empty run leaves no group of one.
     if (!assignGroup_ || !created_ || OriginalBookingId <= 0) return;
-    data_.ADOConnection.Execute(
-        QStringLiteral("UPDATE Bookings SET GroupBookingId = %1 WHERE BookingId = %1 AND (GroupBookingId = 0 OR "
-                       "GroupBookingId IS NULL)")
-            .arg(OriginalBookingId));
+    data_.Engine().HeadOwnGroup(OriginalBookingId);
 }
 
 void TRepeatBookingForm::CreateRepeatBookings(TGroupBookingForm& results, TDvDateTimeList& dates, double duration,
@@ -188,94 +146,54 @@ void TRepeatBookingForm::CreateRepeatBookings(TGroupBookingForm& results, TDvDat
     }
     rtl::HourGlass hourGlass;
 
-    std::vector<Slot> slots;
-    QList<qint32> refused;
+    data::RepeatRun run;
+    run.Pattern = pattern_.get();
+    run.PatternIsNew = patternWasInserting_;
+    run.OriginalBookingId = OriginalBookingId;
+    run.GroupBookingId = groupId_;
+    run.MayWrite = [this](int resourceId) { return sqlData_.CanWriteResourceBookings(resourceId, false, QString()); };
+    std::vector<Shown> shown;
     const int times = endTimes ? startTimes.Count() : 1;
     for (int d = 0; d < dates.Count(); ++d) {
         for (int t = 0; t < times; ++t) {
             for (int r = 0; r < resources.GetCount(); ++r) {
                 const TResourceItem& resource = *resources.GetItem(r);
-                Slot slot;
-                slot.client = pattern_->Client;
-                slot.resourceName = resource.ResourceName;
-                slot.date = DateOf(dates.GetItem(d));
-                slot.startTime = TimeOf(startTimes.GetItem(endTimes ? t : 0));
-                slot.endTime = endTimes ? TimeOf(endTimes->GetItem(t)) : 0;
-                if (!refused.contains(resource.ResourceId) &&
-                    !sqlData_.CanWriteResourceBookings(resource.ResourceId, false, QString()))
-                    refused.append(resource.ResourceId);
-                if (refused.contains(resource.ResourceId)) {
-                    slot.result.Status = data::StatusCode(BookingStatus::NoRight);
-                    slot.reason = kReasonNoRight;
-                    slot.bookingId = 0;
-                    slots.push_back(slot);
-                    continue;
-                }
-                slot.operation = data_.BookingsTrans.AddOperation(kOpInsert);
-                const qint32 newId = data_.BookingsTrans.WorkingIds[slot.operation];
-                if (OriginalBookingId == -1) OriginalBookingId = groupId_ = newId;
-                pattern_->Save(false);
-                const TDateTime start = slot.date + slot.startTime;
-                table.FieldByName(QStringLiteral("ResourceId")).SetAsInteger(resource.ResourceId);
-                table.FieldByName(QStringLiteral("GroupBookingId")).SetAsInteger(groupId_);
-                table.FieldByName(QStringLiteral("Owner"))
-                    .SetAsString(data_.CurrentUserId(table.FieldByName(QStringLiteral("Owner")).Size()));
-                table.FieldByName(QStringLiteral("BookingStart")).SetAsDateTime(start);
-                table.FieldByName(QStringLiteral("BookingEnd"))
-                    .SetAsDateTime(endTimes ? slot.date + slot.endTime : start + duration);
-                const int code = data_.ValidateBooking();
-                if (code != kBookingValid) {
-                    table.Cancel();
-                    data_.BookingsTrans.UndoOperation(slot.operation);
-                    slot.reason = code;
-                    slot.result.Status = data::StatusCode(
-                        code >= kBookingBeyondGlobalDaysAhead ? BookingStatus::BeyondLimit : BookingStatus::Error);
-                } else if (data_.PostBooking() == kPostDone) {
-                    slot.bookingId = newId;
-                    slot.result.Status = kConflictNone;
-                } else {
-                    table.Cancel();
-                    data_.BookingsTrans.UndoOperation(slot.operation);
-                    slot.result.Status = data::StatusCode(BookingStatus::Error);
-                }
-                slots.push_back(slot);
+                Shown row;
+                row.resourceName = resource.ResourceName;
+                row.date = DateOf(dates.GetItem(d));
+                row.startTime = TimeOf(startTimes.GetItem(endTimes ? t : 0));
+                row.endTime = endTimes ? TimeOf(endTimes->GetItem(t)) : 0;
+                data::RepeatSlot slot;
+                slot.ResourceId = resource.ResourceId;
+                slot.Start = row.date + row.startTime;
+                slot.End = endTimes ? row.date + row.endTime : slot.Start + duration;
+                run.Slots.push_back(slot);
+                shown.push_back(row);
             }
         }
     }
+    data_.Engine().StageRepeatRun(run);
+    OriginalBookingId = run.OriginalBookingId;
+    groupId_ = run.GroupBookingId;
 
-    table.Requery();
-    data_.BookingsShadowTable.Requery();
-    for (Slot& slot : slots) {
-        if (slot.result.Status != kConflictNone) continue;
-        if (!table.Locate(QStringLiteral("BookingId"), slot.bookingId)) {
-            data_.BookingsTrans.UndoOperation(slot.operation);
-            slot.result.Status = data::StatusCode(BookingStatus::Error);
-            continue;
-        }
-        data_.CheckBookingConflicts(slot.result);
-        if (slot.result.Status == kConflictNone) {
-            const std::unique_ptr<TBookingRecord> row = data_.NewBookingRecord(table);
-            row->Load();
-            data_.AddHistory(slot.bookingId, -1, 1, data_.CurrentUserId(),
-                             row->DescribeChanges(nullptr, data_.ResourceShadowTable));
-            continue;
-        }
-        if (!patternWasInserting_ && data::OverlapsOnly(slot.result, pattern_->BookingId))
-            slot.result.Status = data::StatusCode(BookingStatus::Original);
-        data_.BookingsTrans.UndoOperation(slot.operation);
-    }
-
-    for (const Slot& slot : slots) {
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const Shown& row = shown[i];
+        const data::RepeatSlot& slot = run.Slots[i];
+        const int reason = slot.Status == BookingStatus::NoRight ? kReasonNoRight
+                           : slot.Refusal                        ? data::ValidationNumber(*slot.Refusal)
+                                                                 : 0;
+        const int status = data::StatusCode(slot.Status);
         if (endTimes)
-            results.AddResultRow(slot.resourceName, slot.client, slot.bookingId, slot.reason, slot.result.Status,
-                                 slot.endTime, slot.startTime, slot.date);
+            results.AddResultRow(row.resourceName, pattern_->Client, slot.BookingId, reason, status, row.endTime,
+                                 row.startTime, row.date);
         else
-            results.AddResultRowSpan(slot.resourceName, slot.client, slot.bookingId, slot.reason, slot.result.Status,
-                                     duration, slot.startTime, slot.date);
+            results.AddResultRowSpan(row.resourceName, pattern_->Client, slot.BookingId, reason, status, duration,
+                                     row.startTime, row.date);
     }
     results.OriginalBookingId = OriginalBookingId;
 
-    created_ = std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.result.Status == kConflictNone; });
+    created_ = std::any_of(run.Slots.begin(), run.Slots.end(),
+                           [](const data::RepeatSlot& slot) { return slot.Status == BookingStatus::Ok; });
     // The new booking of a run that made nothing goes back to the booking window once the change sets end.
     if (groupId_ > 0 && created_) table.Locate(QStringLiteral("GroupBookingId"), groupId_);
 }

@@ -9,7 +9,6 @@
 #include "data/bookings/TaskEditRules.h"
 #include "data/bookings/TaskRecord.h"
 #include "data/bookings/TaskVocabulary.h"
-#include "data/bookings/WriteTransaction.h"
 #include "data/module/DataModule.h"
 #include "data/module/LookupQueries.h"
 #include "data/module/SQLDataModule.h"
@@ -316,76 +315,26 @@ void TTaskEditFrame::FrameResize() {
         control->SetWidth(std::max(40, width - control->Left() - 12));
 }
 
-int TTaskEditFrame::AddTask(int bookingId) {
-    if (OpenForBooking(bookingId)) return TaskExisting;
+data::TaskState TTaskEditFrame::AddTask(int bookingId) {
+    if (OpenForBooking(bookingId)) return data::TaskState::Existing;
     TasksQuery.Insert();
     TasksQuery.FieldByName(QStringLiteral("BookingId")).SetAsInteger(bookingId);
     Modified = false;
-    return TaskNew;
+    return data::TaskState::New;
 }
 
-void TTaskEditFrame::SaveTaskChanges(int taskState, int bookingId, const TTaskRecord* snapshot) {
+void TTaskEditFrame::SaveTaskChanges(data::TaskState taskState, int bookingId, const TTaskRecord* snapshot) {
     if (!TasksQuery.Active()) return;
-    const bool editing = TasksQuery.State() == dsEdit || TasksQuery.State() == dsInsert;
     // A new booking's id is known only once the booking has been saved.
     if (TasksQuery.State() == dsInsert) TasksQuery.FieldByName(QStringLiteral("BookingId")).SetAsInteger(bookingId);
-    const auto describe = [this](const TTaskRecord* previous) {
-        TTaskRecord posted;
-        posted.DataSet = &TasksQuery;
-        posted.Load();
-        return std::make_pair(posted.TaskId, posted.DescribeChanges(previous));
-    };
-    switch (taskState) {
-        case TaskNew: {
-            // The task, its History row and the booking's are one change on disk.
-            const Entry entry = TakeEntry();
-            try {
-                data::WriteTransaction transaction(data_.ADOConnection);
-                if (editing) TasksQuery.Post();
-                const auto [taskId, description] = describe(nullptr);
-                if (!description.isEmpty())
-                    data_.AddTaskHistory(taskId, data::HistoryCode::TaskCreated, data_.CurrentUserId(), description);
-                data_.AddHistory(bookingId, -1, static_cast<int>(data::HistoryCode::TaskAttached),
-                                 data_.CurrentUserId(), QStringLiteral("TaskId (%1)").arg(taskId));
-                transaction.Commit();
-            } catch (...) {
-                RestoreEntry(entry, bookingId);
-                throw;
-            }
-            break;
-        }
-        case TaskDelete: {
-            if (TasksQuery.State() == dsInsert) {
-                TasksQuery.Cancel();
-                break;
-            }
-            if (TasksQuery.IsEmpty() || TasksQuery.FieldByName(QStringLiteral("BookingId")).AsInteger() != bookingId)
-                break;
-            const int taskId = TasksQuery.FieldByName(QStringLiteral("TaskId")).AsInteger();
-            if (editing) TasksQuery.Cancel();
-            // The rights are the dataset's to check, as for a delete through it.
-            if (TasksQuery.BeforeDelete) TasksQuery.BeforeDelete(TasksQuery);
-            data_.Engine().DeleteTask(taskId);
-            TasksQuery.Requery();
-            break;
-        }
-        case TaskExisting: {
-            if (!editing) break;
-            const Entry entry = TakeEntry();
-            try {
-                data::WriteTransaction transaction(data_.ADOConnection);
-                TasksQuery.Post();
-                const auto [taskId, description] = describe(snapshot);
-                if (!description.isEmpty())
-                    data_.AddTaskHistory(taskId, data::HistoryCode::TaskModified, data_.CurrentUserId(), description);
-                transaction.Commit();
-            } catch (...) {
-                RestoreEntry(entry, bookingId);
-                throw;
-            }
-            break;
-        }
-        default: break;
+    // A write that fails puts the typed values back for another try; a refused delete leaves the task shown.
+    const bool keepsEntry = taskState == data::TaskState::New || taskState == data::TaskState::Existing;
+    const Entry entry = TakeEntry();
+    try {
+        data_.Engine().SaveTask(TasksQuery, taskState, bookingId, snapshot);
+    } catch (...) {
+        if (keepsEntry) RestoreEntry(entry, bookingId);
+        throw;
     }
     Modified = false;
 }

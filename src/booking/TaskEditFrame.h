@@ -2,6 +2,7 @@
 // stand-alone task window; it keeps status, percent and completed date agreeing and colours an overdue task.
 #pragma once
 
+#include "data/bookings/BookingEngine.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/ui/Form.h"
@@ -82,11 +83,10 @@ public:
     // History told of it), 3 a task to delete (its History row written only once the row is gone, in the same
     // transaction). 0 does nothing. Each is one write transaction; when it fails the query shows what is stored
     // with the typed values pending again, and the error passes to the caller.
-    enum : int { TaskUnchanged = 0, TaskExisting = 1, TaskNew = 2, TaskDelete = 3 };
-    // "Add" of the booking window: shows the booking's task when it has one (TaskExisting), else inserts a new
-    // row for the booking (TaskNew).
-    int AddTask(int bookingId);
-    void SaveTaskChanges(int taskState, int bookingId, const TTaskRecord* snapshot);
+    // "Add" of the booking window: shows the booking's task when it has one (Existing), else inserts a new row
+    // for the booking (New).
+    data::TaskState AddTask(int bookingId);
+    void SaveTaskChanges(data::TaskState taskState, int bookingId, const TTaskRecord* snapshot);
 
     // Run first by every control's change, before the frame's own handling (the booking window marks itself
     // modified through it).

@@ -64,7 +64,7 @@ TEST_F(BookingDeleteTest, OkRemovesTheBookingAndItsTaskWithTheirHistoryRows) {
     EXPECT_TRUE(Rows(QStringLiteral("SELECT TaskId FROM Tasks")).isEmpty());
     EXPECT_EQ(History(), QStringList({QStringLiteral("3|1001|<null>|<null>|jsmith|"),
                                       QStringLiteral("9|<null>|%1|<null>|jsmith|").arg(taskId)}));
-    EXPECT_EQ(commands->LastAction, 3);
+    EXPECT_EQ(commands->LastAction, data::HistoryCode::BookingDeleted);
     EXPECT_TRUE(commands->Changed);
 }
 
@@ -77,7 +77,7 @@ TEST_F(BookingDeleteTest, CancelKeepsEverything) {
     EXPECT_EQ(BookingIds(), QStringList{"1001"});
     EXPECT_EQ(Rows(QStringLiteral("SELECT count(*) FROM Tasks")), QStringList{"1"});
     EXPECT_TRUE(History().isEmpty());
-    EXPECT_EQ(commands->LastAction, 0);
+    EXPECT_EQ(commands->LastAction, std::nullopt);
     EXPECT_FALSE(commands->Changed);
 }
 
@@ -108,12 +108,12 @@ TEST_F(BookingDeleteTest, YesLetsTheListChooseAndAnEmptyChoiceStillCountsAsADele
     commands->Changed = false;
     EXPECT_TRUE(commands->DeleteBookings());
     EXPECT_EQ(BookingIds(), QStringList({"1002", "1004"}));
-    EXPECT_EQ(commands->LastAction, 3);
+    EXPECT_EQ(commands->LastAction, data::HistoryCode::BookingDeleted);
     EXPECT_TRUE(commands->Changed);
 
     listCancelled = true;
     EXPECT_FALSE(commands->DeleteBookings());
-    EXPECT_EQ(commands->LastAction, 0);
+    EXPECT_EQ(commands->LastAction, std::nullopt);
 }
 
 TEST_F(BookingDeleteTest, AGroupOfOneNeverShowsTheListAndTheListViewOfOneBookingNeverAsksAboutTheGroup) {

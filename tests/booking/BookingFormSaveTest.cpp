@@ -34,7 +34,7 @@ TEST_F(BookingFormSaveTest, ABlankClientIsRefusedAndNothingIsWritten) {
     EXPECT_TRUE(Stored().isEmpty());
     // The entry stays for the user to finish.
     EXPECT_EQ(Bookings().State(), dsInsert);
-    EXPECT_EQ(form->LastAction, kBookingNothing);
+    EXPECT_EQ(form->LastAction, std::nullopt);
 }
 
 TEST_F(BookingFormSaveTest, AnEntryLeftUnsavedWhenTheWindowClosesIsDropped) {
@@ -62,7 +62,7 @@ TEST_F(BookingFormSaveTest, ANewBookingWritesItsRowAndOneHistoryRow) {
                     .value(0)
                     .contains(QStringLiteral("Resource(Room A)")));
     EXPECT_TRUE(form->IsModified());
-    EXPECT_EQ(form->LastAction, kBookingCreated);
+    EXPECT_EQ(form->LastAction, data::HistoryCode::BookingCreated);
     EXPECT_EQ(form->LastModifiedBookingId, id);
 }
 
@@ -77,7 +77,7 @@ TEST_F(BookingFormSaveTest, AnOverlapIsRefusedAndTheValuesStay) {
     EXPECT_NEAR(Start(), Jan(5, 9, 30), OneMillisecond);
     EXPECT_TRUE(form->NewBooking);
     EXPECT_FALSE(form->IsModified());
-    EXPECT_EQ(form->LastAction, kBookingNothing);
+    EXPECT_EQ(form->LastAction, std::nullopt);
 
     // Moved clear of it, the same entry saves.
     Type("BookingStart", Jan(5, 10));
@@ -159,7 +159,7 @@ TEST_F(BookingFormSaveTest, AChangeOverlappingOnlyItsOwnEarlierTimeIsSavedWithHi
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(Stored(),
               (QStringList{QStringLiteral("1001|1|Jan 5 9:30|Jan 5 10:30|Brown|0"), QStringLiteral("1001|2|0")}));
-    EXPECT_EQ(form->LastAction, kBookingModified);
+    EXPECT_EQ(form->LastAction, data::HistoryCode::BookingModified);
 }
 
 TEST_F(BookingFormSaveTest, AChangeOverlappingItsOwnEarlierTimeAndAnotherBookingIsRefused) {
@@ -184,7 +184,7 @@ TEST_F(BookingFormSaveTest, ABookingAnotherProgramDeletedMeanwhileIsNotReportedA
     other->Execute(QStringLiteral("DELETE FROM Bookings"));
     EXPECT_FALSE(PressOk());
     EXPECT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(form->LastAction, kBookingNothing);
+    EXPECT_EQ(form->LastAction, std::nullopt);
     EXPECT_EQ(Bookings().FieldByName(QStringLiteral("Client")).AsString(), QStringLiteral("Brown"));
     EXPECT_EQ(other->Count(QStringLiteral("History")), 0);
 }
@@ -276,7 +276,7 @@ TEST_F(BookingFormGroupTest, CancellingTheReviewKeepsNoneAndTheWindowOpen) {
     EXPECT_EQ(reviews.size(), 1u);
     EXPECT_EQ(Stored(), before);
     EXPECT_NEAR(Start(), Jan(8, 9), OneMillisecond);
-    EXPECT_EQ(form->LastAction, kBookingNothing);
+    EXPECT_EQ(form->LastAction, std::nullopt);
 }
 
 TEST_F(BookingFormGroupTest, ACommitFailingBecauseTheBookingWasDeletedShowsWhyAndKeepsTheEntry) {
@@ -287,7 +287,7 @@ TEST_F(BookingFormGroupTest, ACommitFailingBecauseTheBookingWasDeletedShowsWhyAn
     ASSERT_EQ(Shown().size(), 2u);
     EXPECT_TRUE(Shown()[1].contains(QStringLiteral("1001"))) << Shown()[1].toStdString();
     EXPECT_EQ(testing_env::Messages().Requests()[1].type, mtError);
-    EXPECT_EQ(form->LastAction, kBookingNothing);
+    EXPECT_EQ(form->LastAction, std::nullopt);
     EXPECT_NE(form->LastModifiedBookingId, 1001);
     // The typed values are still in the window's row, and only the member that could be applied was.
     EXPECT_NEAR(Start(), Jan(8, 9), OneMillisecond);

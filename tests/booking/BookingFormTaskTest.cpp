@@ -47,14 +47,14 @@ protected:
 
 TEST_F(BookingFormTaskTest, AnAddedTaskIsSavedWithTheBookingAndNamedInItsHistory) {
     OpenBooking(1001);
-    EXPECT_EQ(form->TaskState, 0);
+    EXPECT_EQ(form->TaskState, data::TaskState::Unchanged);
     EXPECT_FALSE(PanelShown());
     EXPECT_TRUE(form->Item(QStringLiteral("AddTaskItem"))->Enabled());
     EXPECT_FALSE(form->Item(QStringLiteral("DeleteTaskItem"))->Enabled());
     const int height = form->height();
 
     Click("AddTaskItem");
-    EXPECT_EQ(form->TaskState, TTaskEditFrame::TaskNew);
+    EXPECT_EQ(form->TaskState, data::TaskState::New);
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(form->height(), height + form->TaskPanel->Height()) << height;
     EXPECT_FALSE(form->Item(QStringLiteral("AddTaskItem"))->Enabled());
@@ -79,7 +79,7 @@ TEST_F(BookingFormTaskTest, AnAddedTaskIsSavedWithTheBookingAndNamedInItsHistory
 TEST_F(BookingFormTaskTest, AStoredTaskShowsAndIsDeletedOnlyWhenTheBookingIsSaved) {
     AddStoredTask(1001);
     OpenBooking(1001);
-    EXPECT_EQ(form->TaskState, TTaskEditFrame::TaskExisting);
+    EXPECT_EQ(form->TaskState, data::TaskState::Existing);
     EXPECT_TRUE(PanelShown());
     EXPECT_EQ(form->TaskEditFrame->SubjectDBEdit->Text(), QStringLiteral("Set up room"));
     EXPECT_TRUE(form->Caption().endsWith(QStringLiteral("(unmodified)")));
@@ -87,10 +87,10 @@ TEST_F(BookingFormTaskTest, AStoredTaskShowsAndIsDeletedOnlyWhenTheBookingIsSave
     // Cancelling the question keeps the task; cancelling the window after a delete keeps it too.
     testing_env::Messages().QueueAnswer(mrCancel);
     Click("DeleteTaskItem");
-    EXPECT_EQ(form->TaskState, TTaskEditFrame::TaskExisting);
+    EXPECT_EQ(form->TaskState, data::TaskState::Existing);
     testing_env::Messages().QueueAnswer(mrOk);
     Click("DeleteTaskItem");
-    EXPECT_EQ(form->TaskState, TTaskEditFrame::TaskDelete);
+    EXPECT_EQ(form->TaskState, data::TaskState::Delete);
     EXPECT_FALSE(PanelShown());
     form->CancelButtonClick();
     EXPECT_EQ(Tasks().size(), 1);
@@ -104,7 +104,7 @@ TEST_F(BookingFormTaskTest, AStoredTaskShowsAndIsDeletedOnlyWhenTheBookingIsSave
     ASSERT_EQ(TaskHistory().size(), 1);
     EXPECT_TRUE(TaskHistory()[0].startsWith(QStringLiteral("9|")));
     // The deleted task is gone from the window: another Update writes nothing more.
-    EXPECT_EQ(form->TaskState, 0);
+    EXPECT_EQ(form->TaskState, data::TaskState::Unchanged);
     Click("UpdateItem");
     EXPECT_EQ(TaskHistory().size(), 1);
 }
@@ -129,7 +129,7 @@ TEST_F(BookingFormTaskTest, AChangedTaskIsPostedWithItsDescriptionAndANewTaskOnl
     OpenBooking(1002);
     Click("AddTaskItem");
     Click("DeleteTaskItem");
-    EXPECT_EQ(form->TaskState, 0);
+    EXPECT_EQ(form->TaskState, data::TaskState::Unchanged);
     EXPECT_FALSE(PanelShown());
     form->OkButtonClick();
     EXPECT_EQ(Tasks().size(), 1);

@@ -203,10 +203,10 @@ namespace {
 TEST_F(TaskEditTest, TheBookingWindowsTaskIsSavedWithItsHistoryAndDeletedBeforeItsDeletedRow) {
     TTaskEditFrame frame(nullptr, data);
     // Booking 12 has a task already: "Add" shows it; booking 14 gets a new one.
-    EXPECT_EQ(frame.AddTask(12), TTaskEditFrame::TaskExisting);
-    ASSERT_EQ(frame.AddTask(14), TTaskEditFrame::TaskNew);
+    EXPECT_EQ(frame.AddTask(12), data::TaskState::Existing);
+    ASSERT_EQ(frame.AddTask(14), data::TaskState::New);
     Field(frame, "Subject").SetAsString(QStringLiteral("Flowers"));
-    frame.SaveTaskChanges(TTaskEditFrame::TaskNew, 14, nullptr);
+    frame.SaveTaskChanges(data::TaskState::New, 14, nullptr);
     const int newId = frame.TaskId();
     QStringList history = task_db::TaskHistory(fixture);
     ASSERT_EQ(history.size(), 1);
@@ -228,7 +228,7 @@ TEST_F(TaskEditTest, TheBookingWindowsTaskIsSavedWithItsHistoryAndDeletedBeforeI
     snapshot.Load();
     frame.TasksQuery.Edit();
     Field(frame, "Assignee").SetAsString(QStringLiteral("Kim"));
-    frame.SaveTaskChanges(TTaskEditFrame::TaskExisting, 12, &snapshot);
+    frame.SaveTaskChanges(data::TaskState::Existing, 12, &snapshot);
     history = task_db::TaskHistory(fixture);
     ASSERT_EQ(history.size(), 2);
     EXPECT_TRUE(history[1].startsWith(QStringLiteral("8:1000:"))) << history[1].toStdString();
@@ -238,11 +238,11 @@ TEST_F(TaskEditTest, TheBookingWindowsTaskIsSavedWithItsHistoryAndDeletedBeforeI
     fixture.Execute(QStringLiteral("UPDATE RanvelGlobal SET TaskAllowUserCreate = True, TaskOwnerOnlyModify = True"));
     fixture.Execute(QStringLiteral("UPDATE Tasks SET Owner = 'someone else' WHERE TaskId = 1000"));
     ASSERT_TRUE(frame.OpenForBooking(12));
-    EXPECT_THROW(frame.SaveTaskChanges(TTaskEditFrame::TaskDelete, 12, nullptr), Exception);
+    EXPECT_THROW(frame.SaveTaskChanges(data::TaskState::Delete, 12, nullptr), Exception);
     EXPECT_EQ(task_db::TaskHistory(fixture).size(), 2);
     data.AdministratorMode = true;
     ASSERT_TRUE(frame.OpenForBooking(12));
-    frame.SaveTaskChanges(TTaskEditFrame::TaskDelete, 12, nullptr);
+    frame.SaveTaskChanges(data::TaskState::Delete, 12, nullptr);
     EXPECT_FALSE(frame.OpenForBooking(12));
     EXPECT_EQ(task_db::TaskHistory(fixture).last(), QStringLiteral("9:1000:"));
 }

@@ -197,10 +197,10 @@ void TBookingListForm::EditButtonClick() {
     window->ShowModal();
     if (!window->IsModified()) return;
     Changed = true;
-    if (window->LastAction() == 2) {
+    if (window->LastAction() == data::HistoryCode::BookingModified) {
         ReadRowAgain(*item);
         item->SetSubItem(kStatus, QStringLiteral("Modified"));
-    } else if (window->LastAction() == 3) {
+    } else if (window->LastAction() == data::HistoryCode::BookingDeleted) {
         item->SetSubItem(kStatus, QStringLiteral("Deleted"));
     }
 }

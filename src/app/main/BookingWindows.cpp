@@ -105,7 +105,7 @@ void DeleteItemClick(TBookingForm& form, TBookingCommands& commands) {
     const qint32 bookingId = form.BookingId;
     commands.DeleteBookings();
     if (commands.Changed) form.Changed = true;
-    if (commands.LastAction == kBookingDeleted) form.LastAction = kBookingDeleted;
+    if (commands.LastAction == data::HistoryCode::BookingDeleted) form.LastAction = commands.LastAction;
     Data->BookingsTable.Requery();
     if (form.LocateBooking(bookingId)) ReloadOriginal(form);
     else CloseWithoutQuestion(form);
@@ -133,8 +133,8 @@ void RepeatItemClick(TBookingForm& form) {
     const bool multiDay = DateOf(start) != DateOf(end);
     if (form.SaveBeforeProceeding(true) == kProceedCancelled) return;
     // No resource is allowed: the repeat window chooses the resources.
-    const int code = Data->ValidateBooking();
-    if (code != 0 && code != 6) {
+    const data::ValidationCode code = Data->ValidateBooking();
+    if (code != data::ValidationCode::Valid && code != data::ValidationCode::ResourceNotFound) {
         form.ShowValidateMessage(code);
         return;
     }
@@ -170,7 +170,8 @@ void RepeatItemClick(TBookingForm& form) {
         return;
     }
     // A task being added follows the series' first booking when the window's own booking was new.
-    if (form.TaskState == 2 && repeat.OriginalBookingId != originalId) form.TaskState = 1;
+    if (form.TaskState == data::TaskState::New && repeat.OriginalBookingId != originalId)
+        form.TaskState = data::TaskState::Existing;
     // The booking is stored now: the caption and the status bar no longer read as a new one's.
     form.NewBooking = false;
     form.UpdateCaptionBase();
@@ -211,7 +212,9 @@ TGroupBookingHooks GroupListHooks() {
 class TBookingFormWindow : public TBookingWindow {
 public:
     int LastModifiedBookingId() const override { return window_ ? window_->Form.LastModifiedBookingId : 0; }
-    int LastAction() const override { return window_ ? window_->Form.LastAction : 0; }
+    std::optional<data::HistoryCode> LastAction() const override {
+        return window_ ? window_->Form.LastAction : std::nullopt;
+    }
     bool LocateBooking(int bookingId) override { return Form().LocateBooking(bookingId); }
     void SetFocusField(const QString& name) override { Form().SetFocusField(name); }
     bool InsertNewBooking(int resourceId, int groupBookingId, TDateTime startDate, TDateTime endDate,
@@ -236,7 +239,7 @@ public:
         Form().Init();
         SyncCommands(window_->Form, window_->Commands);
         const bool deleted = window_->Commands.DeleteBookings();
-        if (deleted) window_->Form.LastAction = kBookingDeleted;
+        if (deleted) window_->Form.LastAction = data::HistoryCode::BookingDeleted;
         return deleted;
     }
 

@@ -1,12 +1,14 @@
 // The windows of other subsystems that the main window opens, reached through hooks its maker fills.
 #pragma once
 
+#include "data/bookings/History.h"
 #include "platform/rtl/Clock.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TData;
 class TDataSet;
@@ -22,8 +24,8 @@ public:
     virtual ~TBookingWindow() = default;
     // The booking last created or changed through the window; 0 when none.
     virtual int LastModifiedBookingId() const = 0;
-    // What the window did last: 0 nothing, 1 created, 2 modified, 3 deleted.
-    virtual int LastAction() const = 0;
+    // What the window did last: created, modified or deleted a booking; none when nothing.
+    virtual std::optional<data::HistoryCode> LastAction() const = 0;
     // Positions the Bookings table on the booking; false when there is none with the id.
     virtual bool LocateBooking(int bookingId) = 0;
     // The control that takes the focus when the window shows ("client", "starttime", "endtime").

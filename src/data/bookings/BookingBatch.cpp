@@ -134,7 +134,7 @@ BatchOutcome BookingBatch::Add(const TBookingRecord& booking, bool groupHead) {
     BatchOutcome outcome;
     outcome.Validation = ValidateBookingValues({booking.Client, booking.BookingStart(), booking.BookingEnd()},
                                                LimitsOf(booking.ResourceId), settings_.Global, settings_.Today);
-    if (outcome.Validation != kBookingValid) return outcome;
+    if (outcome.Validation != data::ValidationCode::Valid) return outcome;
     const qint32 id = NewBookingId(*settings_.Connection);
     Store(id, booking, groupHead ? id : booking.GroupBookingId);
     FindBookingConflicts(*settings_.Connection, booking.ResourceId, id, booking.BookingStart(), booking.BookingEnd(),

@@ -27,7 +27,7 @@ struct BatchOutcome {
     // The id the booking was stored under; 0 when it is not stored.
     qint32 BookingId = 0;
     // Its validation code (Bookings.h); the overlap check runs only for a valid booking.
-    int Validation = kBookingValid;
+    ValidationCode Validation = ValidationCode::Valid;
     // The overlap check: status 1 when it was stored, 3 with the bookings it overlaps, 0 when not checked.
     TBookingConflictResult Conflicts{};
 };

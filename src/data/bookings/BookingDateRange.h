@@ -1,4 +1,4 @@
-// The days a booking may take, and the validation code of a booking outside them.
+// The days a booking may take.
 #pragma once
 
 #include "platform/rtl/DateUtils.h"
@@ -8,6 +8,3 @@
 // takes no date at all.
 inline constexpr TDateTime kFirstBookingDay = 0;               // 30 December 1899
 inline constexpr TDateTime kDayAfterLastBookingDay = 2958466;  // 1 January 10000
-
-// ValidateBookingValues's answer, beside the codes of Bookings.h, for a booking that starts or ends outside them.
-inline constexpr int kBookingOutsideDateRange = 11;

@@ -34,8 +34,8 @@ std::optional<QVariantList> FirstRow(sql::Connection& engine, const QString& jet
 
 }  // namespace
 
-BookingEngine::BookingEngine(TADOConnection& connection, QString userId)
-    : connection_(connection), userId_(std::move(userId)) {}
+BookingEngine::BookingEngine(TADOConnection& connection, QString userId, BookingTables tables)
+    : connection_(connection), userId_(std::move(userId)), tables_(std::move(tables)) {}
 
 DeleteOutcome BookingEngine::DeleteBooking(int bookingId,
                                            const std::function<bool(const QString& taskOwner)>& mayDeleteTask) {
@@ -107,13 +107,16 @@ AttachResult BookingEngine::AttachToGroup(int bookingId, int enteredId) {
     // The booking and the head it makes join the group together.
     RunChange(engine, QStringLiteral("UPDATE Bookings SET GroupBookingId = :Group WHERE BookingId = :Id"),
               {group, bookingId});
-    if (enteredBecomesHead)
-        RunChange(engine,
-                  QStringLiteral("UPDATE Bookings SET GroupBookingId = :Group WHERE BookingId = :Id AND "
-                                 "(GroupBookingId IS NULL OR GroupBookingId = 0)"),
-                  {group, group});
+    if (enteredBecomesHead) HeadOwnGroup(group);
     transaction.Commit();
     return AttachResult::Attached;
+}
+
+void BookingEngine::HeadOwnGroup(int bookingId) {
+    RunChange(connection_.Engine(),
+              QStringLiteral("UPDATE Bookings SET GroupBookingId = :Group WHERE BookingId = :Id AND "
+                             "(GroupBookingId IS NULL OR GroupBookingId = 0)"),
+              {bookingId, bookingId});
 }
 
 void BookingEngine::DetachFromGroup(int bookingId) {

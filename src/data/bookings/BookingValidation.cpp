@@ -33,32 +33,35 @@ std::optional<ResourceLimits> FindResourceLimits(TDataSet& resources, int resour
                           static_cast<int>(resources.FieldByName(QStringLiteral("MaxBookDays")).AsInteger())};
 }
 
-int ValidateBookingValues(const BookingValues& booking, const std::optional<ResourceLimits>& resource,
-                          const RestrictLimit& global, TDateTime today) {
+ValidationCode ValidateBookingValues(const BookingValues& booking, const std::optional<ResourceLimits>& resource,
+                                     const RestrictLimit& global, TDateTime today) {
     const TDateTime startDate = DateOf(booking.Start);
     const TDateTime endDate = DateOf(booking.End);
-    if (booking.Client.isEmpty()) return kBookingClientEmpty;
-    if (!WithinBookingDays(booking.Start) || !WithinBookingDays(booking.End)) return kBookingOutsideDateRange;
-    if (endDate < startDate) return kBookingEndDateBeforeStart;
-    if (endDate == startDate && TimeOf(booking.End) <= TimeOf(booking.Start)) return kBookingEndTimeNotAfterStart;
-    if (!resource) return kBookingResourceNotFound;
+    if (booking.Client.isEmpty()) return data::ValidationCode::ClientEmpty;
+    if (!WithinBookingDays(booking.Start) || !WithinBookingDays(booking.End))
+        return data::ValidationCode::OutsideDateRange;
+    if (endDate < startDate) return data::ValidationCode::EndDateBeforeStart;
+    if (endDate == startDate && TimeOf(booking.End) <= TimeOf(booking.Start))
+        return data::ValidationCode::EndTimeNotAfterStart;
+    if (!resource) return data::ValidationCode::ResourceNotFound;
     today = DateOf(today);
     switch (global.Mode) {
         case kRestrictDaysAhead:
-            if (BeyondDaysAhead(global, today, endDate)) return kBookingBeyondGlobalDaysAhead;
+            if (BeyondDaysAhead(global, today, endDate)) return data::ValidationCode::BeyondGlobalDaysAhead;
             break;
         case kRestrictUntilDate:
-            if (BeyondUntilDate(global, endDate)) return kBookingBeyondGlobalUntilDate;
+            if (BeyondUntilDate(global, endDate)) return data::ValidationCode::BeyondGlobalUntilDate;
             break;
         default:
             if (resource->Restrict.Mode == kRestrictDaysAhead && BeyondDaysAhead(resource->Restrict, today, endDate))
-                return kBookingBeyondResourceDaysAhead;
+                return data::ValidationCode::BeyondResourceDaysAhead;
             if (resource->Restrict.Mode == kRestrictUntilDate && BeyondUntilDate(resource->Restrict, endDate))
-                return kBookingBeyondResourceUntilDate;
+                return data::ValidationCode::BeyondResourceUntilDate;
             break;
     }
-    if (resource->MaxBookDaysRestrict && endDate - startDate > resource->MaxBookDays) return kBookingTooManyDays;
-    return kBookingValid;
+    if (resource->MaxBookDaysRestrict && endDate - startDate > resource->MaxBookDays)
+        return data::ValidationCode::TooManyDays;
+    return data::ValidationCode::Valid;
 }
 
 }  // namespace data

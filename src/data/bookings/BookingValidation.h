@@ -1,6 +1,7 @@
 // The limits a booking must keep: the global ones of the database and its resource's own.
 #pragma once
 
+#include "data/bookings/Bookings.h"
 #include "platform/rtl/DateUtils.h"
 
 #include <QString>
@@ -38,7 +39,7 @@ std::optional<ResourceLimits> FindResourceLimits(TDataSet& resources, int resour
 
 // The validation code of a booking (Bookings.h): the first failing test wins. The resource limits apply only
 // when the global mode is neither days-ahead nor until-date; only the end date is held against the limits.
-int ValidateBookingValues(const BookingValues& booking, const std::optional<ResourceLimits>& resource,
-                          const RestrictLimit& global, TDateTime today);
+ValidationCode ValidateBookingValues(const BookingValues& booking, const std::optional<ResourceLimits>& resource,
+                                     const RestrictLimit& global, TDateTime today);
 
 }  // namespace data

@@ -4,19 +4,25 @@
 #include <QtGlobal>
 #include <array>
 
-// TData::ValidateBooking's answers; the callers turn them into messages. 1 is never given.
-enum : int {
-    kBookingValid = 0,
-    kBookingClientEmpty = 2,
-    kBookingEndDateBeforeStart = 3,
-    kBookingEndTimeNotAfterStart = 4,
-    kBookingTooManyDays = 5,
-    kBookingResourceNotFound = 6,
-    kBookingBeyondGlobalDaysAhead = 7,
-    kBookingBeyondGlobalUntilDate = 8,
-    kBookingBeyondResourceDaysAhead = 9,
-    kBookingBeyondResourceUntilDate = 10,
+namespace data {
+// A booking's validation code: the first check it fails, which the callers turn into their messages. The values
+// are the codes the program has always given (1 is never given).
+enum class ValidationCode : int {
+    Valid = 0,
+    ClientEmpty = 2,
+    EndDateBeforeStart = 3,
+    EndTimeNotAfterStart = 4,
+    TooManyDays = 5,
+    ResourceNotFound = 6,
+    BeyondGlobalDaysAhead = 7,
+    BeyondGlobalUntilDate = 8,
+    BeyondResourceDaysAhead = 9,
+    BeyondResourceUntilDate = 10,
+    // Starts or ends outside the days a booking may take (BookingDateRange.h).
+    OutsideDateRange = 11,
 };
+constexpr int ValidationNumber(ValidationCode code) { return static_cast<int>(code); }
+}  // namespace data
 
 // The booking result record. The overlap check gives Status 1 (no conflict), 3 (conflict) or 8 (the
 // booking's own row not found, or the check failed); the booking editor also keeps 2 original, 5 try later,

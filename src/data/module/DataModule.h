@@ -127,19 +127,18 @@ public:
     // A caller that must show a window before it commits or rolls back the change sets commits this first, so
     // that others see the staged rows meanwhile and are not kept waiting.
     std::unique_ptr<data::WriteTransaction> BeginBookingSave();
-    // The booking rules for the current user (BookingEngine.h): deletes and group membership.
+    // The booking rules for the current user over this module's tables (BookingEngine.h): saves, repeat runs,
+    // task saves, deletes and group membership.
     data::BookingEngine Engine();
     // The bulk path for many new bookings (BookingBatch.h), its History rows written for the current user; staged
     // with History rows of that code when it is nonzero.
     std::unique_ptr<data::BookingBatch> BeginBookingBatch(int stagedHistoryCode = 0);
     // The validation code (Bookings.h) of BookingsTable's current, not yet posted row.
-    int ValidateBooking();
+    data::ValidationCode ValidateBooking();
     // Posts BookingsTable: 1, or 8 when the post raised (the row stays in its edit state).
     int PostBooking();
     // The overlap check of BookingsTable's current row, which must be posted (staged).
     void CheckBookingConflicts(TBookingConflictResult& result);
-    void FindBookingConflicts(int resourceId, TBookingConflictResult& result, TDateTime startDate, TDateTime endDate,
-                              TDateTime startTime, TDateTime endTime);
     void FindCustomFields();
     // A record over the dataset that carries the database's custom columns.
     std::unique_ptr<TBookingRecord> NewBookingRecord(TDataSet& dataSet) const;

@@ -179,6 +179,21 @@ public:
         return *this;
     }
 
+    // A published data member of the class or an ancestor, read and written directly.
+    template <class T, class Owner>
+    ClassBuilder& Member(const QString& name, T Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, C>);
+        return Property(
+            name, [member](const C& object) -> const T& { return object.*member; },
+            [member](C& object, const T& value) { object.*member = value; });
+    }
+    template <class T, class Owner>
+    ClassBuilder& EnumMember(const QString& name, const EnumTypeInfo& type, T Owner::*member) {
+        Member(name, member);
+        class_.LastProperty().enumType = &type;
+        return *this;
+    }
+
     // Adjust the property declared last.
     ClassBuilder& Default(qint64 value) {
         class_.LastProperty().defaultValue = value;

@@ -131,6 +131,11 @@ void TppCommunicator::BroadcastEvent(TppCommunicator* sender, int eventId, TraPa
     }
 }
 
+void TppCommunicator::FireNotifyEvent(const std::function<void(EngineObject*)>& handler, int eventId) {
+    if (handler) handler(this);
+    BroadcastEvent(this, eventId, nullptr);
+}
+
 bool TppCommunicator::HasEventListener(int eventId) const {
     if (eventId < 0 || eventId > 255 || !notifyList_) return false;
     return std::any_of(notifyList_->begin(), notifyList_->end(), [eventId](TppCommunicator* linked) {

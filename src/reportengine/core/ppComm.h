@@ -75,6 +75,8 @@ public:
     // EventNotify on every listener whose event mask holds the id, in listener order; a listener that removes
     // listeners during its call does not make the next one miss the event.
     void BroadcastEvent(TppCommunicator* sender, int eventId, TraParamList* params);
+    // A published event: its handler with this communicator as sender, then the engine event without parameters.
+    void FireNotifyEvent(const std::function<void(reportengine::EngineObject* Sender)>& handler, int eventId);
     bool HasEventListener(int eventId) const;
     // The ids this communicator wants from every communicator it listens to.
     std::bitset<256>& EventMask() { return eventMask_; }

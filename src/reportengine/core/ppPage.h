@@ -5,6 +5,7 @@
 #include "reportengine/core/ppPrintrSetup.h"
 #include "reportengine/core/ppRelatv.h"
 #include "reportengine/core/ppTypes.h"
+#include "reportengine/core/ppUtilsUnits.h"
 
 #include <functional>
 #include <memory>
@@ -74,6 +75,7 @@ public:
     // The page's own setup; setting one copies it in, none is ignored.
     TppPrinterSetup* PrinterSetup() const { return printerSetup_.get(); }
     void SetPrinterSetup(TppPrinterSetup* setup);
+    // The size and margins the page was generated for; draw commands are clipped to its printable area.
     TppPageDef PageDef() const { return printerSetup_->PageDef(); }
 
     void AddDrawCommand(TppDrawCommand* command);

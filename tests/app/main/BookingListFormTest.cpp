@@ -150,7 +150,7 @@ TEST_F(BookingListFormTest, EditAndDeleteMarkTheRowAndTheChange) {
     // Modified: the row is read again from the booking.
     prepareEditWindow = [](RecordingBookingWindow& window) {
         window.modified = true;
-        window.lastAction = 2;
+        window.lastAction = data::HistoryCode::BookingModified;
     };
     list->EditButtonClick();
     EXPECT_EQ(view.Item(0).SubItem(4), QStringLiteral("Modified"));
@@ -161,7 +161,7 @@ TEST_F(BookingListFormTest, EditAndDeleteMarkTheRowAndTheChange) {
     // Deleted through the window, or by someone else meanwhile (no window shows).
     prepareEditWindow = [](RecordingBookingWindow& window) {
         window.modified = true;
-        window.lastAction = 3;
+        window.lastAction = data::HistoryCode::BookingDeleted;
     };
     view.Item(0).SetSelected(false);
     view.Item(1).SetSelected(true);

@@ -214,7 +214,8 @@ TEST_F(MainFormBookingsTest, TheLastSlotsOfADayEndingAt2359BookWithinTheDay) {
         for (const auto& booking : window->inserted) {
             EXPECT_EQ(booking.end, At(kViewsDay, 23, 59));
             const data::BookingValues values{QStringLiteral("Client"), booking.start, booking.end};
-            EXPECT_EQ(data::ValidateBookingValues(values, data::ResourceLimits{}, data::RestrictLimit{}, kViewsDay), 0);
+            EXPECT_EQ(data::ValidateBookingValues(values, data::ResourceLimits{}, data::RestrictLimit{}, kViewsDay),
+                      data::ValidationCode::Valid);
         }
     }
     EXPECT_TRUE(testing_env::Messages().Texts().empty());

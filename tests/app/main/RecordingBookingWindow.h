@@ -26,7 +26,7 @@ public:
     }
 
     int LastModifiedBookingId() const override { return lastModified; }
-    int LastAction() const override { return lastAction; }
+    std::optional<data::HistoryCode> LastAction() const override { return lastAction; }
     bool LocateBooking(int bookingId) override {
         located.push_back(bookingId);
         return data_.BookingsTable.Locate(QStringLiteral("BookingId"), bookingId);
@@ -68,7 +68,7 @@ public:
     bool modified = false;
     bool allDay = false;
     int lastModified = 0;
-    int lastAction = 0;
+    std::optional<data::HistoryCode> lastAction;
     std::function<void()> OnShow;
     // A window made for one action hands over its records as it goes.
     std::function<void(const RecordingBookingWindow&)> OnFree;

@@ -49,7 +49,7 @@ int SaveThroughChangeSets(TData& data, const NewBooking& booking, bool oneTransa
     TADOTable& table = data.BookingsTable;
     RecordOf(data, booking)->Save(false);
     const int id = data.BookingsTrans.WorkingIds[index];
-    bool kept = data.ValidateBooking() == kBookingValid && data.PostBooking() == kPostDone;
+    bool kept = data.ValidateBooking() == data::ValidationCode::Valid && data.PostBooking() == kPostDone;
     if (kept) {
         TBookingConflictResult result;
         data.CheckBookingConflicts(result);
@@ -149,9 +149,10 @@ TEST_F(BookingSavesTest, ABatchKeepsTheBookingsThatPassAndTellsWhyTheOthersDoNot
     EXPECT_EQ(overlapsBatch.Conflicts.Ids[0], 1);
     EXPECT_EQ(overlapsBatch.Conflicts.Ids[1], first.BookingId);
     const data::BatchOutcome noClient = batch->Add(*RecordOf(data, {1, At(6, 9), At(6, 10), QString()}));
-    EXPECT_EQ(noClient.Validation, kBookingClientEmpty);
+    EXPECT_EQ(noClient.Validation, data::ValidationCode::ClientEmpty);
     EXPECT_EQ(noClient.Conflicts.Status, 0);
-    EXPECT_EQ(batch->Add(*RecordOf(data, {99, At(6, 9), At(6, 10)})).Validation, kBookingResourceNotFound);
+    EXPECT_EQ(batch->Add(*RecordOf(data, {99, At(6, 9), At(6, 10)})).Validation,
+              data::ValidationCode::ResourceNotFound);
     batch->Commit();
     EXPECT_EQ(Rows(QStringLiteral("SELECT BookingId FROM Bookings ORDER BY BookingId")),
               QStringList({QString::number(existing), QString::number(first.BookingId)}));

@@ -43,7 +43,7 @@ TEST_F(DataModuleBookingsTest, ANewBookingIsValidatedPostedCheckedAndCommittedWi
     const int index = StageBooking(At(5, 9), At(5, 10));
     const qint32 id = data.BookingsTrans.WorkingIds[index];
     EXPECT_GE(id, 1000);
-    EXPECT_EQ(data.ValidateBooking(), kBookingValid);
+    EXPECT_EQ(data.ValidateBooking(), data::ValidationCode::Valid);
     EXPECT_EQ(data.PostBooking(), kPostDone);
     TBookingConflictResult result;
     data.CheckBookingConflicts(result);
@@ -103,7 +103,7 @@ TEST_F(DataModuleBookingsTest, TheLastConflictFoundIsKeptUntilTheNextConflict) {
 TEST_F(DataModuleBookingsTest, AFailedPostGivesEightAndKeepsTheRowForTheCaller) {
     Open();
     data.BookingsTable.Insert();
-    EXPECT_EQ(data.ValidateBooking(), kBookingClientEmpty);
+    EXPECT_EQ(data.ValidateBooking(), data::ValidationCode::ClientEmpty);
     EXPECT_EQ(data.PostBooking(), kPostFailed);
     EXPECT_EQ(data.BookingsTable.State(), dsInsert);
     EXPECT_TRUE(testing_env::Messages().Requests().empty());

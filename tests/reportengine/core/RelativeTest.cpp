@@ -30,7 +30,7 @@ protected:
 };
 
 const reportengine::EngineClass& TestField::StaticClass() {
-    static const reportengine::EngineClass cls(QStringLiteral("TppField"), &TppRelative::StaticClass());
+    static const reportengine::EngineClass cls(QStringLiteral("TppTestField"), &TppRelative::StaticClass());
     return cls;
 }
 

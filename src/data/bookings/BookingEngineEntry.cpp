@@ -1,0 +1,60 @@
+// The booking engine's view of the entry, the Bookings table's current row: its validation, post and overlap check.
+#include "data/bookings/BookingConflicts.h"
+#include "data/bookings/BookingEngine.h"
+#include "data/bookings/BookingValidation.h"
+#include "data/bookings/History.h"
+#include "data/bookings/Trans.h"
+#include "platform/db/ADOConnection.h"
+#include "platform/db/ADODataSet.h"
+#include "platform/db/Field.h"
+#include "platform/sql/EngineError.h"
+
+namespace data {
+
+ValidationCode BookingEngine::ValidateEntry() const {
+    const TADOTable& bookings = *tables_.Bookings;
+    const BookingValues booking{bookings.FieldByName(QStringLiteral("Client")).AsString(),
+                                bookings.FieldByName(QStringLiteral("BookingStart")).AsDateTime(),
+                                bookings.FieldByName(QStringLiteral("BookingEnd")).AsDateTime()};
+    const int resourceId = static_cast<int>(bookings.FieldByName(QStringLiteral("ResourceId")).AsInteger());
+    return ValidateBookingValues(booking, FindResourceLimits(*tables_.Resources, resourceId),
+                                 GlobalLimit(*tables_.Global), tables_.Today);
+}
+
+int BookingEngine::PostEntry() const {
+    const bool inTransaction = connection_.InTransaction();
+    try {
+        tables_.Bookings->Post();
+        return kPostDone;
+    } catch (const std::exception& e) {
+        // A failure of the file itself, or one that ended the caller's write transaction (the engine may roll it
+        // all back on a disk error or a full disk), ends the save: it is not this row's alone, and whatever
+        // followed would reach the file in part or on its own.
+        const bool fileFailed = dynamic_cast<const EFileError*>(&e) != nullptr;
+        if (inTransaction && (fileFailed || !connection_.InTransaction())) throw;
+        // The row stays in its edit state for the caller to cancel.
+        return kPostFailed;
+    }
+}
+
+void BookingEngine::CheckEntryConflicts(TBookingConflictResult& result) const {
+    const TADOTable& bookings = *tables_.Bookings;
+    const TDateTime start = bookings.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
+    const TDateTime end = bookings.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
+    const int resourceId = static_cast<int>(bookings.FieldByName(QStringLiteral("ResourceId")).AsInteger());
+    const int ownId = static_cast<int>(bookings.FieldByName(QStringLiteral("BookingId")).AsInteger());
+    FindBookingConflicts(connection_, resourceId, ownId, DateOf(start) + TimeOf(start), DateOf(end) + TimeOf(end),
+                         result);
+    if (result.Status == kConflictFound && tables_.LastConflictId) *tables_.LastConflictId = result.Ids[result.Ids[0]];
+}
+
+void BookingEngine::AddHistory(int bookingId, HistoryCode code, const QString& description) const {
+    AddHistoryRow(*tables_.HistoryTrans, bookingId, -1, static_cast<int>(code), tables_.UserId, description);
+}
+
+void BookingEngine::RequeryBookings() const {
+    tables_.Bookings->Requery();
+    tables_.Shadow->Requery();
+}
+
+}  // namespace data

@@ -1,0 +1,135 @@
+// Staging a repeat run: every slot posted, checked and given its History row, or withdrawn with why.
+#include "data/bookings/BookingConflicts.h"
+#include "data/bookings/BookingEngine.h"
+#include "data/bookings/BookingRecord.h"
+#include "data/bookings/Trans.h"
+#include "data/bookings/UserIdentity.h"
+#include "data/bookings/WriteTransaction.h"
+#include "platform/db/ADOConnection.h"
+#include "platform/db/ADODataSet.h"
+#include "platform/db/Field.h"
+
+#include <memory>
+
+namespace data {
+
+namespace {
+
+// The working rows a change set has staged and not withdrawn.
+QList<qint32> StagedWorkingIds(const TTrans& set) {
+    QList<qint32> ids;
+    for (int i = 0; i < set.OpKinds.size(); ++i)
+        if (!set.Undone[i] && set.OpKinds[i] != kOpDelete) ids << set.WorkingIds[i];
+    return ids;
+}
+
+// Deletes the staged rows of these ids from the table.
+void DeleteStagedIds(TADOConnection& connection, const QString& table, const QString& idField,
+                     const QList<qint32>& ids) {
+    if (ids.isEmpty()) return;
+    QStringList numbers;
+    for (const qint32 id : ids) numbers << QString::number(id);
+    connection.Execute(QStringLiteral("DELETE FROM [%1] WHERE Trans = True AND [%2] IN (%3)")
+                           .arg(table, idField, numbers.join(QLatin1Char(','))));
+}
+
+}  // namespace
+
+void BookingEngine::StageRepeatRun(RepeatRun& run) {
+    TTrans& trans = *tables_.BookingsTrans;
+    TTrans& history = *tables_.HistoryTrans;
+    try {
+        const std::unique_ptr<WriteTransaction> staging = BeginSave();
+        trans.BeginTrans();
+        history.BeginTrans();
+        StageSlots(run);
+        staging->Commit();
+    } catch (...) {
+        // Nothing of the run reached the file: the sets end without touching it and the tables read it again.
+        trans.Discard();
+        history.Discard();
+        ReadTablesAgain();
+        throw;
+    }
+}
+
+StagedRows BookingEngine::StagedRowsOfSets() const {
+    return {StagedWorkingIds(*tables_.BookingsTrans), StagedWorkingIds(*tables_.HistoryTrans)};
+}
+
+void BookingEngine::RemoveStagedRows(const StagedRows& rows) {
+    {
+        WriteTransaction discard(connection_);
+        DeleteStagedIds(connection_, QStringLiteral("History"), QStringLiteral("HistoryId"), rows.History);
+        DeleteStagedIds(connection_, QStringLiteral("Bookings"), QStringLiteral("BookingId"), rows.Bookings);
+        discard.Commit();
+    }
+    // Their working rows are gone: this only ends the sets.
+    tables_.BookingsTrans->RollbackTrans();
+    tables_.HistoryTrans->RollbackTrans();
+}
+
+void BookingEngine::StageSlots(RepeatRun& run) {
+    TADOTable& table = *tables_.Bookings;
+    TTrans& trans = *tables_.BookingsTrans;
+    QList<int> refused;
+    std::vector<int> operations(run.Slots.size(), -1);
+    for (size_t i = 0; i < run.Slots.size(); ++i) {
+        RepeatSlot& slot = run.Slots[i];
+        if (!refused.contains(slot.ResourceId) && !run.MayWrite(slot.ResourceId)) refused.append(slot.ResourceId);
+        if (refused.contains(slot.ResourceId)) {
+            slot.Status = BookingStatus::NoRight;
+            slot.BookingId = 0;
+            continue;
+        }
+        const int op = operations[i] = trans.AddOperation(kOpInsert);
+        const qint32 newId = trans.WorkingIds[op];
+        if (run.OriginalBookingId == -1) run.OriginalBookingId = run.GroupBookingId = newId;
+        run.Pattern->Save(false);
+        table.FieldByName(QStringLiteral("ResourceId")).SetAsInteger(slot.ResourceId);
+        table.FieldByName(QStringLiteral("GroupBookingId")).SetAsInteger(run.GroupBookingId);
+        TField& owner = table.FieldByName(QStringLiteral("Owner"));
+        owner.SetAsString(FitToColumn(tables_.UserId, owner.Size()));
+        table.FieldByName(QStringLiteral("BookingStart")).SetAsDateTime(slot.Start);
+        table.FieldByName(QStringLiteral("BookingEnd")).SetAsDateTime(slot.End);
+        const ValidationCode code = ValidateEntry();
+        if (code != ValidationCode::Valid) {
+            table.Cancel();
+            trans.UndoOperation(op);
+            slot.Refusal = code;
+            slot.Status =
+                code >= ValidationCode::BeyondGlobalDaysAhead ? BookingStatus::BeyondLimit : BookingStatus::Error;
+        } else if (PostEntry() == kPostDone) {
+            slot.BookingId = newId;
+            slot.Status = BookingStatus::Ok;
+        } else {
+            table.Cancel();
+            trans.UndoOperation(op);
+            slot.Status = BookingStatus::Error;
+        }
+    }
+
+    RequeryBookings();
+    for (size_t i = 0; i < run.Slots.size(); ++i) {
+        RepeatSlot& slot = run.Slots[i];
+        if (slot.Status != BookingStatus::Ok) continue;
+        if (!table.Locate(QStringLiteral("BookingId"), slot.BookingId)) {
+            trans.UndoOperation(operations[i]);
+            slot.Status = BookingStatus::Error;
+            continue;
+        }
+        CheckEntryConflicts(slot.Result);
+        if (slot.Result.Status == kConflictNone) {
+            const std::unique_ptr<TBookingRecord> row = trans.NewRecord(table);
+            row->Load();
+            AddHistory(slot.BookingId, HistoryCode::BookingCreated, row->DescribeChanges(nullptr, *tables_.Resources));
+            continue;
+        }
+        slot.Status = static_cast<BookingStatus>(slot.Result.Status);
+        if (!run.PatternIsNew && OverlapsOnly(slot.Result, run.Pattern->BookingId))
+            slot.Status = BookingStatus::Original;
+        trans.UndoOperation(operations[i]);
+    }
+}
+
+}  // namespace data

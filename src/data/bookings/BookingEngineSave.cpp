@@ -1,0 +1,204 @@
+// Saving a booking, or an edit into a group's members: staged, checked for overlaps, given History and committed.
+#include "data/bookings/BookingConflicts.h"
+#include "data/bookings/BookingEngine.h"
+#include "data/bookings/BookingRecord.h"
+#include "data/bookings/StagedRowOwners.h"
+#include "data/bookings/Trans.h"
+#include "data/bookings/WriteTransaction.h"
+#include "platform/db/ADOConnection.h"
+#include "platform/db/ADODataSet.h"
+#include "platform/db/Field.h"
+
+#include <memory>
+#include <vector>
+
+namespace data {
+
+std::unique_ptr<WriteTransaction> BookingEngine::BeginSave() {
+    auto transaction = std::make_unique<WriteTransaction>(connection_);
+    if (!tables_.BookingsTrans->Active && !tables_.HistoryTrans->Active) RemoveOwnStagedRows(connection_);
+    return transaction;
+}
+
+BookingSaveOutcome BookingEngine::SaveBookings(const BookingSave& request) {
+    TTrans& bookings = *tables_.BookingsTrans;
+    TTrans& history = *tables_.HistoryTrans;
+    BookingSaveOutcome outcome;
+    outcome.BookingId = request.BookingId;
+    try {
+        // The new booking's id, staging, checks, History and the commit reach the disk together, or nothing does.
+        const std::unique_ptr<WriteTransaction> save = BeginSave();
+        bookings.BeginTrans();
+        history.BeginTrans();
+        const bool commit = StageSave(request, outcome);
+        for (const qint32 id : request.Declined) bookings.Decline(id);
+        if (commit) {
+            const bool all = bookings.CommitTrans();
+            history.CommitTrans();
+            save->Commit();
+            outcome.Result = all ? SaveResult::Saved : SaveResult::PartlySaved;
+        } else if (request.ReviewRefusals) {
+            // Others must see the staged rows while the user reviews them, and not wait for this file.
+            save->Commit();
+            outcome.Result = SaveResult::Review;
+        } else {
+            // What was staged goes with the write transaction.
+            bookings.Discard();
+            history.Discard();
+            outcome.Result = SaveResult::Refused;
+        }
+    } catch (...) {
+        // Rolled back: the change sets end without touching the file and the tables read again what is stored.
+        bookings.Discard();
+        history.Discard();
+        ReadTablesAgain();
+        throw;
+    }
+    return outcome;
+}
+
+bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& outcome) {
+    TADOTable& table = *tables_.Bookings;
+    TTrans& trans = *tables_.BookingsTrans;
+    TBookingRecord& edited = *request.Edited;
+    const QList<qint32>& ids = request.Ids;
+    const std::unique_ptr<TBookingRecord> working = trans.NewRecord(table);
+    const int count = int(ids.size());
+    QList<TBookingConflictResult>& results = outcome.Results;
+    results = QList<TBookingConflictResult>(count);
+    std::vector<int> operations(size_t(count), -1);
+    std::vector<qint32> workingIds(size_t(count), -1);
+    std::vector<std::unique_ptr<TBookingRecord>> previous;
+    previous.resize(size_t(count));
+    const HistoryCode historyCode =
+        table.State() == dsInsert ? HistoryCode::BookingCreated : HistoryCode::BookingModified;
+    bool result = true;
+    bool accepted = false;
+    int ownIndex = -1;
+    // A failure raises: the caller's write transaction takes every staged row and History row with it.
+    if (table.State() != dsInsert) {
+        table.Cancel();
+    } else {
+        ownIndex = int(ids.indexOf(static_cast<qint32>(table.FieldByName(QStringLiteral("BookingId")).AsInteger())));
+        working->Load();
+        table.Cancel();
+        const int op = trans.AddOperation(kOpInsert);
+        // The id drawn now, inside the save's write transaction, goes back to the counter if the save fails.
+        working->BookingId = edited.BookingId = outcome.BookingId = trans.WorkingIds[op];
+        if (ownIndex >= 0) operations[size_t(ownIndex)] = op, workingIds[size_t(ownIndex)] = working->BookingId;
+        working->Save(true);
+        table.Post();
+        TBookingConflictResult& own = results[ownIndex >= 0 ? ownIndex : 0];
+        if (table.Locate(QStringLiteral("BookingId"), working->BookingId)) CheckEntryConflicts(own);
+        else own.Status = kConflictOwnRowMissing;
+        if (own.Status == kConflictNone) {
+            AddHistory(working->BookingId, HistoryCode::BookingCreated,
+                       edited.DescribeChanges(nullptr, *tables_.Resources));
+            accepted = true;
+        } else {
+            trans.UndoOperation(op);
+            RequeryBookings();
+            result = false;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if (i == ownIndex) continue;
+        if (!table.Locate(QStringLiteral("BookingId"), ids[i])) continue;
+        const int op = trans.AddOperation(kOpModify);
+        operations[size_t(i)] = op;
+        workingIds[size_t(i)] = trans.WorkingIds[op];
+        previous[size_t(i)] = trans.NewRecord(table);
+        previous[size_t(i)]->Load();
+        edited.SaveChanged();
+        results[i].Status = quint8(PostEntry());
+        if (results[i].Status != kPostDone) {
+            // A working row that was never stored is withdrawn without deleting anything: left staged, the
+            // commit would apply it over the booking it stands for.
+            table.Cancel();
+            trans.WithdrawUnstored(op);
+        }
+    }
+    RequeryBookings();
+    for (int i = 0; i < count; ++i) {
+        if (i == ownIndex) continue;
+        TBookingConflictResult& r = results[i];
+        if (r.Status != kPostDone) {
+            result = false;
+            continue;
+        }
+        if (!table.Locate(QStringLiteral("BookingId"), workingIds[size_t(i)])) {
+            outcome.Notices << QStringLiteral("Failed to locate transaction record");
+            trans.UndoOperation(operations[size_t(i)]);
+            RequeryBookings();
+            r.Status = kConflictOwnRowMissing;
+            result = false;
+            continue;
+        }
+        CheckEntryConflicts(r);
+        bool keep = r.Status == kConflictNone;
+        if (OverlapsOnly(r, ids[i])) {
+            // The working copy overlaps only the row it replaces.
+            keep = true;
+            r.Status = StatusCode(ids[i] == outcome.BookingId ? BookingStatus::Original : BookingStatus::Ok);
+        }
+        if (keep) {
+            AddHistory(ids[i], historyCode, edited.DescribeChanges(previous[size_t(i)].get(), *tables_.Resources));
+            accepted = true;
+        } else {
+            trans.UndoOperation(operations[size_t(i)]);
+            RequeryBookings();
+            result = false;
+        }
+    }
+    // A new booking that was refused is not reported as created.
+    if (accepted) outcome.Action = historyCode;
+    return result;
+}
+
+bool BookingEngine::CommitStaged(const std::function<void()>& also) {
+    TTrans& bookings = *tables_.BookingsTrans;
+    TTrans& history = *tables_.HistoryTrans;
+    // A commit that fails half-way has emptied a set whose rows the rollback keeps staged.
+    const TTrans bookingsBefore = bookings;
+    const TTrans historyBefore = history;
+    try {
+        WriteTransaction transaction(connection_);
+        const bool applied = bookings.CommitTrans();
+        history.CommitTrans();
+        if (also) also();
+        transaction.Commit();
+        return applied;
+    } catch (...) {
+        bookings = bookingsBefore;
+        history = historyBefore;
+        ReadTablesAgain();
+        throw;
+    }
+}
+
+void BookingEngine::RollbackStaged() {
+    try {
+        WriteTransaction transaction(connection_);
+        tables_.BookingsTrans->RollbackTrans();
+        tables_.HistoryTrans->RollbackTrans();
+        transaction.Commit();
+    } catch (const std::exception&) {
+        tables_.BookingsTrans->Discard();
+        tables_.HistoryTrans->Discard();
+        ReadTablesAgain();
+    }
+}
+
+void BookingEngine::ReadTablesAgain() {
+    for (TADOTable* table : {tables_.Bookings, tables_.Shadow, tables_.History}) {
+        if (!table->Active()) continue;
+        try {
+            if (table->State() == dsEdit || table->State() == dsInsert) table->Cancel();
+            table->Requery();
+        } catch (const std::exception&) {
+            // Unreadable now: the next Locate reads the row from the file anyway.
+        }
+    }
+}
+
+}  // namespace data

@@ -1,0 +1,113 @@
+// TppComponent: a printable placed on a band: its band and band kind, its group, the group whose breaks reset it,
+// its place in the band's z-order and the limits its container sets on its geometry.
+#pragma once
+
+#include "reportengine/core/ReportLink.h"
+#include "reportengine/core/ppPrnabl.h"
+
+class TppBand;
+class TppGroup;
+
+// The kind of band a component lies on, as streams keep it.
+enum class TppBandType : quint8 {
+    Header = 0,
+    Title = 1,
+    ColumnHeader = 2,
+    GroupHeader = 3,
+    Detail = 4,
+    GroupFooter = 5,
+    ColumnFooter = 6,
+    Summary = 7,
+    Footer = 8,
+    PageStyle = 9
+};
+
+namespace reportengine {
+// The group's break event, which resets the components whose ResetGroup it is.
+inline constexpr int kEventAfterGroupBreak = 27;
+}  // namespace reportengine
+
+class TppComponent : public TppPrintable {
+    REPORTENGINE_CLASS(TppComponent)
+public:
+    explicit TppComponent(reportengine::EngineComponent* owner);
+
+    TppBand* Band() const { return band_; }
+    // Leaves the old band's lists and joins the new one's, taking its unit, kind and group.
+    virtual void SetBand(TppBand* band);
+    TppBandType BandType() const { return bandType_; }
+    // Index of the group whose header or footer band holds the component, -1 on other bands.
+    int GroupNo() const { return groupNo_; }
+    TppGroup* ResetGroup() const { return resetGroup_; }
+    virtual void SetResetGroup(TppGroup* group);
+    bool ParentDataPipeline() const { return parentDataPipeline_; }
+    // On, the component takes its band's pipeline.
+    virtual void SetParentDataPipeline(bool value);
+    // Choosing another pipeline than the band's by hand ends the link to the band's.
+    void SetDataPipeline(TppDataPipeline* value) override;
+
+    // The region that groups the component with others; it shares the region's band.
+    TppComponent* Region() const { return region_; }
+    // A component that is no region is ignored.
+    virtual void SetRegion(TppComponent* region);
+    // The region when there is one, else the band.
+    TppCommunicator* GetParentContainer() const;
+    // What a region answers for its members.
+    virtual bool IsRegion() const { return false; }
+    virtual void AddRegionMember(TppComponent* component) {}
+    virtual void RemoveRegionMember(TppComponent* component) {}
+    virtual int IndexOfRegionMember(const TppComponent* component) const { return -1; }
+
+    // Reading: a component read inside a band or region joins it before its properties are read; the stored
+    // band kind counts only for a component read outside any band.
+    void ReadState(reportengine::EngineComponent* aParent);
+    void ReadBandType(int value);
+    void ReadGroupNo(int value) { groupNo_ = value; }
+
+    reportengine::ReportLink* GetReport() const;
+    int IndexInBand() const;
+    // The index in the region when in one, else in the band.
+    int GetZOrder() const;
+    virtual TppComponent* GetNextSibling() const;
+    virtual void BringToFront();
+    virtual void SendToBack();
+    virtual bool IsCalculation() const { return false; }
+    // Custom variables join their band's calculation list, text components with Save its save list.
+    virtual bool JoinsCalculationList() const { return false; }
+    virtual bool JoinsSaveList() const { return false; }
+
+    // The container's rectangle in thousandths of a millimetre: the region's; on a band its printable width and
+    // height; else the component's own.
+    virtual reportengine::Rect GetContainerRect() const;
+    // Takes the container's width, height or both as ParentWidth and ParentHeight say; not while reading.
+    void AdjustToContainer();
+
+    void SetmmLeft(qint32 value) override;
+    void SetmmTop(qint32 value) override;
+    void SetmmWidth(qint32 value) override;
+    void SetmmHeight(qint32 value) override;
+    void SetParentWidth(bool value) override;
+    void SetParentHeight(bool value) override;
+    const reportengine::PrinterResolution* GetPrinter() const override;
+    bool IsReportPrinting() const override;
+    // In a region, clipped to the region's right and bottom edges.
+    reportengine::Rect GetPrintRect() const override;
+    void PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) override;
+    void Notify(TppCommunicator* aCommunicator, int aOperation) override;
+
+protected:
+    ~TppComponent() override;
+    void Dismantle() override;
+    // The band and the report forget generated pages.
+    void LayoutChanged() override;
+
+private:
+    qint32 BandWidth() const;
+
+    TppBand* band_ = nullptr;
+    TppBandType bandType_ = TppBandType::Detail;
+    TppGroup* resetGroup_ = nullptr;
+    TppComponent* region_ = nullptr;
+    bool parentDataPipeline_ = true;
+    int groupNo_ = -1;
+};

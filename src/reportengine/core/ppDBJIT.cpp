@@ -1,0 +1,164 @@
+// TppJITPipeline and TppChildJITPipeline.
+#include "reportengine/core/ppDBJIT.h"
+
+#include "reportengine/core/ppDBField.h"
+#include "reportengine/core/ppDisplayFormat.h"
+
+using reportengine::EngineClass;
+using reportengine::EngineComponent;
+
+namespace {
+
+struct JITClassRegistration {
+    JITClassRegistration() {
+        reportengine::RegisterClass(TppJITPipeline::StaticClass());
+        reportengine::RegisterClass(TppChildJITPipeline::StaticClass());
+    }
+    ~JITClassRegistration() {
+        reportengine::UnregisterClass(TppChildJITPipeline::StaticClass());
+        reportengine::UnregisterClass(TppJITPipeline::StaticClass());
+    }
+};
+const JITClassRegistration jitClassRegistration;
+
+}  // namespace
+
+const EngineClass& TppJITPipeline::StaticClass() {
+    static const EngineClass& cls = []() -> const EngineClass& {
+        static EngineClass info(QStringLiteral("TppJITPipeline"), &TppCustomDataPipeline::StaticClass());
+        reportengine::ClassBuilder<TppJITPipeline> builder(info);
+        builder.Creatable()
+            .Member(QStringLiteral("InitialIndex"), &TppJITPipeline::InitialIndex)
+            .Member(QStringLiteral("RecordCount"), &TppJITPipeline::RecordCount);
+        reportengine::PublishPipelineProperties(builder);
+        builder.Member(QStringLiteral("OnCloseDataSet"), &TppJITPipeline::OnCloseDataSet)
+            .Member(QStringLiteral("OnCheckBOF"), &TppJITPipeline::OnCheckBOF)
+            .Member(QStringLiteral("OnCheckEOF"), &TppJITPipeline::OnCheckEOF)
+            .Member(QStringLiteral("OnFreeBookmark"), &TppJITPipeline::OnFreeBookmark)
+            .Member(QStringLiteral("OnGetActive"), &TppJITPipeline::OnGetActive)
+            .Member(QStringLiteral("OnGetBookmark"), &TppJITPipeline::OnGetBookmark)
+            .Member(QStringLiteral("OnGetDataSetName"), &TppJITPipeline::OnGetDataSetName)
+            .Member(QStringLiteral("OnGetFieldAsDouble"), &TppJITPipeline::OnGetFieldAsDouble)
+            .Member(QStringLiteral("OnGetFieldAsPicture"), &TppJITPipeline::OnGetFieldAsPicture)
+            .Member(QStringLiteral("OnGetFieldAsString"), &TppJITPipeline::OnGetFieldAsString)
+            .Member(QStringLiteral("OnGetFieldValue"), &TppJITPipeline::OnGetFieldValue)
+            .Member(QStringLiteral("OnGotoBookmark"), &TppJITPipeline::OnGotoBookmark)
+            .Member(QStringLiteral("OnGotoFirstRecord"), &TppJITPipeline::OnGotoFirstRecord)
+            .Member(QStringLiteral("OnGotoLastRecord"), &TppJITPipeline::OnGotoLastRecord)
+            .Member(QStringLiteral("OnMasterRecordPositionChange"), &TppDataPipeline::OnMasterRecordPositionChange)
+            .Member(QStringLiteral("OnOpenDataSet"), &TppJITPipeline::OnOpenDataSet)
+            .Member(QStringLiteral("OnRecordPositionChange"), &TppDataPipeline::OnRecordPositionChange)
+            .Member(QStringLiteral("OnTraverseBy"), &TppJITPipeline::OnTraverseBy);
+        return info;
+    }();
+    return cls;
+}
+
+const EngineClass& TppChildJITPipeline::StaticClass() {
+    static const EngineClass& cls = []() -> const EngineClass& {
+        static EngineClass info(QStringLiteral("TppChildJITPipeline"), &TppJITPipeline::StaticClass());
+        reportengine::ClassBuilder<TppChildJITPipeline>(info).Creatable();
+        return info;
+    }();
+    return cls;
+}
+
+TppJITPipeline::TppJITPipeline(EngineComponent* owner) : TppCustomDataPipeline(owner) { SetAutoCreateFields(false); }
+
+TppJITPipeline::~TppJITPipeline() = default;
+
+void TppJITPipeline::Dismantle() {
+    Close();
+    TppCustomDataPipeline::Dismantle();
+}
+
+void TppJITPipeline::SetRecordIndex(int value) {
+    recordIndex_ = value;
+    eof_ = LastIndex() < value;
+    if (eof_) recordIndex_ = LastIndex();
+    bof_ = recordIndex_ < InitialIndex;
+    if (bof_) recordIndex_ = InitialIndex;
+}
+
+bool TppJITPipeline::GetActive() { return OnGetActive ? OnGetActive() : open_; }
+
+void TppJITPipeline::OpenDataSet() {
+    if (open_) return;
+    if (OnOpenDataSet) OnOpenDataSet(this);
+    open_ = true;
+    eof_ = false;
+    GotoFirstRecord();
+}
+
+void TppJITPipeline::CloseDataSet() {
+    if (!open_) return;
+    if (OnCloseDataSet) OnCloseDataSet(this);
+    SetRecordIndex(InitialIndex);
+    open_ = false;
+    bof_ = true;
+    eof_ = true;
+}
+
+bool TppJITPipeline::CheckBOF() { return OnCheckBOF ? OnCheckBOF() : RecordCount == 0 || bof_; }
+
+bool TppJITPipeline::CheckEOF() { return OnCheckEOF ? OnCheckEOF() : RecordCount == 0 || eof_; }
+
+void TppJITPipeline::GotoFirstRecord() {
+    SetRecordIndex(InitialIndex);
+    bof_ = true;
+    if (OnGotoFirstRecord) OnGotoFirstRecord(this);
+    TppCustomDataPipeline::GotoFirstRecord();
+}
+
+void TppJITPipeline::GotoLastRecord() {
+    SetRecordIndex(LastIndex());
+    eof_ = true;
+    if (OnGotoLastRecord) OnGotoLastRecord(this);
+    TppCustomDataPipeline::GotoLastRecord();
+}
+
+int TppJITPipeline::TraverseBy(int increment) {
+    const int old = recordIndex_;
+    SetRecordIndex(old + increment);
+    if (OnTraverseBy) OnTraverseBy(increment);
+    return recordIndex_ - old;
+}
+
+TppBookmark TppJITPipeline::GetBookmark() { return TppBookmark(OnGetBookmark ? OnGetBookmark() : recordIndex_); }
+
+void TppJITPipeline::GotoBookmark(const TppBookmark& bookmark) {
+    const int index = static_cast<int>(bookmark.Number());
+    SetRecordIndex(index);
+    if (OnGotoBookmark) OnGotoBookmark(index);
+    TppCustomDataPipeline::GotoBookmark(bookmark);
+}
+
+void TppJITPipeline::FreeBookmark(const TppBookmark& bookmark) {
+    if (OnFreeBookmark) OnFreeBookmark(static_cast<int>(bookmark.Number()));
+}
+
+QString TppJITPipeline::GetDataSetName() { return OnGetDataSetName ? OnGetDataSetName() : Name(); }
+
+QVariant TppJITPipeline::GetFieldValue(const QString& fieldName) {
+    if (!Active()) Open();
+    if (StateContains(NoRecords) || !OnGetFieldValue) return QVariant();
+    return OnGetFieldValue(fieldName);
+}
+
+QString TppJITPipeline::GetFieldAsString(const QString& fieldName) {
+    if (OnGetFieldAsString) return OnGetFieldAsString(fieldName);
+    const QVariant value = GetFieldValue(fieldName);
+    if (value.typeId() == QMetaType::QString) return value.toString();
+    TppField* field = GetFieldForName(fieldName);
+    return field ? FormatDisplayValue(QString(), field->DataType(), value) : QString();
+}
+
+double TppJITPipeline::GetFieldAsDouble(const QString& fieldName) {
+    return OnGetFieldAsDouble ? OnGetFieldAsDouble(fieldName) : 0;
+}
+
+TPicture* TppJITPipeline::GetFieldAsPicture(const QString& fieldName) {
+    return OnGetFieldAsPicture ? OnGetFieldAsPicture(fieldName) : nullptr;
+}
+
+bool TppJITPipeline::GetFieldIsNull(const QString& fieldName) { return GetFieldAsString(fieldName).isEmpty(); }

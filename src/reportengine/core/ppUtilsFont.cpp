@@ -1,0 +1,80 @@
+// TppFont.
+#include "reportengine/core/ppUtilsFont.h"
+
+#include "reportengine/core/ppUtilsUnits.h"
+
+#include <cmath>
+
+using reportengine::EngineClass;
+
+const EngineClass& TppFont::StaticClass() {
+    static const EngineClass& cls = []() -> const EngineClass& {
+        static EngineClass info(QStringLiteral("TppFont"), &EnginePersistent::StaticClass());
+        reportengine::ClassBuilder<TppFont>(info)
+            .Creatable()
+            .Property(QStringLiteral("Color"), &TppFont::Color, &TppFont::SetColor)
+            .Property(QStringLiteral("Height"), &TppFont::Height, &TppFont::SetHeight)
+            .NotStored()
+            .Property(QStringLiteral("Name"), &TppFont::Name, &TppFont::SetName)
+            .Property(QStringLiteral("Size"), &TppFont::Size, &TppFont::SetSize)
+            .Property(QStringLiteral("Style"), &TppFont::Style, &TppFont::SetStyle);
+        return info;
+    }();
+    return cls;
+}
+
+void TppFont::Changed() {
+    if (OnChange) OnChange();
+}
+
+void TppFont::SetName(const QString& value) {
+    if (value_.Name == value) return;
+    value_.Name = value;
+    Changed();
+}
+
+void TppFont::SetSize(int value) {
+    if (value_.Size == value) return;
+    value_.Size = value;
+    Changed();
+}
+
+int TppFont::Height() const {
+    return -int(std::lround(double(value_.Size) * reportengine::ScreenPixelsPerInch() / 72.0));
+}
+
+void TppFont::SetHeight(int value) {
+    SetSize(int(std::lround(double(std::abs(value)) * 72.0 / reportengine::ScreenPixelsPerInch())));
+}
+
+void TppFont::SetStyle(quint8 value) {
+    if (value_.Style == value) return;
+    value_.Style = value;
+    Changed();
+}
+
+void TppFont::SetColor(quint32 value) {
+    if (value_.Color == value) return;
+    value_.Color = value;
+    Changed();
+}
+
+void TppFont::Assign(reportengine::EnginePersistent* source) {
+    auto* font = dynamic_cast<TppFont*>(source);
+    if (!font) {
+        EnginePersistent::Assign(source);
+        return;
+    }
+    value_ = font->value_;
+    Changed();
+}
+
+QFont TppFont::ToQFont() const {
+    QFont font(value_.Name);
+    font.setPointSize(value_.Size);
+    font.setBold(value_.Style & fsBold);
+    font.setItalic(value_.Style & fsItalic);
+    font.setUnderline(value_.Style & fsUnderline);
+    font.setStrikeOut(value_.Style & fsStrikeOut);
+    return font;
+}
