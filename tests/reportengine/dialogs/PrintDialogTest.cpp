@@ -3,6 +3,7 @@
 #include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Lists.h"
@@ -10,6 +11,7 @@
 #include "reportengine/core/ppDevice.h"
 #include "reportengine/core/ppPrintr.h"
 #include "reportengine/core/ppPrintrSetup.h"
+#include "reportengine/dialogs/ppMetaBitmap.h"
 #include "reportengine/dialogs/ppPDlg.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
@@ -70,6 +72,11 @@ TEST_F(PrintDialogTest, PagesTypedAsAListComeBackAsThatListAndAnEmptyListKeepsTh
         EXPECT_TRUE(d.rdbPages->Checked());
         d.btnOKClick();
         EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"No pages entered."});
+        EXPECT_EQ(d.ModalResult(), mrNone);
+        // A number past 32 bits is a message too, not a failure of the dialog.
+        d.edtPageRange->SetText(QStringLiteral("99999999999"));
+        d.btnOKClick();
+        EXPECT_EQ(testing_env::Messages().Texts().size(), 2u);
         EXPECT_EQ(d.ModalResult(), mrNone);
         d.edtPageRange->SetText(QStringLiteral("2,4-5"));
         d.btnOKClick();
@@ -193,4 +200,23 @@ TEST_F(PrintDialogTest, EveryTextIsWholeAtBothTestFonts) {
         testing_env::ExpectTextsWhole(dialog);
         dialog.Hide();
     });
+}
+
+TEST(CollationPictures, SheetsAreFramedInBlackOnTheButtonFaceWithBothCornersIncluded) {
+    TBitmap collated;
+    TppMetaBitmap::DrawIntoBitmap<TppCollationBitmap>(&collated);
+    TBitmap uncollated;
+    TppMetaBitmap::DrawIntoBitmap<TppNonCollationBitmap>(&uncollated);
+    for (const TBitmap* picture : {&collated, &uncollated}) {
+        EXPECT_EQ(picture->Image().size(), QSize(102, 53));
+        EXPECT_EQ(QColor(picture->Image().pixel(0, 52)), ui::ToQColor(clBtnFace));
+    }
+    // The front sheet of the left stack runs from (4, 26) to (24, 51).
+    EXPECT_EQ(QColor(collated.Image().pixel(4, 26)), QColor(Qt::black));
+    EXPECT_EQ(QColor(collated.Image().pixel(24, 51)), QColor(Qt::black));
+    EXPECT_EQ(QColor(collated.Image().pixel(6, 28)), ui::ToQColor(clWindow));
+    EXPECT_EQ(QColor(collated.Image().pixel(25, 51)), ui::ToQColor(clBtnFace));
+    // The last front sheet of the uncollated copies: (73, 20) to (93, 45).
+    EXPECT_EQ(QColor(uncollated.Image().pixel(93, 45)), QColor(Qt::black));
+    TppMetaBitmap::DrawIntoBitmap<TppCollationBitmap>(nullptr);
 }
