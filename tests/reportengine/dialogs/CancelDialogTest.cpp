@@ -6,6 +6,7 @@
 #include "platform/ui/Keys.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/Timer.h"
+#include "reportengine/core/ppTypesResourceManager.h"
 #include "reportengine/dialogs/ppCDlg.h"
 #include "reportengine/dialogs/ppNoDataDlg.h"
 #include "support/TestEnvironment.h"
@@ -13,7 +14,11 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFontMetrics>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -109,4 +114,36 @@ TEST(EngineForms, CenteredPositionAndScaling) {
     EXPECT_NEAR(centre.x() + form.width() / 2, Screen->Width() / 2, 1);
     EXPECT_EQ(form.ScaleToScreen(96), Screen->PixelsPerInch());
     EXPECT_EQ(form.ScaleFromScreen(Screen->PixelsPerInch()), 96);
+}
+
+TEST(CancelDialog, ALongerCancelTextInALanguageModuleWidensTheButtonAndKeepsItCentred) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    QFile module(QDir(folder.path()).filePath(QStringLiteral("rbPrint.deu")));
+    ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+    module.write("43005\tDruckauftrag abbrechen\n43024\tDrucken\n");
+    module.close();
+    TppResourceManager& manager = GetResourceManager();
+    manager.AddModule(QStringLiteral("rbPrint"));
+    ASSERT_TRUE(manager.SetLanguage(lgGerman));
+    {
+        TppCancelDialog dialog;
+        dialog.SetLanguageIndex(int(lgGerman));
+        EXPECT_EQ(dialog.Caption(), QStringLiteral("Drucken"));
+        const int textWidth =
+            QFontMetrics(dialog.btnCancel->font()).horizontalAdvance(QStringLiteral("Druckauftrag abbrechen"));
+        EXPECT_EQ(dialog.btnCancel->Width(), textWidth + 30);
+        EXPECT_EQ(dialog.btnCancel->Left(), (dialog.ClientWidth() - dialog.btnCancel->Width()) / 2);
+        testing_env::AtEachTestFont([&] {
+            dialog.SetLanguageIndex(int(lgGerman));
+            dialog.Show();
+            testing_env::ExpectTextsWhole(dialog);
+            dialog.Hide();
+        });
+    }
+    manager.RemoveModule(QStringLiteral("rbPrint"));
+    manager.SetLanguage(lgDefault);
+    QDir::setCurrent(previous);
 }
