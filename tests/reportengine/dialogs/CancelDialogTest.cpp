@@ -8,6 +8,7 @@
 #include "platform/ui/Timer.h"
 #include "reportengine/core/ppTypesResourceManager.h"
 #include "reportengine/dialogs/ppCDlg.h"
+#include "reportengine/dialogs/ppDialogForms.h"
 #include "reportengine/dialogs/ppNoDataDlg.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
@@ -19,6 +20,8 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QTemporaryDir>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -146,4 +149,15 @@ TEST(CancelDialog, ALongerCancelTextInALanguageModuleWidensTheButtonAndKeepsItCe
     manager.RemoveModule(QStringLiteral("rbPrint"));
     manager.SetLanguage(lgDefault);
     QDir::setCurrent(previous);
+}
+
+TEST(EngineDialogForms, EachAbstractDialogHasItsForm) {
+    std::map<QString, QString> forms;
+    ForEachEngineDialogForm([&](const QString& abstractClass, const TppFormFactory& make) {
+        std::unique_ptr<TppForm> form(make(nullptr));
+        forms[abstractClass] = form->objectName();
+    });
+    EXPECT_EQ(forms, (std::map<QString, QString>{{"TppCustomCancelDialog", "ppCancelDialog"},
+                                                 {"TppCustomNoDataDialog", "ppNoDataDialog"},
+                                                 {"TppCustomPrintDialog", "ppPrintDialog"}}));
 }
