@@ -161,3 +161,17 @@ TEST(EngineDialogForms, EachAbstractDialogHasItsForm) {
                                                  {"TppCustomNoDataDialog", "ppNoDataDialog"},
                                                  {"TppCustomPrintDialog", "ppPrintDialog"}}));
 }
+
+TEST(CancelDialog, ShownWithoutItsModalRunItGivesTheFormThatWasActiveItsInputBack) {
+    TForm owner;
+    owner.Show();
+    owner.activateWindow();
+    QCoreApplication::processEvents();
+    if (Screen->ActiveForm() != &owner) GTEST_SKIP() << "no active window on this platform";
+    {
+        TppCancelDialog dialog;
+        dialog.Show();
+        owner.setEnabled(false);
+    }
+    EXPECT_TRUE(owner.isEnabled());
+}
