@@ -19,6 +19,8 @@ CODE_SUFFIXES = ('.h', '.cpp')
 ONLY_QT = {
     # Runs the control's handling through HandleControlEvent, which dispatches.
     'platform/ui/Control.h:ControlOf::event',
+    # Limits a layout request's repaint to what moved; the control's handling runs through ControlOf::event.
+    'platform/ui/Containers.cpp:TPageControl::event',
     # The grid scrolls by cells and takes its keys through the control's key stages.
     'platform/ui/CustomGridInput.cpp:TCustomGrid::scrollContentsBy',
     'platform/ui/CustomGridInput.cpp:TCustomGrid::keyPressEvent',

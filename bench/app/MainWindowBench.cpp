@@ -1,15 +1,17 @@
 // The main window with the booking window and the other windows as the program installs them, each figure beside
-// the engine's floor measured in the same process on the same file:
+// the engine's floor measured in the same process on the same file (TAVORIN_BENCH_BOOKINGS sets the file's size):
 // - MainWindowShown: made, shown and painted at a typical size (start-up to a painted window, the splash's
 //   minimum time aside), beside PlainWindowShown, a plain window of the same size. Goal: under one second.
-// - OpenThroughMainWindow: the cached database of 1,000,000 bookings (bench/support/MillionBookings; plain,
-//   plain compacted, encrypted) opened to the painted main window, with the week view of a group of 20
-//   resources and the "reminders for today" check on. Floor: RawOpen, the engine opening the file and reading
-//   the same rows (the global row and the settings, the resources and groups, the group's members, the week's
-//   bookings of the 20 resources and the day's reminders). Goal: at most 3 x the floor, under 50 ms plain.
-// - SwitchView (day, multi day, week, month) and WeekForward, on the open plain file: a tab chosen, or the
-//   week view moved on a week by the calendar's scroll bar, and the window painted. Floor: RawView, the engine reading
-//   the view's rows. Goal: at most 3 x the floor.
+// - OpenThroughMainWindow: the cached database of bookings (bench/support/MillionBookings; plain, plain compacted,
+//   encrypted) opened to the painted main window, with the week view of a group of 20 resources and the
+//   "reminders for today" check on. Floor: PaintedOpen, the engine opening the file and reading the same rows (the
+//   global row and the settings, the resources and groups, the group's members, the week's bookings of the 20
+//   resources and the day's reminders) and the same window, already showing them, painted whole into an image; RawOpen
+//   is the reading alone. Goal: at most 3 x the painted floor, under 50 ms plain.
+// - SwitchView (day, multi day, week, month) and WeekForward, on the open file (plain, encrypted): a tab chosen, or
+//   the week view moved on a week by the calendar's scroll bar, and the window painted. Floor: PaintedView, the
+//   engine reading the view's rows and the view's page, already showing them, painted into an image; RawView is the
+//   reading alone. Goal: at most 3 x the painted floor.
 #include "app/main/BookingWindows.h"
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
@@ -189,26 +191,43 @@ void ReadAll(const sql::Database& database, const QString& nativeSql) {
 
 TDateTime Today() { return DateOf(rtl::CurrentClock().Now()); }
 
+// What an open reads, by the engine alone.
+void ReadOpenRows(const QString& path, Kind kind, TDateTime today) {
+    sql::Database database;
+    database.Open(path, SQLITE_OPEN_READWRITE);
+    sql::RegisterTextCompare(database.Handle());
+    if (kind == kEncrypted) database.Exec(QStringLiteral("PRAGMA key = '%1'").arg(million_bookings::Password()));
+    ReadAll(database, QStringLiteral("SELECT * FROM RanvelGlobal"));
+    ReadAll(database, QStringLiteral("SELECT * FROM Settings"));
+    ReadAll(database, QStringLiteral("SELECT * FROM Resources ORDER BY ResourceName"));
+    ReadAll(database, QStringLiteral("SELECT * FROM Groups ORDER BY GroupName"));
+    ReadAll(database, QStringLiteral("SELECT * FROM ResourceGroups WHERE GroupName = '%1'").arg(kGroup));
+    million_bookings::ReadPeriodRows(*million_bookings::PeriodRowsStatement(database, GroupIds()), today, today + 6);
+    ReadAll(database, QStringLiteral("SELECT BookingId, Trans, BookingStart, Client, Description, Reminder FROM "
+                                     "Bookings WHERE BookingStart >= %1 AND BookingStart < %2 AND Reminder IS "
+                                     "NOT NULL ORDER BY BookingStart")
+                          .arg(today, 0, 'f', 1)
+                          .arg(today + 1, 0, 'f', 1));
+}
+
 void RawOpen(benchmark::State& state, Kind kind) {
     const QString path = MillionCopy(kind);
     const TDateTime today = Today();
+    for (auto _ : state) ReadOpenRows(path, kind, today);
+}
+
+// The reading and the window, open on the file and showing the week, painted whole as a first show paints it.
+void PaintedOpen(benchmark::State& state, Kind kind) {
+    PrivateSettings();
+    const QString path = MillionCopy(kind);
+    const TDateTime today = Today();
+    ProgramWindow window(QStringLiteral("week"));
+    window.form.OpenDatabase(path, PasswordOf(kind), QString());
+    QApplication::processEvents();
+    QImage image(kWindow, QImage::Format_RGB32);
     for (auto _ : state) {
-        sql::Database database;
-        database.Open(path, SQLITE_OPEN_READWRITE);
-        sql::RegisterTextCompare(database.Handle());
-        if (kind == kEncrypted) database.Exec(QStringLiteral("PRAGMA key = '%1'").arg(million_bookings::Password()));
-        ReadAll(database, QStringLiteral("SELECT * FROM RanvelGlobal"));
-        ReadAll(database, QStringLiteral("SELECT * FROM Settings"));
-        ReadAll(database, QStringLiteral("SELECT * FROM Resources ORDER BY ResourceName"));
-        ReadAll(database, QStringLiteral("SELECT * FROM Groups ORDER BY GroupName"));
-        ReadAll(database, QStringLiteral("SELECT * FROM ResourceGroups WHERE GroupName = '%1'").arg(kGroup));
-        million_bookings::ReadPeriodRows(*million_bookings::PeriodRowsStatement(database, GroupIds()), today,
-                                         today + 6);
-        ReadAll(database, QStringLiteral("SELECT BookingId, Trans, BookingStart, Client, Description, Reminder FROM "
-                                         "Bookings WHERE BookingStart >= %1 AND BookingStart < %2 AND Reminder IS "
-                                         "NOT NULL ORDER BY BookingStart")
-                              .arg(today, 0, 'f', 1)
-                              .arg(today + 1, 0, 'f', 1));
+        ReadOpenRows(path, kind, today);
+        Paint(window.form, image);
     }
 }
 
@@ -220,10 +239,10 @@ TTabSheet* TabOf(TMainForm& form, const QString& view) {
 }
 
 // Each iteration comes to the view from another one; only the change to it is timed.
-void SwitchView(benchmark::State& state, const QString& view) {
+void SwitchView(benchmark::State& state, const QString& view, Kind kind) {
     PrivateSettings();
     ProgramWindow window(QStringLiteral("week"));
-    window.form.OpenDatabase(MillionCopy(kPlain), QString(), QString());
+    window.form.OpenDatabase(MillionCopy(kind), PasswordOf(kind), QString());
     TTabSheet* target = TabOf(window.form, view);
     TTabSheet* other = view == QLatin1String("day") ? window.form.WeekViewTabSheet : window.form.DayViewTabSheet;
     for (auto _ : state) {
@@ -238,10 +257,10 @@ void SwitchView(benchmark::State& state, const QString& view) {
 
 // A week on through the calendar's scroll bar, as a click on its right page area does; every half year the
 // steps turn back, so that the weeks stay within the file's years.
-void WeekForward(benchmark::State& state) {
+void WeekForward(benchmark::State& state, Kind kind) {
     PrivateSettings();
     ProgramWindow window(QStringLiteral("week"));
-    window.form.OpenDatabase(MillionCopy(kPlain), QString(), QString());
+    window.form.OpenDatabase(MillionCopy(kind), PasswordOf(kind), QString());
     int step = 0;
     for (auto _ : state) {
         window.form.CalendarScrollBarScroll(step++ / 26 % 2 ? scPageUp : scPageDown);
@@ -250,13 +269,37 @@ void WeekForward(benchmark::State& state) {
 }
 
 // The days each view reads for the group: the day, the week, the multi-day view's 14 days, the month's six weeks.
-void RawView(benchmark::State& state, int days) {
-    const sql::Connection copy(million_bookings::ConnectionString(MillionCopy(kPlain), false));
+int ViewDays(const QString& view) {
+    if (view == QLatin1String("day")) return 1;
+    if (view == QLatin1String("multiday")) return 14;
+    if (view == QLatin1String("week")) return 7;
+    return 42;
+}
+
+void RawView(benchmark::State& state, const QString& view, Kind kind) {
+    const sql::Connection copy(million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
     const auto statement = million_bookings::PeriodRowsStatement(copy.Native(), GroupIds());
     const TDateTime today = Today();
     int rows = 0;
-    for (auto _ : state) rows = million_bookings::ReadPeriodRows(*statement, today, today + days - 1);
+    for (auto _ : state) rows = million_bookings::ReadPeriodRows(*statement, today, today + ViewDays(view) - 1);
     state.counters["rows"] = rows;
+}
+
+// The reading and the view's page, already showing the rows, painted.
+void PaintedView(benchmark::State& state, const QString& view, Kind kind) {
+    PrivateSettings();
+    ProgramWindow window(view);
+    window.form.OpenDatabase(MillionCopy(kind), PasswordOf(kind), QString());
+    QApplication::processEvents();
+    const sql::Connection copy(million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
+    const auto statement = million_bookings::PeriodRowsStatement(copy.Native(), GroupIds());
+    const TDateTime today = Today();
+    TTabSheet* page = TabOf(window.form, view);
+    QImage image(page->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        million_bookings::ReadPeriodRows(*statement, today, today + ViewDays(view) - 1);
+        Paint(*page, image);
+    }
 }
 
 }  // namespace
@@ -264,17 +307,25 @@ void RawView(benchmark::State& state, int days) {
 BENCHMARK(MainWindowShown)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainWindowShown)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenThroughMainWindow, plain, kPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintedOpen, plain, kPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RawOpen, plain, kPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenThroughMainWindow, plain_compacted, kCompacted)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintedOpen, plain_compacted, kCompacted)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RawOpen, plain_compacted, kCompacted)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenThroughMainWindow, encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintedOpen, encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RawOpen, encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SwitchView, day, QStringLiteral("day"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RawView, day, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SwitchView, multiday, QStringLiteral("multiday"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RawView, multiday, 14)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SwitchView, week, QStringLiteral("week"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RawView, week, 7)->Unit(benchmark::kMillisecond);
-BENCHMARK(WeekForward)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SwitchView, month, QStringLiteral("month"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RawView, month, 42)->Unit(benchmark::kMillisecond);
+#define TAVORIN_VIEW_BENCHMARKS(view, kind)                                                                       \
+    BENCHMARK_CAPTURE(SwitchView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);  \
+    BENCHMARK_CAPTURE(PaintedView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(RawView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond)
+TAVORIN_VIEW_BENCHMARKS(day, Plain);
+TAVORIN_VIEW_BENCHMARKS(multiday, Plain);
+TAVORIN_VIEW_BENCHMARKS(week, Plain);
+BENCHMARK_CAPTURE(WeekForward, Plain, kPlain)->Unit(benchmark::kMillisecond);
+TAVORIN_VIEW_BENCHMARKS(month, Plain);
+TAVORIN_VIEW_BENCHMARKS(day, Encrypted);
+TAVORIN_VIEW_BENCHMARKS(multiday, Encrypted);
+TAVORIN_VIEW_BENCHMARKS(week, Encrypted);
+BENCHMARK_CAPTURE(WeekForward, Encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
+TAVORIN_VIEW_BENCHMARKS(month, Encrypted);

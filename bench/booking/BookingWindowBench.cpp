@@ -1,7 +1,8 @@
-// The booking window over the cached database of 1,000,000 bookings (bench/support/MillionBookings), plain file:
+// The booking window over the cached database of bookings (bench/support/MillionBookings), plain and encrypted:
 // opening a stored booking as the main window does (located in the data module's Bookings table, the window made
-// ready and shown) and saving a changed client (validation, the conflict check, the staged change sets with
-// their History row, both commits), beside the engine reading the same row and writing the same change raw.
+// ready, shown and painted) and saving a changed client (validation, the conflict check, the staged change sets with
+// their History row, both commits), beside the engine reading the same row and writing the same change raw, and
+// beside PaintedRead, the raw read and the same window, already showing a booking, painted into an image.
 // Goal: both well under the 100 ms a click may take before it feels slow.
 #include "booking/BookingForm.h"
 #include "data/module/DataModule.h"
@@ -13,6 +14,8 @@
 #include "support/MillionBookings.h"
 
 #include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QImage>
 #include <vector>
 
 namespace {
@@ -42,8 +45,8 @@ int BookingIdOf(int iteration) {
     return ids[iteration % ids.size()];
 }
 
-void OpenBooking(benchmark::State& state) {
-    TData& data = million_bookings::OpenedCopy(false);
+void OpenBooking(benchmark::State& state, bool encrypted) {
+    TData& data = million_bookings::OpenedCopy(encrypted);
     TSQLData sqlData(data);
     TBookingForm form(nullptr, data, sqlData);
     int iteration = 0;
@@ -54,8 +57,10 @@ void OpenBooking(benchmark::State& state) {
             break;
         }
         form.Show();
+        QApplication::processEvents();
         state.PauseTiming();
         form.Hide();
+        QApplication::processEvents();
         state.ResumeTiming();
     }
 }
@@ -67,8 +72,8 @@ QString NewClient() {
     return QStringLiteral("changed %1").arg(++saves);
 }
 
-void SaveChangedClient(benchmark::State& state) {
-    TData& data = million_bookings::OpenedCopy(false);
+void SaveChangedClient(benchmark::State& state, bool encrypted) {
+    TData& data = million_bookings::OpenedCopy(encrypted);
     TSQLData sqlData(data);
     TBookingForm form(nullptr, data, sqlData);
     int iteration = 0;
@@ -87,7 +92,7 @@ void SaveChangedClient(benchmark::State& state) {
         form.UpdateItemClick();
         state.PauseTiming();
         const QString stored =
-            million_bookings::OpenedCopy(false)
+            million_bookings::OpenedCopy(encrypted)
                 .ADOConnection.Engine()
                 .Native()
                 .QueryValue(QStringLiteral("SELECT Client FROM Bookings WHERE BookingId = %1").arg(id))
@@ -104,22 +109,47 @@ void SaveChangedClient(benchmark::State& state) {
 }
 
 // The row read by its id, every column, as the window's table reads it.
-void RawEngineRead(benchmark::State& state) {
-    const sql::Database& database = million_bookings::OpenedCopy(false).ADOConnection.Engine().Native();
+void ReadRow(sql::Statement& statement, int id) {
+    statement.Reset();
+    statement.Bind(0, id);
+    while (statement.Step())
+        for (int col = 0; col < statement.ColumnCount(); ++col) benchmark::DoNotOptimize(statement.Value(col));
+}
+
+void RawEngineRead(benchmark::State& state, bool encrypted) {
+    const sql::Database& database = million_bookings::OpenedCopy(encrypted).ADOConnection.Engine().Native();
     const auto statement = database.Prepare(QStringLiteral("SELECT * FROM Bookings WHERE BookingId = ?"));
     int iteration = 0;
     for (auto _ : state) {
-        statement->Reset();
-        statement->Bind(0, BookingIdOf(iteration++));
-        while (statement->Step())
-            for (int col = 0; col < statement->ColumnCount(); ++col) benchmark::DoNotOptimize(statement->Value(col));
+        ReadRow(*statement, BookingIdOf(iteration++));
+    }
+}
+
+// The raw read and the window, shown on a booking once, painted whole.
+void PaintedRead(benchmark::State& state, bool encrypted) {
+    TData& data = million_bookings::OpenedCopy(encrypted);
+    TSQLData sqlData(data);
+    TBookingForm form(nullptr, data, sqlData);
+    if (!form.LocateBooking(BookingIdOf(0))) {
+        state.SkipWithError("booking not found");
+        return;
+    }
+    form.Show();
+    const sql::Database& database = data.ADOConnection.Engine().Native();
+    const auto statement = database.Prepare(QStringLiteral("SELECT * FROM Bookings WHERE BookingId = ?"));
+    QImage image(form.size(), QImage::Format_RGB32);
+    int iteration = 0;
+    for (auto _ : state) {
+        ReadRow(*statement, BookingIdOf(iteration++));
+        image.fill(Qt::white);
+        form.render(&image);
     }
 }
 
 // The same change written raw: the overlap query of the resource, the update and a History row, in one
 // transaction.
-void RawEngineSave(benchmark::State& state) {
-    const sql::Database& database = million_bookings::OpenedCopy(false).ADOConnection.Engine().Native();
+void RawEngineSave(benchmark::State& state, bool encrypted) {
+    const sql::Database& database = million_bookings::OpenedCopy(encrypted).ADOConnection.Engine().Native();
     const auto conflicts = database.Prepare(kOverlaps);
     const auto update = database.Prepare(QStringLiteral("UPDATE Bookings SET Client = ?2 WHERE BookingId = ?1"));
     const auto history = database.Prepare(
@@ -143,9 +173,15 @@ void RawEngineSave(benchmark::State& state) {
     }
 }
 
-BENCHMARK(OpenBooking)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawEngineRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveChangedClient)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawEngineSave)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenBooking, plain, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RawEngineRead, plain, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintedRead, plain, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SaveChangedClient, plain, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RawEngineSave, plain, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OpenBooking, encrypted, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RawEngineRead, encrypted, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PaintedRead, encrypted, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SaveChangedClient, encrypted, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RawEngineSave, encrypted, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

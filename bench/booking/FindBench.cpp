@@ -4,6 +4,7 @@
 // raw through the engine. No speed target: a text criterion reads every booking, and a search should take a
 // fraction of a second on this file.
 #include "booking/FindForm.h"
+#include "controls/edit/DateTimePicker.h"
 #include "data/module/DataModule.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Database.h"
@@ -22,12 +23,20 @@ namespace {
 const QString kTexts[] = {QStringLiteral("client 1234"), QStringLiteral("client 123")};
 const char* const kMatches[] = {"Exact match", "Match anywhere"};
 
+// Arg 0/1: the exact client and the text anywhere; arg 2: "client 1" anywhere (a fifth of the clients) within one
+// week of dates, which the search bounds for the start index.
 void FindForm(benchmark::State& state) {
-    const int kind = static_cast<int>(state.range(0));
+    const int kind = state.range(0) == 0 ? 0 : 1;
     TFindForm form(nullptr, million_bookings::OpenedCopy(false));
     form.FieldEdits[0]->SetText(kTexts[kind]);
     form.MatchComboBoxes[0]->SetItemIndex(
         form.MatchComboBoxes[0]->Items().IndexOf(QString::fromLatin1(kMatches[kind])));
+    if (state.range(0) == 2) {
+        form.FieldEdits[0]->SetText(QStringLiteral("client 1"));
+        form.FromDatePicker->SetDate(million_bookings::FirstDay() + 7 * 300);
+        form.ToDatePicker->SetDate(million_bookings::FirstDay() + 7 * 300 + 6);
+        form.DatesCheckBox->SetChecked(true);
+    }
     for (auto _ : state) form.FindButton->Click();
     state.counters["rows"] = form.BookingList->ItemCount();
 }
@@ -58,7 +67,7 @@ void RawEngine(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 
-BENCHMARK(FindForm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindForm)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawEngine)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "controls/edit/DatePickerPairs.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/grid/WwGridFormClasses.h"
+#include "data/bookings/BookingPeriodQuery.h"
 #include "data/module/DataModule.h"
 #include "platform/db/Field.h"
 #include "platform/db/Parameters.h"
@@ -257,6 +258,11 @@ void TFindForm::FindButtonClick() {
             << QStringLiteral("       or (([Bookings].BookingEnd >= %1) and ([Bookings].BookingEnd < %2))").arg(s, next)
             << QStringLiteral("       or (([Bookings].BookingStart <= %1) and ([Bookings].BookingEnd >= %2)))")
                    .arg(s, e);
+        // The same rows, the start bounded so that the start index serves the search rather than every booking.
+        const data::StartRange range = data::AnyResourceStartRange(data_.ADOConnection, first, last);
+        sql << QStringLiteral("   and ([Bookings].BookingStart >= %1) and ([Bookings].BookingStart < %2)")
+                   .arg(range.From, 0, 'f', 0)
+                   .arg(range.Before, 0, 'f', 0);
     }
     if (TimesCheckBox->Checked()) {
         const int s = MinutesOf(FromTimePicker->Time()), e = MinutesOf(ToTimePicker->Time());

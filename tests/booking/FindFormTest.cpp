@@ -134,6 +134,25 @@ TEST_F(FindFormTest, TheDateFilterFindsABookingThatCoversTheRangeAndItsDetailSho
     EXPECT_EQ(form->Memo->Text().split(u'\n').at(2), QStringLiteral("Date: Mar 3 2026 1:00 pm to 2:00 pm"));
 }
 
+// The date filter's rows are bounded by the longest booking for the start index; one longer than any before,
+// stored by another program after a first search, is found by the next.
+TEST_F(FindFormTest, TheDateFilterFindsALongerBookingAnotherProgramStoredMeanwhile) {
+    auto form = MakeForm();
+    Criterion(*form, 0, QStringLiteral("Client"), QStringLiteral("stay"), QStringLiteral("Match anywhere"));
+    form->FromDatePicker->SetDate(kDay + 5);
+    form->ToDatePicker->SetDate(kDay + 5);
+    form->FindButton->Click();
+    EXPECT_EQ(Clients(*form), QStringList());
+    {
+        TADOConnection other;
+        other.ConnectionString = data.ADOConnection.ConnectionString;
+        other.Open();
+        AddBooking(other, 30, 1, At(kDay - 40, 9), At(kDay + 10, 9), QStringLiteral("Longer stay"));
+    }
+    form->FindButton->Click();
+    EXPECT_EQ(Clients(*form), QStringList{QStringLiteral("Longer stay")});
+}
+
 TEST_F(FindFormTest, AClientWithDoubleQuotesIsFoundLiterallyAndCannotChangeTheStatement) {
     auto form = MakeForm();
     Criterion(*form, 0, QStringLiteral("Client"), QStringLiteral("Say \"hi\" Ltd"), QStringLiteral("Exact match"));

@@ -41,6 +41,17 @@ QString LargestLengthSql(int count, const QString& value, const QString& order) 
     return terms.size() == 1 ? terms.first() : "max(" + terms.join(", ") + ")";
 }
 
+// Whole days, rounded outwards; a booking over the whole window ends on or after its earlier date.
+StartRange RangeAround(TDateTime firstDate, TDateTime lastDate, double longest, double mostBackwards) {
+    StartRange range{std::floor(std::min(DateOf(firstDate), DateOf(lastDate)) - longest),
+                     std::ceil(DateOf(lastDate) + 1 + mostBackwards)};
+    if (range.From < 0) {
+        range.From -= kStoredSlack;
+        range.Before += kStoredSlack;
+    }
+    return range;
+}
+
 }  // namespace
 
 void EnsureBookingIndexes(TADOConnection& connection) {
@@ -61,19 +72,39 @@ StartRange BookingStartRange(TADOConnection& connection, const TResourceList& re
         text = "SELECT " +
                LargestLengthSql(count, QStringLiteral("BookingEnd - BookingStart"), QStringLiteral("DESC")) + ", " +
                LargestLengthSql(count, QStringLiteral("BookingStart - BookingEnd"), QStringLiteral("ASC"));
-    const auto statement = connection.Engine().CachedNative(text);
-    for (int i = 0; i < count; ++i) statement->Bind(i, resources.GetItem(i)->ResourceId);
-    statement->Step();
-    const double longest = statement->Value(0).toDouble();
-    const double mostBackwards = statement->Value(1).toDouble();
-    // Whole days, rounded outwards; a booking over the whole window ends on or after its earlier date.
-    StartRange range{std::floor(std::min(DateOf(firstDate), DateOf(lastDate)) - longest),
-                     std::ceil(DateOf(lastDate) + 1 + mostBackwards)};
-    if (range.From < 0) {
-        range.From -= kStoredSlack;
-        range.Before += kStoredSlack;
-    }
-    return range;
+    // Kept per connection while the file's rows stay the same: each load of a view asks it of the same resources.
+    QString key = QStringLiteral("booking lengths:");
+    for (int i = 0; i < count; ++i) key += QString::number(resources.GetItem(i)->ResourceId) + u',';
+    const sql::Connection& engine = connection.Engine();
+    const QVariantList lengths = engine
+                                     .Derived(key,
+                                              [&] {
+                                                  const auto statement = engine.CachedNative(text);
+                                                  for (int i = 0; i < count; ++i)
+                                                      statement->Bind(i, resources.GetItem(i)->ResourceId);
+                                                  statement->Step();
+                                                  return QVariantList{statement->Value(0), statement->Value(1)};
+                                              })
+                                     .toList();
+    return RangeAround(firstDate, lastDate, lengths.value(0).toDouble(), lengths.value(1).toDouble());
+}
+
+StartRange AnyResourceStartRange(TADOConnection& connection, TDateTime firstDate, TDateTime lastDate) {
+    const sql::Connection& engine = connection.Engine();
+    const QVariantList lengths =
+        engine
+            .Derived(QStringLiteral("booking lengths of all resources"),
+                     [&engine] {
+                         const auto statement = engine.CachedNative(QStringLiteral(
+                             "SELECT max(0, coalesce(max((SELECT BookingEnd - BookingStart FROM Bookings WHERE "
+                             "ResourceId = r.ResourceId ORDER BY BookingEnd - BookingStart DESC LIMIT 1)), 0)), "
+                             "max(0, coalesce(max((SELECT BookingStart - BookingEnd FROM Bookings WHERE ResourceId = "
+                             "r.ResourceId ORDER BY BookingEnd - BookingStart ASC LIMIT 1)), 0)) FROM Resources r"));
+                         statement->Step();
+                         return QVariantList{statement->Value(0), statement->Value(1)};
+                     })
+            .toList();
+    return RangeAround(firstDate, lastDate, lengths.value(0).toDouble(), lengths.value(1).toDouble());
 }
 
 void SetBookingPeriodStatement(TADOQuery& query, const QStringList& selectLines, const TResourceList& resources,

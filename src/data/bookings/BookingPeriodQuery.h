@@ -27,6 +27,10 @@ struct StartRange {
 StartRange BookingStartRange(TADOConnection& connection, const TResourceList& resources, TDateTime firstDate,
                              TDateTime lastDate);
 
+// The same for the bookings of every resource (those whose resource is in the Resources table), as the search
+// by dates reads them.
+StartRange AnyResourceStartRange(TADOConnection& connection, TDateTime firstDate, TDateTime lastDate);
+
 // Sets the query's statement to the select lines, "from [Resources], [Bookings]" and the lines shared by the
 // containers' statements: the period of firstDate to lastDate (date parts), one "or" line per resource, the start
 // range, and the order by resource name and start; the dates and resource ids are bound as its parameters.

@@ -12,7 +12,7 @@ public:
     std::optional<DriverCapabilities> Capabilities(const QString& printerName) const override;
 };
 
-// Makes the system's printers the ones the program sees; run once at start-up.
+// Makes the system's printers the ones the program sees and prints on; run once at start-up.
 void InstallSystemPrinterCatalog();
 
 }  // namespace prn

@@ -22,12 +22,15 @@ public:
     QList<PrinterEntry> Printers() const override;
     QString DefaultPrinterName() const override;
     std::optional<DriverCapabilities> Capabilities(const QString& printerName) const override;
+    QString OutputFolder() const override { return outputFolder_; }
 
     // Replaces the printers; the default stays as set.
     void SetPrinters(QList<FakePrinter> printers) { printers_ = std::move(printers); }
     void SetDefaultPrinter(const QString& name) { defaultPrinter_ = name; }
     // A failing printer stays listed but cannot be reached.
     void SetFailing(const QString& name, bool failing);
+    // Documents printed on any of the printers become PDF files "<printer> <n>.pdf" in the folder.
+    void SetOutputFolder(const QString& folder) { outputFolder_ = folder; }
 
     // A printer with the given raw lists, local, at the fake's resolution.
     static FakePrinter MakePrinter(const QString& name, QStringList paperNames, QList<int> paperCodes,
@@ -37,6 +40,7 @@ private:
     QList<FakePrinter> printers_;
     QString defaultPrinter_;
     QSet<QString> failing_;
+    QString outputFolder_;
 };
 
 }  // namespace prn

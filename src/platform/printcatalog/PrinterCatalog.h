@@ -42,6 +42,9 @@ public:
     virtual QString DefaultPrinterName() const = 0;
     // None when the printer cannot be reached or is unknown.
     virtual std::optional<DriverCapabilities> Capabilities(const QString& printerName) const = 0;
+    // A folder that receives every printed document as a PDF file in place of the print system; empty when the
+    // printers are real.
+    virtual QString OutputFolder() const { return {}; }
 };
 
 // The catalogue in use. It lists no printers until the program's start-up installs the system's (kept apart so

@@ -38,7 +38,7 @@ QStringList Catalog::TableNames() const {
 std::optional<TableDef> Catalog::Find(const QString& table) const {
     // Within a transaction a definition may yet be rolled back: read, not kept.
     if (!sqlite3_get_autocommit(database_.Handle())) return Read(table);
-    const qint64 version = database_.QueryValue(QStringLiteral("PRAGMA data_version")).toLongLong();
+    const qint64 version = database_.DataVersion();
     if (version != foundVersion_) {
         found_.clear();
         foundVersion_ = version;

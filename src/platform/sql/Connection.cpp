@@ -178,6 +178,22 @@ StatementLease Connection::CachedNative(const QString& nativeSql) const {
     return Lend(QLatin1String("native:") + nativeSql, [&] { return database_.Prepare(nativeSql); });
 }
 
+QVariant Connection::Derived(const QString& key, const std::function<QVariant()>& work) const {
+    if (InTransaction()) return work();
+    const auto mark = [this] { return qMakePair(database_.DataVersion(), database_.TotalChanges()); };
+    const QPair<qint64, qint64> before = mark();
+    if (before != derivedMark_) {
+        derived_.clear();
+        derivedMark_ = before;
+    }
+    const auto found = derived_.constFind(key);
+    if (found != derived_.constEnd()) return *found;
+    QVariant value = work();
+    // A commit between the two marks may or may not be in the value: it is kept only when there was none.
+    if (mark() == before) derived_.insert(key, value);
+    return value;
+}
+
 bool Connection::TableSeen(const QString& name) const {
     if (tablesSeen_.contains(name, Qt::CaseInsensitive)) return true;
     const auto statement =

@@ -82,6 +82,10 @@ public:
     // Whether the file has a table of the name (the engine's own included, name without case). A table once
     // found is remembered until this connection runs DDL, for callers that ask often of a table nothing drops.
     bool TableSeen(const QString& name) const;
+    // A value worked out from the file's rows by work(), kept under the key until the rows may have changed:
+    // another connection committed (the engine's data version) or this one changed rows. Inside a transaction,
+    // where what is read may yet be rolled back, work() runs every time.
+    QVariant Derived(const QString& key, const std::function<QVariant()>& work) const;
     // Runs one Jet statement of any kind, DDL included, and answers the number of rows it changed.
     int Execute(const QString& jetSql);
     // Rows changed by the last INSERT, UPDATE or DELETE.
@@ -122,6 +126,8 @@ private:
     // After the database, so that its statements are finalised before it closes. Keyed by kind and text.
     mutable QHash<QString, std::shared_ptr<StatementLease::Entry>> cache_;
     mutable QStringList tablesSeen_;
+    mutable QHash<QString, QVariant> derived_;
+    mutable QPair<qint64, qint64> derivedMark_{-1, -1};
 };
 
 }  // namespace sql

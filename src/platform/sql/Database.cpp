@@ -48,6 +48,7 @@ void Database::Open(const QString& path, int flags) {
 }
 
 void Database::Close() {
+    dataVersion_.reset();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -76,6 +77,18 @@ QVariant Database::QueryValue(const QString& nativeSql) const {
     const auto statement = Prepare(nativeSql);
     return statement->Step() ? statement->Value(0) : QVariant();
 }
+
+qint64 Database::DataVersion() const {
+    if (!dataVersion_) dataVersion_ = Prepare(QStringLiteral("PRAGMA data_version"));
+    // Reset at once: a statement left stepped would hold the file's read lock.
+    struct ResetAfter {
+        Statement& statement;
+        ~ResetAfter() { statement.Reset(); }
+    } resetAfter{*dataVersion_};
+    return dataVersion_->Step() ? dataVersion_->Value(0).toLongLong() : 0;
+}
+
+qint64 Database::TotalChanges() const { return sqlite3_total_changes(db_); }
 
 void Database::Raise(int rc) const {
     const QString message = QString::fromUtf8(sqlite3_errmsg(db_));

@@ -30,11 +30,18 @@ public:
     // The first column of the first row; null when there is no row.
     QVariant QueryValue(const QString& nativeSql) const;
 
+    // The engine's count of commits other connections made to the file (PRAGMA data_version), read through a
+    // statement kept prepared: what is kept from the file's rows asks it at every dataset open and view load.
+    qint64 DataVersion() const;
+    // Rows this connection has inserted, changed or deleted since it opened, rolled back ones included.
+    qint64 TotalChanges() const;
+
     // Raises the error the engine reported for rc, in the provider's words where the program compares them.
     [[noreturn]] void Raise(int rc) const;
 
 private:
     sqlite3* db_ = nullptr;
+    mutable std::unique_ptr<Statement> dataVersion_;
 };
 
 // Quotes a name as an SQLite identifier.

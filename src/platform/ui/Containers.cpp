@@ -5,6 +5,7 @@
 #include "platform/ui/KeyRouting.h"
 
 #include <QPainter>
+#include <QStackedWidget>
 #include <QTabBar>
 
 TPanel::TPanel(QWidget* parent) : ControlOf<QFrame>(parent) { UpdateFrame(); }
@@ -57,6 +58,7 @@ void TPanel::paintEvent(QPaintEvent* e) {
 }
 
 TPageControl::TPageControl(QWidget* parent) : ControlOf<QTabWidget>(parent) {
+    pages_ = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
     ui::ForwardKeys(*tabBar(), *this);
     connect(this, &QTabWidget::currentChanged, this, [this] {
         if (!changing_) ui::Dispatch(this, [this] { ui::Fire(OnChange, this); });
@@ -68,6 +70,22 @@ TTabSheet* TPageControl::ActivePage() const { return dynamic_cast<TTabSheet*>(cu
 
 void TPageControl::SetActivePage(TTabSheet* page) {
     if (page) setCurrentWidget(page);
+}
+
+bool TPageControl::event(QEvent* e) {
+    if (e->type() != QEvent::LayoutRequest || !pages_) return ControlOf<QTabWidget>::event(e);
+    // The tab widget answers every layout request, which each change of page posts, by repainting itself whole,
+    // pages and all. Where the tabs and the pages keep their places only the frame and the tabs' strip are
+    // repainted (a style may draw the frame after the chosen tab); the pages repaint what they change.
+    const QRect tabs = tabBar()->geometry();
+    const QRect pages = pages_->geometry();
+    const bool updatesDisabled = testAttribute(Qt::WA_UpdatesDisabled);
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    const bool handled = ControlOf<QTabWidget>::event(e);
+    setAttribute(Qt::WA_UpdatesDisabled, updatesDisabled);
+    if (tabBar()->geometry() != tabs || pages_->geometry() != pages) update();
+    else update(QRegion(rect()) - pages);
+    return handled;
 }
 
 bool TPageControl::WantsKey(Word key, TShiftState) const { return key == VK_LEFT || key == VK_RIGHT; }

@@ -64,9 +64,13 @@ public:
     // Runs after the user or code changed the page.
     TNotifyEvent OnChange;
 
+protected:
+    bool event(QEvent* e) override;
+
 private:
     friend class TTabSheet;
     bool changing_ = false;
+    QWidget* pages_ = nullptr;
 };
 
 class TTabSheet : public ui::ControlOf<QWidget> {

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/StringList.h"
 #include "reportengine/core/ppDeviceScreen.h"
+#include "reportengine/core/ppPrnDev.h"
 
 #include <algorithm>
 #include <vector>
@@ -10,11 +11,12 @@
 namespace {
 
 // Filled at start-up before any report runs and only read afterwards, so it needs no lock. The screen device
-// comes first whatever order the units start in.
+// comes first whatever order the units start in, the printer second.
 std::vector<const TppDeviceClass*>& RegisteredDeviceClasses() {
     static std::vector<const TppDeviceClass*> classes = [] {
-        reportengine::RegisterClass(TppScreenDevice::DeviceClass().engineClass);
-        return std::vector<const TppDeviceClass*>{&TppScreenDevice::DeviceClass()};
+        std::vector<const TppDeviceClass*> builtIn{&TppScreenDevice::DeviceClass(), &TppPrinterDevice::DeviceClass()};
+        for (const TppDeviceClass* deviceClass : builtIn) reportengine::RegisterClass(deviceClass->engineClass);
+        return builtIn;
     }();
     return classes;
 }

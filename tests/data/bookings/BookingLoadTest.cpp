@@ -202,6 +202,27 @@ TEST_F(BookingLoad, TheStartRangeKeepsExactlyTheRowsOfThePeriod) {
     }
 }
 
+// The resources' longest booking is kept between loads, yet a longer one another program stored meanwhile widens
+// the next load's start range, so that the booking shows.
+TEST_F(BookingLoad, ALongerBookingOfAnotherProgramIsSeenByTheNextLoad) {
+    Add({{1, 1, At("9:00"), At("9:30")}});
+    data::EnsureBookingIndexes(connection);
+    TResourceBookings bookings;
+    ASSERT_TRUE(LoadWeek(bookings, List({{1, "Room A"}})));
+    ASSERT_TRUE(LoadWeek(bookings, List({{1, "Room A"}})));
+    {
+        TADOConnection other;
+        other.ConnectionString = connection.ConnectionString;
+        other.Open();
+        booking_db::BookingWriter(other).Add({2, 1, Day(1) - 20 + EncodeTime(9, 0, 0, 0), At("2 10:00")});
+    }
+    ASSERT_TRUE(LoadWeek(bookings, List({{1, "Room A"}})));
+    const TBookingCell* cell = bookings.GetResourceDays(0)->GetDay(1)->GetCell(0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->BookingIds.GetItem(0), 2);
+    EXPECT_EQ(cell->State, data::kResumes);
+}
+
 TEST_F(BookingLoad, DateCellsAndMonthLanes) {
     Add({{1, 3, At("9:00"), At("10:00")},
          {2, 3, At("11:00"), At("3 12:00"), true, "call"},

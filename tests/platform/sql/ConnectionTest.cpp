@@ -141,3 +141,37 @@ TEST(Connection, CachedStatementsAreKeptLentOnceAtATimeAndDroppedByDdl) {
     connection->Execute("DROP TABLE T");
     EXPECT_FALSE(connection->TableSeen(QStringLiteral("T")));
 }
+
+// A derived value is worked out again after this connection or another one changed rows, never from inside a
+// transaction that may roll back, and the data version read for it leaves the file free for writers.
+TEST(Connection, DerivedValuesFollowEveryChangeToTheRows) {
+    const auto connection = CreateAndOpen();
+    connection->Execute("CREATE TABLE T (A INTEGER)");
+    connection->Execute("INSERT INTO T (A) VALUES (1)");
+    int worked = 0;
+    const auto largest = [&] {
+        return connection->Derived(QStringLiteral("largest"), [&] {
+            ++worked;
+            return connection->Native().QueryValue(QStringLiteral("SELECT max(A) FROM T"));
+        });
+    };
+    EXPECT_EQ(largest().toInt(), 1);
+    EXPECT_EQ(largest().toInt(), 1);
+    EXPECT_EQ(worked, 1);
+    {
+        sql::Connection other(ConnectionString(DbPath()));
+        EXPECT_EQ(ErrorOf([&] { other.Execute("INSERT INTO T (A) VALUES (5)"); }), "");
+    }
+    EXPECT_EQ(largest().toInt(), 5);
+    connection->Execute("UPDATE T SET A = 7 WHERE A = 5");
+    EXPECT_EQ(largest().toInt(), 7);
+    EXPECT_EQ(worked, 3);
+
+    connection->BeginTransaction();
+    connection->Execute("INSERT INTO T (A) VALUES (9)");
+    EXPECT_EQ(largest().toInt(), 9);
+    connection->RollbackTransaction();
+    EXPECT_EQ(largest().toInt(), 7);
+    EXPECT_EQ(largest().toInt(), 7);
+    EXPECT_EQ(worked, 5);
+}

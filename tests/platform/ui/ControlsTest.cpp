@@ -21,8 +21,10 @@
 #include <QFileDialog>
 #include <QHelpEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -261,4 +263,35 @@ TEST(ListBox, ItemsAreAStringList) {
     list.Items().Delete(0);
     EXPECT_EQ(list.Items().ToStringList(), (QStringList{"x", "b c", "d"}));
     EXPECT_EQ(list.Count(), 3);
+}
+
+// A change of page repaints less than the whole page control, yet the screen shows what a whole repaint shows:
+// pages of other sizes and captions that change the tabs' strip included.
+TEST(PageControl, TheScreenAfterAPageChangeIsAsAWholeRepaintDrawsIt) {
+    TForm form;
+    form.resize(320, 240);
+    auto* pages = new TPageControl(&form);
+    pages->setGeometry(10, 10, 300, 200);
+    TTabSheet* first = new TTabSheet(pages);
+    first->SetCaption(QStringLiteral("One"));
+    auto* label = new TLabel(first);
+    label->SetCaption(QStringLiteral("first page"));
+    TTabSheet* second = new TTabSheet(pages);
+    second->SetCaption(QStringLiteral("Two"));
+    auto* edit = new TEdit(second);
+    edit->setGeometry(20, 40, 120, 24);
+    form.Show();
+    QApplication::processEvents();
+    const auto screen = [&form] {
+        return form.windowHandle()->screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (int step = 0; step < 4; ++step) {
+        pages->SetActivePage(step % 2 ? first : second);
+        if (step == 2) second->SetCaption(QStringLiteral("A longer caption"));
+        QApplication::processEvents();
+        const QImage shown = screen();
+        const QImage whole = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size());
+        EXPECT_TRUE(shown == whole) << step;
+    }
 }

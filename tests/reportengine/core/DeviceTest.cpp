@@ -190,13 +190,13 @@ protected:
         UnregisterDeviceClass(&file_);
     }
 
-    const TppDeviceClass printer_{TestPrinterDeviceClass(), QStringLiteral("Printer")};
+    const TppDeviceClass printer_{TestPrinterDeviceClass(), QStringLiteral("Plotter")};
     const TppDeviceClass file_{TestFileDeviceClass(), QString()};
 };
 
 TEST_F(DeviceClassRegistry, FindsByDeviceNameWithoutCase) {
-    EXPECT_EQ(FindDeviceClass(QStringLiteral("printer")), &printer_);
-    EXPECT_EQ(FindDeviceClass(QStringLiteral("PRINTER")), &printer_);
+    EXPECT_EQ(FindDeviceClass(QStringLiteral("plotter")), &printer_);
+    EXPECT_EQ(FindDeviceClass(QStringLiteral("PLOTTER")), &printer_);
     EXPECT_EQ(FindDeviceClass(QStringLiteral("TppTestFileDevice")), &file_);  // no device name: the class name
     EXPECT_EQ(FindDeviceClass(QStringLiteral("Fax")), nullptr);
     EXPECT_EQ(FindDeviceClass(QString()), nullptr);
@@ -209,7 +209,7 @@ TEST_F(DeviceClassRegistry, ListsEachClassOnceInRegistrationOrder) {
     RegisterDeviceClass(nullptr);
     TStringList names;
     GetDeviceClasses(names);
-    const int printerIndex = names.IndexOf(QStringLiteral("Printer"));
+    const int printerIndex = names.IndexOf(QStringLiteral("Plotter"));
     ASSERT_GE(printerIndex, 0);
     ASSERT_EQ(names.IndexOf(QStringLiteral("TppTestFileDevice")), printerIndex + 1);
     EXPECT_EQ(names.Objects(printerIndex), &printer_);
@@ -218,7 +218,7 @@ TEST_F(DeviceClassRegistry, ListsEachClassOnceInRegistrationOrder) {
 
 TEST_F(DeviceClassRegistry, UnregisteredClassIsGone) {
     UnregisterDeviceClass(&printer_);
-    EXPECT_EQ(FindDeviceClass(QStringLiteral("Printer")), nullptr);
+    EXPECT_EQ(FindDeviceClass(QStringLiteral("Plotter")), nullptr);
     EXPECT_EQ(reportengine::FindClass(QStringLiteral("TppTestPrinterDevice")), nullptr);
     EXPECT_EQ(FindDeviceClass(QStringLiteral("TppTestFileDevice")), &file_);
 }

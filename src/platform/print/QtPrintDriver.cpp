@@ -1,0 +1,158 @@
+// The document cycle over QPrinter and QPainter. Each page is laid out from its device mode before it begins,
+// and measured before anything is painted, since a painting printer no longer answers for its new page.
+#include "platform/print/QtPrintDriver.h"
+
+#include "platform/ui/ModalRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrinter>
+#include <cmath>
+
+namespace prn {
+
+namespace {
+
+QPrinter::DuplexMode DuplexOf(const DeviceMode& mode) {
+    switch (mode.dmDuplex) {
+        case DMDUP_VERTICAL: return QPrinter::DuplexLongSide;
+        case DMDUP_HORIZONTAL: return QPrinter::DuplexShortSide;
+        default: return QPrinter::DuplexNone;
+    }
+}
+
+QPageLayout LayoutOf(const DeviceMode& mode, const DriverCapabilities& capabilities) {
+    const QSize tenths = PaperSizeTenths(mode, capabilities);
+    const QPageSize size(QSizeF(tenths.width() / 10.0, tenths.height() / 10.0), QPageSize::Millimeter, QString(),
+                         QPageSize::FuzzyMatch);
+    const auto orientation = mode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0));
+}
+
+// The first free "<printer> <n>.pdf" in the folder.
+QString NextFileInFolder(const QString& folder, const QString& printerName) {
+    const QDir dir(folder);
+    for (int n = 1;; ++n) {
+        const QString path = dir.filePath(QStringLiteral("%1 %2.pdf").arg(printerName).arg(n));
+        if (!QFile::exists(path)) return path;
+    }
+}
+
+class QtPrintJob : public PrintJob {
+public:
+    QtPrintJob(const DriverCapabilities& capabilities, const QString& printerName)
+        : capabilities_(capabilities), printerName_(printerName), printer_(QPrinter::HighResolution) {}
+
+    QPrinter& Printer() { return printer_; }
+
+    QString StartPage(const DeviceMode& mode) override {
+        printer_.setPageLayout(LayoutOf(mode, capabilities_));
+        printer_.setDuplex(DuplexOf(mode));
+        DriverCapabilities measured = capabilities_;
+        measured.resolution = printer_.resolution();
+        metrics_ = MeasurePage(mode, measured);
+        if (!begun_) {
+            if (!painter_.begin(&printer_))
+                return QStringLiteral("The print system did not accept a document for %1").arg(printerName_);
+            begun_ = true;
+        } else if (!printer_.newPage()) {
+            return QStringLiteral("The print system could not begin a new page on %1").arg(printerName_);
+        }
+        return {};
+    }
+
+    void EndPage() override {}
+
+    QString EndDocument() override {
+        if (!begun_) return {};
+        begun_ = false;
+        if (!painter_.end())
+            return QStringLiteral("The print system did not take the document for %1").arg(printerName_);
+        return {};
+    }
+
+    void Abort() override {
+        if (!begun_) return;
+        begun_ = false;
+        if (printer_.outputFormat() == QPrinter::PdfFormat) {
+            painter_.end();
+            QFile::remove(printer_.outputFileName());
+        } else {
+            printer_.abort();
+            painter_.end();
+        }
+    }
+
+    QPainter& Painter() override { return painter_; }
+    PageMetrics Metrics() const override { return metrics_; }
+
+    ~QtPrintJob() override { Abort(); }
+
+private:
+    DriverCapabilities capabilities_;
+    QString printerName_;
+    QPrinter printer_;
+    QPainter painter_;
+    bool begun_ = false;
+    PageMetrics metrics_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintJob> QtPrintDriver::StartDocument(const DeviceMode& mode, const QString& documentName,
+                                                       const QString& outputFileName, QString& reason) {
+    const PrinterCatalog& catalog = CurrentPrinterCatalog();
+    const std::optional<DriverCapabilities> capabilities = catalog.Capabilities(mode.PrinterName);
+    if (!capabilities) {
+        reason = QStringLiteral("The printer %1 cannot be reached").arg(mode.PrinterName);
+        return nullptr;
+    }
+    auto job = std::make_unique<QtPrintJob>(*capabilities, mode.PrinterName);
+    QPrinter& printer = job->Printer();
+    const QString folder = catalog.OutputFolder();
+    if (folder.isEmpty()) printer.setPrinterName(mode.PrinterName);
+    if (!outputFileName.isEmpty()) printer.setOutputFileName(outputFileName);
+    else if (!folder.isEmpty()) printer.setOutputFileName(NextFileInFolder(folder, mode.PrinterName));
+    if (capabilities->resolution > 0) printer.setResolution(capabilities->resolution);
+    printer.setFullPage(true);
+    printer.setDocName(documentName);
+    // The engine prints its copies itself.
+    printer.setCopyCount(1);
+    printer.setColorMode(capabilities->colour ? QPrinter::Color : QPrinter::GrayScale);
+    return job;
+}
+
+// Qt lists no paper sources here, so the source stays as it was.
+bool QtPrintDriver::ShowPropertiesDialog(DeviceMode& mode) {
+    const PrinterCatalog& catalog = CurrentPrinterCatalog();
+    const std::optional<DriverCapabilities> capabilities = catalog.Capabilities(mode.PrinterName);
+    if (!capabilities) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    if (catalog.OutputFolder().isEmpty()) printer.setPrinterName(mode.PrinterName);
+    else printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(LayoutOf(mode, *capabilities));
+    QPageSetupDialog dialog(&printer);
+    if (ui::RunDialog(dialog, QStringLiteral("QPageSetupDialog"), [&dialog] { return dialog.result(); }) !=
+        QDialog::Accepted)
+        return false;
+    const QPageLayout layout = printer.pageLayout();
+    mode.dmOrientation = layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    const QSizeF millimetres = layout.pageSize().size(QPageSize::Millimeter);
+    mode.dmPaperWidth = int(std::lround(millimetres.width() * 10.0));
+    mode.dmPaperLength = int(std::lround(millimetres.height() * 10.0));
+    const int code = layout.pageSize().windowsId();
+    mode.dmFields |= DM_ORIENTATION | DM_PAPERSIZE;
+    if (capabilities->paperCodes.contains(code)) {
+        mode.dmPaperSize = code;
+        mode.dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
+    } else {
+        mode.dmPaperSize = DMPAPER_USER;
+        mode.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+    }
+    return true;
+}
+
+}  // namespace prn

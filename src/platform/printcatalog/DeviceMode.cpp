@@ -1,0 +1,59 @@
+// The driver's default settings block and the page measured from a block.
+#include "platform/printcatalog/DeviceMode.h"
+
+#include <cmath>
+
+namespace prn {
+
+namespace {
+
+constexpr double kTenthsPerInch = 254.0;
+
+int TenthsToPixels(int tenths, int pixelsPerInch) {
+    return int(std::lround(double(tenths) * pixelsPerInch / kTenthsPerInch));
+}
+
+}  // namespace
+
+std::optional<DeviceMode> DefaultDeviceMode(const QString& printerName) {
+    const std::optional<DriverCapabilities> capabilities = CurrentPrinterCatalog().Capabilities(printerName);
+    if (!capabilities) return std::nullopt;
+    DeviceMode mode;
+    mode.PrinterName = printerName;
+    mode.dmFields = DM_ORIENTATION | DM_COPIES | DM_DUPLEX;
+    if (!capabilities->paperCodes.isEmpty()) {
+        mode.dmFields |= DM_PAPERSIZE;
+        mode.dmPaperSize = capabilities->paperCodes.first();
+        if (!capabilities->paperSizes.isEmpty()) {
+            mode.dmPaperWidth = capabilities->paperSizes.first().width();
+            mode.dmPaperLength = capabilities->paperSizes.first().height();
+        }
+    }
+    if (!capabilities->binCodes.isEmpty()) {
+        mode.dmFields |= DM_DEFAULTSOURCE;
+        mode.dmDefaultSource = capabilities->binCodes.first();
+    }
+    return mode;
+}
+
+QSize PaperSizeTenths(const DeviceMode& mode, const DriverCapabilities& capabilities) {
+    const QSize given(mode.dmPaperWidth, mode.dmPaperLength);
+    const quint32 sizeFields = DM_PAPERLENGTH | DM_PAPERWIDTH;
+    if ((mode.dmFields & sizeFields) == sizeFields && !given.isEmpty()) return given;
+    const qsizetype index = capabilities.paperCodes.indexOf(mode.dmPaperSize);
+    if (index >= 0 && index < capabilities.paperSizes.size()) return capabilities.paperSizes[index];
+    return given.isEmpty() ? QSize() : given;
+}
+
+PageMetrics MeasurePage(const DeviceMode& mode, const DriverCapabilities& capabilities) {
+    PageMetrics metrics;
+    metrics.PixelsPerInchX = metrics.PixelsPerInchY = capabilities.resolution;
+    metrics.Colour = capabilities.colour;
+    QSize paper = PaperSizeTenths(mode, capabilities);
+    if (mode.dmOrientation == DMORIENT_LANDSCAPE) paper.transpose();
+    metrics.PhysicalWidth = TenthsToPixels(paper.width(), metrics.PixelsPerInchX);
+    metrics.PhysicalHeight = TenthsToPixels(paper.height(), metrics.PixelsPerInchY);
+    return metrics;
+}
+
+}  // namespace prn

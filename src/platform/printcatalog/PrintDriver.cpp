@@ -1,0 +1,27 @@
+// The slot of the print driver, refusing every document until the system's driver is installed.
+#include "platform/printcatalog/PrintDriver.h"
+
+namespace prn {
+
+namespace {
+
+class NoPrintDriver : public PrintDriver {
+public:
+    std::unique_ptr<PrintJob> StartDocument(const DeviceMode&, const QString&, const QString&,
+                                            QString& reason) override {
+        reason = QStringLiteral("No print system is available");
+        return nullptr;
+    }
+    bool ShowPropertiesDialog(DeviceMode&) override { return false; }
+};
+
+std::shared_ptr<PrintDriver> MakeNoPrintDriver() { return std::make_shared<NoPrintDriver>(); }
+
+}  // namespace
+
+rtl::ServiceSlot<PrintDriver>& PrintDriverSlot() {
+    static rtl::ServiceSlot<PrintDriver> slot(&MakeNoPrintDriver);
+    return slot;
+}
+
+}  // namespace prn

@@ -1,0 +1,138 @@
+// The printer device's job, pages, copies and status texts; the drawing itself is the shared page painting.
+#include "reportengine/core/ppPrnDev.h"
+
+#include "reportengine/core/PagePainting.h"
+#include "reportengine/core/ppDevicePublisher.h"
+#include "reportengine/core/ppTypesTexts.h"
+
+using reportengine::EngineClass;
+using reportengine::EngineComponent;
+
+namespace {
+
+constexpr int kAccessingDataText = 2;
+constexpr int kPrintingPageText = 27;
+constexpr int kPrintingPageOfText = 28;
+
+}  // namespace
+
+const EngineClass& TppPrinterDevice::StaticClass() {
+    static const EngineClass& cls = []() -> const EngineClass& {
+        static EngineClass info(QStringLiteral("TppPrinterDevice"), &TppRasterDevice::StaticClass());
+        reportengine::ClassBuilder<TppPrinterDevice>(info).Creatable();
+        return info;
+    }();
+    return cls;
+}
+
+const TppDeviceClass& TppPrinterDevice::DeviceClass() {
+    static const TppDeviceClass deviceClass{StaticClass(), QStringLiteral("Printer")};
+    return deviceClass;
+}
+
+TppPrinterDevice::TppPrinterDevice(EngineComponent* owner)
+    : TppRasterDevice(owner), printer_(std::make_unique<TppPrinter>()) {}
+
+TppPrinterDevice::~TppPrinterDevice() = default;
+
+void TppPrinterDevice::StartJob() {
+    if (Busy()) return;
+    TppRasterDevice::StartJob();
+    UpdateStatus(nullptr);
+    printer_->StartDocument();
+    firstPageOfJob_ = true;
+    remainingPasses_ = 1;
+}
+
+void TppPrinterDevice::EndJob() {
+    if (!Busy() || !JobFinished()) return;
+    printer_->EndDocument();
+    canvas_ = nullptr;
+    TppRasterDevice::EndJob();
+}
+
+void TppPrinterDevice::Cancel() {
+    printer_->EndDocument();
+    canvas_ = nullptr;
+    TppRasterDevice::Cancel();
+}
+
+bool TppPrinterDevice::JobFinished() {
+    if (remainingPasses_ <= 1) return true;
+    --remainingPasses_;
+    RequestPages();
+    return false;
+}
+
+void TppPrinterDevice::ReceivePage(TppPage& page) {
+    TppRasterDevice::ReceivePage(page);
+    if (!Busy() || JobCancelled() || !RequestedPage()) return;
+    UpdateStatus(&page);
+    if (MessagePage()) return;
+    const TppPrinterSetup& own = printer_->GetPrinterSetup();
+    const int copies = own.Collation() || own.DelegateCopies() ? 1 : page.PrinterSetup()->Copies();
+    for (int copy = 0; copy < copies; ++copy) {
+        StartPagePrint(page);
+        for (int index = 0; index < page.GetDrawCommandCount(); ++index) page.GetDrawCommand(index)->Draw(this);
+        EndPagePrint(page);
+    }
+}
+
+void TppPrinterDevice::StartPagePrint(TppPage& page) {
+    if (firstPageOfJob_) {
+        const TppPrinterSetup& own = printer_->GetPrinterSetup();
+        if (own.Collation()) remainingPasses_ = own.Copies();
+        firstPageOfJob_ = false;
+    }
+    printer_->SetPrinterSetup(*page.PrinterSetup());
+    printer_->StartPage();
+    canvas_ = printer_->GetCanvas();
+    const reportengine::Rect offsets = printer_->GetPageOffsets();
+    pageOffsetX_ = -offsets.Left;
+    pageOffsetY_ = -offsets.Top;
+    if (OnStartPagePrinted) OnStartPagePrinted(this, &page);
+}
+
+void TppPrinterDevice::EndPagePrint(TppPage& page) {
+    printer_->EndPage();
+    canvas_ = nullptr;
+    if (OnEndPagePrinted) OnEndPagePrinted(this, &page);
+}
+
+void TppPrinterDevice::UpdateStatus(const TppPage* page) {
+    if (!page) {
+        SetStatus(EngineText(kAccessingDataText));
+        return;
+    }
+    const bool completed = !Publisher() || Publisher()->LastPagePublished();
+    const QString document = page->DocumentName;
+    const QString printer = printer_->GetPrinterName();
+    if (MessagePage() && !completed) SetStatus(QString());
+    else if (completed)
+        SetStatus(EngineTextFormat(kPrintingPageOfText, {QString::number(page->AbsolutePageNo),
+                                                         QString::number(page->AbsolutePageCount), document, printer}));
+    else SetStatus(EngineTextFormat(kPrintingPageText, {QString::number(page->AbsolutePageNo), document, printer}));
+}
+
+void TppPrinterDevice::CalcDrawRect(TppDrawCommand& command) {
+    const auto pixels = [this](qint32 value, int axis) {
+        return int(ConvertFromMMThousandths(value, utPrinterPixels, axis, printer_.get()));
+    };
+    command.DrawRectLeft = pixels(command.Left, reportengine::kHorizontal) + pageOffsetX_;
+    command.DrawRectTop = pixels(command.Top, reportengine::kVertical) + pageOffsetY_;
+    command.DrawRectRight = pixels(command.Left + command.Width, reportengine::kHorizontal) + pageOffsetX_;
+    command.DrawRectBottom = pixels(command.Top + command.Height, reportengine::kVertical) + pageOffsetY_;
+}
+
+bool TppPrinterDevice::DrawCommand(TppDrawCommand* command) {
+    if (!canvas_ || !command) return false;
+    CalcDrawRect(*command);
+    reportengine::PaintSurface surface(*canvas_, printer_->PixelsPerInch(reportengine::kHorizontal),
+                                       printer_->PixelsPerInch(reportengine::kVertical), printer_->IsColorPrinter());
+    if (auto* text = dynamic_cast<TppDrawText*>(command)) reportengine::PaintText(surface, *text);
+    else if (auto* shape = dynamic_cast<TppDrawShape*>(command)) reportengine::PaintShape(surface, *shape);
+    else if (auto* line = dynamic_cast<TppDrawLine*>(command)) reportengine::PaintLine(surface, *line);
+    else if (auto* image = dynamic_cast<TppDrawImage*>(command)) reportengine::PaintImage(surface, *image);
+    else return false;
+    return true;
+}

@@ -1,0 +1,49 @@
+// The cancel dialog: the status texts the devices set, and Cancel, which asks the producer to stop the job.
+#include "reportengine/dialogs/ppCDlg.h"
+
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FormDescription.h"
+#include "reportengine/core/ppTypesTexts.h"
+
+#include <QFontMetrics>
+
+TppCancelDialog::TppCancelDialog(QWidget* owner) : TppCustomCancelDialog(owner) {
+    ui::DescribeForm(*this, {"ppCancelDialog", "Printing", bsDialog, poScreenCenter, 270, 133},
+                     {
+                         // name        class      parent left top width height caption  properties
+                         {"memMessage", "TMemo", "", 42, 14, 187, 75, "",
+                          "ReadOnly=True; TabStop=False; Color=clBtnFace; BorderStyle=bsNone"},
+                         {"btnCancel", "TButton", "", 98, 98, 75, 23, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+                     });
+    btnCancel = Find<TButton>("btnCancel");
+    memMessage = Find<TMemo>("memMessage");
+    setCursor(Qt::WaitCursor);
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    btnCancel->OnClick = [this](QObject*) { btnCancelClick(); };
+    Loaded();
+    LanguageChanged();
+}
+
+void TppCancelDialog::Activate() {
+    btnCancel->SetEnabled(AllowCancel);
+    TppCustomCancelDialog::Activate();
+}
+
+void TppCancelDialog::btnCancelClick() {
+    DoCancel();
+    Close();
+}
+
+// The button fits its caption in any language and stays centred.
+void TppCancelDialog::LanguageChanged() {
+    SetCaption(EngineText(24));
+    btnCancel->SetCaption(EngineText(5));
+    const QString caption = QString(btnCancel->Caption()).remove(QLatin1Char('&'));
+    btnCancel->SetWidth(QFontMetrics(btnCancel->font()).horizontalAdvance(caption) + 30);
+    btnCancel->SetLeft((ClientWidth() - btnCancel->Width()) / 2);
+}
+
+void TppCancelDialog::StatusTextChanged() { memMessage->SetText(StatusText()); }

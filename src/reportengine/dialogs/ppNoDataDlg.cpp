@@ -1,0 +1,30 @@
+// The no-data dialog: one message and OK, which Esc answers too.
+#include "reportengine/dialogs/ppNoDataDlg.h"
+
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FormDescription.h"
+#include "reportengine/core/ppTypesTexts.h"
+
+TppNoDataDialog::TppNoDataDialog(QWidget* owner) : TppCustomNoDataDialog(owner) {
+    ui::DescribeForm(*this, {"ppNoDataDialog", "No Data Found", bsDialog, poScreenCenter, 270, 93},
+                     {
+                         // name        class      parent left top width height caption  properties
+                         {"memMessage", "TMemo", "", 42, 14, 187, 41, "No data found for this report.",
+                          "ReadOnly=True; TabStop=False; Color=clBtnFace; BorderStyle=bsNone"},
+                         {"btnOK", "TButton", "", 97, 63, 75, 23, "OK", "Default=True; Cancel=True; ModalResult=mrOk"},
+                     });
+    btnOK = Find<TButton>("btnOK");
+    memMessage = Find<TMemo>("memMessage");
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    Loaded();
+    LanguageChanged();
+}
+
+void TppNoDataDialog::LanguageChanged() {
+    SetCaption(EngineText(1034));
+    memMessage->SetText(EngineText(1035));
+    btnOK->SetCaption(EngineText(17));
+}

@@ -1,0 +1,538 @@
+// The print dialog: fills itself from the printer's setup and the page request when shown, edits copies,
+// collation and the printer in the setup at once, and hands the pages and the output back on OK.
+#include "reportengine/dialogs/ppPDlg.h"
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Messages.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FormDescription.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Lists.h"
+#include "platform/ui/StandardIcons.h"
+#include "reportengine/core/ppBackgroundPrintSettings.h"
+#include "reportengine/core/ppDevice.h"
+#include "reportengine/core/ppPrintr.h"
+#include "reportengine/core/ppPrintrSetup.h"
+#include "reportengine/core/ppTypesTexts.h"
+#include "reportengine/core/ppUtils.h"
+#include "reportengine/core/ppUtilsUnits.h"
+#include "reportengine/dialogs/ppMetaBitmap.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
+
+namespace {
+
+// The names the setup offers that are printers: a list holding no printer besides the default counts as empty.
+QStringList PrintDialogPrinterNames(const TppPrinterSetup& setup) {
+    QStringList names = setup.PrinterNames();
+    names.removeAll(QStringLiteral("Screen"));
+    const bool installed =
+        std::any_of(names.begin(), names.end(), [](const QString& n) { return n != QStringLiteral("Default"); });
+    return installed ? names : QStringList();
+}
+
+QImage PrintDialogPicture(void (*draw)(TBitmap*)) {
+    TBitmap bitmap;
+    draw(&bitmap);
+    return bitmap.Image();
+}
+
+int PrintDialogTextWidth(const QWidget& control, const QString& text) {
+    return QFontMetrics(control.font()).horizontalAdvance(QString(text).remove(QLatin1Char('&')));
+}
+
+// The file name with the type's extension when it has none, or only the dot.
+QString PrintDialogWithExtension(const QString& name, const QString& extension) {
+    const QString suffix = QFileInfo(name).suffix();
+    if (name.endsWith(QLatin1Char('.'))) return name + extension;
+    if (suffix.isEmpty()) return name + QLatin1Char('.') + extension;
+    return name;
+}
+
+}  // namespace
+
+TppPrintDialog::TppPrintDialog(QWidget* owner)
+    : TppCustomPrintDialog(owner),
+      ownPageRequest_(new TppPageRequest),
+      backgroundSettings_(new TppBackgroundPrintSettings) {
+    ui::DescribeForm(
+        *this, {"ppPrintDialog", "Print", bsDialog, poScreenCenter, 482, 388},
+        {
+            // name                  class           parent            left top width height caption  properties
+            {"pnlPrint", "TPanel", "", 0, 0, 482, 253, "", "BevelOuter=bvNone"},
+            {"bvlPrinter", "TGroupBox", "pnlPrint", 8, 6, 466, 106, "Printer"},
+            {"lblPrinterName", "TLabel", "bvlPrinter", 12, 27, 70, 17, "&Name:"},
+            {"cbxPrinters", "TComboBox", "bvlPrinter", 86, 23, 270, 24},
+            {"lblNoPrintersInstalled", "TLabel", "bvlPrinter", 86, 27, 368, 17, "", "Visible=False"},
+            {"btnPrinterProperties", "TButton", "bvlPrinter", 364, 22, 90, 25, "&Properties"},
+            {"lblPrinterType", "TLabel", "bvlPrinter", 12, 56, 70, 17, "Type:"},
+            {"lblPrinterTypeDesc", "TLabel", "bvlPrinter", 86, 56, 368, 17, ""},
+            {"lblPrinterWhere", "TLabel", "bvlPrinter", 12, 80, 70, 17, "Where:"},
+            {"lblPrinterWhereDesc", "TLabel", "bvlPrinter", 86, 80, 368, 17, ""},
+            {"bvlPageRange", "TGroupBox", "pnlPrint", 8, 116, 250, 104, "Page Range"},
+            {"rdbAll", "TRadioButton", "bvlPageRange", 12, 22, 230, 19, "&All"},
+            {"rdbCurrentPage", "TRadioButton", "bvlPageRange", 12, 43, 230, 19, "Curr&ent Page"},
+            {"rdbPages", "TRadioButton", "bvlPageRange", 12, 65, 80, 19, "Pa&ges"},
+            {"edtPageRange", "TEdit", "bvlPageRange", 96, 64, 146, 21},
+            {"lblPageRangeDescription", "TLabel", "bvlPageRange", 12, 88, 230, 30, "", "WordWrap=True; AutoSize=False"},
+            {"bvlCopies", "TGroupBox", "pnlPrint", 266, 116, 208, 104, "Copies"},
+            {"lblNumberOfCopies", "TLabel", "bvlCopies", 12, 25, 120, 17, "Number of &copies:"},
+            {"edtCopies", "TEdit", "bvlCopies", 136, 22, 60, 21, "1"},
+            {"cbxCollate", "TCheckBox", "bvlCopies", 12, 57, 16, 19},
+            {"lblCollate", "TLabel", "bvlCopies", 30, 58, 62, 17, "Colla&te"},
+            {"imgCollate", "TImage", "bvlCopies", 96, 48, 102, 53},
+            {"cbxBackgroundPrinting", "TCheckBox", "pnlPrint", 8, 226, 200, 19, "Print in Background"},
+            {"lblPrintWhat", "TLabel", "pnlPrint", 240, 228, 45, 17, "P&rint"},
+            {"cbxPrintWhat", "TComboBox", "pnlPrint", 292, 224, 182, 24},
+            {"pnlPrintToFile", "TPanel", "", 0, 253, 482, 95, "", "BevelOuter=bvNone"},
+            {"bvlPrintToFile", "TGroupBox", "pnlPrintToFile", 8, 2, 466, 88, ""},
+            {"cbxPrintToFile", "TCheckBox", "bvlPrintToFile", 12, 19, 16, 19},
+            {"lblPrintToFile", "TLabel", "bvlPrintToFile", 30, 20, 146, 17, "Print to File"},
+            {"lblPrintToFileType", "TLabel", "bvlPrintToFile", 180, 20, 56, 17, "Type:"},
+            {"cbxPrintToFileTypes", "TComboBox", "bvlPrintToFile", 240, 16, 214, 24},
+            {"lblPrintToFileWhere", "TLabel", "bvlPrintToFile", 12, 54, 60, 17, "Where:"},
+            {"edtPrintToFileName", "TEdit", "bvlPrintToFile", 76, 51, 344, 21},
+            {"spbPrintToFile", "TButton", "bvlPrintToFile", 424, 50, 30, 24, "..."},
+            {"pnlBottom", "TPanel", "", 0, 348, 482, 40, "", "BevelOuter=bvNone"},
+            {"btnOK", "TButton", "pnlBottom", 312, 8, 75, 25, "OK", "Default=True"},
+            {"btnCancel", "TButton", "pnlBottom", 399, 8, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+        });
+    pnlPrint = Find<TPanel>("pnlPrint");
+    bvlPrinter = Find<TGroupBox>("bvlPrinter");
+    lblPrinterName = Find<TLabel>("lblPrinterName");
+    cbxPrinters = Find<TComboBox>("cbxPrinters");
+    lblNoPrintersInstalled = Find<TLabel>("lblNoPrintersInstalled");
+    btnPrinterProperties = Find<TButton>("btnPrinterProperties");
+    lblPrinterType = Find<TLabel>("lblPrinterType");
+    lblPrinterTypeDesc = Find<TLabel>("lblPrinterTypeDesc");
+    lblPrinterWhere = Find<TLabel>("lblPrinterWhere");
+    lblPrinterWhereDesc = Find<TLabel>("lblPrinterWhereDesc");
+    bvlPageRange = Find<TGroupBox>("bvlPageRange");
+    rdbAll = Find<TRadioButton>("rdbAll");
+    rdbCurrentPage = Find<TRadioButton>("rdbCurrentPage");
+    rdbPages = Find<TRadioButton>("rdbPages");
+    edtPageRange = Find<TEdit>("edtPageRange");
+    lblPageRangeDescription = Find<TLabel>("lblPageRangeDescription");
+    bvlCopies = Find<TGroupBox>("bvlCopies");
+    lblNumberOfCopies = Find<TLabel>("lblNumberOfCopies");
+    edtCopies = Find<TEdit>("edtCopies");
+    cbxCollate = Find<TCheckBox>("cbxCollate");
+    lblCollate = Find<TLabel>("lblCollate");
+    imgCollate = Find<TImage>("imgCollate");
+    cbxBackgroundPrinting = Find<TCheckBox>("cbxBackgroundPrinting");
+    lblPrintWhat = Find<TLabel>("lblPrintWhat");
+    cbxPrintWhat = Find<TComboBox>("cbxPrintWhat");
+    pnlPrintToFile = Find<TPanel>("pnlPrintToFile");
+    bvlPrintToFile = Find<TGroupBox>("bvlPrintToFile");
+    cbxPrintToFile = Find<TCheckBox>("cbxPrintToFile");
+    lblPrintToFile = Find<TLabel>("lblPrintToFile");
+    lblPrintToFileType = Find<TLabel>("lblPrintToFileType");
+    cbxPrintToFileTypes = Find<TComboBox>("cbxPrintToFileTypes");
+    lblPrintToFileWhere = Find<TLabel>("lblPrintToFileWhere");
+    edtPrintToFileName = Find<TEdit>("edtPrintToFileName");
+    spbPrintToFile = Find<TButton>("spbPrintToFile");
+    pnlBottom = Find<TPanel>("pnlBottom");
+    btnOK = Find<TButton>("btnOK");
+    btnCancel = Find<TButton>("btnCancel");
+
+    for (TComboBox* list : {cbxPrinters, cbxPrintWhat, cbxPrintToFileTypes}) list->SetStyle(csDropDownList);
+    rdbAll->SetChecked(true);
+    edtCopies->SetMaxLength(3);
+    SaveDialog1 = new TSaveDialog(this);
+    SaveDialog1->SetDefaultExt(QStringLiteral("txt"));
+    SaveDialog1->SetFilter(QStringLiteral("Text files|*.TXT|All files|*.*"));
+    collationImages_.Add(PrintDialogPicture(&TppMetaBitmap::DrawIntoBitmap<TppCollationBitmap>));
+    collationImages_.Add(PrintDialogPicture(&TppMetaBitmap::DrawIntoBitmap<TppNonCollationBitmap>));
+    printerTypeImages_.Add(ui::StandardIcon(QStyle::SP_ComputerIcon).pixmap(16, 16).toImage());
+    printerTypeImages_.Add(ui::StandardIcon(QStyle::SP_DriveNetIcon).pixmap(16, 16).toImage());
+    CopiesUpDown = TppUpDown::CreateForEdit(*edtCopies);
+    CopiesUpDown->OnClick = [this](QObject*, TUDBtnType button) { CopiesStep(button); };
+    SetPageRequest(ownPageRequest_.get());
+
+    btnOK->OnClick = [this](QObject*) { btnOKClick(); };
+    btnPrinterProperties->OnClick = [this](QObject*) { btnPrinterPropertiesClick(); };
+    cbxPrinters->OnChange = [this](QObject*) { cbxPrintersChange(); };
+    cbxCollate->OnClick = [this](QObject*) { cbxCollateClick(); };
+    lblCollate->OnClick = [this](QObject*) { cbxCollate->SetChecked(!cbxCollate->Checked()); };
+    edtCopies->OnExit = [this](QObject*) { edtCopiesExit(); };
+    for (TRadioButton* other : {rdbAll, rdbCurrentPage})
+        other->OnClick = [this](QObject*) {
+            if (!initializing_) edtPageRange->SetText(QString());
+        };
+    edtPageRange->OnClick = [this](QObject*) {
+        if (!initializing_) rdbPages->SetChecked(true);
+    };
+    edtPageRange->OnKeyPress = [this](QObject*, QChar&) {
+        if (!rdbPages->Checked()) rdbPages->SetChecked(true);
+    };
+    cbxPrintWhat->OnChange = [this](QObject*) {
+        if (!initializing_ && cbxPrintWhat->ItemIndex() >= 0)
+            PageRequest()->SetPageRange(TppPageRangeType(cbxPrintWhat->ItemIndex()));
+    };
+    cbxPrintToFile->OnClick = [this](QObject*) {
+        if (!initializing_) RefreshFileControls();
+    };
+    lblPrintToFile->OnClick = [this](QObject*) {
+        cbxPrintToFile->SetChecked(!cbxPrintToFile->Checked());
+        RefreshFileControls();
+    };
+    spbPrintToFile->OnClick = [this](QObject*) { btnPrintToFileClick(); };
+    edtPrintToFileName->OnChange = [this](QObject*) { edtPrintToFileNameChange(); };
+    cbxPrintToFileTypes->OnChange = [this](QObject*) { RefreshFileControls(); };
+    cbxBackgroundPrinting->OnClick = [this](QObject*) {
+        backgroundSettings_->SetActive(cbxBackgroundPrinting->Checked());
+    };
+    Loaded();
+    LanguageChanged();
+}
+
+TppPrintDialog::~TppPrintDialog() = default;
+
+TppBackgroundPrintSettings& TppPrintDialog::GetBackgroundPrintSettings() { return *backgroundSettings_; }
+
+void TppPrintDialog::SetBackgroundPrinting(bool value) { backgroundSettings_->SetActive(value); }
+
+void TppPrintDialog::AssignBackgroundPrintSettings(TppBackgroundPrintSettings* settings) {
+    backgroundSettings_->Assign(settings);
+}
+
+void TppPrintDialog::SetPageRequest(TppPageRequest* request) {
+    TppCustomPrintDialog::SetPageRequest(request);
+    if (request && request != ownPageRequest_.get()) ownPageRequest_->Assign(request);
+}
+
+void TppPrintDialog::LanguageChanged() {
+    const QString colon = QStringLiteral(":");
+    SetCaption(EngineText(22));
+    bvlPrinter->SetCaption(EngineText(25));
+    lblPrinterName->SetCaption(EngineText(1010) + colon);
+    lblPrinterType->SetCaption(EngineText(1011) + colon);
+    lblPrintToFileType->SetCaption(EngineText(1011) + colon);
+    lblPrinterWhere->SetCaption(EngineText(1012) + colon);
+    lblPrintToFileWhere->SetCaption(EngineText(1012) + colon);
+    btnPrinterProperties->SetCaption(EngineText(1013));
+    lblCollate->SetCaption(EngineText(1015));
+    bvlPageRange->SetCaption(EngineText(19));
+    rdbAll->SetCaption(EngineText(3));
+    rdbCurrentPage->SetCaption(EngineText(9));
+    rdbPages->SetCaption(EngineText(20));
+    lblPageRangeDescription->SetCaption(EngineText(11));
+    bvlCopies->SetCaption(EngineText(7));
+    lblNumberOfCopies->SetCaption(EngineText(1014) + colon);
+    lblPrintWhat->SetCaption(EngineText(1016));
+    cbxPrintWhat->Items().Clear();
+    cbxPrintWhat->Items().Add(EngineText(1017));
+    cbxPrintWhat->Items().Add(EngineText(1018));
+    cbxPrintWhat->Items().Add(EngineText(1019));
+    cbxPrintWhat->SetItemIndex(0);
+    lblPrintToFile->SetCaption(EngineText(26));
+    btnOK->SetCaption(EngineText(17));
+    btnCancel->SetCaption(EngineText(5));
+    cbxBackgroundPrinting->SetCaption(EngineText(1073));
+    LayOut();
+}
+
+// Widths and heights follow the texts in the dialog's font: the frames widen for the Properties and Collate
+// captions and the page range frame grows with its wrapped description.
+void TppPrintDialog::LayOut() {
+    int grow = 0;
+    const int propertiesWidth = PrintDialogTextWidth(*btnPrinterProperties, btnPrinterProperties->Caption());
+    if (propertiesWidth > 75) {
+        grow = std::max(0, propertiesWidth + 15 - btnPrinterProperties->Width());
+        btnPrinterProperties->SetWidth(btnPrinterProperties->Width() + grow);
+    }
+    const int collateWidth = lblCollate->Left() + PrintDialogTextWidth(*lblCollate, lblCollate->Caption()) + 4;
+    lblCollate->SetWidth(collateWidth - lblCollate->Left());
+    const int copiesWidth =
+        std::max({bvlCopies->Width(), collateWidth + imgCollate->Width() + 12,
+                  lblNumberOfCopies->Left() + PrintDialogTextWidth(*lblNumberOfCopies, lblNumberOfCopies->Caption()) +
+                      4 + edtCopies->Width() + 12});
+    grow = std::max(grow, bvlCopies->Left() + copiesWidth - (bvlPrinter->Left() + bvlPrinter->Width()));
+    if (grow > 0) {
+        setFixedWidth(width() + grow);
+        SetClientWidth(ClientWidth() + grow);
+        for (TControl* panel : std::initializer_list<TControl*>{pnlPrint, pnlPrintToFile, pnlBottom})
+            panel->SetWidth(panel->Width() + grow);
+        for (TControl* frame : std::initializer_list<TControl*>{bvlPrinter, bvlPrintToFile})
+            frame->SetWidth(frame->Width() + grow);
+        for (TControl* right : std::initializer_list<TControl*>{btnOK, btnCancel, cbxPrintWhat})
+            right->SetLeft(right->Left() + grow);
+        btnPrinterProperties->SetLeft(btnPrinterProperties->Left() + grow - std::max(0, propertiesWidth + 15 - 90));
+    }
+    bvlCopies->SetWidth(bvlPrinter->Left() + bvlPrinter->Width() - bvlCopies->Left());
+    const int labelWidth = std::max(
+        {PrintDialogTextWidth(*lblNumberOfCopies, lblNumberOfCopies->Caption()) + 4, lblNumberOfCopies->Width()});
+    lblNumberOfCopies->SetWidth(labelWidth);
+    edtCopies->SetLeft(lblNumberOfCopies->Left() + labelWidth + 4);
+    imgCollate->SetLeft(bvlCopies->Width() - imgCollate->Width() - 10);
+
+    // The description takes as many lines as it wraps into; both frames follow it.
+    const QFontMetrics metrics(lblPageRangeDescription->font());
+    const QRect wrapped = metrics.boundingRect(QRect(0, 0, lblPageRangeDescription->Width(), 10000), Qt::TextWordWrap,
+                                               lblPageRangeDescription->Caption());
+    lblPageRangeDescription->SetHeight(wrapped.height());
+    const int gap = int(ConvertFromMMThousandths(2381, utScreenPixels));
+    const int frameHeight = lblPageRangeDescription->Top() + lblPageRangeDescription->Height() + gap;
+    const int change = frameHeight - bvlPageRange->Height();
+    bvlPageRange->SetHeight(frameHeight);
+    bvlCopies->SetHeight(frameHeight);
+    lblPrintWhat->SetWidth(PrintDialogTextWidth(*lblPrintWhat, lblPrintWhat->Caption()) + 2);
+    lblPrintWhat->SetLeft(cbxPrintWhat->Left() - 7 - lblPrintWhat->Width());
+    for (TControl* below : std::initializer_list<TControl*>{lblPrintWhat, cbxPrintWhat, cbxBackgroundPrinting})
+        below->SetTop(below->Top() + change);
+    pnlPrint->SetHeight(pnlPrint->Height() + change);
+    PlaceFrames();
+}
+
+// The panels stack from the top; the file panel takes no room while it is hidden.
+void TppPrintDialog::PlaceFrames() {
+    pnlPrintToFile->SetTop(pnlPrint->Height());
+    pnlBottom->SetTop(pnlPrint->Height() + (fileShown_ ? pnlPrintToFile->Height() : 0));
+    SetClientHeight(pnlBottom->Top() + pnlBottom->Height());
+}
+
+void TppPrintDialog::Activate() {
+    TppCustomPrintDialog::Activate();
+    if (!Printer || !PageRequest()) return;
+    initializing_ = true;
+    FillPrinterBox();
+    FillPageRangeAndCopies();
+    SetUpPrintToFile();
+    if (Designing) cbxBackgroundPrinting->SetVisible(false);
+    else {
+        cbxBackgroundPrinting->SetVisible(backgroundSettings_->Enabled());
+        cbxBackgroundPrinting->SetChecked(backgroundSettings_->Active());
+    }
+    initializing_ = false;
+}
+
+void TppPrintDialog::FillPrinterBox() {
+    const QStringList names = PrintDialogPrinterNames(*Printer);
+    cbxPrinters->Items().Clear();
+    if (names.isEmpty()) {
+        cbxPrinters->SetVisible(false);
+        btnPrinterProperties->SetVisible(false);
+        lblNoPrintersInstalled->SetCaption(EngineText(8));
+        lblNoPrintersInstalled->SetVisible(true);
+        RefreshPrinterTexts();
+        return;
+    }
+    QStringList sorted = names;
+    sorted.sort(Qt::CaseInsensitive);
+    for (const QString& name : sorted) {
+        const TppPrinterInfo* info = GlobalPrinterList().GetPrinterInfo(name);
+        cbxPrinters->Items().Add(name);
+        cbxPrinters->setItemIcon(cbxPrinters->count() - 1,
+                                 QPixmap::fromImage(printerTypeImages_.Image(info && info->Local() ? 0 : 1)));
+    }
+    int index = sorted.indexOf(Printer->PrinterName());
+    if (index < 0) {
+        Printer->SetPrinterName(sorted.first());
+        index = 0;
+    }
+    cbxPrinters->SetItemIndex(index);
+    btnPrinterProperties->SetEnabled(bool(ShowPrinterProperties));
+    RefreshPrinterTexts();
+}
+
+void TppPrintDialog::RefreshPrinterTexts() {
+    const TppPrinterInfo* info = Printer ? Printer->PrinterInfo() : nullptr;
+    lblPrinterTypeDesc->SetCaption(info ? info->Device() : QString());
+    lblPrinterWhereDesc->SetCaption(info ? info->Port() : QString());
+}
+
+void TppPrintDialog::FillPageRangeAndCopies() {
+    QString separator;
+    switch (PageRequest()->PageSetting()) {
+        case psPageList: separator = QStringLiteral(","); break;
+        case psPageRange: separator = QStringLiteral("-"); break;
+        case psSinglePage: rdbCurrentPage->SetChecked(true); break;
+        default: rdbAll->SetChecked(true); break;
+    }
+    if (!separator.isEmpty()) {
+        rdbPages->SetChecked(true);
+        QStringList pages;
+        const TStrings& list = PageRequest()->PageList();
+        for (int i = 0; i < list.Count(); ++i) pages << list.Strings(i).trimmed();
+        edtPageRange->SetText(pages.join(separator));
+    }
+    cbxPrintWhat->SetItemIndex(int(PageRequest()->PageRange()));
+    edtCopies->SetText(QString::number(Printer->Copies()));
+    cbxCollate->SetChecked(Printer->Collation());
+    ShowCollation();
+}
+
+void TppPrintDialog::ShowCollation() {
+    TBitmap picture;
+    picture.SetImage(collationImages_.Image(cbxCollate->Checked() ? 0 : 1));
+    imgCollate->Picture().SetGraphic(&picture);
+}
+
+void TppPrintDialog::cbxCollateClick() {
+    if (Printer) Printer->SetCollation(cbxCollate->Checked());
+    ShowCollation();
+}
+
+void TppPrintDialog::cbxPrintersChange() {
+    if (initializing_ || !Printer || cbxPrinters->ItemIndex() < 0) return;
+    Printer->SetPrinterName(cbxPrinters->Items().Strings(cbxPrinters->ItemIndex()));
+    RefreshPrinterTexts();
+}
+
+void TppPrintDialog::btnPrinterPropertiesClick() {
+    if (!ShowPrinterProperties || !ShowPrinterProperties()) return;
+    RefreshPrinterTexts();
+    PrinterChanged = true;
+}
+
+void TppPrintDialog::edtCopiesExit() {
+    bool ok = false;
+    const int copies = edtCopies->Text().toInt(&ok);
+    edtCopies->SetText(QString::number(ok ? copies : 1));
+}
+
+void TppPrintDialog::CopiesStep(TUDBtnType button) {
+    bool ok = false;
+    int copies = edtCopies->Text().toInt(&ok);
+    if (!ok) copies = 1;
+    if (button == btPrev && edtCopies->Text() != QStringLiteral("1")) edtCopies->SetText(QString::number(copies - 1));
+    if (button == btNext && edtCopies->Text() != QStringLiteral("999")) edtCopies->SetText(QString::number(copies + 1));
+}
+
+void TppPrintDialog::SetUpPrintToFile() {
+    cbxPrintToFileTypes->Items().Clear();
+    fileShown_ = AllowPrintToFile || AllowPrintToArchive;
+    pnlPrintToFile->SetVisible(fileShown_);
+    PlaceFrames();
+    if (!fileShown_) return;
+    for (const bool archive : {true, false}) {
+        if (archive ? !AllowPrintToArchive : !AllowPrintToFile) continue;
+        for (size_t i = 0; i < FileTypes.size(); ++i)
+            if (FileTypes[i].archive == archive)
+                cbxPrintToFileTypes->Items().AddObject(FileTypes[i].description, const_cast<FileType*>(&FileTypes[i]));
+    }
+    if (cbxPrintToFileTypes->Items().Count() > 0) cbxPrintToFileTypes->SetItemIndex(0);
+    for (int i = 0; i < cbxPrintToFileTypes->Items().Count(); ++i) {
+        const auto* type = static_cast<const FileType*>(cbxPrintToFileTypes->Items().Objects(i));
+        if (type->deviceName.compare(DeviceType, Qt::CaseInsensitive) != 0) continue;
+        cbxPrintToFileTypes->SetItemIndex(i);
+        cbxPrintToFile->SetChecked(true);
+        SaveDialog1->SetFileName(type->archive ? ArchiveFileName : TextFileName);
+    }
+    RefreshFileControls();
+}
+
+const TppCustomPrintDialog::FileType* TppPrintDialog::SelectedFileType() const {
+    const int index = cbxPrintToFileTypes->ItemIndex();
+    return index < 0 ? nullptr : static_cast<const FileType*>(cbxPrintToFileTypes->Items().Objects(index));
+}
+
+void TppPrintDialog::RefreshFileControls() {
+    const bool ticked = cbxPrintToFile->Checked();
+    for (TControl* control : std::initializer_list<TControl*>{spbPrintToFile, cbxPrintToFileTypes, edtPrintToFileName})
+        control->SetEnabled(ticked);
+    if (const FileType* type = SelectedFileType()) {
+        SaveDialog1->SetFileName(type->archive ? ArchiveFileName : TextFileName);
+        SaveDialog1->SetDefaultExt(type->defaultExtension);
+        SaveDialog1->SetFilter(type->fileFilter);
+    }
+    const QString name = SaveDialog1->FileName();
+    if (!name.isEmpty()) SaveDialog1->SetInitialDir(ExtractPathWithSlash(name));
+    const bool wasInitializing = initializing_;
+    initializing_ = true;
+    if (edtPrintToFileName->Text() != name) edtPrintToFileName->SetText(name);
+    initializing_ = wasInitializing;
+}
+
+void TppPrintDialog::StoreFileName(const QString& name) {
+    const FileType* type = SelectedFileType();
+    if (!type) return;
+    (type->archive ? ArchiveFileName : TextFileName) = name;
+}
+
+void TppPrintDialog::btnPrintToFileClick() {
+    if (!SaveDialog1->Execute()) return;
+    StoreFileName(SaveDialog1->FileName());
+    RefreshFileControls();
+}
+
+void TppPrintDialog::edtPrintToFileNameChange() {
+    if (initializing_) return;
+    SaveDialog1->SetFileName(edtPrintToFileName->Text());
+    StoreFileName(edtPrintToFileName->Text());
+    RefreshFileControls();
+}
+
+// A page list that reads as no pages, or as numbers past any report, keeps the dialog open.
+bool TppPrintDialog::ValidatePages() {
+    TStringList pages;
+    try {
+        ParsePageList(edtPageRange->Text(), pages, true);
+    } catch (const EConvertError& e) {
+        MessageDlg(e.Message(), mtWarning, {mbOK});
+        return false;
+    }
+    if (pages.Count() == 0) {
+        MessageDlg(EngineText(32), mtWarning, {mbOK});
+        return false;
+    }
+    PageRequest()->SetPageList(pages);
+    PageRequest()->SetPageSetting(psPageList);
+    return true;
+}
+
+// An existing file is replaced only when the user says so.
+bool TppPrintDialog::ValidateFile() {
+    if (!(AllowPrintToFile || AllowPrintToArchive) || !cbxPrintToFile->Checked()) return true;
+    const FileType* type = SelectedFileType();
+    const QString name = edtPrintToFileName->Text().trimmed();
+    if (!type || name.isEmpty()) {
+        MessageDlg(EngineText(33), mtWarning, {mbOK});
+        return false;
+    }
+    const QString full = PrintDialogWithExtension(name, type->defaultExtension);
+    if (!QFileInfo::exists(full)) return true;
+    QApplication::beep();
+    return MessageDlg(full + QStringLiteral(" already exists.") + QLatin1Char('\n') +
+                          QStringLiteral("Do you want to replace it?"),
+                      mtWarning, {mbYes, mbNo}) == mrYes;
+}
+
+bool TppPrintDialog::PrinterReachable() {
+    if (PrintToFile || PrintToArchive || !Printer) return true;
+    const TppPrinterInfo* info = Printer->PrinterInfo();
+    if (info && info->Usable) return true;
+    if (PrintDialogPrinterNames(*Printer).isEmpty()) MessageDlg(EngineText(8), mtWarning, {mbOK});
+    else {
+        const QString text = EngineText(459);
+        MessageDlg(text.isEmpty() ? EngineText(8) : text, mtWarning, {mbOK});
+    }
+    return false;
+}
+
+void TppPrintDialog::btnOKClick() {
+    edtCopiesExit();
+    if (rdbPages->Checked() && !ValidatePages()) return;
+    if (!ValidateFile()) return;
+    if (rdbCurrentPage->Checked()) PageRequest()->SetPageSetting(psSinglePage);
+    if (rdbAll->Checked()) PageRequest()->SetPageSetting(psAll);
+    if (Printer) Printer->SetCopies(edtCopies->Text().toInt());
+    PrintToFile = PrintToArchive = false;
+    if ((AllowPrintToFile || AllowPrintToArchive) && cbxPrintToFile->Checked()) {
+        if (const FileType* type = SelectedFileType()) {
+            StoreFileName(PrintDialogWithExtension(edtPrintToFileName->Text().trimmed(), type->defaultExtension));
+            DeviceType = type->deviceName;
+            PrintToArchive = type->archive;
+            PrintToFile = !type->archive;
+        }
+    }
+    if (!PrinterReachable()) return;
+    SetModalResult(mrOk);
+}

@@ -1,0 +1,161 @@
+// Device modes and the document cycle over Qt's print support, written as PDF into a folder through the same
+// code that feeds a print queue, and read back with poppler's tools.
+#include "platform/print/QtPrintDriver.h"
+#include "platform/printcatalog/FakePrinterCatalog.h"
+#include "platform/ui/ModalRunner.h"
+#include "support/PdfReadBack.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+
+using namespace prn;
+
+namespace {
+
+class PrintDriverTest : public ::testing::Test {
+protected:
+    PrintDriverTest() { catalog->SetOutputFolder(folder.path()); }
+
+    DeviceMode Mode(int paperCode, int orientation = DMORIENT_PORTRAIT) {
+        DeviceMode mode = *DefaultDeviceMode("Office Laser");
+        mode.dmPaperSize = paperCode;
+        mode.dmOrientation = orientation;
+        return mode;
+    }
+    QStringList Files() const { return QDir(folder.path()).entryList({"*.pdf"}, QDir::Files, QDir::Name); }
+    QString File(const QString& name) const { return QDir(folder.path()).filePath(name); }
+
+    QTemporaryDir folder;
+    rtl::ScopedService<PrinterCatalog, FakePrinterCatalog> catalog{PrinterCatalogSlot(),
+                                                                   std::make_shared<FakePrinterCatalog>()};
+    QtPrintDriver driver;
+};
+
+}  // namespace
+
+TEST(DeviceMode, DefaultsFromThePrinterAndMeasuresItsPaperTurnedForLandscape) {
+    rtl::ScopedService<PrinterCatalog, FakePrinterCatalog> catalog(PrinterCatalogSlot(),
+                                                                   std::make_shared<FakePrinterCatalog>());
+    const std::optional<DeviceMode> mode = DefaultDeviceMode("Office Laser");
+    ASSERT_TRUE(mode);
+    EXPECT_EQ(mode->dmFields, DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DUPLEX | DM_DEFAULTSOURCE);
+    EXPECT_EQ(mode->dmPaperSize, 1);
+    EXPECT_EQ(mode->dmDefaultSource, 7);
+    EXPECT_EQ(mode->dmCopies, 1);
+    DeviceMode copy = *mode;
+    EXPECT_EQ(copy, *mode);
+    copy.BackEndOptions = "x";
+    EXPECT_NE(copy, *mode);
+
+    const DriverCapabilities laser = *catalog->Capabilities("Office Laser");
+    DeviceMode a4 = *mode;
+    a4.dmPaperSize = 9;
+    EXPECT_EQ(MeasurePage(a4, laser), (PageMetrics{600, 600, 4961, 7016, false}));
+    a4.dmOrientation = DMORIENT_LANDSCAPE;
+    EXPECT_EQ(MeasurePage(a4, laser), (PageMetrics{600, 600, 7016, 4961, false}));
+    // A size of its own wins over the code once the fields name it.
+    DeviceMode custom = *mode;
+    custom.dmPaperSize = DMPAPER_USER;
+    custom.dmPaperWidth = 2000;
+    custom.dmPaperLength = 1500;
+    custom.dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
+    EXPECT_EQ(PaperSizeTenths(custom, laser), QSize(2000, 1500));
+    EXPECT_FALSE(DefaultDeviceMode("Nowhere"));
+}
+
+TEST_F(PrintDriverTest, PagesTakeTheirOwnLayoutAndTheTitleMeasuredBeforePainting) {
+    QString reason;
+    std::unique_ptr<PrintJob> job = driver.StartDocument(Mode(1), "Bookings", {}, reason);
+    ASSERT_TRUE(job) << reason.toStdString();
+    EXPECT_TRUE(Files().isEmpty()) << "nothing is written before the first page";
+
+    const struct {
+        DeviceMode mode;
+        QString word;
+    } pages[] = {{Mode(1), "Letter"}, {Mode(9, DMORIENT_LANDSCAPE), "Turned"}, {Mode(9), "Upright"}};
+    for (const auto& page : pages) {
+        ASSERT_EQ(job->StartPage(page.mode), "");
+        const PageMetrics metrics = job->Metrics();
+        EXPECT_EQ(metrics.PixelsPerInchX, 600);
+        QPainter& painter = job->Painter();
+        painter.setFont(QFont("DejaVu Sans", 12));
+        // One inch in from the left and two down, in printer pixels.
+        painter.drawText(QPoint(600, 1200), page.word);
+        job->EndPage();
+    }
+    ASSERT_EQ(job->EndDocument(), "");
+
+    ASSERT_EQ(Files(), QStringList{"Office Laser 1.pdf"});
+    const QString file = File("Office Laser 1.pdf");
+    const testing_env::PdfInfo info = testing_env::ReadPdfInfo(file);
+    EXPECT_EQ(info.pages, 3);
+    EXPECT_EQ(info.title, "Bookings");
+    ASSERT_EQ(info.pageSizes.size(), 3);
+    EXPECT_NEAR(info.pageSizes[0].width(), 612, 1);
+    EXPECT_NEAR(info.pageSizes[0].height(), 792, 1);
+    EXPECT_NEAR(info.pageSizes[1].width(), 842, 1);
+    EXPECT_NEAR(info.pageSizes[1].height(), 595, 1);
+    EXPECT_NEAR(info.pageSizes[2].width(), 595, 1);
+    EXPECT_EQ(testing_env::PdfPageTexts(file), (QStringList{"Letter", "Turned", "Upright"}));
+    const QList<testing_env::PdfWord> words = testing_env::PdfPageWords(file, 2);
+    ASSERT_EQ(words.size(), 1);
+    EXPECT_NEAR(words[0].box.left(), 72, 1);
+}
+
+TEST_F(PrintDriverTest, CustomPaperAndNamedOutputFile) {
+    DeviceMode custom = Mode(DMPAPER_USER);
+    custom.dmPaperWidth = 2000;
+    custom.dmPaperLength = 1500;
+    custom.dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
+    QString reason;
+    const QString named = File("named.pdf");
+    std::unique_ptr<PrintJob> job = driver.StartDocument(custom, "Custom", named, reason);
+    ASSERT_TRUE(job);
+    ASSERT_EQ(job->StartPage(custom), "");
+    EXPECT_EQ(job->Metrics().PhysicalWidth, 4724);
+    EXPECT_EQ(job->Metrics().PhysicalHeight, 3543);
+    ASSERT_EQ(job->EndDocument(), "");
+    const testing_env::PdfInfo info = testing_env::ReadPdfInfo(named);
+    ASSERT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.pageSizes[0].width(), 566.9, 1);
+    EXPECT_NEAR(info.pageSizes[0].height(), 425.2, 1);
+    EXPECT_EQ(Files(), QStringList{"named.pdf"});
+}
+
+TEST_F(PrintDriverTest, RefusalsComeBackWithTheirReasonAndAnAbortLeavesNoFile) {
+    QString reason;
+    const DeviceMode letter = Mode(1);
+    catalog->SetFailing("Office Laser", true);
+    EXPECT_FALSE(driver.StartDocument(letter, "Doc", {}, reason));
+    EXPECT_EQ(reason, "The printer Office Laser cannot be reached");
+    catalog->SetFailing("Office Laser", false);
+
+    std::unique_ptr<PrintJob> unwritable = driver.StartDocument(Mode(1), "Doc", "/nonexistent/dir/x.pdf", reason);
+    ASSERT_TRUE(unwritable);
+    EXPECT_EQ(unwritable->StartPage(Mode(1)), "The print system did not accept a document for Office Laser");
+
+    std::unique_ptr<PrintJob> dropped = driver.StartDocument(Mode(1), "Doc", {}, reason);
+    ASSERT_EQ(dropped->StartPage(Mode(1)), "");
+    dropped->Abort();
+    EXPECT_TRUE(Files().isEmpty());
+
+    rtl::ScopedService<PrintDriver> none(PrintDriverSlot(), nullptr);
+    EXPECT_FALSE(CurrentPrintDriver().StartDocument(Mode(1), "Doc", {}, reason));
+    EXPECT_EQ(reason, "No print system is available");
+}
+
+TEST_F(PrintDriverTest, PropertiesDialogReadsPaperAndOrientationBackOnlyWhenConfirmed) {
+    ui::ScopedScriptedRunner runner;
+    runner->Answer("QPageSetupDialog", QDialog::Rejected);
+    runner->Answer("QPageSetupDialog", QDialog::Accepted);
+    DeviceMode mode = Mode(9, DMORIENT_LANDSCAPE);
+    const DeviceMode before = mode;
+    EXPECT_FALSE(driver.ShowPropertiesDialog(mode));
+    EXPECT_EQ(mode, before);
+    EXPECT_TRUE(driver.ShowPropertiesDialog(mode));
+    EXPECT_EQ(mode.dmPaperSize, 9);
+    EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(QSize(mode.dmPaperWidth, mode.dmPaperLength), QSize(2100, 2970));
+}

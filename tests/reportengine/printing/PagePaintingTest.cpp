@@ -1,0 +1,278 @@
+// The draw commands painted in printer pixels: texts placed, aligned, tabbed and justified as read back from a
+// PDF at 600 dpi; lines, shapes and pictures checked pixel by pixel on an image of the same resolution.
+#include "platform/print/QtPrintDriver.h"
+#include "platform/printcatalog/FakePrinterCatalog.h"
+#include "reportengine/core/PagePainting.h"
+#include "support/PdfReadBack.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QPainter>
+#include <QSet>
+#include <QTemporaryDir>
+
+using reportengine::EnginePtr;
+using reportengine::PaintSurface;
+using testing_env::PdfWord;
+
+namespace {
+
+constexpr int kDpi = 600;
+constexpr double kPointsPerPixel = 72.0 / kDpi;
+
+template <class T>
+EnginePtr<T> Command(int left, int top, int right, int bottom) {
+    EnginePtr<T> command{new T(nullptr)};
+    command->DrawRectLeft = left;
+    command->DrawRectTop = top;
+    command->DrawRectRight = right;
+    command->DrawRectBottom = bottom;
+    return command;
+}
+
+EnginePtr<TppDrawText> Text(const QString& words, int left, int top, int right, int bottom) {
+    EnginePtr<TppDrawText> text = Command<TppDrawText>(left, top, right, bottom);
+    text->Text = words;
+    text->Font.Name = "DejaVu Sans";
+    text->Font.Size = 12;
+    text->Transparent = true;
+    return text;
+}
+
+// Paints on one A4 page of a PDF written through the driver and answers the page's words.
+class PdfPage {
+public:
+    PdfPage() {
+        catalog->SetOutputFolder(folder.path());
+        prn::DeviceMode mode = *prn::DefaultDeviceMode("Office Laser");
+        mode.dmPaperSize = 9;
+        QString reason;
+        job = driver.StartDocument(mode, "Painting", {}, reason);
+        job->StartPage(mode);
+    }
+    PaintSurface Surface() { return PaintSurface(job->Painter(), kDpi, kDpi); }
+    QList<PdfWord> Words() {
+        job->EndPage();
+        job->EndDocument();
+        return testing_env::PdfPageWords(QDir(folder.path()).filePath("Office Laser 1.pdf"), 1);
+    }
+
+private:
+    QTemporaryDir folder;
+    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
+        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
+    prn::QtPrintDriver driver;
+    std::unique_ptr<prn::PrintJob> job;
+};
+
+double Px(double points) { return points / kPointsPerPixel; }
+
+const PdfWord& WordOf(const QList<PdfWord>& words, const QString& text) {
+    static const PdfWord none;
+    for (const PdfWord& word : words)
+        if (word.text == text) return word;
+    ADD_FAILURE() << "no word " << text.toStdString();
+    return none;
+}
+
+// An image surface of 600 dpi, white.
+QImage Sheet(int width, int height) {
+    QImage sheet(width, height, QImage::Format_RGB32);
+    sheet.setDotsPerMeterX(qRound(kDpi / 0.0254));
+    sheet.setDotsPerMeterY(qRound(kDpi / 0.0254));
+    sheet.fill(Qt::white);
+    return sheet;
+}
+
+bool Dark(const QImage& sheet, int x, int y) { return qGray(sheet.pixel(x, y)) < 128; }
+
+}  // namespace
+
+TEST(PagePainting, TextsAlignInTheirRectangleAndAutoSizeWidensByAlignment) {
+    PdfPage page;
+    PaintSurface surface = page.Surface();
+    EnginePtr<TppDrawText> left = Text("Left", 600, 600, 3000, 800);
+    EnginePtr<TppDrawText> right = Text("Right", 600, 900, 3000, 1100);
+    right->SetTextAlignment(taRightJustified);
+    EnginePtr<TppDrawText> centred = Text("Middle", 600, 1200, 3000, 1400);
+    centred->SetTextAlignment(taCentered);
+    // A rectangle too narrow for its text: it grows to the text, keeping its right edge.
+    EnginePtr<TppDrawText> grown = Text("Widened", 2000, 1500, 2100, 1600);
+    grown->AutoSize = true;
+    grown->SetTextAlignment(taRightJustified);
+    EnginePtr<TppDrawText> clipped = Text("Cut Hidden", 600, 1800, 900, 2000);
+    for (TppDrawText* text : {left.get(), right.get(), centred.get(), grown.get(), clipped.get()})
+        reportengine::PaintText(surface, *text);
+
+    EXPECT_EQ(grown->DrawRectRight, 2100);
+    EXPECT_LT(grown->DrawRectLeft, 2000);
+    EXPECT_GT(grown->DrawRectBottom, 1500);
+
+    const QList<PdfWord> words = page.Words();
+    EXPECT_NEAR(WordOf(words, "Left").box.left(), 600 * kPointsPerPixel, 1);
+    EXPECT_NEAR(WordOf(words, "Right").box.right(), 3000 * kPointsPerPixel, 1);
+    const QRectF middle = WordOf(words, "Middle").box;
+    EXPECT_NEAR((middle.left() + middle.right()) / 2, 1800 * kPointsPerPixel, 1);
+    const QRectF widened = WordOf(words, "Widened").box;
+    EXPECT_NEAR(widened.right(), 2100 * kPointsPerPixel, 1);
+    EXPECT_NEAR(widened.left(), grown->DrawRectLeft * kPointsPerPixel, 1);
+    EXPECT_NEAR(WordOf(words, "Cut").box.left(), 600 * kPointsPerPixel, 1);
+}
+
+TEST(PagePainting, TextIsClippedToItsRectangleAndAnOpaqueTextFillsIt) {
+    QImage sheet = Sheet(800, 300);
+    QPainter painter(&sheet);
+    PaintSurface surface(painter, kDpi, kDpi);
+    EnginePtr<TppDrawText> clipped = Text("WWWWWWWW", 0, 0, 200, 150);
+    reportengine::PaintText(surface, *clipped);
+    EnginePtr<TppDrawText> opaque = Text("", 300, 200, 400, 260);
+    opaque->Transparent = false;
+    opaque->Color = 0;
+    reportengine::PaintText(surface, *opaque);
+    painter.end();
+    bool inside = false, outside = false;
+    for (int y = 0; y < 150; ++y) {
+        for (int x = 0; x < 200; ++x) inside = inside || Dark(sheet, x, y);
+        for (int x = 200; x < 800; ++x) outside = outside || Dark(sheet, x, y);
+    }
+    EXPECT_TRUE(inside);
+    EXPECT_FALSE(outside);
+    EXPECT_TRUE(Dark(sheet, 350, 230));
+}
+
+TEST(PagePainting, AMonochromeSurfacePrintsColouredTextBlackAndWhiteTextWhite) {
+    QImage sheet = Sheet(800, 300);
+    sheet.fill(Qt::gray);
+    QPainter painter(&sheet);
+    PaintSurface surface(painter, kDpi, kDpi, false);
+    EnginePtr<TppDrawText> red = Text("MMMM", 0, 0, 800, 150);
+    red->Font.Color = 0x0000FF;
+    reportengine::PaintText(surface, *red);
+    EnginePtr<TppDrawText> white = Text("MMMM", 0, 150, 800, 300);
+    white->Font.Color = 0xFFFFFF;
+    reportengine::PaintText(surface, *white);
+    painter.end();
+    QSet<QRgb> top, bottom;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 800; ++x) {
+            top.insert(sheet.pixel(x, y));
+            bottom.insert(sheet.pixel(x, y + 150));
+        }
+    EXPECT_TRUE(top.contains(qRgb(0, 0, 0)));
+    for (QRgb colour : top) EXPECT_EQ(qRed(colour), qGreen(colour)) << "no red";
+    EXPECT_TRUE(bottom.contains(qRgb(255, 255, 255)));
+}
+
+TEST(PagePainting, FullJustificationSpreadsAllButAParagraphsLastLineAndMemoTabsReachTheirStops) {
+    PdfPage page;
+    PaintSurface surface = page.Surface();
+    const QString markup = reportengine::LineBreakMarkup();
+    auto paragraph = [&](int top, bool force, const QStringList& lines) {
+        EnginePtr<TppDrawText> text = Text({}, 600, top, 4200, top + 1000);
+        text->WordWrap = true;
+        text->ForceJustifyLastLine = force;
+        text->SetTextAlignment(taFullJustified);
+        for (const QString& line : lines) text->WrappedText().Add(line);
+        reportengine::PaintText(surface, *text);
+    };
+    paragraph(600, false, {"alpha beta gamma", "delta epsilon" + markup});
+    paragraph(2000, true, {"zeta eta" + markup});
+    paragraph(3000, true, {"single" + markup});
+
+    EnginePtr<TppDrawText> memo = Text("Name\tRoom", 600, 4000, 4200, 4300);
+    memo->IsMemo = true;
+    memo->TabStopPositions().Add("50000");  // 50 mm
+    reportengine::PaintText(surface, *memo);
+
+    const QList<PdfWord> words = page.Words();
+    const double right = 4200 * kPointsPerPixel;
+    EXPECT_NEAR(WordOf(words, "gamma").box.right(), right, 1.5);
+    EXPECT_LT(WordOf(words, "epsilon").box.right(), right - 72) << "the last line stays left-aligned";
+    EXPECT_NEAR(WordOf(words, "eta").box.right(), right, 1.5) << "forced";
+    EXPECT_LT(WordOf(words, "single").box.right(), right - 72) << "one word is not spread";
+    EXPECT_NEAR(WordOf(words, "Room").box.left(), (600 + 50 * kDpi / 25.4) * kPointsPerPixel, 1);
+    EXPECT_NEAR(Px(WordOf(words, "alpha").box.left()), 600, 8);
+}
+
+TEST(PagePainting, LinesHaveTheirWeightInPixelsAndADoubleLinesSecondStrokeLiesFurtherIn) {
+    QImage sheet = Sheet(400, 400);
+    QPainter painter(&sheet);
+    PaintSurface surface(painter, kDpi, kDpi);
+    EnginePtr<TppDrawLine> hairline = Command<TppDrawLine>(10, 20, 300, 60);
+    hairline->Weight = 0;
+    reportengine::PaintLine(surface, *hairline);
+    // 3 points at 600 dpi: 25 pixels; the pen of width 1 puts the second stroke two thicknesses in.
+    EnginePtr<TppDrawLine> twin = Command<TppDrawLine>(10, 100, 300, 300);
+    twin->Weight = 3;
+    twin->LineStyle = lsDouble;
+    twin->LinePosition = lpBottom;
+    reportengine::PaintLine(surface, *twin);
+    EnginePtr<TppDrawLine> thinTwin = Command<TppDrawLine>(340, 10, 390, 300);
+    thinTwin->LineStyle = lsDouble;
+    thinTwin->LinePosition = lpLeft;
+    thinTwin->Pen.Width = 0;
+    reportengine::PaintLine(surface, *thinTwin);
+    painter.end();
+
+    EXPECT_TRUE(Dark(sheet, 100, 20));
+    EXPECT_FALSE(Dark(sheet, 100, 21));
+    EXPECT_FALSE(Dark(sheet, 100, 19));
+    for (int y : {300, 276}) EXPECT_TRUE(Dark(sheet, 100, y)) << y;
+    EXPECT_FALSE(Dark(sheet, 100, 275));
+    EXPECT_FALSE(Dark(sheet, 100, 251 + 0)) << "gap between the strokes";
+    EXPECT_TRUE(Dark(sheet, 100, 250));
+    EXPECT_TRUE(Dark(sheet, 100, 226));
+    EXPECT_FALSE(Dark(sheet, 100, 225));
+    // Two screen pixels at 600 dpi: 12 printer pixels.
+    const int gap = int(ScreenPixelsToUnits(2, utPrinterPixels, reportengine::kHorizontal, &surface));
+    EXPECT_TRUE(Dark(sheet, 340, 100));
+    EXPECT_TRUE(Dark(sheet, 340 + gap, 100));
+    EXPECT_FALSE(Dark(sheet, 340 + gap - 1, 100));
+}
+
+TEST(PagePainting, ShapesFillTheirRectangleAndACircleDrawsNothing) {
+    QImage sheet = Sheet(300, 300);
+    QPainter painter(&sheet);
+    PaintSurface surface(painter, kDpi, kDpi);
+    EnginePtr<TppDrawShape> silver = Command<TppDrawShape>(10, 10, 110, 110);
+    silver->Brush.Color = 0x000000;
+    reportengine::PaintShape(surface, *silver);
+    EnginePtr<TppDrawShape> outline = Command<TppDrawShape>(150, 10, 250, 110);
+    outline->Brush.Style = TppBrushStyle::Clear;
+    reportengine::PaintShape(surface, *outline);
+    EnginePtr<TppDrawShape> circle = Command<TppDrawShape>(10, 150, 110, 250);
+    circle->ShapeType = stCircle;
+    circle->Brush.Color = 0;
+    reportengine::PaintShape(surface, *circle);
+    painter.end();
+
+    EXPECT_TRUE(Dark(sheet, 60, 60));
+    EXPECT_TRUE(Dark(sheet, 150, 60));
+    EXPECT_FALSE(Dark(sheet, 200, 60)) << "a clear brush leaves the inside";
+    EXPECT_FALSE(Dark(sheet, 60, 200));
+}
+
+TEST(PagePainting, StretchedPictureKeepsItsProportionsCentredAndWhiteStaysTransparent) {
+    const int screen = reportengine::ScreenPixelsPerInch();
+    // A picture of 200 x 200 printer pixels: black with a white middle.
+    QImage picture(200 * screen / kDpi, 200 * screen / kDpi, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    for (int y = picture.height() / 4; y < picture.height() * 3 / 4; ++y)
+        for (int x = picture.width() / 4; x < picture.width() * 3 / 4; ++x) picture.setPixel(x, y, qRgb(255, 255, 255));
+
+    QImage sheet = Sheet(300, 200);
+    sheet.fill(Qt::red);
+    QPainter painter(&sheet);
+    PaintSurface surface(painter, kDpi, kDpi);
+    EnginePtr<TppDrawImage> image = Command<TppDrawImage>(0, 0, 100, 50);
+    image->SetPicture(picture);
+    image->Stretch = image->MaintainAspectRatio = image->Center = image->Transparent = true;
+    reportengine::PaintImage(surface, *image);
+    painter.end();
+
+    EXPECT_EQ(sheet.pixel(24, 25), qRgb(255, 0, 0));
+    EXPECT_EQ(sheet.pixel(26, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(sheet.pixel(74, 2), qRgb(0, 0, 0));
+    EXPECT_EQ(sheet.pixel(76, 25), qRgb(255, 0, 0));
+    EXPECT_EQ(sheet.pixel(50, 25), qRgb(255, 0, 0)) << "the white middle lets the sheet show";
+}
