@@ -91,6 +91,14 @@ void TppDevice::SetPublisher(TppPublisher* publisher) {
     if (OnPublisherChange) OnPublisherChange(this);
 }
 
+void TppDevice::DrawPage(TppPage& page) {
+    const TppPageDef pageDef = page.PageDef();
+    for (int index = 0; index < page.GetDrawCommandCount(); ++index) {
+        TppDrawCommand* command = page.GetDrawCommand(index);
+        if (command->Left <= pageDef.mmWidth && command->Top <= pageDef.mmHeight) command->Draw(this);
+    }
+}
+
 void TppDevice::SetActive(bool value) {
     if (!inJob_) active_ = value;
 }

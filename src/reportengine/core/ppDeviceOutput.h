@@ -39,6 +39,8 @@ public:
     virtual void Cancel();
     virtual bool DrawCommand(TppDrawCommand* command) { return false; }
     virtual bool RedrawCommand(TppDrawCommand* command) { return false; }
+    // Draws the page's commands in order; a command that starts beyond the page's width or height is skipped.
+    void DrawPage(TppPage& page);
     // Only while busy.
     virtual void EndJob();
     virtual bool NonFinalPageIsMessage() const { return true; }

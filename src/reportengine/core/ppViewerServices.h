@@ -4,6 +4,7 @@
 
 #include "platform/rtl/ServiceSlot.h"
 #include "reportengine/core/ppComm.h"
+#include "reportengine/core/ppTypes.h"
 
 #include <vector>
 
@@ -49,6 +50,14 @@ public:
 
 protected:
     ~TppOutlineGroupNodeCreator() override = default;
+};
+
+// The page viewer of a preview form, as the producer sets its zoom.
+class IppPreviewViewer {
+public:
+    virtual ~IppPreviewViewer() = default;
+    virtual void SetZoomSetting(TppZoomSettingType setting) = 0;
+    virtual void SetZoomPercentage(int value) = 0;
 };
 
 // Generates a copy of a report on a worker thread; the producer hands it background print jobs.

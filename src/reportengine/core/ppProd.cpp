@@ -1,0 +1,358 @@
+// The producer: print jobs through the publisher, the preview, the job's clean-up and the print events.
+#include "reportengine/core/ppProd.h"
+
+#include "platform/rtl/Clock.h"
+#include "platform/rtl/Messages.h"
+#include "reportengine/core/ppDeviceClasses.h"
+#include "reportengine/core/ppDeviceScreen.h"
+#include "reportengine/core/ppTypesResourceManager.h"
+#include "reportengine/core/ppViewerServices.h"
+
+#include <QCoreApplication>
+
+using reportengine::EngineClass;
+using reportengine::EngineComponent;
+using reportengine::EngineObject;
+
+namespace {
+
+const reportengine::ClassRegistration<TppProducer> producerClassRegistration;
+
+bool IsScreenDeviceClass(const TppDeviceClass* deviceClass) {
+    return deviceClass && deviceClass->engineClass.InheritsFrom(TppScreenDevice::StaticClass());
+}
+
+// The conversion of an older definition waits this long for the bands' conversion timers.
+constexpr quint32 kConversionWaitMs = 1000;
+
+}  // namespace
+
+const EngineClass& TppProducer::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppProducer"), &TppRelative::StaticClass());
+    return cls;
+}
+
+TppProducer::TppProducer(EngineComponent* owner)
+    : TppRelative(owner),
+      backgroundPrintSettings_(new TppBackgroundPrintSettings()),
+      previewFormSettings_(new TppPreviewFormSettings()),
+      printerSetup_(new TppPrinterSetup(this)),
+      textSearchSettings_(new TppTextSearchSettings()) {
+    publisher_ = new TppPublisher(this);
+    publisher_->OnNeedPages = [this](TppPublisher* sender, TppPageRequest* request) { PageRequest(sender, request); };
+    printerSetup_->OnGetPrinter = [this](TppPrinterSetup*, const reportengine::PrinterResolution*& printer) {
+        printer = GetPrinter();
+    };
+    printerSetup_->OnValidatePageDef = [this](TppPrinterSetup* sender, TppPageDef* pageDef, bool& valid) {
+        ValidatePageDef(sender, pageDef, valid);
+    };
+    printerSetup_->OnPageDefChange = [this](TppPrinterSetup*) { PageDefChanged(); };
+    printerSetup_->OnSettingsChange = [this](TppPrinterSetup*) { PrinterSetupChanged(); };
+    previewFormSettings_->OnChange = [this](TppPreviewFormSettings*) { ApplyPreviewFormSettings(); };
+}
+
+TppProducer::~TppProducer() = default;
+
+void TppProducer::Dismantle() {
+    // The windows learn that their report goes before they are freed.
+    for (TppEngineForm** form : {reinterpret_cast<TppEngineForm**>(&previewForm_), &cancelDialog_}) {
+        TppEngineForm* window = *form;
+        if (!window) continue;
+        *form = nullptr;
+        window->DestroyNotify = nullptr;
+        window->SendMessage(reportengine::kReportDestroyedMessage, reportengine::kReportDestroyedParam);
+        window->Free();
+    }
+    TppRelative::Dismantle();
+}
+
+bool TppProducer::IsReadingOrLoading() const {
+    return ComponentState() & (reportengine::csReading | reportengine::csLoading);
+}
+
+void TppProducer::FireNotify(const TNotifyEvent& handler, int eventId) {
+    if (handler) handler(this);
+    BroadcastEvent(this, eventId, nullptr);
+}
+
+// ---- print jobs
+
+void TppProducer::Print() {
+    if (convertedFromPre40_) {
+        if (printing_) return;
+        WaitForConversion();
+    }
+    producing_ = true;
+    if (deviceType_ == TppScreenDevice::DeviceClass().DeviceName()) ShowPreview();
+    else PrintToPrinter();
+}
+
+void TppProducer::PrintToPrinter() {
+    // The road to paper and files is not open yet; the call ends as an abandoned job does, so that the report
+    // is not left producing and unable to reset.
+    producing_ = false;
+}
+
+void TppProducer::WaitForConversion() {
+    if (printing_) return;
+    ShowMessage(QStringLiteral("This report will be converted to 4.0 format before printing."));
+    printing_ = true;
+    try {
+        rtl::Clock& clock = rtl::CurrentClock();
+        const quint32 start = clock.TickCount();
+        while (clock.TickCount() - start < kConversionWaitMs) {
+            if (QCoreApplication::instance()) QCoreApplication::processEvents();
+            clock.Sleep(10);
+        }
+    } catch (...) {
+        printing_ = false;
+        throw;
+    }
+    convertedFromPre40_ = false;
+    printing_ = false;
+}
+
+void TppProducer::ShowPreview() {
+    if (previewForm_) return;
+    CreatePreviewForm();
+    if (!previewForm_) {
+        // Without a preview nothing is produced.
+        producing_ = false;
+        return;
+    }
+    DoAssignPreviewFormSettings();
+    ApplyPreviewFormSettings();
+    DoPreviewFormCreate();
+    if (!previewForm_) return;
+    if (modalPreview_) {
+        previewForm_->ActivateNotify = [this](EngineObject*) { PreviewFormActivate(); };
+        previewForm_->ShowModal();
+    } else {
+        previewForm_->Show();
+        PrintToDevices();
+    }
+    ProcessMessages();
+}
+
+void TppProducer::CreatePreviewForm() {
+    const EngineClass* formClass = FindFormClass(TppCustomPreviewer::StaticClass());
+    EngineObject* created = formClass ? formClass->Create(this) : nullptr;
+    auto* form = dynamic_cast<TppCustomPreviewer*>(created);
+    if (!form) {
+        EngineObject::FreeObject(created);
+        return;
+    }
+    previewForm_ = form;
+    form->CloseNotify = [this](EngineObject*) { PreviewFormClosing(); };
+    form->DestroyNotify = [this](EngineObject*) { previewForm_ = nullptr; };
+    form->CancelNotify = [this](EngineObject*) { CancelPrint(); };
+    form->SetReport(this);
+}
+
+void TppProducer::ApplyPreviewFormSettings() {
+    if (!previewForm_) return;
+    if (auto* viewer = dynamic_cast<IppPreviewViewer*>(previewForm_->Viewer())) {
+        viewer->SetZoomSetting(previewFormSettings_->ZoomSetting());
+        if (previewFormSettings_->ZoomSetting() == zsPercentage)
+            viewer->SetZoomPercentage(previewFormSettings_->ZoomPercentage());
+    }
+    previewForm_->SetWindowState(previewFormSettings_->WindowState());
+    previewForm_->Init();
+}
+
+void TppProducer::PreviewFormActivate() {
+    if (deviceType_ == TppScreenDevice::DeviceClass().DeviceName()) PrintToDevices();
+}
+
+void TppProducer::PreviewFormClosing() {
+    producing_ = false;
+    DoAfterPrint();
+    DoPreviewFormClose();
+}
+
+void TppProducer::PrintToDevices() {
+    if (backgroundPrintSettings_->Active() && !IsScreenDeviceClass(GetDeviceClass())) {
+        PrintInBackground();
+        return;
+    }
+    try {
+        StartJob();
+        RequestPages();
+    } catch (...) {
+        EndJob();
+        throw;
+    }
+    EndJob();
+}
+
+void TppProducer::StartJob() {
+    if (convertedFromPre40_) {
+        if (printing_) return;
+        WaitForConversion();
+        // The converted definition prints as one whole job.
+        DoBeforePrint();
+        if (!resultsInitialized_ && !cancelRequested_) publisher_->Clear();
+        resultsInitialized_ = true;
+        cancelRequested_ = false;
+        publisher_->RequestPages();
+        if (cancelRequested_) publisher_->Cancel();
+        if (!IsScreenDeviceClass(GetDeviceClass())) {
+            DoAfterPrint();
+            DoPrintingComplete();
+        }
+        return;
+    }
+    DoBeforePrint();
+    // A cancelled job keeps its results until the next Reset.
+    if (!resultsInitialized_ && !cancelRequested_) publisher_->Clear();
+    resultsInitialized_ = true;
+    cancelRequested_ = false;
+    publisher_->StartJob();
+}
+
+void TppProducer::RequestPages() { publisher_->RequestPages(); }
+
+void TppProducer::EndJob() {
+    if (!cancelRequested_) publisher_->EndJob();
+    if (!EndsPrintJob()) return;
+    DoAfterPrint();
+    DoPrintingComplete();
+    FreePrintObjects();
+}
+
+bool TppProducer::EndsPrintJob() { return !IsScreenDeviceClass(GetDeviceClass()); }
+
+void TppProducer::FreePrintObjects() {
+    if (cancelDialog_) {
+        if (modalCancelDialog_) cancelDialog_->SetModalResult(1);
+        else cancelDialog_->Close();
+    }
+    if (resetAfterJob_) {
+        producing_ = false;
+        publisher_->Reset();
+        Reset();
+        producing_ = true;
+    }
+    if (!SavePrinterSetup && printerSetupBeforeJob_) {
+        printerSetup_->SetNotificationsEnabled(false);
+        printerSetup_->Assign(printerSetupBeforeJob_.get());
+        printerSetup_->SetNotificationsEnabled(true);
+    }
+    EngineObject::FreeObject(std::exchange(printDialog_, nullptr));
+    printerSetupBeforeJob_.reset();
+    EngineObject::FreeObject(std::exchange(fileDevice_, nullptr));
+    EngineObject::FreeObject(std::exchange(printerDevice_, nullptr));
+    producing_ = false;
+    resetAfterJob_ = false;
+    BroadcastEvent(this, reportengine::kEventPrintJobFreed, nullptr);
+}
+
+void TppProducer::Cancel() {
+    cancelRequested_ = true;
+    publisher_->Cancel();
+}
+
+void TppProducer::CancelPrint() {
+    Cancel();
+    DoCancel();
+}
+
+void TppProducer::Reset() {
+    if (printing_) return;
+    resultsInitialized_ = false;
+    cancelRequested_ = false;
+}
+
+void TppProducer::PageRequest(TppPublisher* sender, TppPageRequest* request) { DoPageRequest(sender, request); }
+
+void TppProducer::HandlePrintException(const std::exception&) { publisher_->Cancel(); }
+
+void TppProducer::PrintInBackground() {
+    InternalPrintInBackground(nullptr, deviceType_, textFileName_, archiveFileName_);
+}
+
+void TppProducer::InternalPrintInBackground(const TppPageRequest* request, const QString& deviceType,
+                                            const QString& textFileName, const QString& archiveFileName) {
+    if (deviceType == TppScreenDevice::DeviceClass().DeviceName())
+        throw EBackgroundPrintError(
+            QStringLiteral("TppProducer.InternalPrintInBackground: Cannot print to the screen in the background."));
+    CurrentBackgroundPrintManager().Print(this, request, textFileName, archiveFileName, deviceType);
+}
+
+void TppProducer::ProcessMessages() {
+    if (enableProcessMessages_ && QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+const TppDeviceClass* TppProducer::GetDeviceClass() const { return FindDeviceClass(deviceType_); }
+
+// ---- events
+
+void TppProducer::NotifyAfterPrint() {
+    if (!beforePrintSent_) return;
+    beforePrintSent_ = false;
+    BroadcastEvent(this, reportengine::kEventAfterPrint, nullptr);
+}
+
+void TppProducer::NotifyBeforePrint() {
+    if (beforePrintSent_) return;
+    beforePrintSent_ = true;
+    BroadcastEvent(this, reportengine::kEventBeforePrint, nullptr);
+}
+
+void TppProducer::NotifyReportStart() { BroadcastEvent(this, reportengine::kEventReportStart, nullptr); }
+
+void TppProducer::NotifyReportEnd() { BroadcastEvent(this, reportengine::kEventReportEnd, nullptr); }
+
+void TppProducer::DoAfterPrint() {
+    NotifyAfterPrint();
+    if (AfterPrint) AfterPrint(this);
+}
+
+void TppProducer::DoBeforePrint() {
+    if (BeforePrint) BeforePrint(this);
+}
+
+void TppProducer::DoCancel() { FireNotify(OnCancel, reportengine::kEventCancel); }
+
+void TppProducer::DoCancelDialogCreate() { FireNotify(OnCancelDialogCreate, reportengine::kEventCancelDialogCreate); }
+
+void TppProducer::DoCancelDialogClose() { FireNotify(OnCancelDialogClose, reportengine::kEventCancelDialogClose); }
+
+void TppProducer::DoPageRequest(TppPublisher* sender, TppPageRequest* request) {
+    if (OnPageRequest) OnPageRequest(sender, request);
+}
+
+void TppProducer::DoAssignPreviewFormSettings() {
+    FireNotify(OnAssignPreviewFormSettings, reportengine::kEventAssignPreviewFormSettings);
+}
+
+void TppProducer::DoPreviewFormCreate() {
+    if (previewForm_) {
+        previewForm_->SetLanguageIndex(languageIndex_);
+        if (!icon_.isNull()) previewForm_->SetIcon(icon_);
+    }
+    FireNotify(OnPreviewFormCreate, reportengine::kEventPreviewFormCreate);
+}
+
+void TppProducer::DoPreviewFormClose() {
+    if (printing_) Cancel();
+    FireNotify(OnPreviewFormClose, reportengine::kEventPreviewFormClose);
+}
+
+void TppProducer::DoPrintDialogCreate() { FireNotify(OnPrintDialogCreate, reportengine::kEventPrintDialogCreate); }
+
+void TppProducer::DoPrintDialogClose() { FireNotify(OnPrintDialogClose, reportengine::kEventPrintDialogClose); }
+
+void TppProducer::DoPrintingComplete() {
+    if (OnPrintingComplete) OnPrintingComplete(this);
+}
+
+void TppProducer::DoSaveText(EngineObject* sender, QString& text) {
+    if (OnSaveText) OnSaveText(sender, text);
+    TraParamList params;
+    params.AddParam(QStringLiteral("Text"), reportengine::DataCode::String, nullptr, QString(), false, true);
+    params.SetParamPointer(0, text);
+    BroadcastEvent(this, reportengine::kEventSaveText, &params);
+}
+
+void TppProducer::LanguageChanged() { textSearchSettings_->LanguageChanged(); }

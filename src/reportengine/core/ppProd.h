@@ -1,0 +1,243 @@
+// TppProducer: the part of a report that runs print jobs: where output goes, its printer setup, publisher and
+// settings objects, the preview found through the form registry, the job's steps and the report's print events.
+#pragma once
+
+#include "reportengine/core/ppBackgroundPrintSettings.h"
+#include "reportengine/core/ppDevicePublisher.h"
+#include "reportengine/core/ppForms.h"
+#include "reportengine/core/ppPreviewFormSettings.h"
+#include "reportengine/core/ppPrintrSetup.h"
+#include "reportengine/core/ppRelatv.h"
+#include "reportengine/core/ppTextSearchSettings.h"
+#include "reportengine/core/ppTypes.h"
+
+#include <QIcon>
+#include <functional>
+
+struct TppDeviceClass;
+
+namespace reportengine {
+// The engine events a producer broadcasts to its listeners.
+enum ProducerEventId : int {
+    kEventAfterPrint = 0,
+    kEventBeforePrint = 1,
+    kEventCancel = 2,
+    kEventCancelDialogCreate = 3,
+    kEventCancelDialogClose = 4,
+    kEventPreviewFormCreate = 5,
+    kEventPreviewFormClose = 6,
+    kEventPrintDialogCreate = 7,
+    kEventPrintDialogClose = 8,
+    kEventSaveText = 9,
+    kEventReportStart = 70,
+    kEventReportEnd = 71,
+    kEventPrintJobFreed = 89,
+    kEventAssignPreviewFormSettings = 105
+};
+}  // namespace reportengine
+
+class TppProducer : public TppRelative {
+    REPORTENGINE_CLASS(TppProducer)
+public:
+    using TNotifyEvent = std::function<void(reportengine::EngineObject* Sender)>;
+
+    explicit TppProducer(reportengine::EngineComponent* owner);
+
+    // ---- print jobs
+    virtual void Print();
+    virtual void PrintToDevices();
+    virtual void PrintInBackground();
+    // Hands the job to the background print manager; the screen cannot be printed to in the background.
+    virtual void InternalPrintInBackground(const TppPageRequest* aPageRequest, const QString& aDeviceType,
+                                           const QString& aTextFileName, const QString& aArchiveFileName);
+    virtual void StartJob();
+    virtual void RequestPages();
+    virtual void EndJob();
+    virtual void Cancel();
+    // The dialogs' and the preview's cancel: Cancel, then the cancel events.
+    void CancelPrint();
+    // Unless printing, the publisher counts as not cleared for these results and no cancel is pending.
+    virtual void Reset();
+    // The publisher's OnNeedPages; a report generates the pages here.
+    virtual void PageRequest(TppPublisher* Sender, TppPageRequest* aPageRequest);
+    // An error stopped generation: the devices are cancelled.
+    virtual void HandlePrintException(const std::exception& error);
+    virtual bool EndsPrintJob();
+    void ShowPreview();
+    // Lets the application handle pending events between bands and pages, when enabled.
+    void ProcessMessages();
+    // The printer for this report with its setup applied; none until the engine has a printer object.
+    const reportengine::PrinterResolution* GetPrinter() const { return nullptr; }
+    const TppDeviceClass* GetDeviceClass() const;
+
+    virtual void NotifyAfterPrint();
+    virtual void NotifyBeforePrint();
+    virtual void NotifyReportStart();
+    virtual void NotifyReportEnd();
+
+    // ---- settings (refused while printing where noted)
+    bool AllowPrintToArchive() const { return allowPrintToArchive_; }
+    void SetAllowPrintToArchive(bool value);
+    bool AllowPrintToFile() const { return allowPrintToFile_; }
+    void SetAllowPrintToFile(bool value);
+    const QString& ArchiveFileName() const { return archiveFileName_; }
+    // Also resets the report and every device of the publisher.
+    void SetArchiveFileName(const QString& value);
+    bool ModalCancelDialog() const { return modalCancelDialog_; }
+    void SetModalCancelDialog(bool value);
+    bool ModalPreview() const { return modalPreview_; }
+    void SetModalPreview(bool value);
+    bool ShowCancelDialog() const { return showCancelDialog_; }
+    void SetShowCancelDialog(bool value);
+    bool ShowPrintDialog() const { return showPrintDialog_; }
+    void SetShowPrintDialog(bool value);
+    const QString& TextFileName() const { return textFileName_; }
+    void SetTextFileName(const QString& value);
+    TppFileType TextFileType() const { return textFileType_; }
+    void SetTextFileType(TppFileType value);
+    const QIcon& Icon() const { return icon_; }
+    void SetIcon(const QIcon& value);
+    const QString& DeviceType() const { return deviceType_; }
+    // Outside reading and loading, a name no device class answers leaves the previous value.
+    virtual void SetDeviceType(const QString& value);
+    // 0 "Printer", 1 "Screen", 2 "TextFile", 3 "ArchiveFile".
+    void SetDevice(int kind);
+    TppLanguageType Language() const { return language_; }
+    virtual void SetLanguage(TppLanguageType value);
+    int LanguageIndex() const { return languageIndex_; }
+    bool EnableProcessMessages() const { return enableProcessMessages_; }
+    virtual void SetEnableProcessMessages(bool value) { enableProcessMessages_ = value; }
+    TppPrinterSetup* PrinterSetup() const { return printerSetup_.get(); }
+    // Copies the setup and announces a changed page or other settings.
+    void SetPrinterSetup(TppPrinterSetup* value);
+    TppPreviewFormSettings* PreviewFormSettings() const { return previewFormSettings_.get(); }
+    void SetPreviewFormSettings(TppPreviewFormSettings* value);
+    TppTextSearchSettings* TextSearchSettings() const { return textSearchSettings_.get(); }
+    void SetTextSearchSettings(TppTextSearchSettings* value);
+    TppBackgroundPrintSettings* BackgroundPrintSettings() const { return backgroundPrintSettings_.get(); }
+    void SetBackgroundPrintSettings(TppBackgroundPrintSettings* value);
+    TppPublisher* Publisher() const { return publisher_; }
+    TppCustomPreviewer* PreviewForm() const { return previewForm_; }
+    TppEngineForm* CancelDialog() const { return cancelDialog_; }
+    TppEngineForm* PrintDialog() const { return printDialog_; }
+    TppDevice* FileDevice() const { return fileDevice_; }
+    TppDevice* PrinterDevice() const { return printerDevice_; }
+    bool Printing() const { return printing_; }
+    void SetPrinting(bool value) { printing_ = value; }
+    bool Producing() const { return producing_; }
+    bool CancelRequested() const { return cancelRequested_; }
+    bool ResultsInitialized() const { return resultsInitialized_; }
+    bool Converted() const { return converted_; }
+    bool ConvertedFromPre40() const { return convertedFromPre40_; }
+    int CurrentPage() const { return currentPage_; }
+    void SetCurrentPage(int value) { currentPage_ = value; }
+    const QString& Version() const { return version_; }
+    int VersionNo() const { return versionNo_; }
+    bool SavePrinterSetup = false;
+    bool ShowAutoSearchDialog = false;
+
+    void TakeChildrenFrom(TppRelative* source) override;
+    bool StoresDesignPosition() const override { return true; }
+
+    TNotifyEvent AfterPrint;
+    TNotifyEvent BeforePrint;
+    TNotifyEvent OnCancel;
+    TNotifyEvent OnCancelDialogCreate;
+    TNotifyEvent OnCancelDialogClose;
+    TppPageRequestEvent OnPageRequest;
+    TNotifyEvent OnAssignPreviewFormSettings;
+    TNotifyEvent OnPreviewFormCreate;
+    TNotifyEvent OnPreviewFormClose;
+    TNotifyEvent OnPrintDialogCreate;
+    TNotifyEvent OnPrintDialogClose;
+    TppSaveTextEvent OnSaveText;
+    TNotifyEvent OnPrintingComplete;
+
+protected:
+    ~TppProducer() override;
+    void Dismantle() override;
+
+    virtual void DoAfterPrint();
+    virtual void DoBeforePrint();
+    virtual void DoCancel();
+    virtual void DoCancelDialogCreate();
+    virtual void DoCancelDialogClose();
+    virtual void DeviceCreated(TppDevice* aDevice) {}
+    virtual void DoPageRequest(TppPublisher* Sender, TppPageRequest* aPageRequest);
+    virtual void DoAssignPreviewFormSettings();
+    virtual void DoPreviewFormCreate();
+    virtual void DoPreviewFormClose();
+    virtual void DoPrintDialogCreate();
+    virtual void DoPrintDialogClose();
+    virtual void DoPrintingComplete();
+    virtual void DoSaveText(reportengine::EngineObject* Sender, QString& Text);
+    virtual void LanguageChanged();
+    virtual void PrinterSetupChanged() {}
+    virtual void PageDefChanged() { PrinterSetupChanged(); }
+    virtual void ValidatePageDef(TppPrinterSetup* Sender, TppPageDef* aPageDef, bool& aValid) {}
+    void FreePrintObjects();
+    bool IsReadingOrLoading() const;
+
+private:
+    void PrintToPrinter();
+    void WaitForConversion();
+    void CreatePreviewForm();
+    void ApplyPreviewFormSettings();
+    void PreviewFormActivate();
+    void PreviewFormClosing();
+    void ResetDevices();
+    void FireNotify(const TNotifyEvent& handler, int eventId);
+    // Stores a setting unless printing.
+    template <class T>
+    void StoreUnlessPrinting(T& field, const T& value) {
+        if (!printing_) field = value;
+    }
+
+    bool allowPrintToArchive_ = false;
+    bool allowPrintToFile_ = false;
+    QString archiveFileName_;
+    reportengine::EnginePtr<TppBackgroundPrintSettings> backgroundPrintSettings_;
+    bool beforePrintSent_ = false;
+    TppEngineForm* cancelDialog_ = nullptr;
+    bool converted_ = false;
+    bool convertedFromPre40_ = false;
+    int currentPage_ = 1;
+    QString deviceType_ = QStringLiteral("Screen");
+    bool enableProcessMessages_ = true;
+    TppDevice* fileDevice_ = nullptr;
+    QIcon icon_;
+    bool resultsInitialized_ = false;
+    TppLanguageType language_ = lgDefault;
+    int languageIndex_ = 0;
+    bool modalCancelDialog_ = true;
+    bool modalPreview_ = true;
+    reportengine::EnginePtr<TppPrinterSetup> printerSetupBeforeJob_;
+    TppCustomPreviewer* previewForm_ = nullptr;
+    reportengine::EnginePtr<TppPreviewFormSettings> previewFormSettings_;
+    bool cancelRequested_ = false;
+    TppDevice* printerDevice_ = nullptr;
+    reportengine::EnginePtr<TppPrinterSetup> printerSetup_;
+    TppEngineForm* printDialog_ = nullptr;
+    bool printing_ = false;
+    bool producing_ = false;
+    TppPublisher* publisher_ = nullptr;
+    bool resetAfterJob_ = false;
+    bool showCancelDialog_ = true;
+    bool showPrintDialog_ = true;
+    QString textFileName_;
+    TppFileType textFileType_ = ftComma;
+    reportengine::EnginePtr<TppTextSearchSettings> textSearchSettings_;
+    QString version_ = QStringLiteral("1.0");
+    int versionNo_ = 1000;
+};
+
+// Answers for the producer's names without listing them: its settings, its job objects, Cancel and its events.
+class TraTppProducerRTTI : public TraDescription<TraTppProducerRTTI, TraTppRelativeRTTI> {
+public:
+    const reportengine::EngineClass& GetRefClass() const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+};

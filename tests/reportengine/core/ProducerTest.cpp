@@ -1,0 +1,282 @@
+// The producer: preview jobs through a registered previewer and its screen device, cancelled jobs, errors during
+// generation, the form-class registry, refused settings and drawing a page within its bounds.
+#include "reportengine/core/ppDeviceClasses.h"
+#include "reportengine/core/ppDeviceScreen.h"
+#include "reportengine/core/ppDrwCmd.h"
+#include "reportengine/core/ppProd.h"
+#include "reportengine/support/RecordingDevice.h"
+
+#include <gtest/gtest.h>
+
+using reportengine::EngineClass;
+using reportengine::EngineComponent;
+using reportengine::EngineObject;
+using reportengine::EnginePtr;
+using reportengine::testing::RecordingDevice;
+
+namespace {
+
+// A report that publishes canned pages; it can fail or be cancelled at a page.
+class CannedReport : public TppProducer {
+    REPORTENGINE_CLASS(CannedReport)
+public:
+    using TppProducer::TppProducer;
+    void PageRequest(TppPublisher* sender, TppPageRequest* request) override {
+        TppProducer::PageRequest(sender, request);
+        try {
+            for (int no = 1; no <= pageCount; ++no) {
+                if (no == failAt) throw EConvertError(QStringLiteral("bad value"));
+                if (no == cancelAt) {
+                    Cancel();
+                    return;
+                }
+                EnginePtr<TppPage> page(new TppPage(nullptr));
+                page->AbsolutePageNo = no;
+                page->AbsolutePageCount = no;
+                page->FirstPage = no == 1;
+                page->LastPage = no == pageCount;
+                page->Final = true;
+                Publisher()->PublishPage(*page);
+            }
+        } catch (const std::exception& error) {
+            HandlePrintException(error);
+            throw EPrintError(QStringLiteral("Cannot generate report.\r\n\r\n") + error.what());
+        }
+    }
+    int pageCount = 3;
+    int failAt = 0;
+    int cancelAt = 0;
+
+protected:
+    ~CannedReport() override = default;
+};
+
+const EngineClass& CannedReport::StaticClass() {
+    static const EngineClass cls(QStringLiteral("CannedReport"), &TppProducer::StaticClass());
+    return cls;
+}
+
+// A preview whose viewer connects a screen device to the report's publisher; a modal show activates the form,
+// then closes it.
+class TestPreviewer : public TppCustomPreviewer {
+    REPORTENGINE_CLASS(TestPreviewer)
+public:
+    explicit TestPreviewer(EngineComponent* owner) : TppCustomPreviewer(owner), screen_(new TppScreenDevice(this)) {}
+    void ReportChanged() override { screen_->SetPublisher(Report() ? Report()->Publisher() : nullptr); }
+    void Show() override { ++shown; }
+    int ShowModal() override {
+        ++shown;
+        if (ActivateNotify) ActivateNotify(this);
+        if (CloseNotify) CloseNotify(this);
+        Free();
+        return 1;
+    }
+    void Close() override {}
+    void SetModalResult(int) override {}
+    TppScreenDevice* Screen() const { return screen_; }
+    int shown = 0;
+
+protected:
+    ~TestPreviewer() override = default;
+
+private:
+    TppScreenDevice* screen_;
+};
+
+const EngineClass& TestPreviewer::StaticClass() {
+    static EngineClass cls(QStringLiteral("TestPreviewer"), &TppCustomPreviewer::StaticClass());
+    static const bool made = [] {
+        reportengine::ClassBuilder<TestPreviewer>(cls).Creatable();
+        return true;
+    }();
+    (void)made;
+    return cls;
+}
+
+class OtherPreviewer : public TestPreviewer {
+    REPORTENGINE_CLASS(OtherPreviewer)
+public:
+    using TestPreviewer::TestPreviewer;
+};
+
+const EngineClass& OtherPreviewer::StaticClass() {
+    static const EngineClass cls(QStringLiteral("OtherPreviewer"), &TestPreviewer::StaticClass());
+    return cls;
+}
+
+const TppDeviceClass& RecordingDeviceClass() {
+    static const TppDeviceClass deviceClass{RecordingDevice::StaticClass(), QStringLiteral("Recording")};
+    return deviceClass;
+}
+
+class ProducerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFormClass(TppCustomPreviewer::StaticClass(), TestPreviewer::StaticClass());
+        RegisterDeviceClass(&RecordingDeviceClass());
+        listener_->EventMask().set();
+        listener_->OnEventNotify = [this](TppCommunicator*, TppCommunicator*, int id, TraParamList*) {
+            log_ << QStringLiteral("event %1").arg(id);
+        };
+        report_->AddEventListener(listener_.get());
+        report_->Publisher()->AddEventListener(listener_.get());
+        report_->AfterPrint = [this](EngineObject*) { log_ << QStringLiteral("AfterPrint"); };
+        report_->OnPrintingComplete = [this](EngineObject*) { log_ << QStringLiteral("PrintingComplete"); };
+    }
+    void TearDown() override {
+        UnregisterFormClass(&TppCustomPreviewer::StaticClass());
+        UnregisterDeviceClass(&RecordingDeviceClass());
+    }
+    int Count(const QString& entry) const { return static_cast<int>(log_.count(entry)); }
+
+    EnginePtr<TppCommunicator> listener_{new TppCommunicator(nullptr)};
+    EnginePtr<CannedReport> report_{new CannedReport(nullptr)};
+    QStringList log_;
+};
+
+TEST_F(ProducerFixture, ModalPreviewPrintsEveryPageToTheViewerAndEndsWhenTheFormCloses) {
+    TppScreenDevice* screen = nullptr;
+    report_->OnPreviewFormCreate = [&](EngineObject*) {
+        screen = static_cast<TestPreviewer*>(report_->PreviewForm())->Screen();
+        screen->AddEventListener(listener_.get());
+        report_->NotifyBeforePrint();
+    };
+    report_->Print();
+
+    EXPECT_EQ(report_->PreviewForm(), nullptr);
+    EXPECT_FALSE(report_->Producing());
+    EXPECT_EQ(Count(QStringLiteral("event 98")), 3);
+    EXPECT_EQ(Count(QStringLiteral("event 1")), 1);
+    // AfterPrint comes with the closing form, after the last page, and the job itself fires nothing more.
+    ASSERT_EQ(Count(QStringLiteral("AfterPrint")), 1);
+    EXPECT_GT(log_.indexOf(QStringLiteral("AfterPrint")), log_.lastIndexOf(QStringLiteral("event 98")));
+    EXPECT_EQ(log_.indexOf(QStringLiteral("AfterPrint")), log_.indexOf(QStringLiteral("event 0")) + 1);
+    EXPECT_EQ(Count(QStringLiteral("PrintingComplete")), 0);
+    EXPECT_EQ(Count(QStringLiteral("event 89")), 0);
+    EXPECT_EQ(log_.indexOf(QStringLiteral("event 6")), log_.size() - 1);
+}
+
+TEST_F(ProducerFixture, WithoutARegisteredPreviewNothingIsProduced) {
+    UnregisterFormClass(&TppCustomPreviewer::StaticClass());
+    report_->Print();
+    EXPECT_FALSE(report_->Producing());
+    EXPECT_EQ(Count(QStringLiteral("event 99")), 0);
+}
+
+TEST_F(ProducerFixture, ACancelledJobSkipsTheDevicesEndButStillCompletesAndKeepsItsResultsUntilReset) {
+    report_->SetDeviceType(QStringLiteral("Recording"));
+    auto* device = new RecordingDevice(report_.get());
+    device->SetPublisher(report_->Publisher());
+    report_->cancelAt = 2;
+    report_->PrintToDevices();
+
+    EXPECT_EQ(device->Log(), QStringList({"StartJob", "Page 1", "Cancel"}));
+    EXPECT_EQ(Count(QStringLiteral("AfterPrint")), 1);
+    EXPECT_EQ(Count(QStringLiteral("PrintingComplete")), 1);
+    EXPECT_EQ(Count(QStringLiteral("event 89")), 1);
+    EXPECT_EQ(Count(QStringLiteral("event 109")), 1);
+
+    report_->StartJob();
+    EXPECT_EQ(Count(QStringLiteral("event 109")), 1) << "a cancelled job's results stay until Reset";
+    EXPECT_TRUE(report_->ResultsInitialized());
+    report_->Reset();
+    report_->StartJob();
+    EXPECT_EQ(Count(QStringLiteral("event 109")), 2);
+}
+
+TEST_F(ProducerFixture, AnErrorDuringGenerationReachesTheCallerAfterTheJobEnded) {
+    report_->SetDeviceType(QStringLiteral("Recording"));
+    auto* device = new RecordingDevice(report_.get());
+    device->SetPublisher(report_->Publisher());
+    report_->failAt = 2;
+    try {
+        report_->PrintToDevices();
+        FAIL() << "no error";
+    } catch (const EPrintError& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Cannot generate report.\r\n\r\nbad value"));
+    }
+    // The job still ends on the publisher; the cancelled device is no longer busy with it.
+    EXPECT_EQ(device->Log(), QStringList({"StartJob", "Page 1", "Cancel", "EndJob"}));
+    EXPECT_EQ(Count(QStringLiteral("event 89")), 1);
+    EXPECT_FALSE(device->Busy());
+}
+
+TEST_F(ProducerFixture, TheLaterFormRegisteredForAClassWinsAndUnregisteringLeavesNone) {
+    RegisterFormClass(TppCustomPreviewer::StaticClass(), OtherPreviewer::StaticClass());
+    EXPECT_EQ(FindFormClass(TppCustomPreviewer::StaticClass()), &OtherPreviewer::StaticClass());
+    EXPECT_EQ(reportengine::FindClass(QStringLiteral("TestPreviewer")), nullptr);
+    UnregisterFormClass(&TppCustomPreviewer::StaticClass());
+    EXPECT_EQ(FindFormClass(TppCustomPreviewer::StaticClass()), nullptr);
+    EXPECT_EQ(reportengine::FindClass(QStringLiteral("OtherPreviewer")), nullptr);
+    UnregisterFormClass(&TppCustomPreviewer::StaticClass());
+}
+
+TEST_F(ProducerFixture, SettingsAreRefusedWhilePrintingAndAnUnknownDeviceKeepsTheOld) {
+    report_->SetDeviceType(QStringLiteral("NoSuchDevice"));
+    EXPECT_EQ(report_->DeviceType(), QStringLiteral("Screen"));
+    report_->SetDeviceType(QStringLiteral("Recording"));
+    EXPECT_EQ(report_->DeviceType(), QStringLiteral("Recording"));
+
+    report_->SetPrinting(true);
+    report_->SetTextFileName(QStringLiteral("out.txt"));
+    report_->SetModalPreview(false);
+    report_->SetArchiveFileName(QStringLiteral("a.raf"));
+    EXPECT_TRUE(report_->TextFileName().isEmpty());
+    EXPECT_TRUE(report_->ModalPreview());
+    EXPECT_TRUE(report_->ArchiveFileName().isEmpty());
+    report_->SetPrinting(false);
+    report_->SetTextFileName(QStringLiteral("out.txt"));
+    EXPECT_EQ(report_->TextFileName(), QStringLiteral("out.txt"));
+}
+
+TEST_F(ProducerFixture, TheDescriptionWritesThroughTheAccessorsAndCancels) {
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(report_->ClassType());
+    ASSERT_EQ(description, &TraTppProducerRTTI::Instance());
+    EXPECT_TRUE(description->SetPropValue(report_.get(), QStringLiteral("DeviceType"), QStringLiteral("Nowhere")));
+    EXPECT_EQ(report_->DeviceType(), QStringLiteral("Screen"));
+    TraPropRec rec;
+    ASSERT_TRUE(description->GetPropRec(report_->ClassType(), QStringLiteral("OnSaveText"), rec));
+    EXPECT_EQ(rec.EventID, 9);
+    ASSERT_TRUE(rec.Params);
+    EXPECT_TRUE(rec.Params->GetParamRec(0).IsVar);
+    TraParamList none;
+    EXPECT_TRUE(description->CallMethod(report_.get(), QStringLiteral("Cancel"), none));
+    EXPECT_TRUE(report_->CancelRequested());
+}
+
+TEST_F(ProducerFixture, TheScreenCannotPrintInTheBackground) {
+    EXPECT_THROW(report_->InternalPrintInBackground(nullptr, QStringLiteral("Screen"), QString(), QString()),
+                 EBackgroundPrintError);
+    // Without a background print manager the job is refused by name, not dropped.
+    EXPECT_THROW(report_->InternalPrintInBackground(nullptr, QStringLiteral("Recording"), QString(), QString()),
+                 EBackgroundPrintError);
+}
+
+// Counts the commands it is asked to draw.
+class CountingDevice : public TppDevice {
+public:
+    using TppDevice::TppDevice;
+    bool DrawCommand(TppDrawCommand* command) override {
+        drawn.push_back(command->Left);
+        return true;
+    }
+    std::vector<int> drawn;
+};
+
+TEST(DevicePageDrawing, CommandsStartingBeyondThePageAreSkipped) {
+    EnginePtr<TppPage> page(new TppPage(nullptr));
+    const TppPageDef pageDef = page->PageDef();
+    for (int left : {0, pageDef.mmWidth, pageDef.mmWidth + 1}) {
+        auto* command = new TppDrawShape(nullptr);
+        command->Left = left;
+        command->SetPage(page.get());
+    }
+    auto* below = new TppDrawShape(nullptr);
+    below->Top = pageDef.mmHeight + 1;
+    below->SetPage(page.get());
+    EnginePtr<CountingDevice> device(new CountingDevice(nullptr));
+    device->DrawPage(*page);
+    EXPECT_EQ(device->drawn, std::vector<int>({0, pageDef.mmWidth}));
+}
+
+}  // namespace
