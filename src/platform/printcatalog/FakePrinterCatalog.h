@@ -3,6 +3,7 @@
 
 #include "platform/printcatalog/PrinterCatalog.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace prn {
@@ -22,6 +23,9 @@ public:
     QList<PrinterEntry> Printers() const override;
     QString DefaultPrinterName() const override;
     std::optional<DriverCapabilities> Capabilities(const QString& printerName) const override;
+    // Portrait on the printer's first paper unless set.
+    std::optional<DeviceDefaults> Defaults(const QString& printerName) const override;
+    void SetDefaults(const QString& name, DeviceDefaults defaults) { defaults_[name] = defaults; }
 
     // Replaces the printers; the default stays as set.
     void SetPrinters(QList<FakePrinter> printers) { printers_ = std::move(printers); }
@@ -37,6 +41,7 @@ private:
     QList<FakePrinter> printers_;
     QString defaultPrinter_;
     QSet<QString> failing_;
+    QHash<QString, DeviceDefaults> defaults_;
 };
 
 }  // namespace prn

@@ -33,6 +33,13 @@ struct DriverCapabilities {
     int resolution = 0;  // dots per inch
 };
 
+// The settings a printer starts a print job with (its device mode): orientation 1 portrait or 2 landscape, and a
+// paper code; each absent when the driver leaves it unset.
+struct DeviceDefaults {
+    std::optional<int> orientation;
+    std::optional<int> paperCode;
+};
+
 class PrinterCatalog {
 public:
     virtual ~PrinterCatalog() = default;
@@ -42,6 +49,8 @@ public:
     virtual QString DefaultPrinterName() const = 0;
     // None when the printer cannot be reached or is unknown.
     virtual std::optional<DriverCapabilities> Capabilities(const QString& printerName) const = 0;
+    // None when the printer cannot be asked.
+    virtual std::optional<DeviceDefaults> Defaults(const QString& printerName) const = 0;
 };
 
 // The catalogue in use. It lists no printers until the program's start-up installs the system's (kept apart so
