@@ -2,10 +2,12 @@
 #include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/ServiceSlot.h"
+#include "platform/ui/Canvas.h"
 #include "reports/ReportSetup.h"
 #include "reports/ReportTexts.h"
 
 #include <gtest/gtest.h>
+#include <QImage>
 
 namespace {
 
@@ -247,4 +249,15 @@ TEST_F(ReportSetupTest, HeaderFooterTextsAndTheWeekdayFilter) {
     EXPECT_EQ(s.DayOfWeekFilterText(), "smtwtf-");
     EXPECT_EQ(DateStartCode("next sat"), 9);
     EXPECT_EQ(DateStartName(10), QString());
+}
+
+TEST_F(ReportSetupTest, FitTextToWidthKeepsWhatFitsAndEndsWithAnEllipsis) {
+    QImage image(400, 50, QImage::Format_RGB32);
+    TCanvas canvas(&image);
+    canvas.Font().SetSize(10);
+    const int fitsAnna = canvas.TextWidth("Anna ...") + 1;
+    ASSERT_GE(canvas.TextWidth("Anna S ..."), fitsAnna);
+    EXPECT_EQ(FitTextToWidth(canvas, "Anna Smith", fitsAnna, 10), "Anna ...");
+    EXPECT_EQ(FitTextToWidth(canvas, "Anna Smith", 1000, 10), "Anna Smith");
+    EXPECT_EQ(FitTextToWidth(canvas, "Anna Smith", 1, 10), "...");
 }
