@@ -1,8 +1,10 @@
 // The report setup's text and registry forms: a golden text, round trips, defaults and the date upgrade.
+#include "controls/edit/WwDBComboBox.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/ServiceSlot.h"
 #include "platform/ui/Canvas.h"
+#include "reports/EndUnitCombos.h"
 #include "reports/ReportSetup.h"
 #include "reports/ReportTexts.h"
 
@@ -260,4 +262,19 @@ TEST_F(ReportSetupTest, FitTextToWidthKeepsWhatFitsAndEndsWithAnEllipsis) {
     EXPECT_EQ(FitTextToWidth(canvas, "Anna Smith", fitsAnna, 10), "Anna ...");
     EXPECT_EQ(FitTextToWidth(canvas, "Anna Smith", 1000, 10), "Anna Smith");
     EXPECT_EQ(FitTextToWidth(canvas, "Anna Smith", 1, 10), "...");
+}
+
+TEST_F(ReportSetupTest, EndUnitListsFollowTheReportKind) {
+    TwwDBComboBox combo(nullptr);
+    const auto items = [&combo] {
+        QStringList list;
+        for (int i = 0; i < combo.Items().Count(); ++i) list << combo.Items()[i];
+        return list;
+    };
+    FillEndUnitComboForReport(combo, "Week View");
+    EXPECT_EQ(items(), QStringList({"weeks", "months"}));
+    FillEndUnitComboForReport(combo, "Client Use");
+    EXPECT_EQ(items(), QStringList({"days", "weeks", "months"}));
+    FillEndUnitComboForReport(combo, "other");
+    EXPECT_EQ(items(), QStringList({"days", "weeks", "months"}));
 }
