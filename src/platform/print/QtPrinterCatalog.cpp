@@ -45,4 +45,14 @@ std::optional<DriverCapabilities> QtPrinterCatalog::Capabilities(const QString& 
     return capabilities;
 }
 
+std::optional<DeviceDefaults> QtPrinterCatalog::Defaults(const QString& printerName) const {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    if (info.isNull()) return std::nullopt;
+    DeviceDefaults defaults;
+    const QPrinter printer(info, QPrinter::HighResolution);
+    defaults.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    if (info.defaultPageSize().isValid()) defaults.paperCode = info.defaultPageSize().windowsId();
+    return defaults;
+}
+
 }  // namespace prn

@@ -47,6 +47,16 @@ std::optional<DriverCapabilities> FakePrinterCatalog::Capabilities(const QString
     return std::nullopt;
 }
 
+std::optional<DeviceDefaults> FakePrinterCatalog::Defaults(const QString& printerName) const {
+    const std::optional<DriverCapabilities> capabilities = Capabilities(printerName);
+    if (!capabilities) return std::nullopt;
+    if (defaults_.contains(printerName)) return defaults_.value(printerName);
+    DeviceDefaults defaults;
+    defaults.orientation = 1;
+    if (!capabilities->paperCodes.isEmpty()) defaults.paperCode = capabilities->paperCodes.first();
+    return defaults;
+}
+
 void FakePrinterCatalog::SetFailing(const QString& name, bool failing) {
     if (failing) failing_.insert(name);
     else failing_.remove(name);

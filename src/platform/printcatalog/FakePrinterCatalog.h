@@ -3,6 +3,7 @@
 
 #include "platform/printcatalog/PrinterCatalog.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace prn {
@@ -23,6 +24,9 @@ public:
     QString DefaultPrinterName() const override;
     std::optional<DriverCapabilities> Capabilities(const QString& printerName) const override;
     QString OutputFolder() const override { return outputFolder_; }
+    // Portrait on the printer's first paper unless set.
+    std::optional<DeviceDefaults> Defaults(const QString& printerName) const override;
+    void SetDefaults(const QString& name, DeviceDefaults defaults) { defaults_[name] = defaults; }
 
     // Replaces the printers; the default stays as set.
     void SetPrinters(QList<FakePrinter> printers) { printers_ = std::move(printers); }
@@ -41,6 +45,7 @@ private:
     QString defaultPrinter_;
     QSet<QString> failing_;
     QString outputFolder_;
+    QHash<QString, DeviceDefaults> defaults_;
 };
 
 }  // namespace prn

@@ -10,6 +10,7 @@ public:
     QList<PrinterEntry> Printers() const override { return {}; }
     QString DefaultPrinterName() const override { return {}; }
     std::optional<DriverCapabilities> Capabilities(const QString&) const override { return std::nullopt; }
+    std::optional<DeviceDefaults> Defaults(const QString&) const override { return std::nullopt; }
 };
 
 std::shared_ptr<PrinterCatalog> MakeEmptyPrinterCatalog() { return std::make_shared<EmptyPrinterCatalog>(); }

@@ -33,6 +33,13 @@ struct DriverCapabilities {
     int resolution = 0;  // dots per inch
 };
 
+// The settings a printer starts a print job with (its device mode): orientation 1 portrait or 2 landscape, and a
+// paper code; each absent when the driver leaves it unset.
+struct DeviceDefaults {
+    std::optional<int> orientation;
+    std::optional<int> paperCode;
+};
+
 class PrinterCatalog {
 public:
     virtual ~PrinterCatalog() = default;
@@ -45,6 +52,8 @@ public:
     // A folder that receives every printed document as a PDF file in place of the print system; empty when the
     // printers are real.
     virtual QString OutputFolder() const { return {}; }
+    // None when the printer cannot be asked.
+    virtual std::optional<DeviceDefaults> Defaults(const QString& printerName) const = 0;
 };
 
 // The catalogue in use. It lists no printers until the program's start-up installs the system's (kept apart so

@@ -1,0 +1,170 @@
+// The paper setup: its text and registry forms and its exchange with the engine's printer setup.
+#include "platform/printcatalog/PrinterCatalog.h"
+#include "reportengine/core/ppPrintrPapers.h"
+#include "reportengine/core/ppPrintrSetup.h"
+#include "reports/ReportSetup.h"
+#include "reports/SetupText.h"
+#include "util/core/DvRegistry.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString kPaperHeader = QStringLiteral("[Paper]");
+
+QString OrientationText(TPrinterOrientation orientation) {
+    return orientation == poLandscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait");
+}
+
+// Entry of the list equal to name without regard to case, optionally comparing the stripped forms.
+qsizetype FindName(const QStringList& list, const QString& name, bool stripped) {
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString entry = stripped ? StripPaperNameSuffix(list[i]) : list[i];
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TppPrinterSetup& DefaultPrinterSetup() {
+    static TppPrinterSetup setup(nullptr);
+    return setup;
+}
+
+QString StripPaperNameSuffix(const QString& name) {
+    const qsizetype bracket = name.indexOf(u'(');
+    return (bracket < 0 ? name : name.left(bracket)).trimmed();
+}
+
+QString PaperNameForPaperCode(int paperCode) {
+    if (PaperNameOfCode(paperCode) == QLatin1String("Unknown") || paperCode == kCustomPaperCode)
+        return QStringLiteral("Letter");
+    // The table's names carry the size after the name ("A3 297 x 420 mm").
+    static const QRegularExpression size(QStringLiteral("\\s+\\d[\\d./ \\\\]*x\\s*\\d.*$"));
+    return StripPaperNameSuffix(PaperNameOfCode(paperCode).remove(size));
+}
+
+TPaperSetup::TPaperSetup() {
+    const TppPrinterSetup& source = DefaultPrinterSetup();
+    PaperName = source.PaperName();
+    BinName = source.BinName();
+    Orientation = source.Orientation();
+    MarginTop = source.MarginTop();
+    MarginBottom = source.MarginBottom();
+    MarginLeft = source.MarginLeft();
+    MarginRight = source.MarginRight();
+}
+
+void TPaperSetup::Assign(const TPaperSetup& source) { *this = source; }
+
+void TPaperSetup::ApplyToPrinterSetup(TppPrinterSetup& setup) const {
+    const QStringList papers = setup.PaperNames();
+    QString paper = QStringLiteral("Letter");
+    if (const qsizetype i = FindName(papers, PaperName, false); i >= 0) paper = papers[i];
+    else if (const qsizetype j = FindName(papers, StripPaperNameSuffix(PaperName), true); j >= 0)
+        paper = StripPaperNameSuffix(papers[j]);
+    setup.SetPaperName(paper);
+    const QStringList bins = setup.BinNames();
+    const qsizetype bin = FindName(bins, BinName, false);
+    setup.SetBinName(bin >= 0 ? bins[bin] : QStringLiteral("Default"));
+    setup.SetOrientation(Orientation);
+    setup.SetMarginTop(float(MarginTop));
+    setup.SetMarginBottom(float(MarginBottom));
+    setup.SetMarginLeft(float(MarginLeft));
+    setup.SetMarginRight(float(MarginRight));
+}
+
+void TPaperSetup::AssignFromPrinterSetup(const TppPrinterSetup& setup) {
+    PaperName = setup.PaperName();
+    BinName = setup.BinName();
+    Orientation = setup.Orientation();
+    MarginTop = setup.MarginTop();
+    MarginBottom = setup.MarginBottom();
+    MarginLeft = setup.MarginLeft();
+    MarginRight = setup.MarginRight();
+}
+
+void TPaperSetup::LoadFromText(const QString& text) {
+    const reports::SectionReader r(text, kPaperHeader);
+    PaperName = r.String(QStringLiteral("PaperName"));
+    BinName = r.String(QStringLiteral("BinName"));
+    Orientation = r.String(QStringLiteral("Orientation")).compare(QLatin1String("landscape"), Qt::CaseInsensitive) == 0
+                      ? poLandscape
+                      : poPortrait;
+    MarginTop = r.Float(QStringLiteral("MarginTop"), 1.0);
+    MarginBottom = r.Float(QStringLiteral("MarginBottom"), 1.0);
+    MarginLeft = r.Float(QStringLiteral("MarginLeft"), 1.0);
+    MarginRight = r.Float(QStringLiteral("MarginRight"), 1.0);
+}
+
+QString TPaperSetup::SaveToText() const {
+    reports::SectionWriter w(kPaperHeader);
+    w.String(QStringLiteral("PaperName"), PaperName);
+    w.String(QStringLiteral("BinName"), BinName);
+    w.String(QStringLiteral("Orientation"), OrientationText(Orientation));
+    w.Float(QStringLiteral("MarginTop"), MarginTop);
+    w.Float(QStringLiteral("MarginBottom"), MarginBottom);
+    w.Float(QStringLiteral("MarginLeft"), MarginLeft);
+    w.Float(QStringLiteral("MarginRight"), MarginRight);
+    return w.Text(true);
+}
+
+void TPaperSetup::ReadFromRegistry(TDvRegistry& reg) {
+    Orientation = reg.ReadStringDefault(QStringLiteral("Orientation"), QStringLiteral("Portrait"))
+                              .compare(QLatin1String("portrait"), Qt::CaseInsensitive) == 0
+                      ? poPortrait
+                      : poLandscape;
+    PaperName = reg.ReadStringDefault(QStringLiteral("Papersize"), QStringLiteral("Letter"));
+    BinName = reg.ReadStringDefault(QStringLiteral("PaperSource"), QStringLiteral("Default"));
+    MarginTop = reg.ReadFloatDefault(QStringLiteral("MarginTop"), 0.5);
+    MarginBottom = reg.ReadFloatDefault(QStringLiteral("MarginBottom"), 0.5);
+    MarginLeft = reg.ReadFloatDefault(QStringLiteral("MarginLeft"), 0.5);
+    MarginRight = reg.ReadFloatDefault(QStringLiteral("MarginRight"), 0.5);
+}
+
+void TPaperSetup::WriteToRegistry(TRegistry& reg) const {
+    reg.WriteString(QStringLiteral("Orientation"), OrientationText(Orientation));
+    reg.WriteString(QStringLiteral("Papersize"), PaperName);
+    reg.WriteString(QStringLiteral("PaperSource"), BinName);
+    reg.WriteFloat(QStringLiteral("MarginTop"), MarginTop);
+    reg.WriteFloat(QStringLiteral("MarginBottom"), MarginBottom);
+    reg.WriteFloat(QStringLiteral("MarginLeft"), MarginLeft);
+    reg.WriteFloat(QStringLiteral("MarginRight"), MarginRight);
+}
+
+void TPaperSetup::LoadFromRegistryKey(HKEY root, const QString& key) {
+    TDvRegistry reg(KEY_READ);
+    reg.SetRootKey(root);
+    if (reg.OpenKeyReadOnly(key)) {
+        ReadFromRegistry(reg);
+        return;
+    }
+    LoadPrinterDefaults();
+    BinName = QStringLiteral("Default");
+    Orientation = poPortrait;
+    MarginTop = MarginBottom = MarginLeft = MarginRight = 0.5;
+}
+
+void TPaperSetup::SaveToRegistryKey(HKEY root, const QString& key) const {
+    TRegistry reg;
+    reg.SetRootKey(root);
+    try {
+        if (!reg.OpenKey(key, true)) return;
+    } catch (const ERegistryException&) {
+        return;
+    }
+    WriteToRegistry(reg);
+}
+
+void TPaperSetup::LoadPrinterDefaults() {
+    const prn::PrinterCatalog& catalog = prn::CurrentPrinterCatalog();
+    const QString printer = catalog.DefaultPrinterName();
+    if (printer.isEmpty()) return;
+    const std::optional<prn::DeviceDefaults> defaults = catalog.Defaults(printer);
+    if (!defaults) return;
+    if (defaults->orientation) Orientation = *defaults->orientation == 2 ? poLandscape : poPortrait;
+    if (defaults->paperCode) PaperName = PaperNameForPaperCode(*defaults->paperCode);
+    BinName.clear();
+    MarginTop = MarginBottom = MarginLeft = MarginRight = 0.5;
+}

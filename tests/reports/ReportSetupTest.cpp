@@ -1,0 +1,280 @@
+// The report setup's text and registry forms: a golden text, round trips, defaults and the date upgrade.
+#include "controls/edit/WwDBComboBox.h"
+#include "platform/printcatalog/FakePrinterCatalog.h"
+#include "platform/registry/Registry.h"
+#include "platform/rtl/ServiceSlot.h"
+#include "platform/ui/Canvas.h"
+#include "reports/EndUnitCombos.h"
+#include "reports/ReportSetup.h"
+#include "reports/ReportTexts.h"
+
+#include <gtest/gtest.h>
+#include <QImage>
+
+namespace {
+
+const QString kKey = QStringLiteral("\\Software\\Test\\Reports\\DV");
+
+void FillEverything(TReportSetup& s) {
+    auto& d = s.DateSettings;
+    d.DatesForReport = 3;
+    d.DatesStart = 4;
+    d.DatesStartOn = EncodeDate(2026, 3, 2);
+    d.DatesEndOn = EncodeDate(2026, 3, 9);
+    d.EndDateKind = "for";
+    d.EndDateForUnit = "weeks";
+    d.EndDateForValue = 2;
+    d.StartTime = EncodeTime(8, 0, 0, 0);
+    d.EndTime = EncodeTime(17, 30, 0, 0);
+    d.EndTimeKind = "to";
+    d.EndTimeForValue = 3;
+    d.EndTimeForUnit = "hours";
+    d.AllDay = false;
+    d.ToMidnight = true;
+    s.PaperSetup.PaperName = "A4";
+    s.PaperSetup.BinName = "Tray 1";
+    s.PaperSetup.Orientation = poLandscape;
+    s.PaperSetup.MarginTop = 0.75;
+    s.PaperSetup.MarginBottom = 0.5;
+    s.PaperSetup.MarginLeft = 1.25;
+    s.PaperSetup.MarginRight = 1;
+    s.HeaderFooter = {"Arial", 9, true, "Left;Mid;&page", true, "&d"};
+    s.ReportSelection = "day view";
+    s.ResourcesSelection = "Resource";
+    s.ResourcesValue = "Room 1";
+    s.TitleBold = true;
+    s.TitleJustify = "Center";
+    s.TitleFont = "Arial";
+    s.TitleFontSize = 14;
+    s.TitleDateTimeFormat = "mmm d";
+    s.Font = "Courier New";
+    s.FontSize = 9;
+    s.SortBy = "Time";
+    s.BoldClient = true;
+    s.OneClientPerPage = true;
+    s.ColSizeType = 3;
+    s.ColInches = 1.5;
+    s.RowSizeType = 2;
+    s.RowInches = 0.25;
+    s.MinsPerRow = 15;
+    s.StretchRows = true;
+    s.ClientDatasetFilter = true;
+    s.ClientFilter = "Anna\r\nDisplayAs24Hour=True";
+    s.ClientFilterMatch = 3;
+    s.DowFilter = true;
+    s.DowFilterMon = s.DowFilterTue = s.DowFilterWed = s.DowFilterThr = s.DowFilterFri = true;
+}
+
+const char* const kGolden =
+    "[Date]\r\nDatesForReport=3\r\nDatesStart=4\r\nDatesStartOn=3/2/2026\r\nDatesEndOn=3/9/2026\r\n"
+    "EndDateKind=for\r\nEndDateForUnit=weeks\r\nEndDateForValue=2\r\nStartTime=12/30/1899 8:00:00 AM\r\n"
+    "EndTime=12/30/1899 5:30:00 PM\r\nEndTimeKind=to\r\nEndTimeForValue=3\r\nEndTimeForUnit=hours\r\n"
+    "AllDay=False\r\nToMidnight=True\r\nDatesForDays=14\r\n\r\n"
+    "[Paper]\r\nPaperName=A4\r\nBinName=Tray 1\r\nOrientation=Landscape\r\nMarginTop=0.75\r\nMarginBottom=0.5\r\n"
+    "MarginLeft=1.25\r\nMarginRight=1\r\n\r\n"
+    "[HeaderFooter]\r\nHeaderFont=Arial\r\nHeaderFontSize=9\r\nPrintHeader=True\r\nHeader=Left;Mid;&page\r\n"
+    "PrintFooter=True\r\nFooter=&d\r\n\r\n"
+    "[PrintInfo]\r\nReportSelection=day view\r\nResourcesSelection=Resource\r\nResourcesValue=Room 1\r\n"
+    "TitleBold=True\r\nTitleJustify=Center\r\nTitleFont=Arial\r\nTitleFontSize=14\r\nTitleDateTimeFormat=mmm d\r\n"
+    "Font=Courier New\r\nFontSize=9\r\nSortBy=Time\r\nBoldClient=True\r\nPrintDescription=False\r\n"
+    "PrintStartTime=False\r\nCompressDescription=False\r\nOneDayPerPage=False\r\nOneClientPerPage=True\r\n"
+    "KeepDatesTogether=False\r\nShowEmptyDates=False\r\nColSizeType=3\r\nColWidths=\r\nColInches=1.5\r\n"
+    "RowSizeType=2\r\nRowInches=0.25\r\nMinsPerRow=15\r\nStretchRows=True\r\nClientDatasetFilter=-1\r\n"
+    "ClientFilter=\"Anna\\r\\nDisplayAs24Hour=True\"\r\nClientFilterMatch=3\r\nDisplayAs24Hour=False\r\n"
+    "DowFilter=True\r\nDowFilterSun=False\r\nDowFilterMon=True\r\nDowFilterTue=True\r\nDowFilterWed=True\r\n"
+    "DowFilterThr=True\r\nDowFilterFri=True\r\nDowFilterSat=False\r\n";
+
+class ReportSetupTest : public ::testing::Test {
+protected:
+    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
+        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
+};
+
+}  // namespace
+
+TEST_F(ReportSetupTest, TheTextFormIsTheGoldenTextAndReadsBackToTheSameText) {
+    TReportSetup setup;
+    FillEverything(setup);
+    EXPECT_EQ(setup.SaveToText(), QString::fromLatin1(kGolden));
+    TReportSetup read;
+    read.LoadFromText(QString::fromLatin1(kGolden));
+    EXPECT_EQ(read.SaveToText(), QString::fromLatin1(kGolden));
+    EXPECT_EQ(read.ClientFilter, QStringLiteral("Anna\r\nDisplayAs24Hour=True"));
+    EXPECT_FALSE(read.DisplayAs24Hour);
+}
+
+TEST_F(ReportSetupTest, AClientFilterWithoutTheEncodingReadsAsOneName) {
+    TReportSetup read;
+    read.LoadFromText("[PrintInfo]\r\nClientFilter=Smith \"Jr\r\n");
+    EXPECT_EQ(read.ClientFilter, QStringLiteral("Smith \"Jr"));
+}
+
+TEST_F(ReportSetupTest, AnEmptyTextGivesTheTextDefaults) {
+    TReportSetup s;
+    s.LoadFromText(QString());
+    EXPECT_EQ(s.PaperSetup.MarginTop, 1.0);
+    EXPECT_EQ(s.FontSize, 12);
+    EXPECT_TRUE(s.DowFilterSun);
+    EXPECT_EQ(s.HeaderFooter.HeaderFontSize, 10);
+    EXPECT_EQ(s.ColSizeType, 2);
+    EXPECT_EQ(s.RowSizeType, 0);
+    EXPECT_EQ(s.GetMinsPerRow(), 30);
+    EXPECT_EQ(s.DateSettings.DatesForReport, 1);
+    EXPECT_EQ(s.DateSettings.GetEndDateForValue(), 1);
+}
+
+TEST_F(ReportSetupTest, TheRegistryFormKeepsEveryValueAndItsKind) {
+    TReportSetup setup;
+    FillEverything(setup);
+    setup.RegistryKey = kKey;
+    setup.WriteToRegistry();
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kKey + "\\Paper", false));
+    EXPECT_EQ(reg.GetDataType("MarginTop"), rdBinary);
+    EXPECT_EQ(reg.GetDataSize("MarginTop"), 8);
+    ASSERT_TRUE(reg.OpenKey(kKey + "\\PrintInfo", false));
+    EXPECT_EQ(reg.GetDataType("OneDay"), rdInteger);
+    EXPECT_EQ(reg.GetDataType("Font"), rdString);
+    TReportSetup read;
+    read.ReadFromRegistry(kKey);
+    read.RegistryKey = kKey + "2";
+    read.WriteToRegistry();
+    for (const char* sub : {"Date", "Paper", "HeaderFooter", "PrintInfo"}) {
+        TRegistry a, b;
+        ASSERT_TRUE(a.OpenKey(kKey + "\\" + sub, false));
+        ASSERT_TRUE(b.OpenKey(kKey + "2\\" + sub, false));
+        QStringList names;
+        a.GetValueNames(names);
+        for (const QString& name : names) {
+            EXPECT_EQ(a.GetDataType(name), b.GetDataType(name)) << name.toStdString();
+            if (a.GetDataType(name) == rdString)
+                EXPECT_EQ(a.ReadString(name), b.ReadString(name)) << name.toStdString();
+            else if (a.GetDataType(name) == rdInteger)
+                EXPECT_EQ(a.ReadInteger(name), b.ReadInteger(name)) << name.toStdString();
+            else EXPECT_EQ(a.ReadFloat(name), b.ReadFloat(name)) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(ReportSetupTest, MissingRegistryKeysGiveTheRegistryDefaults) {
+    struct Case {
+        const char* kind;
+        int rowSizeType;
+    };
+    for (const Case c : {Case{"DV", 2}, Case{"GDV", 2}, Case{"WV", 2}, Case{"DAIL", 1}}) {
+        TReportSetup s;
+        s.ReadFromRegistry(QStringLiteral("\\Software\\Test\\Reports\\") + c.kind);
+        EXPECT_EQ(s.RowSizeType, c.rowSizeType) << c.kind;
+        EXPECT_EQ(s.Font, "Arial");
+        EXPECT_EQ(s.FontSize, 10);
+        EXPECT_TRUE(s.HeaderFooter.PrintFooter);
+        EXPECT_EQ(s.HeaderFooter.Footer, "&d");
+        EXPECT_EQ(s.PaperSetup.MarginTop, 0.5);
+    }
+}
+
+TEST_F(ReportSetupTest, OutOfRangeAndZeroRegistryValuesAndOrientationWords) {
+    TRegistry reg;
+    ASSERT_TRUE(reg.OpenKey(kKey + "\\PrintInfo", true));
+    reg.WriteInteger("ColSizeType", 7);
+    reg.WriteInteger("MinsPerRow", 0);
+    ASSERT_TRUE(reg.OpenKey(kKey + "\\Paper", true));
+    reg.WriteString("Orientation", "LANDSCAPE");
+    TReportSetup s;
+    s.ReadFromRegistry(kKey);
+    EXPECT_EQ(s.ColSizeType, 0);
+    EXPECT_EQ(s.GetMinsPerRow(), 1);
+    EXPECT_EQ(s.PaperSetup.Orientation, poLandscape);
+    s.WriteToRegistry();
+    ASSERT_TRUE(reg.OpenKey(kKey + "\\PrintInfo", false));
+    EXPECT_EQ(reg.ReadInteger("MinsPerRow"), 1);
+    TReportSetup t;
+    t.LoadFromText("[Paper]\r\nOrientation=LANDSCAPE\r\n");
+    EXPECT_EQ(t.PaperSetup.Orientation, poLandscape);
+}
+
+TEST_F(ReportSetupTest, OldDateSettingsAreUpgradedByKind) {
+    struct Case {
+        const char* kind;
+        int days;
+        int value;
+        const char* unit;
+    };
+    for (const Case c :
+         {Case{"week view", 10, 2, "weeks"}, Case{"week view", 3, 1, "weeks"}, Case{"day view", 10, 10, "days"}}) {
+        TReportSetup s;
+        s.LoadFromText(QStringLiteral("[Date]\r\nDatesForReport=3\r\nDatesForDays=%1\r\n\r\n[PrintInfo]\r\n"
+                                      "ReportSelection=%2\r\n")
+                           .arg(c.days)
+                           .arg(c.kind));
+        EXPECT_EQ(s.DateSettings.EndDateKind, "for");
+        EXPECT_EQ(s.DateSettings.EndDateForValue, c.value) << c.kind << c.days;
+        EXPECT_EQ(s.DateSettings.EndDateForUnit, c.unit);
+    }
+}
+
+TEST_F(ReportSetupTest, PrinterDefaultsNameEveryPaperTheTableKnows) {
+    prn::DeviceDefaults a3;
+    a3.paperCode = 8;
+    a3.orientation = 2;
+    catalog->SetDefaults("Office Laser", a3);
+    TPaperSetup paper;
+    paper.LoadPrinterDefaults();
+    EXPECT_EQ(paper.PaperName, "A3");
+    EXPECT_EQ(paper.Orientation, poLandscape);
+    EXPECT_EQ(PaperNameForPaperCode(12), "B4");
+    EXPECT_EQ(PaperNameForPaperCode(5), "Legal");
+    EXPECT_EQ(PaperNameForPaperCode(999), "Letter");
+    catalog->SetDefaultPrinter(QString());
+    TPaperSetup unchanged;
+    unchanged.PaperName = "Kept";
+    unchanged.LoadPrinterDefaults();
+    EXPECT_EQ(unchanged.PaperName, "Kept");
+}
+
+namespace {
+struct PageTwoOfFive : IReportPageInfo {
+    QString PageNoText() const override { return "2"; }
+    QString PageCountText() const override { return "5"; }
+};
+}  // namespace
+
+TEST_F(ReportSetupTest, HeaderFooterTextsAndTheWeekdayFilter) {
+    PageTwoOfFive report;
+    QString l, c, r;
+    SplitReportHeaderFooter(report, "A;B;C;D", l, c, r);
+    EXPECT_EQ(QStringList({l, c, r}), QStringList({"A", "B", "C;D"}));
+    EXPECT_EQ(ExpandReportHeaderFooterCodes(report, "Page &page of &pages"), "Page 2 of 5 ");
+    EXPECT_EQ(ExpandReportHeaderFooterCodes(report, "&x"), "&x ");
+    TReportSetup s;
+    s.DowFilterSun = s.DowFilterMon = s.DowFilterTue = s.DowFilterWed = s.DowFilterThr = s.DowFilterFri = true;
+    EXPECT_EQ(s.DayOfWeekFilterText(), "smtwtf-");
+    EXPECT_EQ(DateStartCode("next sat"), 9);
+    EXPECT_EQ(DateStartName(10), QString());
+}
+
+TEST_F(ReportSetupTest, FitTextToWidthKeepsWhatFitsAndEndsWithAnEllipsis) {
+    QImage image(400, 50, QImage::Format_RGB32);
+    TCanvas canvas(&image);
+    canvas.Font().SetSize(10);
+    const int fitsAnna = canvas.TextWidth("Anna ...") + 1;
+    ASSERT_GE(canvas.TextWidth("Anna S ..."), fitsAnna);
+    EXPECT_EQ(FitTextToWidth(canvas, "Anna Smith", fitsAnna, 10), "Anna ...");
+    EXPECT_EQ(FitTextToWidth(canvas, "Anna Smith", 1000, 10), "Anna Smith");
+    EXPECT_EQ(FitTextToWidth(canvas, "Anna Smith", 1, 10), "...");
+}
+
+TEST_F(ReportSetupTest, EndUnitListsFollowTheReportKind) {
+    TwwDBComboBox combo(nullptr);
+    const auto items = [&combo] {
+        QStringList list;
+        for (int i = 0; i < combo.Items().Count(); ++i) list << combo.Items()[i];
+        return list;
+    };
+    FillEndUnitComboForReport(combo, "Week View");
+    EXPECT_EQ(items(), QStringList({"weeks", "months"}));
+    FillEndUnitComboForReport(combo, "Client Use");
+    EXPECT_EQ(items(), QStringList({"days", "weeks", "months"}));
+    FillEndUnitComboForReport(combo, "other");
+    EXPECT_EQ(items(), QStringList({"days", "weeks", "months"}));
+}
