@@ -198,7 +198,8 @@ public:
     void HeadOwnGroup(int bookingId);
 
     // The task query's changes as the booking window's task state says, with their History rows, in one write
-    // transaction: a new task with the booking's "TaskId" row, a changed task, or the task deleted.
+    // transaction: a new task with the booking's "TaskId" row (none for a task without a booking, bookingId 0), a
+    // changed task, or the task deleted.
     void SaveTask(TADOQuery& tasks, TaskState state, int bookingId, const TTaskRecord* snapshot);
 
 private:
