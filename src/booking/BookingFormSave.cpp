@@ -188,8 +188,7 @@ bool TBookingForm::SaveBooking() {
             for (const QString& notice : outcome.Notices) ShowMessage(notice);
             panel.reset();
             if (outcome.Result == data::SaveResult::Review) saved = ReviewGroupUpdate(ids, outcome.Results, applied);
-            else if (outcome.Result == data::SaveResult::PartlySaved)
-                MessageDlg(data_.BookingsTrans.CommitError, mtError, {mbOK});
+            else if (outcome.Result == data::SaveResult::PartlySaved) MessageDlg(outcome.CommitError, mtError, {mbOK});
             else if (!applied) ShowPostMessage(EditRecord->BookingId, outcome.Results.value(0));
             break;
         }

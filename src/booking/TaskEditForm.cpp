@@ -2,6 +2,7 @@
 #include "booking/TaskEditForm.h"
 
 #include "booking/TaskEditFrame.h"
+#include "data/bookings/BookingEngine.h"
 #include "data/bookings/TaskRecord.h"
 #include "data/module/DataModule.h"
 #include "platform/db/Field.h"
@@ -27,8 +28,14 @@ TTaskEditForm::TTaskEditForm(QWidget* owner, TData& data) : TForm(owner), data_(
     TaskEditFrame->EmbedIn(ClientArea(), 0, 0);
     OkButton->OnClick = [this](QObject*) {
         TaskEditFrame->DisableControls();
-        TDataSet& query = TaskEditFrame->TasksQuery;
-        if (query.State() == dsEdit || query.State() == dsInsert) query.Post();
+        // The task and its History row are one change; when it fails the window stays with the values as typed.
+        try {
+            TaskEditFrame->SaveTaskChanges(loaded_ ? data::TaskState::Existing : data::TaskState::New, 0,
+                                           loaded_.get());
+        } catch (...) {
+            TaskEditFrame->EnableControls();
+            throw;
+        }
         SetModalResult(mrOk);
     };
     CancelButton->OnClick = [this](QObject*) {
@@ -70,7 +77,6 @@ bool TTaskEditForm::Execute(int taskId) {
         frame.TasksQuery.Close();
         return false;
     }
-    if (frame.Modified) WriteHistory();
     if (query.Active() && !query.IsEmpty()) TaskId = query.FieldByName(QStringLiteral("TaskId")).AsInteger();
     frame.TasksQuery.Close();
     return true;
@@ -83,14 +89,4 @@ void TTaskEditForm::ShowHistoryInfo() {
     StatusBar->SetSimpleText(QStringLiteral("Owner: ") + owner + QStringLiteral("   Created: ") + created +
                              QStringLiteral("   Modified: ") + modified + QStringLiteral("   TaskId: ") +
                              (id == 0 || id == -1 ? QStringLiteral("n/a") : QString::number(id)));
-}
-
-void TTaskEditForm::WriteHistory() {
-    TTaskRecord posted;
-    posted.DataSet = &TaskEditFrame->TasksQuery;
-    posted.Load();
-    const QString description = posted.DescribeChanges(loaded_.get());
-    if (!description.isEmpty())
-        data_.AddTaskHistory(posted.TaskId, loaded_ ? data::HistoryCode::TaskModified : data::HistoryCode::TaskCreated,
-                             data_.CurrentUserId(), description);
 }

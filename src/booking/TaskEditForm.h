@@ -29,8 +29,6 @@ public:
 
 private:
     void ShowHistoryInfo();
-    // After OK: the posted row's History row, when anything was changed.
-    void WriteHistory();
 
     TData& data_;
     // The task as loaded; none for a new task.

@@ -326,7 +326,8 @@ data::TaskState TTaskEditFrame::AddTask(int bookingId) {
 void TTaskEditFrame::SaveTaskChanges(data::TaskState taskState, int bookingId, const TTaskRecord* snapshot) {
     if (!TasksQuery.Active()) return;
     // A new booking's id is known only once the booking has been saved.
-    if (TasksQuery.State() == dsInsert) TasksQuery.FieldByName(QStringLiteral("BookingId")).SetAsInteger(bookingId);
+    if (bookingId > 0 && TasksQuery.State() == dsInsert)
+        TasksQuery.FieldByName(QStringLiteral("BookingId")).SetAsInteger(bookingId);
     // A write that fails puts the typed values back for another try; a refused delete leaves the task shown.
     const bool keepsEntry = taskState == data::TaskState::New || taskState == data::TaskState::Existing;
     const Entry entry = TakeEntry();
@@ -353,7 +354,12 @@ void TTaskEditFrame::RestoreEntry(const Entry& entry, int bookingId) {
         // The History rows in hand may be gone with the rollback, and their counter gives their ids out again.
         if (data_.HistoryTable.Active()) data_.HistoryTable.Requery();
         if (TasksQuery.State() == dsEdit || TasksQuery.State() == dsInsert) TasksQuery.Cancel();
-        const bool found = OpenForBooking(bookingId);
+        // A task without a booking is found again by its own id (none while it is new).
+        const int taskId = entry.Values.value(TasksQuery.FieldByName(QStringLiteral("TaskId")).Index()).toInt();
+        bool found = false;
+        if (bookingId > 0) found = OpenForBooking(bookingId);
+        else if (taskId > 0) found = OpenTask(taskId);
+        else OpenWith(QStringLiteral("[Tasks].TaskId = Null"), QString(), {});
         if (entry.Inserting || !found) TasksQuery.Insert();
         else TasksQuery.Edit();
         for (int i = 0; i < TasksQuery.FieldCount() && i < entry.Values.size(); ++i) {

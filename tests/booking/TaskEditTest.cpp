@@ -16,6 +16,7 @@
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ModalRunner.h"
+#include "support/FaultLoop.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
@@ -245,6 +246,64 @@ TEST_F(TaskEditTest, TheBookingWindowsTaskIsSavedWithItsHistoryAndDeletedBeforeI
     frame.SaveTaskChanges(data::TaskState::Delete, 12, nullptr);
     EXPECT_FALSE(frame.OpenForBooking(12));
     EXPECT_EQ(task_db::TaskHistory(fixture).last(), QStringLiteral("9:1000:"));
+}
+
+}  // namespace
+
+namespace {
+
+int CountRows(TADOConnection& connection, const QString& sql) {
+    const auto rows = connection.Engine().Prepare(sql);
+    return rows->Step() ? rows->Value(0).toInt() : -1;
+}
+
+// A task of its own, new or changed, and its History row are one change: whatever fails stores both or neither,
+// and the editor keeps the values as typed for another OK.
+TEST_F(TaskEditTest, EveryFaultInTheSaveOfATaskWithoutABookingStoresItWithItsHistoryRowOrNothing) {
+    for (const bool isNew : {true, false}) {
+        SCOPED_TRACE(isNew ? "new task" : "changed task");
+        TTaskEditFrame frame(nullptr, data);
+        std::unique_ptr<TTaskRecord> loaded;
+        const auto typeEntry = [&] {
+            fixture.Execute(QStringLiteral("DELETE FROM Tasks WHERE TaskId > 1001"));
+            fixture.Execute(QStringLiteral("DELETE FROM History"));
+            fixture.Execute(QStringLiteral("UPDATE Tasks SET Subject = 'Tidy up' WHERE TaskId = 1001"));
+            if (frame.TasksQuery.State() != dsBrowse) frame.TasksQuery.Cancel();
+            if (isNew) {
+                frame.NewTask();
+            } else {
+                ASSERT_TRUE(frame.OpenTask(1001));
+                loaded = std::make_unique<TTaskRecord>();
+                loaded->DataSet = &frame.TasksQuery;
+                loaded->Load();
+                frame.TasksQuery.Edit();
+            }
+            Field(frame, "Subject").SetAsString(QStringLiteral("Book van"));
+        };
+        const auto save = [&] {
+            frame.SaveTaskChanges(isNew ? data::TaskState::New : data::TaskState::Existing, 0, loaded.get());
+        };
+        const QString stored = QStringLiteral("SELECT Count(*) FROM Tasks WHERE Subject = 'Book van'");
+        const QString history = QStringLiteral("SELECT Count(*) FROM History");
+        int failures = 0;
+        testing_env::LoopOverFaults(typeEntry, save, [&](int n) {
+            SCOPED_TRACE(testing::Message() << "fault at point " << n);
+            EXPECT_EQ(CountRows(fixture, QStringLiteral("SELECT Count(*) FROM Tasks")),
+                      isNew ? 2 + CountRows(fixture, stored) : 2);
+            if (CountRows(fixture, stored) == 1) {
+                EXPECT_EQ(CountRows(fixture, history), 1);
+                return;
+            }
+            ++failures;
+            EXPECT_EQ(CountRows(fixture, history), 0);
+            ASSERT_EQ(frame.TasksQuery.State(), isNew ? dsInsert : dsEdit);
+            EXPECT_EQ(Field(frame, "Subject").AsString(), QStringLiteral("Book van"));
+            save();
+            EXPECT_EQ(CountRows(fixture, stored), 1);
+            EXPECT_EQ(CountRows(fixture, history), 1);
+        });
+        EXPECT_GT(failures, 1);
+    }
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ struct BookingTables {
 enum class SaveResult {
     // Every change is on disk.
     Saved,
-    // Committed, but some member could not be applied (deleted meanwhile, or declined): the Bookings set's
-    // CommitError says why.
+    // Committed, but some member could not be applied (deleted meanwhile, or declined): the outcome's CommitError
+    // says why.
     PartlySaved,
     // A group's member was refused: the accepted changes stay staged, visible to others, for the caller to
     // review and then commit or roll back (CommitStaged, RollbackStaged).
@@ -104,6 +104,8 @@ struct BookingSaveOutcome {
     qint32 BookingId = 0;
     // Said once the write transaction has ended.
     QStringList Notices;
+    // PartlySaved: why some member could not be applied.
+    QString CommitError;
 };
 
 // One booking of a repeat run: where and when (in), what became of it (out).
@@ -198,7 +200,8 @@ public:
     void HeadOwnGroup(int bookingId);
 
     // The task query's changes as the booking window's task state says, with their History rows, in one write
-    // transaction: a new task with the booking's "TaskId" row, a changed task, or the task deleted.
+    // transaction: a new task with the booking's "TaskId" row (none for a task without a booking, bookingId 0), a
+    // changed task, or the task deleted.
     void SaveTask(TADOQuery& tasks, TaskState state, int bookingId, const TTaskRecord* snapshot);
 
 private:

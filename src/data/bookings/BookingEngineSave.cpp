@@ -37,6 +37,7 @@ BookingSaveOutcome BookingEngine::SaveBookings(const BookingSave& request) {
             history.CommitTrans();
             save->Commit();
             outcome.Result = all ? SaveResult::Saved : SaveResult::PartlySaved;
+            if (!all) outcome.CommitError = bookings.CommitError;
         } else if (request.ReviewRefusals) {
             // Others must see the staged rows while the user reviews them, and not wait for this file.
             save->Commit();

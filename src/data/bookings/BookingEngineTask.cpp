@@ -32,7 +32,9 @@ void BookingEngine::SaveTask(TADOQuery& tasks, TaskState state, int bookingId, c
             if (!description.isEmpty())
                 AddTaskHistoryRow(*tables_.TasksHistory, taskId, static_cast<int>(HistoryCode::TaskCreated), userId_,
                                   description);
-            AddHistory(bookingId, HistoryCode::TaskAttached, QStringLiteral("TaskId (%1)").arg(taskId));
+            // A task of its own (no booking) has no booking to tell.
+            if (bookingId > 0)
+                AddHistory(bookingId, HistoryCode::TaskAttached, QStringLiteral("TaskId (%1)").arg(taskId));
             transaction.Commit();
             break;
         }

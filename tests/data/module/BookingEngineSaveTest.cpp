@@ -29,7 +29,7 @@ protected:
     }
 
     // Moves the own booking to start to end through the engine, as the booking window's save does.
-    data::BookingSaveOutcome Move(TDateTime start, TDateTime end) {
+    data::BookingSaveOutcome Move(TDateTime start, TDateTime end, const QList<qint32>& declined = {}) {
         EXPECT_TRUE(data.BookingsTable.Locate(QStringLiteral("BookingId"), own));
         const std::unique_ptr<TBookingRecord> edited = data.NewBookingRecord(data.BookingsTable);
         edited->Load();
@@ -40,6 +40,7 @@ protected:
         request.Ids = {own};
         request.Edited = edited.get();
         request.BookingId = own;
+        request.Declined = declined;
         return data.Engine().SaveBookings(request);
     }
 
@@ -84,3 +85,11 @@ TEST_F(BookingEngineSaveTest, AnEditOverlappingItsOwnOriginalAndAnotherBookingIs
 }
 
 }  // namespace
+
+// A change the user declined to retry is left out, and the answer itself says why.
+TEST_F(BookingEngineSaveTest, AChangeLeftOutOfTheCommitIsPartlySavedWithItsReasonInTheAnswer) {
+    const data::BookingSaveOutcome outcome = Move(At(5, 8), At(5, 9), {own});
+    ASSERT_EQ(outcome.Result, data::SaveResult::PartlySaved);
+    EXPECT_FALSE(outcome.CommitError.isEmpty());
+    EXPECT_EQ(outcome.CommitError, data.BookingsTrans.CommitError);
+}
