@@ -11,6 +11,7 @@
 #include "platform/sql/Statement.h"
 
 #include <benchmark/benchmark.h>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,9 @@ void CreateEmpty(const QString& path) {
 
 // A digest of everything the engine keeps about the schema of a newly created file.
 QString SchemaKey() {
-    const QString path = QDir(kFolder).filePath(QStringLiteral("schema-probe.tvd"));
+    // One probe per process: benchmark programs started together share the folder.
+    const QString path =
+        QDir(kFolder).filePath(QStringLiteral("schema-probe-%1.tvd").arg(QCoreApplication::applicationPid()));
     CreateEmpty(path);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(QByteArray::number(kContentVersion));
