@@ -10,13 +10,13 @@
 
 TReportManageForm::TReportManageForm(TData& data, QWidget* owner) : TForm(owner), data_(data) {
     controls::RegisterGridFormClasses();
-    ui::DescribeForm(*this, {"ReportManageForm", "Manage Reports", bsDialog, poScreenCenter, 360, 262},
+    ui::DescribeForm(*this, {"ReportManageForm", "Manage Reports", bsDialog, poScreenCenter, 420, 262},
                      {
                          // name            class        parent left top width height caption  properties
-                         {"ReportsDBGrid", "TwwDBGrid", "", 8, 8, 240, 246},
-                         {"EditButton", "TButton", "", 258, 8, 94, 25, "Edit"},
-                         {"DeleteButton", "TButton", "", 258, 40, 94, 25, "Delete"},
-                         {"CloseButton", "TButton", "", 258, 229, 94, 25, "Close", "Cancel=True"},
+                         {"ReportsDBGrid", "TwwDBGrid", "", 8, 8, 300, 246},
+                         {"EditButton", "TButton", "", 318, 8, 94, 25, "Edit"},
+                         {"DeleteButton", "TButton", "", 318, 40, 94, 25, "Delete"},
+                         {"CloseButton", "TButton", "", 318, 229, 94, 25, "Close", "Cancel=True"},
                      });
     ReportsDBGrid = Find<TwwDBGrid>("ReportsDBGrid");
     EditButton = Find<TButton>("EditButton");

@@ -34,27 +34,27 @@ const QString kCrLf = QStringLiteral("\r\n");
 TReportSaveForm::TReportSaveForm(TData& data, QWidget* owner) : TForm(owner), data_(data) {
     controls::RegisterEditFormClasses();
     ui::DescribeForm(
-        *this, {"ReportSaveForm", "Save Report", bsDialog, poScreenCenter, 440, 344},
+        *this, {"ReportSaveForm", "Save Report", bsDialog, poScreenCenter, 460, 344},
         {
             // name                  class         parent left top width height caption  properties
             {"ReportNameLabel", "TLabel", "", 12, 14, 104, 17, "Report Name"},
-            {"ReportNameComboBox", "TComboBox", "", 120, 10, 312, 23},
-            {"DatesGroupBox", "TGroupBox", "", 8, 42, 424, 120, "Dates for Report"},
+            {"ReportNameComboBox", "TComboBox", "", 120, 10, 332, 23},
+            {"DatesGroupBox", "TGroupBox", "", 8, 42, 444, 120, "Dates for Report"},
             {"TodayRadioButton", "TRadioButton", "DatesGroupBox", 12, 22, 100, 21, "Today"},
             {"TomorrowRadioButton", "TRadioButton", "DatesGroupBox", 120, 22, 110, 21, "Tomorrow"},
             {"NextDowRadioButton", "TRadioButton", "DatesGroupBox", 12, 52, 96, 21, "Starting"},
             {"StartingComboBox", "TwwDBComboBox", "DatesGroupBox", 110, 50, 104, 23},
             {"ForLabel", "TLabel", "DatesGroupBox", 222, 54, 24, 17, "for"},
             {"StartingForValueEdit", "TEdit", "DatesGroupBox", 250, 50, 44, 23, "7"},
-            {"StartingForUnitComboBox", "TwwDBComboBox", "DatesGroupBox", 300, 50, 112, 23},
+            {"StartingForUnitComboBox", "TwwDBComboBox", "DatesGroupBox", 300, 50, 124, 23},
             {"StartOnEndOnRadioButton", "TRadioButton", "DatesGroupBox", 12, 84, 96, 21, "Start on"},
-            {"StartOnDatePicker", "TwwDBDateTimePicker", "DatesGroupBox", 110, 82, 116, 23},
-            {"EndOnLabel", "TLabel", "DatesGroupBox", 232, 86, 50, 17, "end on"},
-            {"EndOnDatePicker", "TwwDBDateTimePicker", "DatesGroupBox", 288, 82, 118, 23},
-            {"DetailsGroupBox", "TGroupBox", "", 8, 170, 424, 124, "Report Details"},
-            {"ReportDetailsMemo", "TMemo", "DetailsGroupBox", 12, 22, 400, 92, "", "ReadOnly=True"},
-            {"OkButton", "TButton", "", 264, 306, 80, 25, "Ok", "Default=True"},
-            {"CancelButton", "TButton", "", 352, 306, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {"StartOnDatePicker", "TwwDBDateTimePicker", "DatesGroupBox", 110, 82, 126, 23},
+            {"EndOnLabel", "TLabel", "DatesGroupBox", 244, 86, 50, 17, "end on"},
+            {"EndOnDatePicker", "TwwDBDateTimePicker", "DatesGroupBox", 298, 82, 126, 23},
+            {"DetailsGroupBox", "TGroupBox", "", 8, 170, 444, 124, "Report Details"},
+            {"ReportDetailsMemo", "TMemo", "DetailsGroupBox", 12, 22, 420, 92, "", "ReadOnly=True"},
+            {"OkButton", "TButton", "", 284, 306, 80, 25, "Ok", "Default=True"},
+            {"CancelButton", "TButton", "", 372, 306, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
     ReportNameLabel = Find<TLabel>("ReportNameLabel");
     ReportNameComboBox = Find<TComboBox>("ReportNameComboBox");
