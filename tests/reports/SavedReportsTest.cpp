@@ -107,9 +107,11 @@ TEST_F(SavedReports, ANameThatExistsInAnyCaseIsReplacedAfterAskingAndStaysOneRow
     TReportSetup other;
     other.ReportSelection = "week view";
     NameAndOk("WEEKLY");
-    EXPECT_FALSE(reports::SaveCurrentReport(data, other, reportsQuery));
+    int accepted = 0;
+    EXPECT_FALSE(reports::SaveCurrentReport(data, other, reportsQuery, [&] { ++accepted; }));
     EXPECT_EQ(Rows(), QStringList{"weekly|" + golden});
     // The dialog's setup came back to the caller before the question.
+    EXPECT_EQ(accepted, 1);
     EXPECT_EQ(other.ReportSelection, "week view");
 }
 
