@@ -273,6 +273,23 @@ TEST_F(SavedReports, RenamingOntoAnotherReportAsksAndACaseChangeRenamesItself) {
     EXPECT_EQ(read.DateSettings.DatesStart, 2);
 }
 
+TEST_F(SavedReports, ARenameOfAReportDeletedMeanwhileKeepsTheReportItWouldHaveReplaced) {
+    InsertReport("Daily", QString());
+    InsertReport("Weekly", QString());
+    reportsQuery.Open();
+    ASSERT_TRUE(reportsQuery.Locate("ReportName", "Daily"));
+    runner->OnShown<TReportSaveForm>(kSaveForm, [this](TReportSaveForm& save) {
+        // Another user deletes the report being edited meanwhile.
+        sql::Connection(data_test::Plain(path)).Execute("DELETE FROM Reports WHERE ReportName = 'Daily'");
+        save.ReportNameComboBox->SetText("Weekly");
+        save.OkButton->Click();
+    });
+    reports::EditSavedReport(data, reportsQuery);
+    EXPECT_EQ(Shown(), std::vector<QString>{"Replace existing report Weekly"});
+    EXPECT_EQ(Names(), QStringList{"Weekly"});
+    EXPECT_EQ(reportsQuery.RecordCount(), 1);
+}
+
 TEST_F(SavedReports, UsersWithoutAdministratorRightsSeeNeitherDialog) {
     TReportSetup setup;
     data.AdministratorMode = false;
