@@ -276,6 +276,11 @@ void TRvPreviewForm::ShowPageAt(int page, bool bottom) {
     bar->setValue(bottom ? bar->maximum() : 0);
 }
 
+bool TRvPreviewForm::DialogKey(Word key, TShiftState shift, TControl& focused) {
+    if (key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT) return false;
+    return TForm::DialogKey(key, shift, focused);
+}
+
 void TRvPreviewForm::FormKeyDown(Word& key, TShiftState shift) {
     QScrollBar* vertical = ScrollBox1->verticalScrollBar();
     QScrollBar* horizontal = ScrollBox1->horizontalScrollBar();

@@ -60,6 +60,9 @@ public:
     void FormKeyPress(QChar& key);
     void FormKeyDown(Word& key, TShiftState shift);
 
+    // The arrows scroll the pages here rather than move the focus.
+    bool DialogKey(Word key, TShiftState shift, TControl& focused) override;
+
 private:
     void ShowZoom();
     void RememberPercent();
