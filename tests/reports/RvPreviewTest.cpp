@@ -234,6 +234,34 @@ TEST_F(RvPreviewTest, ThePrintButtonPrintsTheRecordedPages) {
 }
 
 TEST_F(RvPreviewTest, EveryTextIsWholeAtBothTestFonts) {
+    // A page such as the query tool prints: labels in their tabs, rows, a rule and the page footer.
+    system.OnPrintHeader = [](TBaseReport& report) {
+        report.SetFont("Arial", 12);
+        report.SetBold(true);
+        report.ClearTabs();
+        for (int column = 0; column < 3; ++column) report.SetTab(0.5 + 2.25 * column, pjLeft, 2);
+        report.SetTopOfPage();
+        for (const char* label : {"Resource", "Client", "Starts"}) report.PrintTab(QString::fromLatin1(label));
+        report.NewLine();
+        report.SetBold(false);
+    };
+    system.OnPrintPage = [](TBaseReport& report) {
+        report.SetFont("Arial", 10);
+        for (int row = 1; row <= 30; ++row) {
+            report.PrintTab(QStringLiteral("Room %1").arg(row % 4 + 1));
+            report.PrintTab(QStringLiteral("Client %1").arg(row));
+            report.PrintTab(QStringLiteral("%1:00").arg(8 + row % 9));
+            report.NewLine();
+        }
+        return false;
+    };
+    system.OnPrintFooter = [](TBaseReport& report) {
+        report.SetFont("Arial", 10);
+        report.MoveTo(report.SectionLeft(), report.SectionBottom() - 2 * report.LineHeight());
+        report.LineTo(report.SectionRight(), report.SectionBottom() - 2 * report.LineHeight());
+        report.PrintFooter(QStringLiteral("Page %1 of %2").arg(report.CurrentPage()).arg(TBaseReport::TotalPagesText()),
+                           pjLeft);
+    };
     system.DefaultDest = rdPrinter;
     system.SystemSetups = {};
     system.Execute();

@@ -8,6 +8,12 @@
 #include <QWidget>
 #include <cmath>
 
+namespace {
+
+const QColor kGround(128, 128, 128);
+
+}  // namespace
+
 class TRvRenderPreview::PageView : public QWidget {
 public:
     PageView(TRvRenderPreview& preview, QWidget* parent) : QWidget(parent), preview_(preview) {}
@@ -16,7 +22,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         ui::Dispatch(this, [this] {
             QPainter painter(this);
-            painter.fillRect(rect(), QColor(128, 128, 128));
+            painter.fillRect(rect(), kGround);
             const auto pages = preview_.PageStore();
             const int index = preview_.CurrentPage() - 1;
             if (!pages || index < 0 || index >= pages->pages.size()) return;
@@ -41,6 +47,11 @@ TRvRenderPreview::TRvRenderPreview(QScrollArea* scrollBox)
     scrollBox_->setWidget(view_);
     scrollBox_->setWidgetResizable(false);
     scrollBox_->setAlignment(Qt::AlignCenter);
+    // The ground around a page smaller than the window is the page's own grey.
+    QPalette ground = scrollBox_->viewport()->palette();
+    ground.setColor(QPalette::Window, kGround);
+    scrollBox_->viewport()->setPalette(ground);
+    scrollBox_->viewport()->setAutoFillBackground(true);
     Resize();
 }
 
