@@ -16,6 +16,11 @@ qsizetype RvIndexOfName(const QStringList& names, const QString& name) {
     return -1;
 }
 
+// Where a justified text is placed from: its left edge, centre or right edge.
+double RvAnchor(TPrintJustify justify, double left, double right) {
+    return justify == pjLeft ? left : justify == pjRight ? right : (left + right) / 2;
+}
+
 }  // namespace
 
 TBaseReport::TBaseReport(const std::optional<prn::DeviceMode>& mode) : store_(std::make_shared<prn::RvPageStore>()) {
@@ -130,19 +135,11 @@ void TBaseReport::ResetSection() {
 }
 
 void TBaseReport::PrintHeader(const QString& text, TPrintJustify justify) {
-    const double y = SectionTop() + FontAscent();
-    const double anchor = justify == pjLeft    ? SectionLeft()
-                          : justify == pjRight ? SectionRight()
-                                               : (SectionLeft() + SectionRight()) / 2;
-    AddJustified(text, anchor, y, justify);
+    AddJustified(text, RvAnchor(justify, SectionLeft(), SectionRight()), SectionTop() + FontAscent(), justify);
 }
 
 void TBaseReport::PrintFooter(const QString& text, TPrintJustify justify) {
-    const double y = SectionBottom() - FontDescent();
-    const double anchor = justify == pjLeft    ? SectionLeft()
-                          : justify == pjRight ? SectionRight()
-                                               : (SectionLeft() + SectionRight()) / 2;
-    AddJustified(text, anchor, y, justify);
+    AddJustified(text, RvAnchor(justify, SectionLeft(), SectionRight()), SectionBottom() - FontDescent(), justify);
 }
 
 void TBaseReport::GotoXY(double x, double y) {
@@ -212,8 +209,7 @@ void TBaseReport::PrintCenter(const QString& text, double x) { AddJustified(text
 void TBaseReport::PrintRight(const QString& text, double x) { AddJustified(text, x, YPos, pjRight); }
 
 void TBaseReport::PrintJustify(const QString& text, double left, double right, TPrintJustify justify) {
-    const double anchor = justify == pjLeft ? left : justify == pjRight ? right : (left + right) / 2;
-    AddJustified(text, anchor, YPos, justify);
+    AddJustified(text, RvAnchor(justify, left, right), YPos, justify);
 }
 
 void TBaseReport::ClearTabs() {
@@ -251,20 +247,7 @@ void TBaseReport::LineTo(double x, double y) {
     MoveTo(x, y);
 }
 
-void TBaseReport::FillRect(double x1, double y1, double x2, double y2) {
-    if (Brush.Style == bsClear) return;
-    prn::RvOp op;
-    op.kind = prn::RvOpKind::Rect;
-    op.x1 = x1;
-    op.y1 = y1;
-    op.x2 = x2;
-    op.y2 = y2;
-    op.opaque = true;
-    op.brushColor = Brush.Color;
-    Page().ops.append(op);
-}
-
-void TBaseReport::Rectangle(double x1, double y1, double x2, double y2) {
+prn::RvOp TBaseReport::RectOp(double x1, double y1, double x2, double y2) const {
     prn::RvOp op;
     op.kind = prn::RvOpKind::Rect;
     op.x1 = x1;
@@ -273,6 +256,15 @@ void TBaseReport::Rectangle(double x1, double y1, double x2, double y2) {
     op.y2 = y2;
     op.opaque = Brush.Style != bsClear;
     op.brushColor = Brush.Color;
+    return op;
+}
+
+void TBaseReport::FillRect(double x1, double y1, double x2, double y2) {
+    if (Brush.Style != bsClear) Page().ops.append(RectOp(x1, y1, x2, y2));
+}
+
+void TBaseReport::Rectangle(double x1, double y1, double x2, double y2) {
+    prn::RvOp op = RectOp(x1, y1, x2, y2);
     op.penColor = Pen.Color;
     op.penWidth = Pen.Style == psClear ? 0 : PenInches();
     Page().ops.append(op);

@@ -133,6 +133,8 @@ private:
     void AddText(double x, double y, const QString& text, TPrintJustify justify, double anchor);
     void AddJustified(const QString& text, double anchor, double y, TPrintJustify justify);
     prn::RvPage& Page();
+    // A rectangle filled with the brush unless it is clear, without a frame.
+    prn::RvOp RectOp(double x1, double y1, double x2, double y2) const;
     double PenInches() const { return Pen.Width / prn::kRvPenDpi; }
 
     std::shared_ptr<prn::RvPageStore> store_;
