@@ -185,6 +185,7 @@ void TBaseReport::AddText(double x, double y, const QString& text, TPrintJustify
     op.placeholder = text.contains(kRvTotalPagesMark);
     op.justify = justify;
     op.x1 = op.placeholder ? anchor : x;
+    op.x2 = x + TextWidth(text);
     Page().ops.append(op);
 }
 
@@ -301,6 +302,7 @@ std::shared_ptr<prn::RvPageStore> TBaseReport::Finish() {
             const double width = TextWidth(op.text);
             if (op.justify == pjRight) op.x1 -= width;
             else if (op.justify == pjCenter) op.x1 -= width / 2;
+            op.x2 = op.x1 + width;
             op.placeholder = false;
         }
     font_ = keep;

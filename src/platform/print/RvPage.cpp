@@ -26,6 +26,7 @@ void PaintRvPage(QPainter& painter, const RvPage& page, double dotsPerInch) {
     const double r = kRvReferenceDpi;
     RvFont currentFont;
     QFont qfont = RvQFont(currentFont);
+    QFontMetricsF metrics(qfont);
     painter.setFont(qfont);
     for (const RvOp& op : page.ops) {
         switch (op.kind) {
@@ -33,16 +34,17 @@ void PaintRvPage(QPainter& painter, const RvPage& page, double dotsPerInch) {
                 if (!(op.font == currentFont)) {
                     currentFont = op.font;
                     qfont = RvQFont(currentFont);
+                    metrics = QFontMetricsF(qfont);
                     painter.setFont(qfont);
                 }
                 const QPointF at(op.x1 * r, op.y1 * r);
-                if (op.opaque) {
-                    const QFontMetricsF metrics(qfont);
-                    painter.fillRect(QRectF(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(op.text),
+                if (op.opaque)
+                    painter.fillRect(QRectF(at.x(), at.y() - metrics.ascent(), (op.x2 - op.x1) * r,
                                             metrics.ascent() + metrics.descent()),
                                      ui::ToQColor(op.brushColor));
-                }
-                painter.setPen(ui::ToQColor(op.font.color));
+                // Texts take only the pen's colour; lines leave theirs behind.
+                const QColor color = ui::ToQColor(op.font.color);
+                if (painter.pen().color() != color) painter.setPen(color);
                 painter.drawText(at, op.text);
                 break;
             }

@@ -34,7 +34,8 @@ QFont RvQFont(const RvFont& font);
 
 enum class RvOpKind { Text, Line, Rect };
 
-// One drawing operation. Positions are inches from the page's top left; a text's y is its baseline.
+// One drawing operation. Positions are inches from the page's top left; a text's y1 is its baseline and x2 its
+// right edge as measured when it was recorded.
 struct RvOp {
     RvOpKind kind = RvOpKind::Text;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
