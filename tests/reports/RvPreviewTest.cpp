@@ -18,9 +18,11 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -218,6 +220,18 @@ TEST_F(RvPreviewTest, KeysTurnPagesAcrossTheirEndsAndCloseTheWindow) {
     });
     system.Execute();
     EXPECT_EQ(runner->PendingCount(), 0);
+}
+
+TEST_F(RvPreviewTest, APreviewThatIsNotModalIsWaitedForUntilItCloses) {
+    system.SystemOptions = {};
+    QPointer<QWidget> shown;
+    system.OnPreviewShow = [&shown](TRvRenderPreview& preview) {
+        shown = preview.ScrollBox()->window();
+        QTimer::singleShot(300, shown.data(), &QWidget::hide);
+    };
+    system.Execute();
+    EXPECT_TRUE(runner->Runs().empty()) << "not run modally";
+    EXPECT_TRUE(shown.isNull()) << "freed once it was closed";
 }
 
 TEST_F(RvPreviewTest, ThePrintButtonPrintsTheRecordedPages) {

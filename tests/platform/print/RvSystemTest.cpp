@@ -3,15 +3,21 @@
 // lines left, copies, collation and page selections.
 #include "platform/print/BaseReport.h"
 #include "platform/print/QtPrintDriver.h"
+#include "platform/print/RvPlainPreview.h"
 #include "platform/print/RvPrinterDevice.h"
+#include "platform/print/RvRenderPreview.h"
+#include "platform/print/RvStatusWindow.h"
 #include "platform/print/RvSystem.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/ModalRunner.h"
 #include "support/PdfReadBack.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace prn;
 using testing_env::PdfWord;
@@ -240,4 +246,41 @@ TEST_F(RvSystemTest, PaperOrientationAndBinComeFromTheSurfaceBeforeTheFirstPage)
     ASSERT_EQ(info.pages, 1);
     EXPECT_NEAR(info.pageSizes[0].width(), 842, 1);
     EXPECT_NEAR(info.pageSizes[0].height(), 595, 1);
+}
+
+TEST_F(RvSystemTest, TheStatusWindowNamesThePageBeingGenerated) {
+    QStringList shown;
+    system.OnPrintPage = [&shown](TBaseReport& report) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* status = dynamic_cast<RvStatusWindow*>(window); status && status->isVisible())
+                shown << status->Caption() + ": " + status->Text();
+        return report.CurrentPage() < 2;
+    };
+    system.Execute();
+    EXPECT_EQ(shown, (QStringList{"Report Status: Generating page 1", "Report Status: Generating page 2"}));
+}
+
+TEST_F(RvSystemTest, WithoutAnOverrideThePagesShowInAPlainModalPreview) {
+    ui::ScopedScriptedRunner runner;
+    PagesJob(2);
+    system.DefaultDest = rdPreview;
+    system.SystemPreview.MarginPercent = 2;
+    int shows = 0;
+    system.OnPreviewShow = [&shows](TRvRenderPreview& preview) {
+        ++shows;
+        EXPECT_EQ(preview.Pages(), 2);
+        EXPECT_EQ(preview.CurrentPage(), 1);
+        EXPECT_EQ(preview.MarginPercent, 2);
+    };
+    runner->OnShown<RvPlainPreview>("RvPlainPreview", [](RvPlainPreview& window) {
+        EXPECT_EQ(window.Caption(), "Report Preview");
+        EXPECT_DOUBLE_EQ(window.RenderPreview().ZoomFactor(), window.RenderPreview().ZoomPageFactor());
+        QTest::keyClick(&window, Qt::Key_PageDown);
+        EXPECT_EQ(window.RenderPreview().CurrentPage(), 2);
+        window.Close();
+    });
+    system.Execute();
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(runner->Runs(), std::vector<QString>{"RvPlainPreview"});
+    EXPECT_TRUE(QDir(folder.path()).entryList({"*.pdf"}, QDir::Files).isEmpty());
 }
