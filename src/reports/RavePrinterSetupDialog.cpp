@@ -115,9 +115,6 @@ TRavePrinterSetupDialog::TRavePrinterSetupDialog(TRvSystem& system) : system_(sy
     cbxCollate->OnClick = [this](QObject*) { cbxCollateClick(); };
     lblCollate->OnClick = [this](QObject*) { cbxCollate->SetChecked(!cbxCollate->Checked()); };
     spnCopiesButtons->OnClick = [this](QObject*, TUDBtnType button) { StepCopies(button); };
-    edtPageRange->OnChange = [this](QObject*) {
-        if (!creating_ && !edtPageRange->Text().isEmpty()) rdbPages->SetChecked(true);
-    };
     btnPrinterProperties->OnClick = [this](QObject*) { btnPrinterPropertiesClick(); };
     btnOK->OnClick = [this](QObject*) { btnOKClick(); };
     LayOut();

@@ -12,6 +12,7 @@ TRvSystem::~TRvSystem() = default;
 
 void TRvSystem::Execute() {
     Cancelled = false;
+    pages_.reset();
     if (SystemSetups.Contains(ssAllowSetup) && OverrideSetup) {
         std::unique_ptr<QWidget> form;
         for (TOverrideMode mode : {omCreate, omShow, omWait, omFree}) OverrideSetup(*this, mode, form);
