@@ -10,7 +10,7 @@
 
 namespace {
 
-const QColor kGround(128, 128, 128);
+const QColor kRvPreviewGround(128, 128, 128);
 
 }  // namespace
 
@@ -22,7 +22,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         ui::Dispatch(this, [this] {
             QPainter painter(this);
-            painter.fillRect(rect(), kGround);
+            painter.fillRect(rect(), kRvPreviewGround);
             const auto pages = preview_.PageStore();
             const int index = preview_.CurrentPage() - 1;
             if (!pages || index < 0 || index >= pages->pages.size()) return;
@@ -49,7 +49,7 @@ TRvRenderPreview::TRvRenderPreview(QScrollArea* scrollBox)
     scrollBox_->setAlignment(Qt::AlignCenter);
     // The ground around a page smaller than the window is the page's own grey.
     QPalette ground = scrollBox_->viewport()->palette();
-    ground.setColor(QPalette::Window, kGround);
+    ground.setColor(QPalette::Window, kRvPreviewGround);
     scrollBox_->viewport()->setPalette(ground);
     scrollBox_->viewport()->setAutoFillBackground(true);
     Resize();
