@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -283,4 +285,52 @@ TEST_F(RvSystemTest, WithoutAnOverrideThePagesShowInAPlainModalPreview) {
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(runner->Runs(), std::vector<QString>{"RvPlainPreview"});
     EXPECT_TRUE(QDir(folder.path()).entryList({"*.pdf"}, QDir::Files).isEmpty());
+}
+
+TEST_F(RvSystemTest, MovedSectionsCarryHeaderAndFooterUntilReset) {
+    system.OnPrint = [](TBaseReport& report) {
+        report.MarginTop = 1;
+        report.MarginBottom = 1;
+        report.SetFont("Arial", 10);
+        report.SetTopSection(0.25);
+        report.PrintHeader(QStringLiteral("Raised"), pjLeft);
+        report.SetBottomSection(report.PageHeight() - 0.25);
+        report.PrintFooter(QStringLiteral("Lowered"), pjRight);
+        report.ResetSection();
+        report.PrintHeader(QStringLiteral("Margin"), pjLeft);
+        EXPECT_EQ(report.SectionBottom(), report.PageHeight() - 1);
+    };
+    system.Execute();
+    const QList<PdfWord> words = testing_env::PdfPageWords(OnlyPdf(), 1);
+    EXPECT_NEAR(Word(words, "Raised").box.top(), 18, 3);
+    EXPECT_NEAR(Word(words, "Lowered").box.bottom(), 792 - 18, 3);
+    EXPECT_NEAR(Word(words, "Lowered").box.right(), 612 - 36, 1);
+    EXPECT_NEAR(Word(words, "Margin").box.top(), 72, 3);
+}
+
+TEST(RvPagePlayback, ATextOverAFillKeepsItUnderAClearBrushAndCoversItUnderASolidOne) {
+    rtl::ScopedService<PrinterCatalog, FakePrinterCatalog> catalog(PrinterCatalogSlot(),
+                                                                   std::make_shared<FakePrinterCatalog>());
+    TBaseReport report(std::nullopt);
+    report.SetFont("Arial", 20);
+    report.Brush.Color = clSilver;
+    report.FillRect(0, 0, 4, 2);
+    report.SetBrushClear();
+    report.FillRect(0, 0, 8, 8);  // nothing: the brush is clear
+    report.PrintXY(0.5, 0.5, QStringLiteral("_"));
+    report.Brush.Style = bsSolid;
+    report.Brush.Color = clWhite;
+    report.PrintXY(0.5, 1.5, QStringLiteral("_"));
+    const std::shared_ptr<RvPageStore> pages = report.Finish();
+    ASSERT_EQ(pages->pages.size(), 1);
+    EXPECT_EQ(pages->pages[0].ops.size(), 3) << "a clear brush fills nothing";
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintRvPage(painter, pages->pages[0], 100);
+    painter.end();
+    // Just above each baseline, inside the text's box but clear of its glyph.
+    EXPECT_EQ(image.pixelColor(52, 45), QColor(192, 192, 192));
+    EXPECT_EQ(image.pixelColor(52, 145), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(300, 145), QColor(192, 192, 192)) << "beside the text the fill stays";
 }
