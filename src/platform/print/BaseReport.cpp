@@ -21,6 +21,16 @@ double RvAnchor(TPrintJustify justify, double left, double right) {
     return justify == pjLeft ? left : justify == pjRight ? right : (left + right) / 2;
 }
 
+prn::RvOp RvShape(prn::RvOpKind kind, double x1, double y1, double x2, double y2) {
+    prn::RvOp op;
+    op.kind = kind;
+    op.x1 = x1;
+    op.y1 = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    return op;
+}
+
 }  // namespace
 
 TBaseReport::TBaseReport(const std::optional<prn::DeviceMode>& mode) : store_(std::make_shared<prn::RvPageStore>()) {
@@ -236,12 +246,7 @@ void TBaseReport::MoveTo(double x, double y) {
 }
 
 void TBaseReport::LineTo(double x, double y) {
-    prn::RvOp op;
-    op.kind = prn::RvOpKind::Line;
-    op.x1 = penX_;
-    op.y1 = penY_;
-    op.x2 = x;
-    op.y2 = y;
+    prn::RvOp op = RvShape(prn::RvOpKind::Line, penX_, penY_, x, y);
     op.penColor = Pen.Color;
     op.penWidth = Pen.Style == psClear ? 0 : PenInches();
     if (op.penWidth > 0) Page().ops.append(op);
@@ -249,12 +254,7 @@ void TBaseReport::LineTo(double x, double y) {
 }
 
 prn::RvOp TBaseReport::RectOp(double x1, double y1, double x2, double y2) const {
-    prn::RvOp op;
-    op.kind = prn::RvOpKind::Rect;
-    op.x1 = x1;
-    op.y1 = y1;
-    op.x2 = x2;
-    op.y2 = y2;
+    prn::RvOp op = RvShape(prn::RvOpKind::Rect, x1, y1, x2, y2);
     op.opaque = Brush.Style != bsClear;
     op.brushColor = Brush.Color;
     return op;
