@@ -69,6 +69,9 @@ void TRvSystem::PrintPages(const prn::RvPageStore& pages) {
     printer.Selection = SystemPrinter.Selection;
     printer.PrintWhat = SystemPrinter.PrintWhat;
     printer.OnPrintPage = [this, &status](int page) { status.ShowPage(StatusPrinting, page); };
+    // A selection that names no page of the report would otherwise end as if it had printed.
+    if (printer.PrintOrder(int(pages.pages.size())).isEmpty())
+        throw Exception(QStringLiteral("None of the pages chosen is in the report."));
     const QString reason = printer.Render(pages);
     if (!reason.isEmpty()) throw Exception(reason);
 }

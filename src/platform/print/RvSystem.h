@@ -77,7 +77,8 @@ public:
 
     // The pages of the last run.
     std::shared_ptr<const prn::RvPageStore> PageStore() const { return pages_; }
-    // Prints the pages of the last run on the engine's printer with the system's copies, collation and selection.
+    // Prints the pages on the engine's printer with the system's copies, collation and selection; raises when the
+    // selection names none of them or the printer refuses the job.
     void PrintPages(const prn::RvPageStore& pages);
 
 private:

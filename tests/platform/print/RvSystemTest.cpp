@@ -187,6 +187,18 @@ TEST_F(RvSystemTest, CopiesCollationAndSelectionsChooseThePagesInOrder) {
     }
 }
 
+TEST_F(RvSystemTest, ASelectionOfNoPageOfTheReportIsAnErrorNotAnEmptyPrint) {
+    PagesJob(3);
+    for (const QString selection : {"7", "x", "2-1"}) {
+        system.SystemPrinter.Selection = selection;
+        EXPECT_THROW(system.Execute(), Exception) << selection.toStdString();
+    }
+    system.SystemPrinter.Selection = "2";
+    system.SystemPrinter.PrintWhat = PagesToPrint::Odd;
+    EXPECT_THROW(system.Execute(), Exception);
+    EXPECT_TRUE(QDir(folder.path()).entryList({"*.pdf"}, QDir::Files).isEmpty());
+}
+
 TEST(RvPageSelection, ReadsListsAndRangesWithinTheJob) {
     const struct {
         QString text;
