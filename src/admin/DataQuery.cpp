@@ -26,6 +26,7 @@
 namespace {
 
 const QString kQueryKey = QStringLiteral("\\Query");
+const QString kQueryPaperKey = QStringLiteral("\\Reports\\QRY");
 const QString kQueryShowFieldNamesValue = QStringLiteral("ExportShowFieldNames");
 const QString kQueryAlwaysDelimitValue = QStringLiteral("ExportAlwaysDelimitWithDoubleQuote");
 const QString kNotPermitted = QStringLiteral("Queries which modify the database are not permitted.");
@@ -125,8 +126,8 @@ TDataQueryForm::TDataQueryForm(TData& data, QWidget* owner) : TForm(owner), data
     DeleteButton->OnClick = [this](QObject*) { DeleteButtonClick(); };
     ClearButton->OnClick = [this](QObject*) { SQLMemo->SetText(QString()); };
     const auto pageSetup = [this](QObject*) { admin::CurrentQueryPrinting().PageSetup(*this); };
-    const auto print = [this](QObject*) { admin::CurrentQueryPrinting().Print(*this, false); };
-    const auto preview = [this](QObject*) { admin::CurrentQueryPrinting().Print(*this, true); };
+    const auto print = [this](QObject*) { PrintResult(false); };
+    const auto preview = [this](QObject*) { PrintResult(true); };
     ExportButton->OnClick = ExportItem->OnClick = [this](QObject*) { ExportResult(); };
     PageSetupButton->OnClick = PageSetupItem->OnClick = pageSetup;
     PrintButton->OnClick = PrintItem->OnClick = print;
@@ -147,6 +148,8 @@ TDataQueryForm::TDataQueryForm(TData& data, QWidget* owner) : TForm(owner), data
         reg.WriteBool(kQueryShowFieldNamesValue, ShowFieldNamesItem->Checked());
         reg.WriteBool(kQueryAlwaysDelimitValue, AlwaysDelimitWithDoubleQuoteItem->Checked());
     };
+    if (VersionHistory && !VersionHistory->ReadKey().isEmpty())
+        PaperSetup.LoadFromRegistryKey(HKEY_CURRENT_USER, VersionHistory->ReadKey() + kQueryPaperKey);
     ResultsDBGrid->Loaded();
     Loaded();
 }
@@ -154,6 +157,8 @@ TDataQueryForm::TDataQueryForm(TData& data, QWidget* owner) : TForm(owner), data
 TDataQueryForm::~TDataQueryForm() {
     Query.Close();
     ClearQueryList();
+    if (VersionHistory && !VersionHistory->GetCurrentKey().isEmpty())
+        PaperSetup.SaveToRegistryKey(HKEY_CURRENT_USER, VersionHistory->GetCurrentKey() + kQueryPaperKey);
 }
 
 void TDataQueryForm::MakeMenu() {
@@ -260,7 +265,7 @@ void TDataQueryForm::SetResultControls(bool enabled) {
     PageSetupButton->SetEnabled(enabled && printing.PageSetup);
     PageSetupItem->SetEnabled(PageSetupButton->Enabled());
     for (auto [button, item] : {std::pair{PrintButton, PrintItem}, std::pair{PreviewButton, PreviewItem}}) {
-        button->SetEnabled(enabled && printing.Print);
+        button->SetEnabled(enabled);
         item->SetEnabled(button->Enabled());
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/ui/Form.h"
+#include "reports/ReportSetup.h"
 
 #include <functional>
 #include <memory>
@@ -29,11 +30,9 @@ public:
 
 namespace admin {
 
-// The printout of a result belongs to the reports; Page Setup, Print and Preview stay disabled while a hook is
-// empty.
+// The paper dialog is the reports' window; Page Setup stays disabled while the hook is empty.
 struct QueryPrinting {
     std::function<void(TDataQueryForm& form)> PageSetup;
-    std::function<void(TDataQueryForm& form, bool preview)> Print;
 };
 QueryPrinting& CurrentQueryPrinting();
 
@@ -46,6 +45,8 @@ public:
 
     // The main window's window stays read-only: its own connection reads only. Set before showing.
     bool ReadOnly = true;
+    // The printout's paper, kept per user.
+    TPaperSetup PaperSetup;
 
     TListBox* QueryNameListBox;
     TButton* DeleteButton;
@@ -86,6 +87,8 @@ private:
     void SaveQueryButtonClick();
     void DeleteButtonClick();
     void ExportResult();
+    // Prints the result, or previews it, on the second print engine.
+    void PrintResult(bool preview);
     void SetResultControls(bool enabled);
 
     TData& data_;

@@ -4,6 +4,7 @@
 #include "platform/print/BaseReport.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "reports/ReportSetup.h"
+#include "reports/ReportTexts.h"
 #include "reports/RvMonthView.h"
 #include "util/core/DvSysUtils.h"
 
@@ -12,19 +13,6 @@
 namespace {
 
 constexpr double kRvBarTimeFontSize = 6;
-
-// The longest beginning of the text whose width does not pass the room.
-QString MonthViewCut(const TBaseReport& report, const QString& text, double room) {
-    if (report.TextWidth(text) <= room) return text;
-    qsizetype low = 0;
-    qsizetype high = text.size();
-    while (low < high) {
-        const qsizetype mid = (low + high + 1) / 2;
-        if (report.TextWidth(text.left(mid)) <= room) low = mid;
-        else high = mid - 1;
-    }
-    return text.left(low);
-}
 
 bool MonthViewIsBar(const TMonthDateBookingCellRow& booking) {
     return booking.FirstIndex != booking.LastIndex || booking.StartsBefore || booking.EndsAfter;
@@ -144,7 +132,7 @@ void TRvMonthView::DrawOneDayLine(TBaseReport& report, const TMonthDateBookingCe
     UseBodyFont(report);
     const auto piece = [&](const QString& text, bool bold) {
         report.SetBold(bold);
-        const QString cut = MonthViewCut(report, text, std::max(0.0, right - x));
+        const QString cut = CutToWidth(report, text, std::max(0.0, right - x));
         if (!cut.isEmpty()) report.PrintXY(x, y - 3 * px_, cut);
         x += report.TextWidth(cut);
     };
@@ -250,13 +238,13 @@ void TRvMonthView::DrawBarSegment(TBaseReport& report, const TMonthDateBookingCe
     const double width = clientWidth + report.TextWidth(description);
     double x = std::max(roomLeft, (roomLeft + roomRight - width) / 2);
     report.SetBold(setup_->BoldClient);
-    const QString client = MonthViewCut(report, booking.Client, std::max(0.0, roomRight - x));
+    const QString client = CutToWidth(report, booking.Client, std::max(0.0, roomRight - x));
     pass.marks.push_back({x, y - 3 * px_, client, pjLeft, false, setup_->BoldClient});
     x += report.TextWidth(client);
     report.SetBold(false);
     if (!description.isEmpty())
         pass.marks.push_back(
-            {x, y - 3 * px_, MonthViewCut(report, description, std::max(0.0, roomRight - x)), pjLeft, false, false});
+            {x, y - 3 * px_, CutToWidth(report, description, std::max(0.0, roomRight - x)), pjLeft, false, false});
 }
 
 void TRvMonthView::PrintBarMarks(TBaseReport& report, const RowPass& pass) {
