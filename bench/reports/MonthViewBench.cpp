@@ -37,8 +37,9 @@ struct MonthViewJob {
         connection.ConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path);
         connection.LoginPrompt = false;
         connection.Open();
-        connection.Execute(QStringLiteral("INSERT INTO Resources (ResourceId, ResourceName, MaxBookDays) "
-                                          "VALUES (1, 'Room A', 0)"));
+        connection.Execute(
+            QStringLiteral("INSERT INTO Resources (ResourceId, ResourceName, MaxBookDays) "
+                           "VALUES (1, 'Room A', 0)"));
         connection.BeginTrans();
         auto insert = connection.Engine().Prepare(QStringLiteral(
             "INSERT INTO Bookings (BookingId, ResourceId, Trans, Client, Description, BookingStart, BookingEnd) "
@@ -97,8 +98,8 @@ void PrintMonthView(benchmark::State& state) {
     for (auto _ : state) job.view->Print();
     const int pages = int(job.system.PageStore()->pages.size());
     state.counters["pages"] = pages;
-    state.counters["ms per page"] = benchmark::Counter(
-        pages / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ms per page"] =
+        benchmark::Counter(pages / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void PaintMonthViewOntoPdf(benchmark::State& state) {
@@ -113,9 +114,9 @@ void PaintMonthViewOntoPdf(benchmark::State& state) {
     QTemporaryDir output;
     for (auto _ : state) bench_reports::PaintPagesOntoPdf(*store, output.filePath(QStringLiteral("floor.pdf")));
     state.counters["pages"] = int(store->pages.size());
-    state.counters["ms per page"] = benchmark::Counter(
-        double(store->pages.size()) / 1000.0,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ms per page"] =
+        benchmark::Counter(double(store->pages.size()) / 1000.0,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

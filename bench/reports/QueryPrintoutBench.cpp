@@ -34,13 +34,12 @@ struct WideResult {
         QStringList columns;
         QStringList names;
         for (int c = 1; c <= kColumns; ++c) {
-            columns << QStringLiteral("C%1 TEXT(8)").arg(c);
+            columns << QStringLiteral("C%1 TEXT(10)").arg(c);
             names << QStringLiteral(":V%1").arg(c);
         }
         connection.Execute(QStringLiteral("CREATE TABLE Wide (%1)").arg(columns.join(", ")));
         connection.BeginTrans();
-        auto insert =
-            connection.Engine().Prepare(QStringLiteral("INSERT INTO Wide VALUES (%1)").arg(names.join(", ")));
+        auto insert = connection.Engine().Prepare(QStringLiteral("INSERT INTO Wide VALUES (%1)").arg(names.join(", ")));
         for (int r = 1; r <= kRows; ++r) {
             insert->Reset();
             for (int c = 0; c < kColumns; ++c) insert->Bind(c, QStringLiteral("r%1c%2").arg(r).arg(c + 1));
@@ -67,8 +66,8 @@ void PrintQueryResult(benchmark::State& state) {
     for (auto _ : state) print.RvSystem.Execute();
     const int pages = int(print.RvSystem.PageStore()->pages.size());
     state.counters["pages"] = pages;
-    state.counters["ms per page"] = benchmark::Counter(
-        pages / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ms per page"] =
+        benchmark::Counter(pages / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void PaintQueryResultOntoPdf(benchmark::State& state) {
@@ -85,9 +84,9 @@ void PaintQueryResultOntoPdf(benchmark::State& state) {
     QTemporaryDir output;
     for (auto _ : state) bench_reports::PaintPagesOntoPdf(*store, output.filePath(QStringLiteral("floor.pdf")));
     state.counters["pages"] = int(store->pages.size());
-    state.counters["ms per page"] = benchmark::Counter(
-        double(store->pages.size()) / 1000.0,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ms per page"] =
+        benchmark::Counter(double(store->pages.size()) / 1000.0,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +80,13 @@ TEST_F(QueryPrintout, ThirtyColumnsPrintInSetsEachOverEveryRowFromANewPage) {
 
     const QStringList pages = testing_env::PdfPageTexts(Printed());
     ASSERT_GT(pages.size(), 3);
+    const QString shots = qEnvironmentVariable("TAVORIN_UI_SHOTS");
+    if (!shots.isEmpty()) {
+        QProcess keep;
+        keep.start("pdftoppm", {"-r", "80", "-png", "-singlefile", "-f", "2", "-l", "2", Printed(),
+                                QDir(shots).filePath("query-printout-page")});
+        keep.waitForFinished(60000);
+    }
     ExpectCountedFooters(pages);
     // Every value once: each row once in each set, each column in one set.
     const QRegularExpression value(QStringLiteral("^r(\\d+)c(\\d+)$"));

@@ -84,6 +84,16 @@ protected:
         return files.isEmpty() ? QString() : QDir(folder.path()).filePath(files.first());
     }
 
+    // With TAVORIN_UI_SHOTS=<folder>, keeps a picture of the page there.
+    static void SavePagePicture(const QString& pdf, int page, const QString& name) {
+        const QString shots = qEnvironmentVariable("TAVORIN_UI_SHOTS");
+        if (shots.isEmpty()) return;
+        QProcess keep;
+        keep.start("pdftoppm", {"-r", "80", "-png", "-singlefile", "-f", QString::number(page), "-l",
+                                QString::number(page), pdf, QDir(shots).filePath(name)});
+        keep.waitForFinished(60000);
+    }
+
     static QList<PdfWord> Words(const QString& pdf, int page, const QString& text) {
         QList<PdfWord> found;
         for (const PdfWord& word : testing_env::PdfPageWords(pdf, page))
@@ -157,8 +167,15 @@ TEST_F(RvMonthViewTest, AFullCellPrintsMoreOrStretchesItsRowOntoAContinuedPage) 
 
 TEST_F(RvMonthViewTest, ABarRunsFromThursdayAfternoonToTuesdayMorningWithItsTimes) {
     Add(1, EncodeDate(2009, 2, 12) + EncodeTime(14, 0, 0, 0), EncodeDate(2009, 2, 17) + EncodeTime(10, 0, 0, 0));
+    // One-day lines elsewhere, for the page's picture.
+    int id = 1;
+    for (const int day : {3, 4, 4, 25, 26}) Add(++id, EncodeDate(2009, 2, day) + 0.4, EncodeDate(2009, 2, day) + 0.5);
+    setup.HeaderFooter.PrintHeader = setup.HeaderFooter.PrintFooter = true;
+    setup.HeaderFooter.Header = QStringLiteral("Room A;Month View");
+    setup.HeaderFooter.Footer = QStringLiteral(";&page of &pages");
     Run(1, EncodeDate(2009, 2, 1), EncodeDate(2009, 2, 1));
     const QString pdf = Printed();
+    SavePagePicture(pdf, 1, QStringLiteral("month-view-page"));
     const QList<PdfWord> page = testing_env::PdfPageWords(pdf, 1);
     const auto find = [&page](const QString& text) {
         for (const PdfWord& word : page)
