@@ -1,6 +1,7 @@
 // Plain text: wrapping at words and characters with the font pinned, the continuation position, blanks, line
 // breaks and the paragraph markup, tab stops, line capacity and justification.
 #include "reportengine/core/ppPlainText.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,189 @@
+// Labels and DB texts: AutoSize by alignment, the print step and its draw text, blank zeros, suppressed repeats,
+// OnPrint, OnGetText and data errors.
+#include "ControlsFixture.h"
+#include "reportengine/core/ppPage.h"
+#include "reportengine/core/ppPlainText.h"
+#include "reportengine/support/PageDump.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using reportengine::EnginePtr;
+
+namespace {
+
+qint32 CaptionWidth(const QString& text) {
+    reportengine::ImageTextCanvas canvas(96, 96);
+    TppDrawFont font;
+    canvas.SetFont(font);
+    return ConvertToMMThousandths(utPrinterPixels, reportengine::kHorizontal, &canvas, float(canvas.TextWidth(text)));
+}
+
+class TextComponents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        band->SetReport(report.get());
+        band->generation.OriginLeft = 6350;
+        band->generation.OriginTop = 20000;
+        band->generation.PageBottom = 273050;
+    }
+
+    template <class T>
+    T* Make(qint32 left, qint32 top, qint32 width, qint32 height) {
+        auto* component = new T(report.get());
+        component->SetBand(band);
+        component->SetBounds(left, top, width, height);
+        return component;
+    }
+
+    // One band occurrence: the band marks the component to draw, then it prints.
+    static void PrintStep(TppCustomComponent& component) {
+        component.InitGeneration();
+        component.SetDrawComponent(true);
+        component.Print();
+    }
+
+    EnginePtr<ControlsReport> report{new ControlsReport(nullptr)};
+    ControlsBand* band = new ControlsBand(report.get());
+};
+
+TEST_F(TextComponents, AutoSizeGrowsTheLabelByItsAlignment) {
+    const QString caption = QStringLiteral("A caption longer than the label");
+    const qint32 width = CaptionWidth(caption);
+    struct Case {
+        TAlignment alignment;
+        qint32 left;
+    } const cases[] = {
+        {taLeftJustify, 50000}, {taRightJustify, 50000 + 10000 - width}, {taCenter, 50000 + (10000 - width) / 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.alignment));
+        TppLabel* label = Make<TppLabel>(50000, 0, 10000, 4000);
+        label->SetAlignment(c.alignment);
+        label->SetCaption(caption);
+        EXPECT_EQ(label->mmWidth(), width);
+        EXPECT_EQ(label->mmLeft(), c.left);
+    }
+    TppLabel* wrapped = Make<TppLabel>(0, 0, 10000, 4000);
+    wrapped->SetAutoSize(false);
+    wrapped->SetWordWrap(true);
+    wrapped->SetBounds(0, 0, 10000, 4000);
+    wrapped->SetCaption(caption);
+    EXPECT_EQ(wrapped->mmWidth(), 10000);
+    EXPECT_EQ(wrapped->mmHeight(), 4000);
+}
+
+TEST_F(TextComponents, ALabelPrintsAtItsPlaceAndFillsItsDrawText) {
+    TppLabel* label = Make<TppLabel>(1000, 2000, 30000, 20000);
+    label->SetAutoSize(false);
+    label->SetWordWrap(true);
+    label->SetTextAlignment(taFullJustified);  // not for single texts
+    label->SetCaption(QStringLiteral("one two three four five six seven"));
+    label->SetBounds(1000, 2000, 30000, 20000);
+    label->SetColor(0x00FF00);
+    label->SetTransparent(true);
+    PrintStep(*label);
+    EXPECT_TRUE(label->GenerationComplete());
+    EXPECT_EQ(label->PrintPosition, (reportengine::Rect{7350, 22000, 37350, 42000}));
+    EnginePtr<TppPage> page{new TppPage(nullptr)};
+    label->Generate(page.get());
+    ASSERT_EQ(page->GetDrawCommandCount(), 1);
+    EXPECT_EQ(reportengine::testing::DumpDrawCommand(*page->GetDrawCommand(0)),
+              "Text band=ControlsBand L=7350 T=22000 W=30000 H=20000 lines=[\"one two three four\",\"five six "
+              "seven\"] font=\"Arial\"/10/-/$000000 align=taLeftJustified color=$00FF00 transparent\n");
+}
+
+TEST_F(TextComponents, AComponentBelowThePageBottomOfADynamicBandIsOutOfSpace) {
+    TppLabel* label = Make<TppLabel>(0, 10000, 20000, 5000);
+    band->generation.Dynamic = true;
+    band->generation.PageBottom = 34000;
+    PrintStep(*label);
+    EXPECT_TRUE(label->OutOfSpace());
+    EXPECT_FALSE(label->GenerationComplete());
+    band->generation.Dynamic = false;
+    PrintStep(*label);
+    EXPECT_TRUE(label->GenerationComplete());
+}
+
+TEST_F(TextComponents, AnOnPrintHandlerThatShowsTheComponentPrintsItInThatStep) {
+    TppLabel* label = Make<TppLabel>(0, 0, 20000, 5000);
+    label->SetCaption(QStringLiteral("shown"));
+    label->SetVisible(false);
+    label->OnPrint = [label](reportengine::EngineObject*) { label->SetVisible(true); };
+    label->InitGeneration();
+    label->Print();
+    EXPECT_TRUE(label->DrawComponent());
+    EnginePtr<TppPage> page{new TppPage(nullptr)};
+    label->Generate(page.get());
+    EXPECT_EQ(page->GetDrawCommandCount(), 1);
+}
+
+TEST_F(TextComponents, BlankWhenZeroBlanksNumericZerosOnly) {
+    struct Case {
+        const char* name;
+        TppDataType type;
+        QVariant value;
+        QString text;
+    } const cases[] = {
+        {"integer 0", dtInteger, 0, ""},         {"float 0.0", dtDouble, 0.0, ""},
+        {"zero currency", dtCurrency, 0.0, ""},  {"the string 0", dtString, QStringLiteral("0"), "0"},
+        {"an integer", dtInteger, 7, "7"},       {"an empty string", dtString, QString(""), ""},
+        {"a Null date", dtDate, QVariant(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* text = Make<TppDBText>(0, 0, 20000, 5000);
+        text->SetDataPipeline(MakeValuePipeline(report.get(), c.type, {c.value}));
+        text->SetDataField(QStringLiteral("Value"));
+        text->SetBlankWhenZero(true);
+        text->DataPipeline()->Open();
+        text->DataPipeline()->First();
+        EXPECT_EQ(text->GetText(), c.text);
+    }
+}
+
+TEST_F(TextComponents, SuppressedRepeatsPrintNothingAndTakeNoSpace) {
+    auto* text = Make<TppDBText>(0, 0, 20000, 5000);
+    text->SetDataPipeline(MakeValuePipeline(report.get(), dtString, {"A", "A", "B", "B", "A"}));
+    text->SetDataField(QStringLiteral("Value"));
+    text->SetSuppressRepeatedValues(true);
+    report->printing = true;
+    text->ResetOverFlow();
+    TppDataPipeline& pipeline = *text->DataPipeline();
+    pipeline.Open();
+    pipeline.First();
+    QStringList printed;
+    do {
+        text->Compute();  // the engine's traversal
+        PrintStep(*text);
+        printed << (text->DrawComponent() ? QStringLiteral("%1/%2").arg(text->GetText()).arg(text->SpaceUsed())
+                                          : QStringLiteral("-/%1").arg(text->SpaceUsed()));
+        pipeline.Next();
+    } while (!pipeline.GetEOF());
+    EXPECT_EQ(printed, (QStringList{"A/5000", "-/0", "B/5000", "-/0", "A/5000"}));
+}
+
+TEST_F(TextComponents, OnGetTextHasTheLastWordAndDataErrorsGiveAnEmptyText) {
+    auto* text = Make<TppDBText>(0, 0, 20000, 5000);
+    auto* pipeline = MakeValuePipeline(report.get(), dtInteger, {1});
+    pipeline->OnGetFieldValue = [](const QString&) -> QVariant { throw EDatabaseError("the field is gone"); };
+    text->SetDataPipeline(pipeline);
+    text->SetDataField(QStringLiteral("Value"));
+    pipeline->Open();
+    pipeline->First();
+    EXPECT_EQ(text->GetText(), "");
+    text->OnGetText = [](reportengine::EngineObject*, QString& value) { value += QStringLiteral("!"); };
+    EXPECT_EQ(text->GetText(), "!");
+    EXPECT_EQ(text->GetFieldValue(), QVariant(0));
+}
+
+TEST_F(TextComponents, WithoutDataTheTextNamesTheField) {
+    auto* text = Make<TppDBText>(0, 0, 20000, 5000);
+    text->SetUserName(QStringLiteral("DBText1"));
+    EXPECT_EQ(text->GetText(), "DBText1");
+    text->SetDataField(QStringLiteral("Client"));
+    EXPECT_EQ(text->GetText(), "Client");
+    report->printing = true;
+    EXPECT_EQ(text->GetText(), "");
+}
+
+}  // namespace
