@@ -1,8 +1,6 @@
 // Plain-text wrapping, measuring, tabs and justification.
 #include "reportengine/core/ppPlainText.h"
 
-#include <QFontMetrics>
-#include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 
@@ -50,19 +48,24 @@ QString TrimRightControls(const QString& line) {
 namespace reportengine {
 
 DeviceTextCanvas::DeviceTextCanvas(QPaintDevice* device, int pixelsPerInchX, int pixelsPerInchY)
-    : device_(device), pixelsPerInchX_(pixelsPerInchX), pixelsPerInchY_(pixelsPerInchY) {}
+    : device_(device),
+      pixelsPerInchX_(pixelsPerInchX),
+      pixelsPerInchY_(pixelsPerInchY),
+      metrics_(QFont(), device),
+      metricsF_(QFont(), device) {}
 
-void DeviceTextCanvas::SetFont(const TppDrawFont& font) { font_ = PlainTextQFont(font); }
+void DeviceTextCanvas::SetFont(const TppDrawFont& font) { SetQFont(PlainTextQFont(font)); }
 
-int DeviceTextCanvas::TextWidth(const QString& text) const {
-    return QFontMetrics(font_, device_).horizontalAdvance(text);
+void DeviceTextCanvas::SetQFont(const QFont& font) {
+    metrics_ = QFontMetrics(font, device_);
+    metricsF_ = QFontMetricsF(font, device_);
 }
 
-int DeviceTextCanvas::FontHeight() const { return qRound(QFontMetricsF(font_, device_).height()); }
+int DeviceTextCanvas::TextWidth(const QString& text) const { return metrics_.horizontalAdvance(text); }
 
-int DeviceTextCanvas::FontLeading() const { return qRound(QFontMetricsF(font_, device_).leading()); }
+int DeviceTextCanvas::FontHeight() const { return qRound(metricsF_.height()); }
 
-int DeviceTextCanvas::AverageCharWidth() const { return QFontMetrics(font_, device_).averageCharWidth(); }
+int DeviceTextCanvas::AverageCharWidth() const { return metrics_.averageCharWidth(); }
 
 MeasuringImage::MeasuringImage(int pixelsPerInchX, int pixelsPerInchY) : Image(1, 1, QImage::Format_RGB32) {
     Image.setDotsPerMeterX(qRound(pixelsPerInchX / kMetresPerInch));

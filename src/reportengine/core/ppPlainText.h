@@ -7,6 +7,8 @@
 #include "reportengine/core/ppUtilsUnits.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -22,9 +24,8 @@ class TextCanvas : public PrinterResolution {
 public:
     virtual void SetFont(const TppDrawFont& font) = 0;
     virtual int TextWidth(const QString& text) const = 0;
-    // The font's cell height (ascent plus descent) and its extra line spacing, whole pixels.
+    // The font's cell height (ascent plus descent), whole pixels.
     virtual int FontHeight() const = 0;
-    virtual int FontLeading() const = 0;
     virtual int AverageCharWidth() const = 0;
 };
 
@@ -34,17 +35,18 @@ public:
     DeviceTextCanvas(QPaintDevice* device, int pixelsPerInchX, int pixelsPerInchY);
     int PixelsPerInch(int axis) const override { return axis == kVertical ? pixelsPerInchY_ : pixelsPerInchX_; }
     void SetFont(const TppDrawFont& font) override;
-    void SetQFont(const QFont& font) { font_ = font; }
+    void SetQFont(const QFont& font);
     int TextWidth(const QString& text) const override;
     int FontHeight() const override;
-    int FontLeading() const override;
     int AverageCharWidth() const override;
 
 private:
     QPaintDevice* device_;
     int pixelsPerInchX_;
     int pixelsPerInchY_;
-    QFont font_;
+    // Made once per font: wrapping measures every candidate line.
+    QFontMetrics metrics_;
+    QFontMetricsF metricsF_;
 };
 
 // The image a canvas measures on, made before the canvas that reads it.
