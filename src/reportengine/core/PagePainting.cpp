@@ -4,6 +4,7 @@
 #include "reportengine/core/PagePainting.h"
 
 #include "reportengine/core/ppPlainText.h"
+#include "reportengine/core/ppUtilsFont.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -27,16 +28,6 @@ int PrinterPixelsFromScreen(int screenPixels, int axis, const PaintSurface& surf
 
 int PixelsFromMMThousandths(int value, int axis, const PaintSurface& surface) {
     return int(ConvertFromMMThousandths(value, utPrinterPixels, axis, &surface));
-}
-
-QFont PaintFont(const TppDrawFont& drawFont) {
-    QFont font(drawFont.Name);
-    font.setPointSize(drawFont.Size);
-    font.setBold(drawFont.Style & fsBold);
-    font.setItalic(drawFont.Style & fsItalic);
-    font.setUnderline(drawFont.Style & fsUnderline);
-    font.setStrikeOut(drawFont.Style & fsStrikeOut);
-    return font;
 }
 
 Qt::PenStyle PaintPenStyle(TppPenStyle style) {
@@ -100,7 +91,7 @@ QList<int> ConvertTabStops(const TStrings& positions, const PaintSurface& surfac
 void PaintText(PaintSurface& surface, TppDrawText& text) {
     QPainter& painter = surface.Painter;
     const QList<int> stops = text.IsMemo ? ConvertTabStops(text.TabStopPositions(), surface) : QList<int>();
-    const QFont font = PaintFont(text.Font);
+    const QFont font = ToQFont(text.Font);
     painter.setFont(font);
     const QFontMetrics metrics(font, painter.device());
     DeviceTextCanvas canvas(painter.device(), surface.PixelsPerInch(kHorizontal), surface.PixelsPerInch(kVertical));

@@ -1,6 +1,8 @@
 // Plain-text wrapping, measuring, tabs and justification.
 #include "reportengine/core/ppPlainText.h"
 
+#include "reportengine/core/ppUtilsFont.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,16 +14,6 @@ namespace {
 constexpr int kPlainTextMaxTabStops = 100;
 constexpr double kMetresPerInch = 0.0254;
 constexpr double kToleranceOfBlank = 0.3;
-
-QFont PlainTextQFont(const TppDrawFont& drawFont) {
-    QFont font(drawFont.Name);
-    font.setPointSize(drawFont.Size);
-    font.setBold(drawFont.Style & fsBold);
-    font.setItalic(drawFont.Style & fsItalic);
-    font.setUnderline(drawFont.Style & fsUnderline);
-    font.setStrikeOut(drawFont.Style & fsStrikeOut);
-    return font;
-}
 
 // Where a tab moves the pen to, counted from the text's start: the next stop beyond it; without stops every
 // eight average characters; one stop repeats; past the last of several stops, one blank further.
@@ -54,7 +46,7 @@ DeviceTextCanvas::DeviceTextCanvas(QPaintDevice* device, int pixelsPerInchX, int
       metrics_(QFont(), device),
       metricsF_(QFont(), device) {}
 
-void DeviceTextCanvas::SetFont(const TppDrawFont& font) { SetQFont(PlainTextQFont(font)); }
+void DeviceTextCanvas::SetFont(const TppDrawFont& font) { SetQFont(ToQFont(font)); }
 
 void DeviceTextCanvas::SetQFont(const QFont& font) {
     metrics_ = QFontMetrics(font, device_);
