@@ -2,6 +2,7 @@
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppCtrls.h"
 #include "reportengine/core/ppDB.h"
+#include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppDisplayFormat.h"
 
 using reportengine::EngineClass;
@@ -17,22 +18,21 @@ const DBTextClassRegistration dbTextClassRegistration;
 
 constexpr int kDBTextRecordSize = 12;
 
-// A numeric or date value that is zero; strings, Booleans and Null are never zero here.
+// A number, date or currency that is zero; strings, Booleans, Null and Unassigned never are.
 bool IsNumericZero(const QVariant& value) {
     if (value.isNull()) return false;
+    if (reportengine::VarIsDate(value) || reportengine::VarIsCurrency(value)) return value.toDouble() == 0.0;
     switch (value.typeId()) {
-        case QMetaType::Short:
-        case QMetaType::UShort:
         case QMetaType::Int:
         case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::ULong:
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
-        case QMetaType::Float:
-        case QMetaType::Double:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
         case QMetaType::SChar:
-        case QMetaType::UChar: return value.toDouble() == 0.0;
+        case QMetaType::Float:
+        case QMetaType::Double: return value.toDouble() == 0.0;
         default: return false;
     }
 }
@@ -81,7 +81,7 @@ QString TppDBText::ComputeText() {
         dataType = dtString;
     }
     const QString format = OnFormat ? QString() : DisplayFormat();
-    QVariant value;
+    QVariant value = reportengine::UnassignedValue();
     try {
         value = pipeline->GetFieldValue(DataField());
     } catch (const EDatabaseError&) {

@@ -1,6 +1,7 @@
 // Labels and DB texts: AutoSize by alignment, the print step and its draw text, blank zeros, suppressed repeats,
 // OnPrint, OnGetText and data errors.
 #include "ControlsFixture.h"
+#include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppPlainText.h"
 #include "reportengine/support/PageDump.h"
@@ -124,9 +125,14 @@ TEST_F(TextComponents, BlankWhenZeroBlanksNumericZerosOnly) {
         QVariant value;
         QString text;
     } const cases[] = {
-        {"integer 0", dtInteger, 0, ""},         {"float 0.0", dtDouble, 0.0, ""},
-        {"zero currency", dtCurrency, 0.0, ""},  {"the string 0", dtString, QStringLiteral("0"), "0"},
-        {"an integer", dtInteger, 7, "7"},       {"an empty string", dtString, QString(""), ""},
+        {"integer 0", dtInteger, 0, ""},
+        {"float 0.0", dtDouble, 0.0, ""},
+        {"zero currency", dtCurrency, reportengine::CurrencyVariant(0), ""},
+        {"a zero byte", dtInteger, QVariant::fromValue(quint8(0)), ""},
+        {"a currency", dtCurrency, reportengine::CurrencyVariant(2.5), "$2.50"},
+        {"the string 0", dtString, QStringLiteral("0"), "0"},
+        {"an integer", dtInteger, 7, "7"},
+        {"an empty string", dtString, QString(""), ""},
         {"a Null date", dtDate, QVariant(), ""},
     };
     for (const Case& c : cases) {
