@@ -2,6 +2,7 @@
 // OnPrint, OnGetText and data errors.
 #include "ControlsFixture.h"
 #include "reportengine/core/ppDBValues.h"
+#include "reportengine/core/ppMemo.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppPlainText.h"
 #include "reportengine/support/PageDump.h"
@@ -105,6 +106,45 @@ TEST_F(TextComponents, AComponentBelowThePageBottomOfADynamicBandIsOutOfSpace) {
     EXPECT_TRUE(label->GenerationComplete());
 }
 
+TEST_F(TextComponents, ThePrintPositionFollowsTheContainer) {
+    auto* stretchable = new TppMemo(report.get());
+    stretchable->SetBand(band);
+    stretchable->SetBounds(0, 0, 20000, 10000);
+    stretchable->PrintPosition = {0, 50000, 20000, 90000};
+    stretchable->SetSpaceUsed(40000);
+    struct Case {
+        const char* name;
+        bool shift, stretch, partial;
+        TppComponent* maxStretchable;
+        reportengine::Rect position;
+    } const cases[] = {
+        {"as designed", false, false, false, nullptr, {6350, 32000, 26350, 37000}},
+        {"continuing a partial band", false, false, true, nullptr, {6350, 29000, 26350, 34000}},
+        {"shifted by the band's growth", true, false, false, nullptr, {6350, 42000, 26350, 47000}},
+        {"below where the stretchable ended", true, false, false, stretchable, {6350, 92000, 26350, 97000}},
+        {"stretched to the current position", false, true, false, nullptr, {6350, 32000, 26350, 60000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TppLabel* label = Make<TppLabel>(0, 12000, 20000, 5000);
+        label->SetShiftWithParent(c.shift);
+        label->SetStretchWithParent(c.stretch);
+        band->generation.PartialGeneration = c.partial;
+        band->generation.PartialAdjustment = 3000;
+        band->generation.SpaceUsed = 30000;
+        band->generation.DesignHeight = 20000;
+        band->generation.MaxStretchable = c.maxStretchable;
+        band->generation.CurrentPosition = 60000;
+        PrintStep(*label);
+        EXPECT_EQ(label->PrintPosition, c.position);
+    }
+    band->generation.PageBottom = 40000;
+    TppLabel* capped = Make<TppLabel>(0, 12000, 20000, 5000);
+    capped->SetStretchWithParent(true);
+    PrintStep(*capped);
+    EXPECT_EQ(capped->PrintPosition.Bottom, 40000);
+}
+
 TEST_F(TextComponents, AnOnPrintHandlerThatShowsTheComponentPrintsItInThatStep) {
     TppLabel* label = Make<TppLabel>(0, 0, 20000, 5000);
     label->SetCaption(QStringLiteral("shown"));
@@ -166,6 +206,31 @@ TEST_F(TextComponents, SuppressedRepeatsPrintNothingAndTakeNoSpace) {
         pipeline.Next();
     } while (!pipeline.GetEOF());
     EXPECT_EQ(printed, (QStringList{"A/5000", "-/0", "B/5000", "-/0", "A/5000"}));
+}
+
+TEST_F(TextComponents, ASuppressedValueThatGoesOnToANewPagePrintsOnceMoreThere) {
+    auto* text = Make<TppDBText>(0, 0, 20000, 5000);
+    text->SetDataPipeline(MakeValuePipeline(report.get(), dtString, {"A", "A", "A", "A"}));
+    text->SetDataField(QStringLiteral("Value"));
+    text->SetSuppressRepeatedValues(true);
+    text->SetReprintOnSubsequent(true);
+    report->printing = true;
+    text->ResetOverFlow();
+    TppDataPipeline& pipeline = *text->DataPipeline();
+    pipeline.Open();
+    pipeline.First();
+    QStringList printed;
+    for (int record = 1; record <= 4; ++record) {
+        if (record == 3) {
+            report->absolutePageNo = 2;
+            text->StartPage();
+        }
+        text->Compute();
+        PrintStep(*text);
+        printed << (text->DrawComponent() ? text->GetText() : QStringLiteral("-"));
+        pipeline.Next();
+    }
+    EXPECT_EQ(printed, (QStringList{"A", "-", "A", "-"}));
 }
 
 TEST_F(TextComponents, OnGetTextHasTheLastWordAndDataErrorsGiveAnEmptyText) {
