@@ -1,6 +1,7 @@
 // Memos: stretching over pages and continuing at the next character, keeping together once, the cut of a fixed
 // memo, leading and tab stops in the report's unit, and DB memos with OnGetMemo and suppressed repeats.
 #include "ControlsFixture.h"
+#include "reportengine/core/ppCache.h"
 #include "reportengine/core/ppMemo.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppPlainText.h"
@@ -109,6 +110,20 @@ TEST_F(Memos, AStretchingMemoFillsThePageAndContinuesAtTheNextCharacter) {
     EXPECT_EQ(printed, all);
     EXPECT_TRUE(memo->GenerationComplete());
     EXPECT_EQ(memo->CharacterPosition(), 0);
+}
+
+TEST_F(Memos, APageGeneratedAgainFromItsRecordContinuesAtTheSameCharacter) {
+    TppMemo* memo = MakeMemo(NumberedLines(300));
+    auto* cache = new TppCacheManager(report.get());
+    cache->SetCacheables({memo});
+    PrintPage(*memo);
+    cache->SavePage(1);
+    NextPage();
+    const QString second = PrintPage(*memo);
+    PrintPage(*memo);
+    cache->RestorePage(1);
+    EXPECT_TRUE(memo->OverFlow());
+    EXPECT_EQ(PrintPage(*memo), second);
 }
 
 TEST_F(Memos, KeepTogetherMovesTheMemoWholeOnceThenSplitsIt) {
