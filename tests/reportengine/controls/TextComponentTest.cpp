@@ -158,6 +158,33 @@ TEST_F(TextComponents, AnOnPrintHandlerThatShowsTheComponentPrintsItInThatStep) 
     EXPECT_EQ(page->GetDrawCommandCount(), 1);
 }
 
+TEST_F(TextComponents, SavedTextsKeepTheirOrderInTheBandAndAnOrderPastTheEndGoesLast) {
+    TppLabel* first = Make<TppLabel>(0, 0, 20000, 5000);
+    TppLabel* second = Make<TppLabel>(0, 0, 20000, 5000);
+    TppLabel* unsaved = Make<TppLabel>(0, 0, 20000, 5000);
+    first->SetSave(true);
+    second->SetSave(true);
+    EXPECT_EQ(second->SaveOrder(), 1);
+    EXPECT_EQ(unsaved->SaveOrder(), -1);
+    first->SetSaveOrder(7);
+    EXPECT_EQ(first->SaveOrder(), 1);
+    EXPECT_EQ(second->SaveOrder(), 0);
+    first->SetSave(false);
+    EXPECT_EQ(band->GetSaveCount(), 1);
+}
+
+TEST_F(TextComponents, ALabelsCaptionFollowsItsUserNameOnlyWhileItShowedIt) {
+    TppLabel* label = Make<TppLabel>(0, 0, 20000, 5000);
+    label->SetUserName(QStringLiteral("Label1"));
+    EXPECT_EQ(label->Caption(), "Label1");
+    label->SetUserName(QStringLiteral("Title"));
+    EXPECT_EQ(label->Caption(), "Title");
+    label->SetCaption(QStringLiteral("Bookings"));
+    label->SetUserName(QStringLiteral("Heading"));
+    EXPECT_EQ(label->Caption(), "Bookings");
+    EXPECT_EQ(label->GetDescription(), "Heading: Bookings");
+}
+
 TEST_F(TextComponents, BlankWhenZeroBlanksNumericZerosOnly) {
     struct Case {
         const char* name;
