@@ -21,6 +21,24 @@ struct LabelClassRegistration {
 };
 const LabelClassRegistration labelClassRegistration;
 
+// A paragraph broken between its words so that each line fits the width where it can; a word wider than the
+// width stands alone on its line, unbroken.
+QStringList BreakBetweenWords(const reportengine::TextCanvas& canvas, const QString& paragraph, int width) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && TppPlainText::GetTabbedTextWidth(canvas, candidate, {}) > width) {
+            lines.append(line);
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    lines.append(line);
+    return lines;
+}
+
 }  // namespace
 
 // ---- TppCustomText
@@ -135,23 +153,20 @@ void TppCustomText::AdjustBounds() {
     const reportengine::PrinterResolution* printer = GetPrinter();
     const std::unique_ptr<reportengine::TextCanvas> canvas = reportengine::CreateMeasuringCanvas(printer);
     canvas->SetFont(Font()->ToDrawFont());
-    // Lines as the caption's own breaks and, with WordWrap, the component's width give them.
-    TStringList lines;
-    const QString caption = GetCaption();
-    if (WordWrap()) {
-        int position = 0;
-        TppPlainText::WordWrap(caption, {0, 0, mmWidth(), std::numeric_limits<qint32>::max() / 2}, taLeftJustified,
-                               false, Font()->ToDrawFont(), false, 0, nullptr, printer, position, lines);
-    } else {
-        lines.SetStrings(QString(caption)
-                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                             .replace(QLatin1Char('\r'), QLatin1Char('\n'))
-                             .split(QLatin1Char('\n')));
+    // Lines as the caption's own breaks give them and, with WordWrap, breaks between words within the width.
+    const QStringList paragraphs = QString(GetCaption())
+                                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                       .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                                       .split(QLatin1Char('\n'));
+    QStringList lines;
+    const int widthPixels = int(ConvertFromMMThousandths(mmWidth(), utPrinterPixels, kHorizontal, canvas.get()));
+    for (const QString& paragraph : paragraphs) {
+        if (WordWrap()) lines += BreakBetweenWords(*canvas, paragraph, widthPixels);
+        else lines.append(paragraph);
     }
     int widest = 0;
-    for (int i = 0; i < lines.Count(); ++i)
-        widest = std::max(widest, TppPlainText::GetTabbedTextWidth(*canvas, lines.Get(i), {}));
-    const int rows = std::max(1, lines.Count());
+    for (const QString& line : lines) widest = std::max(widest, TppPlainText::GetTabbedTextWidth(*canvas, line, {}));
+    const int rows = std::max(1, int(lines.size()));
     const qint32 width = ConvertToMMThousandths(utPrinterPixels, kHorizontal, canvas.get(), float(widest));
     const qint32 height =
         ConvertToMMThousandths(utPrinterPixels, kVertical, canvas.get(), float(rows * canvas->FontHeight()));

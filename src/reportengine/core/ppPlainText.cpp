@@ -143,7 +143,9 @@ void TppTextWrapper::Execute() {
     if (tabStops_.Count() > 0)
         tabStopPixels_ = TppPlainText::ConvertTabStops(utPrinterPixels, tabStops_, canvas_.get());
     const int tolerance = Tolerance ? int(std::nearbyint(kToleranceOfBlank * MeasureText(TppTextMarkups::Space()))) : 0;
-    if (Rectangle.Top + lineHeight_ < Rectangle.Bottom) {
+    // A rectangle exactly one line high takes that line, by the same rule as every further line: a text component
+    // sized to its own text would otherwise print nothing.
+    if (Rectangle.Top + lineHeight_ <= Rectangle.Bottom) {
         parser_.SetText(Text);
         parser_.SetPosition(CharacterPosition);
         lineStart_ = CharacterPosition != 0;

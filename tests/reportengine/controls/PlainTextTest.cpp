@@ -72,9 +72,7 @@ TEST(PlainTextWrap, Table) {
     const qint32 lineHeight = LineHeight();
     for (const WrapCase& c : cases) {
         SCOPED_TRACE(c.name);
-        // A first line needs a little more than its height.
-        const reportengine::Rect rect{1000, 0, 1000 + WidthOf(c.fitting),
-                                      c.lineCapacity * lineHeight + (c.lineCapacity > 0 ? 1 : 0)};
+        const reportengine::Rect rect{1000, 0, 1000 + WidthOf(c.fitting), c.lineCapacity * lineHeight};
         TStringList lines;
         int position = c.start;
         TppPlainText::WordWrap(c.text, rect, c.alignment, false, PinnedFont(), c.charWrap, 0, nullptr, nullptr,

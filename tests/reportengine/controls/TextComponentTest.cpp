@@ -94,6 +94,18 @@ TEST_F(TextComponents, ALabelPrintsAtItsPlaceAndFillsItsDrawText) {
               "seven\"] font=\"Arial\"/10/-/$000000 align=taLeftJustified color=$00FF00 transparent\n");
 }
 
+TEST_F(TextComponents, AWrappingLabelSizedToItsTextPrintsIt) {
+    TppLabel* label = Make<TppLabel>(0, 0, 30000, 20000);
+    label->SetWordWrap(true);
+    label->SetCaption(QStringLiteral("Bookings"));
+    PrintStep(*label);
+    EnginePtr<TppPage> page{new TppPage(nullptr)};
+    label->Generate(page.get());
+    ASSERT_EQ(page->GetDrawCommandCount(), 1);
+    const auto* text = dynamic_cast<const TppDrawText*>(page->GetDrawCommand(0));
+    EXPECT_EQ(text->WrappedText().ToStringList(), QStringList{"Bookings"});
+}
+
 TEST_F(TextComponents, AComponentBelowThePageBottomOfADynamicBandIsOutOfSpace) {
     TppLabel* label = Make<TppLabel>(0, 10000, 20000, 5000);
     band->generation.Dynamic = true;
