@@ -102,6 +102,8 @@ protected:
     // AutoSize: the text's measured size, the left edge moving by alignment.
     void SizeChanged() override;
     void AdjustBounds();
+    // AutoSize as a constructor sets it: without measuring.
+    void StoreAutoSize(bool value);
 
 private:
     bool charWrap_ = false;
@@ -109,7 +111,7 @@ private:
     bool save_ = false;
     int saveOrder_ = -1;
     int saveLength_ = 0;
-    bool constructed_ = false;
+    bool measures_ = false;
 };
 
 class TppLabel : public TppCustomText {

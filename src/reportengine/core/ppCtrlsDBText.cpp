@@ -60,7 +60,7 @@ const EngineClass& TppDBText::StaticClass() {
 }
 
 TppDBText::TppDBText(EngineComponent* owner) : TppCustomText(owner) {
-    SetAutoSize(false);
+    StoreAutoSize(false);
     SetCacheRecordSize(kDBTextRecordSize);
     EventMask().set(reportengine::kEventTraversal);
 }

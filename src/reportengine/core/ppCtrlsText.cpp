@@ -66,11 +66,10 @@ const EngineClass& TppCustomText::StaticClass() {
 }
 
 TppCustomText::TppCustomText(EngineComponent* owner) : TppCustomComponent(owner) {
-    // AutoSize is on from the start without measuring an empty caption.
-    SetAutoSize(true);
+    StoreAutoSize(true);
     SetColor(0xFFFFFF);
     SetDrawCommandClass(&TppDrawText::StaticClass());
-    constructed_ = true;
+    measures_ = true;
 }
 
 TppCustomText::~TppCustomText() = default;
@@ -145,7 +144,14 @@ void TppCustomText::SetSaveLength(int value) {
 }
 
 void TppCustomText::SizeChanged() {
-    if (constructed_) AdjustBounds();
+    if (measures_) AdjustBounds();
+}
+
+void TppCustomText::StoreAutoSize(bool value) {
+    const bool measures = measures_;
+    measures_ = false;
+    SetAutoSize(value);
+    measures_ = measures;
 }
 
 void TppCustomText::AdjustBounds() {

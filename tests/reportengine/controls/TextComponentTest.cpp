@@ -74,6 +74,13 @@ TEST_F(TextComponents, AutoSizeGrowsTheLabelByItsAlignment) {
     EXPECT_EQ(wrapped->mmHeight(), 4000);
 }
 
+TEST_F(TextComponents, NewTextsKeepTheDefaultSize) {
+    EnginePtr<TppDBText> text{new TppDBText(nullptr)};
+    EXPECT_FALSE(text->AutoSize());
+    EXPECT_EQ(text->spHeight(), 17);
+    EXPECT_EQ(text->spWidth(), 65);
+}
+
 TEST_F(TextComponents, ALabelPrintsAtItsPlaceAndFillsItsDrawText) {
     TppLabel* label = Make<TppLabel>(1000, 2000, 30000, 20000);
     label->SetAutoSize(false);
