@@ -78,8 +78,6 @@ public:
     void SetCharWrap(bool value);
     QString DisplayFormat() const { return displayFormat_; }
     virtual void SetDisplayFormat(const QString& value);
-    // Full justification is not for single texts.
-    void SetTextAlignment(TppTextAlignment value) override;
 
     // Text export: the component's place among its band's saved components.
     bool Save() const { return save_; }

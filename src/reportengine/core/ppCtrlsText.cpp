@@ -100,10 +100,6 @@ void TppCustomText::SetDisplayFormat(const QString& value) {
     PropertyChange();
 }
 
-void TppCustomText::SetTextAlignment(TppTextAlignment value) {
-    if (value != taFullJustified) TppCustomComponent::SetTextAlignment(value);
-}
-
 void TppCustomText::SetSave(bool value) {
     if (save_ == value) return;
     save_ = value;
