@@ -181,3 +181,23 @@ private:
     bool reprintOnSubsequent_ = false;
     bool suppressRepeatedValues_ = false;
 };
+
+// Reaches a text component's OnGetText event (engine event 53, with its var Text) by name; OnFormat is left out of
+// its events. The published properties are reached through the class metadata.
+class TraTppCustomTextRTTI : public TraDescription<TraTppCustomTextRTTI, TraTppPrintableRTTI> {
+public:
+    void GetEventList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override { return TppCustomText::StaticClass(); }
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+};
+
+// Adds a DB text's read-only generation state: AlreadyPrinted, FieldValue, FirstPage, PriorValue, PriorValueSame.
+class TraTppDBTextRTTI : public TraDescription<TraTppDBTextRTTI, TraTppCustomTextRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override { return TppDBText::StaticClass(); }
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+};

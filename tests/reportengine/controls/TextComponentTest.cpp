@@ -5,6 +5,7 @@
 #include "reportengine/core/ppMemo.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppPlainText.h"
+#include "reportengine/core/ppRTTI.h"
 #include "reportengine/support/PageDump.h"
 #include "support/TestEnvironment.h"
 
@@ -291,6 +292,25 @@ TEST_F(TextComponents, OnGetTextHasTheLastWordAndDataErrorsGiveAnEmptyText) {
     text->OnGetText = [](reportengine::EngineObject*, QString& value) { value += QStringLiteral("!"); };
     EXPECT_EQ(text->GetText(), "!");
     EXPECT_EQ(text->GetFieldValue(), QVariant(0));
+}
+
+TEST_F(TextComponents, TheDescriptionReachesTheTextsEventAndStateByName) {
+    auto* text = Make<TppDBText>(0, 0, 20000, 5000);
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(text->ClassType());
+    ASSERT_EQ(description, &TraTppDBTextRTTI::Instance());
+    QStringList events;
+    description->GetEventList(text->ClassType(), events);
+    EXPECT_TRUE(events.contains("OnGetText"));
+    EXPECT_FALSE(events.contains("OnFormat"));
+    TraPropRec rec;
+    ASSERT_TRUE(description->GetPropRec(text->ClassType(), "OnGetText", rec));
+    EXPECT_EQ(rec.EventID, 53);
+    ASSERT_TRUE(description->SetPropValue(text, "CharWrap", true));
+    EXPECT_TRUE(text->CharWrap());
+    EXPECT_FALSE(description->SetPropValue(text, "FirstPage", 3));
+    QVariant value;
+    ASSERT_TRUE(description->GetPropValue(text, "FirstPage", value));
+    EXPECT_EQ(value.toInt(), -1);
 }
 
 TEST_F(TextComponents, WithoutDataTheTextNamesTheField) {
