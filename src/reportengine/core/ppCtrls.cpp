@@ -56,12 +56,7 @@ void TppCustomComponent::CalcPrintPosition() {
     qint32 height = mmHeight();
     qint32 top = container.OriginTop + mmTop();
     if (container.PartialGeneration) top -= container.PartialAdjustment;
-    if (ShiftWithParent() && container.SpaceUsed > 0) {
-        if (TppComponent* stretchable = container.MaxStretchable)
-            top = stretchable->PrintPosition.Top + stretchable->SpaceUsed() +
-                  (mmTop() - (stretchable->mmTop() + stretchable->mmHeight()));
-        else top += container.SpaceUsed - container.DesignHeight;
-    }
+    top = ShiftedTop(container, top);
     if (StretchWithParent()) {
         if (top < container.CurrentPosition) height = container.CurrentPosition - top;
         if (top < container.PageBottom && top + height > container.PageBottom) height = container.PageBottom - top;
@@ -74,6 +69,14 @@ void TppCustomComponent::CalcPrintPosition() {
     SetSpaceUsed(height);
     AfterPositionCalculated();
     PrintPosition.Bottom = top + SpaceUsed();
+}
+
+qint32 TppCustomComponent::ShiftedTop(const reportengine::ContainerGeneration& container, qint32 top) const {
+    if (!ShiftWithParent() || container.SpaceUsed <= 0) return top;
+    if (const TppComponent* stretchable = container.MaxStretchable)
+        return stretchable->PrintPosition.Top + stretchable->SpaceUsed() +
+               (mmTop() - (stretchable->mmTop() + stretchable->mmHeight()));
+    return top + container.SpaceUsed - container.DesignHeight;
 }
 
 void TppCustomComponent::SaveToCache(int aPageNo) {

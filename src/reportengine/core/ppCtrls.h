@@ -59,6 +59,9 @@ protected:
     // After the space used is known, before the print position's bottom is fixed.
     virtual void AfterPositionCalculated() {}
     void CalcPrintPosition();
+    // With ShiftWithParent, a top moved by the container's growth: below where its lowest stretchable ended, or
+    // by the growth of the container itself.
+    qint32 ShiftedTop(const reportengine::ContainerGeneration& container, qint32 top) const;
     // The container's state; a component outside any generating container counts from the page's top.
     reportengine::ContainerGeneration ContainerState() const;
 };

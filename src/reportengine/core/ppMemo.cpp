@@ -142,6 +142,7 @@ void TppCustomMemo::Print() {
     qint32 top = container.OriginTop + mmTop();
     if (container.PartialGeneration) top -= container.PartialAdjustment;
     else if (OverFlow()) top = container.CurrentPosition + mmOverFlowOffset_;
+    else top = ShiftedTop(container, top);
     pageBottom_ = container.PageBottom;
     const qint32 height = !drawn || stretches ? 0 : mmHeight();
     PrintPosition = {left, top, left + mmWidth(), stretches ? pageBottom_ : top + height};

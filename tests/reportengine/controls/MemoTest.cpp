@@ -167,6 +167,23 @@ TEST_F(Memos, ANotFittingContinuationGoesOnWhereItStoppedNotFromTheStart) {
     EXPECT_EQ(memo->CharacterPosition(), position);
 }
 
+TEST_F(Memos, AFixedMemoShiftsWithItsGrowingBandAndAContinuedOneStartsBelowItsOffset) {
+    TppMemo* fixed = MakeMemo({"a"});
+    fixed->SetStretch(false);
+    fixed->SetShiftWithParent(true);
+    band->generation.SpaceUsed = 30000;
+    band->generation.DesignHeight = 20000;
+    PrintPage(*fixed);
+    EXPECT_EQ(fixed->PrintPosition.Top, kBandTop + 10000);
+
+    TppMemo* continued = MakeMemo(NumberedLines(300));
+    continued->SetmmOverFlowOffset(5000);
+    PrintPage(*continued);
+    NextPage();
+    PrintPage(*continued);
+    EXPECT_EQ(continued->PrintPosition.Top, kPageTop + 5000);
+}
+
 TEST_F(Memos, EmptyMemosProduceNoLinesAndAStretchingOneNoSpace) {
     TppMemo* memo = MakeMemo({});
     PrintPage(*memo);
