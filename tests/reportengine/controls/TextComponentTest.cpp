@@ -46,6 +46,33 @@ protected:
         component.Print();
     }
 
+    // A run of the report over the values with repeats suppressed, a new page starting at record newPage (from
+    // 1); each record gives the printed text and the space used, "-" for nothing printed.
+    QStringList PrintSuppressed(TppDBText& text, std::vector<QVariant> values, int newPage = 0) {
+        text.SetDataPipeline(MakeValuePipeline(report.get(), dtString, std::move(values)));
+        text.SetDataField(QStringLiteral("Value"));
+        text.SetSuppressRepeatedValues(true);
+        report->printing = true;
+        text.ResetOverFlow();
+        TppDataPipeline& pipeline = *text.DataPipeline();
+        pipeline.Open();
+        pipeline.First();
+        QStringList printed;
+        for (int record = 1; !pipeline.GetEOF(); ++record) {
+            if (record == newPage) {
+                report->absolutePageNo = 2;
+                text.StartPage();
+            }
+            text.Compute();  // the engine's traversal
+            PrintStep(text);
+            printed << QStringLiteral("%1/%2")
+                           .arg(text.DrawComponent() ? text.GetText() : QStringLiteral("-"))
+                           .arg(text.SpaceUsed());
+            pipeline.Next();
+        }
+        return printed;
+    }
+
     EnginePtr<ControlsReport> report{new ControlsReport(nullptr)};
     ControlsBand* band = new ControlsBand(report.get());
 };
@@ -235,49 +262,15 @@ TEST_F(TextComponents, BlankWhenZeroBlanksNumericZerosOnly) {
 }
 
 TEST_F(TextComponents, SuppressedRepeatsPrintNothingAndTakeNoSpace) {
-    auto* text = Make<TppDBText>(0, 0, 20000, 5000);
-    text->SetDataPipeline(MakeValuePipeline(report.get(), dtString, {"A", "A", "B", "B", "A"}));
-    text->SetDataField(QStringLiteral("Value"));
-    text->SetSuppressRepeatedValues(true);
-    report->printing = true;
-    text->ResetOverFlow();
-    TppDataPipeline& pipeline = *text->DataPipeline();
-    pipeline.Open();
-    pipeline.First();
-    QStringList printed;
-    do {
-        text->Compute();  // the engine's traversal
-        PrintStep(*text);
-        printed << (text->DrawComponent() ? QStringLiteral("%1/%2").arg(text->GetText()).arg(text->SpaceUsed())
-                                          : QStringLiteral("-/%1").arg(text->SpaceUsed()));
-        pipeline.Next();
-    } while (!pipeline.GetEOF());
-    EXPECT_EQ(printed, (QStringList{"A/5000", "-/0", "B/5000", "-/0", "A/5000"}));
+    TppDBText* text = Make<TppDBText>(0, 0, 20000, 5000);
+    EXPECT_EQ(PrintSuppressed(*text, {"A", "A", "B", "B", "A"}),
+              (QStringList{"A/5000", "-/0", "B/5000", "-/0", "A/5000"}));
 }
 
 TEST_F(TextComponents, ASuppressedValueThatGoesOnToANewPagePrintsOnceMoreThere) {
-    auto* text = Make<TppDBText>(0, 0, 20000, 5000);
-    text->SetDataPipeline(MakeValuePipeline(report.get(), dtString, {"A", "A", "A", "A"}));
-    text->SetDataField(QStringLiteral("Value"));
-    text->SetSuppressRepeatedValues(true);
+    TppDBText* text = Make<TppDBText>(0, 0, 20000, 5000);
     text->SetReprintOnSubsequent(true);
-    report->printing = true;
-    text->ResetOverFlow();
-    TppDataPipeline& pipeline = *text->DataPipeline();
-    pipeline.Open();
-    pipeline.First();
-    QStringList printed;
-    for (int record = 1; record <= 4; ++record) {
-        if (record == 3) {
-            report->absolutePageNo = 2;
-            text->StartPage();
-        }
-        text->Compute();
-        PrintStep(*text);
-        printed << (text->DrawComponent() ? text->GetText() : QStringLiteral("-"));
-        pipeline.Next();
-    }
-    EXPECT_EQ(printed, (QStringList{"A", "-", "A", "-"}));
+    EXPECT_EQ(PrintSuppressed(*text, {"A", "A", "A", "A"}, 3), (QStringList{"A/5000", "-/0", "A/5000", "-/0"}));
 }
 
 TEST_F(TextComponents, OnGetTextHasTheLastWordAndDataErrorsGiveAnEmptyText) {
