@@ -5,6 +5,11 @@
 
 #include "reportengine/core/ppCtrls.h"
 
+namespace reportengine {
+// The event through which listeners supply a DB memo's lines.
+inline constexpr int kEventGetMemo = 86;
+}  // namespace reportengine
+
 class TppCustomMemo : public TppCustomComponent {
     REPORTENGINE_CLASS(TppCustomMemo)
 public:
@@ -130,4 +135,24 @@ private:
     QString priorValue_;
     bool priorValueSame_ = false;
     bool readingLines_ = false;
+};
+
+// Adds a memo's Leading in the report's unit and in screen pixels (spLeading, read-only); the published
+// properties are reached through the class metadata.
+class TraTppCustomMemoRTTI : public TraDescription<TraTppCustomMemoRTTI, TraTppPrintableRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override { return TppCustomMemo::StaticClass(); }
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+};
+
+// Reaches a DB memo's OnGetMemo event (engine event 86, its lines as one var text) by name.
+class TraTppDBMemoRTTI : public TraDescription<TraTppDBMemoRTTI, TraTppCustomMemoRTTI> {
+public:
+    void GetEventList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override { return TppDBMemo::StaticClass(); }
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
 };

@@ -16,7 +16,6 @@ struct DBMemoClassRegistration {
 };
 const DBMemoClassRegistration dbMemoClassRegistration;
 
-constexpr int kEventGetMemo = 86;
 // The memo's 16 bytes, then the DB memo's own.
 constexpr int kDBMemoRecordSize = 18;
 enum DBMemoRecordOffset : int { kDBMemoAlreadyPrinted = 10, kDBMemoPriorValueSame = 16, kDBMemoResetOnCompute = 17 };
@@ -54,7 +53,7 @@ TStrings& TppDBMemo::GetLines() {
 
 void TppDBMemo::LinesChanged() {
     TStrings& lines = TppCustomMemo::GetLines();
-    const bool supplied = static_cast<bool>(OnGetMemo) || HasEventListener(kEventGetMemo);
+    const bool supplied = static_cast<bool>(OnGetMemo) || HasEventListener(reportengine::kEventGetMemo);
     if (autoDisplay_ || supplied) {
         lines.Clear();
         if (supplied) {
@@ -66,7 +65,7 @@ void TppDBMemo::LinesChanged() {
                 params.AddParam(QStringLiteral("Lines"), reportengine::DataCode::String, nullptr, QString(), false,
                                 true);
                 params.SetParamPointer(0, text);
-                BroadcastEvent(this, kEventGetMemo, &params);
+                BroadcastEvent(this, reportengine::kEventGetMemo, &params);
                 if (text != lines.Text()) lines.SetText(text);
             }
         } else if (IsDataAvailable()) {

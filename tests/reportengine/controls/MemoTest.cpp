@@ -5,6 +5,7 @@
 #include "reportengine/core/ppMemo.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppPlainText.h"
+#include "reportengine/core/ppRTTI.h"
 #include "reportengine/support/PageDump.h"
 #include "support/TestEnvironment.h"
 
@@ -213,6 +214,21 @@ TEST_F(Memos, TabStopsInMillimetresAreStoredInThousandths) {
     memo->SetTabStopPositions(stops);
     EXPECT_EQ(memo->mmTabStopPositions().ToStringList(), (QStringList{"10000", "20000"}));
     EXPECT_EQ(memo->GetTabStopPositions().ToStringList(), (QStringList{"10", "20"}));
+}
+
+TEST_F(Memos, TheDescriptionReachesLeadingAndOnGetMemoByName) {
+    auto* memo = new TppDBMemo(report.get());
+    memo->SetUnits(utMillimeters);
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(memo->ClassType());
+    ASSERT_EQ(description, &TraTppDBMemoRTTI::Instance());
+    ASSERT_TRUE(description->SetPropValue(memo, "Leading", 2.5));
+    EXPECT_EQ(memo->mmLeading(), 2500);
+    QVariant pixels;
+    ASSERT_TRUE(description->GetPropValue(memo, "spLeading", pixels));
+    EXPECT_EQ(pixels.toInt(), 9);
+    TraPropRec rec;
+    ASSERT_TRUE(description->GetPropRec(memo->ClassType(), "OnGetMemo", rec));
+    EXPECT_EQ(rec.EventID, 86);
 }
 
 TEST_F(Memos, ADBMemoPrintsTheLinesOnGetMemoGivesNotTheField) {
