@@ -94,6 +94,12 @@ struct BookingSave {
     QList<qint32> Declined;
 };
 
+// What became of a commit of staged change sets after a review: Saved, or PartlySaved with why.
+struct StagedCommit {
+    SaveResult Result = SaveResult::Saved;
+    QString CommitError;
+};
+
 struct BookingSaveOutcome {
     SaveResult Result = SaveResult::Refused;
     // Per id of the request, its result record.
@@ -177,9 +183,9 @@ public:
     // transaction: each staged, checked for overlaps and given its History row, then committed, or kept staged
     // for review. A failure raises after everything staged has gone (ETransWriteError: a write of the commit).
     BookingSaveOutcome SaveBookings(const BookingSave& request);
-    // After a review: both change sets committed, then also run, in one write transaction of their own. Answers
-    // CommitTrans's result; ETransWriteError and other failures raise with the sets as they were.
-    bool CommitStaged(const std::function<void()>& also = {});
+    // After a review: both change sets committed, then also run, in one write transaction of their own.
+    // ETransWriteError and other failures raise with the sets as they were.
+    StagedCommit CommitStaged(const std::function<void()>& also = {});
     // Ends both change sets with their staged rows deleted, in one write transaction; when that fails they end
     // anyway (the rows count for nobody once this program ends).
     void RollbackStaged();

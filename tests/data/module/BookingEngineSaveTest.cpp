@@ -29,7 +29,8 @@ protected:
     }
 
     // Moves the own booking to start to end through the engine, as the booking window's save does.
-    data::BookingSaveOutcome Move(TDateTime start, TDateTime end, const QList<qint32>& declined = {}) {
+    data::BookingSaveOutcome Move(TDateTime start, TDateTime end, const QList<qint32>& declined = {},
+                                  const QList<qint32>& ids = {}) {
         EXPECT_TRUE(data.BookingsTable.Locate(QStringLiteral("BookingId"), own));
         const std::unique_ptr<TBookingRecord> edited = data.NewBookingRecord(data.BookingsTable);
         edited->Load();
@@ -37,10 +38,11 @@ protected:
         edited->EndTime = TimeOf(end);
         edited->StartTimeChanged = edited->EndTimeChanged = true;
         data::BookingSave request;
-        request.Ids = {own};
+        request.Ids = ids.isEmpty() ? QList<qint32>{own} : ids;
         request.Edited = edited.get();
         request.BookingId = own;
         request.Declined = declined;
+        request.ReviewRefusals = ids.size() > 1;
         return data.Engine().SaveBookings(request);
     }
 
@@ -92,4 +94,20 @@ TEST_F(BookingEngineSaveTest, AChangeLeftOutOfTheCommitIsPartlySavedWithItsReaso
     ASSERT_EQ(outcome.Result, data::SaveResult::PartlySaved);
     EXPECT_FALSE(outcome.CommitError.isEmpty());
     EXPECT_EQ(outcome.CommitError, data.BookingsTrans.CommitError);
+}
+
+// A reviewed group's commit answers for itself: a member deleted meanwhile leaves it PartlySaved with why.
+TEST_F(BookingEngineSaveTest, AReviewedCommitMissingADeletedMemberIsPartlySavedWithItsReason) {
+    // The own booking moved onto the other's period is refused; the other, moved within its own, is kept staged.
+    const data::BookingSaveOutcome staged = Move(At(5, 10), At(5, 11), {}, {own, other});
+    ASSERT_EQ(staged.Result, data::SaveResult::Review);
+    data.ADOConnection.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = %1").arg(other));
+    const data::StagedCommit commit = data.Engine().CommitStaged();
+    EXPECT_EQ(commit.Result, data::SaveResult::PartlySaved);
+    EXPECT_TRUE(commit.CommitError.contains(QString::number(other))) << commit.CommitError.toStdString();
+    EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(),
+                                  QStringLiteral("SELECT Count(*) FROM Bookings WHERE Trans <> 0")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(), QStringLiteral("SELECT Count(*) FROM History")),
+              QStringList{QStringLiteral("0")});
 }
