@@ -92,9 +92,13 @@ void TRepeatBookingForm::OkButtonClick() {
 }
 
 void TRepeatBookingForm::DiscardRun(const data::StagedRows& staged) {
-    data_.Engine().RemoveStagedRows(staged);
-    data_.BookingsTable.Requery();
-    data_.BookingsShadowTable.Requery();
+    // The booking goes back to the booking window even when the staged rows cannot be taken out now.
+    try {
+        data_.Engine().RemoveStagedRows(staged);
+    } catch (...) {
+        StoreBackPattern(false);
+        throw;
+    }
     StoreBackPattern(false);
 }
 

@@ -200,7 +200,9 @@ public:
 
     // The rows both change sets have staged, taken before a commit that may fail and change the sets.
     StagedRows StagedRowsOfSets() const;
-    // Deletes those staged rows in one write transaction and ends both change sets.
+    // Deletes those staged rows in one write transaction, ends both change sets and reads the tables again. When
+    // the delete fails the sets end all the same and it raises: the rows are this program's own staged rows, which
+    // its next save takes out (and which count for nobody once it ends).
     void RemoveStagedRows(const StagedRows& rows);
     // Makes the booking the head of its own group when it has none (inside the caller's write transaction).
     void HeadOwnGroup(int bookingId);
