@@ -36,6 +36,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -117,6 +118,18 @@ protected:
 
     static void Select(TMainForm& form, int taskId) {
         ASSERT_TRUE(form.TaskLists->TasksQuery.Locate(QStringLiteral("TaskId"), taskId));
+    }
+
+    // Task 1003's subject typed as "Rearranged", then leave() run while another program holds the write lock.
+    void EditWhileLocked(TMainForm& form, const std::function<void()>& leave) {
+        Select(form, 1003);
+        TADOQuery& tasks = form.TaskLists->TasksQuery;
+        tasks.Edit();
+        tasks.FieldByName(QStringLiteral("Subject")).SetAsString(QStringLiteral("Rearranged"));
+        fixture.Execute(QStringLiteral("BEGIN TRANSACTION"));
+        fixture.Execute(QStringLiteral("UPDATE Tasks SET Assignee = 'x' WHERE TaskId = 1000"));
+        leave();
+        fixture.Execute(QStringLiteral("ROLLBACK"));
     }
 
     static QString OrderLine(TMainForm& form) {
@@ -259,15 +272,7 @@ TEST_F(MainFormTasksTest, AnEditInTheListIsPostedOnLeavingAndDescribedInHistory)
 
 TEST_F(MainFormTasksTest, AnEditThatCannotBePostedStillLetsTheDatabaseClose) {
     auto form = Open();
-    Select(*form, 1003);
-    TADOQuery& tasks = form->TaskLists->TasksQuery;
-    tasks.Edit();
-    tasks.FieldByName(QStringLiteral("Subject")).SetAsString(QStringLiteral("Rearranged"));
-    // Another program holds the write lock, so the post fails.
-    fixture.Execute(QStringLiteral("BEGIN TRANSACTION"));
-    fixture.Execute(QStringLiteral("UPDATE Tasks SET Assignee = 'x' WHERE TaskId = 1000"));
-    form->CloseDatabase();
-    fixture.Execute(QStringLiteral("ROLLBACK"));
+    EditWhileLocked(*form, [&] { form->CloseDatabase(); });
     EXPECT_FALSE(form->DatabaseOpen());
     ASSERT_EQ(testing_env::Messages().Texts().size(), 1u);
     EXPECT_TRUE(task_db::TaskHistory(fixture).isEmpty());
@@ -326,15 +331,9 @@ TEST_F(MainFormTasksTest, EveryFaultInPostingARowOfTheListStoresTheTaskWithItsHi
 // edit for a later try.
 TEST_F(MainFormTasksTest, AnEditRefusedByTheLockIsToldAndKeptPending) {
     auto form = Open();
-    Select(*form, 1003);
-    TADOQuery& tasks = form->TaskLists->TasksQuery;
-    tasks.Edit();
-    tasks.FieldByName(QStringLiteral("Subject")).SetAsString(QStringLiteral("Rearranged"));
-    fixture.Execute(QStringLiteral("BEGIN TRANSACTION"));
-    fixture.Execute(QStringLiteral("UPDATE Tasks SET Assignee = 'x' WHERE TaskId = 1000"));
     // Down to the next row posts the edited one.
-    QTest::keyClick(form->TaskLists->TasksGrid, Qt::Key_Down);
-    fixture.Execute(QStringLiteral("ROLLBACK"));
+    EditWhileLocked(*form, [&] { QTest::keyClick(form->TaskLists->TasksGrid, Qt::Key_Down); });
+    TADOQuery& tasks = form->TaskLists->TasksQuery;
     ASSERT_EQ(testing_env::Messages().Texts().size(), 1u);
     EXPECT_TRUE(testing_env::Messages().Texts()[0].contains(QStringLiteral("locked")))
         << testing_env::Messages().Texts()[0].toStdString();
