@@ -2,13 +2,10 @@
 // one resource with a booking every day and a bar from Thursday afternoon to Tuesday morning every week, loaded
 // in month mode before the clock starts; beside the floor of drawing the job's texts and lines with QPainter
 // straight onto a QPdfWriter. Target: the 1,000 pages in under 10 s.
-#include "PdfFloor.h"
+#include "PrintoutBench.h"
 #include "app/grids/MonthGrid.h"
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/module/DataModule.h"
-#include "platform/print/QtPrintDriver.h"
-#include "platform/print/RvPrinterDevice.h"
-#include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Statement.h"
 #include "reports/ReportSetup.h"
@@ -88,35 +85,20 @@ struct MonthViewJob {
 };
 
 void PrintMonthView(benchmark::State& state) {
-    QTemporaryDir output;
-    auto catalog = std::make_shared<prn::FakePrinterCatalog>();
-    catalog->SetOutputFolder(output.path());
-    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalogSlot(prn::PrinterCatalogSlot(), catalog);
-    rtl::ScopedService<prn::PrintDriver> driver(prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>());
-    rtl::ScopedService<prn::RvPrinterDevice> device(prn::RvPrinterSlot(), std::make_shared<prn::RvPrinterDevice>());
+    bench_reports::PrinterToPdf printer;
     MonthViewJob job;
     for (auto _ : state) job.view->Print();
-    const int pages = int(job.system.PageStore()->pages.size());
-    state.counters["pages"] = pages;
-    state.counters["ms per page"] =
-        benchmark::Counter(pages / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench_reports::CountPages(state, int(job.system.PageStore()->pages.size()));
 }
 
 void PaintMonthViewOntoPdf(benchmark::State& state) {
-    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalogSlot(
-        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>());
+    bench_reports::PrinterToPdf printer;
     MonthViewJob job;
     job.view->SetDestination(2);
     // Recorded once, without a preview window, for the pages to paint.
     job.system.OverridePreview = [](TRvSystem&, TOverrideMode, std::unique_ptr<QWidget>&) {};
     job.view->Print();
-    const auto store = job.system.PageStore();
-    QTemporaryDir output;
-    for (auto _ : state) bench_reports::PaintPagesOntoPdf(*store, output.filePath(QStringLiteral("floor.pdf")));
-    state.counters["pages"] = int(store->pages.size());
-    state.counters["ms per page"] =
-        benchmark::Counter(double(store->pages.size()) / 1000.0,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench_reports::PaintFloor(state, *job.system.PageStore());
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
-// The query printout of a result of 30 columns and 20,000 rows (three column sets, about 1,050 pages) printed to
+// The query printout of a result of 30 columns and 15,000 rows (four column sets, about 1,000 pages) printed to
 // PDF through the test catalogue, the dataset opened and closed by the job; beside the floor of drawing the job's
 // texts and lines with QPainter straight onto a QPdfWriter. Target: the 1,000 pages in under 10 s.
-#include "PdfFloor.h"
+#include "PrintoutBench.h"
 #include "admin/RvPrintQueryForm.h"
 #include "data/module/DataModule.h"
 #include "platform/db/ADODataSet.h"
-#include "platform/print/QtPrintDriver.h"
-#include "platform/print/RvPrinterDevice.h"
-#include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Statement.h"
 
@@ -18,7 +15,7 @@
 namespace {
 
 constexpr int kColumns = 30;
-constexpr int kRows = 20000;
+constexpr int kRows = 15000;
 
 struct WideResult {
     QTemporaryDir folder;
@@ -52,27 +49,18 @@ struct WideResult {
 };
 
 void PrintQueryResult(benchmark::State& state) {
-    QTemporaryDir output;
-    auto catalog = std::make_shared<prn::FakePrinterCatalog>();
-    catalog->SetOutputFolder(output.path());
-    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalogSlot(prn::PrinterCatalogSlot(), catalog);
-    rtl::ScopedService<prn::PrintDriver> driver(prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>());
-    rtl::ScopedService<prn::RvPrinterDevice> device(prn::RvPrinterSlot(), std::make_shared<prn::RvPrinterDevice>());
+    bench_reports::PrinterToPdf printer;
     WideResult result;
     TRvPrintQueryForm print;
     print.RvSystem.DefaultDest = rdPrinter;
     print.PrintFooter = true;
     print.DataSet = &result.query;
     for (auto _ : state) print.RvSystem.Execute();
-    const int pages = int(print.RvSystem.PageStore()->pages.size());
-    state.counters["pages"] = pages;
-    state.counters["ms per page"] =
-        benchmark::Counter(pages / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench_reports::CountPages(state, int(print.RvSystem.PageStore()->pages.size()));
 }
 
 void PaintQueryResultOntoPdf(benchmark::State& state) {
-    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalogSlot(
-        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>());
+    bench_reports::PrinterToPdf printer;
     WideResult result;
     TRvPrintQueryForm print;
     print.PrintFooter = true;
@@ -80,13 +68,7 @@ void PaintQueryResultOntoPdf(benchmark::State& state) {
     // Recorded once, without a preview window, for the pages to paint.
     print.RvSystem.OverridePreview = [](TRvSystem&, TOverrideMode, std::unique_ptr<QWidget>&) {};
     print.RvSystem.Execute();
-    const auto store = print.RvSystem.PageStore();
-    QTemporaryDir output;
-    for (auto _ : state) bench_reports::PaintPagesOntoPdf(*store, output.filePath(QStringLiteral("floor.pdf")));
-    state.counters["pages"] = int(store->pages.size());
-    state.counters["ms per page"] =
-        benchmark::Counter(double(store->pages.size()) / 1000.0,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench_reports::PaintFloor(state, *print.RvSystem.PageStore());
 }
 
 }  // namespace
