@@ -235,6 +235,38 @@ TEST_F(RvMonthViewTest, TwoMonthsGiveTwoPagesEachWithHeaderAndCountedFooter) {
     EXPECT_GT(of[0].box.top(), (11 - 0.75) * kPoints);
 }
 
+TEST_F(RvMonthViewTest, TheSetupsPaperOrientationMarginsAndBinApplyWithTheBinFallingBack) {
+    const struct {
+        QStringList bins;
+        QList<int> codes;
+        QString asked;
+        int source;
+    } cases[] = {
+        {{"Tray 1", "Auto", "Default"}, {1, 7, 15}, "tray 1", 1},
+        {{"Tray 1", "Auto", "Default"}, {1, 7, 15}, "Nowhere", 7},
+        {{"Tray 1", "Default"}, {1, 15}, "Nowhere", 15},
+    };
+    setup.PaperSetup.PaperName = QStringLiteral("Legal");
+    setup.PaperSetup.Orientation = poLandscape;
+    setup.PaperSetup.MarginLeft = 1.0;
+    for (const auto& c : cases) {
+        catalog->SetPrinters({prn::FakePrinterCatalog::MakePrinter(
+            "Office Laser", {"Letter", "Legal"}, {1, 5}, {QSize(2159, 2794), QSize(2159, 3556)}, c.bins, c.codes)});
+        setup.PaperSetup.BinName = c.asked;
+        Run(1, EncodeDate(2009, 2, 1), EncodeDate(2009, 2, 1));
+        const QString pdf = Printed();
+        EXPECT_EQ(system.PageStore()->mode.dmDefaultSource, c.source) << c.asked.toStdString();
+        const testing_env::PdfInfo info = testing_env::ReadPdfInfo(pdf);
+        ASSERT_EQ(info.pageSizes.size(), 1);
+        EXPECT_NEAR(info.pageSizes[0].width(), 14 * kPoints, 1);
+        EXPECT_NEAR(info.pageSizes[0].height(), 8.5 * kPoints, 1);
+        const QList<PdfWord> mon = Words(pdf, 1, "Mon");
+        ASSERT_EQ(mon.size(), 1);
+        EXPECT_NEAR(mon[0].box.center().x(), (1.0 + (14 - 1.5) / 7 / 2) * kPoints, 1);
+        QFile::remove(pdf);
+    }
+}
+
 TEST_F(RvMonthViewTest, EveryWeekdayFilteredSaysSoAndPrintsNothing) {
     setup.DowFilter = true;
     Run(1, EncodeDate(2009, 2, 1), EncodeDate(2009, 2, 1));
