@@ -19,9 +19,9 @@
 namespace {
 
 // A sheet with a folded corner and a few lines of text, upright or on its side.
-QImage PaperSetupSheetPicture(bool landscape) {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+QImage PaperSetupSheetPicture(bool landscape, const QColor& background) {
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(background);
     QPainter painter(&image);
     const QRect sheet = landscape ? QRect(2, 7, 27, 19) : QRect(7, 2, 19, 27);
     const int fold = 6;
@@ -40,7 +40,7 @@ QImage PaperSetupSheetPicture(bool landscape) {
 
 void PaperSetupShowPicture(TImage& image, bool landscape) {
     TBitmap picture;
-    picture.SetImage(PaperSetupSheetPicture(landscape));
+    picture.SetImage(PaperSetupSheetPicture(landscape, image.palette().color(QPalette::Window)));
     image.Picture().SetGraphic(&picture);
 }
 

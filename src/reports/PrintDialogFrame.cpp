@@ -46,7 +46,7 @@ TPrintDialogFrame::TPrintDialogFrame(QWidget* owner) : TForm(owner), pageRequest
              "WordWrap=True; AutoSize=False"},
             {"CopiesGroupBox", "TGroupBox", "", 266, 112, 210, 178, "Copies"},
             {"CopiesLabel", "TLabel", "CopiesGroupBox", 12, 27, 130, 17, "Number of &copies"},
-            {"CopiesEdit", "TEdit", "CopiesGroupBox", 146, 23, 52, 21, "1"},
+            {"CopiesEdit", "TEdit", "CopiesGroupBox", 150, 23, 48, 21, "1"},
             {"CollateCheckBox", "TCheckBox", "CopiesGroupBox", 12, 60, 16, 19},
             {"CollateLabel", "TLabel", "CopiesGroupBox", 30, 61, 70, 17, "Colla&te"},
             {"imgCollate", "TImage", "CopiesGroupBox", 96, 86, 102, 53},
