@@ -122,13 +122,6 @@ TPaperSetupFrame::TPaperSetupFrame(QWidget* owner) : TForm(owner) {
     Loaded();
 }
 
-void TPaperSetupFrame::EmbedIn(QWidget* parent, int left, int top) {
-    setParent(parent);
-    setWindowFlags(Qt::Widget);
-    move(left, top);
-    show();
-}
-
 void TPaperSetupFrame::ShowPaperSetup(const TPaperSetup& setup) {
     // A setup of the default printer only to read its lists.
     const reportengine::EnginePtr<TppPrinterSetup> printer(new TppPrinterSetup(nullptr));

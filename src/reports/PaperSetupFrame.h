@@ -15,9 +15,6 @@ class TPaperSetupFrame : public TForm {
 public:
     explicit TPaperSetupFrame(QWidget* owner);
 
-    // Places the frame inside a control of a window (it is made as a window of its own).
-    void EmbedIn(QWidget* parent, int left, int top);
-
     TGroupBox* PaperGroupBox;
     TLabel* PaperNameLabel;
     TComboBox* PaperNameCombo;

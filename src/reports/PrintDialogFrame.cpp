@@ -98,13 +98,6 @@ TPrintDialogFrame::TPrintDialogFrame(QWidget* owner) : TForm(owner), pageRequest
 
 TPrintDialogFrame::~TPrintDialogFrame() = default;
 
-void TPrintDialogFrame::EmbedIn(QWidget* parent, int left, int top) {
-    setParent(parent);
-    setWindowFlags(Qt::Widget);
-    move(left, top);
-    show();
-}
-
 void TPrintDialogFrame::Update() {
     if (!Printer) return;
     updating_ = true;

@@ -22,9 +22,6 @@ public:
     explicit TPrintDialogFrame(QWidget* owner);
     ~TPrintDialogFrame() override;
 
-    // Places the frame inside a control of a window (it is made as a window of its own).
-    void EmbedIn(QWidget* parent, int left, int top);
-
     TGroupBox* PrinterGroupBox;
     TLabel* PrinterNameLabel;
     TComboBox* PrinterNameComboBox;
