@@ -16,7 +16,7 @@ constexpr int kFilePrinterResolution = 1200;
 
 int TenthsOfMillimetre(qreal millimetres) { return int(std::lround(millimetres * 10.0)); }
 
-void AddPaper(DriverCapabilities& capabilities, const QPageSize& page) {
+void AddCatalogPaper(DriverCapabilities& capabilities, const QPageSize& page) {
     const QSizeF millimetres = page.size(QPageSize::Millimeter);
     capabilities.paperNames.append(page.name());
     capabilities.paperCodes.append(page.windowsId());
@@ -30,7 +30,7 @@ DriverCapabilities FilePrinterCapabilities() {
     for (const QPageSize::PageSizeId id :
          {QPageSize::Letter, QPageSize::Legal, QPageSize::Executive, QPageSize::A3, QPageSize::A4, QPageSize::A5,
           QPageSize::B5, QPageSize::Envelope10, QPageSize::EnvelopeDL})
-        AddPaper(capabilities, QPageSize(id));
+        AddCatalogPaper(capabilities, QPageSize(id));
     capabilities.maxCopies = 1;
     capabilities.colour = true;
     capabilities.resolution = kFilePrinterResolution;
@@ -65,7 +65,7 @@ std::optional<DriverCapabilities> QtPrinterCatalog::Capabilities(const QString& 
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull()) return std::nullopt;
     DriverCapabilities capabilities;
-    for (const QPageSize& page : info.supportedPageSizes()) AddPaper(capabilities, page);
+    for (const QPageSize& page : info.supportedPageSizes()) AddCatalogPaper(capabilities, page);
     const QPrinter printer(info, QPrinter::HighResolution);
     // Qt tells only whether the printer makes the copies itself, not up to how many.
     capabilities.maxCopies = printer.supportsMultipleCopies() ? kManyCopies : 1;
