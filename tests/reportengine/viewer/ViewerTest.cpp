@@ -1,0 +1,166 @@
+// The page viewer at 96 pixels per inch: where the page lies at each zoom, navigation over a canned report, its
+// status texts, and printing from the preview through the test printer catalogue.
+#include "CannedReport.h"
+#include "platform/print/QtPrintDriver.h"
+#include "platform/printcatalog/FakePrinterCatalog.h"
+#include "reportengine/core/ppDevicePublisher.h"
+#include "reportengine/core/ppPrintr.h"
+#include "reportengine/viewer/ppViewr.h"
+#include "support/PdfReadBack.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QTemporaryDir>
+
+using reportengine::EnginePtr;
+using viewer_testing::CannedReport;
+
+namespace {
+
+class ViewerTest : public ::testing::Test {
+protected:
+    ViewerTest() {
+        viewer.resize(800, 600);
+        viewer.show();
+        viewer.OnStatusChange = [this](TppViewer* sender) { statuses.append(sender->GetStatus()); };
+        report->Publisher()->SetCachePages(true);
+    }
+
+    // Opens the report in the viewer and shows its first page.
+    void Open() {
+        viewer.SetReport(report.get());
+        viewer.ScreenDevice().RequestPages();
+    }
+
+    TppScreenDevice& Device() { return viewer.ScreenDevice(); }
+
+    EnginePtr<CannedReport> report{new CannedReport(nullptr)};
+    TppViewer viewer;
+    QStringList statuses;
+};
+
+}  // namespace
+
+TEST_F(ViewerTest, ZoomSettingsPlaceThePageInTheScrollBox) {
+    viewer.SetReport(report.get());
+    ASSERT_EQ(reportengine::ScreenPixelsPerInch(), 96);
+    ASSERT_EQ(viewer.ScrollBoxSize(), QSize(800, 600));
+    const TppPageDef def = report->PrinterSetup()->PageDef();
+    const double spH = std::nearbyint(ConvertFromMMThousandths(def.mmHeight, utScreenPixels, reportengine::kVertical));
+
+    viewer.SetZoomSetting(zsWholePage);
+    EXPECT_EQ(Device().PageHeight(), 576);
+    EXPECT_EQ(Device().PageTop(), 12);
+    EXPECT_EQ(Device().Bitmap().height() - Device().PageTop() - Device().PageHeight(), 12);
+    EXPECT_EQ(viewer.GetCalculatedZoom(), int(std::nearbyint(576 / spH * 100)));
+
+    viewer.SetZoomSetting(zsPageWidth);
+    EXPECT_EQ(Device().PageLeft(), 12);
+    EXPECT_EQ(Device().PageWidth(), 800 - 12 - 12 - 14);
+
+    viewer.SetZoomSetting(zs100Percent);
+    EXPECT_EQ(viewer.GetCalculatedZoom(), 100);
+    EXPECT_EQ(Device().PageHeight(), spH);
+
+    const struct { int asked, kept; } percentages[] = {{10, 25}, {400, 250}, {60, 60}};
+    for (const auto& p : percentages) {
+        viewer.SetZoomSetting(zsWholePage);
+        viewer.SetZoomPercentage(p.asked);
+        EXPECT_EQ(viewer.ZoomPercentage(), p.kept);
+        EXPECT_EQ(viewer.ZoomSetting(), zsPercentage);
+        EXPECT_EQ(viewer.GetCalculatedZoom(), p.kept);
+    }
+}
+
+TEST_F(ViewerTest, AWholePageInATinyBoxStopsShrinking) {
+    viewer.SetReport(report.get());
+    viewer.resize(40, 40);
+    viewer.SetZoomSetting(zsWholePage);
+    EXPECT_EQ(Device().PageHeight(), 40 - 24);
+}
+
+TEST_F(ViewerTest, DrawRectanglesFollowTheZoomAndThePageOffset) {
+    viewer.SetReport(report.get());
+    viewer.SetZoomPercentage(50);
+    EnginePtr<TppDrawShape> shape(new TppDrawShape(nullptr));
+    shape->Left = 25400;     // 96 screen pixels
+    shape->Top = 2 * 25400;  // 192
+    shape->Width = 12700;    // 48
+    shape->Height = 25400;   // 96
+    Device().CalcDrawRect(*shape);
+    const int left = Device().PageLeft(), top = Device().PageTop();
+    EXPECT_EQ(shape->DrawRectLeft, left + 48);
+    EXPECT_EQ(shape->DrawRectTop, top + 96);
+    EXPECT_EQ(shape->DrawRectRight, left + 72);
+    EXPECT_EQ(shape->DrawRectBottom, top + 144);
+}
+
+TEST_F(ViewerTest, StatusTextsFollowTheJobAndTheFirstPass) {
+    Open();
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_EQ(statuses.first(), QStringLiteral("Accessing data..."));
+    EXPECT_TRUE(statuses.contains(QStringLiteral("Calculating page 3 for report Fixture")));
+    EXPECT_EQ(viewer.GetAbsolutePageNo(), 1);
+    EXPECT_EQ(viewer.GetStatus(), QStringLiteral("Page 1 of 12"));
+}
+
+TEST_F(ViewerTest, NavigationStaysWithinTheReport) {
+    int pageChanges = 0;
+    viewer.OnPageChange = [&](TppViewer*) { ++pageChanges; };
+    Open();
+    pageChanges = 0;
+
+    viewer.PriorPage();
+    EXPECT_EQ(viewer.GetAbsolutePageNo(), 1);
+    EXPECT_EQ(pageChanges, 0);
+
+    viewer.GotoPage(50);
+    EXPECT_EQ(viewer.GetAbsolutePageNo(), 12);
+    EXPECT_TRUE(viewer.GetCurrentPage().LastPage);
+    const int generations = report->generations;
+    pageChanges = 0;
+    viewer.NextPage();
+    EXPECT_EQ(viewer.GetAbsolutePageNo(), 12);
+    EXPECT_EQ(pageChanges, 0);
+
+    viewer.PriorPage();
+    EXPECT_EQ(viewer.GetAbsolutePageNo(), 11);
+    viewer.FirstPage();
+    EXPECT_EQ(viewer.GetAbsolutePageNo(), 1);
+    viewer.LastPage();
+    EXPECT_EQ(viewer.GetAbsolutePageNo(), 12);
+    EXPECT_EQ(report->generations, generations) << "pages once generated come from the cache";
+}
+
+TEST_F(ViewerTest, RegenerateClearsThePagesAndShowsPageOneAgain) {
+    Open();
+    viewer.GotoPage(5);
+    const int generations = report->generations;
+    viewer.Regenerate();
+    EXPECT_EQ(report->generations, generations + 1);
+    EXPECT_EQ(viewer.GetAbsolutePageNo(), 1);
+}
+
+TEST_F(ViewerTest, PrintingFromThePreviewWritesThePdfAndComesBackToTheScreen) {
+    QTemporaryDir folder;
+    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
+        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
+    catalog->SetOutputFolder(folder.path());
+    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
+    rtl::ScopedService<TppPrinterList> list(PrinterListSlot(), std::make_shared<TppPrinterList>());
+    report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+    report->ShowAutoSearchDialog = true;
+    report->twoPass = false;
+    Open();
+    viewer.GotoPage(3);
+
+    viewer.Print();
+
+    const QString pdf = QDir(folder.path()).filePath(QStringLiteral("Office Laser 1.pdf"));
+    EXPECT_EQ(testing_env::ReadPdfInfo(pdf).pages, 12);
+    EXPECT_EQ(testing_env::PdfPageText(pdf, 3), QStringLiteral("Page3"));
+    EXPECT_EQ(report->CurrentPage(), 3);
+    EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
+    EXPECT_TRUE(report->ShowAutoSearchDialog);
+    EXPECT_EQ(Device().Publisher(), report->Publisher());
+}
