@@ -44,6 +44,7 @@ void CannedReport::Publish(int no, bool calculation) {
 void CannedReport::PageRequest(TppPublisher* sender, TppPageRequest* request) {
     TppProducer::PageRequest(sender, request);
     ++generations;
+    if (onGenerationStart) onGenerationStart();
     if (twoPass)
         for (int no = 1; no <= pageCount; ++no) Publish(no, true);
     for (int no = 1; no <= pageCount; ++no) {

@@ -18,6 +18,8 @@ public:
     int pageCount = 12;
     bool twoPass = true;
     int generations = 0;
+    // Runs as each generation starts.
+    std::function<void()> onGenerationStart;
     // Adds commands to each final page.
     std::function<void(TppPage& page)> onFinalPage;
 
