@@ -37,6 +37,8 @@ TppOutlineViewer::TppOutlineViewer(QWidget* parent) : QTreeWidget(parent), notif
 
 TppOutlineViewer::~TppOutlineViewer() = default;
 
+TppViewer* TppOutlineViewer::Viewer() const { return viewer_; }
+
 void TppOutlineViewer::SetViewer(TppViewer* viewer) {
     if (viewer_ && popupMenu_) viewer_->setContextMenuPolicy(Qt::DefaultContextMenu);
     viewer_ = viewer;
@@ -62,7 +64,7 @@ void TppOutlineViewer::mousePressEvent(QMouseEvent* event) {
 
 void TppOutlineViewer::mouseDoubleClickEvent(QMouseEvent* event) {
     // A double click neither expands nor collapses an entry.
-    event->accept();
+    ui::Dispatch(this, [&] { event->accept(); });
 }
 
 // ---- contents

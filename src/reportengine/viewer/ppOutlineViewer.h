@@ -21,7 +21,7 @@ public:
     explicit TppOutlineViewer(QWidget* parent = nullptr);
     ~TppOutlineViewer() override;
 
-    TppViewer* Viewer() const { return viewer_; }
+    TppViewer* Viewer() const;
     void SetViewer(TppViewer* viewer);
 
     bool GetVisible() const { return !isHidden(); }
