@@ -171,3 +171,32 @@ TEST_F(ScreenDrawingTest, AnAutoSizeTextLowerThanALineIsDrawnOneLineHigh) {
     EXPECT_GT(text->DrawnTextHeight, 0);
     EXPECT_LT(text->ScreenFontHeight, 0);
 }
+
+TEST_F(ScreenDrawingTest, AMemoTooLowForItsLinesShrinksUntilTheyFit) {
+    auto* memo = Add<TppDrawText>(20, 20, 300, 30);
+    memo->IsMemo = memo->WordWrap = true;
+    memo->Transparent = true;
+    memo->Font.Name = QStringLiteral("Arial");
+    memo->Font.Size = 12;
+    for (const char* line : {"First line", "Second line", "Third line"}) memo->WrappedText().Add(line);
+    Render();
+    EXPECT_GT(memo->ScreenFontHeight, -16) << "the 12-point font shrank";
+    int lastRow = -1;
+    for (int y = memo->DrawRectTop; y < memo->DrawRectTop + 60; ++y)
+        if (DarkIn(QRect(memo->DrawRectLeft, y, 300, 1)) > 0) lastRow = y;
+    EXPECT_LT(lastRow, memo->DrawRectBottom + 2);
+}
+
+TEST_F(ScreenDrawingTest, AnUpdatedTextIsRedrawnOpaqueAndKeepsItsTransparency) {
+    auto* background = Add<TppDrawShape>(20, 20, 100, 20);
+    background->Brush.Color = 0;
+    background->Pen.Style = TppPenStyle::Clear;
+    auto* count = Add<TppDrawText>(20, 20, 100, 20);
+    count->Transparent = true;
+    count->Text = QStringLiteral("12");
+    Render();
+    EXPECT_EQ(device->Bitmap().pixel(count->DrawRectRight - 3, count->DrawRectTop + 3), qRgb(0, 0, 0));
+    EXPECT_TRUE(device->RedrawCommand(count));
+    EXPECT_EQ(device->Bitmap().pixel(count->DrawRectRight - 3, count->DrawRectTop + 3), qRgb(255, 255, 255));
+    EXPECT_TRUE(count->Transparent);
+}

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 
 using reportengine::EnginePtr;
 using viewer_testing::CannedReport;
@@ -163,4 +164,63 @@ TEST_F(ViewerTest, PrintingFromThePreviewWritesThePdfAndComesBackToTheScreen) {
     EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
     EXPECT_TRUE(report->ShowAutoSearchDialog);
     EXPECT_EQ(Device().Publisher(), report->Publisher());
+}
+
+TEST_F(ViewerTest, TheViewerAndItsDeviceBroadcastTheirEvents) {
+    QList<int> events;
+    EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
+    listener->EventMask().set();
+    listener->OnEventNotify = [&](TppCommunicator*, TppCommunicator*, int id, TraParamList*) {
+        if (id != reportengine::kEventViewerStatusChange) events << id;
+    };
+    viewer.Notifier().AddEventListener(listener.get());
+    Device().AddEventListener(listener.get());
+    int statusEvents = 0;
+    viewer.OnStatusChange = [&](TppViewer*) { ++statusEvents; };
+    report->twoPass = false;
+    Open();
+    EXPECT_GT(statusEvents, 0);
+    // The job starts (95), page 1 arrives (98), is drawn (92, 93) and shown (94); the job ends (95).
+    EXPECT_EQ(events, QList<int>({95, 98, 92, 93, 94, 95}));
+    events.clear();
+    viewer.Reset();
+    EXPECT_EQ(events, QList<int>({92, 93, 97}));
+    events.clear();
+    QTest::mousePress(&viewer.PaintBox(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(events, QList<int>({113}));
+    Device().RemoveEventListener(listener.get());
+    viewer.Notifier().RemoveEventListener(listener.get());
+}
+
+TEST_F(ViewerTest, AClickableCommandShowsTheHandAndItsClickCanRedrawThePage) {
+    int clicks = 0;
+    report->twoPass = false;
+    report->onFinalPage = [&](TppPage& page) {
+        auto* link = new TppDrawShape(nullptr);
+        link->Left = link->Top = 2 * 25400;
+        link->Width = link->Height = 25400;
+        link->Clickable = true;
+        link->ClickHandler = [&](TppDrawCommand* command) {
+            ++clicks;
+            command->RedrawPage = true;
+        };
+        link->SetPage(&page);
+    };
+    Open();
+    TppDrawCommand* link = Device().Page().GetClickable(0);
+    ASSERT_NE(link, nullptr);
+    const QPoint inside((link->DrawRectLeft + link->DrawRectRight) / 2, (link->DrawRectTop + link->DrawRectBottom) / 2);
+    EXPECT_EQ(Device().FindClickable(inside.x(), inside.y()), link);
+    EXPECT_EQ(Device().FindClickable(link->DrawRectRight + 1, inside.y()), nullptr);
+
+    QTest::mouseMove(&viewer.PaintBox(), inside);
+    EXPECT_EQ(viewer.PaintBox().cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(&viewer.PaintBox(), QPoint(2, 2));
+    EXPECT_EQ(viewer.PaintBox().cursor().shape(), Qt::ArrowCursor);
+
+    int pageChanges = 0;
+    viewer.OnPageChange = [&](TppViewer*) { ++pageChanges; };
+    QTest::mouseClick(&viewer.PaintBox(), Qt::LeftButton, {}, inside);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(pageChanges, 1) << "the page was asked for again";
 }
