@@ -58,48 +58,17 @@ void PaintText(PaintSurface& surface, TppDrawText& text) {
 
     QRect box(QPoint(text.DrawRectLeft, text.DrawRectTop), QPoint(text.DrawRectRight - 1, text.DrawRectBottom - 1));
     if (text.AutoSize && !text.WordWrap && !text.Text.isEmpty() && box.height() < lineHeight) box.setHeight(lineHeight);
-    QStringList lines;
-    if (text.WordWrap) {
-        for (int i = 0; i < text.WrappedText().Count(); ++i) lines.append(text.WrappedText().Get(i));
-    } else if (!text.Text.isEmpty()) {
-        lines.append(text.Text);
-    }
-    if (text.AutoSize) {
-        int widest = 0;
-        for (QString line : lines)
-            widest = std::max(widest, TabbedText(nullptr, metrics, 0, 0, line.remove(LineBreakMarkup()), stops));
-        if (widest != box.width()) {
-            if (text.Alignment() == taRightJustify) box.setLeft(box.right() + 1 - widest);
-            else if (text.Alignment() == taCenter)
-                box.moveLeft(box.left() + RoundHalfEven((box.width() - widest) / 2.0));
-            box.setWidth(widest);
-        }
-    }
+    const QStringList lines = TextLinesOf(text);
+    if (text.AutoSize) box = AutoSizedBox(text, box, WidestLine(lines, metrics, stops));
     if (!text.Transparent) painter.fillRect(box, PaintColour(text.Color));
 
     quint32 colour = text.Font.Color;
     if (!surface.Colour && colour != kWhite) colour = 0;
     painter.setPen(PaintColour(colour));
     int offset = 0;
-    for (QString line : lines) {
-        const QRect lineBox(QPoint(box.left(), box.top() + offset), box.bottomRight());
-        const bool justified = JustifiesLine(text, line);
-        line.remove(LineBreakMarkup());
-        const int baseline = lineBox.top() + metrics.ascent();
-        painter.save();
-        painter.setClipRect(lineBox);
-        if (justified) {
-            PaintJustifiedLine(painter, metrics, lineBox.left(), lineBox.width(), baseline, line);
-        } else {
-            const int width = TabbedText(nullptr, metrics, 0, 0, line, stops);
-            int x = lineBox.left();
-            if (text.TextAlignment() == taRightJustified) x = lineBox.right() + 1 - width;
-            else if (text.TextAlignment() == taCentered)
-                x = lineBox.left() + RoundHalfEven((lineBox.width() - width) / 2.0 - 0.5);
-            if (text.IsMemo) TabbedText(&painter, metrics, x, baseline, line, stops);
-            else painter.drawText(QPoint(x, baseline), line);
-        }
-        painter.restore();
+    for (const QString& line : lines) {
+        PaintTextLine(painter, text, metrics, QRect(QPoint(box.left(), box.top() + offset), box.bottomRight()), line,
+                      stops, true);
         offset += lineHeight;
     }
     if (text.AutoSize) {

@@ -106,4 +106,51 @@ bool JustifiesLine(const TppDrawText& text, const QString& line) {
 
 QString LineBreakMarkup() { return QStringLiteral("$") + QChar(0xB6); }
 
+QStringList TextLinesOf(const TppDrawText& text) {
+    QStringList lines;
+    if (text.WordWrap) {
+        for (int i = 0; i < text.WrappedText().Count(); ++i) lines.append(text.WrappedText().Get(i));
+    } else if (!text.Text.isEmpty()) {
+        lines.append(text.Text);
+    }
+    return lines;
+}
+
+int WidestLine(const QStringList& lines, const QFontMetrics& metrics, const QList<int>& stops) {
+    int widest = 0;
+    for (QString line : lines)
+        widest = std::max(widest, TabbedText(nullptr, metrics, 0, 0, line.remove(LineBreakMarkup()), stops));
+    return widest;
+}
+
+QRect AutoSizedBox(const TppDrawText& text, QRect box, int widest) {
+    if (widest == box.width()) return box;
+    if (text.Alignment() == taRightJustify) box.setLeft(box.right() + 1 - widest);
+    else if (text.Alignment() == taCenter) box.moveLeft(box.left() + RoundHalfEven((box.width() - widest) / 2.0));
+    box.setWidth(widest);
+    return box;
+}
+
+void PaintTextLine(QPainter& painter, const TppDrawText& text, const QFontMetrics& metrics, const QRect& lineBox,
+                   const QString& line, const QList<int>& stops, bool clip) {
+    const bool justified = JustifiesLine(text, line);
+    QString shown = line;
+    shown.remove(LineBreakMarkup());
+    const int baseline = lineBox.top() + metrics.ascent();
+    painter.save();
+    if (clip) painter.setClipRect(lineBox);
+    if (justified) {
+        PaintJustifiedLine(painter, metrics, lineBox.left(), lineBox.width(), baseline, shown);
+    } else {
+        const int width = TabbedText(nullptr, metrics, 0, 0, shown, stops);
+        int x = lineBox.left();
+        if (text.TextAlignment() == taRightJustified) x = lineBox.right() + 1 - width;
+        else if (text.TextAlignment() == taCentered)
+            x = lineBox.left() + RoundHalfEven((lineBox.width() - width) / 2.0 - 0.5);
+        if (text.IsMemo) TabbedText(&painter, metrics, x, baseline, shown, stops);
+        else painter.drawText(QPoint(x, baseline), shown);
+    }
+    painter.restore();
+}
+
 }  // namespace reportengine

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 class QFontMetrics;
@@ -33,5 +34,16 @@ void PaintJustifiedLine(QPainter& painter, const QFontMetrics& metrics, int x, i
 // Whether a full-justified text's line is spread: not the end of a paragraph (the markup), unless the text forces
 // its last lines and the line holds a blank.
 bool JustifiesLine(const TppDrawText& text, const QString& line);
+
+// The lines a text command shows: its wrapped lines when it wraps, else its text as the one line (none when empty).
+QStringList TextLinesOf(const TppDrawText& text);
+// The widest of the lines with their tabs, the line-break markup left out.
+int WidestLine(const QStringList& lines, const QFontMetrics& metrics, const QList<int>& stops);
+// An AutoSize text's box as wide as its widest line, kept at the edge its alignment names.
+QRect AutoSizedBox(const TppDrawText& text, QRect box, int widest);
+// One line of a text in its line box, by the text's alignment or spread for full justification; memos expand
+// their tabs from the line's start. The markup is never drawn. Clipped to the line box when asked.
+void PaintTextLine(QPainter& painter, const TppDrawText& text, const QFontMetrics& metrics, const QRect& lineBox,
+                   const QString& line, const QList<int>& stops, bool clip);
 
 }  // namespace reportengine

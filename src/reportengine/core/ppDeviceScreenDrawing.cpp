@@ -80,12 +80,7 @@ bool TppScreenDevice::DrawText(TppDrawText& text) {
 
     QRect box(QPoint(text.DrawRectLeft, text.DrawRectTop), QPoint(text.DrawRectRight - 1, text.DrawRectBottom - 1));
     if (text.AutoSize && !text.WordWrap && !text.Text.isEmpty() && box.height() < lineHeight) box.setHeight(lineHeight);
-    QStringList lines;
-    if (text.WordWrap) {
-        for (int i = 0; i < text.WrappedText().Count(); ++i) lines.append(text.WrappedText().Get(i));
-    } else if (!text.Text.isEmpty()) {
-        lines.append(text.Text);
-    }
+    const QStringList lines = reportengine::TextLinesOf(text);
     const QString markup = reportengine::LineBreakMarkup();
     int shownLines = int(lines.size());
     if (text.IsMemo && lines.size() > 1) {
@@ -114,39 +109,17 @@ bool TppScreenDevice::DrawText(TppDrawText& text) {
     }
     const QFontMetrics metrics(painter.font(), &bitmap_);
 
-    if (text.AutoSize) {
-        int widest = 0;
-        for (QString line : lines)
-            widest = std::max(widest, reportengine::TabbedText(nullptr, metrics, 0, 0, line.remove(markup), stops));
-        if (text.Alignment() == taRightJustify) box.setLeft(box.right() + 1 - widest);
-        else if (text.Alignment() == taCenter) box.moveLeft(box.left() + RoundHalfEven((box.width() - widest) / 2.0));
-        box.setWidth(widest);
-    }
+    if (text.AutoSize) box = reportengine::AutoSizedBox(text, box, reportengine::WidestLine(lines, metrics, stops));
     if (!text.Transparent) painter.fillRect(box, PaintColour(text.Color));
 
     painter.setPen(PaintColour(text.Font.Color));
     int offset = 0;
+    // Memos expand their tabs unclipped and AutoSize texts may reach past their box.
+    const bool clip = !text.IsMemo && !text.AutoSize;
     for (int i = 0; i < shownLines; ++i) {
-        QString line = lines[i];
-        const QRect lineBox(QPoint(box.left(), box.top() + offset), box.bottomRight());
-        const bool justified = reportengine::JustifiesLine(text, line);
-        line.remove(markup);
-        const int baseline = lineBox.top() + metrics.ascent();
-        const bool clipped = !text.IsMemo && !text.AutoSize;
-        painter.save();
-        if (clipped) painter.setClipRect(lineBox);
-        if (justified) {
-            reportengine::PaintJustifiedLine(painter, metrics, lineBox.left(), lineBox.width(), baseline, line);
-        } else {
-            const int width = reportengine::TabbedText(nullptr, metrics, 0, 0, line, stops);
-            int x = lineBox.left();
-            if (text.TextAlignment() == taRightJustified) x = lineBox.right() + 1 - width;
-            else if (text.TextAlignment() == taCentered)
-                x = lineBox.left() + RoundHalfEven((lineBox.width() - width) / 2.0 - 0.5);
-            if (text.IsMemo) reportengine::TabbedText(&painter, metrics, x, baseline, line, stops);
-            else painter.drawText(QPoint(x, baseline), line);
-        }
-        painter.restore();
+        reportengine::PaintTextLine(painter, text, metrics,
+                                    QRect(QPoint(box.left(), box.top() + offset), box.bottomRight()), lines[i], stops,
+                                    clip);
         offset += lineHeight;
     }
     if (text.AutoSize) {
