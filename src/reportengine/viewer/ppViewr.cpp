@@ -176,6 +176,18 @@ void TppViewer::SetPageColor(const QColor& colour) {
     update();
 }
 
+bool TppViewer::event(QEvent* event) {
+    bool handled = false;
+    ui::Dispatch(this, [&] {
+        if (event->type() == QEvent::CursorChange && !hoverUpdate_) {
+            defaultCursor_ = cursor();
+            paintBox_->setCursor(defaultCursor_);
+        }
+        handled = QFrame::event(event);
+    });
+    return handled;
+}
+
 void TppViewer::resizeEvent(QResizeEvent* event) {
     ui::Dispatch(this, [&] {
         QFrame::resizeEvent(event);
@@ -298,8 +310,9 @@ void TppViewer::PaintBoxClick(const QPoint& at) {
 }
 
 void TppViewer::PaintBoxMouseMove(const QPoint& at) {
-    if (device_->FindClickable(at.x(), at.y())) paintBox_->setCursor(Qt::PointingHandCursor);
-    else paintBox_->unsetCursor();
+    hoverUpdate_ = true;
+    paintBox_->setCursor(device_->FindClickable(at.x(), at.y()) ? QCursor(Qt::PointingHandCursor) : defaultCursor_);
+    hoverUpdate_ = false;
 }
 
 // ---- printing from the preview

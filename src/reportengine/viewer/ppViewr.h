@@ -6,6 +6,7 @@
 #include "reportengine/core/ppDeviceScreen.h"
 #include "reportengine/core/ppViewerServices.h"
 
+#include <QCursor>
 #include <QFrame>
 #include <QScrollArea>
 #include <functional>
@@ -109,6 +110,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A new cursor of the viewer becomes the paint box's, shown wherever no clickable command is.
+    bool event(QEvent* event) override;
 
 private:
     friend class TppPaintBox;
@@ -133,6 +136,9 @@ private:
     bool resetScroll_ = true;
     bool ready_ = true;
     int updateCount_ = 0;
+    QCursor defaultCursor_;
+    // Set while the mouse over the page changes the paint box's cursor.
+    bool hoverUpdate_ = false;
     // Held only while the report prints from the viewer.
     QString savedDeviceType_;
     reportengine::EnginePtr<TppPrinterSetup> savedPrinterSetup_;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFontInfo>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -223,4 +225,48 @@ TEST_F(ViewerTest, AClickableCommandShowsTheHandAndItsClickCanRedrawThePage) {
     QTest::mouseClick(&viewer.PaintBox(), Qt::LeftButton, {}, inside);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(pageChanges, 1) << "the page was asked for again";
+}
+
+TEST_F(ViewerTest, TheViewersCursorShowsOutsideClickableCommands) {
+    viewer.setCursor(Qt::CrossCursor);
+    EXPECT_EQ(viewer.PaintBox().cursor().shape(), Qt::CrossCursor);
+    Open();
+    QTest::mouseMove(&viewer.PaintBox(), QPoint(3, 3));
+    EXPECT_EQ(viewer.PaintBox().cursor().shape(), Qt::CrossCursor);
+}
+
+TEST_F(ViewerTest, ScrollBarsFollowTheImageAndScrollMovesByTheBox) {
+    Open();
+    viewer.SetZoomSetting(zsPageWidth);
+    EXPECT_EQ(viewer.ScrollBox().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(viewer.ScrollBox().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    viewer.SetZoomPercentage(250);
+    EXPECT_EQ(viewer.ScrollBox().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    viewer.Scroll(1);
+    EXPECT_EQ(viewer.ScrollBox().verticalScrollBar()->value(), viewer.ScrollBox().height());
+    viewer.Scroll(0);
+    EXPECT_EQ(viewer.ScrollBox().verticalScrollBar()->value(), 0);
+    viewer.SetZoomSetting(zsWholePage);
+    EXPECT_EQ(viewer.ScrollBox().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(ViewerTest, TheReportsNoDataNoticeRendersThePageAgain) {
+    Open();
+    int drawn = 0;
+    EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
+    listener->EventMask().set(reportengine::kEventBeforePageDrawn);
+    listener->OnEventNotify = [&](TppCommunicator*, TppCommunicator*, int, TraParamList*) { ++drawn; };
+    Device().AddEventListener(listener.get());
+    report->BroadcastEvent(report.get(), reportengine::kEventNoData, nullptr);
+    EXPECT_EQ(drawn, 1);
+    Device().RemoveEventListener(listener.get());
+}
+
+TEST_F(ViewerTest, PagesNamingTheOldSystemFontShowInLiberationSans) {
+    report->onFinalPage = [](TppPage& page) {
+        static_cast<TppDrawText*>(page.GetDrawCommand(0))->Font.Name = QStringLiteral("MS Sans Serif");
+    };
+    Open();
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Courier New"))).family(), QStringLiteral("Liberation Mono"));
 }
