@@ -55,6 +55,7 @@ void CannedReport::PageRequest(TppPublisher* sender, TppPageRequest* request) {
 
 void CannedReport::Print() {
     if (DeviceType() != QStringLiteral("Printer")) return;
+    if (changeSetupWhilePrinting) PrinterSetup()->SetCopies(2);
     EnginePtr<TppPrinterDevice> printer(new TppPrinterDevice(nullptr));
     printer->Printer().SetPrinterSetup(*PrinterSetup());
     printer->PageRequest().SetPageSetting(psAll);

@@ -18,6 +18,8 @@ public:
     int pageCount = 12;
     bool twoPass = true;
     int generations = 0;
+    // Printing changes the number of copies, as a print dialog may.
+    bool changeSetupWhilePrinting = false;
     // Runs as each generation starts.
     std::function<void()> onGenerationStart;
     // Adds commands to each final page.

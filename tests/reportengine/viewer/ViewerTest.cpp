@@ -75,11 +75,16 @@ TEST_F(ViewerTest, ZoomSettingsPlaceThePageInTheScrollBox) {
     }
 }
 
-TEST_F(ViewerTest, AWholePageInATinyBoxStopsShrinking) {
+TEST_F(ViewerTest, AWholePageNarrowsInSteps) {
     viewer.SetReport(report.get());
-    viewer.resize(40, 40);
+    viewer.resize(300, 600);
     viewer.SetZoomSetting(zsWholePage);
-    EXPECT_EQ(Device().PageHeight(), 40 - 24);
+    EXPECT_LT(Device().PageWidth(), 300);
+    EXPECT_EQ((576 - Device().PageHeight()) % 24, 0);
+    EXPECT_GT(Device().PageHeight(), 576 - 24 * 10);
+    // A box no more than half an inch wide does not shrink the page further.
+    viewer.resize(40, 600);
+    EXPECT_EQ(Device().PageHeight(), 576);
 }
 
 TEST_F(ViewerTest, DrawRectanglesFollowTheZoomAndThePageOffset) {
@@ -156,6 +161,8 @@ TEST_F(ViewerTest, PrintingFromThePreviewWritesThePdfAndComesBackToTheScreen) {
     report->twoPass = false;
     Open();
     viewer.GotoPage(3);
+    int pageChanges = 0;
+    viewer.OnPageChange = [&](TppViewer*) { ++pageChanges; };
 
     viewer.Print();
 
@@ -166,6 +173,13 @@ TEST_F(ViewerTest, PrintingFromThePreviewWritesThePdfAndComesBackToTheScreen) {
     EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
     EXPECT_TRUE(report->ShowAutoSearchDialog);
     EXPECT_EQ(Device().Publisher(), report->Publisher());
+    EXPECT_EQ(pageChanges, 0);
+
+    // A print run that changed the setup has the preview ask for its page again.
+    report->changeSetupWhilePrinting = true;
+    viewer.Print();
+    EXPECT_EQ(pageChanges, 1);
+    EXPECT_EQ(viewer.GetAbsolutePageNo(), 3);
 }
 
 TEST_F(ViewerTest, TheViewerAndItsDeviceBroadcastTheirEvents) {
