@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QImage>
 #include <QSize>
+#include <functional>
 
 class QFontMetrics;
 class QPainter;

@@ -328,7 +328,13 @@ void TppViewer::Print() {
     report_->ShowAutoSearchDialog = false;
     report_->AddEventListener(notifier_.get());
     report_->SetDeviceType(QStringLiteral("Printer"));
-    report_->Print();
+    try {
+        report_->Print();
+    } catch (...) {
+        // A run that failed before its end still gives the preview back its report as it was.
+        PrintEnded();
+        throw;
+    }
 }
 
 void TppViewer::PrintEnded() {

@@ -56,6 +56,7 @@ void CannedReport::PageRequest(TppPublisher* sender, TppPageRequest* request) {
 void CannedReport::Print() {
     if (DeviceType() != QStringLiteral("Printer")) return;
     if (changeSetupWhilePrinting) PrinterSetup()->SetCopies(2);
+    if (failPrinting) throw EPrintError(QStringLiteral("The printer is out of paper."));
     EnginePtr<TppPrinterDevice> printer(new TppPrinterDevice(nullptr));
     printer->Printer().SetPrinterSetup(*PrinterSetup());
     printer->PageRequest().SetPageSetting(psAll);

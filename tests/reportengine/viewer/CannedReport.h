@@ -20,6 +20,8 @@ public:
     int generations = 0;
     // Printing changes the number of copies, as a print dialog may.
     bool changeSetupWhilePrinting = false;
+    // Printing fails before the run's end is announced.
+    bool failPrinting = false;
     // Runs as each generation starts.
     std::function<void()> onGenerationStart;
     // Adds commands to each final page.

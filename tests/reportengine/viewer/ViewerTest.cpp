@@ -182,6 +182,19 @@ TEST_F(ViewerTest, PrintingFromThePreviewWritesThePdfAndComesBackToTheScreen) {
     EXPECT_EQ(viewer.GetAbsolutePageNo(), 3);
 }
 
+TEST_F(ViewerTest, AFailedPrintRunLeavesThePreviewAsItWas) {
+    Open();
+    report->ShowAutoSearchDialog = true;
+    report->failPrinting = true;
+    EXPECT_THROW(viewer.Print(), EPrintError);
+    EXPECT_EQ(report->DeviceType(), QStringLiteral("Screen"));
+    EXPECT_TRUE(report->ShowAutoSearchDialog);
+    EXPECT_EQ(Device().Publisher(), report->Publisher());
+    report->failPrinting = false;
+    viewer.GotoPage(2);
+    EXPECT_EQ(viewer.GetAbsolutePageNo(), 2);
+}
+
 TEST_F(ViewerTest, TheViewerAndItsDeviceBroadcastTheirEvents) {
     QList<int> events;
     EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
