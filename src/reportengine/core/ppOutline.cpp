@@ -24,6 +24,12 @@ bool ParticipantCreatesNodes(TppCommunicator* component) {
 
 const reportengine::ClassRegistration<TppOutline> outlineClassRegistration;
 
+bool HoldsUnexpandedDrillDown(IppOutlineParticipant& participant) {
+    for (IppOutlineParticipant* child : participant.GetOutlineChildren())
+        if (child && (child->IsUnexpandedDrillDown() || HoldsUnexpandedDrillDown(*child))) return true;
+    return false;
+}
+
 }  // namespace
 
 // ---- node creators
@@ -179,8 +185,20 @@ void TppOutline::Initialize() {
     rootNode_.reset(new TppOutlineNode(nullptr));
     rootNode_->NodeType = ntRoot;
     rootNode_->PageReference = -1;
-    complete_ = false;
     EventMask().reset();
+    if (IppOutlineParticipant* participant = OutlineParticipantOf(report_);
+        participant && HoldsUnexpandedDrillDown(*participant)) {
+        // Pages of drill-down parts come and go as the user opens them: the outline says so and stays as it is.
+        complete_ = true;
+        auto* node = new TppOutlineNode(nullptr);
+        node->Caption = QStringLiteral("NoOutline: DrillDown not supported");
+        node->NodeType = ntNoOutline;
+        node->PageReference = -1;
+        node->Open = true;
+        node->SetParent(rootNode_.get());
+        return;
+    }
+    complete_ = false;
     EventMask().set(reportengine::kEventFirstPassEnd);
     EventMask().set(reportengine::kEventPageEnd);
     reportNodeCreator_.reset(CreateNodeCreator(report_, nullptr));

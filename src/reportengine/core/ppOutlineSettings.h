@@ -21,6 +21,8 @@ public:
     // The class of the node creator the outline makes for this participant; none: a report's.
     virtual const reportengine::EngineClass* GetNodeCreatorClass() const { return nullptr; }
     virtual TppOutlineSettings* GetOutlineSettings() { return nullptr; }
+    // A drill-down subreport that does not expand all its parts: the outline cannot follow its pages.
+    virtual bool IsUnexpandedDrillDown() const { return false; }
     // One of the participant's outline settings changed.
     virtual void OutlineSettingsChanged() = 0;
 };

@@ -154,3 +154,38 @@ TEST_F(OutlineViewerTest, VisibilityIsBroadcastAndThePopupFollowsIt) {
     EXPECT_EQ(broadcast, QList<bool>({true, false}));
     tree.Notifier().RemoveEventListener(listener.get());
 }
+
+namespace {
+
+// A drill-down subreport inside the report.
+class DrillDownPart : public TppRelative, public IppOutlineParticipant {
+public:
+    DrillDownPart() : TppRelative(nullptr) {}
+    bool IsUnexpandedDrillDown() const override { return true; }
+    void OutlineSettingsChanged() override {}
+};
+
+class ReportWithDrillDown : public OutlinedReport {
+public:
+    std::vector<IppOutlineParticipant*> GetOutlineChildren() override { return {part.get()}; }
+    EnginePtr<DrillDownPart> part{new DrillDownPart()};
+};
+
+}  // namespace
+
+TEST(OutlineBuilder, ADrillDownPartGivesTheSingleNoOutlineEntry) {
+    EnginePtr<ReportWithDrillDown> report(new ReportWithDrillDown());
+    report->twoPass = false;
+    report->pageCount = 3;
+    TppViewer viewer;
+    TppOutlineViewer tree;
+    tree.SetViewer(&viewer);
+    viewer.OnPageChange = [&](TppViewer* sender) { tree.SyncToPage(sender->GetCurrentPage()); };
+    viewer.SetReport(report.get());
+    viewer.ScreenDevice().RequestPages();
+    EXPECT_TRUE(report->outline->IsComplete());
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), "NoOutline: DrillDown not supported");
+    EXPECT_FALSE(tree.hasMouseTracking()) << "the single entry is no link";
+    viewer.SetReport(nullptr);
+}
