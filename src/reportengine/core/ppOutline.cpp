@@ -3,6 +3,8 @@
 #include "reportengine/core/ppOutline.h"
 
 #include "reportengine/core/ReportLink.h"
+#include "reportengine/core/ppBands.h"
+#include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppTypesTexts.h"
 
@@ -46,7 +48,7 @@ TppOutlineNodeCreator::~TppOutlineNodeCreator() {
 }
 
 TppOutlineNode* TppOutlineNodeCreator::FindParentNode() const {
-    for (const TppOutlineNodeCreator* creator = this; creator;
+    for (auto* creator = dynamic_cast<const TppOutlineNodeCreator*>(Parent()); creator;
          creator = dynamic_cast<const TppOutlineNodeCreator*>(creator->Parent()))
         if (creator->CurrentNode) return creator->CurrentNode;
     return Outline ? Outline->RootNode() : nullptr;
@@ -139,6 +141,67 @@ void TppOutlineReportNodeCreator::PageEnd() {
     if (CurrentNode && Outline && Outline->IsComplete()) CurrentNode->Open = false;
     TppOutlineNodeCreator::PageEnd();
     if (CurrentNode && CurrentNode->Open && Outline->CreatesPageNodes()) RegisterNode(CurrentNode);
+}
+
+TppOutlineGroupNodeCreator::TppOutlineGroupNodeCreator(EngineComponent* owner) : TppOutlineNodeCreator(owner) {
+    EventMask().set(reportengine::kEventBandAfterGenerate);
+    EventMask().set(reportengine::kEventBandBeforeGenerate);
+}
+
+void TppOutlineGroupNodeCreator::Init() {
+    auto* group = dynamic_cast<TppGroup*>(NodeCreatorComponent);
+    if (!group) return;
+    for (TppBand* band : {group->HeaderBand(), group->FooterBand()})
+        if (band) band->AddEventListener(this);
+}
+
+void TppOutlineGroupNodeCreator::MakeGroupNode() {
+    if (CurrentNode && CurrentNode->Open) return;
+    auto* group = static_cast<TppGroup*>(NodeCreatorComponent);
+    TppOutlineNode* previous = CurrentNode;
+    TppOutlineNode* node = MakeNode(group->BreakValue(), ntGroup);
+    if (!node) return;
+    previousNode_ = previous;
+    if (!firstNodeOnPage_) firstNodeOnPage_ = node;
+    RegisterNode(node);
+}
+
+void TppOutlineGroupNodeCreator::EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params) {
+    TppOutlineNodeCreator::EventNotify(communicator, eventId, params);
+    auto* group = dynamic_cast<TppGroup*>(NodeCreatorComponent);
+    if (!group || !Outline || Outline->CurrentPageNo() <= Outline->HighPageNo()) return;
+    TppBand* header = group->HeaderBand();
+    if (header && communicator == header && eventId == reportengine::kEventBandBeforeGenerate) {
+        headerVisible_ = header->mmHeight() > 0 && header->Visible();
+        if (headerVisible_) MakeGroupNode();
+    } else if (group->FooterBand() && communicator == group->FooterBand() &&
+               eventId == reportengine::kEventBandAfterGenerate && CurrentNode) {
+        CurrentNode->Open = false;
+    }
+}
+
+void TppOutlineGroupNodeCreator::DropOrphan() {
+    auto* group = dynamic_cast<TppGroup*>(NodeCreatorComponent);
+    if (!group || !group->KeepTogether() || !CurrentNode || !CurrentNode->Open || CurrentNode == firstNodeOnPage_)
+        return;
+    TppOutlineNode* previous = previousNode_;
+    CurrentNode->Free();
+    CurrentNode = previous;
+}
+
+void TppOutlineGroupNodeCreator::PageEnd() {
+    TppOutlineNodeCreator::PageEnd();
+    firstNodeOnPage_ = nullptr;
+    if (CurrentNode && CurrentNode->Open) {
+        RegisterNode(CurrentNode);
+        firstNodeOnPage_ = CurrentNode;
+    }
+}
+
+void TppOutlineGroupNodeCreator::NodeFreed(TppOutlineNode* node) {
+    TppOutlineNodeCreator::NodeFreed(node);
+    if (firstNodeOnPage_ == node) firstNodeOnPage_ = nullptr;
+    if (previousNode_ == node) previousNode_ = nullptr;
 }
 
 const EngineClass& TppOutlineGroupNodeCreator::StaticClass() {
@@ -236,7 +299,11 @@ void TppOutline::ForEachCreator(TppOutlineNodeCreator& creator,
 
 void TppOutline::PageEnded() {
     if (CurrentPageNo() <= highPageNo_) return;
-    if (reportNodeCreator_) ForEachCreator(*reportNodeCreator_, [](TppOutlineNodeCreator& c) { c.PageEnd(); });
+    if (!reportNodeCreator_) return;
+    ForEachCreator(*reportNodeCreator_, [](TppOutlineNodeCreator& creator) {
+        if (auto* group = dynamic_cast<TppOutlineGroupNodeCreator*>(&creator)) group->DropOrphan();
+    });
+    ForEachCreator(*reportNodeCreator_, [](TppOutlineNodeCreator& c) { c.PageEnd(); });
     highPageNo_ = CurrentPageNo();
 }
 

@@ -63,14 +63,29 @@ protected:
     ~TppOutlineReportNodeCreator() override = default;
 };
 
-// A group's creator: the class groups name; the group nodes come with the groups' band events.
+// A group's creator: a node for each break, opened with the group header and closed after the group footer.
 class TppOutlineGroupNodeCreator : public TppOutlineNodeCreator {
     REPORTENGINE_CLASS(TppOutlineGroupNodeCreator)
 public:
-    explicit TppOutlineGroupNodeCreator(reportengine::EngineComponent* owner) : TppOutlineNodeCreator(owner) {}
+    explicit TppOutlineGroupNodeCreator(reportengine::EngineComponent* owner);
+
+    // Listens to the group's header and footer bands.
+    void Init() override;
+    void EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params) override;
+    void PageEnd() override;
+    void NodeFreed(TppOutlineNode* node) override;
+    // A kept-together group's node opened below others at the bottom of the page goes: the group moves on.
+    void DropOrphan();
 
 protected:
     ~TppOutlineGroupNodeCreator() override = default;
+
+private:
+    void MakeGroupNode();
+
+    TppOutlineNode* firstNodeOnPage_ = nullptr;
+    bool headerVisible_ = false;
+    TppOutlineNode* previousNode_ = nullptr;
 };
 
 class TppOutline : public TppCommunicator {

@@ -1,6 +1,8 @@
 // The report outline: the tree the pages carry (copies, comparison), the builder's errors and page entries, and
 // the outline viewer beside the page viewer over a canned report.
 #include "OutlinedReport.h"
+#include "reportengine/core/ppBands.h"
+#include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppDevicePublisher.h"
 #include "reportengine/core/ppOutline.h"
 #include "reportengine/viewer/ppOutlineViewer.h"
@@ -188,4 +190,105 @@ TEST(OutlineBuilder, ADrillDownPartGivesTheSingleNoOutlineEntry) {
     EXPECT_EQ(tree.topLevelItem(0)->text(0), "NoOutline: DrillDown not supported");
     EXPECT_FALSE(tree.hasMouseTracking()) << "the single entry is no link";
     viewer.SetReport(nullptr);
+}
+
+namespace {
+
+// A group of the report with its header and footer bands; the report's pages say which band prints where.
+class OutlinedGroup : public TppGroup, public IppOutlineParticipant {
+public:
+    OutlinedGroup() : TppGroup(nullptr), settings(new TppOutlineSettings(this)) {
+        SetHeaderBand(header);
+        SetFooterBand(footer);
+        header->SetmmHeight(5000);
+        footer->SetmmHeight(5000);
+        OnGetBreakValue = [this](reportengine::EngineObject*, QString& value) { value = breakValue; };
+    }
+    const reportengine::EngineClass* GetNodeCreatorClass() const override {
+        return &TppOutlineGroupNodeCreator::StaticClass();
+    }
+    TppOutlineSettings* GetOutlineSettings() override { return settings.get(); }
+    void OutlineSettingsChanged() override {}
+    // The group starts a break for the value: its header prints.
+    void Header(const QString& value) {
+        breakValue = value;
+        InitBreakValue();
+        header->BroadcastEvent(header, reportengine::kEventBandBeforeGenerate, nullptr);
+    }
+    void Footer() { footer->BroadcastEvent(footer, reportengine::kEventBandAfterGenerate, nullptr); }
+
+    TppBand* header = new TppBand(this);
+    TppBand* footer = new TppBand(this);
+    EnginePtr<TppOutlineSettings> settings;
+    QString breakValue;
+};
+
+class GroupedReport : public OutlinedReport {
+public:
+    GroupedReport() {
+        twoPass = false;
+        pageCount = 6;
+        decorate = [this](TppPage& page) {
+            if (bands) bands(page.AbsolutePageNo);
+        };
+    }
+    std::vector<IppOutlineParticipant*> GetOutlineChildren() override { return {group.get()}; }
+    EnginePtr<OutlinedGroup> group{new OutlinedGroup()};
+    std::function<void(int pageNo)> bands;
+};
+
+QStringList LastPageOutline(GroupedReport& report) {
+    report.Publisher()->SetCachePages(true);
+    EnginePtr<TppOutlineDrawCommand> outline;
+    TppViewer viewer;
+    viewer.SetReport(&report);
+    viewer.ScreenDevice().RequestPages();
+    viewer.LastPage();
+    auto* command = static_cast<TppOutlineDrawCommand*>(
+        viewer.GetCurrentPage().FindDrawCommandOfClass(TppOutlineDrawCommand::StaticClass()));
+    QStringList captions = command ? Captions(*command->RootNode()) : QStringList();
+    viewer.SetReport(nullptr);
+    return captions;
+}
+
+}  // namespace
+
+TEST(OutlineGroups, AGroupSpanningPagesThreeToFiveGetsEachOfItsPagesOnce) {
+    EnginePtr<GroupedReport> report(new GroupedReport());
+    report->bands = [&](int pageNo) {
+        if (pageNo == 3) report->group->Header("Room 7");
+        if (pageNo == 5) report->group->Footer();
+    };
+    // Once the group closed on page 5 nothing below the report collects that page, so the report lists it too.
+    EXPECT_EQ(LastPageOutline(*report), QStringList({"Main", ".Page 1", ".Page 2", ".Room 7", "..Page 3", "..Page 4",
+                                                     "..Page 5", ".Page 5", ".Page 6"}));
+}
+
+TEST(OutlineGroups, AnInactiveGroupsPagesHangUnderTheReport) {
+    EnginePtr<GroupedReport> report(new GroupedReport());
+    report->pageCount = 3;
+    report->group->settings->SetCreateNode(false);
+    report->bands = [&](int pageNo) {
+        if (pageNo == 2) report->group->Header("Room 7");
+    };
+    EXPECT_EQ(LastPageOutline(*report), QStringList({"Main", ".Page 1", ".Page 2", ".Page 3"}));
+}
+
+TEST(OutlineGroups, AKeptTogetherGroupOpenedBelowOthersReappearsOnTheNextPage) {
+    EnginePtr<GroupedReport> report(new GroupedReport());
+    report->pageCount = 3;
+    report->settings->SetCreatePageNodes(false);
+    report->group->SetKeepTogether(true);
+    report->bands = [&](int pageNo) {
+        if (pageNo == 2) {
+            report->group->Header("Room 1");
+            report->group->Footer();
+            report->group->Header("Room 2");
+        }
+        if (pageNo == 3) report->group->Header("Room 2");
+    };
+    report->outline->OnOutlineNodeCreate = [](TppOutline*, TppCommunicator*, TppOutlineNode* node, bool&) {
+        node->Caption += QStringLiteral(" (%1)").arg(node->PageReference);
+    };
+    EXPECT_EQ(LastPageOutline(*report), QStringList({"Main (1)", ".Room 1 (2)", ".Room 2 (3)"}));
 }
