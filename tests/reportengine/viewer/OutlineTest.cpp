@@ -138,6 +138,24 @@ TEST_F(OutlineViewerTest, AClickShowsTheEntrysPageAndADoubleClickLeavesTheTreeOp
     EXPECT_TRUE(report->isExpanded());
 }
 
+TEST_F(OutlineViewerTest, CollapseFoldsWhatTheReportHoldsAndExpandOpensItAll) {
+    viewer.LastPage();
+    QTreeWidgetItem* main = tree.topLevelItem(0);
+    auto* group = new QTreeWidgetItem(main);
+    group->setText(0, "Room 7");
+    new QTreeWidgetItem(group);
+    group->setExpanded(true);
+    tree.Collapse();
+    EXPECT_TRUE(main->isExpanded()) << "a lone report entry stays open";
+    EXPECT_FALSE(group->isExpanded());
+    tree.Expand();
+    EXPECT_TRUE(group->isExpanded());
+    tree.resize(200, 40);
+    tree.show();
+    tree.ScrollToPage(5);
+    EXPECT_EQ(tree.itemAt(QPoint(5, 2)), main->child(4));
+}
+
 TEST_F(OutlineViewerTest, VisibilityIsBroadcastAndThePopupFollowsIt) {
     QList<bool> broadcast;
     EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
