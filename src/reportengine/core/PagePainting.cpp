@@ -4,6 +4,7 @@
 #include "reportengine/core/PagePainting.h"
 
 #include "reportengine/core/PaintTools.h"
+#include "reportengine/core/ppUtilsFont.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -25,16 +26,6 @@ int PixelsFromMMThousandths(int value, int axis, const PaintSurface& surface) {
     return int(ConvertFromMMThousandths(value, utPrinterPixels, axis, &surface));
 }
 
-QFont PaintFont(const TppDrawFont& drawFont) {
-    QFont font(drawFont.Name);
-    font.setPointSize(drawFont.Size);
-    font.setBold(drawFont.Style & fsBold);
-    font.setItalic(drawFont.Style & fsItalic);
-    font.setUnderline(drawFont.Style & fsUnderline);
-    font.setStrikeOut(drawFont.Style & fsStrikeOut);
-    return font;
-}
-
 }  // namespace
 
 QList<int> ConvertTabStops(const TStrings& positions, const PaintSurface& surface) {
@@ -50,7 +41,7 @@ QList<int> ConvertTabStops(const TStrings& positions, const PaintSurface& surfac
 void PaintText(PaintSurface& surface, TppDrawText& text) {
     QPainter& painter = surface.Painter;
     const QList<int> stops = text.IsMemo ? ConvertTabStops(text.TabStopPositions(), surface) : QList<int>();
-    const QFont font = PaintFont(text.Font);
+    const QFont font = TppFont::ToQFont(text.Font);
     painter.setFont(font);
     const QFontMetrics metrics(font, painter.device());
     const int lineHeight = metrics.height() + (text.IsMemo ? PixelsFromMMThousandths(text.Leading, kVertical, surface)

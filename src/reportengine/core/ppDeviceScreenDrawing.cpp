@@ -3,6 +3,7 @@
 #include "reportengine/core/PagePainting.h"
 #include "reportengine/core/PaintTools.h"
 #include "reportengine/core/ppDeviceScreen.h"
+#include "reportengine/core/ppUtilsFont.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -21,12 +22,9 @@ int ScreenFontHeight(const TppDrawFont& font) {
 }
 
 QFont ScreenFont(const TppDrawFont& drawFont, int height) {
-    QFont font(TppDeviceSubstitutions::SubstituteDeviceFont(drawFont.Name));
+    QFont font = TppFont::ToQFont(drawFont);
+    font.setFamily(TppDeviceSubstitutions::SubstituteDeviceFont(drawFont.Name));
     font.setPixelSize(std::max(1, std::abs(height)));
-    font.setBold(drawFont.Style & fsBold);
-    font.setItalic(drawFont.Style & fsItalic);
-    font.setUnderline(drawFont.Style & fsUnderline);
-    font.setStrikeOut(drawFont.Style & fsStrikeOut);
     return font;
 }
 

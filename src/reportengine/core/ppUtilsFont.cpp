@@ -69,12 +69,12 @@ void TppFont::Assign(reportengine::EnginePersistent* source) {
     Changed();
 }
 
-QFont TppFont::ToQFont() const {
-    QFont font(value_.Name);
-    font.setPointSize(value_.Size);
-    font.setBold(value_.Style & fsBold);
-    font.setItalic(value_.Style & fsItalic);
-    font.setUnderline(value_.Style & fsUnderline);
-    font.setStrikeOut(value_.Style & fsStrikeOut);
+QFont TppFont::ToQFont(const TppDrawFont& value) {
+    QFont font(value.Name);
+    font.setPointSize(value.Size);
+    font.setBold(value.Style & fsBold);
+    font.setItalic(value.Style & fsItalic);
+    font.setUnderline(value.Style & fsUnderline);
+    font.setStrikeOut(value.Style & fsStrikeOut);
     return font;
 }

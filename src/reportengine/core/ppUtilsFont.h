@@ -31,7 +31,9 @@ public:
     // Another TppFont's name, size, style and colour, with one change notice.
     void Assign(reportengine::EnginePersistent* source) override;
     const TppDrawFont& ToDrawFont() const { return value_; }
-    QFont ToQFont() const;
+    QFont ToQFont() const { return ToQFont(value_); }
+    // A font's values as a Qt font of its point size.
+    static QFont ToQFont(const TppDrawFont& value);
 
     // After every change.
     std::function<void()> OnChange;
