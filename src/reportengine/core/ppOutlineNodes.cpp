@@ -31,8 +31,32 @@ const reportengine::EnumTypeInfo& OutlineNodeTypeInfo() {
 
 const char* const treeNodeDescribedNames[] = {"AbsoluteChildNodeCount", "ChildNodeCount", "Level", "ParentNode"};
 
+// The methods that walk from a node and answer another node.
+struct TreeNodeWalk {
+    const char* name;
+    TppTreeNode* (TppTreeNode::*step)() const;
+};
+const TreeNodeWalk treeNodeWalks[] = {{"GetFirstChild", &TppTreeNode::GetFirstChild},
+                                      {"GetLastChild", &TppTreeNode::GetLastChild},
+                                      {"GetLastChildDescendent", &TppTreeNode::GetLastChildDescendent},
+                                      {"GetNext", &TppTreeNode::GetNext},
+                                      {"GetNextSibling", &TppTreeNode::GetNextSibling},
+                                      {"GetPrevious", &TppTreeNode::GetPrevious},
+                                      {"GetPreviousSibling", &TppTreeNode::GetPreviousSibling}};
+
 bool TreeNodeNameIs(const QString& name, const char* described) {
     return name.compare(QLatin1String(described), Qt::CaseInsensitive) == 0;
+}
+
+const TreeNodeWalk* FindTreeNodeWalk(const QString& name) {
+    for (const TreeNodeWalk& walk : treeNodeWalks)
+        if (TreeNodeNameIs(name, walk.name)) return &walk;
+    return nullptr;
+}
+
+bool IsTreeNodeMethod(const QString& name) {
+    return FindTreeNodeWalk(name) || TreeNodeNameIs(name, "Add") || TreeNodeNameIs(name, "Assign") ||
+           TreeNodeNameIs(name, "CloneNode");
 }
 
 }  // namespace
@@ -145,10 +169,60 @@ void TppOutlineNode::SetParentComponent(EngineComponent* parent) {
 void TraTppTreeNodeRTTI::GetPropList(const EngineClass& cls, QStringList& list) const {
     TraTppRelativeRTTI::GetPropList(cls, list);
     for (const char* name : treeNodeDescribedNames) AddPropToList(list, QLatin1String(name));
+    AddPropToList(list, QStringLiteral("ChildNodes"));
+    for (const char* name : {"Add", "Assign", "CloneNode"}) AddMethodToList(list, QLatin1String(name));
+    for (const TreeNodeWalk& walk : treeNodeWalks) AddMethodToList(list, QLatin1String(walk.name));
+}
+
+std::unique_ptr<TraParamList> TraTppTreeNodeRTTI::GetParams(const QString& name) const {
+    if (!IsTreeNodeMethod(name) && !TreeNodeNameIs(name, "ChildNodes")) return TraTppRelativeRTTI::GetParams(name);
+    using reportengine::DataCode;
+    auto params = std::make_unique<TraParamList>();
+    if (TreeNodeNameIs(name, "ChildNodes"))
+        params->AddParam(QStringLiteral("Index"), DataCode::Integer, nullptr, QString(), true, false);
+    if (TreeNodeNameIs(name, "Assign"))
+        params->AddParam(QStringLiteral("Source"), DataCode::ClassReference, &TppTreeNode::StaticClass(), QString(),
+                         true, false);
+    if (TreeNodeNameIs(name, "CloneNode")) {
+        params->AddParam(QStringLiteral("aNewParent"), DataCode::ClassReference, &TppTreeNode::StaticClass(), QString(),
+                         true, false);
+        params->AddParam(QStringLiteral("aRecurse"), DataCode::Boolean, nullptr, QString(), true, false);
+    }
+    if (!TreeNodeNameIs(name, "Assign"))
+        params->AddParam(QStringLiteral("Result"), DataCode::ClassReference, &TppTreeNode::StaticClass(), QString(),
+                         false, false);
+    return params;
+}
+
+bool TraTppTreeNodeRTTI::CallMethod(EngineObject* object, const QString& name, TraParamList& params) const {
+    auto* node = dynamic_cast<TppTreeNode*>(object);
+    if (!node || (!IsTreeNodeMethod(name) && !TreeNodeNameIs(name, "ChildNodes")))
+        return TraTppRelativeRTTI::CallMethod(object, name, params);
+    auto nodeParam = [&](int index) {
+        return dynamic_cast<TppTreeNode*>(params.GetParamValue(index).value<EngineObject*>());
+    };
+    TppTreeNode* result = nullptr;
+    if (const TreeNodeWalk* walk = FindTreeNodeWalk(name)) {
+        result = (node->*walk->step)();
+    } else if (TreeNodeNameIs(name, "ChildNodes")) {
+        const int index = params.GetParamValue(0).toInt();
+        result = index >= 0 && index < node->ChildNodeCount() ? node->ChildNodes(index) : nullptr;
+    } else if (TreeNodeNameIs(name, "Add")) {
+        result = node->Add();
+    } else if (TreeNodeNameIs(name, "CloneNode")) {
+        result = node->CloneNode(nodeParam(0), params.GetParamValue(1).toBool());
+    } else {
+        node->Assign(nodeParam(0));
+        return true;
+    }
+    params.SetParamValue(params.Count() - 1, QVariant::fromValue(static_cast<EngineObject*>(result)));
+    return true;
 }
 
 bool TraTppTreeNodeRTTI::GetPropRec(const EngineClass& cls, const QString& name, TraPropRec& rec) const {
     if (TreeNodeNameIs(name, "ParentNode")) ClassPropToRec(name, TppTreeNode::StaticClass(), rec, false);
+    else if (TreeNodeNameIs(name, "ChildNodes")) ArrayPropToRec(name, rec);
+    else if (IsTreeNodeMethod(name)) MethodToRec(name, true, rec);
     else if (TreeNodeNameIs(name, "AbsoluteChildNodeCount") || TreeNodeNameIs(name, "ChildNodeCount") ||
              TreeNodeNameIs(name, "Level"))
         InitPropRec(name, reportengine::DataCode::Integer, true, rec);

@@ -76,4 +76,7 @@ public:
     bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
     bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
     bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+    // ChildNodes (index), Add, Assign (Source), CloneNode (aNewParent, aRecurse) and the walks of the tree.
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
 };

@@ -310,3 +310,31 @@ TEST(OutlineGroups, AKeptTogetherGroupOpenedBelowOthersReappearsOnTheNextPage) {
     };
     EXPECT_EQ(LastPageOutline(*report), QStringList({"Main (1)", ".Room 1 (2)", ".Room 2 (3)"}));
 }
+
+TEST(OutlineTree, TheTreeIsReachedByItsRunTimeNames) {
+    EnginePtr<TppOutlineNode> root(Node(nullptr, QString(), ntRoot, -1));
+    TppOutlineNode* report = Node(root.get(), "Main", ntReport, 1);
+    TppOutlineNode* page = Node(report, "Page 1", ntPage, 1);
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(TppOutlineNode::StaticClass());
+    ASSERT_NE(description, nullptr);
+    QVariant value;
+    ASSERT_TRUE(description->GetPropValue(page, "Level", value));
+    EXPECT_EQ(value.toInt(), 2);
+    ASSERT_TRUE(description->GetPropValue(root.get(), "AbsoluteChildNodeCount", value));
+    EXPECT_EQ(value.toInt(), 2);
+
+    auto call = [&](TppTreeNode* node, const QString& method) {
+        std::unique_ptr<TraParamList> params = description->GetParams(method);
+        reportengine::EngineObject* result = nullptr;
+        params->SetParamPointer(params->Count() - 1, result);
+        EXPECT_TRUE(description->CallMethod(node, method, *params));
+        return result;
+    };
+    EXPECT_EQ(call(root.get(), "GetNext"), report);
+    EXPECT_EQ(call(page, "GetPrevious"), report);
+    EXPECT_EQ(call(root.get(), "GetLastChildDescendent"), page);
+    auto* added = dynamic_cast<TppOutlineNode*>(call(report, "Add"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->ParentNode(), report);
+    EXPECT_EQ(report->ChildNodeCount(), 2);
+}
