@@ -140,13 +140,6 @@ TTaskEditFrame::~TTaskEditFrame() {
     for (TEdit* edit : findChildren<TEdit*>()) edit->OnChange = nullptr;
 }
 
-void TTaskEditFrame::EmbedIn(QWidget* parent, int left, int top) {
-    setParent(parent);
-    setWindowFlags(Qt::Widget);
-    move(left, top);
-    show();
-}
-
 void TTaskEditFrame::OpenWith(const QString& condition, const QString& param, const QVariant& value) {
     TasksQuery.Close();
     TasksQuery.SQL.SetText(QStringLiteral("select *\nfrom [Tasks]\nwhere ") + condition);

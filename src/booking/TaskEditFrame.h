@@ -33,9 +33,6 @@ public:
     TTaskEditFrame(QWidget* owner, TData& data);
     ~TTaskEditFrame() override;
 
-    // Places the frame inside a control of a window (it is made as a window of its own).
-    void EmbedIn(QWidget* parent, int left, int top);
-
     TGroupBox* TaskGroupBox;
     TwwDBEdit* SubjectDBEdit;
     TwwDBComboBox* AssigneeDBComboBox;

@@ -24,8 +24,10 @@ auto RvPreviewValue(TRegistry& reg, const QString& name, decltype(std::declval<R
 
 }  // namespace
 
+// The screen's available size, without the panels and docks that windows cannot cover.
 TRvPreview::TRvPreview()
-    : Height(RvPreviewDefaultSize(Screen->Height(), 768)), Width(RvPreviewDefaultSize(Screen->Width(), 1024)) {}
+    : Height(RvPreviewDefaultSize(Screen->WorkAreaRect().Height(), 768)),
+      Width(RvPreviewDefaultSize(Screen->WorkAreaRect().Width(), 1024)) {}
 
 void TRvPreview::LoadFromRegistry(HKEY root, const QString& key) {
     *this = TRvPreview();

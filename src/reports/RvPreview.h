@@ -11,7 +11,7 @@ enum TPreviewZoomCode { pzWholePage = 1, pzPageWidth = 2, pzActualSize = 3, pzPe
 
 class TRvPreview {
 public:
-    // Defaults: whole page, normal, two thirds of the screen (at most 1024 x 768).
+    // Defaults: whole page, normal, two thirds of the screen's available size (at most 1024 x 768).
     TRvPreview();
 
     int LastZoom = pzWholePage;

@@ -76,8 +76,8 @@ TEST(RvPreviewSettings, MissingValuesReadAsDefaultsAndAllSixAreWritten) {
     EXPECT_EQ(settings.LastZoom, 1);
     EXPECT_EQ(settings.ZoomFactor, 0);
     EXPECT_EQ(settings.WindowState, wsNormal);
-    EXPECT_EQ(settings.Width, std::min(1024, int(Screen->Width() * 2.0 / 3.0)));
-    EXPECT_EQ(settings.Height, std::min(768, int(Screen->Height() * 2.0 / 3.0)));
+    EXPECT_EQ(settings.Width, std::min(1024, int(Screen->WorkAreaRect().Width() * 2.0 / 3.0)));
+    EXPECT_EQ(settings.Height, std::min(768, int(Screen->WorkAreaRect().Height() * 2.0 / 3.0)));
     EXPECT_FALSE(settings.PrintCollate);
 
     settings.LastZoom = 4;

@@ -3,6 +3,7 @@
 // raster operations to mask with.
 #include "reportengine/core/PagePainting.h"
 
+#include "reportengine/core/PaintTools.h"
 #include "reportengine/core/ppPlainText.h"
 #include "reportengine/core/ppUtilsFont.h"
 
@@ -17,11 +18,6 @@ namespace {
 
 constexpr quint32 kWhite = 0xFFFFFF;
 
-// Colours are stored blue-green-red, low byte red.
-QColor PaintColour(quint32 colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
-
-int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
-
 int PrinterPixelsFromScreen(int screenPixels, int axis, const PaintSurface& surface) {
     return int(ScreenPixelsToUnits(screenPixels, utPrinterPixels, axis, &surface));
 }
@@ -30,59 +26,7 @@ int PixelsFromMMThousandths(int value, int axis, const PaintSurface& surface) {
     return int(ConvertFromMMThousandths(value, utPrinterPixels, axis, &surface));
 }
 
-Qt::PenStyle PaintPenStyle(TppPenStyle style) {
-    switch (style) {
-        case TppPenStyle::Dash: return Qt::DashLine;
-        case TppPenStyle::Dot: return Qt::DotLine;
-        case TppPenStyle::DashDot: return Qt::DashDotLine;
-        case TppPenStyle::DashDotDot: return Qt::DashDotDotLine;
-        case TppPenStyle::Clear: return Qt::NoPen;
-        default: return Qt::SolidLine;
-    }
-}
-
-Qt::BrushStyle PaintBrushStyle(TppBrushStyle style) {
-    switch (style) {
-        case TppBrushStyle::Clear: return Qt::NoBrush;
-        case TppBrushStyle::Horizontal: return Qt::HorPattern;
-        case TppBrushStyle::Vertical: return Qt::VerPattern;
-        case TppBrushStyle::FDiagonal: return Qt::FDiagPattern;
-        case TppBrushStyle::BDiagonal: return Qt::BDiagPattern;
-        case TppBrushStyle::Cross: return Qt::CrossPattern;
-        case TppBrushStyle::DiagCross: return Qt::DiagCrossPattern;
-        default: return Qt::SolidPattern;
-    }
-}
-
-// Paints (when a painter is given) and measures a text with its tabs expanded from x; answers the width.
-int TabbedText(QPainter* painter, const TextCanvas& canvas, int x, int baseline, const QString& text,
-               const QList<int>& stops) {
-    const QList<TextPiece> pieces = TppPlainText::TabbedPieces(canvas, text, stops);
-    if (painter)
-        for (const TextPiece& piece : pieces)
-            if (!piece.Text.isEmpty()) painter->drawText(QPoint(x + piece.X, baseline), piece.Text);
-    return pieces.last().X;
-}
-
-// A line spread over the width by widening its inner blanks; blank lines are painted as they are.
-void PaintJustifiedLine(QPainter& painter, const TextCanvas& canvas, int x, int width, int baseline,
-                        const QString& line) {
-    for (const TextPiece& piece : TppPlainText::JustifiedPieces(canvas, width, line))
-        painter.drawText(QPoint(x + piece.X, baseline), piece.Text);
-}
-
-bool JustifiesLine(const TppDrawText& text, const QString& line) {
-    if (text.TextAlignment() != taFullJustified) return false;
-    if (!line.contains(LineBreakMarkup())) return true;
-    if (!text.ForceJustifyLastLine) return false;
-    QString trimmed = line;
-    trimmed.remove(LineBreakMarkup());
-    return trimmed.trimmed().contains(QLatin1Char(' '));
-}
-
 }  // namespace
-
-QString LineBreakMarkup() { return TppTextMarkups::LineBreakMarkup(); }
 
 QList<int> ConvertTabStops(const TStrings& positions, const PaintSurface& surface) {
     return TppPlainText::ConvertTabStops(utPrinterPixels, positions, &surface);
@@ -94,55 +38,22 @@ void PaintText(PaintSurface& surface, TppDrawText& text) {
     const QFont font = ToQFont(text.Font);
     painter.setFont(font);
     const QFontMetrics metrics(font, painter.device());
-    DeviceTextCanvas canvas(painter.device(), surface.PixelsPerInch(kHorizontal), surface.PixelsPerInch(kVertical));
-    canvas.SetQFont(font);
     const int lineHeight = metrics.height() + (text.IsMemo ? PixelsFromMMThousandths(text.Leading, kVertical, surface)
                                                            : metrics.leading());
 
     QRect box(QPoint(text.DrawRectLeft, text.DrawRectTop), QPoint(text.DrawRectRight - 1, text.DrawRectBottom - 1));
     if (text.AutoSize && !text.WordWrap && !text.Text.isEmpty() && box.height() < lineHeight) box.setHeight(lineHeight);
-    QStringList lines;
-    if (text.WordWrap) {
-        for (int i = 0; i < text.WrappedText().Count(); ++i) lines.append(text.WrappedText().Get(i));
-    } else if (!text.Text.isEmpty()) {
-        lines.append(text.Text);
-    }
-    if (text.AutoSize) {
-        int widest = 0;
-        for (QString line : lines)
-            widest = std::max(widest, TabbedText(nullptr, canvas, 0, 0, line.remove(LineBreakMarkup()), stops));
-        if (widest != box.width()) {
-            if (text.Alignment() == taRightJustify) box.setLeft(box.right() + 1 - widest);
-            else if (text.Alignment() == taCenter)
-                box.moveLeft(box.left() + RoundHalfEven((box.width() - widest) / 2.0));
-            box.setWidth(widest);
-        }
-    }
+    const QStringList lines = TextLinesOf(text);
+    if (text.AutoSize) box = AutoSizedBox(text, box, WidestLine(lines, metrics, stops));
     if (!text.Transparent) painter.fillRect(box, PaintColour(text.Color));
 
     quint32 colour = text.Font.Color;
     if (!surface.Colour && colour != kWhite) colour = 0;
     painter.setPen(PaintColour(colour));
     int offset = 0;
-    for (QString line : lines) {
-        const QRect lineBox(QPoint(box.left(), box.top() + offset), box.bottomRight());
-        const bool justified = JustifiesLine(text, line);
-        line.remove(LineBreakMarkup());
-        const int baseline = lineBox.top() + metrics.ascent();
-        painter.save();
-        painter.setClipRect(lineBox);
-        if (justified) {
-            PaintJustifiedLine(painter, canvas, lineBox.left(), lineBox.width(), baseline, line);
-        } else {
-            const int width = TabbedText(nullptr, canvas, 0, 0, line, stops);
-            int x = lineBox.left();
-            if (text.TextAlignment() == taRightJustified) x = lineBox.right() + 1 - width;
-            else if (text.TextAlignment() == taCentered)
-                x = lineBox.left() + RoundHalfEven((lineBox.width() - width) / 2.0 - 0.5);
-            if (text.IsMemo) TabbedText(&painter, canvas, x, baseline, line, stops);
-            else painter.drawText(QPoint(x, baseline), line);
-        }
-        painter.restore();
+    for (const QString& line : lines) {
+        PaintTextLine(painter, text, metrics, QRect(QPoint(box.left(), box.top() + offset), box.bottomRight()), line,
+                      stops, true);
         offset += lineHeight;
     }
     if (text.AutoSize) {

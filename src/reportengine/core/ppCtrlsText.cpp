@@ -1,6 +1,7 @@
 // TppCustomText and TppLabel: the text, its save marks, AutoSize and the draw text.
 #include "reportengine/core/ppBands.h"
 #include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppPlainText.h"
 #include "reportengine/core/ppRTTI.h"
 #include "reportengine/core/ppTypesTexts.h"
