@@ -17,6 +17,7 @@
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/Menus.h"
+#include "reports/PageSetupForm.h"
 #include "util/core/DvRegistry.h"
 #include "util/core/VersionHistory.h"
 
@@ -60,15 +61,6 @@ const QueryMenuRow kMenu[] = {
 };
 
 }  // namespace
-
-namespace admin {
-
-QueryPrinting& CurrentQueryPrinting() {
-    static QueryPrinting printing;
-    return printing;
-}
-
-}  // namespace admin
 
 TDataQueryForm::TDataQueryForm(TData& data, QWidget* owner) : TForm(owner), data_(data) {
     controls::RegisterGridFormClasses();
@@ -125,7 +117,7 @@ TDataQueryForm::TDataQueryForm(TData& data, QWidget* owner) : TForm(owner), data
     SaveQueryButton->OnClick = [this](QObject*) { SaveQueryButtonClick(); };
     DeleteButton->OnClick = [this](QObject*) { DeleteButtonClick(); };
     ClearButton->OnClick = [this](QObject*) { SQLMemo->SetText(QString()); };
-    const auto pageSetup = [this](QObject*) { admin::CurrentQueryPrinting().PageSetup(*this); };
+    const auto pageSetup = [this](QObject*) { ExecutePageSetup(PaperSetup); };
     const auto print = [this](QObject*) { PrintResult(false); };
     const auto preview = [this](QObject*) { PrintResult(true); };
     ExportButton->OnClick = ExportItem->OnClick = [this](QObject*) { ExportResult(); };
@@ -261,12 +253,10 @@ void TDataQueryForm::SetResultControls(bool enabled) {
     ResultsDBGrid->SetEnabled(enabled);
     ExportButton->SetEnabled(enabled);
     ExportItem->SetEnabled(enabled);
-    const admin::QueryPrinting& printing = admin::CurrentQueryPrinting();
-    PageSetupButton->SetEnabled(enabled && printing.PageSetup);
-    PageSetupItem->SetEnabled(PageSetupButton->Enabled());
-    for (auto [button, item] : {std::pair{PrintButton, PrintItem}, std::pair{PreviewButton, PreviewItem}}) {
+    for (auto [button, item] : {std::pair{PageSetupButton, PageSetupItem}, std::pair{PrintButton, PrintItem},
+                                std::pair{PreviewButton, PreviewItem}}) {
         button->SetEnabled(enabled);
-        item->SetEnabled(button->Enabled());
+        item->SetEnabled(enabled);
     }
 }
 

@@ -1,5 +1,5 @@
 // TDataQueryForm: SQL typed against the open database, its result in a grid, named queries kept in the
-// database, the result exported as comma-separated text.
+// database, the result exported as comma-separated text and printed or previewed on its own paper.
 #pragma once
 
 #include "platform/db/ADOConnection.h"
@@ -8,7 +8,6 @@
 #include "platform/ui/Form.h"
 #include "reports/ReportSetup.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,23 +19,12 @@ class TMemo;
 class TMenuItem;
 class TSaveDialog;
 class TwwDBGrid;
-class TDataQueryForm;
 
 // One saved query's text, attached to its name in the query list.
 class TQueryText {
 public:
     QString Text;
 };
-
-namespace admin {
-
-// The paper dialog is the reports' window; Page Setup stays disabled while the hook is empty.
-struct QueryPrinting {
-    std::function<void(TDataQueryForm& form)> PageSetup;
-};
-QueryPrinting& CurrentQueryPrinting();
-
-}  // namespace admin
 
 class TDataQueryForm : public TForm {
 public:

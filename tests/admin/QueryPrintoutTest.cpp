@@ -1,6 +1,6 @@
 // The query printout to PDF through the fake printer: a result of 30 columns and 200 rows in column sets, each
 // over every row from a new page with counted footers; the bookings' full rows with a field wider than the page;
-// and the SQL window's Print (through the Print dialog) and Preview (through the preview window).
+// and the SQL window's Page Setup, Print (through the Print dialog) and Preview (through the preview window).
 #include "AdminFixture.h"
 
 #include "admin/DataQuery.h"
@@ -11,6 +11,8 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Menus.h"
+#include "reports/PageSetupForm.h"
+#include "reports/PaperSetupFrame.h"
 #include "reports/RavePrinterSetupDialog.h"
 #include "reports/RvPreviewForm.h"
 #include "support/PdfReadBack.h"
@@ -153,13 +155,18 @@ TEST_F(QueryPrintout, TheWindowPrintsEveryBookingColumnAndPreviews) {
         EXPECT_GT(form.RenderPreview().Pages(), 1);
         form.Close();
     });
+    // The paper turned in Page Setup prints the result across the page.
+    runner->OnShown<TPageSetupForm>(QStringLiteral("PageSetupForm"), [](TPageSetupForm& d) {
+        QTest::mouseClick(d.PaperSetupFrame->LandscapeRadioButton, Qt::LeftButton);
+        QTest::mouseClick(d.OkButton, Qt::LeftButton);
+    });
     QStringList fields;
     runner->OnShown<TDataQueryForm>(QStringLiteral("DataQueryForm"), [&](TDataQueryForm& form) {
         form.SQLMemo->SetText(QStringLiteral("select * from Bookings"));
         form.ExecuteQueryButton->Click();
         for (int i = 0; i < form.Query.FieldCount(); ++i) fields << form.Query.Fields()[i]->FieldName();
         EXPECT_TRUE(form.PrintButton->Enabled());
-        EXPECT_FALSE(form.PageSetupButton->Enabled()) << "no paper dialog is installed";
+        form.PageSetupButton->Click();
         form.PrintButton->Click();
         form.PreviewItem->Click();
         form.CloseButton->Click();
@@ -173,6 +180,10 @@ TEST_F(QueryPrintout, TheWindowPrintsEveryBookingColumnAndPreviews) {
     const QStringList pages = testing_env::PdfPageTexts(Printed());
     ASSERT_GT(pages.size(), 1);
     ExpectCountedFooters(pages);
+    const testing_env::PdfInfo info = testing_env::ReadPdfInfo(Printed());
+    EXPECT_GT(info.pageSizes[0].width(), info.pageSizes[0].height()) << "landscape";
+    // The window keeps its paper for the next time.
+    EXPECT_EQ(TDataQueryForm(data).PaperSetup.Orientation, poLandscape);
     const QString all = pages.join(u' ');
     ASSERT_TRUE(fields.contains(QStringLiteral("Address")));
     for (const QString& field : fields) EXPECT_TRUE(all.contains(field)) << field.toStdString();
