@@ -267,6 +267,16 @@ TEST_F(RvMonthViewTest, TheSetupsPaperOrientationMarginsAndBinApplyWithTheBinFal
     }
 }
 
+TEST_F(RvMonthViewTest, MarginsLeavingNoRoomForALineStillEndTheJob) {
+    Add(1, EncodeDate(2009, 2, 10) + 0.4, EncodeDate(2009, 2, 10) + 0.5);
+    setup.StretchRows = true;
+    setup.PaperSetup.MarginTop = 5.0;
+    setup.PaperSetup.MarginBottom = 5.4;
+    Run(1, EncodeDate(2009, 2, 1), EncodeDate(2009, 2, 1));
+    // A page for the month and one for each row that did not fit the last.
+    EXPECT_LE(testing_env::ReadPdfInfo(Printed()).pages, 7);
+}
+
 TEST_F(RvMonthViewTest, EveryWeekdayFilteredSaysSoAndPrintsNothing) {
     setup.DowFilter = true;
     Run(1, EncodeDate(2009, 2, 1), EncodeDate(2009, 2, 1));
