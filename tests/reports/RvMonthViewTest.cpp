@@ -72,6 +72,7 @@ protected:
         view.FirstMonth = from.MonthStart;
         view.LastMonth = to.MonthStart;
         view.Bookings = &bookings;
+        if (!timeFormat.isEmpty()) view.TimeFormat = timeFormat;
         view.SetDestination(destination);
         view.Print();
         EXPECT_EQ(system.OnPrint, nullptr) << "the events are unbound after the run";
@@ -108,6 +109,8 @@ protected:
     rtl::ScopedService<prn::RvPrinterDevice> device{prn::RvPrinterSlot(), std::make_shared<prn::RvPrinterDevice>()};
     TADOConnection connection;
     TReportSetup setup;
+    // The chooser's format when set.
+    QString timeFormat;
     TRvSystem system;
 };
 
@@ -163,6 +166,26 @@ TEST_F(RvMonthViewTest, AFullCellPrintsMoreOrStretchesItsRowOntoAContinuedPage) 
     EXPECT_TRUE(pages[1].endsWith("Sun 14 15"));
     EXPECT_TRUE(pages[2].startsWith("February 2009 - Continued Mon Tue Wed Thr Fri Sat Sun 16 17 18"));
     for (int i = 1; i <= 100; ++i) EXPECT_EQ(all.count(QStringLiteral("client %1 ").arg(i)), 1) << "client " << i;
+}
+
+TEST_F(RvMonthViewTest, ADayLineShowsItsTimeClientAndDescriptionCutToTheCell) {
+    booking_db::BookingWriter writer(connection);
+    writer.Add({1, 1, EncodeDate(2009, 2, 10) + EncodeTime(14, 5, 0, 0), EncodeDate(2009, 2, 10) + 0.75});
+    connection.Execute(QStringLiteral("UPDATE Bookings SET Description = 'long\r\nagenda of the afternoon'"));
+    setup.FontSize = 7;
+    setup.PrintStartTime = setup.PrintDescription = setup.BoldClient = true;
+    timeFormat = QStringLiteral("hh:mm");
+    Run(1, EncodeDate(2009, 2, 1), EncodeDate(2009, 2, 1));
+    const QString pdf = Printed();
+    // The description's line break became a blank, and it is cut at the cell's edge.
+    EXPECT_TRUE(testing_env::PdfPageText(pdf, 1).contains(" 10 14:05 client 1 long a 11 "));
+    const double column = (8.5 - 1.0) / 7 * kPoints;
+    const QList<PdfWord> words = testing_env::PdfPageWords(pdf, 1);
+    const auto client = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "client"; });
+    ASSERT_NE(client, words.end());
+    for (const PdfWord& word : words)
+        if (qAbs(word.box.center().y() - client->box.center().y()) < 1)
+            EXPECT_LE(word.box.right(), 0.5 * kPoints + 2 * column - 3 + 0.5) << word.text.toStdString();
 }
 
 TEST_F(RvMonthViewTest, ABarRunsFromThursdayAfternoonToTuesdayMorningWithItsTimes) {
