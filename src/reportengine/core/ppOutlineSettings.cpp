@@ -2,6 +2,7 @@
 #include "reportengine/core/ppOutlineSettings.h"
 
 #include "reportengine/core/ppRelatv.h"
+#include "reportengine/core/ppViewerServices.h"
 
 using reportengine::EngineClass;
 
@@ -41,5 +42,5 @@ void TppOutlineSettings::SetCreateNode(bool value) {
 
 void TppOutlineSettings::NotifyParticipant() {
     if (!participant_ || (participant_->ComponentState() & (reportengine::csReading | reportengine::csLoading))) return;
-    if (auto* outline = dynamic_cast<IppOutlineParticipant*>(participant_)) outline->OutlineSettingsChanged();
+    if (auto* outline = dynamic_cast<IppOutlineParticipant*>(participant_)) outline->OutlineChanged();
 }

@@ -1,18 +1,10 @@
-// TppOutlineSettings: whether a report, subreport or group makes a node in the report's outline, and the
-// interface through which a changed setting reaches that participant.
+// TppOutlineSettings: whether a report, subreport or group makes a node in the report's outline; a changed
+// setting reaches that participant through its outline interface.
 #pragma once
 
 #include "reportengine/core/EngineComponent.h"
 
 class TppRelative;
-
-// Implemented by the report, subreports and groups.
-class IppOutlineParticipant {
-public:
-    virtual ~IppOutlineParticipant() = default;
-    // One of the participant's outline settings changed.
-    virtual void OutlineSettingsChanged() = 0;
-};
 
 class TppOutlineSettings : public reportengine::EnginePersistent {
     REPORTENGINE_CLASS(TppOutlineSettings)

@@ -7,6 +7,7 @@
 #include "reportengine/core/ppRTTI.h"
 #include "reportengine/core/ppRelatv.h"
 #include "reportengine/core/ppTextSearchSettings.h"
+#include "reportengine/core/ppViewerServices.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -19,7 +20,13 @@ namespace {
 class OutlinePart : public TppRelative, public IppOutlineParticipant {
 public:
     OutlinePart() : TppRelative(nullptr) {}
-    void OutlineSettingsChanged() override { ++notices; }
+    std::vector<IppOutlineParticipant*> GetOutlineChildren() override { return {}; }
+    IppOutlineParticipant* GetOutlineParent() override { return nullptr; }
+    const reportengine::EngineClass& GetNodeCreatorClass() const override {
+        return TppOutlineReportNodeCreator::StaticClass();
+    }
+    TppOutlineSettings* GetOutlineSettings() override { return nullptr; }
+    void OutlineChanged() override { ++notices; }
     int notices = 0;
 };
 
