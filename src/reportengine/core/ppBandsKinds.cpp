@@ -3,6 +3,10 @@
 
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppDB.h"
+#include "reportengine/core/ppEngine.h"
+#include "reportengine/core/ppReport.h"
+
+#include <cstring>
 
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
@@ -39,11 +43,6 @@ struct BandKindRegistration {
 const BandKindRegistration bandKindRegistration;
 
 }  // namespace
-
-const EngineClass& TppCustomBand::StaticClass() {
-    static const EngineClass cls(QStringLiteral("TppCustomBand"), &TppBand::StaticClass());
-    return cls;
-}
 
 const EngineClass& TppBasicBand::StaticClass() {
     static const EngineClass cls(QStringLiteral("TppBasicBand"), &TppCustomBand::StaticClass());
@@ -161,6 +160,7 @@ bool TppPageStyle::GetBandType(TppBandType& aType) const {
 // ---- the detail band
 
 TppDetailBand::TppDetailBand(EngineComponent* owner) : TppBasicBand(owner) {
+    SetCacheRecordSize(kLongCacheRecordSize);
     // Repeated while records last.
     SetPrintCount(0);
 }
@@ -254,4 +254,267 @@ int TppGroupHeaderBand::PrintConditions() const {
 bool TppGroupFooterBand::GetBandType(TppBandType& aType) const {
     aType = TppBandType::GroupFooter;
     return true;
+}
+
+// ---- when and where each kind prints
+
+void TppPageBand::PrepareGenerate() {
+    TppEngine* engine = Engine();
+    const bool firstPageSkipped = !printOnFirstPage_ && engine->AbsolutePageNo == 1;
+    bool lastPageSkipped = false;
+    if (!printOnLastPage_) {
+        if (engine->HasRunFlag(reportengine::kRunFirstPass))
+            lastPageSkipped = engine->LastBandGenerated() || engine->HasRunFlag(reportengine::kRunSummaryPrinting);
+        else if (engine->HasRunFlag(reportengine::kRunSecondPass))
+            lastPageSkipped = engine->AbsolutePageNo == engine->AbsolutePageCount;
+    }
+    if (firstPageSkipped || lastPageSkipped) GenerationComplete = true;
+}
+
+void TppFooterBand::PositionBand() {
+    TppEngine* engine = Engine();
+    const TppPageDef& pageDef = Report()->ReportPageDef();
+    PageBottom = pageDef.mmHeight - pageDef.mmMarginBottom;
+    StartingPosition = PageBottom - mmHeight();
+    PlaceAt(engine->PrintLeft, StartingPosition, engine->PrintRight, StartingPosition + mmHeight());
+}
+
+void TppColumnFooterBand::PositionBand() {
+    TppEngine* engine = Engine();
+    const TppPageDef& pageDef = Report()->ReportPageDef();
+    PageBottom = pageDef.mmHeight - pageDef.mmMarginBottom;
+    StartingPosition = engine->GetPageBottom();
+    PlaceAt(engine->PrintLeft, StartingPosition, engine->PrintRight, StartingPosition + mmHeight());
+}
+
+void TppPageStyle::PositionBand() {
+    TppEngine* engine = Engine();
+    savedLeft_ = engine->PrintLeft;
+    savedTop_ = engine->PrintTop;
+    savedRight_ = engine->PrintRight;
+    const TppPageDef& pageDef = Report()->ReportPageDef();
+    PageBottom = pageDef.mmHeight - pageDef.mmMarginBottom;
+    StartingPosition = pageDef.mmMarginTop;
+    PlaceAt(engine->PrintLeft, StartingPosition, engine->PrintRight, StartingPosition + mmHeight());
+}
+
+void TppPageStyle::EndPass() {
+    TppBasicBand::EndPass();
+    if (!OverFlow) GenerationComplete = true;
+    TppEngine* engine = Engine();
+    engine->SpaceUsed = PrintBottom;
+    engine->SetPrintRect(savedLeft_, savedTop_, savedRight_, savedTop_);
+}
+
+void TppReportBand::ResetObjects() {
+    TppBasicBand::ResetObjects();
+    AlreadyPageBreak = false;
+}
+
+void TppTitleBand::PrepareGenerate() {
+    TppEngine* engine = Engine();
+    engine->IncludeRunFlags(reportengine::kRunTitlePrinting);
+    if (NewPage() && AlreadyPageBreak) {
+        GenerationComplete = true;
+        engine->ExcludeRunFlags(reportengine::kRunTitlePrinting);
+    }
+}
+
+void TppTitleBand::FinishGenerate() {
+    if (NewPage() && !AlreadyPageBreak) {
+        // The page ends right after the title.
+        AlreadyPageBreak = true;
+        if (Visible()) OutOfSpace = true;
+    } else {
+        Engine()->ExcludeRunFlags(reportengine::kRunTitlePrinting);
+    }
+}
+
+void TppSummaryBand::PrepareGenerate() { Engine()->IncludeRunFlags(reportengine::kRunSummaryPrinting); }
+
+void TppSummaryBand::PositionBand() {
+    if (NewPage() && !AlreadyPageBreak) {
+        // The summary starts a page of its own.
+        AlreadyPageBreak = true;
+        if (Visible()) OutOfSpace = true;
+        return;
+    }
+    TppReportBand::PositionBand();
+}
+
+void TppSummaryBand::PageEnded() {
+    if (TppEngine* engine = Engine()) engine->ExcludeRunFlags(reportengine::kRunSummaryPrinting);
+}
+
+// ---- the detail band: a record a pass
+
+void TppDetailBand::ResetObjects() {
+    TppBasicBand::ResetObjects();
+    bandsPerRecordCount_ = 1;
+}
+
+void TppDetailBand::StartPass() {
+    DoBeforePrint();
+    if (!Visible()) Engine()->CatchUpRecord();
+    for (int i = 0; i < GetObjectCount(); ++i) GetObjects(i)->InitGeneration();
+}
+
+void TppDetailBand::BeforeGenerateObjects() {
+    Engine()->CatchUpRecord();
+    DoBeforeGenerate();
+}
+
+void TppDetailBand::ApplyPrintPosition() {
+    if (!Engine()->FirstDetailPrinted()) TppBasicBand::ApplyPrintPosition();
+}
+
+void TppDetailBand::AfterGenerateObjects() {
+    TppEngine* engine = Engine();
+    if (!OverFlow && engine->AllDataTraversed()) GenerationComplete = true;
+    engine->SetFirstDetailPrinted(true);
+    if (!engine->HasPageContent()) engine->SetHasPageContent(true);
+    DoAfterGenerate();
+}
+
+void TppDetailBand::EndPass() {
+    TppBasicBand::EndPass();
+    TppEngine* engine = Engine();
+    if (!OverFlow && !OutOfSpace) {
+        if (bandsPerRecordCount_ < bandsPerRecord_) {
+            ++bandsPerRecordCount_;
+        } else {
+            engine->StepToNextRecord();
+            bandsPerRecordCount_ = 1;
+        }
+        if (engine->AllDataTraversed() || engine->HasPhase(reportengine::kPhaseGroupFooter)) GenerationComplete = true;
+    }
+    if (GenerationComplete) return;
+    if (!OverFlow && CustomReport()->AutoStop && Count == 1) {
+        GenerationComplete = true;
+        engine->MarkDataExhausted();
+    } else if (PrintTimes() == 3 && Count == PrintCount()) {
+        // The page ends after PrintCount detail bands.
+        OutOfSpace = true;
+    }
+}
+
+void TppDetailBand::SaveKindState(CacheRecord& record) const {
+    const qint32 count = bandsPerRecordCount_;
+    std::memcpy(record.kindExtra, &count, sizeof count);
+}
+
+void TppDetailBand::RestoreKindState(const CacheRecord& record) {
+    qint32 count = 1;
+    std::memcpy(&count, record.kindExtra, sizeof count);
+    bandsPerRecordCount_ = count;
+}
+
+// ---- group bands
+
+TppGroupHeaderBand::TppGroupHeaderBand(EngineComponent* owner) : TppGroupBand(owner) {
+    SetCacheRecordSize(kLongCacheRecordSize);
+}
+
+void TppGroupHeaderBand::ResetObjects() {
+    TppGroupBand::ResetObjects();
+    Generation = SaveGeneration = true;
+    AlreadyColumnBreak = true;
+    TppEngine* engine = Engine();
+    AlreadyPageBreak = !engine || engine->AbsolutePageNo == 0;
+}
+
+void TppGroupHeaderBand::PrepareGenerate() {
+    TppEngine* engine = Engine();
+    TppGroup* group = Group();
+    if (!group) {
+        GenerationComplete = true;
+        return;
+    }
+    if (Generation) group->SaveKeepTogetherState();
+    const bool reprint = !Generation && engine->HasPhase(reportengine::kPhasePageHeader) &&
+                         group->ReprintOnSubsequentPage() && engine->AbsolutePageNo >= group->FirstPageNo();
+    bool prints = reprint;
+    if (!reprint)
+        prints = !engine->HasRunFlag(reportengine::kRunTitlePrinting | reportengine::kRunSummaryPrinting) &&
+                 (Generation || OverFlow);
+    if (!prints) GenerationComplete = true;
+}
+
+void TppGroupHeaderBand::PositionBand() {
+    TppGroupBand::PositionBand();
+    TppEngine* engine = Engine();
+    TppGroup* group = Group();
+    if (!OutOfSpace && !AlreadyPageBreak) {
+        const bool forced = Generation && group->NewPage();
+        const qint32 threshold = group->mmNewPageThreshold();
+        if (forced || (threshold > 0 && PageBottom - StartingPosition < threshold)) {
+            AlreadyPageBreak = true;
+            OutOfSpace = true;
+        }
+    }
+    if (!OutOfSpace && (Generation || engine->HasPhase(reportengine::kPhaseTitle)) && !OverFlow) {
+        group->SetFirstPageNo(engine->AbsolutePageNo);
+        engine->CatchUpRecord();
+    }
+}
+
+void TppGroupHeaderBand::StartPass() {
+    if (Generation && !OverFlow && !PartialGeneration && Group()) Group()->DoBeforeGroupBreak();
+    TppGroupBand::StartPass();
+}
+
+void TppGroupHeaderBand::BeforeGenerateObjects() {
+    if (Generation && !OverFlow && !PartialGeneration && Group()) Group()->DoBeforeHeader();
+    TppGroupBand::BeforeGenerateObjects();
+}
+
+void TppGroupHeaderBand::EndPass() {
+    TppGroupBand::EndPass();
+    if (!Generation || OverFlow || OutOfSpace) return;
+    Generation = false;
+    if (Group()) Group()->SetBreaking(false);
+    AlreadyPageBreak = false;
+    AlreadyColumnBreak = false;
+}
+
+void TppGroupHeaderBand::SaveKindState(CacheRecord& record) const {
+    TppGroupBand::SaveKindState(record);
+    record.kindExtra[0] = AlreadyPageBreak;
+    record.kindExtra[1] = AlreadyColumnBreak;
+}
+
+void TppGroupHeaderBand::RestoreKindState(const CacheRecord& record) {
+    TppGroupBand::RestoreKindState(record);
+    AlreadyPageBreak = record.kindExtra[0];
+    AlreadyColumnBreak = record.kindExtra[1];
+}
+
+void TppGroupFooterBand::ResetObjects() {
+    TppGroupBand::ResetObjects();
+    Generation = SaveGeneration = false;
+}
+
+void TppGroupFooterBand::PrepareGenerate() {
+    if (Generation) return;
+    if (Engine()->HasPhase(reportengine::kPhaseSummary)) return;
+    if (!OverFlow) GenerationComplete = true;
+}
+
+void TppGroupFooterBand::BeforeGenerateObjects() {
+    if (!OverFlow && !PartialGeneration && Group()) Group()->DoBeforeFooter();
+    TppGroupBand::BeforeGenerateObjects();
+}
+
+void TppGroupFooterBand::EndPass() {
+    TppGroupBand::EndPass();
+    if (!Generation || OverFlow || OutOfSpace) return;
+    Generation = false;
+    if (Group()) Group()->EndBreak();
+}
+
+void TppGroupFooterBand::FinishGenerate() {
+    TppEngine* engine = Engine();
+    if (Group() && Report()->IndexOfGroup(Group()) == 0 && !OutOfSpace && !engine->AllDataTraversed() &&
+        engine->HasPhase(reportengine::kPhaseGroupFooter))
+        engine->SetAdvanceRecord(true);
 }

@@ -27,6 +27,8 @@ public:
 
 protected:
     ~TppPageBand() override = default;
+    // Skips the first or the last page when asked to.
+    void PrepareGenerate() override;
 
 private:
     bool printOnFirstPage_ = true;
@@ -42,6 +44,7 @@ public:
 
 protected:
     ~TppHeaderBand() override = default;
+    bool SyncsRecord() const override { return true; }
 };
 
 // Always as high as it was made: its print height cannot change.
@@ -55,6 +58,8 @@ public:
 
 protected:
     ~TppFooterBand() override = default;
+    // At the foot of the page, in the room the page bottom keeps free; it never runs out of space.
+    void PositionBand() override;
 };
 
 // Title and summary: they may take a page of their own.
@@ -65,9 +70,14 @@ public:
     bool NewPage() const { return newPage_; }
     void SetNewPage(bool value);
     bool IsColumnBand() const override { return false; }
+    void ResetObjects() override;
+    // The forced page break before or after the band has happened.
+    bool AlreadyPageBreak = false;
 
 protected:
     ~TppReportBand() override = default;
+    void SaveKindState(CacheRecord& record) const override { record.kindFlag = AlreadyPageBreak; }
+    void RestoreKindState(const CacheRecord& record) override { AlreadyPageBreak = record.kindFlag; }
 
 private:
     bool newPage_ = false;
@@ -82,6 +92,9 @@ public:
 
 protected:
     ~TppTitleBand() override = default;
+    bool SyncsRecord() const override { return true; }
+    void PrepareGenerate() override;
+    void FinishGenerate() override;
 };
 
 class TppSummaryBand : public TppReportBand {
@@ -90,9 +103,12 @@ public:
     explicit TppSummaryBand(reportengine::EngineComponent* owner) : TppReportBand(owner) {}
     bool GetBandType(TppBandType& aType) const override;
     QString GetUserName() const override { return QStringLiteral("Summary"); }
+    void PageEnded() override;
 
 protected:
     ~TppSummaryBand() override = default;
+    void PrepareGenerate() override;
+    void PositionBand() override;
 };
 
 class TppColumnHeaderBand : public TppBasicBand {
@@ -104,6 +120,7 @@ public:
 
 protected:
     ~TppColumnHeaderBand() override = default;
+    bool SyncsRecord() const override { return true; }
 };
 
 class TppColumnFooterBand : public TppBasicBand {
@@ -116,6 +133,9 @@ public:
 
 protected:
     ~TppColumnFooterBand() override = default;
+    // Directly above the page footers.
+    void PositionBand() override;
+    void AfterGenerateObjects() override {}
 };
 
 // Prints once a record; it may take a pipeline of its own instead of the report's.
@@ -135,14 +155,25 @@ public:
     // Below 1 becomes 1.
     void SetBandsPerRecord(int value);
     void Notify(TppCommunicator* aCommunicator, int aOperation) override;
+    void ResetObjects() override;
 
 protected:
     ~TppDetailBand() override = default;
     void Dismantle() override;
+    // A record a pass: the record is caught up before the band prints and stepped on after it.
+    void StartPass() override;
+    void BeforeGenerateObjects() override;
+    void AfterGenerateObjects() override;
+    void EndPass() override;
+    // Only the page's first detail band goes to its print position.
+    void ApplyPrintPosition() override;
+    void SaveKindState(CacheRecord& record) const override;
+    void RestoreKindState(const CacheRecord& record) override;
 
 private:
     TppDataPipeline* dataPipeline_ = nullptr;
     int bandsPerRecord_ = 1;
+    int bandsPerRecordCount_ = 1;
 };
 
 // The page's background, printed from the top margin before the page headers.
@@ -157,6 +188,13 @@ public:
 
 protected:
     ~TppPageStyle() override = default;
+    bool SyncsRecord() const override { return true; }
+    // The page's background: from the top margin, taking no room from the bands that follow.
+    void PositionBand() override;
+    void EndPass() override;
+
+private:
+    qint32 savedLeft_ = 0, savedTop_ = 0, savedRight_ = 0;
 };
 
 // A band of a group; it joins the group as its header or footer.
@@ -175,6 +213,8 @@ public:
 protected:
     ~TppGroupBand() override = default;
     void Dismantle() override;
+    void SaveKindState(CacheRecord& record) const override { record.kindFlag = Generation; }
+    void RestoreKindState(const CacheRecord& record) override { Generation = record.kindFlag; }
 
 private:
     TppGroup* group_ = nullptr;
@@ -183,16 +223,25 @@ private:
 class TppGroupHeaderBand : public TppGroupBand {
     REPORTENGINE_CLASS(TppGroupHeaderBand)
 public:
-    explicit TppGroupHeaderBand(reportengine::EngineComponent* owner) : TppGroupBand(owner) {}
+    explicit TppGroupHeaderBand(reportengine::EngineComponent* owner);
     bool GetBandType(TppBandType& aType) const override;
     // Also in the page header phase when the group reprints on later pages.
     int PrintConditions() const override;
     void SetGroup(TppGroup* group) override;
     bool AlreadyPageBreak = false;
     bool AlreadyColumnBreak = false;
+    void ResetObjects() override;
 
 protected:
     ~TppGroupHeaderBand() override = default;
+    void PrepareGenerate() override;
+    // After the base placement, the group's page rules may end the page first.
+    void PositionBand() override;
+    void StartPass() override;
+    void BeforeGenerateObjects() override;
+    void EndPass() override;
+    void SaveKindState(CacheRecord& record) const override;
+    void RestoreKindState(const CacheRecord& record) override;
 };
 
 class TppGroupFooterBand : public TppGroupBand {
@@ -201,7 +250,13 @@ public:
     explicit TppGroupFooterBand(reportengine::EngineComponent* owner) : TppGroupBand(owner) {}
     bool GetBandType(TppBandType& aType) const override;
     void SetGroup(TppGroup* group) override;
+    void ResetObjects() override;
 
 protected:
     ~TppGroupFooterBand() override = default;
+    void PrepareGenerate() override;
+    void BeforeGenerateObjects() override;
+    void EndPass() override;
+    // The outermost group's footer owes the step to the next record.
+    void FinishGenerate() override;
 };
