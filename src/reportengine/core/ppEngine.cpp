@@ -8,11 +8,18 @@
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppReport.h"
+#include "reportengine/core/ppTypesTexts.h"
 
 #include <algorithm>
 
 using reportengine::EngineClass;
 using namespace reportengine;
+
+namespace {
+
+constexpr qint32 kTextBandTallerThanPage = 44;
+
+}  // namespace
 
 const EngineClass& TppCustomEngine::StaticClass() {
     static const EngineClass cls(QStringLiteral("TppCustomEngine"), &TppCacheable::StaticClass());
@@ -127,7 +134,8 @@ void TppEngine::ServePageRequest(TppPageRequest* aPageRequest) {
             request_->SetPageSetting(psAll);
             GeneratePages();
             request_->SetPageSetting(setting);
-            if (!stop_) GeneratePages();
+            // A first pass that made no page (no data, a blank page wanted) leaves nothing to draw.
+            if (!stop_ && AbsolutePageCount > 0) GeneratePages();
         } else {
             GeneratePages();
         }
@@ -141,6 +149,8 @@ void TppEngine::ServePageRequest(TppPageRequest* aPageRequest) {
 }
 
 void TppEngine::GeneratePages() {
+    pendingOnEmptyPage_ = nullptr;
+    outOfSpaceBand_ = nullptr;
     generateComplete_ = false;
     stop_ = false;
     lastBandGenerated_ = false;
@@ -505,7 +515,10 @@ bool TppEngine::GenerateBands(const std::vector<TppCustomBand*>& bands, int list
         if (CountsAsPageContent(band, list)) pageStarted_ = true;
         SpaceUsed = std::max(SpaceUsed, PrintBottom);
         outOfSpace = band->OutOfSpace;
-        if (outOfSpace) CheckKeepTogether(band);
+        if (outOfSpace) {
+            outOfSpaceBand_ = band;
+            CheckKeepTogether(band);
+        }
         if (allDataTraversed_ && band == lastBand_ && !outOfSpace) lastBandGenerated_ = true;
         report_->ProcessMessages();
         if (!outOfSpace) ++index;
@@ -563,7 +576,18 @@ void TppEngine::ResumeGroupFooters() {
     if (!(lastGroup && lastGroup->NewPage())) CatchUpRecord();
 }
 
+void TppEngine::CheckProgress() {
+    TppCustomBand* pending = std::exchange(outOfSpaceBand_, nullptr);
+    if (pageStarted_ || !pending) {
+        pendingOnEmptyPage_ = nullptr;
+        return;
+    }
+    if (pending == pendingOnEmptyPage_) report_->HandlePrintException(EPrintError(EngineText(kTextBandTallerThanPage)));
+    pendingOnEmptyPage_ = pending;
+}
+
 void TppEngine::EndPage() {
+    CheckProgress();
     pageComplete_ = true;
     SavePageState();
     lastPageGenerated_ = AbsolutePageNo;

@@ -214,6 +214,8 @@ private:
     void CheckKeepTogether(TppCustomBand* band);
     void ResumeGroupFooters();
     void EndPage();
+    // Stops a run whose pages place nothing while the same band waits.
+    void CheckProgress();
     void SavePageState();
     void SetPageProperties();
     void UpdateGroupPageNumbers();
@@ -267,4 +269,8 @@ private:
     std::vector<TppBookmark> bookmarks_;
     // The message a page without data shows.
     TppDrawText* noDataMessage_ = nullptr;
+    // The band that ran out of space on the page being ended, and the one that ended the last page without
+    // any body: the same band twice in a row can never fit.
+    TppCustomBand* outOfSpaceBand_ = nullptr;
+    TppCustomBand* pendingOnEmptyPage_ = nullptr;
 };

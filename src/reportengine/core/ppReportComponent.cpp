@@ -73,8 +73,8 @@ void TppReport::PrintToDevices() {
 void TppReport::AbandonRequest() {
     TppEngine* engine = Engine();
     engine->SetPrinting(false);
-    SetPrinting(false);
     engine->ForgetPages();
+    SetPrinting(false);
 }
 
 void TppReport::PageRequest(TppPublisher* Sender, TppPageRequest* aPageRequest) {
@@ -97,8 +97,10 @@ void TppReport::PageRequest(TppPublisher* Sender, TppPageRequest* aPageRequest) 
             throw;
         }
     }
-    SetPrinting(false);
+    // Pages are forgotten while the report still prints, so that closing its pipelines does not undo the
+    // job's cancel.
     if (engine->Stopped()) engine->ForgetPages();
+    SetPrinting(false);
     if (engine->GenerateComplete() && engine->AbsolutePageCount == 0 && NoDataBehaviors().Contains(ndBlankPage)) {
         Cancel();
         Reset();

@@ -1,6 +1,10 @@
 // The page generator: a list report over a handler-fed pipeline through the recording device: pages, page
 // limit, two passes, single page requests and the cache, master and detail, no data, failures and cancel.
 #include "EngineTestFixture.h"
+#include "reportengine/core/ppDBPipe.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -108,6 +112,116 @@ TEST_F(EngineFixture, WithCachedPagesAPageIsServedAgainWithoutGenerating) {
     const QStringList pages = DrawnPages();
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].startsWith(QStringLiteral("page 2 no 2/3")));
+}
+
+TEST_F(EngineFixture, APrintedReportWithoutBandsGetsTheDefaultBands) {
+    pipeline_ = Records(QStringLiteral("Numbers"), 3);
+    report_->SetDataPipeline(pipeline_);
+    Print();
+    QStringList names;
+    for (int i = 0; i < report_->GetBandCount(); ++i) names << report_->GetBands(i)->GetUserName();
+    EXPECT_EQ(Text(names), Text({"Header", "Detail", "Footer"}));
+    EXPECT_EQ(DrawnPages().size(), 1);
+}
+
+TEST_F(EngineFixture, AMasterWithDetailsVisitsEveryDetailOfEveryMasterInOrder) {
+    pipeline_ = Records(QStringLiteral("Masters"), 3);
+    report_->SetDataPipeline(pipeline_);
+    // Two details a master: "Group" numbers the master each detail belongs to.
+    TppJITPipeline* details = Records(QStringLiteral("Details"), 6, 2);
+    details->SetMasterDataPipeline(pipeline_);
+    auto* link = new TppMasterFieldLink(form_.get());
+    link->MasterFieldName = QStringLiteral("No");
+    link->DetailFieldName = QStringLiteral("Group");
+    details->AddLink(link);
+    auto* detail = AddBand<TppDetailBand>(5000);
+    detail->SetDataPipeline(details);
+    AddEngineTestText(detail, QStringLiteral("Pair"), 5000, [this, details]() -> QString {
+        return RecordText(pipeline_) + QLatin1Char('/') + RecordText(details);
+    });
+    Print();
+    ASSERT_EQ(DrawnPages().size(), 1);
+    EXPECT_EQ(Text(Lines(DrawnPages()[0])),
+              Text({"Detail 1/1", "Detail 1/2", "Detail 2/3", "Detail 2/4", "Detail 3/5", "Detail 3/6"}));
+}
+
+TEST_F(EngineFixture, APipelineThatCannotOpenStopsTheReportNamingIt) {
+    auto* bookings = new TppDBPipeline(form_.get());
+    bookings->SetUserName(QStringLiteral("plBookings"));
+    report_->SetDataPipeline(bookings);
+    AddBand<TppDetailBand>(5000);
+    try {
+        Print();
+        FAIL() << "no error";
+    } catch (const EPrintError& error) {
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("Cannot generate report.\r\n\r\nCould not open DataSet.: plBookings"));
+    }
+    EXPECT_EQ(device_->Log().last(), QStringLiteral("EndJob"));
+}
+
+TEST_F(EngineFixture, NoRecordsWithABlankPageGiveNoPageAndTellItOnce) {
+    BuildList(0);
+    for (TppPassSettingType passes : {psOnePass, psTwoPass}) {
+        report_->SetPassSetting(passes);
+        int told = 0;
+        report_->OnNoData = [&](reportengine::EngineObject*, reportengine::EngineObject*, bool&,
+                                reportengine::EngineObject*, bool&) { ++told; };
+        device_->ClearRecord();
+        Print();
+        EXPECT_TRUE(DrawnPages().isEmpty()) << passes;
+        EXPECT_EQ(told, 1) << passes;
+    }
+}
+
+TEST_F(EngineFixture, NoRecordsWithABlankReportShowTheMessageOnEveryPage) {
+    BuildList(0);
+    report_->SetNoDataBehaviors({ndBlankReport, ndMessageOnPage});
+    Print();
+    const QStringList pages = DrawnPages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("text=\"No Data Found\""))) << pages[0].toStdString();
+}
+
+TEST_F(EngineFixture, ACancelWhileGeneratingEndsTheRunAtTheNextBand) {
+    BuildList(500);
+    int details = 0;
+    detail_->AfterPrint = [&](reportengine::EngineObject*) { ++details; };
+    // The cancel arrives as a pending event that generation lets through between bands.
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] { report_->Cancel(); });
+    int afterPrint = 0;
+    report_->AfterPrint = [&](reportengine::EngineObject*) { ++afterPrint; };
+    Print();
+    EXPECT_LE(details, 2);
+    EXPECT_TRUE(DrawnPages().isEmpty());
+    EXPECT_EQ(device_->Log().last().toStdString(), "Cancel");
+    EXPECT_EQ(afterPrint, 1);
+}
+
+TEST_F(EngineFixture, ABandThatCanNeverFitStopsTheReport) {
+    BuildList(3);
+    // Taller than the room the page and its footer leave, though not than the page.
+    detail_->SetmmHeight(255000);
+    try {
+        Print();
+        FAIL() << "no error";
+    } catch (const EPrintError& error) {
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("Cannot generate report.\r\n\r\nBand height cannot exceed page height."));
+    }
+}
+
+TEST_F(EngineFixture, AFailureInAHandlerReachesTheCallerAsAGenerationFailure) {
+    BuildList(100);
+    detail_->BeforePrint = [](reportengine::EngineObject*) { throw EConvertError(QStringLiteral("bad value")); };
+    try {
+        Print();
+        FAIL() << "no error";
+    } catch (const EPrintError& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Cannot generate report.\r\n\r\nbad value"));
+    }
+    EXPECT_EQ(device_->Log().last(), QStringLiteral("EndJob"));
+    EXPECT_FALSE(report_->Engine()->Printing());
 }
 
 }  // namespace
