@@ -2,7 +2,6 @@
 // quarter-inch margins, and a list of numbered records grouped in runs of a chosen length.
 #pragma once
 
-#include "EngineTestText.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppDBJIT.h"
@@ -10,6 +9,7 @@
 #include "reportengine/core/ppEngine.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppReportComponent.h"
+#include "reportengine/support/EngineTestText.h"
 #include "reportengine/support/PageDump.h"
 #include "reportengine/support/RecordingDevice.h"
 

@@ -1,5 +1,5 @@
 // The page generator tests' text component.
-#include "EngineTestText.h"
+#include "reportengine/support/EngineTestText.h"
 
 #include "reportengine/core/ppBandsCustom.h"
 #include "reportengine/core/ppDrwCmd.h"

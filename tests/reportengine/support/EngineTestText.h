@@ -1,4 +1,4 @@
-// A component standing in for the text components in the page generator's tests: it takes its design place on
+// A component standing in for the text components in page generation tests and benchmarks: it takes its place on
 // the band's print position and leaves one draw text whose text a function gives when the page is drawn.
 #pragma once
 
