@@ -256,6 +256,14 @@ QString TppBand::GetSortKey() const {
     return QString();
 }
 
+void TppBand::SortByKey(std::vector<TppBand*>& bands) {
+    std::vector<std::pair<QString, TppBand*>> keyed;
+    keyed.reserve(bands.size());
+    for (TppBand* band : bands) keyed.emplace_back(band->GetSortKey(), band);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) bands[i] = keyed[i].second;
+}
+
 int TppBand::PrintConditions() const {
     TppBandType type;
     if (!GetBandType(type)) return 0;

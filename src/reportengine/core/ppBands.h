@@ -47,6 +47,8 @@ public:
     // group's place (headers outermost first, footers innermost first); the page style comes first only while
     // the report prints. Empty for a band of no kind.
     QString GetSortKey() const;
+    // Orders bands by their keys, keeping the order of equal keys.
+    static void SortByKey(std::vector<TppBand*>& bands);
     // The page generator's phases (a bit mask) in which the band prints; none for a band of no kind.
     virtual int PrintConditions() const;
 

@@ -85,7 +85,6 @@ void TppCustomEngine::ForgetPages() {
 
 TppEngine::TppEngine(TppCustomReport* report) : TppCustomEngine(report), request_(new TppPageRequest()) {
     SetCacheRecordSize(68);
-    EventMask().set(kEventPipelineClosed);
 }
 
 TppEngine::~TppEngine() = default;
@@ -351,12 +350,13 @@ void TppEngine::DecideDrawPage() {
 void TppEngine::SortBands() {
     if (report_->GetBandCount() == 0) report_->CreateDefaultBands();
     for (auto& list : bandLists_) list.clear();
-    std::vector<std::pair<QString, TppCustomBand*>> keyed;
-    for (int i = 0; i < report_->GetBandCount(); ++i)
-        if (auto* band = dynamic_cast<TppCustomBand*>(report_->GetBands(i)))
-            keyed.emplace_back(band->GetSortKey(), band);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [key, band] : keyed) {
+    // Keys change while the report prints: the page style comes first then.
+    std::vector<TppBand*> sorted;
+    for (int i = 0; i < report_->GetBandCount(); ++i) sorted.push_back(report_->GetBands(i));
+    TppBand::SortByKey(sorted);
+    for (TppBand* each : sorted) {
+        auto* band = dynamic_cast<TppCustomBand*>(each);
+        if (!band) continue;
         const int kinds = band->PrintConditions();
         int list = -1;
         if (kinds & kPhaseTitle) list = kListTitle;

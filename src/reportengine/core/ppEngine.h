@@ -35,7 +35,6 @@ enum PageEngineEventId : int {
     kEventFirstPageStarts = 13,
     kEventFirstPassComplete = 14,
     kEventRecordChanged = 35,
-    kEventPipelineClosed = 47,
     kEventPageSent = 90
 };
 }  // namespace reportengine
@@ -168,7 +167,6 @@ public:
     void RestoreFromCache(int aPageNo) override;
     void CacheDumped(int aPageCount) override;
     void Notify(TppCommunicator* aCommunicator, int aOperation) override;
-    void EventNotify(TppCommunicator* aSender, int aEventId, TraParamList* aParams) override;
 
 protected:
     ~TppEngine() override;

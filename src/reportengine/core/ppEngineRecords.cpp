@@ -292,23 +292,6 @@ void TppEngine::ApplyCachedPipelineStates() {
 
 // ---- the page record
 
-namespace {
-
-EnginePipelineRecord ToRecord(const bool noRecords, bool atLast, bool atFirst, bool bookmarked, int bookmarkRef,
-                              int traversalCount, int recordNo) {
-    EnginePipelineRecord record;
-    record.noRecords = noRecords;
-    record.atLast = atLast;
-    record.atFirst = atFirst;
-    record.bookmarked = bookmarked;
-    record.bookmark = bookmarkRef;
-    record.traversalCount = traversalCount;
-    record.recordNo = recordNo;
-    return record;
-}
-
-}  // namespace
-
 void TppEngine::SaveToCache(int aPageNo) {
     static_assert(sizeof(CacheRecord) == 68, "the page record's layout is fixed");
     if (!statesSaved_) {
@@ -316,11 +299,20 @@ void TppEngine::SaveToCache(int aPageNo) {
         detailState_ = CapturePipelineState(detail_);
     }
     statesSaved_ = false;
+    // The record names a kept bookmark by its place in the engine's list, from 1.
     const auto keep = [this](const PipelineState& state) {
-        if (!state.bookmarked) return EnginePipelineRecord{};
-        bookmarks_.push_back(state.bookmark);
-        return ToRecord(state.noRecords, state.atLast, state.atFirst, true, static_cast<int>(bookmarks_.size()),
-                        state.traversalCount, state.recordNo);
+        EnginePipelineRecord record;
+        record.noRecords = state.noRecords;
+        record.atLast = state.atLast;
+        record.atFirst = state.atFirst;
+        record.traversalCount = state.traversalCount;
+        record.recordNo = state.recordNo;
+        if (state.bookmarked) {
+            bookmarks_.push_back(state.bookmark);
+            record.bookmarked = true;
+            record.bookmark = static_cast<qint32>(bookmarks_.size());
+        }
+        return record;
     };
     CacheRecord record;
     record.advanceRecord = advanceRecord_;
@@ -339,13 +331,7 @@ void TppEngine::SaveToCache(int aPageNo) {
     record.traversedDetail = traversedDetail_;
     record.calcsOutOfSync = calcsOutOfSync_;
     record.master = keep(masterState_);
-    if (!masterState_.bookmarked)
-        record.master = ToRecord(masterState_.noRecords, masterState_.atLast, masterState_.atFirst, false, 0,
-                                 masterState_.traversalCount, masterState_.recordNo);
     record.detail = keep(detailState_);
-    if (!detailState_.bookmarked)
-        record.detail = ToRecord(detailState_.noRecords, detailState_.atLast, detailState_.atFirst, false, 0,
-                                 detailState_.traversalCount, detailState_.recordNo);
     SaveState(aPageNo, &record);
 }
 
@@ -399,10 +385,6 @@ void TppEngine::Notify(TppCommunicator* aCommunicator, int aOperation) {
     if (aCommunicator == master_) master_ = nullptr;
     if (aCommunicator == detail_) detail_ = nullptr;
     masterDetail_ = master_ && detail_;
-}
-
-void TppEngine::EventNotify(TppCommunicator* aSender, int aEventId, TraParamList* aParams) {
-    TppCustomEngine::EventNotify(aSender, aEventId, aParams);
 }
 
 // ---- no data

@@ -143,11 +143,7 @@ void TppCustomReport::RemoveGroup(TppGroup* group) {
 
 void TppCustomReport::SortBands() {
     Reset();
-    std::vector<std::pair<QString, TppBand*>> keyed;
-    keyed.reserve(bands_.size());
-    for (TppBand* band : bands_) keyed.emplace_back(band->GetSortKey(), band);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < keyed.size(); ++i) bands_[i] = keyed[i].second;
+    TppBand::SortByKey(bands_);
 }
 
 TppBand* TppCustomReport::GetBand(TppBandType type, int groupIndex) const {
