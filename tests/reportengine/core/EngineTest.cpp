@@ -2,6 +2,7 @@
 // limit, two passes, single page requests and the cache, master and detail, no data, failures and cancel.
 #include "EngineTestFixture.h"
 #include "reportengine/core/ppDBPipe.h"
+#include "reportengine/core/ppDevice.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -98,6 +99,45 @@ TEST_F(EngineFixture, RequestsBeyondTheEndOrForTheLastPageGetTheLastPage) {
     pages = DrawnPages();
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].startsWith(QStringLiteral("page 12 no 12/12 final 1 first 0 last 1")));
+}
+
+TEST_F(EngineFixture, APageListDrawsItsValidPagesAndEndsAtAnInvalidOne) {
+    BuildList(4 * 48);
+    Print();
+    device_->ClearRecord();
+    device_->PageRequest().SetPageSetting(psPageList);
+    device_->PageRequest().PageList().Add(QStringLiteral("2"));
+    device_->PageRequest().PageList().Add(QStringLiteral("9"));
+    Print();
+    const QStringList pages = DrawnPages();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].startsWith(QStringLiteral("page 2 no 2/4")));
+}
+
+TEST_F(EngineFixture, ARequestArrivingWhileAnotherIsServedDoesNothing) {
+    BuildList(100);
+    int nested = 0;
+    detail_->BeforePrint = [&](reportengine::EngineObject*) {
+        if (nested++ > 0) return;
+        EnginePtr<TppPageRequest> request(new TppPageRequest());
+        request->SetPageSetting(psSinglePage);
+        request->SetPageRequested(3);
+        report_->Engine()->ServePageRequest(request.get());
+    };
+    Print();
+    EXPECT_EQ(DrawnPages().size(), 3);
+}
+
+TEST_F(EngineFixture, AHeaderLeftOffTheLastPageLetsTheBodyMoveUp) {
+    BuildList(100);
+    static_cast<TppPageBand*>(header_)->SetPrintOnLastPage(false);
+    report_->SetPassSetting(psTwoPass);
+    Print();
+    const QStringList pages = DrawnPages();
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("band=Header")));
+    EXPECT_FALSE(pages[2].contains(QStringLiteral("band=Header")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("T=6350 W=50800 H=5000 text=\"97\""))) << pages[2].toStdString();
 }
 
 TEST_F(EngineFixture, WithCachedPagesAPageIsServedAgainWithoutGenerating) {
