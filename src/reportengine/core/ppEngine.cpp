@@ -200,6 +200,8 @@ void TppEngine::PrepareGeneration() {
     PrintDateTime = rtl::CurrentClock().Now();
     IncludeRunFlags(kRunPrepared | kRunFirstPass);
     ReportBandCount = PageBandCount = AbsolutePageNo = AbsolutePageCount = 0;
+    columnar_ = report_->Columns() >= 2;
+    allColumnsStarted_ = false;
     IncludePhases(kPhaseTitle);
     currentList_ = kListTitle;
     currentBand_ = 0;
@@ -412,7 +414,7 @@ void TppEngine::GeneratePage() {
             break;
         case kListGroupHeader: currentBand_ = 0; break;
         case kListGroupFooter:
-            if (!pageComplete_) ResumeGroupFooters();
+            if (!pageComplete_ && !columnar_) ResumeGroupFooters();
             break;
         default: break;
     }
@@ -427,6 +429,8 @@ void TppEngine::InitPage() {
     SetPrintRect(pageDef.mmMarginLeft, pageDef.mmMarginTop, pageDef.mmWidth - pageDef.mmMarginRight,
                  pageDef.mmMarginTop);
     firstDetailPrinted_ = false;
+    allColumnsStarted_ = false;
+    columnStart_ = 0;
     CurrentColumn = 0;
     pageComplete_ = false;
     PageBandCount = 1;
@@ -476,19 +480,96 @@ void TppEngine::GeneratePageBody() {
     while (currentList_ <= kListGroupFooter && !pageComplete_ && !stop_ &&
            (first || !HasRunFlag(kRunSectionStarting))) {
         first = false;
-        GenerateBandList(currentList_, currentBand_, true);
-        if (!pageComplete_) {
+        if (columnar_ && (columnComplete_ || CurrentColumn == 0)) {
+            columnComplete_ = false;
+            StartColumn();
+            if (currentList_ == kListGroupFooter) {
+                ResumeGroupFooters();
+            } else if (currentList_ == kListGroupHeader || currentList_ == kListDetail) {
+                GenerateBandList(kListGroupHeader, 0, false);
+                currentList_ = kListDetail;
+                currentBand_ = 0;
+            }
+        }
+        if (pageComplete_ || stop_) break;
+        if (!(columnar_ && columnComplete_)) GenerateBandList(currentList_, currentBand_, true);
+        if ((!columnar_ && !pageComplete_) || (columnar_ && !columnComplete_)) {
             currentList_ = currentList_ == kListGroupFooter && !allDataTraversed_ ? kListGroupHeader : currentList_ + 1;
             currentBand_ = 0;
         }
         report_->ProcessMessages();
     }
-    if (stop_) return;
-    if (!pageComplete_ && allDataTraversed_) {
+    if (stop_ || pageComplete_) return;
+    if (allDataTraversed_) {
         currentList_ = kListSummary;
         GenerateBandList(kListSummary, 0, true);
     }
-    if (!pageComplete_ && !stop_) EndPage();
+    if (pageComplete_ || stop_) return;
+    if (columnar_) EndColumn();
+    else EndPage();
+}
+
+bool TppEngine::ColumnFits(int column, qint32& left) const {
+    const TppPageDef& pageDef = report_->ReportPageDef();
+    left = pageDef.mmMarginLeft + (column - 1) * report_->mmColumnWidth();
+    return left + report_->mmColumnWidth() <= pageDef.mmWidth - pageDef.mmMarginRight;
+}
+
+bool TppEngine::TitleOrSummaryWithoutRecords() const {
+    return HasRunFlag(kRunTitlePrinting | kRunSummaryPrinting) && !firstDetailPrinted_;
+}
+
+void TppEngine::StartColumn() {
+    if (HasRunFlag(kRunTitlePrinting | kRunSummaryPrinting)) return;
+    if (CurrentColumn == 0) columnStart_ = PrintTop;
+    if (CurrentColumn >= report_->Columns()) return;
+    ++CurrentColumn;
+    qint32 left = 0;
+    if (!ColumnFits(CurrentColumn, left) || allColumnsStarted_) return;
+    const TppPageDef& pageDef = report_->ReportPageDef();
+    SetPrintRect(left, columnStart_, pageDef.mmWidth - pageDef.mmMarginRight, columnStart_);
+    const int savedList = currentList_;
+    const int savedBand = currentBand_;
+    report_->DoStartColumn();
+    IncludePhases(kPhaseColumnHeader);
+    currentList_ = kListColumnHeader;
+    pageStarted_ = false;
+    GenerateBandList(kListColumnHeader, 0, false);
+    if (CurrentColumn == report_->Columns()) allColumnsStarted_ = true;
+    currentList_ = savedList;
+    currentBand_ = savedBand;
+}
+
+void TppEngine::EndColumn() {
+    columnComplete_ = true;
+    bool pageMustEnd = TitleOrSummaryWithoutRecords();
+    if (const auto* header = dynamic_cast<const TppGroupHeaderBand*>(activeBand_)) {
+        const TppGroup* group = header->Group();
+        if (group && group->NewPage() && !group->NewColumn()) pageMustEnd = true;
+        if (group && header->OutOfSpace && group->mmNewPageThreshold() != 0 && group->mmNewColumnThreshold() == 0)
+            pageMustEnd = true;
+    }
+    qint32 left = 0;
+    const bool nextFits = CurrentColumn < report_->Columns() && ColumnFits(CurrentColumn + 1, left);
+    const bool endsPage = CurrentColumn == report_->Columns() ||
+                          (allDataTraversed_ && currentList_ > kListGroupFooter) || !nextFits || pageMustEnd ||
+                          HasRunFlag(kRunSectionStarting);
+    if (endsPage) SavePageState();
+    if (calcsOutOfSync_) {
+        PriorRecord();
+        // The next column of this page carries on without the page record putting the record back.
+        advanceRecord_ = nextFits && !endsPage;
+    }
+    if (!TitleOrSummaryWithoutRecords()) {
+        IncludePhases(kPhaseColumnFooter);
+        GenerateBandList(kListColumnFooter, 0, false);
+        report_->DoEndColumn();
+        ExcludePhases(kPhaseColumnFooter);
+    }
+    if (!endsPage) return;
+    const TppPageDef& pageDef = report_->ReportPageDef();
+    SetPrintRect(pageDef.mmMarginLeft, PrintTop, pageDef.mmWidth - pageDef.mmMarginRight, PrintBottom);
+    EndPage();
 }
 
 bool TppEngine::CountsAsPageContent(const TppCustomBand* band, int list) const {
@@ -510,10 +591,18 @@ bool TppEngine::GenerateBands(const std::vector<TppCustomBand*>& bands, int list
     while (index < count && !outOfSpace && !stop_) {
         TppCustomBand* band = bands[static_cast<size_t>(index)];
         activeBand_ = band;
+        // A later column starts again at the column top: the space used stays that of the longest column.
+        const bool laterColumn = columnar_ && CurrentColumn > 1 && dynamic_cast<TppDetailBand*>(band);
+        const qint32 rememberedBottom = PrintBottom;
+        const qint32 rememberedSpace = SpaceUsed;
+        if (laterColumn) SpaceUsed = 0;
         band->Generate();
         if (stop_) break;
         if (CountsAsPageContent(band, list)) pageStarted_ = true;
-        SpaceUsed = std::max(SpaceUsed, PrintBottom);
+        if (laterColumn)
+            SpaceUsed =
+                PrintBottom < rememberedBottom ? rememberedBottom - PrintBottom + rememberedSpace : rememberedSpace;
+        else SpaceUsed = std::max(SpaceUsed, PrintBottom);
         outOfSpace = band->OutOfSpace;
         if (outOfSpace) {
             outOfSpaceBand_ = band;
@@ -525,7 +614,10 @@ bool TppEngine::GenerateBands(const std::vector<TppCustomBand*>& bands, int list
     }
     if (list == kListGroupHeader && !outOfSpace) ExcludePhases(kPhaseTitle | kPhasePageHeader | kPhaseColumnHeader);
     if (updateIndex) currentBand_ = index < count ? index : std::max(count - 1, 0);
-    if (outOfSpace && !HasPhase(kPhasePageFooter) && !stop_) EndPage();
+    if (outOfSpace && !HasPhase(kPhasePageFooter) && !stop_) {
+        if (columnar_) EndColumn();
+        else EndPage();
+    }
     activeBand_ = nullptr;
     return outOfSpace;
 }
@@ -589,9 +681,9 @@ void TppEngine::CheckProgress() {
 void TppEngine::EndPage() {
     CheckProgress();
     pageComplete_ = true;
-    SavePageState();
+    if (!columnar_) SavePageState();
     lastPageGenerated_ = AbsolutePageNo;
-    if (calcsOutOfSync_) PriorRecord();
+    if (calcsOutOfSync_ && !columnar_) PriorRecord();
     report_->BandsPageEnded();
     if (!HasPhase(kPhasePageFooter) && !HasRunFlag(kRunSectionGenerating | kRunSectionEnding)) {
         IncludePhases(kPhasePageFooter);

@@ -212,6 +212,11 @@ private:
     void CheckKeepTogether(TppCustomBand* band);
     void ResumeGroupFooters();
     void EndPage();
+    void StartColumn();
+    void EndColumn();
+    // Column c (from 1) fits beside the ones before it; its left edge is given back.
+    bool ColumnFits(int column, qint32& left) const;
+    bool TitleOrSummaryWithoutRecords() const;
     // Stops a run whose pages place nothing while the same band waits.
     void CheckProgress();
     void SavePageState();
@@ -254,6 +259,11 @@ private:
     reportengine::EnginePtr<TppPageRequest> request_;
     int listIndex_ = 0;
     bool pageComplete_ = false;
+    // The report prints its records down columns, which the engine places itself.
+    bool columnar_ = false;
+    bool columnComplete_ = false;
+    bool allColumnsStarted_ = false;
+    qint32 columnStart_ = 0;
     int lastPageGenerated_ = 0;
     bool firstPassStarted_ = false;
     bool firstPassEnded_ = false;

@@ -140,6 +140,22 @@ TEST_F(EngineFixture, AHeaderLeftOffTheLastPageLetsTheBodyMoveUp) {
     EXPECT_TRUE(pages[2].contains(QStringLiteral("T=6350 W=50800 H=5000 text=\"97\""))) << pages[2].toStdString();
 }
 
+TEST_F(EngineFixture, RecordsRunDownOneColumnAndThenTheNext) {
+    BuildList(100);
+    report_->SetColumns(2);
+    int columns = 0;
+    report_->OnEndColumn = [&](reportengine::EngineObject*) { ++columns; };
+    Print();
+    const QStringList pages = DrawnPages();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("L=6350 T=254050 W=50800 H=5000 text=\"48\"")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("L=107950 T=19050 W=50800 H=5000 text=\"49\"")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("L=107950 T=254050 W=50800 H=5000 text=\"96\"")));
+    EXPECT_EQ(Count(pages[1], QStringLiteral("band=Detail")), 4);
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("L=6350 T=19050 W=50800 H=5000 text=\"97\"")));
+    EXPECT_EQ(columns, 3);
+}
+
 TEST_F(EngineFixture, WithCachedPagesAPageIsServedAgainWithoutGenerating) {
     BuildList(100);
     report_->SetCachePages(true);
