@@ -156,6 +156,23 @@ TEST_F(EngineFixture, RecordsRunDownOneColumnAndThenTheNext) {
     EXPECT_EQ(columns, 3);
 }
 
+TEST_F(EngineFixture, ATitleAndASummaryWithNewPageTakePagesOfTheirOwn) {
+    BuildList(10);
+    auto* title = AddBand<TppTitleBand>(20000);
+    auto* summary = AddBand<TppSummaryBand>(20000);
+    title->SetNewPage(true);
+    summary->SetNewPage(true);
+    AddEngineTestText(title, QStringLiteral("Title"), 5000, [] { return QStringLiteral("Numbers"); });
+    AddEngineTestText(summary, QStringLiteral("Summary"), 5000, [] { return QStringLiteral("Total"); });
+    Print();
+    const QStringList pages = DrawnPages();
+    ASSERT_EQ(pages.size(), 3);
+    // The page ends right after the title, before the page headers that follow a title.
+    EXPECT_EQ(Text(Lines(pages[0])), Text({"Title Numbers", "Footer Page 1 of 1"}));
+    EXPECT_EQ(Count(pages[1], QStringLiteral("band=Detail")), 10);
+    EXPECT_EQ(Text(Lines(pages[2])), Text({"Header Page 3 of 3", "Summary Total", "Footer Page 3 of 3"}));
+}
+
 TEST_F(EngineFixture, WithCachedPagesAPageIsServedAgainWithoutGenerating) {
     BuildList(100);
     report_->SetCachePages(true);
