@@ -229,6 +229,8 @@ private:
     void OpenPipeline(TppDataPipeline* pipeline);
     bool HasData() const;
     void NextRecord();
+    // Moves the detail on; false when it was, or now is, past its master record's last detail.
+    bool MoveDetail();
     void PriorRecord();
     static void StepBack(TppDataPipeline* pipeline);
     void CheckGroupBreaks(TppDataPipeline* pipeline);

@@ -140,10 +140,8 @@ void TppEngine::NextRecord() {
     };
     if (!masterDetail_) {
         moveMaster();
-    } else if (!detail_->StateContains(TppDataPipeline::NoRecords) && !detail_->GetEOF() &&
-               (detail_->Next(), traversedDetail_ = true, traversedMaster_ = false, CheckGroupBreaks(detail_),
-                !detail_->GetEOF())) {
-        // The detail moved within its master record.
+    } else if (MoveDetail()) {
+        // The detail moved on within its master record.
     } else if (!master_->StateContains(TppDataPipeline::NoRecords) && !master_->GetEOF()) {
         traversedDetail_ = false;
         moveMaster();
@@ -153,6 +151,15 @@ void TppEngine::NextRecord() {
         BreakGroups();
         IncludePhases(kPhaseGroupHeader | kPhaseGroupFooter);
     }
+}
+
+bool TppEngine::MoveDetail() {
+    if (detail_->StateContains(TppDataPipeline::NoRecords) || detail_->GetEOF()) return false;
+    detail_->Next();
+    traversedDetail_ = true;
+    traversedMaster_ = false;
+    CheckGroupBreaks(detail_);
+    return !detail_->GetEOF();
 }
 
 void TppEngine::StepBack(TppDataPipeline* pipeline) {
