@@ -3,6 +3,7 @@
 #include "EngineTestFixture.h"
 #include "reportengine/core/ppDBPipe.h"
 #include "reportengine/core/ppDevice.h"
+#include "reportengine/support/ScreenPreviewer.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -185,6 +186,34 @@ TEST_F(EngineFixture, WithCachedPagesAPageIsServedAgainWithoutGenerating) {
     const QStringList pages = DrawnPages();
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].startsWith(QStringLiteral("page 2 no 2/3")));
+}
+
+TEST_F(EngineFixture, AModalPreviewShowsEveryPageAndEndsThePrintWhenItCloses) {
+    RegisterFormClass(TppCustomPreviewer::StaticClass(), reportengine::testing::ScreenPreviewer::StaticClass());
+    BuildList(100);
+    report_->SetDeviceType(QStringLiteral("Screen"));
+    device_->SetPublisher(nullptr);
+    QStringList log;
+    EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
+    listener->EventMask().set();
+    listener->OnEventNotify = [&](TppCommunicator*, TppCommunicator*, int id, TraParamList*) {
+        if (id == 1 || id == 98) log << QString::number(id);
+    };
+    report_->AddEventListener(listener.get());
+    report_->OnPreviewFormCreate = [&](reportengine::EngineObject*) {
+        static_cast<reportengine::testing::ScreenPreviewer*>(report_->PreviewForm())
+            ->Screen()
+            ->AddEventListener(listener.get());
+    };
+    report_->AfterPrint = [&](reportengine::EngineObject*) { log << QStringLiteral("AfterPrint"); };
+    report_->Print();
+    UnregisterFormClass(&TppCustomPreviewer::StaticClass());
+    EXPECT_EQ(report_->PreviewForm(), nullptr);
+    // Before printing, every page the screen received, then the close of the preview.
+    EXPECT_EQ(log.first(), QStringLiteral("1"));
+    EXPECT_EQ(log.count(QStringLiteral("1")), 1);
+    EXPECT_GE(log.count(QStringLiteral("98")), 3);
+    EXPECT_EQ(log.last(), QStringLiteral("AfterPrint"));
 }
 
 TEST_F(EngineFixture, APrintedReportWithoutBandsGetsTheDefaultBands) {
