@@ -52,7 +52,7 @@ public:
     // A folder that receives every printed document as a PDF file in place of the print system; empty when the
     // printers are real.
     virtual QString OutputFolder() const { return {}; }
-    // None when the printer cannot be asked.
+    // What DefaultDeviceMode starts the printer's device mode from. None when the printer cannot be asked.
     virtual std::optional<DeviceDefaults> Defaults(const QString& printerName) const = 0;
 };
 

@@ -3,6 +3,9 @@
 // raster operations to mask with.
 #include "reportengine/core/PagePainting.h"
 
+#include "reportengine/core/ppPlainText.h"
+#include "reportengine/core/ppUtilsFont.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -12,7 +15,6 @@ namespace reportengine {
 
 namespace {
 
-constexpr int kMaxTabStops = 100;
 constexpr quint32 kWhite = 0xFFFFFF;
 
 // Colours are stored blue-green-red, low byte red.
@@ -26,16 +28,6 @@ int PrinterPixelsFromScreen(int screenPixels, int axis, const PaintSurface& surf
 
 int PixelsFromMMThousandths(int value, int axis, const PaintSurface& surface) {
     return int(ConvertFromMMThousandths(value, utPrinterPixels, axis, &surface));
-}
-
-QFont PaintFont(const TppDrawFont& drawFont) {
-    QFont font(drawFont.Name);
-    font.setPointSize(drawFont.Size);
-    font.setBold(drawFont.Style & fsBold);
-    font.setItalic(drawFont.Style & fsItalic);
-    font.setUnderline(drawFont.Style & fsUnderline);
-    font.setStrikeOut(drawFont.Style & fsStrikeOut);
-    return font;
 }
 
 Qt::PenStyle PaintPenStyle(TppPenStyle style) {
@@ -62,57 +54,21 @@ Qt::BrushStyle PaintBrushStyle(TppBrushStyle style) {
     }
 }
 
-// Where a tab moves the pen to, counted from the tab origin: the next stop beyond it; without stops every
-// eight average characters; past the last of several stops, one blank further.
-int NextTabStop(int position, const QList<int>& stops, const QFontMetrics& metrics) {
-    if (stops.isEmpty()) {
-        const int step = 8 * metrics.averageCharWidth();
-        return step > 0 ? (position / step + 1) * step : position;
-    }
-    if (stops.size() == 1 && stops.first() > 0) return (position / stops.first() + 1) * stops.first();
-    for (int stop : stops)
-        if (stop > position) return stop;
-    return position + metrics.horizontalAdvance(QLatin1Char(' '));
-}
-
 // Paints (when a painter is given) and measures a text with its tabs expanded from x; answers the width.
-int TabbedText(QPainter* painter, const QFontMetrics& metrics, int x, int baseline, const QString& text,
+int TabbedText(QPainter* painter, const TextCanvas& canvas, int x, int baseline, const QString& text,
                const QList<int>& stops) {
-    const QStringList parts = text.split(QLatin1Char('\t'));
-    int position = 0;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (painter && !parts[i].isEmpty()) painter->drawText(QPoint(x + position, baseline), parts[i]);
-        position += metrics.horizontalAdvance(parts[i]);
-        if (i + 1 < parts.size()) position = NextTabStop(position, stops, metrics);
-    }
-    return position;
+    const QList<TextPiece> pieces = TppPlainText::TabbedPieces(canvas, text, stops);
+    if (painter)
+        for (const TextPiece& piece : pieces)
+            if (!piece.Text.isEmpty()) painter->drawText(QPoint(x + piece.X, baseline), piece.Text);
+    return pieces.last().X;
 }
 
-// A line spread over the width by widening its inner blanks, the extra pixels given one each to the first
-// blanks as a driver does. A line without inner blanks is spread between its characters; blank lines are
-// painted as they are.
-void PaintJustifiedLine(QPainter& painter, const QFontMetrics& metrics, int x, int width, int baseline, QString line) {
-    const qsizetype first = std::find_if(line.cbegin(), line.cend(), [](QChar c) { return c != ' '; }) - line.cbegin();
-    if (first == line.size()) return;
-    qsizetype last = line.size() - 1;
-    while (line[last] == ' ') --last;
-    QString body = line.mid(first, last - first + 1);
-    if (!body.contains(QLatin1Char(' ')) && body.size() > 1) {
-        QString spaced;
-        for (qsizetype i = 0; i < body.size(); ++i) spaced += (i ? QStringLiteral(" ") : QString()) + body[i];
-        body = spaced;
-    }
-    const QStringList words = body.split(QLatin1Char(' '));
-    const int blanks = int(words.size()) - 1;
-    const int lead = metrics.horizontalAdvance(line.left(first));
-    const int extra = blanks > 0 ? width - lead - metrics.horizontalAdvance(body) : 0;
-    const int blank = metrics.horizontalAdvance(QLatin1Char(' '));
-    int position = x + lead;
-    for (int i = 0; i < int(words.size()); ++i) {
-        if (!words[i].isEmpty()) painter.drawText(QPoint(position, baseline), words[i]);
-        position += metrics.horizontalAdvance(words[i]);
-        if (i < blanks) position += blank + extra / blanks + (i < extra % blanks ? 1 : 0);
-    }
+// A line spread over the width by widening its inner blanks; blank lines are painted as they are.
+void PaintJustifiedLine(QPainter& painter, const TextCanvas& canvas, int x, int width, int baseline,
+                        const QString& line) {
+    for (const TextPiece& piece : TppPlainText::JustifiedPieces(canvas, width, line))
+        painter.drawText(QPoint(x + piece.X, baseline), piece.Text);
 }
 
 bool JustifiesLine(const TppDrawText& text, const QString& line) {
@@ -126,24 +82,20 @@ bool JustifiesLine(const TppDrawText& text, const QString& line) {
 
 }  // namespace
 
-QString LineBreakMarkup() { return QStringLiteral("$") + QChar(0xB6); }
+QString LineBreakMarkup() { return TppTextMarkups::LineBreakMarkup(); }
 
 QList<int> ConvertTabStops(const TStrings& positions, const PaintSurface& surface) {
-    QList<int> stops;
-    for (int i = 0; i < positions.Count() && stops.size() < kMaxTabStops; ++i) {
-        bool number = false;
-        const int value = positions.Get(i).trimmed().toInt(&number);
-        if (number) stops.append(PixelsFromMMThousandths(value, kHorizontal, surface));
-    }
-    return stops;
+    return TppPlainText::ConvertTabStops(utPrinterPixels, positions, &surface);
 }
 
 void PaintText(PaintSurface& surface, TppDrawText& text) {
     QPainter& painter = surface.Painter;
     const QList<int> stops = text.IsMemo ? ConvertTabStops(text.TabStopPositions(), surface) : QList<int>();
-    const QFont font = PaintFont(text.Font);
+    const QFont font = ToQFont(text.Font);
     painter.setFont(font);
     const QFontMetrics metrics(font, painter.device());
+    DeviceTextCanvas canvas(painter.device(), surface.PixelsPerInch(kHorizontal), surface.PixelsPerInch(kVertical));
+    canvas.SetQFont(font);
     const int lineHeight = metrics.height() + (text.IsMemo ? PixelsFromMMThousandths(text.Leading, kVertical, surface)
                                                            : metrics.leading());
 
@@ -158,7 +110,7 @@ void PaintText(PaintSurface& surface, TppDrawText& text) {
     if (text.AutoSize) {
         int widest = 0;
         for (QString line : lines)
-            widest = std::max(widest, TabbedText(nullptr, metrics, 0, 0, line.remove(LineBreakMarkup()), stops));
+            widest = std::max(widest, TabbedText(nullptr, canvas, 0, 0, line.remove(LineBreakMarkup()), stops));
         if (widest != box.width()) {
             if (text.Alignment() == taRightJustify) box.setLeft(box.right() + 1 - widest);
             else if (text.Alignment() == taCenter)
@@ -180,14 +132,14 @@ void PaintText(PaintSurface& surface, TppDrawText& text) {
         painter.save();
         painter.setClipRect(lineBox);
         if (justified) {
-            PaintJustifiedLine(painter, metrics, lineBox.left(), lineBox.width(), baseline, line);
+            PaintJustifiedLine(painter, canvas, lineBox.left(), lineBox.width(), baseline, line);
         } else {
-            const int width = TabbedText(nullptr, metrics, 0, 0, line, stops);
+            const int width = TabbedText(nullptr, canvas, 0, 0, line, stops);
             int x = lineBox.left();
             if (text.TextAlignment() == taRightJustified) x = lineBox.right() + 1 - width;
             else if (text.TextAlignment() == taCentered)
                 x = lineBox.left() + RoundHalfEven((lineBox.width() - width) / 2.0 - 0.5);
-            if (text.IsMemo) TabbedText(&painter, metrics, x, baseline, line, stops);
+            if (text.IsMemo) TabbedText(&painter, canvas, x, baseline, line, stops);
             else painter.drawText(QPoint(x, baseline), line);
         }
         painter.restore();

@@ -33,6 +33,23 @@ TppEngine* TppCustomBand::Engine() const {
     return report ? report->Engine() : nullptr;
 }
 
+reportengine::ContainerGeneration TppCustomBand::GetContainerGeneration() const {
+    reportengine::ContainerGeneration state;
+    state.OriginLeft = PrintLeft;
+    state.OriginTop = PrintTop;
+    state.CurrentPosition = CurrentPosition;
+    state.PageBottom = PageBottom;
+    state.PartialGeneration = PartialGeneration;
+    state.PartialAdjustment = PartialAdjustment;
+    state.SpaceUsed = SpaceUsed;
+    state.DesignHeight = mmHeight();
+    state.Dynamic = PrintHeight() == phDynamic;
+    state.OverFlow = OverFlow;
+    const TppEngine* engine = Engine();
+    state.HasContent = (engine && engine->HasPageContent()) || SpaceUsed > 0;
+    return state;
+}
+
 // ---- the object lists
 
 void TppCustomBand::ResetObjects() {

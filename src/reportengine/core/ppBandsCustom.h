@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reportengine/core/ppBands.h"
+#include "reportengine/core/ppCtrls.h"
 
 #include <map>
 #include <vector>
@@ -10,10 +11,13 @@
 class TppCustomReport;
 class TppEngine;
 
-class TppCustomBand : public TppBand {
+class TppCustomBand : public TppBand, public reportengine::GenerationContainer {
     REPORTENGINE_CLASS(TppCustomBand)
 public:
     explicit TppCustomBand(reportengine::EngineComponent* owner);
+
+    // What the components on the band read of it while they print.
+    reportengine::ContainerGeneration GetContainerGeneration() const override;
 
     // One turn of the band: passes until it is complete, out of space, has printed as often as it may on the
     // page, or its phases are over.
