@@ -1,6 +1,6 @@
 // The page generator's groups: new pages per value, one page for breaks together, keeping a group together,
 // footers continued on a new page and page numbers that start again with a group.
-#include "EngineTestFixture.h"
+#include "reportengine/support/EngineTestFixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The page generator: a list report over a handler-fed pipeline through the recording device: pages, page
 // limit, two passes, single page requests and the cache, master and detail, no data, failures and cancel.
-#include "EngineTestFixture.h"
 #include "reportengine/core/ppDBPipe.h"
 #include "reportengine/core/ppDevice.h"
+#include "reportengine/support/EngineTestFixture.h"
 #include "reportengine/support/ScreenPreviewer.h"
 
 #include <QCoreApplication>

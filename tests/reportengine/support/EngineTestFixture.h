@@ -1,5 +1,5 @@
-// The page generator tests' report: a report with a recording device on its publisher, pinned to Letter with
-// quarter-inch margins, and a list of numbered records grouped in runs of a chosen length.
+// The page generator tests' report, for GoogleTest programs: a report with a recording device on its
+// publisher, pinned to Letter with quarter-inch margins, and numbered records grouped in runs of a chosen length.
 #pragma once
 
 #include "reportengine/core/ppBandsKinds.h"
