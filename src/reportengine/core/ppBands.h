@@ -16,6 +16,18 @@ enum BandEventId : int {
     kEventBandAfterGenerate = 25,
     kEventBandBeforeGenerate = 26
 };
+// The page generator's band phases: a band prints while the generator's phase set shares a bit with its own.
+enum BandPhase : int {
+    kPhaseTitle = 1,
+    kPhaseSummary = 2,
+    kPhasePageHeader = 4,
+    kPhasePageFooter = 8,
+    kPhaseColumnHeader = 16,
+    kPhaseColumnFooter = 32,
+    kPhaseGroupHeader = 64,
+    kPhaseGroupFooter = 128,
+    kPhaseDetail = 256
+};
 }  // namespace reportengine
 
 class TppBand : public TppCacheable {
@@ -31,6 +43,14 @@ public:
     // The kind's code and, for group header and footer bands, their group; a band of another kind has none.
     virtual bool GetBandType(TppBandType& aType) const { return false; }
     virtual TppGroup* GetGroup() const { return nullptr; }
+    // The text the report and the page generator order bands by: the kind's rank and, for group bands, the
+    // group's place (headers outermost first, footers innermost first); the page style comes first only while
+    // the report prints. Empty for a band of no kind.
+    QString GetSortKey() const;
+    // Orders bands by their keys, keeping the order of equal keys.
+    static void SortByKey(std::vector<TppBand*>& bands);
+    // The page generator's phases (a bit mask) in which the band prints; none for a band of no kind.
+    virtual int PrintConditions() const;
 
     // ---- components in z-order: later entries are drawn over earlier ones
     TppComponent* GetObjects(int index) const { return objects_.at(static_cast<size_t>(index)); }

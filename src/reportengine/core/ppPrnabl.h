@@ -180,6 +180,9 @@ public:
     virtual void ClearDrawComponent();
     virtual void MarkForReprint();
     virtual void ResetOverFlow();
+    // One generation step for the current band occurrence: where the component goes, whether it fits and how
+    // much room it takes; the component kinds make it.
+    virtual void Print() {}
     // Draws the component on the page when it is visible and due.
     virtual void Generate(TppPage* aPage);
     virtual void CreateDrawCommand(TppPage* aPage);
