@@ -1,18 +1,11 @@
-// TppOutlineSettings: whether a report, subreport or group makes a node in the report's outline, and the
-// interface through which a changed setting reaches that participant.
+// TppOutlineSettings: whether a report, subreport or group makes a node in the report's outline; a changed
+// setting reaches the participant through its outline interface.
 #pragma once
 
 #include "reportengine/core/EngineComponent.h"
+#include "reportengine/core/ppViewerServices.h"
 
 class TppRelative;
-
-// Implemented by the report, subreports and groups.
-class IppOutlineParticipant {
-public:
-    virtual ~IppOutlineParticipant() = default;
-    // One of the participant's outline settings changed.
-    virtual void OutlineSettingsChanged() = 0;
-};
 
 class TppOutlineSettings : public reportengine::EnginePersistent {
     REPORTENGINE_CLASS(TppOutlineSettings)

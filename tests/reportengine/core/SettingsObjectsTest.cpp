@@ -19,7 +19,13 @@ namespace {
 class OutlinePart : public TppRelative, public IppOutlineParticipant {
 public:
     OutlinePart() : TppRelative(nullptr) {}
-    void OutlineSettingsChanged() override { ++notices; }
+    std::vector<IppOutlineParticipant*> GetOutlineChildren() override { return {}; }
+    IppOutlineParticipant* GetOutlineParent() override { return nullptr; }
+    const reportengine::EngineClass& GetNodeCreatorClass() const override {
+        return TppOutlineReportNodeCreator::StaticClass();
+    }
+    TppOutlineSettings* GetOutlineSettings() override { return nullptr; }
+    void OutlineChanged() override { ++notices; }
     int notices = 0;
 };
 
