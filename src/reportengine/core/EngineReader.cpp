@@ -58,6 +58,7 @@ EngineComponent* ComponentReader::ReadComponent(EngineComponent* component) {
         }
         --depth_;
         ResolveFixups();
+        scope.Finish();
     }
     return result;
 }

@@ -127,6 +127,13 @@ public:
     // The name of the print handler an older definition gave; converted into BeforePrint.
     QString OldPrintHandlerName;
 
+    // Streaming: the components whose container is the band, in z-order; the report encloses the band.
+    void GetChildren(const std::function<void(reportengine::EngineComponent*)>& proc,
+                     reportengine::EngineComponent* root) override;
+    void DefineProperties(reportengine::Filer& filer) override;
+    reportengine::EngineComponent* GetParentComponent() const override;
+    void SetParentComponent(reportengine::EngineComponent* parent) override;
+
     void PropertyChange() override {}
     bool IsValidUserName(const QString&) override { return true; }
     void AddDesignState(quint16 flags) override;

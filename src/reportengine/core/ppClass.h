@@ -61,6 +61,11 @@ public:
     // Reading: a component read inside a band or region joins it before its properties are read; the stored
     // band kind counts only for a component read outside any band.
     void ReadState(reportengine::EngineComponent* aParent);
+    void ReadState(reportengine::ComponentReader& reader) override;
+    void DefineProperties(reportengine::Filer& filer) override;
+    reportengine::EngineComponent* GetParentComponent() const override;
+    // The parent is taken in ReadState.
+    void SetParentComponent(reportengine::EngineComponent* parent) override {}
     void ReadBandType(int value);
     void ReadGroupNo(int value) { groupNo_ = value; }
 

@@ -134,6 +134,15 @@ public:
     bool OldReprintOnSubsequent = false;
     float OldThreshold = 0;
 
+    // Streaming: the header band, then the footer band; the report encloses the group, whose pipeline name
+    // is learnt before its properties are read.
+    void GetChildren(const std::function<void(reportengine::EngineComponent*)>& proc,
+                     reportengine::EngineComponent* root) override;
+    void DefineProperties(reportengine::Filer& filer) override;
+    void ReadState(reportengine::ComponentReader& reader) override;
+    reportengine::EngineComponent* GetParentComponent() const override;
+    void SetParentComponent(reportengine::EngineComponent* parent) override;
+
     void SaveToCache(int aPageNo) override;
     void RestoreFromCache(int aPageNo) override;
     void CacheDumped(int aPageCount) override;
