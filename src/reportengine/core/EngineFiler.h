@@ -7,6 +7,7 @@
 #include "reportengine/core/EngineComponent.h"
 
 #include <QReadWriteLock>
+#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -114,6 +115,7 @@ private:
     bool propertyFound_ = false;
     int depth_ = 0;
     std::vector<Fixup> fixups_;
+    QSet<EngineComponent*> read_;
 };
 
 }  // namespace reportengine

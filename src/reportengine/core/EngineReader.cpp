@@ -54,9 +54,11 @@ EngineComponent* ComponentReader::ReadComponent(EngineComponent* component) {
         } catch (...) {
             --depth_;
             fixups_.clear();
+            read_.clear();
             throw;
         }
         --depth_;
+        read_.clear();
         ResolveFixups();
         scope.Finish();
     }
@@ -71,6 +73,9 @@ EngineComponent* ComponentReader::ReadRecord(EngineComponent* component) {
     const QString className = ReadStr();
     QString name = ReadStr();
     if (!component && (flags & ffInherited) && root_) component = root_->FindComponent(name);
+    // A stream that names one component twice would nest it inside itself.
+    if (component && read_.contains(component))
+        throw EReadError(QStringLiteral("A component named %1 already exists").arg(name));
     bool created = false;
     if (!component) {
         const EngineClass* cls = FindClass(className);
@@ -80,6 +85,7 @@ EngineComponent* ComponentReader::ReadRecord(EngineComponent* component) {
         component = static_cast<EngineComponent*>(cls->Create(root_));
         created = true;
     }
+    read_.insert(component);
     try {
         if (created || (!name.isEmpty() && name != component->Name())) {
             if (Hooks.OnSetName) Hooks.OnSetName(*this, component, name);
@@ -87,6 +93,7 @@ EngineComponent* ComponentReader::ReadRecord(EngineComponent* component) {
         }
         component->ReadState(*this);
     } catch (...) {
+        read_.remove(component);
         if (created) component->Free();
         throw;
     }

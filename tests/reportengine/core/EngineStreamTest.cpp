@@ -275,6 +275,8 @@ TEST(EngineStream, MalformedStreamsRaiseClearErrorsAndLeaveNothingBehind) {
         {"truncated", good.left(good.size() / 2), "Stream read error"},
         {"not a stream", "garbage", "Invalid stream format"},
         {"deep nesting", deep, "Stream nesting too deep"},
+        {"itself inside itself", Binary("object Top: TStreamItem\n  inherited Top: TStreamItem\n  end\nend\n"),
+         "A component named Top already exists"},
         {"huge string", good.left(good.indexOf("Title") + 5) + QByteArray("\x0C\xFF\xFF\xFF\x7F", 5) + "abc",
          "Stream read error"},
     };

@@ -1,5 +1,6 @@
 // Report definitions as component streams: bands, groups and components written, converted to text and back
 // and read into a fresh owner; the look-ahead for pipeline names; the producer's version.
+#include "ReportStreamClasses.h"
 #include "StreamTestClasses.h"
 #include "platform/rtl/ComponentStreamText.h"
 #include "platform/rtl/Exceptions.h"
