@@ -116,3 +116,13 @@ private:
     bool parentDataPipeline_ = true;
     int groupNo_ = -1;
 };
+
+// The names the class unit describes for components, beyond the printable's, whose events it keeps.
+class TraTppComponentRTTI : public TraDescription<TraTppComponentRTTI, TraTppPrintableRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+};

@@ -190,3 +190,14 @@ private:
     reportengine::EnginePtr<TppPage> keepTogetherPage_;
     bool resettingKeepTogether_ = false;
 };
+
+// The names the class unit describes for groups, beyond the cacheable's.
+class TraTppGroupRTTI : public TraDescription<TraTppGroupRTTI, TraTppCacheableRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+};
