@@ -5,6 +5,7 @@
 #include "reportengine/core/LoadingScope.h"
 
 #include <QWriteLocker>
+#include <limits>
 #include <optional>
 
 namespace reportengine {
@@ -162,7 +163,14 @@ void ComponentReader::ReadPropValue(EnginePersistent* instance, const PropertyIn
     if (!property.Writable()) PropertyError(QStringLiteral("Property %1 is read-only").arg(property.name));
     const EnumTypeInfo* type = property.enumType;
     switch (property.kind) {
-        case tkInteger: property.write(*instance, ReadInteger()); return;
+        case tkInteger: {
+            // Unsigned 32-bit properties (colours) hold values above the signed range.
+            const qint64 value = ReadInt64();
+            if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<quint32>::max())
+                PropertyError(QStringLiteral("Invalid property value"));
+            property.write(*instance, value);
+            return;
+        }
         case tkInt64: property.write(*instance, ReadInt64()); return;
         case tkChar: {
             const QString text = ReadString();

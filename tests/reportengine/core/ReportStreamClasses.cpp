@@ -51,6 +51,7 @@ const EngineClass& StreamLabel::StaticClass() {
             .Creatable()
             .Property(QStringLiteral("Left"), &StreamLabel::Left, &StreamLabel::SetLeft)
             .NotStored()
+            .Property(QStringLiteral("Font"), &StreamLabel::Font, &StreamLabel::SetFont)
             .Property(QStringLiteral("Visible"), &StreamLabel::Visible, &StreamLabel::SetVisible)
             .Default(1);
         return info;

@@ -64,6 +64,8 @@ StreamReport* BuildLayout(StreamForm* form) {
     label->SetmmLeft(2000);
     label->SetmmTop(1500);
     label->SetUserName(QStringLiteral("Heading"));
+    label->Font()->SetStyle(fsBold | fsUnderline);
+    label->Font()->SetColor(0x80000005);
     label->OnPrint = std::any_cast<TppBand::TNotifyEvent>(form->ClassType().FindMethod("LabelPrint")->bind(*form));
     auto* total = Named(new StreamLabel(form), "ppLabel2");
     total->SetBand(group->FooterBand());
@@ -90,6 +92,8 @@ TEST(ReportStream, LayoutBuiltInCodeRoundTripsThroughBothForms) {
                       "      OnPrint = LabelPrint\r\n      UserName = 'Heading'\r\n"))
         << text.constData();
     EXPECT_TRUE(text.contains("      mmLeft = 2000\r\n      mmTop = 1500\r\n"));
+    EXPECT_TRUE(text.contains("      Font.Color = 2147483653\r\n")) << text.constData();
+    EXPECT_TRUE(text.contains("      Font.Style = [fsBold, fsUnderline]\r\n"));
     EXPECT_TRUE(text.contains("      BandType = 1\r\n"));
     EXPECT_TRUE(text.contains("  object ppGroup1: TppGroup\r\n    BreakName = 'Code'\r\n"));
     EXPECT_TRUE(text.contains("    object ppGroupFooterBand1: TStreamGroupFooterBand\r\n"));
@@ -115,6 +119,8 @@ TEST(ReportStream, LayoutBuiltInCodeRoundTripsThroughBothForms) {
     TppComponent* label = title->GetObjects(0);
     EXPECT_EQ(label->mmLeft(), 2000);
     EXPECT_EQ(label->BandType(), TppBandType::Title);
+    EXPECT_EQ(label->Font()->Style(), fsBold | fsUnderline);
+    EXPECT_EQ(label->Font()->Color(), 0x80000005u);
     ASSERT_TRUE(label->OnPrint);
     label->OnPrint(label);
     EXPECT_EQ(fresh->fired, QStringList{"label"});
