@@ -465,3 +465,23 @@ void ObjectTextToBinary(TStream& input, TStream& output) {
     input.ReadBuffer(text.data(), text.size());
     TextParser(std::move(text), output).Convert();
 }
+
+namespace {
+
+QByteArray ConvertedBytes(const QByteArray& bytes, void (*convert)(TStream&, TStream&)) {
+    TMemoryStream input, output;
+    input.WriteBuffer(bytes.constData(), bytes.size());
+    input.SetPosition(0);
+    convert(input, output);
+    return output.Memory();
+}
+
+}  // namespace
+
+QByteArray ObjectBinaryToText(const QByteArray& binary) {
+    return ConvertedBytes(binary, static_cast<void (*)(TStream&, TStream&)>(ObjectBinaryToText));
+}
+
+QByteArray ObjectTextToBinary(const QByteArray& text) {
+    return ConvertedBytes(text, static_cast<void (*)(TStream&, TStream&)>(ObjectTextToBinary));
+}

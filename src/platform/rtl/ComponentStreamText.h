@@ -11,3 +11,7 @@ void ObjectBinaryToText(TStream& input, TStream& output);
 // Reads one object in text form from the input's position and appends its binary record, "TPF0" first.
 // A malformed text raises EParserError naming the line.
 void ObjectTextToBinary(TStream& input, TStream& output);
+
+// The same over bytes in memory.
+QByteArray ObjectBinaryToText(const QByteArray& binary);
+QByteArray ObjectTextToBinary(const QByteArray& text);

@@ -27,15 +27,18 @@ void TppBand::SetParentComponent(reportengine::EngineComponent* parent) {
 void TppBand::DefineProperties(reportengine::Filer& filer) {
     TppCacheable::DefineProperties(filer);
     const auto* ancestor = dynamic_cast<const TppBand*>(filer.Ancestor());
-    auto length = [&](const char* name, qint32& field, qint32 ancestorValue) {
-        const qint32 value = field;
-        filer.DefineProperty(
-            QLatin1String(name), [&field](ComponentReader& reader) { field = ReadIntegerOrFloat(reader); },
-            [value](ComponentWriter& writer) { writer.WriteInteger(value); }, !ancestor || ancestorValue != value);
+    struct Length {
+        const char* name;
+        qint32 TppBand::*field;
     };
-    length("mmBottomOffset", mmBottomOffset_, ancestor ? ancestor->mmBottomOffset_ : 0);
-    length("mmHeight", mmHeight_, ancestor ? ancestor->mmHeight_ : 0);
-    length("mmPrintPosition", mmPrintPosition_, ancestor ? ancestor->mmPrintPosition_ : 0);
+    for (const Length& length :
+         {Length{"mmBottomOffset", &TppBand::mmBottomOffset_}, Length{"mmHeight", &TppBand::mmHeight_},
+          Length{"mmPrintPosition", &TppBand::mmPrintPosition_}}) {
+        qint32 TppBand::*field = length.field;
+        DefineLength(filer, QLatin1String(length.name), this->*field,
+                     ancestor ? std::optional<qint32>(ancestor->*field) : std::nullopt,
+                     [this, field](qint32 value) { this->*field = value; });
+    }
     filer.DefineProperty(
         QStringLiteral("OnPrint"), [this](ComponentReader& reader) { OldPrintHandlerName = reader.ReadIdent(); },
         nullptr, false);

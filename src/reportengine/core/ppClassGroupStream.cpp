@@ -39,14 +39,12 @@ QString GroupPipelineName(const TppGroup* group) {
 void TppGroup::DefineProperties(reportengine::Filer& filer) {
     TppCacheable::DefineProperties(filer);
     const auto* ancestor = dynamic_cast<const TppGroup*>(filer.Ancestor());
-    auto threshold = [&](const char* name, qint32& field, qint32 ancestorValue) {
-        const qint32 value = field;
-        filer.DefineProperty(
-            QLatin1String(name), [&field](ComponentReader& reader) { field = ReadIntegerOrFloat(reader); },
-            [value](ComponentWriter& writer) { writer.WriteInteger(value); }, !ancestor || ancestorValue != value);
-    };
-    threshold("mmNewColumnThreshold", mmNewColumnThreshold_, ancestor ? ancestor->mmNewColumnThreshold_ : 0);
-    threshold("mmNewPageThreshold", mmNewPageThreshold_, ancestor ? ancestor->mmNewPageThreshold_ : 0);
+    DefineLength(filer, QStringLiteral("mmNewColumnThreshold"), mmNewColumnThreshold_,
+                 ancestor ? std::optional<qint32>(ancestor->mmNewColumnThreshold_) : std::nullopt,
+                 [this](qint32 value) { mmNewColumnThreshold_ = value; });
+    DefineLength(filer, QStringLiteral("mmNewPageThreshold"), mmNewPageThreshold_,
+                 ancestor ? std::optional<qint32>(ancestor->mmNewPageThreshold_) : std::nullopt,
+                 [this](qint32 value) { mmNewPageThreshold_ = value; });
     const QString pipelineName = GroupPipelineName(this);
     filer.DefineProperty(
         QStringLiteral("DataPipelineName"), [this](ComponentReader& reader) { DataPipelineName = reader.ReadString(); },

@@ -19,14 +19,6 @@ QString PrintablePipelineName(const TppPrintable* printable) {
     return printable && printable->DataPipeline() ? printable->DataPipeline()->Name() : QString();
 }
 
-// A length written always without an ancestor, else when it differs from the ancestor's.
-void DefineLength(reportengine::Filer& filer, const char* name, qint32 value, const TppPrintable* ancestor,
-                  qint32 (TppPrintable::*getter)() const, std::function<void(qint32)> store) {
-    filer.DefineProperty(
-        QLatin1String(name), [store](ComponentReader& reader) { store(ReadIntegerOrFloat(reader)); },
-        [value](ComponentWriter& writer) { writer.WriteInteger(value); }, !ancestor || (ancestor->*getter)() != value);
-}
-
 }  // namespace
 
 void TppPrintable::DefineProperties(reportengine::Filer& filer) {
@@ -37,11 +29,16 @@ void TppPrintable::DefineProperties(reportengine::Filer& filer) {
         QStringLiteral("DataPipelineName"), [this](ComponentReader& reader) { DataPipelineName = reader.ReadString(); },
         [pipelineName](ComponentWriter& writer) { writer.WriteString(pipelineName); },
         ancestor ? PrintablePipelineName(ancestor) != pipelineName : dataPipeline_ != nullptr);
-    DefineLength(filer, "mmHeight", mmHeight_, ancestor, &TppPrintable::mmHeight,
+    auto of = [ancestor](qint32 TppPrintable::*field) {
+        return ancestor ? std::optional<qint32>(ancestor->*field) : std::nullopt;
+    };
+    DefineLength(filer, QStringLiteral("mmHeight"), mmHeight_, of(&TppPrintable::mmHeight_),
                  [this](qint32 value) { SetmmHeight(value); });
-    DefineLength(filer, "mmLeft", mmLeft_, ancestor, &TppPrintable::mmLeft, [this](qint32 value) { SetmmLeft(value); });
-    DefineLength(filer, "mmTop", mmTop_, ancestor, &TppPrintable::mmTop, [this](qint32 value) { SetmmTop(value); });
-    DefineLength(filer, "mmWidth", mmWidth_, ancestor, &TppPrintable::mmWidth,
+    DefineLength(filer, QStringLiteral("mmLeft"), mmLeft_, of(&TppPrintable::mmLeft_),
+                 [this](qint32 value) { SetmmLeft(value); });
+    DefineLength(filer, QStringLiteral("mmTop"), mmTop_, of(&TppPrintable::mmTop_),
+                 [this](qint32 value) { SetmmTop(value); });
+    DefineLength(filer, QStringLiteral("mmWidth"), mmWidth_, of(&TppPrintable::mmWidth_),
                  [this](qint32 value) { SetmmWidth(value); });
     filer.DefineProperty(
         QStringLiteral("DataSource"), [this](ComponentReader& reader) { DataSource = reader.ReadIdent(); }, nullptr,

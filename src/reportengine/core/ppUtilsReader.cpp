@@ -31,6 +31,14 @@ QString TppHReaderUtils::ReadIdentValue(reportengine::ComponentReader& reader, c
     return ident;
 }
 
+void DefineLength(reportengine::Filer& filer, const QString& name, qint32 value, std::optional<qint32> ancestorValue,
+                  const std::function<void(qint32)>& store) {
+    filer.DefineProperty(
+        name, [store](reportengine::ComponentReader& reader) { store(ReadIntegerOrFloat(reader)); },
+        [value](reportengine::ComponentWriter& writer) { writer.WriteInteger(value); },
+        !ancestorValue || *ancestorValue != value);
+}
+
 int ReadIntegerOrFloat(reportengine::ComponentReader& reader) {
     switch (reader.NextValue()) {
         case vaExtended:

@@ -1,12 +1,15 @@
-// Reading older streams: looking ahead in a component reader for a named property, and integers that older
-// streams stored as floats.
+// Stream helpers of the engine's classes: looking ahead in a component reader for a named property, integers
+// that older streams stored as floats, and lengths as defined properties.
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace reportengine {
 class ComponentReader;
-}
+class Filer;
+}  // namespace reportengine
 
 class TppHReaderUtils {
 public:
@@ -20,3 +23,8 @@ public:
 
 // An integer, or a float truncated toward zero; a float beyond the integer range raises EReadError.
 int ReadIntegerOrFloat(reportengine::ComponentReader& reader);
+
+// A length in thousandths of a millimetre as a defined property: written always without an ancestor, else when
+// it differs from the ancestor's; read with ReadIntegerOrFloat into store.
+void DefineLength(reportengine::Filer& filer, const QString& name, qint32 value, std::optional<qint32> ancestorValue,
+                  const std::function<void(qint32)>& store);

@@ -7,21 +7,9 @@
 
 namespace {
 
-QByteArray ToBinary(const QByteArray& text) {
-    TMemoryStream input, output;
-    input.WriteBuffer(text.constData(), text.size());
-    input.SetPosition(0);
-    ObjectTextToBinary(input, output);
-    return output.Memory();
-}
+QByteArray ToBinary(const QByteArray& text) { return ObjectTextToBinary(text); }
 
-QByteArray ToText(const QByteArray& binary) {
-    TMemoryStream input, output;
-    input.WriteBuffer(binary.constData(), binary.size());
-    input.SetPosition(0);
-    ObjectBinaryToText(input, output);
-    return output.Memory();
-}
+QByteArray ToText(const QByteArray& binary) { return ObjectBinaryToText(binary); }
 
 // Every kind of value the text form knows, nested objects, flags and a long string.
 const QByteArray kSampleText =

@@ -1,6 +1,7 @@
 // Writing and reading components as streams over their metadata: what is written, what is read back, the
 // reader's hooks, and malformed or hostile streams.
 #include "StreamTestClasses.h"
+#include "StreamTestSupport.h"
 #include "platform/rtl/ComponentStreamText.h"
 #include "platform/rtl/Exceptions.h"
 #include "reportengine/core/EngineFiler.h"
@@ -16,34 +17,15 @@ using reportengine::EnginePtr;
 namespace {
 
 QByteArray Write(StreamForm* root, StreamItem* item, StreamItem* ancestor = nullptr) {
-    TMemoryStream stream;
-    ComponentWriter(stream, root).WriteDescendent(item, ancestor);
-    return stream.Memory();
+    return WriteStream(root, item, ancestor);
 }
 
-QByteArray Text(const QByteArray& binary) {
-    TMemoryStream input, output;
-    input.WriteBuffer(binary.constData(), binary.size());
-    input.SetPosition(0);
-    ObjectBinaryToText(input, output);
-    return output.Memory();
-}
+QByteArray Text(const QByteArray& binary) { return ObjectBinaryToText(binary); }
 
-QByteArray Binary(const QByteArray& text) {
-    TMemoryStream input, output;
-    input.WriteBuffer(text.constData(), text.size());
-    input.SetPosition(0);
-    ObjectTextToBinary(input, output);
-    return output.Memory();
-}
+QByteArray Binary(const QByteArray& text) { return ObjectTextToBinary(text); }
 
 StreamItem* Read(const QByteArray& binary, StreamForm* root, const reportengine::ReaderHooks& hooks = {}) {
-    TMemoryStream stream;
-    stream.WriteBuffer(binary.constData(), binary.size());
-    stream.SetPosition(0);
-    ComponentReader reader(stream, root);
-    reader.Hooks = hooks;
-    return dynamic_cast<StreamItem*>(reader.ReadRootComponent(nullptr));
+    return dynamic_cast<StreamItem*>(ReadStream(binary, root, nullptr, hooks));
 }
 
 StreamItem* Item(StreamForm* form, const QString& name, StreamItem* parent = nullptr) {

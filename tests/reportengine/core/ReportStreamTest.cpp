@@ -2,6 +2,7 @@
 // and read into a fresh owner; the look-ahead for pipeline names; the producer's version.
 #include "ReportStreamClasses.h"
 #include "StreamTestClasses.h"
+#include "StreamTestSupport.h"
 #include "platform/rtl/ComponentStreamText.h"
 #include "platform/rtl/Exceptions.h"
 #include "reportengine/core/EngineFiler.h"
@@ -18,25 +19,15 @@ using reportengine::EnginePtr;
 namespace {
 
 QByteArray WriteReport(EngineComponent* root, EngineComponent* component, EngineComponent* ancestor = nullptr) {
-    TMemoryStream stream;
-    ComponentWriter(stream, root).WriteDescendent(component, ancestor);
-    return stream.Memory();
+    return WriteStream(root, component, ancestor);
 }
 
 QByteArray Convert(const QByteArray& bytes, bool toText) {
-    TMemoryStream input, output;
-    input.WriteBuffer(bytes.constData(), bytes.size());
-    input.SetPosition(0);
-    if (toText) ObjectBinaryToText(input, output);
-    else ObjectTextToBinary(input, output);
-    return output.Memory();
+    return toText ? ObjectBinaryToText(bytes) : ObjectTextToBinary(bytes);
 }
 
 EngineComponent* ReadInto(const QByteArray& binary, EngineComponent* root, EngineComponent* component = nullptr) {
-    TMemoryStream stream;
-    stream.WriteBuffer(binary.constData(), binary.size());
-    stream.SetPosition(0);
-    return ComponentReader(stream, root).ReadRootComponent(component);
+    return ReadStream(binary, root, component);
 }
 
 template <class T>

@@ -9,11 +9,6 @@
 
 namespace {
 
-void LoadBytes(TMemoryStream& stream, const uint8_t* data, size_t size) {
-    stream.WriteBuffer(data, static_cast<qint64>(size));
-    stream.SetPosition(0);
-}
-
 template <class Step>
 void Guarded(Step step) {
     try {
@@ -25,19 +20,13 @@ void Guarded(Step step) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Guarded([&] {
-        TMemoryStream input, output;
-        LoadBytes(input, data, size);
-        ObjectBinaryToText(input, output);
-    });
-    Guarded([&] {
-        TMemoryStream input, output;
-        LoadBytes(input, data, size);
-        ObjectTextToBinary(input, output);
-    });
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    Guarded([&] { ObjectBinaryToText(bytes); });
+    Guarded([&] { ObjectTextToBinary(bytes); });
     Guarded([&] {
         TMemoryStream input;
-        LoadBytes(input, data, size);
+        input.WriteBuffer(bytes.constData(), bytes.size());
+        input.SetPosition(0);
         reportengine::EnginePtr<StreamForm> form(new StreamForm(nullptr));
         reportengine::ComponentReader(input, form.get()).ReadRootComponent(nullptr);
     });
