@@ -18,16 +18,8 @@ using reportengine::EnginePtr;
 
 namespace {
 
-QByteArray WriteReport(EngineComponent* root, EngineComponent* component, EngineComponent* ancestor = nullptr) {
-    return WriteStream(root, component, ancestor);
-}
-
 QByteArray Convert(const QByteArray& bytes, bool toText) {
     return toText ? ObjectBinaryToText(bytes) : ObjectTextToBinary(bytes);
-}
-
-EngineComponent* ReadInto(const QByteArray& binary, EngineComponent* root, EngineComponent* component = nullptr) {
-    return ReadStream(binary, root, component);
 }
 
 template <class T>
@@ -70,7 +62,7 @@ TEST(ReportStream, LayoutBuiltInCodeRoundTripsThroughBothForms) {
     EnginePtr<StreamForm> form(new StreamForm(nullptr));
     form->SetName("Form1");
     StreamReport* report = BuildLayout(form.get());
-    const QByteArray binary = WriteReport(form.get(), report);
+    const QByteArray binary = WriteStream(form.get(), report);
     const QByteArray text = Convert(binary, true);
     EXPECT_EQ(Convert(text, false), binary);
     EXPECT_EQ(Convert(Convert(text, false), true), text);
@@ -93,7 +85,7 @@ TEST(ReportStream, LayoutBuiltInCodeRoundTripsThroughBothForms) {
 
     EnginePtr<StreamForm> fresh(new StreamForm(nullptr));
     fresh->SetName("Form1");
-    auto* copy = dynamic_cast<StreamReport*>(ReadInto(binary, fresh.get()));
+    auto* copy = dynamic_cast<StreamReport*>(ReadStream(binary, fresh.get()));
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(copy->bands.size(), 4u);
     ASSERT_EQ(copy->groups.size(), 1u);
@@ -115,7 +107,7 @@ TEST(ReportStream, LayoutBuiltInCodeRoundTripsThroughBothForms) {
     ASSERT_TRUE(label->OnPrint);
     label->OnPrint(label);
     EXPECT_EQ(fresh->fired, QStringList{"label"});
-    EXPECT_EQ(WriteReport(fresh.get(), copy), binary);
+    EXPECT_EQ(WriteStream(fresh.get(), copy), binary);
 }
 
 TEST(ReportStream, GroupLearnsItsPipelineNameBeforeItsPropertiesAreRead) {
@@ -123,7 +115,7 @@ TEST(ReportStream, GroupLearnsItsPipelineNameBeforeItsPropertiesAreRead) {
     form->SetName("Form1");
     const QByteArray binary =
         Convert("object ppGroup1: TppGroup\n  BreakName = 'Code'\n  DataPipeline = Form1.ppDBPipeline1\nend\n", false);
-    auto* group = dynamic_cast<TppGroup*>(ReadInto(binary, form.get()));
+    auto* group = dynamic_cast<TppGroup*>(ReadStream(binary, form.get()));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->DataPipelineName, "ppDBPipeline1");
     EXPECT_EQ(group->DataPipeline(), nullptr);
@@ -155,9 +147,9 @@ TEST(ReportStream, ReaderUtilitiesLookAheadAndLeaveThePosition) {
 TEST(ReportStream, ProducerWritesItsVersionUnlessInheritedAndConvertsOlderOnes) {
     EnginePtr<StreamForm> form(new StreamForm(nullptr));
     auto* producer = Named(new TppProducer(form.get()), "Producer1");
-    EXPECT_TRUE(Convert(WriteReport(form.get(), producer), true).contains("  Version = '7.04'\r\n"));
+    EXPECT_TRUE(Convert(WriteStream(form.get(), producer), true).contains("  Version = '7.04'\r\n"));
     auto* ancestor = Named(new TppProducer(form.get()), "Producer2");
-    EXPECT_FALSE(Convert(WriteReport(form.get(), producer, ancestor), true).contains("Version"));
+    EXPECT_FALSE(Convert(WriteStream(form.get(), producer, ancestor), true).contains("Version"));
 
     struct Case {
         const char* version;
@@ -172,8 +164,8 @@ TEST(ReportStream, ProducerWritesItsVersionUnlessInheritedAndConvertsOlderOnes) 
     for (const Case& c : cases) {
         auto* target = Named(new TppProducer(form.get()), "Target");
         target->TextSearchSettings()->SetEnabled(true);
-        ReadInto(Convert(QByteArray("object Target: TppProducer\n  ") + c.version + "\nend\n", false), form.get(),
-                 target);
+        ReadStream(Convert(QByteArray("object Target: TppProducer\n  ") + c.version + "\nend\n", false), form.get(),
+                   target);
         EXPECT_EQ(target->ConvertedFromPre40(), c.convertedFromPre40) << c.version;
         EXPECT_EQ(target->Converted(), c.converted) << c.version;
         EXPECT_EQ(target->VersionNo(), 7040);
@@ -183,8 +175,8 @@ TEST(ReportStream, ProducerWritesItsVersionUnlessInheritedAndConvertsOlderOnes) 
     }
 
     auto* broken = Named(new TppProducer(form.get()), "Broken");
-    EXPECT_THROW(ReadInto(Convert("object Broken: TppProducer\n  Version = '7.04 Beta Build x'\nend\n", false),
-                          form.get(), broken),
+    EXPECT_THROW(ReadStream(Convert("object Broken: TppProducer\n  Version = '7.04 Beta Build x'\nend\n", false),
+                            form.get(), broken),
                  EConvertError);
     EXPECT_FALSE(broken->ComponentState() & (reportengine::csReading | reportengine::csLoading));
 }
