@@ -180,3 +180,17 @@ TEST(ReportStream, ProducerWritesItsVersionUnlessInheritedAndConvertsOlderOnes) 
                  EConvertError);
     EXPECT_FALSE(broken->ComponentState() & (reportengine::csReading | reportengine::csLoading));
 }
+
+TEST(ReportStream, HostileLengthsAreKeptInRangeOrRefused) {
+    EnginePtr<StreamForm> form(new StreamForm(nullptr));
+    auto* band = dynamic_cast<TppBand*>(
+        ReadStream(Convert("object B: TStreamDetailBand\n  Height = 1e30s\nend\n", false), form.get()));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->mmHeight(), std::numeric_limits<qint32>::max());
+    try {
+        ReadStream(Convert("object C: TStreamDetailBand\n  mmHeight = 1e300\nend\n", false), form.get());
+        ADD_FAILURE();
+    } catch (const EReadError& error) {
+        EXPECT_EQ(error.Message(), "Error reading C.mmHeight: Invalid property value");
+    }
+}
