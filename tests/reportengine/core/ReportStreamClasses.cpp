@@ -67,6 +67,12 @@ void StreamReport::GetChildren(const std::function<void(EngineComponent*)>& proc
     for (TppGroup* group : all) proc(group);
 }
 
+void StreamReport::Dismantle() {
+    while (!groups.empty()) groups.back()->Free();
+    while (!bands.empty()) bands.back()->Free();
+    TestReport::Dismantle();
+}
+
 EngineComponent* StreamGroupBand::GetParentComponent() const { return group_; }
 
 void StreamGroupBand::SetParentComponent(EngineComponent* parent) {

@@ -12,6 +12,10 @@ public:
     using TestReport::TestReport;
     void GetChildren(const std::function<void(reportengine::EngineComponent*)>& proc,
                      reportengine::EngineComponent* root) override;
+
+protected:
+    // As the report does: its groups, with their bands, and its bands go with it.
+    void Dismantle() override;
 };
 
 // Band kinds as streams create them by class name.

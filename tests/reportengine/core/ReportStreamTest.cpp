@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using reportengine::ComponentReader;
 using reportengine::ComponentWriter;
 using reportengine::EngineComponent;
@@ -192,5 +194,28 @@ TEST(ReportStream, HostileLengthsAreKeptInRangeOrRefused) {
         ADD_FAILURE();
     } catch (const EReadError& error) {
         EXPECT_EQ(error.Message(), "Error reading C.mmHeight: Invalid property value");
+    }
+}
+
+// Mutated copies of a layout's stream: each is read or refused with one of the program's exceptions; the
+// sanitizer build runs the same test over the engine's own stream parts.
+TEST(ReportStream, MutatedLayoutStreamsAreReadOrRefused) {
+    EnginePtr<StreamForm> form(new StreamForm(nullptr));
+    form->SetName("Form1");
+    const QByteArray good = WriteStream(form.get(), BuildLayout(form.get()));
+    std::mt19937 random(1142);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bytes = good;
+        for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits) {
+            const int at = static_cast<int>(random() % bytes.size());
+            if (random() % 2) bytes[at] = static_cast<char>(random());
+            else bytes.remove(at, 1 + static_cast<int>(random() % 6));
+        }
+        EnginePtr<StreamForm> target(new StreamForm(nullptr));
+        target->SetName("Form1");
+        try {
+            ReadStream(bytes, target.get());
+        } catch (const Exception&) {
+        }
     }
 }
