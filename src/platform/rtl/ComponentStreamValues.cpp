@@ -323,8 +323,6 @@ qint64 ValueReader::ReadCurrency() {
     return std::llround(value);
 }
 
-double ValueReader::ReadDate() { return ReadFloat(); }
-
 QString ValueReader::StringAfter(TValueType type) {
     switch (type) {
         case vaString: return QString::fromLatin1(Bytes(Little<quint8>()));

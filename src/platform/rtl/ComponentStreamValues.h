@@ -90,7 +90,6 @@ class ValueReader {
 public:
     explicit ValueReader(TStream& stream);
 
-    TStream& Stream() const { return stream_; }
     qint64 Position() const { return position_; }
     // Moves back to a position read before.
     void SetPosition(qint64 position);
@@ -105,7 +104,6 @@ public:
     TValueType NextValue();
     // The zero byte that ends a list, a property list or a list of objects follows.
     bool EndOfList();
-    void ReadListBegin() { CheckValue(vaList); }
     void ReadListEnd() { CheckValue(vaNull); }
     // Any integer tag; a value outside 32 bits raises.
     int ReadInteger();
@@ -115,7 +113,6 @@ public:
     double ReadFloat();
     float ReadSingle();
     qint64 ReadCurrency();
-    double ReadDate();
     QString ReadString();
     // An identifier, or "nil", "True", "False" from their tags.
     QString ReadIdent();
