@@ -1,4 +1,4 @@
-// The class unit's descriptions of groups and components.
+// The class unit's descriptions of bands, groups and components.
 #include "reportengine/core/ppBands.h"
 #include "reportengine/core/ppClass.h"
 #include "reportengine/core/ppClassGroup.h"
@@ -14,6 +14,7 @@ using reportengine::EngineObject;
 
 namespace {
 
+const TraUnitRegistration<TraTppBandRTTI> bandDescriptionRegistration;
 const TraUnitRegistration<TraTppGroupRTTI> groupDescriptionRegistration;
 const TraUnitRegistration<TraTppComponentRTTI> componentDescriptionRegistration;
 
@@ -44,6 +45,64 @@ struct Entries {
         return [setter](T& object, const QVariant& value) { (object.*setter)(value.toBool()); };
     }
 };
+
+const DescriptionTable<TppBand>& BandTable() {
+    using E = Entries<TppBand>;
+    using B = TppBand;
+    auto integer = [](auto getter) { return [getter](B& b) { return QVariant(int((b.*getter)())); }; };
+    auto boolean = [](auto getter) { return [getter](B& b) { return QVariant(bool((b.*getter)())); }; };
+    auto component = [](TppComponent* (B::*at)(int) const) {
+        return [at](B& b, int index) -> EngineObject* { return (b.*at)(index); };
+    };
+    static const DescriptionTable<TppBand> table(
+        {
+            E::Of(
+                "Caption", DataCode::String, false, [](B& b) { return QVariant(b.Caption()); },
+                [](B& b, const QVariant& v) { b.SetCaption(v.toString()); }),
+            E::Of("Index", DataCode::Integer, true, integer(&B::GetIndex)),
+            E::Of("ObjectCount", DataCode::Integer, true, integer(&B::GetObjectCount)),
+            E::Of("SaveCount", DataCode::Integer, true, integer(&B::GetSaveCount)),
+            E::Of("VariableCount", DataCode::Integer, true, integer(&B::GetVariableCount)),
+            E::Of(
+                "DrawPage", DataCode::Boolean, true, [](B& b) { return QVariant(b.DrawPage); },
+                [](B& b, const QVariant& v) { b.DrawPage = v.toBool(); }),
+            E::Of("LastBand", DataCode::Boolean, true, [](B& b) { return QVariant(b.LastBand); }),
+            E::Of("Save", DataCode::Boolean, false, boolean(&B::Save), E::Boolean(&B::SetSave)),
+            E::Of("Visible", DataCode::Boolean, false, boolean(&B::Visible), E::Boolean(&B::SetVisible)),
+            E::Of(
+                "Height", DataCode::Single, false, [](B& b) { return QVariant(double(b.Height())); },
+                [](B& b, const QVariant& v) { b.SetHeight(v.toFloat()); }),
+            E::Of("mmBottomOffset", DataCode::Integer, false, integer(&B::mmBottomOffset)),
+            E::Of("mmHeight", DataCode::Integer, false, integer(&B::mmHeight)),
+            E::Of("mmPrintPosition", DataCode::Integer, false, integer(&B::mmPrintPosition)),
+            // The band's width is the width it prints in.
+            E::Of("mmWidth", DataCode::Integer, false, integer(&B::GetPrintableWidth)),
+            E::Of("spHeight", DataCode::Integer, false, integer(&B::spHeight),
+                  [](B& b, const QVariant& v) { b.SetspHeight(v.toInt()); }),
+            E::Of("spWidth", DataCode::Integer, false, integer(&B::GetSpPrintableWidth)),
+            E::Enum("PrintHeight", "TppPrintHeightType", false, integer(&B::PrintHeight),
+                    [](B& b, const QVariant& v) { b.SetPrintHeight(TppPrintHeightType(v.toInt())); }),
+            E::Enum("Units", "TppUnitType", false, integer(&B::Units)),
+            E::Class(
+                "Report", TppCommunicator::StaticClass(), false,
+                [](B& b) { return ObjectValue(b.Report() ? b.Report()->ReportObject() : nullptr); },
+                [](B& b, const QVariant& v) { b.SetReport(ObjectOf<reportengine::ReportLink>(v)); }),
+        },
+        {
+            {"AfterPrint", reportengine::kEventBandAfterPrint, nullptr},
+            {"BeforePrint", reportengine::kEventBandBeforePrint, nullptr},
+            {"AfterGenerate", reportengine::kEventBandAfterGenerate, nullptr},
+            {"BeforeGenerate", reportengine::kEventBandBeforeGenerate, nullptr},
+        },
+        {
+            {"Objects", &TppComponent::StaticClass(), [](B& b) { return b.GetObjectCount(); },
+             component(&B::GetObjects)},
+            {"Saves", &TppComponent::StaticClass(), [](B& b) { return b.GetSaveCount(); }, component(&B::GetSaves)},
+            {"Variables", &TppComponent::StaticClass(), [](B& b) { return b.GetVariableCount(); },
+             component(&B::GetVariable)},
+        });
+    return table;
+}
 
 const DescriptionTable<TppGroup>& GroupTable() {
     using E = Entries<TppGroup>;
@@ -153,6 +212,39 @@ const DescriptionTable<TppComponent>& ComponentTable() {
 }
 
 }  // namespace
+
+// ---- TraTppBandRTTI
+
+void TraTppBandRTTI::GetPropList(const EngineClass& cls, QStringList& list) const {
+    TraTComponentRTTI::Instance().GetPropList(cls, list);
+    for (const char* name : {"Objects", "ObjectCount", "Report", "Variables", "VariableCount"})
+        AddPropToList(list, QLatin1String(name));
+}
+
+const EngineClass& TraTppBandRTTI::GetRefClass() const { return TppBand::StaticClass(); }
+
+bool TraTppBandRTTI::GetPropRec(const EngineClass& cls, const QString& name, TraPropRec& rec) const {
+    return BandTable().PropRec(*this, name, rec) || TraTppCacheableRTTI::GetPropRec(cls, name, rec);
+}
+
+bool TraTppBandRTTI::CallMethod(EngineObject* object, const QString& name, TraParamList& params) const {
+    return BandTable().CallIndexed(object, name, params) || TraTppCacheableRTTI::CallMethod(object, name, params);
+}
+
+std::unique_ptr<TraParamList> TraTppBandRTTI::GetParams(const QString& name) const {
+    if (auto params = BandTable().Params(name)) return params;
+    return TraTppCacheableRTTI::GetParams(name);
+}
+
+bool TraTppBandRTTI::GetPropValue(EngineObject* object, const QString& name, QVariant& value) const {
+    return BandTable().Value(object, name, value) || TraTppCacheableRTTI::GetPropValue(object, name, value);
+}
+
+bool TraTppBandRTTI::SetPropValue(EngineObject* object, const QString& name, const QVariant& value) const {
+    bool written = false;
+    if (BandTable().SetValue(object, name, value, written)) return written;
+    return TraTppCacheableRTTI::SetPropValue(object, name, value);
+}
 
 // ---- TraTppGroupRTTI
 

@@ -25,6 +25,15 @@ struct DescribedProperty {
     std::function<void(T&, const QVariant&)> write;
 };
 
+// An array-like property: the element at an integer "Index", of the given class.
+template <class T>
+struct DescribedIndexed {
+    const char* name;
+    const EngineClass* classType;
+    std::function<int(T&)> count;
+    std::function<EngineObject*(T&, int)> at;
+};
+
 struct DescribedEvent {
     const char* name;
     qint32 id;
@@ -35,8 +44,9 @@ struct DescribedEvent {
 template <class T>
 class DescriptionTable {
 public:
-    DescriptionTable(std::vector<DescribedProperty<T>> properties, std::vector<DescribedEvent> events)
-        : properties_(std::move(properties)), events_(std::move(events)) {}
+    DescriptionTable(std::vector<DescribedProperty<T>> properties, std::vector<DescribedEvent> events,
+                     std::vector<DescribedIndexed<T>> indexed = {})
+        : properties_(std::move(properties)), events_(std::move(events)), indexed_(std::move(indexed)) {}
 
     const DescribedProperty<T>* Property(const QString& name) const { return Find(properties_, name); }
     const DescribedEvent* Event(const QString& name) const { return Find(events_, name); }
@@ -47,6 +57,10 @@ public:
             description.EventToRec(QLatin1String(event->name), event->id, rec, true);
             return true;
         }
+        if (const DescribedIndexed<T>* indexed = Find(indexed_, name)) {
+            description.ArrayPropToRec(QLatin1String(indexed->name), rec);
+            return true;
+        }
         const DescribedProperty<T>* property = Property(name);
         if (!property) return false;
         TraRTTI::InitPropRec(QLatin1String(property->name), property->code, property->readOnly, rec);
@@ -55,13 +69,31 @@ public:
         return true;
     }
 
-    // A new list for an event the table holds, else null.
+    // A new list for an event or indexed property the table holds, else null.
     std::unique_ptr<TraParamList> Params(const QString& name) const {
-        const DescribedEvent* event = Event(name);
-        if (!event) return nullptr;
         auto params = std::make_unique<TraParamList>();
-        if (event->addParams) event->addParams(*params);
+        if (const DescribedEvent* event = Event(name)) {
+            if (event->addParams) event->addParams(*params);
+        } else if (const DescribedIndexed<T>* indexed = Find(indexed_, name)) {
+            params->AddParam(QStringLiteral("Index"), DataCode::Integer, nullptr, QString(), true, false);
+            params->AddParam(QStringLiteral("Result"), DataCode::ClassReference, indexed->classType, QString(), false,
+                             false);
+        } else {
+            return nullptr;
+        }
         return params;
+    }
+
+    // Answers the element of an indexed property through "Result" (none for an index out of range); false
+    // when the object is no T or the table holds no such indexed property.
+    bool CallIndexed(EngineObject* object, const QString& name, TraParamList& params) const {
+        auto* typed = dynamic_cast<T*>(object);
+        const DescribedIndexed<T>* indexed = Find(indexed_, name);
+        if (!typed || !indexed || params.Count() < 2) return false;
+        const int index = params.GetParamValue(0).toInt();
+        EngineObject* element = index >= 0 && index < indexed->count(*typed) ? indexed->at(*typed, index) : nullptr;
+        params.SetParamValue(1, QVariant::fromValue(element));
+        return true;
     }
 
     // False when the object is no T or the table does not hold the name.
@@ -94,6 +126,7 @@ private:
 
     std::vector<DescribedProperty<T>> properties_;
     std::vector<DescribedEvent> events_;
+    std::vector<DescribedIndexed<T>> indexed_;
 };
 
 }  // namespace reportengine

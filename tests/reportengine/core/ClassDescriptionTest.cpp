@@ -80,3 +80,43 @@ TEST(ClassDescription, ComponentWritesResetGroupThoughItsRecordIsReadOnly) {
     ASSERT_TRUE(description->GetPropValue(label, "BandType", value));
     EXPECT_EQ(value.toInt(), int(TppBandType::Detail));
 }
+
+TEST(ClassDescription, BandAnswersItsElementsByIndex) {
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(StreamDetailBand::StaticClass());
+    ASSERT_EQ(description, &TraTppBandRTTI::Instance());
+    TraPropRec rec;
+    ASSERT_TRUE(description->GetPropRec(TppBand::StaticClass(), "Objects", rec));
+    EXPECT_TRUE(rec.Indexed);
+    EXPECT_EQ(rec.ClassType, &TppComponent::StaticClass());
+    ASSERT_EQ(rec.Params->Count(), 2);
+    EXPECT_EQ(rec.Params->Strings(0), "Index");
+    ASSERT_TRUE(description->GetPropRec(TppBand::StaticClass(), "BeforePrint", rec));
+    EXPECT_EQ(rec.EventID, 24);
+
+    EnginePtr<StreamForm> form(new StreamForm(nullptr));
+    auto* report = new StreamReport(form.get());
+    auto* band = new StreamDetailBand(form.get());
+    band->SetReport(report);
+    auto* label = new StreamLabel(form.get());
+    label->SetBand(band);
+    for (int index : {0, 1, -1}) {
+        auto params = description->GetParams("Objects");
+        int at = index;
+        EngineObject* element = form.get();
+        params->SetParamPointer(0, at);
+        params->SetParamPointer(1, element);
+        ASSERT_TRUE(description->CallMethod(band, "objects", *params));
+        EXPECT_EQ(element, index == 0 ? label : nullptr) << index;
+    }
+    // DrawPage is written although its record says read-only; LastBand is not.
+    EXPECT_TRUE(description->SetPropValue(band, "DrawPage", true));
+    EXPECT_TRUE(band->DrawPage);
+    EXPECT_FALSE(description->SetPropValue(band, "LastBand", true));
+    QVariant value;
+    ASSERT_TRUE(description->GetPropValue(band, "ObjectCount", value));
+    EXPECT_EQ(value.toInt(), 1);
+    QStringList names;
+    description->GetPropList(TppBand::StaticClass(), names);
+    EXPECT_EQ(names.mid(names.size() - 5),
+              (QStringList{"Objects", "ObjectCount", "Report", "Variables", "VariableCount"}));
+}
