@@ -19,6 +19,7 @@
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/QtMessageService.h"
 #include "platform/ui/QtScreenService.h"
+#include "reports/ReportSetup.h"
 #include "util/core/VersionHistory.h"
 
 #include <QElapsedTimer>
@@ -38,6 +39,8 @@ int main(int argc, char* argv[]) {
     rtl::SetMessageService(std::make_shared<ui::QtMessageService>());
     rtl::SetScreenService(std::make_shared<ui::QtScreenService>());
     prn::InstallSystemPrinterCatalog();
+    // Made once the system's printers are known: new paper setups copy this description of the default printer.
+    DefaultPrinterSetup();
     // The layers below the windows reach them through hooks.
     data::InstallDataWindows();
     mail::InstallMailWindows([](const QString& message, QString& password) {

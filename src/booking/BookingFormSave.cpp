@@ -234,10 +234,10 @@ bool TBookingForm::ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBook
         return false;
     }
     try {
-        const bool saved = booking::CommitStagedSets(data_);
+        const data::StagedCommit commit = booking::CommitStagedSets(data_);
         applied = true;
-        if (!saved) MessageDlg(data_.BookingsTrans.CommitError, mtError, {mbOK});
-        return saved;
+        if (commit.Result == data::SaveResult::PartlySaved) MessageDlg(commit.CommitError, mtError, {mbOK});
+        return commit.Result == data::SaveResult::Saved;
     } catch (const std::exception& e) {
         // Nothing was applied; the staged rows go too, so that they block nobody's period.
         data::BookingEngine engine = data_.Engine();

@@ -18,7 +18,7 @@ bool AskCommitRetry(const ETransWriteError& error, unsigned delay) {
     return true;
 }
 
-bool CommitStagedSets(TData& data, const std::function<void()>& also) {
+data::StagedCommit CommitStagedSets(TData& data, const std::function<void()>& also) {
     for (;;) {
         try {
             return data.Engine().CommitStaged(also);

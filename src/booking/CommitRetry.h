@@ -1,6 +1,8 @@
 // Committing and ending the data module's staged change sets, with the retry question asked while no lock is held.
 #pragma once
 
+#include "data/bookings/BookingEngine.h"
+
 #include <functional>
 
 class ETransWriteError;
@@ -14,7 +16,7 @@ bool AskCommitRetry(const ETransWriteError& error, unsigned delay);
 
 // Commits both change sets and runs also through the booking engine (CommitStaged); a write that fails is asked
 // about once everything is rolled back: OK commits again, No leaves that booking out. Any other failure raises
-// with the sets as they were (their rows still staged). Answers CommitTrans's result.
-bool CommitStagedSets(TData& data, const std::function<void()>& also = {});
+// with the sets as they were (their rows still staged).
+data::StagedCommit CommitStagedSets(TData& data, const std::function<void()>& also = {});
 
 }  // namespace booking

@@ -68,9 +68,9 @@ void TRepeatBookingForm::OkButtonClick() {
 
     if (answer == mrOk) {
         const data::StagedRows staged = data_.Engine().StagedRowsOfSets();
-        bool applied = false;
+        data::StagedCommit commit;
         try {
-            applied = booking::CommitStagedSets(data_, [this] { AssignOriginalToGroup(); });
+            commit = booking::CommitStagedSets(data_, [this] { AssignOriginalToGroup(); });
         } catch (...) {
             // The series is not written, and its staged rows, which others would meet as conflicts, go too.
             try {
@@ -81,8 +81,7 @@ void TRepeatBookingForm::OkButtonClick() {
         }
         data_.BookingsTable.Requery();
         data_.BookingsShadowTable.Requery();
-        if (!applied && !data_.BookingsTrans.CommitError.isEmpty())
-            MessageDlg(data_.BookingsTrans.CommitError, mtError, {mbOK}, 0);
+        if (commit.Result == data::SaveResult::PartlySaved) MessageDlg(commit.CommitError, mtError, {mbOK}, 0);
         BookingsCreated = true;
         if (patternWasEditing_ && created_) pattern_->GroupBookingId = groupId_;
         StoreBackPattern(true);
@@ -93,9 +92,13 @@ void TRepeatBookingForm::OkButtonClick() {
 }
 
 void TRepeatBookingForm::DiscardRun(const data::StagedRows& staged) {
-    data_.Engine().RemoveStagedRows(staged);
-    data_.BookingsTable.Requery();
-    data_.BookingsShadowTable.Requery();
+    // The booking goes back to the booking window even when the staged rows cannot be taken out now.
+    try {
+        data_.Engine().RemoveStagedRows(staged);
+    } catch (...) {
+        StoreBackPattern(false);
+        throw;
+    }
     StoreBackPattern(false);
 }
 

@@ -140,13 +140,6 @@ TTaskEditFrame::~TTaskEditFrame() {
     for (TEdit* edit : findChildren<TEdit*>()) edit->OnChange = nullptr;
 }
 
-void TTaskEditFrame::EmbedIn(QWidget* parent, int left, int top) {
-    setParent(parent);
-    setWindowFlags(Qt::Widget);
-    move(left, top);
-    show();
-}
-
 void TTaskEditFrame::OpenWith(const QString& condition, const QString& param, const QVariant& value) {
     TasksQuery.Close();
     TasksQuery.SQL.SetText(QStringLiteral("select *\nfrom [Tasks]\nwhere ") + condition);
@@ -330,7 +323,7 @@ void TTaskEditFrame::SaveTaskChanges(data::TaskState taskState, int bookingId, c
         TasksQuery.FieldByName(QStringLiteral("BookingId")).SetAsInteger(bookingId);
     // A write that fails puts the typed values back for another try; a refused delete leaves the task shown.
     const bool keepsEntry = taskState == data::TaskState::New || taskState == data::TaskState::Existing;
-    const Entry entry = TakeEntry();
+    const data::TaskEntry entry = data::TaskEntry::Take(TasksQuery);
     try {
         data_.Engine().SaveTask(TasksQuery, taskState, bookingId, snapshot);
     } catch (...) {
@@ -340,14 +333,7 @@ void TTaskEditFrame::SaveTaskChanges(data::TaskState taskState, int bookingId, c
     Modified = false;
 }
 
-TTaskEditFrame::Entry TTaskEditFrame::TakeEntry() const {
-    Entry entry;
-    entry.Inserting = TasksQuery.State() == dsInsert;
-    for (int i = 0; i < TasksQuery.FieldCount(); ++i) entry.Values << TasksQuery.Fields()[i]->Value();
-    return entry;
-}
-
-void TTaskEditFrame::RestoreEntry(const Entry& entry, int bookingId) {
+void TTaskEditFrame::RestoreEntry(const data::TaskEntry& entry, int bookingId) {
     // The write transaction was rolled back: the query reads what is stored, and the typed values go back into a
     // pending row, so that the user can save again.
     try {
@@ -355,17 +341,12 @@ void TTaskEditFrame::RestoreEntry(const Entry& entry, int bookingId) {
         if (data_.HistoryTable.Active()) data_.HistoryTable.Requery();
         if (TasksQuery.State() == dsEdit || TasksQuery.State() == dsInsert) TasksQuery.Cancel();
         // A task without a booking is found again by its own id (none while it is new).
-        const int taskId = entry.Values.value(TasksQuery.FieldByName(QStringLiteral("TaskId")).Index()).toInt();
+        const int taskId = entry.TaskId(TasksQuery);
         bool found = false;
         if (bookingId > 0) found = OpenForBooking(bookingId);
         else if (taskId > 0) found = OpenTask(taskId);
         else OpenWith(QStringLiteral("[Tasks].TaskId = Null"), QString(), {});
-        if (entry.Inserting || !found) TasksQuery.Insert();
-        else TasksQuery.Edit();
-        for (int i = 0; i < TasksQuery.FieldCount() && i < entry.Values.size(); ++i) {
-            TField& field = *TasksQuery.Fields()[i];
-            if (!field.ReadOnly()) field.SetValue(entry.Values[i]);
-        }
+        entry.PutBack(TasksQuery, found);
         Modified = true;
     } catch (const std::exception&) {
         // The file cannot be read now; the caller's message says why.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/bookings/BookingEngine.h"
+#include "data/bookings/TaskEntry.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/ui/Form.h"
@@ -31,9 +32,6 @@ class TTaskEditFrame : public TForm {
 public:
     TTaskEditFrame(QWidget* owner, TData& data);
     ~TTaskEditFrame() override;
-
-    // Places the frame inside a control of a window (it is made as a window of its own).
-    void EmbedIn(QWidget* parent, int left, int top);
 
     TGroupBox* TaskGroupBox;
     TwwDBEdit* SubjectDBEdit;
@@ -93,13 +91,7 @@ public:
     std::function<void()> OnControlChange;
 
 private:
-    // The values of the pending row, in field order, and whether it was a new row.
-    struct Entry {
-        bool Inserting = false;
-        QVariantList Values;
-    };
-    Entry TakeEntry() const;
-    void RestoreEntry(const Entry& entry, int bookingId);
+    void RestoreEntry(const data::TaskEntry& entry, int bookingId);
     void OpenWith(const QString& condition, const QString& param, const QVariant& value);
     // Puts the row into edit state for a rule that writes it.
     void EnsureEditing();

@@ -1,5 +1,5 @@
 // The paper setup: its text and registry forms and its exchange with the engine's printer setup.
-#include "platform/printcatalog/PrinterCatalog.h"
+#include "platform/printcatalog/DeviceMode.h"
 #include "reportengine/core/ppPrintrPapers.h"
 #include "reportengine/core/ppPrintrSetup.h"
 #include "reports/ReportSetup.h"
@@ -158,13 +158,13 @@ void TPaperSetup::SaveToRegistryKey(HKEY root, const QString& key) const {
 }
 
 void TPaperSetup::LoadPrinterDefaults() {
-    const prn::PrinterCatalog& catalog = prn::CurrentPrinterCatalog();
-    const QString printer = catalog.DefaultPrinterName();
+    const QString printer = prn::CurrentPrinterCatalog().DefaultPrinterName();
     if (printer.isEmpty()) return;
-    const std::optional<prn::DeviceDefaults> defaults = catalog.Defaults(printer);
-    if (!defaults) return;
-    if (defaults->orientation) Orientation = *defaults->orientation == 2 ? poLandscape : poPortrait;
-    if (defaults->paperCode) PaperName = PaperNameForPaperCode(*defaults->paperCode);
+    const std::optional<prn::DeviceMode> mode = prn::DefaultDeviceMode(printer);
+    if (!mode) return;
+    if (mode->dmFields & prn::DM_ORIENTATION)
+        Orientation = mode->dmOrientation == prn::DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
+    if (mode->dmFields & prn::DM_PAPERSIZE) PaperName = PaperNameForPaperCode(mode->dmPaperSize);
     BinName.clear();
     MarginTop = MarginBottom = MarginLeft = MarginRight = 0.5;
 }

@@ -5,7 +5,9 @@
 #include "booking/RepeatBooking.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/MonthCalendar.h"
+#include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
+#include "data/bookings/WriteTransaction.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Exceptions.h"
@@ -410,8 +412,10 @@ TEST_F(RepeatBookingTest, ANewBookingOverSeveralDaysBecomesTheFirstOfItsSeries) 
 
 // A disk error at any point of an accepted run leaves nothing staged behind for others to meet, and every booking
 // written with its History row. A slot that meets the error during staging is listed as an error and the others
-// go on, so the series may be written without it; an error in the commit writes none of it.
-TEST_F(RepeatBookingTest, ADiskErrorAnywhereInAnAcceptedRunLeavesNoneOrAll) {
+// go on, so the series may be written without it; an error in the commit writes none of it. A cancelled run
+// writes nothing: when its staged rows cannot be taken out at once, the program's next save takes them out, and
+// nothing else.
+TEST_F(RepeatBookingTest, ADiskErrorAnywhereInARunLeavesNoneOrAllAndNothingStagedAfterTheNextSave) {
     const int original = db->Book(1, At(5, 9), At(5, 10));
     db.reset();
     const QString file = QDir(testing_env::TempDir()).filePath(QStringLiteral("faults.tvd"));
@@ -423,59 +427,65 @@ TEST_F(RepeatBookingTest, ADiskErrorAnywhereInAnAcceptedRunLeavesNoneOrAll) {
         lookups.reset();
         module.reset();
     };
-    const auto run = [&] {
-        window = std::make_unique<TRepeatBookingForm>(nullptr, *module, *lookups);
-        window->Show();
-        window->SetStartDate(At(5, 9));
-        window->StartTimePicker->SetTime(EncodeTime(9, 0, 0, 0));
-        window->EndTimePicker->SetTime(EncodeTime(10, 0, 0, 0));
-        window->TimeListBox->Clear();
-        window->AddTimeButtonClick();
-        window->MonthCalendar->SetDate(Day(2026, 1, 6));
-        window->AddDateButtonClick();
-        window->ResourceListBox->Items().Add("Room 1");
-        window->ResourceListBox->Items().Add("Room 2");
-        ui::ScopedScriptedRunner runner;
-        runner->Answer(QStringLiteral("GroupBookingForm"), mrOk);
-        window->OkButtonClick();
-    };
-    const auto prepare = [&] {
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "accepted" : "cancelled");
+        const auto run = [&] {
+            window = std::make_unique<TRepeatBookingForm>(nullptr, *module, *lookups);
+            window->Show();
+            window->SetStartDate(At(5, 9));
+            window->StartTimePicker->SetTime(EncodeTime(9, 0, 0, 0));
+            window->EndTimePicker->SetTime(EncodeTime(10, 0, 0, 0));
+            window->TimeListBox->Clear();
+            window->AddTimeButtonClick();
+            window->MonthCalendar->SetDate(Day(2026, 1, 6));
+            window->AddDateButtonClick();
+            window->ResourceListBox->Items().Add("Room 1");
+            window->ResourceListBox->Items().Add("Room 2");
+            ui::ScopedScriptedRunner runner;
+            runner->Answer(QStringLiteral("GroupBookingForm"), accept ? mrOk : mrCancel);
+            window->OkButtonClick();
+        };
+        const auto prepare = [&] {
+            close();
+            QFile::remove(file);
+            ASSERT_TRUE(QFile::copy(bookings_test::DatabasePath(), file));
+            module = std::make_unique<TData>();
+            ASSERT_TRUE(module->ConnectDatabase(file, {}));
+            module->AdministratorMode = false;
+            lookups = std::make_unique<TSQLData>(*module);
+            ASSERT_TRUE(module->BookingsTable.Locate("BookingId", original));
+        };
+        prepare();
+        const QStringList before = BookingsAndHistory(file);
+        run();
+        const QStringList after = BookingsAndHistory(file);
+        ASSERT_EQ(after.size(), before.size() + (accept ? 3 + 3 : 0));
+        int failures = 0, none = 0;
+        testing_env::LoopOverFaults(prepare, run, [&](int n) {
+            ++failures;
+            SCOPED_TRACE("fault " + std::to_string(n));
+            // The program's next save.
+            module->Engine().BeginSave()->Commit();
+            const sql::Connection engine(sql::ConnectOptions{file, {}});
+            const auto count = [&engine](const QString& sql) { return engine.Native().QueryValue(sql).toInt(); };
+            EXPECT_EQ(count("SELECT count(*) FROM Bookings WHERE Trans <> 0"), 0);
+            EXPECT_EQ(count("SELECT count(*) FROM History WHERE Trans <> 0"), 0);
+            const int made = count(QStringLiteral("SELECT count(*) FROM Bookings WHERE BookingId <> %1").arg(original));
+            EXPECT_EQ(count("SELECT count(*) FROM History"), made);
+            EXPECT_EQ(count("SELECT count(*) FROM Bookings WHERE BookingId NOT IN (SELECT BookingId FROM History)"), 1);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Bookings WHERE GroupBookingId = %1").arg(original)),
+                      made > 0 ? made + 1 : 0);
+            if (made == 0) {
+                ++none;
+                EXPECT_EQ(BookingsAndHistory(file), before);
+            }
+            if (!accept) EXPECT_EQ(made, 0);
+            testing_env::Messages().Clear();
+        });
         close();
-        QFile::remove(file);
-        ASSERT_TRUE(QFile::copy(bookings_test::DatabasePath(), file));
-        module = std::make_unique<TData>();
-        ASSERT_TRUE(module->ConnectDatabase(file, {}));
-        module->AdministratorMode = false;
-        lookups = std::make_unique<TSQLData>(*module);
-        ASSERT_TRUE(module->BookingsTable.Locate("BookingId", original));
-    };
-    prepare();
-    const QStringList before = BookingsAndHistory(file);
-    run();
-    const QStringList after = BookingsAndHistory(file);
-    ASSERT_EQ(after.size(), before.size() + 3 + 3);
-    int failures = 0, none = 0;
-    testing_env::LoopOverFaults(prepare, run, [&](int n) {
-        ++failures;
-        SCOPED_TRACE("fault " + std::to_string(n));
-        const sql::Connection engine(sql::ConnectOptions{file, {}});
-        const auto count = [&engine](const QString& sql) { return engine.Native().QueryValue(sql).toInt(); };
-        EXPECT_EQ(count("SELECT count(*) FROM Bookings WHERE Trans <> 0"), 0);
-        EXPECT_EQ(count("SELECT count(*) FROM History WHERE Trans <> 0"), 0);
-        const int made = count(QStringLiteral("SELECT count(*) FROM Bookings WHERE BookingId <> %1").arg(original));
-        EXPECT_EQ(count("SELECT count(*) FROM History"), made);
-        EXPECT_EQ(count("SELECT count(*) FROM Bookings WHERE BookingId NOT IN (SELECT BookingId FROM History)"), 1);
-        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Bookings WHERE GroupBookingId = %1").arg(original)),
-                  made > 0 ? made + 1 : 0);
-        if (made == 0) {
-            ++none;
-            EXPECT_EQ(BookingsAndHistory(file), before);
-        }
-        testing_env::Messages().Clear();
-    });
-    close();
-    EXPECT_GT(none, 0);
-    EXPECT_GT(failures, none);
+        EXPECT_GT(none, 0);
+        if (accept) EXPECT_GT(failures, none);
+    }
 }
 
 TEST_F(RepeatBookingTest, TheWindowShowsItsTextsWhole) {

@@ -252,10 +252,7 @@ TEST_F(TaskEditTest, TheBookingWindowsTaskIsSavedWithItsHistoryAndDeletedBeforeI
 
 namespace {
 
-int CountRows(TADOConnection& connection, const QString& sql) {
-    const auto rows = connection.Engine().Prepare(sql);
-    return rows->Step() ? rows->Value(0).toInt() : -1;
-}
+using task_db::CountRows;
 
 // A task of its own, new or changed, and its History row are one change: whatever fails stores both or neither,
 // and the editor keeps the values as typed for another OK.

@@ -7,7 +7,9 @@
 #include "controls/edit/MonthCalendar.h"
 #include "controls/edit/WwDBComboBox.h"
 #include "controls/grid/Wwdbgrid.h"
+#include "data/bookings/BookingEngine.h"
 #include "data/bookings/TaskEditRules.h"
+#include "data/bookings/TaskEntry.h"
 #include "data/bookings/TaskRecord.h"
 #include "data/bookings/TaskVocabulary.h"
 #include "data/module/DataModule.h"
@@ -145,9 +147,14 @@ TMainTaskLists::TMainTaskLists(TMainForm& form, TData& data, const TMainWindowSe
             TaskRecordBeforeEdit->Load();
         }
     };
-    TasksQuery.BeforePost = [this](TDataSet& tasks) { Lookup().TaskBeforePost(tasks); };
+    TasksQuery.BeforePost = [this](TDataSet& tasks) {
+        Lookup().TaskBeforePost(tasks);
+        // The grid's post (a row change, leaving it) becomes the engine's, which posts the row itself.
+        if (!savingTask_) SaveTaskRow();
+    };
     TasksQuery.BeforeDelete = [this](TDataSet& tasks) { Lookup().TaskBeforeDelete(tasks); };
-    TasksQuery.AfterPost = [this](TDataSet&) { TaskAfterPost(); };
+    // A dropped edit's record must not describe the next row edited.
+    TasksQuery.AfterCancel = [this](TDataSet&) { TaskRecordBeforeEdit.reset(); };
     TasksQuery.AfterOpen = [](TDataSet& tasks) {
         for (const char* name : {"StartDate", "DueDate", "CompletedDate"})
             tasks.FieldByName(QString::fromLatin1(name)).SetDisplayFormat(QStringLiteral("mmm d yyyy"));
@@ -310,16 +317,39 @@ void TMainTaskLists::TasksGridFieldChanged(TField* field) {
     TasksGrid->InvalidateCurrentRow();
 }
 
-void TMainTaskLists::TaskAfterPost() {
-    TTaskRecord posted;
-    posted.DataSet = &TasksQuery;
-    posted.Load();
-    const QString description = posted.DescribeChanges(TaskRecordBeforeEdit.get());
-    if (!description.isEmpty())
-        data_.AddTaskHistory(posted.TaskId,
-                             TaskRecordBeforeEdit ? data::HistoryCode::TaskModified : data::HistoryCode::TaskCreated,
-                             data_.CurrentUserId(), description);
+void TMainTaskLists::SaveTaskRow() {
+    // A row edited since it was read is described against it (Modified); a new one as what it holds (Created).
+    const data::TaskState state = TaskRecordBeforeEdit ? data::TaskState::Existing : data::TaskState::New;
+    const data::TaskEntry entry = data::TaskEntry::Take(TasksQuery);
+    savingTask_ = true;
+    try {
+        // A task made in the list belongs to no booking.
+        data_.Engine().SaveTask(TasksQuery, state, 0, TaskRecordBeforeEdit.get());
+    } catch (...) {
+        savingTask_ = false;
+        RestorePendingTask(entry);
+        throw;
+    }
+    savingTask_ = false;
     TaskRecordBeforeEdit.reset();
+}
+
+void TMainTaskLists::RestorePendingTask(const data::TaskEntry& entry) {
+    // The write transaction was rolled back: the list reads what is stored, and the typed values go back into a
+    // pending row for another try. The before-edit record stays, to describe that try.
+    std::unique_ptr<TTaskRecord> beforeEdit = std::move(TaskRecordBeforeEdit);
+    fieldChangedAttached_ = false;
+    try {
+        if (Editing(TasksQuery)) TasksQuery.Cancel();
+        TasksQuery.Requery();
+        const int taskId = entry.TaskId(TasksQuery);
+        const bool found = taskId > 0 && TasksQuery.Locate(QStringLiteral("TaskId"), taskId);
+        TaskRecordBeforeEdit = std::move(beforeEdit);
+        entry.PutBack(TasksQuery, found);
+    } catch (const std::exception&) {
+        // The file cannot be read now; the caller's message says why.
+    }
+    fieldChangedAttached_ = true;
 }
 
 void TMainTaskLists::PostPendingTask() {

@@ -25,6 +25,10 @@ class TwwCustomDrawGridCellInfo;
 class TCanvas;
 struct TMainWindowServices;
 
+namespace data {
+struct TaskEntry;
+}
+
 class TMainTaskLists {
 public:
     TMainTaskLists(TMainForm& form, TData& data, const TMainWindowServices& services);
@@ -66,7 +70,10 @@ public:
 private:
     bool OnTasksTab() const;
     bool Completed();
-    void TaskAfterPost();
+    // The pending row and its History row stored as one change through the booking engine, in place of the
+    // dataset's own post; when that fails both stay as they were and the row stays pending as typed.
+    void SaveTaskRow();
+    void RestorePendingTask(const data::TaskEntry& entry);
     // Shows the booking in the booking window; false when it no longer exists (the message shown).
     void ShowBookingOf(int bookingId);
     TSQLData& Lookup();
@@ -76,4 +83,6 @@ private:
     const TMainWindowServices& services_;
     std::unique_ptr<TSQLData> ownLookup_;
     bool fieldChangedAttached_ = true;
+    // While the engine posts the row itself.
+    bool savingTask_ = false;
 };

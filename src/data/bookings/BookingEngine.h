@@ -94,6 +94,12 @@ struct BookingSave {
     QList<qint32> Declined;
 };
 
+// What became of a commit of staged change sets after a review: Saved, or PartlySaved with why.
+struct StagedCommit {
+    SaveResult Result = SaveResult::Saved;
+    QString CommitError;
+};
+
 struct BookingSaveOutcome {
     SaveResult Result = SaveResult::Refused;
     // Per id of the request, its result record.
@@ -177,9 +183,9 @@ public:
     // transaction: each staged, checked for overlaps and given its History row, then committed, or kept staged
     // for review. A failure raises after everything staged has gone (ETransWriteError: a write of the commit).
     BookingSaveOutcome SaveBookings(const BookingSave& request);
-    // After a review: both change sets committed, then also run, in one write transaction of their own. Answers
-    // CommitTrans's result; ETransWriteError and other failures raise with the sets as they were.
-    bool CommitStaged(const std::function<void()>& also = {});
+    // After a review: both change sets committed, then also run, in one write transaction of their own.
+    // ETransWriteError and other failures raise with the sets as they were.
+    StagedCommit CommitStaged(const std::function<void()>& also = {});
     // Ends both change sets with their staged rows deleted, in one write transaction; when that fails they end
     // anyway (the rows count for nobody once this program ends).
     void RollbackStaged();
@@ -194,7 +200,9 @@ public:
 
     // The rows both change sets have staged, taken before a commit that may fail and change the sets.
     StagedRows StagedRowsOfSets() const;
-    // Deletes those staged rows in one write transaction and ends both change sets.
+    // Deletes those staged rows in one write transaction, ends both change sets and reads the tables again. When
+    // the delete fails the sets end all the same and it raises: the rows are this program's own staged rows, which
+    // its next save takes out (and which count for nobody once it ends).
     void RemoveStagedRows(const StagedRows& rows);
     // Makes the booking the head of its own group when it has none (inside the caller's write transaction).
     void HeadOwnGroup(int bookingId);

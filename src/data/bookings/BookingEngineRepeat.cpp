@@ -58,15 +58,22 @@ StagedRows BookingEngine::StagedRowsOfSets() const {
 }
 
 void BookingEngine::RemoveStagedRows(const StagedRows& rows) {
-    {
+    // Their working rows are gone, or stay for the next save: the sets end without touching the tables.
+    const auto endSets = [this] {
+        tables_.BookingsTrans->Discard();
+        tables_.HistoryTrans->Discard();
+        ReadTablesAgain();
+    };
+    try {
         WriteTransaction discard(connection_);
         DeleteStagedIds(connection_, QStringLiteral("History"), QStringLiteral("HistoryId"), rows.History);
         DeleteStagedIds(connection_, QStringLiteral("Bookings"), QStringLiteral("BookingId"), rows.Bookings);
         discard.Commit();
+    } catch (...) {
+        endSets();
+        throw;
     }
-    // Their working rows are gone: this only ends the sets.
-    tables_.BookingsTrans->RollbackTrans();
-    tables_.HistoryTrans->RollbackTrans();
+    endSets();
 }
 
 void BookingEngine::StageSlots(RepeatRun& run) {

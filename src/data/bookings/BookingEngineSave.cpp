@@ -156,7 +156,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
     return result;
 }
 
-bool BookingEngine::CommitStaged(const std::function<void()>& also) {
+StagedCommit BookingEngine::CommitStaged(const std::function<void()>& also) {
     TTrans& bookings = *tables_.BookingsTrans;
     TTrans& history = *tables_.HistoryTrans;
     // A commit that fails half-way has emptied a set whose rows the rollback keeps staged.
@@ -164,11 +164,12 @@ bool BookingEngine::CommitStaged(const std::function<void()>& also) {
     const TTrans historyBefore = history;
     try {
         WriteTransaction transaction(connection_);
-        const bool applied = bookings.CommitTrans();
+        StagedCommit outcome;
+        if (!bookings.CommitTrans()) outcome = {SaveResult::PartlySaved, bookings.CommitError};
         history.CommitTrans();
         if (also) also();
         transaction.Commit();
-        return applied;
+        return outcome;
     } catch (...) {
         bookings = bookingsBefore;
         history = historyBefore;

@@ -511,6 +511,8 @@ void TDataSet::Post() {
     UpdateRecord();
     DataEvent(deCheckBrowseMode);
     Fire(BeforePost);
+    // A handler that stored the row itself (a post of its own inside a wider transaction) leaves nothing to post.
+    if (!IsEditState(state_)) return;
     CheckRequiredFields();
     InternalPost();
     const int row = cur_;

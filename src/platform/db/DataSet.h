@@ -130,6 +130,7 @@ public:
     TDataSetNotifyEvent BeforeOpen, AfterOpen;
     TDataSetNotifyEvent BeforeInsert, AfterInsert, OnNewRecord;
     TDataSetNotifyEvent BeforeEdit, AfterEdit;
+    // BeforePost may post the row itself (the post then ends there) or raise to keep the row pending.
     TDataSetNotifyEvent BeforePost, AfterPost;
     TDataSetNotifyEvent BeforeCancel, AfterCancel;
     TDataSetNotifyEvent BeforeDelete, AfterDelete;

@@ -2,6 +2,8 @@
 // and measured before anything is painted, since a painting printer no longer answers for its new page.
 #include "platform/print/QtPrintDriver.h"
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <cmath>
 
 namespace prn {
@@ -39,6 +42,23 @@ QString NextFileInFolder(const QString& folder, const QString& printerName) {
         const QString path = dir.filePath(QStringLiteral("%1 %2.pdf").arg(printerName).arg(n));
         if (!QFile::exists(path)) return path;
     }
+}
+
+// The file a document of the file printer goes to, asked for with the document's name in the user's documents
+// folder offered; Cancel stops the job without a message.
+QString AskForPdfFile(const QString& documentName) {
+    QString base = documentName.trimmed();
+    base.replace(QLatin1Char('/'), QLatin1Char('_'));
+    if (base.isEmpty()) base = QStringLiteral("Document");
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    TSaveDialog dialog(nullptr);
+    dialog.SetFilter(QStringLiteral("PDF files (*.pdf)|*.pdf"));
+    dialog.SetDefaultExt(QStringLiteral("pdf"));
+    dialog.SetFileName(QDir(folder).filePath(base + QStringLiteral(".pdf")));
+    dialog.SetOptions({ofHideReadOnly, ofEnableSizing, ofOverwritePrompt});
+    if (!dialog.Execute() || dialog.FileName().isEmpty()) Abort();
+    return dialog.FileName();
 }
 
 class QtPrintJob : public PrintJob {
@@ -110,11 +130,14 @@ std::unique_ptr<PrintJob> QtPrintDriver::StartDocument(const DeviceMode& mode, c
         reason = QStringLiteral("The printer %1 cannot be reached").arg(mode.PrinterName);
         return nullptr;
     }
+    const QString folder = catalog.OutputFolder();
+    const bool toFile = catalog.IsFilePrinter(mode.PrinterName);
+    QString fileName = outputFileName;
+    if (toFile && fileName.isEmpty() && folder.isEmpty()) fileName = AskForPdfFile(documentName);
     auto job = std::make_unique<QtPrintJob>(*capabilities, mode.PrinterName);
     QPrinter& printer = job->Printer();
-    const QString folder = catalog.OutputFolder();
-    if (folder.isEmpty()) printer.setPrinterName(mode.PrinterName);
-    if (!outputFileName.isEmpty()) printer.setOutputFileName(outputFileName);
+    if (folder.isEmpty() && !toFile) printer.setPrinterName(mode.PrinterName);
+    if (!fileName.isEmpty()) printer.setOutputFileName(fileName);
     else if (!folder.isEmpty()) printer.setOutputFileName(NextFileInFolder(folder, mode.PrinterName));
     if (capabilities->resolution > 0) printer.setResolution(capabilities->resolution);
     printer.setFullPage(true);
@@ -131,7 +154,8 @@ bool QtPrintDriver::ShowPropertiesDialog(DeviceMode& mode) {
     const std::optional<DriverCapabilities> capabilities = catalog.Capabilities(mode.PrinterName);
     if (!capabilities) return false;
     QPrinter printer(QPrinter::HighResolution);
-    if (catalog.OutputFolder().isEmpty()) printer.setPrinterName(mode.PrinterName);
+    if (catalog.OutputFolder().isEmpty() && !catalog.IsFilePrinter(mode.PrinterName))
+        printer.setPrinterName(mode.PrinterName);
     else printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageLayout(LayoutOf(mode, *capabilities));
     QPageSetupDialog dialog(&printer);

@@ -1,5 +1,5 @@
-// Reads printers, papers and limits from Qt's print support. Qt gives no bins on this system, so none are
-// listed (the engine then gives every printer its automatic bin).
+// Reads printers, papers and limits from Qt's print support, and adds the file printer. Qt gives no bins on this
+// system, so none are listed (the engine then gives every printer its automatic bin).
 #include "platform/print/QtPrinterCatalog.h"
 
 #include <QPageSize>
@@ -12,8 +12,32 @@ namespace prn {
 namespace {
 
 constexpr int kManyCopies = 9999;
+constexpr int kFilePrinterResolution = 1200;
 
 int TenthsOfMillimetre(qreal millimetres) { return int(std::lround(millimetres * 10.0)); }
+
+void AddCatalogPaper(DriverCapabilities& capabilities, const QPageSize& page) {
+    const QSizeF millimetres = page.size(QPageSize::Millimeter);
+    capabilities.paperNames.append(page.name());
+    capabilities.paperCodes.append(page.windowsId());
+    capabilities.paperSizes.append(
+        QSize(TenthsOfMillimetre(millimetres.width()), TenthsOfMillimetre(millimetres.height())));
+}
+
+// The common office papers and envelopes.
+DriverCapabilities FilePrinterCapabilities() {
+    DriverCapabilities capabilities;
+    for (const QPageSize::PageSizeId id :
+         {QPageSize::Letter, QPageSize::Legal, QPageSize::Executive, QPageSize::A3, QPageSize::A4, QPageSize::A5,
+          QPageSize::B5, QPageSize::Envelope10, QPageSize::EnvelopeDL})
+        AddCatalogPaper(capabilities, QPageSize(id));
+    capabilities.maxCopies = 1;
+    capabilities.colour = true;
+    capabilities.resolution = kFilePrinterResolution;
+    return capabilities;
+}
+
+bool SystemQueueExists(const QString& name) { return !QPrinterInfo::printerInfo(name).isNull(); }
 
 }  // namespace
 
@@ -21,22 +45,27 @@ QList<PrinterEntry> QtPrinterCatalog::Printers() const {
     QList<PrinterEntry> printers;
     for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
         printers.append({info.printerName(), !info.isRemote(), info.location()});
+    if (!SystemQueueExists(FilePrinterName())) printers.append({FilePrinterName(), true, QString()});
     return printers;
 }
 
-QString QtPrinterCatalog::DefaultPrinterName() const { return QPrinterInfo::defaultPrinterName(); }
+QString QtPrinterCatalog::DefaultPrinterName() const {
+    const QString name = QPrinterInfo::defaultPrinterName();
+    return name.isEmpty() ? FilePrinterName() : name;
+}
+
+bool QtPrinterCatalog::IsFilePrinter(const QString& printerName) const {
+    return printerName == FilePrinterName() && !SystemQueueExists(printerName);
+}
+
+QString FilePrinterName() { return QStringLiteral("Print to PDF"); }
 
 std::optional<DriverCapabilities> QtPrinterCatalog::Capabilities(const QString& printerName) const {
+    if (IsFilePrinter(printerName)) return FilePrinterCapabilities();
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull()) return std::nullopt;
     DriverCapabilities capabilities;
-    for (const QPageSize& page : info.supportedPageSizes()) {
-        const QSizeF millimetres = page.size(QPageSize::Millimeter);
-        capabilities.paperNames.append(page.name());
-        capabilities.paperCodes.append(page.windowsId());
-        capabilities.paperSizes.append(
-            QSize(TenthsOfMillimetre(millimetres.width()), TenthsOfMillimetre(millimetres.height())));
-    }
+    for (const QPageSize& page : info.supportedPageSizes()) AddCatalogPaper(capabilities, page);
     const QPrinter printer(info, QPrinter::HighResolution);
     // Qt tells only whether the printer makes the copies itself, not up to how many.
     capabilities.maxCopies = printer.supportsMultipleCopies() ? kManyCopies : 1;
@@ -46,6 +75,12 @@ std::optional<DriverCapabilities> QtPrinterCatalog::Capabilities(const QString& 
 }
 
 std::optional<DeviceDefaults> QtPrinterCatalog::Defaults(const QString& printerName) const {
+    if (IsFilePrinter(printerName)) {
+        // A PDF printer starts on the paper of the user's country.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        return DeviceDefaults{1, printer.pageLayout().pageSize().windowsId()};
+    }
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull()) return std::nullopt;
     DeviceDefaults defaults;

@@ -16,17 +16,23 @@ int TenthsToPixels(int tenths, int pixelsPerInch) {
 }  // namespace
 
 std::optional<DeviceMode> DefaultDeviceMode(const QString& printerName) {
-    const std::optional<DriverCapabilities> capabilities = CurrentPrinterCatalog().Capabilities(printerName);
+    const PrinterCatalog& catalog = CurrentPrinterCatalog();
+    const std::optional<DriverCapabilities> capabilities = catalog.Capabilities(printerName);
     if (!capabilities) return std::nullopt;
+    const DeviceDefaults defaults = catalog.Defaults(printerName).value_or(DeviceDefaults{});
     DeviceMode mode;
     mode.PrinterName = printerName;
     mode.dmFields = DM_ORIENTATION | DM_COPIES | DM_DUPLEX;
-    if (!capabilities->paperCodes.isEmpty()) {
+    mode.dmOrientation = defaults.orientation.value_or(DMORIENT_PORTRAIT);
+    std::optional<int> paperCode = defaults.paperCode;
+    if (!paperCode && !capabilities->paperCodes.isEmpty()) paperCode = capabilities->paperCodes.first();
+    if (paperCode) {
         mode.dmFields |= DM_PAPERSIZE;
-        mode.dmPaperSize = capabilities->paperCodes.first();
-        if (!capabilities->paperSizes.isEmpty()) {
-            mode.dmPaperWidth = capabilities->paperSizes.first().width();
-            mode.dmPaperLength = capabilities->paperSizes.first().height();
+        mode.dmPaperSize = *paperCode;
+        const qsizetype index = capabilities->paperCodes.indexOf(*paperCode);
+        if (index >= 0 && index < capabilities->paperSizes.size()) {
+            mode.dmPaperWidth = capabilities->paperSizes[index].width();
+            mode.dmPaperLength = capabilities->paperSizes[index].height();
         }
     }
     if (!capabilities->binCodes.isEmpty()) {

@@ -48,13 +48,8 @@ std::optional<DriverCapabilities> FakePrinterCatalog::Capabilities(const QString
 }
 
 std::optional<DeviceDefaults> FakePrinterCatalog::Defaults(const QString& printerName) const {
-    const std::optional<DriverCapabilities> capabilities = Capabilities(printerName);
-    if (!capabilities) return std::nullopt;
-    if (defaults_.contains(printerName)) return defaults_.value(printerName);
-    DeviceDefaults defaults;
-    defaults.orientation = 1;
-    if (!capabilities->paperCodes.isEmpty()) defaults.paperCode = capabilities->paperCodes.first();
-    return defaults;
+    if (!Capabilities(printerName)) return std::nullopt;
+    return defaults_.value(printerName);
 }
 
 void FakePrinterCatalog::SetFailing(const QString& name, bool failing) {

@@ -24,7 +24,7 @@ public:
     QString DefaultPrinterName() const override;
     std::optional<DriverCapabilities> Capabilities(const QString& printerName) const override;
     QString OutputFolder() const override { return outputFolder_; }
-    // Portrait on the printer's first paper unless set.
+    // Orientation and paper unset unless SetDefaults gave them.
     std::optional<DeviceDefaults> Defaults(const QString& printerName) const override;
     void SetDefaults(const QString& name, DeviceDefaults defaults) { defaults_[name] = defaults; }
 

@@ -52,7 +52,9 @@ public:
     // A folder that receives every printed document as a PDF file in place of the print system; empty when the
     // printers are real.
     virtual QString OutputFolder() const { return {}; }
-    // None when the printer cannot be asked.
+    // A printer that writes each document to a PDF file the user names when the job starts.
+    virtual bool IsFilePrinter(const QString& /*printerName*/) const { return false; }
+    // What DefaultDeviceMode starts the printer's device mode from. None when the printer cannot be asked.
     virtual std::optional<DeviceDefaults> Defaults(const QString& printerName) const = 0;
 };
 

@@ -58,6 +58,13 @@ void TForm::MissingControl(const QString& name) const {
 QString TForm::Caption() const { return windowTitle(); }
 void TForm::SetCaption(const QString& caption) { setWindowTitle(caption); }
 
+void TForm::EmbedIn(QWidget* parent, int left, int top) {
+    setParent(parent);
+    setWindowFlags(Qt::Widget);
+    move(left, top);
+    show();
+}
+
 int TForm::ClientWidth() const { return width(); }
 int TForm::ClientHeight() const { return height() - MenuHeight(); }
 

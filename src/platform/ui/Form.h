@@ -34,6 +34,8 @@ public:
 
     // The area below the menu bar that holds the form's controls.
     QWidget* ClientArea() const { return client_; }
+    // Places a form made as a window of its own inside a control of another window, as a frame.
+    void EmbedIn(QWidget* parent, int left, int top);
 
     QString Caption() const;
     void SetCaption(const QString& caption);

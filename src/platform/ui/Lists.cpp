@@ -32,6 +32,12 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
         connect(edit, &QLineEdit::textEdited, this,
                 [this] { ui::Dispatch(this, [this] { ui::Fire(OnChange, this); }); });
     }
+    SetMaxLength(maxLength_);
+}
+
+void TComboBox::SetMaxLength(int length) {
+    maxLength_ = length;
+    if (QLineEdit* edit = lineEdit()) edit->setMaxLength(length > 0 ? length : 32767);
 }
 
 void TComboBox::SetText(const QString& text) {

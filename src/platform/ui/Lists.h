@@ -31,6 +31,9 @@ public:
     int DropDownCount() const { return maxVisibleItems(); }
     void SetDropDownCount(int count) { setMaxVisibleItems(count); }
     bool DroppedDown() const { return droppedDown_; }
+    // The most characters the edit takes; 0: no limit.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int length);
 
     bool WantsKey(Word key, TShiftState shift) const override;
     void showPopup() override;
@@ -44,6 +47,7 @@ public:
 
 private:
     TComboBoxStyle style_ = csDropDown;
+    int maxLength_ = 0;
     ui::ComboStrings items_{*this};
     QPointer<QLineEdit> wiredEdit_;  // the edit whose keys and edits are routed here
     bool droppedDown_ = false;

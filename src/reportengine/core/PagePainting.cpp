@@ -3,6 +3,10 @@
 // raster operations to mask with.
 #include "reportengine/core/PagePainting.h"
 
+#include "reportengine/core/PaintTools.h"
+#include "reportengine/core/ppPlainText.h"
+#include "reportengine/core/ppUtilsFont.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -12,13 +16,7 @@ namespace reportengine {
 
 namespace {
 
-constexpr int kMaxTabStops = 100;
 constexpr quint32 kWhite = 0xFFFFFF;
-
-// Colours are stored blue-green-red, low byte red.
-QColor PaintColour(quint32 colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
-
-int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
 
 int PrinterPixelsFromScreen(int screenPixels, int axis, const PaintSurface& surface) {
     return int(ScreenPixelsToUnits(screenPixels, utPrinterPixels, axis, &surface));
@@ -28,120 +26,16 @@ int PixelsFromMMThousandths(int value, int axis, const PaintSurface& surface) {
     return int(ConvertFromMMThousandths(value, utPrinterPixels, axis, &surface));
 }
 
-QFont PaintFont(const TppDrawFont& drawFont) {
-    QFont font(drawFont.Name);
-    font.setPointSize(drawFont.Size);
-    font.setBold(drawFont.Style & fsBold);
-    font.setItalic(drawFont.Style & fsItalic);
-    font.setUnderline(drawFont.Style & fsUnderline);
-    font.setStrikeOut(drawFont.Style & fsStrikeOut);
-    return font;
-}
-
-Qt::PenStyle PaintPenStyle(TppPenStyle style) {
-    switch (style) {
-        case TppPenStyle::Dash: return Qt::DashLine;
-        case TppPenStyle::Dot: return Qt::DotLine;
-        case TppPenStyle::DashDot: return Qt::DashDotLine;
-        case TppPenStyle::DashDotDot: return Qt::DashDotDotLine;
-        case TppPenStyle::Clear: return Qt::NoPen;
-        default: return Qt::SolidLine;
-    }
-}
-
-Qt::BrushStyle PaintBrushStyle(TppBrushStyle style) {
-    switch (style) {
-        case TppBrushStyle::Clear: return Qt::NoBrush;
-        case TppBrushStyle::Horizontal: return Qt::HorPattern;
-        case TppBrushStyle::Vertical: return Qt::VerPattern;
-        case TppBrushStyle::FDiagonal: return Qt::FDiagPattern;
-        case TppBrushStyle::BDiagonal: return Qt::BDiagPattern;
-        case TppBrushStyle::Cross: return Qt::CrossPattern;
-        case TppBrushStyle::DiagCross: return Qt::DiagCrossPattern;
-        default: return Qt::SolidPattern;
-    }
-}
-
-// Where a tab moves the pen to, counted from the tab origin: the next stop beyond it; without stops every
-// eight average characters; past the last of several stops, one blank further.
-int NextTabStop(int position, const QList<int>& stops, const QFontMetrics& metrics) {
-    if (stops.isEmpty()) {
-        const int step = 8 * metrics.averageCharWidth();
-        return step > 0 ? (position / step + 1) * step : position;
-    }
-    if (stops.size() == 1 && stops.first() > 0) return (position / stops.first() + 1) * stops.first();
-    for (int stop : stops)
-        if (stop > position) return stop;
-    return position + metrics.horizontalAdvance(QLatin1Char(' '));
-}
-
-// Paints (when a painter is given) and measures a text with its tabs expanded from x; answers the width.
-int TabbedText(QPainter* painter, const QFontMetrics& metrics, int x, int baseline, const QString& text,
-               const QList<int>& stops) {
-    const QStringList parts = text.split(QLatin1Char('\t'));
-    int position = 0;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (painter && !parts[i].isEmpty()) painter->drawText(QPoint(x + position, baseline), parts[i]);
-        position += metrics.horizontalAdvance(parts[i]);
-        if (i + 1 < parts.size()) position = NextTabStop(position, stops, metrics);
-    }
-    return position;
-}
-
-// A line spread over the width by widening its inner blanks, the extra pixels given one each to the first
-// blanks as a driver does. A line without inner blanks is spread between its characters; blank lines are
-// painted as they are.
-void PaintJustifiedLine(QPainter& painter, const QFontMetrics& metrics, int x, int width, int baseline, QString line) {
-    const qsizetype first = std::find_if(line.cbegin(), line.cend(), [](QChar c) { return c != ' '; }) - line.cbegin();
-    if (first == line.size()) return;
-    qsizetype last = line.size() - 1;
-    while (line[last] == ' ') --last;
-    QString body = line.mid(first, last - first + 1);
-    if (!body.contains(QLatin1Char(' ')) && body.size() > 1) {
-        QString spaced;
-        for (qsizetype i = 0; i < body.size(); ++i) spaced += (i ? QStringLiteral(" ") : QString()) + body[i];
-        body = spaced;
-    }
-    const QStringList words = body.split(QLatin1Char(' '));
-    const int blanks = int(words.size()) - 1;
-    const int lead = metrics.horizontalAdvance(line.left(first));
-    const int extra = blanks > 0 ? width - lead - metrics.horizontalAdvance(body) : 0;
-    const int blank = metrics.horizontalAdvance(QLatin1Char(' '));
-    int position = x + lead;
-    for (int i = 0; i < int(words.size()); ++i) {
-        if (!words[i].isEmpty()) painter.drawText(QPoint(position, baseline), words[i]);
-        position += metrics.horizontalAdvance(words[i]);
-        if (i < blanks) position += blank + extra / blanks + (i < extra % blanks ? 1 : 0);
-    }
-}
-
-bool JustifiesLine(const TppDrawText& text, const QString& line) {
-    if (text.TextAlignment() != taFullJustified) return false;
-    if (!line.contains(LineBreakMarkup())) return true;
-    if (!text.ForceJustifyLastLine) return false;
-    QString trimmed = line;
-    trimmed.remove(LineBreakMarkup());
-    return trimmed.trimmed().contains(QLatin1Char(' '));
-}
-
 }  // namespace
 
-QString LineBreakMarkup() { return QStringLiteral("$") + QChar(0xB6); }
-
 QList<int> ConvertTabStops(const TStrings& positions, const PaintSurface& surface) {
-    QList<int> stops;
-    for (int i = 0; i < positions.Count() && stops.size() < kMaxTabStops; ++i) {
-        bool number = false;
-        const int value = positions.Get(i).trimmed().toInt(&number);
-        if (number) stops.append(PixelsFromMMThousandths(value, kHorizontal, surface));
-    }
-    return stops;
+    return TppPlainText::ConvertTabStops(utPrinterPixels, positions, &surface);
 }
 
 void PaintText(PaintSurface& surface, TppDrawText& text) {
     QPainter& painter = surface.Painter;
     const QList<int> stops = text.IsMemo ? ConvertTabStops(text.TabStopPositions(), surface) : QList<int>();
-    const QFont font = PaintFont(text.Font);
+    const QFont font = ToQFont(text.Font);
     painter.setFont(font);
     const QFontMetrics metrics(font, painter.device());
     const int lineHeight = metrics.height() + (text.IsMemo ? PixelsFromMMThousandths(text.Leading, kVertical, surface)
@@ -149,48 +43,17 @@ void PaintText(PaintSurface& surface, TppDrawText& text) {
 
     QRect box(QPoint(text.DrawRectLeft, text.DrawRectTop), QPoint(text.DrawRectRight - 1, text.DrawRectBottom - 1));
     if (text.AutoSize && !text.WordWrap && !text.Text.isEmpty() && box.height() < lineHeight) box.setHeight(lineHeight);
-    QStringList lines;
-    if (text.WordWrap) {
-        for (int i = 0; i < text.WrappedText().Count(); ++i) lines.append(text.WrappedText().Get(i));
-    } else if (!text.Text.isEmpty()) {
-        lines.append(text.Text);
-    }
-    if (text.AutoSize) {
-        int widest = 0;
-        for (QString line : lines)
-            widest = std::max(widest, TabbedText(nullptr, metrics, 0, 0, line.remove(LineBreakMarkup()), stops));
-        if (widest != box.width()) {
-            if (text.Alignment() == taRightJustify) box.setLeft(box.right() + 1 - widest);
-            else if (text.Alignment() == taCenter)
-                box.moveLeft(box.left() + RoundHalfEven((box.width() - widest) / 2.0));
-            box.setWidth(widest);
-        }
-    }
+    const QStringList lines = TextLinesOf(text);
+    if (text.AutoSize) box = AutoSizedBox(text, box, WidestLine(lines, metrics, stops));
     if (!text.Transparent) painter.fillRect(box, PaintColour(text.Color));
 
     quint32 colour = text.Font.Color;
     if (!surface.Colour && colour != kWhite) colour = 0;
     painter.setPen(PaintColour(colour));
     int offset = 0;
-    for (QString line : lines) {
-        const QRect lineBox(QPoint(box.left(), box.top() + offset), box.bottomRight());
-        const bool justified = JustifiesLine(text, line);
-        line.remove(LineBreakMarkup());
-        const int baseline = lineBox.top() + metrics.ascent();
-        painter.save();
-        painter.setClipRect(lineBox);
-        if (justified) {
-            PaintJustifiedLine(painter, metrics, lineBox.left(), lineBox.width(), baseline, line);
-        } else {
-            const int width = TabbedText(nullptr, metrics, 0, 0, line, stops);
-            int x = lineBox.left();
-            if (text.TextAlignment() == taRightJustified) x = lineBox.right() + 1 - width;
-            else if (text.TextAlignment() == taCentered)
-                x = lineBox.left() + RoundHalfEven((lineBox.width() - width) / 2.0 - 0.5);
-            if (text.IsMemo) TabbedText(&painter, metrics, x, baseline, line, stops);
-            else painter.drawText(QPoint(x, baseline), line);
-        }
-        painter.restore();
+    for (const QString& line : lines) {
+        PaintTextLine(painter, text, metrics, QRect(QPoint(box.left(), box.top() + offset), box.bottomRight()), line,
+                      stops, true);
         offset += lineHeight;
     }
     if (text.AutoSize) {

@@ -2,7 +2,7 @@
 // printer device paints its pages with it, and the screen's devices can do the same at their resolution.
 #pragma once
 
-#include "reportengine/core/ppDrwCmd.h"
+#include "reportengine/core/PaintTools.h"
 #include "reportengine/core/ppUtilsUnits.h"
 
 class QPainter;
@@ -34,8 +34,6 @@ void PaintLine(PaintSurface& surface, const TppDrawLine& line);
 // A transparent picture leaves its white pixels unpainted.
 void PaintImage(PaintSurface& surface, const TppDrawImage& image);
 
-// The two characters that end a paragraph's last wrapped line for full justification.
-QString LineBreakMarkup();
 // Tab stops in thousandths of a millimetre as device pixels of the surface; lines that are no number are
 // skipped and at most 100 stops are kept.
 QList<int> ConvertTabStops(const TStrings& positions, const PaintSurface& surface);

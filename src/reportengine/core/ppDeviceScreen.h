@@ -1,9 +1,63 @@
-// TppScreenDevice: the screen output device that the viewer owns. The core keeps its job side (the device
-// name "Screen", non-final pages shown, its own copy of the last page shown); the viewer draws that page.
+// TppScreenDevice: the screen output device. It keeps a copy of the page on display, renders it at the zoom its
+// viewer asks for into an image and tells the viewer what happened; the viewer (a window, supplied by the viewer
+// library through IppScreenViewer) shows that image. A device without viewer renders pages off screen at 100 %.
 #pragma once
 
 #include "reportengine/core/ppDeviceClasses.h"
 #include "reportengine/core/ppDeviceOutput.h"
+#include "reportengine/core/ppDrwCmd.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <functional>
+
+class QFontMetrics;
+class QPainter;
+class TppProducer;
+
+namespace reportengine {
+// Engine events of the screen device and its viewer.
+enum ScreenEventId : int {
+    kEventNoData = 87,
+    kEventBeforePageDrawn = 92,
+    kEventAfterPageDrawn = 93,
+    kEventViewerPageChange = 94,
+    kEventViewerPrintStateChange = 95,
+    kEventViewerStatusChange = 96,
+    kEventViewerReset = 97,
+    kEventViewerMouseDown = 113
+};
+}  // namespace reportengine
+
+// What the screen device asks of the viewer that owns it.
+class IppScreenViewer {
+public:
+    virtual ~IppScreenViewer() = default;
+    virtual TppProducer* ViewedReport() const = 0;
+    virtual TppZoomSettingType ZoomSetting() const = 0;
+    virtual int ZoomPercentage() const = 0;
+    virtual QColor PageColor() const = 0;
+    // The room the page is shown in: the scroll box's client size.
+    virtual QSize ScrollBoxSize() const = 0;
+    virtual bool ScrollBoxShown() const = 0;
+    // Shows the scroll box with the window's updates held, runs prepare once it has its size, then repaints.
+    virtual void ShowScrollBox(const std::function<void()>& prepare) = 0;
+    virtual bool ViewerEnabled() const = 0;
+    // A page was rendered into the device's image.
+    virtual void PageRendered() = 0;
+    virtual void UpdateScrollBars() = 0;
+    virtual void RepaintPage() = 0;
+    // A new page is on display.
+    virtual void PageChanged() = 0;
+    virtual void StatusChanged() = 0;
+    // A job started (true), ended or was cancelled.
+    virtual void PrintStateChanged(bool started) = 0;
+    // Copies one part of the device's image straight onto the window, without a full repaint.
+    virtual void PaintDirect(const QRect& area) = 0;
+    // The publisher the device showed is being freed.
+    virtual void PublisherFreed() = 0;
+};
 
 class TppScreenDevice : public TppRasterDevice {
     REPORTENGINE_CLASS(TppScreenDevice)
@@ -15,17 +69,81 @@ public:
     QString DeviceName() const override { return DeviceClass().DeviceName(); }
     // A provisional page is shown as it is.
     bool NonFinalPageIsMessage() const override { return false; }
-    // Keeps a copy of each requested page that is no message page.
     void ReceivePage(TppPage& page) override;
     // A new job starts with an empty page.
     void StartJob() override;
+    void EndJob() override;
+    void Cancel() override;
+    void Reset() override;
+    void SetStatus(const QString& text) override;
+    bool DrawCommand(TppDrawCommand* command) override;
+    // Draws an updated command again, opaque, and copies it straight onto the viewer.
+    bool RedrawCommand(TppDrawCommand* command) override;
+    void Notify(TppCommunicator* communicator, int operation) override;
+    void EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params) override;
 
-    // The last page received for showing.
+    IppScreenViewer* Viewer() const { return viewer_; }
+    void SetViewer(IppScreenViewer* viewer) { viewer_ = viewer; }
+
+    // Navigation: each asks the publisher for the page unless the device is busy (or cancelled, for the first
+    // and last pages) or the page is already shown.
+    void FirstPage();
+    void LastPage();
+    void GotoPage(int pageNo);
+    int GetAbsolutePageNo() const;
+    // The page on display.
     TppPage& Page() { return *page_; }
+    TppPage* GetPage() { return page_.get(); }
+    void CancelReport();
+
+    // Lays the page out at the viewer's zoom, fills the image and draws the page's commands into it.
+    void RenderPage();
+    // The command's rectangle in the image's pixels.
+    void CalcDrawRect(TppDrawCommand& command) const;
+    // The first clickable command whose rectangle holds the point (edges included).
+    TppDrawCommand* FindClickable(int x, int y) const;
+
+    const QImage& Bitmap() const { return bitmap_; }
+    int CalculatedZoom() const { return calculatedZoom_; }
+    int PageLeft() const { return pageLeft_; }
+    int PageTop() const { return pageTop_; }
+    int PageWidth() const { return pageWidth_; }
+    int PageHeight() const { return pageHeight_; }
+    // The painter of the image while a page or command is drawn; draw commands that paint themselves use it.
+    QPainter* Canvas() const { return canvas_; }
 
 protected:
     ~TppScreenDevice() override;
 
 private:
+    // The page's size in screen pixels at 100 %, rounded.
+    QSize PagePixels() const;
+    // Sizes the image and the page inside it by the zoom setting.
+    void CalcZoom();
+    void PrepareBitmap();
+    void DrawPageIntoBitmap();
+    QString PageStatusText(const TppPage& page) const;
+    bool Complete() const;
+
+    bool DrawText(TppDrawText& text);
+    void DrawShape(const TppDrawShape& shape);
+    void DrawLine(const TppDrawLine& line);
+    void DrawImage(const TppDrawImage& image);
+    // Switches the painter's font only when the command's differs from the one last set.
+    void SelectFont(const TppDrawFont& font, int height);
+
+    QPainter* canvas_ = nullptr;
     reportengine::EnginePtr<TppPage> page_;
+    QImage bitmap_;
+    int pageLeft_ = 0;
+    int pageTop_ = 0;
+    int pageHeight_ = 0;
+    int pageWidth_ = 0;
+    double hscale_ = 1.0;
+    double vscale_ = 1.0;
+    IppScreenViewer* viewer_ = nullptr;
+    int calculatedZoom_ = 100;
+    // The font last set on the painter, by the command's values and the pixel height used.
+    TppDrawFont selectedFont_;
+    int selectedHeight_ = 0;
 };

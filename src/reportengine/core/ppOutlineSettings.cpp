@@ -41,5 +41,5 @@ void TppOutlineSettings::SetCreateNode(bool value) {
 
 void TppOutlineSettings::NotifyParticipant() {
     if (!participant_ || (participant_->ComponentState() & (reportengine::csReading | reportengine::csLoading))) return;
-    if (auto* outline = dynamic_cast<IppOutlineParticipant*>(participant_)) outline->OutlineChanged();
+    if (auto* outline = dynamic_cast<IppOutlineParticipant*>(participant_)) outline->OutlineSettingsChanged();
 }

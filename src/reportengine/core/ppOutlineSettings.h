@@ -1,11 +1,31 @@
-// TppOutlineSettings: whether a report, subreport or group makes a node in the report's outline; a changed
-// setting reaches the participant through its outline interface.
+// TppOutlineSettings: whether a report, subreport or group makes a node in the report's outline, and the
+// interface through which a changed setting reaches that participant.
 #pragma once
 
 #include "reportengine/core/EngineComponent.h"
-#include "reportengine/core/ppViewerServices.h"
 
+#include <vector>
+
+class TppOutlineSettings;
 class TppRelative;
+
+// Implemented by the report, subreports and groups: the outline walks a report through it. A participant
+// answers none of the walk's questions until it has nested participants or settings of its own.
+class IppOutlineParticipant {
+public:
+    virtual ~IppOutlineParticipant() = default;
+    // The participants nested inside, in order.
+    virtual std::vector<IppOutlineParticipant*> GetOutlineChildren() { return {}; }
+    // The participant whose children hold this one, searched from the main report.
+    virtual IppOutlineParticipant* GetOutlineParent() { return nullptr; }
+    // The class of the node creator the outline makes for this participant; none: a report's.
+    virtual const reportengine::EngineClass* GetNodeCreatorClass() const { return nullptr; }
+    virtual TppOutlineSettings* GetOutlineSettings() { return nullptr; }
+    // A drill-down subreport that does not expand all its parts: the outline cannot follow its pages.
+    virtual bool IsUnexpandedDrillDown() const { return false; }
+    // One of the participant's outline settings changed.
+    virtual void OutlineSettingsChanged() = 0;
+};
 
 class TppOutlineSettings : public reportengine::EnginePersistent {
     REPORTENGINE_CLASS(TppOutlineSettings)

@@ -22,8 +22,8 @@ namespace reportengine {
 // The engine events of printables.
 enum PrintableEventId : int { kEventPrint = 32, kEventDrawCommandCreate = 84, kEventDrawCommandClick = 85 };
 
-// How a designer edits a component's default property: as text, or data-aware components from a field list.
-enum TppPropEditType : quint8 { kPropEditNone = 0, kPropEditText = 1, kPropEditFieldList = 2 };
+// How a designer edits a component's default property: as text, from a field list, or from a list of values.
+enum TppPropEditType : quint8 { kPropEditNone = 0, kPropEditText = 1, kPropEditFieldList = 2, kPropEditValueList = 4 };
 
 }  // namespace reportengine
 

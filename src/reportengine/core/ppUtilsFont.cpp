@@ -81,12 +81,14 @@ void TppFont::Assign(reportengine::EnginePersistent* source) {
     Changed();
 }
 
-QFont TppFont::ToQFont() const {
-    QFont font(value_.Name);
-    font.setPointSize(value_.Size);
-    font.setBold(value_.Style & fsBold);
-    font.setItalic(value_.Style & fsItalic);
-    font.setUnderline(value_.Style & fsUnderline);
-    font.setStrikeOut(value_.Style & fsStrikeOut);
+QFont TppFont::ToQFont() const { return reportengine::ToQFont(value_); }
+
+QFont reportengine::ToQFont(const TppDrawFont& drawFont) {
+    QFont font(drawFont.Name);
+    font.setPointSize(drawFont.Size);
+    font.setBold(drawFont.Style & fsBold);
+    font.setItalic(drawFont.Style & fsItalic);
+    font.setUnderline(drawFont.Style & fsUnderline);
+    font.setStrikeOut(drawFont.Style & fsStrikeOut);
     return font;
 }

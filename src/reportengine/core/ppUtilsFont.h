@@ -9,6 +9,11 @@
 #include <QString>
 #include <functional>
 
+namespace reportengine {
+// The font a painter or a measuring canvas takes for a draw font.
+QFont ToQFont(const TppDrawFont& font);
+}  // namespace reportengine
+
 class TppFont : public reportengine::EnginePersistent {
     REPORTENGINE_CLASS(TppFont)
 public:

@@ -1,24 +1,7 @@
-// The outline's node classes and the background print manager's slot.
+// The background print manager's slot.
 #include "reportengine/core/ppViewerServices.h"
 
 #include "reportengine/core/ppTypes.h"
-
-using reportengine::EngineClass;
-
-const EngineClass& TppOutlineNode::StaticClass() {
-    static const EngineClass cls(QStringLiteral("TppOutlineNode"), &TppCommunicator::StaticClass());
-    return cls;
-}
-
-const EngineClass& TppOutlineReportNodeCreator::StaticClass() {
-    static const EngineClass cls(QStringLiteral("TppOutlineReportNodeCreator"), &TppCommunicator::StaticClass());
-    return cls;
-}
-
-const EngineClass& TppOutlineGroupNodeCreator::StaticClass() {
-    static const EngineClass cls(QStringLiteral("TppOutlineGroupNodeCreator"), &TppCommunicator::StaticClass());
-    return cls;
-}
 
 namespace {
 

@@ -1,56 +1,12 @@
-// What the engine names of its viewer and extras: the outline's participant interface and node classes, and
-// the background print manager. The viewer's library supplies the real ones; the engine core links none of it.
+// What the engine names of its viewer and extras: the preview's viewer and the background print manager, which
+// the viewer's library supplies; the engine core links none of it.
 #pragma once
 
 #include "platform/rtl/ServiceSlot.h"
 #include "reportengine/core/ppComm.h"
 #include "reportengine/core/ppTypes.h"
 
-#include <vector>
-
-class TppOutlineSettings;
 class TppPageRequest;
-
-// A report, subreport or group as the outline walks it.
-class IppOutlineParticipant {
-public:
-    virtual ~IppOutlineParticipant() = default;
-    virtual std::vector<IppOutlineParticipant*> GetOutlineChildren() = 0;
-    // The participant whose children hold this one, searched from the main report.
-    virtual IppOutlineParticipant* GetOutlineParent() = 0;
-    // The class of the node creator the outline makes for this participant.
-    virtual const reportengine::EngineClass& GetNodeCreatorClass() const = 0;
-    virtual TppOutlineSettings* GetOutlineSettings() = 0;
-    virtual void OutlineChanged() = 0;
-};
-
-// The outline's node and node creator classes; the engine uses only their class references.
-class TppOutlineNode : public TppCommunicator {
-    REPORTENGINE_CLASS(TppOutlineNode)
-public:
-    explicit TppOutlineNode(reportengine::EngineComponent* owner) : TppCommunicator(owner) {}
-
-protected:
-    ~TppOutlineNode() override = default;
-};
-
-class TppOutlineReportNodeCreator : public TppCommunicator {
-    REPORTENGINE_CLASS(TppOutlineReportNodeCreator)
-public:
-    explicit TppOutlineReportNodeCreator(reportengine::EngineComponent* owner) : TppCommunicator(owner) {}
-
-protected:
-    ~TppOutlineReportNodeCreator() override = default;
-};
-
-class TppOutlineGroupNodeCreator : public TppCommunicator {
-    REPORTENGINE_CLASS(TppOutlineGroupNodeCreator)
-public:
-    explicit TppOutlineGroupNodeCreator(reportengine::EngineComponent* owner) : TppCommunicator(owner) {}
-
-protected:
-    ~TppOutlineGroupNodeCreator() override = default;
-};
 
 // The page viewer of a preview form, as the producer sets its zoom.
 class IppPreviewViewer {

@@ -21,28 +21,13 @@
 #include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/core/ppUtils.h"
 #include "reportengine/core/ppUtilsUnits.h"
-#include "reportengine/dialogs/ppMetaBitmap.h"
+#include "reportengine/dialogs/ppPrintOptions.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 
 namespace {
-
-// The names the setup offers that are printers: a list holding no printer besides the default counts as empty.
-QStringList PrintDialogPrinterNames(const TppPrinterSetup& setup) {
-    QStringList names = setup.PrinterNames();
-    names.removeAll(QStringLiteral("Screen"));
-    const bool installed =
-        std::any_of(names.begin(), names.end(), [](const QString& n) { return n != QStringLiteral("Default"); });
-    return installed ? names : QStringList();
-}
-
-QImage PrintDialogPicture(void (*draw)(TBitmap*)) {
-    TBitmap bitmap;
-    draw(&bitmap);
-    return bitmap.Image();
-}
 
 int PrintDialogTextWidth(const QWidget& control, const QString& text) {
     return QFontMetrics(control.font()).horizontalAdvance(QString(text).remove(QLatin1Char('&')));
@@ -148,8 +133,7 @@ TppPrintDialog::TppPrintDialog(QWidget* owner)
     SaveDialog1 = new TSaveDialog(this);
     SaveDialog1->SetDefaultExt(QStringLiteral("txt"));
     SaveDialog1->SetFilter(QStringLiteral("Text files|*.TXT|All files|*.*"));
-    collationImages_.Add(PrintDialogPicture(&TppMetaBitmap::DrawIntoBitmap<TppCollationBitmap>));
-    collationImages_.Add(PrintDialogPicture(&TppMetaBitmap::DrawIntoBitmap<TppNonCollationBitmap>));
+    AddCollationPictures(collationImages_);
     printerTypeImages_.Add(ui::StandardIcon(QStyle::SP_ComputerIcon).pixmap(16, 16).toImage());
     printerTypeImages_.Add(ui::StandardIcon(QStyle::SP_DriveNetIcon).pixmap(16, 16).toImage());
     CopiesUpDown = TppUpDown::CreateForEdit(*edtCopies);
@@ -349,31 +333,14 @@ void TppPrintDialog::RefreshPrinterTexts() {
 }
 
 void TppPrintDialog::FillPageRangeAndCopies() {
-    QString separator;
-    switch (PageRequest()->PageSetting()) {
-        case psPageList: separator = QStringLiteral(","); break;
-        case psPageRange: separator = QStringLiteral("-"); break;
-        case psSinglePage: rdbCurrentPage->SetChecked(true); break;
-        default: rdbAll->SetChecked(true); break;
-    }
-    if (!separator.isEmpty()) {
-        rdbPages->SetChecked(true);
-        QStringList pages;
-        const TStrings& list = PageRequest()->PageList();
-        for (int i = 0; i < list.Count(); ++i) pages << list.Strings(i).trimmed();
-        edtPageRange->SetText(pages.join(separator));
-    }
+    ShowPageRequest(*PageRequest(), *rdbAll, *rdbCurrentPage, *rdbPages, *edtPageRange);
     cbxPrintWhat->SetItemIndex(int(PageRequest()->PageRange()));
     edtCopies->SetText(QString::number(Printer->Copies()));
     cbxCollate->SetChecked(Printer->Collation());
     ShowCollation();
 }
 
-void TppPrintDialog::ShowCollation() {
-    TBitmap picture;
-    picture.SetImage(collationImages_.Image(cbxCollate->Checked() ? 0 : 1));
-    imgCollate->Picture().SetGraphic(&picture);
-}
+void TppPrintDialog::ShowCollation() { ShowCollationPicture(*imgCollate, collationImages_, cbxCollate->Checked()); }
 
 void TppPrintDialog::cbxCollateClick() {
     if (Printer) Printer->SetCollation(cbxCollate->Checked());
@@ -398,13 +365,7 @@ void TppPrintDialog::edtCopiesExit() {
     edtCopies->SetText(QString::number(ok ? copies : 1));
 }
 
-void TppPrintDialog::CopiesStep(TUDBtnType button) {
-    bool ok = false;
-    int copies = edtCopies->Text().toInt(&ok);
-    if (!ok) copies = 1;
-    if (button == btPrev && edtCopies->Text() != QStringLiteral("1")) edtCopies->SetText(QString::number(copies - 1));
-    if (button == btNext && edtCopies->Text() != QStringLiteral("999")) edtCopies->SetText(QString::number(copies + 1));
-}
+void TppPrintDialog::CopiesStep(TUDBtnType button) { StepCopies(*edtCopies, button); }
 
 void TppPrintDialog::SetUpPrintToFile() {
     cbxPrintToFileTypes->Items().Clear();
@@ -471,22 +432,7 @@ void TppPrintDialog::edtPrintToFileNameChange() {
 }
 
 // A page list that reads as no pages, or as numbers past any report, keeps the dialog open.
-bool TppPrintDialog::ValidatePages() {
-    TStringList pages;
-    try {
-        ParsePageList(edtPageRange->Text(), pages, true);
-    } catch (const EConvertError& e) {
-        MessageDlg(e.Message(), mtWarning, {mbOK});
-        return false;
-    }
-    if (pages.Count() == 0) {
-        MessageDlg(EngineText(32), mtWarning, {mbOK});
-        return false;
-    }
-    PageRequest()->SetPageList(pages);
-    PageRequest()->SetPageSetting(psPageList);
-    return true;
-}
+bool TppPrintDialog::ValidatePages() { return ReadPageList(edtPageRange->Text(), *PageRequest()); }
 
 // An existing file is replaced only when the user says so.
 bool TppPrintDialog::ValidateFile() {

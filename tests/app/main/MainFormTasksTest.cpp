@@ -26,6 +26,7 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ModalRunner.h"
+#include "support/FaultLoop.h"
 #include "support/TestEnvironment.h"
 #include "util/core/VersionHistory.h"
 
@@ -34,6 +35,8 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QImage>
+#include <QTest>
+#include <functional>
 
 namespace {
 
@@ -115,6 +118,18 @@ protected:
 
     static void Select(TMainForm& form, int taskId) {
         ASSERT_TRUE(form.TaskLists->TasksQuery.Locate(QStringLiteral("TaskId"), taskId));
+    }
+
+    // Task 1003's subject typed as "Rearranged", then leave() run while another program holds the write lock.
+    void EditWhileLocked(TMainForm& form, const std::function<void()>& leave) {
+        Select(form, 1003);
+        TADOQuery& tasks = form.TaskLists->TasksQuery;
+        tasks.Edit();
+        tasks.FieldByName(QStringLiteral("Subject")).SetAsString(QStringLiteral("Rearranged"));
+        fixture.Execute(QStringLiteral("BEGIN TRANSACTION"));
+        fixture.Execute(QStringLiteral("UPDATE Tasks SET Assignee = 'x' WHERE TaskId = 1000"));
+        leave();
+        fixture.Execute(QStringLiteral("ROLLBACK"));
     }
 
     static QString OrderLine(TMainForm& form) {
@@ -257,18 +272,101 @@ TEST_F(MainFormTasksTest, AnEditInTheListIsPostedOnLeavingAndDescribedInHistory)
 
 TEST_F(MainFormTasksTest, AnEditThatCannotBePostedStillLetsTheDatabaseClose) {
     auto form = Open();
-    Select(*form, 1003);
-    TADOQuery& tasks = form->TaskLists->TasksQuery;
-    tasks.Edit();
-    tasks.FieldByName(QStringLiteral("Subject")).SetAsString(QStringLiteral("Rearranged"));
-    // Another program holds the write lock, so the post fails.
-    fixture.Execute(QStringLiteral("BEGIN TRANSACTION"));
-    fixture.Execute(QStringLiteral("UPDATE Tasks SET Assignee = 'x' WHERE TaskId = 1000"));
-    form->CloseDatabase();
-    fixture.Execute(QStringLiteral("ROLLBACK"));
+    EditWhileLocked(*form, [&] { form->CloseDatabase(); });
     EXPECT_FALSE(form->DatabaseOpen());
     ASSERT_EQ(testing_env::Messages().Texts().size(), 1u);
     EXPECT_TRUE(task_db::TaskHistory(fixture).isEmpty());
+}
+
+// A task changed or added in the list and its History row are one change: whatever fails stores both or neither,
+// keeps the row pending as typed, and the next post stores it with one History row.
+TEST_F(MainFormTasksTest, EveryFaultInPostingARowOfTheListStoresTheTaskWithItsHistoryRowOrNothing) {
+    auto form = Open();
+    TADOQuery& tasks = form->TaskLists->TasksQuery;
+    using task_db::CountRows;
+    const QString stored = QStringLiteral("SELECT Count(*) FROM Tasks WHERE Subject = 'Book van'");
+    const QString history = QStringLiteral("SELECT Count(*) FROM History");
+    const QString withoutBooking = QStringLiteral(
+        "SELECT Count(*) FROM Tasks WHERE BookingId > 0 AND BookingId NOT IN (SELECT BookingId FROM Bookings)");
+    for (const bool isNew : {true, false}) {
+        SCOPED_TRACE(isNew ? "new task" : "changed task");
+        const auto typeEntry = [&] {
+            if (tasks.State() != dsBrowse) tasks.Cancel();
+            fixture.Execute(QStringLiteral("DELETE FROM Tasks WHERE TaskId > 1003"));
+            fixture.Execute(QStringLiteral("DELETE FROM History"));
+            fixture.Execute(QStringLiteral("UPDATE Tasks SET Subject = Null WHERE TaskId = 1003"));
+            tasks.Requery();
+            Select(*form, 1003);
+            if (isNew) tasks.Insert();
+            else tasks.Edit();
+            tasks.FieldByName(QStringLiteral("Subject")).SetAsString(QStringLiteral("Book van"));
+        };
+        const auto leaveRow = [&] { form->TaskLists->PostPendingTask(); };
+        const auto storedOnce = [&] {
+            EXPECT_EQ(CountRows(fixture, stored), 1);
+            const QStringList rows = task_db::TaskHistory(fixture);
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_TRUE(rows[0].startsWith(isNew ? QStringLiteral("7:") : QStringLiteral("8:1003:")))
+                << rows[0].toStdString();
+        };
+        int failures = 0;
+        testing_env::LoopOverFaults(typeEntry, leaveRow, [&](int n) {
+            SCOPED_TRACE(testing::Message() << "fault at point " << n);
+            EXPECT_EQ(CountRows(fixture, QStringLiteral("SELECT Count(*) FROM Tasks")),
+                      4 + (isNew ? CountRows(fixture, stored) : 0));
+            EXPECT_EQ(CountRows(fixture, withoutBooking), 0);
+            if (CountRows(fixture, stored) == 1) return storedOnce();
+            ++failures;
+            EXPECT_EQ(CountRows(fixture, history), 0);
+            ASSERT_EQ(tasks.State(), isNew ? dsInsert : dsEdit);
+            EXPECT_EQ(tasks.FieldByName(QStringLiteral("Subject")).AsString(), QStringLiteral("Book van"));
+            leaveRow();
+            storedOnce();
+        });
+        EXPECT_GT(failures, 1);
+    }
+}
+
+// Another program holding the write lock: leaving the edited row tells the user, stores nothing, and keeps the
+// edit for a later try.
+TEST_F(MainFormTasksTest, AnEditRefusedByTheLockIsToldAndKeptPending) {
+    auto form = Open();
+    // Down to the next row posts the edited one.
+    EditWhileLocked(*form, [&] { QTest::keyClick(form->TaskLists->TasksGrid, Qt::Key_Down); });
+    TADOQuery& tasks = form->TaskLists->TasksQuery;
+    ASSERT_EQ(testing_env::Messages().Texts().size(), 1u);
+    EXPECT_TRUE(testing_env::Messages().Texts()[0].contains(QStringLiteral("locked")))
+        << testing_env::Messages().Texts()[0].toStdString();
+    EXPECT_EQ(task_db::CountRows(fixture, QStringLiteral("SELECT Count(*) FROM Tasks WHERE Subject = 'Rearranged'")),
+              0);
+    EXPECT_TRUE(task_db::TaskHistory(fixture).isEmpty());
+    ASSERT_EQ(tasks.State(), dsEdit);
+    EXPECT_EQ(tasks.FieldByName(QStringLiteral("TaskId")).AsInteger(), 1003);
+    EXPECT_EQ(tasks.FieldByName(QStringLiteral("Subject")).AsString(), QStringLiteral("Rearranged"));
+
+    form->TaskLists->PostPendingTask();
+    EXPECT_EQ(task_db::CountRows(fixture, QStringLiteral("SELECT Count(*) FROM Tasks WHERE Subject = 'Rearranged'")),
+              1);
+    ASSERT_EQ(task_db::TaskHistory(fixture).size(), 1);
+    EXPECT_TRUE(task_db::TaskHistory(fixture)[0].startsWith(QStringLiteral("8:1003:")));
+}
+
+// An edit dropped in one row does not describe the change of the next row edited.
+TEST_F(MainFormTasksTest, ACancelledEditLeavesNoRecordForTheNextRow) {
+    auto form = Open();
+    TADOQuery& tasks = form->TaskLists->TasksQuery;
+    Select(*form, 1000);
+    tasks.Edit();
+    tasks.FieldByName(QStringLiteral("Subject")).SetAsString(QStringLiteral("Dropped"));
+    tasks.Cancel();
+    Select(*form, 1003);
+    tasks.Edit();
+    tasks.FieldByName(QStringLiteral("Assignee")).SetAsString(QStringLiteral("Kim"));
+    form->TaskLists->PostPendingTask();
+    const QStringList history = task_db::TaskHistory(fixture);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_TRUE(history[0].startsWith(QStringLiteral("8:1003:"))) << history[0].toStdString();
+    EXPECT_FALSE(history[0].contains(QStringLiteral("Subject"))) << history[0].toStdString();
 }
 
 TEST_F(MainFormTasksTest, TickingDoneCompletesTheTaskToday) {

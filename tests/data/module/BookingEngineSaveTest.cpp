@@ -1,5 +1,6 @@
 // The booking engine's save over the data module's tables, without a window: an edit's typed answers at the rule
 // that a change overlapping only its own original is accepted.
+#include "data/bookings/BookingBatch.h"
 #include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/module/DataModule.h"
@@ -29,7 +30,8 @@ protected:
     }
 
     // Moves the own booking to start to end through the engine, as the booking window's save does.
-    data::BookingSaveOutcome Move(TDateTime start, TDateTime end, const QList<qint32>& declined = {}) {
+    data::BookingSaveOutcome Move(TDateTime start, TDateTime end, const QList<qint32>& declined = {},
+                                  const QList<qint32>& ids = {}) {
         EXPECT_TRUE(data.BookingsTable.Locate(QStringLiteral("BookingId"), own));
         const std::unique_ptr<TBookingRecord> edited = data.NewBookingRecord(data.BookingsTable);
         edited->Load();
@@ -37,10 +39,11 @@ protected:
         edited->EndTime = TimeOf(end);
         edited->StartTimeChanged = edited->EndTimeChanged = true;
         data::BookingSave request;
-        request.Ids = {own};
+        request.Ids = ids.isEmpty() ? QList<qint32>{own} : ids;
         request.Edited = edited.get();
         request.BookingId = own;
         request.Declined = declined;
+        request.ReviewRefusals = ids.size() > 1;
         return data.Engine().SaveBookings(request);
     }
 
@@ -92,4 +95,77 @@ TEST_F(BookingEngineSaveTest, AChangeLeftOutOfTheCommitIsPartlySavedWithItsReaso
     ASSERT_EQ(outcome.Result, data::SaveResult::PartlySaved);
     EXPECT_FALSE(outcome.CommitError.isEmpty());
     EXPECT_EQ(outcome.CommitError, data.BookingsTrans.CommitError);
+}
+
+// A reviewed group's commit answers for itself: a member deleted meanwhile leaves it PartlySaved with why.
+TEST_F(BookingEngineSaveTest, AReviewedCommitMissingADeletedMemberIsPartlySavedWithItsReason) {
+    // The own booking moved onto the other's period is refused; the other, moved within its own, is kept staged.
+    const data::BookingSaveOutcome staged = Move(At(5, 10), At(5, 11), {}, {own, other});
+    ASSERT_EQ(staged.Result, data::SaveResult::Review);
+    data.ADOConnection.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = %1").arg(other));
+    const data::StagedCommit commit = data.Engine().CommitStaged();
+    EXPECT_EQ(commit.Result, data::SaveResult::PartlySaved);
+    EXPECT_TRUE(commit.CommitError.contains(QString::number(other))) << commit.CommitError.toStdString();
+    EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(),
+                                  QStringLiteral("SELECT Count(*) FROM Bookings WHERE Trans <> 0")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(), QStringLiteral("SELECT Count(*) FROM History")),
+              QStringList{QStringLiteral("0")});
+}
+
+namespace {
+
+// A new booking of resource 1 from start to end, on the module's Bookings table.
+std::unique_ptr<TBookingRecord> NewRecord(TData& module, TDateTime start, TDateTime end) {
+    std::unique_ptr<TBookingRecord> record = module.NewBookingRecord(module.BookingsTable);
+    record->ResourceId = 1;
+    record->Owner = module.CurrentUserId();
+    record->StartDate = DateOf(start);
+    record->StartTime = TimeOf(start);
+    record->EndDate = DateOf(end);
+    record->EndTime = TimeOf(end);
+    record->Client = QStringLiteral("Smith");
+    return record;
+}
+
+// The booking saved through the engine as the booking window saves a new one.
+data::BookingSaveOutcome SaveNewBooking(TData& module, TDateTime start, TDateTime end) {
+    TADOTable& table = module.BookingsTable;
+    table.Insert();
+    NewRecord(module, start, end)->Save(false);
+    const std::unique_ptr<TBookingRecord> edited = module.NewBookingRecord(table);
+    edited->Load();
+    data::BookingSave request;
+    request.Ids = {static_cast<qint32>(table.FieldByName(QStringLiteral("BookingId")).AsInteger())};
+    request.Edited = edited.get();
+    return module.Engine().SaveBookings(request);
+}
+
+}  // namespace
+
+// A save that writes nothing gives its new id back to the counter, and another program may then save a booking under
+// it: whatever this program clears afterwards (a review cancelled, its next save) leaves that booking alone and
+// leaves nothing staged.
+TEST_F(BookingEngineSaveTest, AnIdGivenBackByARefusedSaveIsAnotherProgramsAndNothingOfOursTakesItsRow) {
+    const data::BookingSaveOutcome refused = SaveNewBooking(data, At(5, 9, 30), At(5, 10, 45));
+    ASSERT_EQ(refused.Result, data::SaveResult::Refused);
+    TData another;
+    ASSERT_TRUE(another.ConnectDatabase(DatabasePath(), {}));
+    const auto batch = another.BeginBookingBatch();
+    const qint32 theirs = batch->Add(*NewRecord(another, At(6, 11), At(6, 12))).BookingId;
+    batch->Commit();
+    ASSERT_EQ(theirs, refused.BookingId);
+
+    // Both moved onto the other's period: the own one is refused, the other's staged for review, then dropped.
+    ASSERT_EQ(Move(At(5, 10), At(5, 11), {}, {own, other}).Result, data::SaveResult::Review);
+    data.Engine().RollbackStaged();
+    ASSERT_EQ(SaveNewBooking(data, At(6, 9), At(6, 10)).Result, data::SaveResult::Saved);
+
+    const auto count = [this](const QString& condition) {
+        return data_test::RowTexts(data.ADOConnection.Engine(),
+                                   QStringLiteral("SELECT Count(*) FROM Bookings WHERE ") + condition);
+    };
+    EXPECT_EQ(count(QStringLiteral("BookingId = %1 AND Trans = 0").arg(theirs)), QStringList{"1"});
+    EXPECT_EQ(count(QStringLiteral("Trans <> 0")), QStringList{"0"});
+    EXPECT_EQ(count(QStringLiteral("1 = 1")), QStringList{"4"});
 }

@@ -59,4 +59,10 @@ inline QStringList TaskHistory(TADOConnection& connection) {
     return history;
 }
 
+// The first column of the first row a query answers (a count); -1 without a row.
+inline int CountRows(TADOConnection& connection, const QString& sql) {
+    const auto rows = connection.Engine().Prepare(sql);
+    return rows->Step() ? rows->Value(0).toInt() : -1;
+}
+
 }  // namespace task_db

@@ -63,6 +63,16 @@ TEST(DeviceMode, DefaultsFromThePrinterAndMeasuresItsPaperTurnedForLandscape) {
     custom.dmFields |= DM_PAPERWIDTH | DM_PAPERLENGTH;
     EXPECT_EQ(PaperSizeTenths(custom, laser), QSize(2000, 1500));
     EXPECT_FALSE(DefaultDeviceMode("Nowhere"));
+
+    // The printer's own default paper and orientation come first.
+    DeviceDefaults own;
+    own.paperCode = 9;
+    own.orientation = DMORIENT_LANDSCAPE;
+    catalog->SetDefaults("Office Laser", own);
+    const DeviceMode landscapeA4 = *DefaultDeviceMode("Office Laser");
+    EXPECT_EQ(landscapeA4.dmPaperSize, 9);
+    EXPECT_EQ(landscapeA4.dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(QSize(landscapeA4.dmPaperWidth, landscapeA4.dmPaperLength), QSize(2100, 2970));
 }
 
 TEST_F(PrintDriverTest, PagesTakeTheirOwnLayoutAndTheTitleMeasuredBeforePainting) {

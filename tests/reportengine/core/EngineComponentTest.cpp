@@ -2,6 +2,7 @@
 #include "EngineTestClasses.h"
 #include "platform/rtl/Exceptions.h"
 #include "reportengine/core/LoadingScope.h"
+#include "reportengine/core/ppCtrls.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,8 @@ TEST(EngineComponent, FreeNotificationTellsBothWays) {
 }
 
 TEST(EngineComponent, ClassesAreCreatedByName) {
+    // The engine's own label steps aside while the test's class takes its name.
+    reportengine::UnregisterClass(TppLabel::StaticClass());
     reportengine::RegisterClass(TestLabel::StaticClass());
     const reportengine::EngineClass* cls = reportengine::FindClass("tpplabel");
     ASSERT_EQ(cls, &TestLabel::StaticClass());
@@ -68,6 +71,7 @@ TEST(EngineComponent, ClassesAreCreatedByName) {
     EXPECT_EQ(form->Components(0), made);
     reportengine::UnregisterClass(TestLabel::StaticClass());
     EXPECT_EQ(reportengine::FindClass("TppLabel"), nullptr);
+    reportengine::RegisterClass(TppLabel::StaticClass());
 }
 
 TEST(EngineComponent, PublishedMethodsAndEventPropertiesBindByName) {

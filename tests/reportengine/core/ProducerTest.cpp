@@ -134,7 +134,7 @@ protected:
     QStringList log_;
 };
 
-TEST_F(ProducerFixture, ModalPreviewPrintsEveryPageToTheViewerAndEndsWhenTheFormCloses) {
+TEST_F(ProducerFixture, ModalPreviewPrintsTheFirstPageToTheViewerAndEndsWhenTheFormCloses) {
     TppScreenDevice* screen = nullptr;
     report_->OnPreviewFormCreate = [&](EngineObject*) {
         screen = static_cast<TestPreviewer*>(report_->PreviewForm())->Screen();
@@ -145,7 +145,8 @@ TEST_F(ProducerFixture, ModalPreviewPrintsEveryPageToTheViewerAndEndsWhenTheForm
 
     EXPECT_EQ(report_->PreviewForm(), nullptr);
     EXPECT_FALSE(report_->Producing());
-    EXPECT_EQ(Count(QStringLiteral("event 98")), 3);
+    // A preview asks for its first page only; the viewer asks for more as the user pages.
+    EXPECT_EQ(Count(QStringLiteral("event 98")), 1);
     EXPECT_EQ(Count(QStringLiteral("event 1")), 1);
     // AfterPrint comes with the closing form, after the last page, and the job itself fires nothing more.
     ASSERT_EQ(Count(QStringLiteral("AfterPrint")), 1);

@@ -19,13 +19,7 @@ namespace {
 class OutlinePart : public TppRelative, public IppOutlineParticipant {
 public:
     OutlinePart() : TppRelative(nullptr) {}
-    std::vector<IppOutlineParticipant*> GetOutlineChildren() override { return {}; }
-    IppOutlineParticipant* GetOutlineParent() override { return nullptr; }
-    const reportengine::EngineClass& GetNodeCreatorClass() const override {
-        return TppOutlineReportNodeCreator::StaticClass();
-    }
-    TppOutlineSettings* GetOutlineSettings() override { return nullptr; }
-    void OutlineChanged() override { ++notices; }
+    void OutlineSettingsChanged() override { ++notices; }
     int notices = 0;
 };
 

@@ -36,9 +36,9 @@ TEST(EngineNames, UniqueComponentName) {
     };
     for (const Case& c : cases) {
         reportengine::EnginePtr<reportengine::EngineComponent> form(new reportengine::EngineComponent(nullptr));
-        for (const char* name : c.labels) (new TppLabel(form.get()))->SetName(QString::fromUtf8(name));
-        for (const char* name : c.shapes) (new TppShape(form.get()))->SetName(QString::fromUtf8(name));
-        reportengine::EnginePtr<TppLabel> added(new TppLabel(nullptr));
+        for (const char* name : c.labels) (new NamedLabel(form.get()))->SetName(QString::fromUtf8(name));
+        for (const char* name : c.shapes) (new NamedShape(form.get()))->SetName(QString::fromUtf8(name));
+        reportengine::EnginePtr<NamedLabel> added(new NamedLabel(nullptr));
         EXPECT_EQ(GetUniqueComponentName(form.get(), QStringLiteral("Label"), added.get()),
                   QString::fromUtf8(c.expected))
             << c.expected;
@@ -47,8 +47,8 @@ TEST(EngineNames, UniqueComponentName) {
 
 TEST(EngineNames, DerivedClassesCountTheComponentItselfDoesNot) {
     reportengine::EnginePtr<reportengine::EngineComponent> form(new reportengine::EngineComponent(nullptr));
-    (new TppBoldLabel(form.get()))->SetName(QStringLiteral("Label1"));
-    auto* self = new TppLabel(form.get());
+    (new NamedBoldLabel(form.get()))->SetName(QStringLiteral("Label1"));
+    auto* self = new NamedLabel(form.get());
     self->SetName(QStringLiteral("Label2"));
     EXPECT_EQ(GetUniqueComponentName(form.get(), QStringLiteral("Label"), self), QStringLiteral("Label2"));
     EXPECT_EQ(GetUniqueComponentName(nullptr, QStringLiteral("Label"), self), QStringLiteral("Label"));

@@ -1,0 +1,103 @@
+// The picture components: TppCustomImage (placement of a picture in its rectangle), TppImage (a picture kept in
+// the report) and TppDBImage (a picture read from a pipeline field or from a file a field names), with the
+// registry of graphic kinds by type name that decodes a field's bytes.
+#pragma once
+
+#include "reportengine/core/ppCtrls.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QStringList>
+#include <functional>
+
+namespace reportengine {
+
+// Decodes the bytes of a picture of one kind; a null image when they are not one.
+using GraphicDecoder = std::function<QImage(const QByteArray&)>;
+// Adds the kind or replaces its decoder. "Bitmap", "Icon" and "MetaFile" are there from the start; "JPEG"
+// once the program registers its JPEG decoder.
+void RegisterGraphicClass(const QString& name, GraphicDecoder decoder);
+// The decoder of a kind, compared without regard to case; false when none is registered.
+bool GraphicClassByName(const QString& name, GraphicDecoder& decoder);
+QStringList GraphicClassNames();
+
+}  // namespace reportengine
+
+class TppCustomImage : public TppCustomComponent {
+    REPORTENGINE_CLASS(TppCustomImage)
+public:
+    explicit TppCustomImage(reportengine::EngineComponent* owner);
+
+    virtual const QImage& GetPicture() { return picture_; }
+    virtual void SetPicture(const QImage& value);
+    // The picture changed: an AutoSize image takes its size, and devices get a new image name.
+    virtual void PictureChanged();
+
+    bool Center() const { return center_; }
+    void SetCenter(bool value);
+    bool MaintainAspectRatio() const { return maintainAspectRatio_; }
+    void SetMaintainAspectRatio(bool value);
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool value);
+    bool DirectDraw() const { return directDraw_; }
+    void SetDirectDraw(bool value);
+    int ImageID() const { return imageId_; }
+
+    void SetAutoSize(bool value) override;
+    void SetTransparent(bool value) override;
+    bool SupportsColor() const override { return false; }
+    bool SupportsFontColor() const override { return false; }
+    QString GetCaption() override;
+    void ResetOverFlow() override;
+    void PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) override;
+
+protected:
+    ~TppCustomImage() override;
+    QImage& Picture() { return picture_; }
+
+private:
+    bool center_ = true;
+    bool maintainAspectRatio_ = false;
+    QImage picture_;
+    bool stretch_ = false;
+    bool directDraw_ = false;
+    int imageId_ = 0;
+};
+
+class TppImage : public TppCustomImage {
+    REPORTENGINE_CLASS(TppImage)
+public:
+    explicit TppImage(reportengine::EngineComponent* owner);
+
+protected:
+    ~TppImage() override;
+};
+
+class TppDBImage : public TppCustomImage {
+    REPORTENGINE_CLASS(TppDBImage)
+public:
+    explicit TppDBImage(reportengine::EngineComponent* owner);
+
+    bool IsDataAware() const override { return true; }
+    QString GetDescription() override;
+    // Reads the picture of the current record first.
+    const QImage& GetPicture() override;
+    void PictureChanged() override {}
+    void SetDataField(const QString& value) override;
+
+    bool AutoDisplay() const { return autoDisplay_; }
+    void SetAutoDisplay(bool value);
+    const QString& GraphicType() const { return graphicType_; }
+    // A type name no decoder is registered for is ignored.
+    void SetGraphicType(const QString& value);
+    void LoadPicture();
+    // Names the record's picture, so devices tell the records' pictures apart.
+    void PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) override;
+
+protected:
+    ~TppDBImage() override;
+
+private:
+    bool autoDisplay_ = true;
+    QString graphicType_ = QStringLiteral("Bitmap");
+};

@@ -1,0 +1,158 @@
+// Memos: TppCustomMemo (multi-line text wrapped into its rectangle with tab stops and extra line spacing,
+// stretching with its text in a dynamic band and continuing on the next page at the exact character), TppMemo
+// (its own lines) and TppDBMemo (a memo field, or lines an event supplies, with suppressed repeats).
+#pragma once
+
+#include "reportengine/core/ppCtrls.h"
+
+namespace reportengine {
+// The event through which listeners supply a DB memo's lines.
+inline constexpr int kEventGetMemo = 86;
+}  // namespace reportengine
+
+class TppCustomMemo : public TppCustomComponent {
+    REPORTENGINE_CLASS(TppCustomMemo)
+public:
+    explicit TppCustomMemo(reportengine::EngineComponent* owner);
+
+    // ---- the text
+    virtual TStrings& GetLines();
+    virtual void SetLines(const TStrings& value);
+    // Lines changed: the text block is rebuilt from them.
+    virtual void LinesChanged();
+    QString GetText() override;
+    void SetText(const QString& value) override;
+    const TStrings& PrintLines() const { return printLines_; }
+
+    bool CharWrap() const { return charWrap_; }
+    void SetCharWrap(bool value);
+    // Extra space between lines: stored in thousandths of a millimetre, shown in the report's unit.
+    qint32 mmLeading() const { return mmLeading_; }
+    float Leading() const { return FromMMThousandths(mmLeading_, reportengine::kVertical); }
+    void SetLeading(float value);
+    void SetmmLeading(qint32 value);
+    // Stored in thousandths of a millimetre; read and written in the report's unit.
+    const TStrings& mmTabStopPositions() const { return tabStopPositions_; }
+    TStrings& GetTabStopPositions();
+    void SetTabStopPositions(const TStrings& value);
+
+    // ---- stretching
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool value);
+    bool KeepTogether() const { return keepTogether_; }
+    void SetKeepTogether(bool value) { keepTogether_ = value; }
+    bool KeptTogether() const { return keptTogether_; }
+    // Where a continued memo starts below the top of its continuation area.
+    qint32 mmOverFlowOffset() const { return mmOverFlowOffset_; }
+    void SetmmOverFlowOffset(qint32 value) { mmOverFlowOffset_ = value; }
+    // Where printing continues on the next page; 0 while the text starts from its beginning.
+    int CharacterPosition() const { return characterPosition_; }
+    // The lowest position the memo may use in this step.
+    qint32 PageBottom() const { return pageBottom_; }
+
+    bool CanFullJustify() const override { return true; }
+    bool InDynamicBand() const;
+    // The whole memo moves to the next page once rather than being split.
+    bool NeedsKeepTogether() const;
+    void Print() override;
+    void ResetOverFlow() override;
+    void PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) override;
+    void SaveToCache(int aPageNo) override;
+    void RestoreFromCache(int aPageNo) override;
+
+protected:
+    ~TppCustomMemo() override;
+    // Fills PrintLines with what fits from the character position and sets the space used and overflow.
+    virtual void PrintContent();
+    void WrapText();
+    // The page record's memo part (its first 16 bytes), which a DB memo extends.
+    void FillRecord(quint8* record) const;
+    void TakeRecord(const quint8* record);
+
+private:
+    TStringList lines_;
+    TStringList printLines_;
+    TStringList tabStopPositions_;
+    TStringList tabStopsInUnits_;
+    QString text_;
+    bool charWrap_ = false;
+    int characterPosition_ = 0;
+    qint32 mmLeading_ = 0;
+    bool stretch_ = false;
+    bool keepTogether_ = false;
+    bool keptTogether_ = false;
+    qint32 mmOverFlowOffset_ = 0;
+    qint32 pageBottom_ = 0;
+};
+
+class TppMemo : public TppCustomMemo {
+    REPORTENGINE_CLASS(TppMemo)
+public:
+    explicit TppMemo(reportengine::EngineComponent* owner);
+    void LinesChanged() override;
+
+protected:
+    ~TppMemo() override;
+};
+
+class TppDBMemo : public TppCustomMemo {
+    REPORTENGINE_CLASS(TppDBMemo)
+public:
+    explicit TppDBMemo(reportengine::EngineComponent* owner);
+
+    bool IsDataAware() const override { return true; }
+    bool RecomputesOnOverFlow() const override { return suppressRepeatedValues_; }
+    // Lines from OnGetMemo while printing, else from the field.
+    TStrings& GetLines() override;
+    void LinesChanged() override;
+    void SetDataField(const QString& value) override;
+
+    bool AutoDisplay() const { return autoDisplay_; }
+    void SetAutoDisplay(bool value) { autoDisplay_ = value; }
+    bool SuppressRepeatedValues() const { return suppressRepeatedValues_; }
+    void SetSuppressRepeatedValues(bool value);
+    TppMemoEvent OnGetMemo;
+
+    // At every traversal of the report's engine: is the text the previous record's?
+    void Compute() override;
+    void SetResetOnCompute() override;
+    void ResetOverFlow() override;
+    void EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params) override;
+    void SaveToCache(int aPageNo) override;
+    void RestoreFromCache(int aPageNo) override;
+
+protected:
+    ~TppDBMemo() override;
+    void PrintContent() override;
+
+private:
+    void ComparePrior();
+    void ClearRepeatState();
+
+    bool autoDisplay_ = true;
+    bool suppressRepeatedValues_ = false;
+    bool alreadyPrinted_ = false;
+    QString priorValue_;
+    bool priorValueSame_ = false;
+    bool readingLines_ = false;
+};
+
+// Adds a memo's Leading in the report's unit and in screen pixels (spLeading, read-only); the published
+// properties are reached through the class metadata.
+class TraTppCustomMemoRTTI : public TraDescription<TraTppCustomMemoRTTI, TraTppPrintableRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override { return TppCustomMemo::StaticClass(); }
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+};
+
+// Reaches a DB memo's OnGetMemo event (engine event 86, its lines as one var text) by name.
+class TraTppDBMemoRTTI : public TraDescription<TraTppDBMemoRTTI, TraTppCustomMemoRTTI> {
+public:
+    void GetEventList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override { return TppDBMemo::StaticClass(); }
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+};

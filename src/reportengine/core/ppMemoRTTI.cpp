@@ -1,0 +1,71 @@
+// The descriptions of the memos.
+#include "reportengine/core/ppMemo.h"
+#include "reportengine/core/ppRTTI.h"
+
+#include <cmath>
+
+using reportengine::DataCode;
+using reportengine::EngineClass;
+using reportengine::EngineObject;
+
+namespace {
+
+const TraUnitRegistration<TraTppCustomMemoRTTI> customMemoUnitRegistration;
+const TraUnitRegistration<TraTppDBMemoRTTI> dbMemoUnitRegistration;
+
+const QString kLeading = QStringLiteral("Leading");
+const QString kScreenLeading = QStringLiteral("spLeading");
+const QString kGetMemoEvent = QStringLiteral("OnGetMemo");
+
+bool IsName(const QString& name, const QString& wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+void TraTppCustomMemoRTTI::GetPropList(const EngineClass& cls, QStringList& list) const {
+    TraTppPrintableRTTI::GetPropList(cls, list);
+    AddPropToList(list, kLeading);
+    AddPropToList(list, kScreenLeading);
+}
+
+bool TraTppCustomMemoRTTI::GetPropRec(const EngineClass& cls, const QString& name, TraPropRec& rec) const {
+    if (IsName(name, kLeading)) InitPropRec(kLeading, DataCode::Single, false, rec);
+    else if (IsName(name, kScreenLeading)) InitPropRec(kScreenLeading, DataCode::Integer, true, rec);
+    else return TraTppPrintableRTTI::GetPropRec(cls, name, rec);
+    return true;
+}
+
+bool TraTppCustomMemoRTTI::GetPropValue(EngineObject* object, const QString& name, QVariant& value) const {
+    auto* memo = dynamic_cast<TppCustomMemo*>(object);
+    if (memo && IsName(name, kLeading)) value = double(memo->Leading());
+    else if (memo && IsName(name, kScreenLeading))
+        value =
+            int(std::nearbyint(ConvertFromMMThousandths(memo->mmLeading(), utScreenPixels, reportengine::kVertical)));
+    else return TraTppPrintableRTTI::GetPropValue(object, name, value);
+    return true;
+}
+
+bool TraTppCustomMemoRTTI::SetPropValue(EngineObject* object, const QString& name, const QVariant& value) const {
+    auto* memo = dynamic_cast<TppCustomMemo*>(object);
+    if (memo && IsName(name, kScreenLeading)) return false;
+    if (!memo || !IsName(name, kLeading)) return TraTppPrintableRTTI::SetPropValue(object, name, value);
+    memo->SetLeading(value.toFloat());
+    return true;
+}
+
+void TraTppDBMemoRTTI::GetEventList(const EngineClass& cls, QStringList& list) const {
+    TraTppCustomMemoRTTI::GetEventList(cls, list);
+    AddPropToList(list, kGetMemoEvent);
+}
+
+bool TraTppDBMemoRTTI::GetPropRec(const EngineClass& cls, const QString& name, TraPropRec& rec) const {
+    if (!IsName(name, kGetMemoEvent)) return TraTppCustomMemoRTTI::GetPropRec(cls, name, rec);
+    EventToRec(kGetMemoEvent, reportengine::kEventGetMemo, rec, true);
+    return true;
+}
+
+std::unique_ptr<TraParamList> TraTppDBMemoRTTI::GetParams(const QString& name) const {
+    if (!IsName(name, kGetMemoEvent)) return TraTppCustomMemoRTTI::GetParams(name);
+    auto params = std::make_unique<TraParamList>();
+    params->AddParam(QStringLiteral("Lines"), DataCode::String, nullptr, QString(), false, true);
+    return params;
+}

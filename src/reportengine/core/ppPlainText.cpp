@@ -1,0 +1,377 @@
+// Plain-text wrapping, measuring, tabs and justification.
+#include "reportengine/core/ppPlainText.h"
+
+#include "reportengine/core/ppUtilsFont.h"
+
+#include <algorithm>
+#include <cmath>
+
+using reportengine::kHorizontal;
+using reportengine::kVertical;
+
+namespace {
+
+constexpr int kPlainTextMaxTabStops = 100;
+constexpr double kMetresPerInch = 0.0254;
+constexpr double kToleranceOfBlank = 0.3;
+
+// Where a tab moves the pen to, counted from the text's start: the next stop beyond it; without stops every
+// eight average characters; one stop repeats; past the last of several stops, one blank further.
+int NextTabStop(int position, const QList<int>& stops, const reportengine::TextCanvas& canvas) {
+    if (stops.isEmpty()) {
+        const int step = 8 * canvas.AverageCharWidth();
+        return step > 0 ? (position / step + 1) * step : position;
+    }
+    if (stops.size() == 1 && stops.first() > 0) return (position / stops.first() + 1) * stops.first();
+    for (int stop : stops)
+        if (stop > position) return stop;
+    return position + canvas.TextWidth(TppTextMarkups::Space());
+}
+
+// Trailing blanks and control characters go.
+QString TrimRightControls(const QString& line) {
+    qsizetype end = line.size();
+    while (end > 0 && line[end - 1].unicode() <= 32) --end;
+    return line.left(end);
+}
+
+}  // namespace
+
+namespace reportengine {
+
+DeviceTextCanvas::DeviceTextCanvas(QPaintDevice* device, int pixelsPerInchX, int pixelsPerInchY)
+    : device_(device),
+      pixelsPerInchX_(pixelsPerInchX),
+      pixelsPerInchY_(pixelsPerInchY),
+      metrics_(QFont(), device),
+      metricsF_(QFont(), device) {}
+
+void DeviceTextCanvas::SetFont(const TppDrawFont& font) { SetQFont(ToQFont(font)); }
+
+void DeviceTextCanvas::SetQFont(const QFont& font) {
+    metrics_ = QFontMetrics(font, device_);
+    metricsF_ = QFontMetricsF(font, device_);
+}
+
+int DeviceTextCanvas::TextWidth(const QString& text) const { return metrics_.horizontalAdvance(text); }
+
+int DeviceTextCanvas::FontHeight() const { return qRound(metricsF_.height()); }
+
+int DeviceTextCanvas::AverageCharWidth() const { return metrics_.averageCharWidth(); }
+
+MeasuringImage::MeasuringImage(int pixelsPerInchX, int pixelsPerInchY) : Image(1, 1, QImage::Format_RGB32) {
+    Image.setDotsPerMeterX(qRound(pixelsPerInchX / kMetresPerInch));
+    Image.setDotsPerMeterY(qRound(pixelsPerInchY / kMetresPerInch));
+}
+
+ImageTextCanvas::ImageTextCanvas(int pixelsPerInchX, int pixelsPerInchY)
+    : MeasuringImage(pixelsPerInchX, pixelsPerInchY), DeviceTextCanvas(&Image, pixelsPerInchX, pixelsPerInchY) {}
+
+std::unique_ptr<TextCanvas> CreateMeasuringCanvas(const PrinterResolution* printer) {
+    if (printer)
+        return std::make_unique<ImageTextCanvas>(printer->PixelsPerInch(kHorizontal),
+                                                 printer->PixelsPerInch(kVertical));
+    const int screen = ScreenPixelsPerInch();
+    return std::make_unique<ImageTextCanvas>(screen, screen);
+}
+
+}  // namespace reportengine
+
+// ---- the parser
+
+void TppPlainTextParser::SetText(const QString& text) {
+    text_ = text;
+    position_ = 0;
+    endOfText_ = false;
+}
+
+void TppPlainTextParser::SetPosition(int position) {
+    position_ = position;
+    endOfText_ = position > text_.size();
+}
+
+bool TppPlainTextParser::IsMarkupAt(int index) const {
+    return text_[index] == QLatin1Char('$') && index + 1 < text_.size() && text_[index + 1].unicode() == 0xB6;
+}
+
+bool TppPlainTextParser::EndsWord(int index) const {
+    const char16_t c = text_[index].unicode();
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0 || IsMarkupAt(index);
+}
+
+QString TppPlainTextParser::NextToken() {
+    if (position_ < 0) position_ = 0;
+    if (position_ >= text_.size() || text_[position_].unicode() == 0) {
+        endOfText_ = true;
+        return QString();
+    }
+    const char16_t c = text_[position_].unicode();
+    if (c == u' ' || c == u'\t') return QString(text_[position_++]);
+    if (c == u'\r') {
+        ++position_;
+        if (position_ < text_.size() && text_[position_] == QLatin1Char('\n')) ++position_;
+        return TppTextMarkups::LineBreak();
+    }
+    if (c == u'\n') {
+        ++position_;
+        return TppTextMarkups::LineBreak();
+    }
+    if (IsMarkupAt(position_)) {
+        position_ += 2;
+        return TppTextMarkups::LineBreak();
+    }
+    const int start = position_;
+    while (position_ < text_.size() && !EndsWord(position_)) ++position_;
+    return text_.mid(start, position_ - start);
+}
+
+// ---- the wrapper
+
+int TppTextWrapper::MeasureText(const QString& text) const {
+    const int pixels = text.contains(QLatin1Char('\t'))
+                           ? TppPlainText::GetTabbedTextWidth(*canvas_, text, tabStopPixels_)
+                           : canvas_->TextWidth(text);
+    return ConvertToMMThousandths(utPrinterPixels, kHorizontal, canvas_.get(), float(pixels));
+}
+
+void TppTextWrapper::Execute() {
+    lines_.clear();
+    canvas_ = reportengine::CreateMeasuringCanvas(Printer);
+    canvas_->SetFont(Font);
+    lineHeight_ =
+        ConvertToMMThousandths(utPrinterPixels, kVertical, canvas_.get(), float(canvas_->FontHeight())) + Leading;
+    if (tabStops_.Count() > 0)
+        tabStopPixels_ = TppPlainText::ConvertTabStops(utPrinterPixels, tabStops_, canvas_.get());
+    const int tolerance = Tolerance ? int(std::nearbyint(kToleranceOfBlank * MeasureText(TppTextMarkups::Space()))) : 0;
+    // A rectangle exactly one line high takes that line, by the same rule as every further line: a text component
+    // sized to its own text would otherwise print nothing.
+    if (Rectangle.Top + lineHeight_ <= Rectangle.Bottom) {
+        parser_.SetText(Text);
+        parser_.SetPosition(CharacterPosition);
+        lineStart_ = CharacterPosition != 0;
+        leadingBlanks_ = 0;
+        availableWidth_ = Rectangle.Right - Rectangle.Left + tolerance;
+        WrapLines();
+    }
+    canvas_.reset();
+}
+
+bool TppTextWrapper::RoomForAnotherLine() const {
+    return qint64(lines_.size() + 1) * lineHeight_ + Rectangle.Top <= Rectangle.Bottom;
+}
+
+void TppTextWrapper::WrapLines() {
+    currentLine_.clear();
+    remainder_.clear();
+    full_ = false;
+    token_ = parser_.NextToken();
+    while (!token_.isEmpty() && !full_) {
+        bool lineDone = false;
+        if (token_ == TppTextMarkups::LineBreak()) {
+            AddParagraphEnd(currentLine_);
+            CharacterPosition = parser_.Position();
+            currentLine_.clear();
+            token_.clear();
+            lineStart_ = false;
+            lineDone = true;
+        } else {
+            if (lineStart_) {
+                if (token_ == TppTextMarkups::Space()) {
+                    if (++leadingBlanks_ == 3) lineStart_ = false;
+                } else {
+                    lineStart_ = false;
+                    currentLine_.remove(0, std::min<qsizetype>(leadingBlanks_, currentLine_.size()));
+                }
+            }
+            if (MeasureText(currentLine_ + token_) > availableWidth_) {
+                BreakLine();
+                lineDone = true;
+            } else {
+                currentLine_ += token_;
+                token_.clear();
+            }
+        }
+        if (lineDone && !RoomForAnotherLine()) {
+            full_ = true;
+            if (token_ == TppTextMarkups::Space()) CharacterPosition = parser_.Position() - 1;
+            else if (!token_.isEmpty()) CharacterPosition = parser_.Position() - int(token_.size()) - 1;
+        }
+        if (!full_) FetchToken();
+    }
+    if (lines_.isEmpty()) CharacterPosition = parser_.Position();
+}
+
+void TppTextWrapper::FetchToken() {
+    if (!remainder_.isEmpty()) {
+        token_ = remainder_;
+        remainder_.clear();
+        return;
+    }
+    if (!token_.isEmpty()) return;
+    token_ = parser_.NextToken();
+    if (!token_.isEmpty()) return;
+    if (!currentLine_.isEmpty()) AddParagraphEnd(currentLine_);
+    currentLine_.clear();
+    CharacterPosition = parser_.Position();
+}
+
+void TppTextWrapper::BreakLine() {
+    if (CharWrap || currentLine_.isEmpty() || MeasureText(token_) > availableWidth_) SplitToken();
+    else CharacterPosition = parser_.Position();
+    AddLine(currentLine_);
+    currentLine_.clear();
+}
+
+void TppTextWrapper::SplitToken() {
+    qsizetype fits = 0;
+    while (fits < token_.size() && MeasureText(currentLine_ + token_.left(fits + 1)) <= availableWidth_) ++fits;
+    if (fits == 0) {
+        if (currentLine_.isEmpty()) fits = 1;  // a line always takes at least one character
+    }
+    if (fits == 0) {
+        remainder_ = token_;
+    } else {
+        currentLine_ += token_.left(fits);
+        remainder_ = token_.mid(fits);
+    }
+    token_.clear();
+    CharacterPosition = parser_.Position() - int(remainder_.size()) - (parser_.EndOfText() ? 1 : 0);
+}
+
+void TppTextWrapper::AddLine(const QString& line) {
+    const bool trim = !line.isEmpty() && line.back() == QLatin1Char(' ');
+    lines_.append(trim ? TrimRightControls(line) : line);
+    lineStart_ = true;
+    leadingBlanks_ = 0;
+}
+
+void TppTextWrapper::AddParagraphEnd(const QString& line) {
+    AddLine(line);
+    if (TextAlignment == taFullJustified) lines_.last() += TppTextMarkups::LineBreakMarkup();
+}
+
+// ---- the entry points
+
+void TppPlainText::WordWrap(const QString& text, const reportengine::Rect& rectangle, TppTextAlignment alignment,
+                            bool tolerance, const TppDrawFont& font, bool charWrap, int leading,
+                            const TStrings* tabStopPositions, const reportengine::PrinterResolution* printer,
+                            int& characterPosition, TStrings& lines) {
+    TppTextWrapper wrapper;
+    wrapper.TextAlignment = alignment;
+    wrapper.Rectangle = rectangle;
+    wrapper.Tolerance = tolerance;
+    wrapper.CharacterPosition = characterPosition;
+    wrapper.CharWrap = charWrap;
+    wrapper.Font = font;
+    wrapper.Leading = leading;
+    wrapper.Printer = printer;
+    wrapper.Text = text;
+    if (tabStopPositions && tabStopPositions->Count() > 0) wrapper.SetTabStopPositions(*tabStopPositions);
+    wrapper.Execute();
+    characterPosition = wrapper.CharacterPosition;
+    lines.SetStrings(wrapper.Lines());
+}
+
+QList<reportengine::TextPiece> TppPlainText::TabbedPieces(const reportengine::TextCanvas& canvas, const QString& text,
+                                                          const QList<int>& tabStops) {
+    QList<reportengine::TextPiece> pieces;
+    const QStringList parts = text.split(QLatin1Char('\t'));
+    int position = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        pieces.append({position, parts[i]});
+        position += canvas.TextWidth(parts[i]);
+        if (i + 1 < parts.size()) position = NextTabStop(position, tabStops, canvas);
+    }
+    // The end of the text, as an empty piece, gives the width.
+    pieces.append({position, QString()});
+    return pieces;
+}
+
+int TppPlainText::GetTabbedTextWidth(const reportengine::TextCanvas& canvas, const QString& text,
+                                     const QList<int>& tabStops) {
+    return TabbedPieces(canvas, text, tabStops).last().X;
+}
+
+QString TppPlainText::SpaceOutCharacters(const QString& line, int& blankCount, int& first, int& last) {
+    QString spaced;
+    blankCount = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (i > 0) {
+            spaced += QLatin1Char(' ');
+            ++blankCount;
+        }
+        spaced += line[i];
+    }
+    first = 0;
+    while (first < spaced.size() && spaced[first] == QLatin1Char(' ')) ++first;
+    last = int(spaced.size()) - 1;
+    while (last >= 0 && spaced[last] == QLatin1Char(' ')) --last;
+    return spaced;
+}
+
+reportengine::TextJustification TppPlainText::JustifyLine(const reportengine::TextCanvas& canvas, int width,
+                                                          const QList<int>& tabStops, QString& line) {
+    int first = 0;
+    while (first < line.size() && line[first] == QLatin1Char(' ')) ++first;
+    if (first == line.size()) return {};
+    int last = int(line.size()) - 1;
+    while (line[last] == QLatin1Char(' ')) --last;
+    int blanks = int(line.mid(first, last - first + 1).count(QLatin1Char(' ')));
+    if (blanks == 0) {
+        line = SpaceOutCharacters(line.mid(first, last - first + 1), blanks, first, last);
+    }
+    const int measured = GetTabbedTextWidth(canvas, line.mid(first, last - first + 1), tabStops);
+    return {blanks > 0 ? width - measured : 0, blanks};
+}
+
+QList<reportengine::TextPiece> TppPlainText::JustifiedPieces(const reportengine::TextCanvas& canvas, int width,
+                                                             const QString& line) {
+    QString body = line;
+    const qsizetype first = std::find_if(line.cbegin(), line.cend(), [](QChar c) { return c != ' '; }) - line.cbegin();
+    if (first == line.size()) return {};
+    const int lead = canvas.TextWidth(line.left(first));
+    const reportengine::TextJustification justification = JustifyLine(canvas, width - lead, {}, body);
+    body = body.trimmed();
+    const QStringList words = body.split(QLatin1Char(' '));
+    const int blanks = justification.Blanks;
+    const int extra = justification.Extra;
+    const int blank = canvas.TextWidth(TppTextMarkups::Space());
+    QList<reportengine::TextPiece> pieces;
+    int position = lead;
+    for (int i = 0; i < int(words.size()); ++i) {
+        if (!words[i].isEmpty()) pieces.append({position, words[i]});
+        position += canvas.TextWidth(words[i]);
+        if (i < blanks) position += blank + extra / blanks + (i < extra % blanks ? 1 : 0);
+    }
+    return pieces;
+}
+
+QList<int> TppPlainText::ConvertTabStops(TppUnitType unit, const TStrings& positions,
+                                         const reportengine::PrinterResolution* printer) {
+    QList<int> stops;
+    if (unit != utPrinterPixels && unit != utScreenPixels) return stops;
+    for (int i = 0; i < positions.Count() && stops.size() < kPlainTextMaxTabStops; ++i) {
+        bool number = false;
+        const int value = positions.Get(i).trimmed().toInt(&number);
+        if (number) stops.append(int(ConvertFromMMThousandths(value, unit, kHorizontal, printer)));
+    }
+    return stops;
+}
+
+int TppPlainText::CalcLinesThatFit(const TppDrawFont& font, int leading, int height,
+                                   const reportengine::PrinterResolution* printer, int& lineHeight) {
+    const std::unique_ptr<reportengine::TextCanvas> canvas = reportengine::CreateMeasuringCanvas(printer);
+    canvas->SetFont(font);
+    int linePixels = canvas->FontHeight();
+    if (leading != 0) linePixels += int(ConvertFromMMThousandths(leading, utPrinterPixels, kVertical, canvas.get()));
+    const int heightPixels = int(ConvertFromMMThousandths(height, utPrinterPixels, kVertical, canvas.get()));
+    lineHeight = ConvertToMMThousandths(utPrinterPixels, kVertical, canvas.get(), float(linePixels));
+    return linePixels > 0 ? heightPixels / linePixels : 0;
+}
+
+QString TppPlainText::RemoveText(const QString& text, const QString& part) {
+    if (part.isEmpty()) return text;
+    QString result = text;
+    for (qsizetype at = result.indexOf(part); at >= 0; at = result.indexOf(part)) result.remove(at, part.size());
+    return result;
+}

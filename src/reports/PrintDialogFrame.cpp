@@ -1,0 +1,167 @@
+// The print options frame: the printer chosen on the spot, the collation shown as a picture, and copies and pages
+// handed back for the caller's print job.
+#include "reports/PrintDialogFrame.h"
+
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FormDescription.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Lists.h"
+#include "reportengine/core/ppDevice.h"
+#include "reportengine/core/ppPrintrPrinter.h"
+#include "reportengine/core/ppTypesTexts.h"
+#include "reportengine/dialogs/ppForms.h"
+#include "reportengine/dialogs/ppPrintOptions.h"
+#include "util/core/DvSysUtils.h"
+
+namespace {
+
+constexpr int kPrintFrameMaxCopies = 999;
+
+}  // namespace
+
+TPrintDialogFrame::TPrintDialogFrame(QWidget* owner) : TForm(owner), pageRequest_(new TppPageRequest) {
+    ui::DescribeForm(
+        *this, {"PrintDialogFrame", "", bsNone, poDesigned, 484, 296},
+        {
+            // name                       class          parent              left top width height caption properties
+            {"PrinterGroupBox", "TGroupBox", "", 8, 6, 468, 100, "Printer"},
+            {"PrinterNameLabel", "TLabel", "PrinterGroupBox", 12, 27, 64, 17, "&Name:"},
+            {"PrinterNameComboBox", "TComboBox", "PrinterGroupBox", 80, 23, 266, 24},
+            {"lblNoPrintersInstalled", "TLabel", "PrinterGroupBox", 80, 27, 376, 17, "", "Visible=False"},
+            {"PrinterPropertiesButton", "TButton", "PrinterGroupBox", 354, 22, 102, 25, "&Properties"},
+            {"PrinterTypeLabel", "TLabel", "PrinterGroupBox", 12, 54, 64, 17, "Type:"},
+            {"PrinterTypeDescLabel", "TLabel", "PrinterGroupBox", 80, 54, 376, 17, ""},
+            {"PrinterWhereLabel", "TLabel", "PrinterGroupBox", 12, 76, 64, 17, "Where:"},
+            {"PrinterWhereDescLabel", "TLabel", "PrinterGroupBox", 80, 76, 376, 17, ""},
+            {"PageRangeGroupBox", "TGroupBox", "", 8, 112, 250, 178, "Page range"},
+            {"rdbAll", "TRadioButton", "PageRangeGroupBox", 12, 22, 226, 19, "&All"},
+            {"rdbCurrentPage", "TRadioButton", "PageRangeGroupBox", 12, 44, 226, 19, "Curre&nt page"},
+            {"rdbPages", "TRadioButton", "PageRangeGroupBox", 12, 67, 86, 19, "Pa&ges:"},
+            {"edtPageRange", "TEdit", "PageRangeGroupBox", 102, 66, 136, 21},
+            {"PageRangeDescriptionLabel", "TLabel", "PageRangeGroupBox", 12, 94, 226, 78,
+             "Enter page numbers and/or page ranges separated by commas.  For example, 1,3,5-12",
+             "WordWrap=True; AutoSize=False"},
+            {"CopiesGroupBox", "TGroupBox", "", 266, 112, 210, 178, "Copies"},
+            {"CopiesLabel", "TLabel", "CopiesGroupBox", 12, 27, 130, 17, "Number of &copies"},
+            {"CopiesEdit", "TEdit", "CopiesGroupBox", 150, 23, 48, 21, "1"},
+            {"CollateCheckBox", "TCheckBox", "CopiesGroupBox", 12, 60, 16, 19},
+            {"CollateLabel", "TLabel", "CopiesGroupBox", 30, 61, 70, 17, "Colla&te"},
+            {"imgCollate", "TImage", "CopiesGroupBox", 96, 86, 102, 53},
+        });
+    PrinterGroupBox = Find<TGroupBox>("PrinterGroupBox");
+    PrinterNameLabel = Find<TLabel>("PrinterNameLabel");
+    PrinterNameComboBox = Find<TComboBox>("PrinterNameComboBox");
+    lblNoPrintersInstalled = Find<TLabel>("lblNoPrintersInstalled");
+    PrinterPropertiesButton = Find<TButton>("PrinterPropertiesButton");
+    PrinterTypeLabel = Find<TLabel>("PrinterTypeLabel");
+    PrinterTypeDescLabel = Find<TLabel>("PrinterTypeDescLabel");
+    PrinterWhereLabel = Find<TLabel>("PrinterWhereLabel");
+    PrinterWhereDescLabel = Find<TLabel>("PrinterWhereDescLabel");
+    PageRangeGroupBox = Find<TGroupBox>("PageRangeGroupBox");
+    rdbAll = Find<TRadioButton>("rdbAll");
+    rdbCurrentPage = Find<TRadioButton>("rdbCurrentPage");
+    rdbPages = Find<TRadioButton>("rdbPages");
+    edtPageRange = Find<TEdit>("edtPageRange");
+    PageRangeDescriptionLabel = Find<TLabel>("PageRangeDescriptionLabel");
+    CopiesGroupBox = Find<TGroupBox>("CopiesGroupBox");
+    CopiesLabel = Find<TLabel>("CopiesLabel");
+    CopiesEdit = Find<TEdit>("CopiesEdit");
+    CollateCheckBox = Find<TCheckBox>("CollateCheckBox");
+    CollateLabel = Find<TLabel>("CollateLabel");
+    imgCollate = Find<TImage>("imgCollate");
+
+    PrinterNameComboBox->SetStyle(csDropDownList);
+    PrinterNameLabel->SetFocusControl(PrinterNameComboBox);
+    CopiesLabel->SetFocusControl(CopiesEdit);
+    rdbAll->SetChecked(true);
+    CopiesEdit->SetMaxLength(3);
+    CopiesUpDown = TppUpDown::CreateForEdit(*CopiesEdit);
+    AddCollationPictures(collationImages_);
+    ShowCollationPicture(*imgCollate, collationImages_, CollateCheckBox->Checked());
+
+    PrinterNameComboBox->OnChange = [this](QObject*) { PrinterNameComboBoxChange(); };
+    PrinterPropertiesButton->OnClick = [this](QObject*) { PrinterPropertiesButtonClick(); };
+    CollateCheckBox->OnClick = [this](QObject*) { CollateCheckBoxClick(); };
+    CollateLabel->OnClick = [this](QObject*) { CollateCheckBox->SetChecked(!CollateCheckBox->Checked()); };
+    CopiesUpDown->OnClick = [this](QObject*, TUDBtnType button) { StepCopies(*CopiesEdit, button); };
+    CopiesEdit->OnKeyPress = [](QObject*, QChar& key) {
+        if (!IsDigitKey(key) && !IsEditCommandKey(key)) key = QChar();
+    };
+    edtPageRange->OnKeyPress = [this](QObject*, QChar&) {
+        if (!rdbPages->Checked()) rdbPages->SetChecked(true);
+    };
+    Loaded();
+}
+
+TPrintDialogFrame::~TPrintDialogFrame() = default;
+
+void TPrintDialogFrame::Update() {
+    if (!Printer) return;
+    updating_ = true;
+    TppPrinterSetup& setup = Printer->GetPrinterSetup();
+    QStringList names = PrintDialogPrinterNames(setup);
+    PrinterNameComboBox->Items().Clear();
+    const bool none = names.isEmpty();
+    PrinterNameComboBox->SetVisible(!none);
+    PrinterPropertiesButton->SetVisible(!none);
+    lblNoPrintersInstalled->SetVisible(none);
+    if (none) {
+        lblNoPrintersInstalled->SetCaption(EngineText(8));
+    } else {
+        names.sort(Qt::CaseInsensitive);
+        for (const QString& name : names) PrinterNameComboBox->Items().Add(name);
+        int index = int(names.indexOf(setup.PrinterName()));
+        if (index < 0) {
+            index = 0;
+            setup.SetPrinterName(names.first());
+        }
+        PrinterNameComboBox->SetItemIndex(index);
+    }
+    RefreshPrinterTexts();
+    ShowPageRequest(*pageRequest_, *rdbAll, *rdbCurrentPage, *rdbPages, *edtPageRange);
+    CopiesEdit->SetText(QString::number(setup.Copies()));
+    CollateCheckBox->SetChecked(setup.Collation());
+    ShowCollationPicture(*imgCollate, collationImages_, CollateCheckBox->Checked());
+    updating_ = false;
+}
+
+void TPrintDialogFrame::RefreshPrinterTexts() {
+    const TppPrinterInfo* info = Printer ? Printer->GetPrinterSetup().PrinterInfo() : nullptr;
+    PrinterTypeDescLabel->SetCaption(info ? info->Device() : QString());
+    PrinterWhereDescLabel->SetCaption(info ? info->Port() : QString());
+}
+
+void TPrintDialogFrame::PrinterNameComboBoxChange() {
+    if (updating_ || !Printer || PrinterNameComboBox->ItemIndex() < 0) return;
+    Printer->GetPrinterSetup().SetPrinterName(PrinterNameComboBox->Text());
+    RefreshPrinterTexts();
+}
+
+void TPrintDialogFrame::CollateCheckBoxClick() {
+    if (Printer && !updating_) Printer->GetPrinterSetup().SetCollation(CollateCheckBox->Checked());
+    ShowCollationPicture(*imgCollate, collationImages_, CollateCheckBox->Checked());
+}
+
+// The driver's dialog runs on the shared printer, over a copy of this printer's settings; what it confirms
+// comes back to this printer.
+void TPrintDialogFrame::PrinterPropertiesButtonClick() {
+    TppPrinter* shared = GlobalPrinter();
+    if (!Printer || !shared || PrinterNameComboBox->ItemIndex() < 0) return;
+    shared->SetPrinterName(PrinterNameComboBox->Text());
+    if (const std::optional<prn::DeviceMode> mode = Printer->GetDevModeCopy()) shared->SetDevMode(*mode);
+    if (!shared->ShowPropertiesDialog()) return;
+    if (const std::optional<prn::DeviceMode> edited = shared->GetDevModeCopy()) Printer->SetDevMode(*edited);
+}
+
+bool TPrintDialogFrame::StoreChoices() {
+    if (rdbPages->Checked() && !ReadPageList(edtPageRange->Text(), *pageRequest_)) return false;
+    if (rdbCurrentPage->Checked()) pageRequest_->SetPageSetting(psSinglePage);
+    if (rdbAll->Checked()) pageRequest_->SetPageSetting(psAll);
+    bool ok = false;
+    const int copies = CopiesEdit->Text().toInt(&ok);
+    if (Printer) Printer->GetPrinterSetup().SetCopies(ok ? std::clamp(copies, 1, kPrintFrameMaxCopies) : 1);
+    return true;
+}

@@ -1,0 +1,98 @@
+// The system catalogue's file printer "Print to PDF": listed after the system's queues, and a job on it writes
+// the PDF file the user names in the save dialog, offered in the documents folder under the document's name.
+#include "platform/print/QtPrintDriver.h"
+#include "platform/print/QtPrinterCatalog.h"
+#include "platform/printcatalog/DeviceMode.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Messages.h"
+#include "platform/ui/ModalRunner.h"
+#include "support/PdfReadBack.h"
+#include "support/ScopedEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFileDialog>
+#include <QPainter>
+#include <QTemporaryDir>
+
+using namespace prn;
+
+namespace {
+
+class FilePrinterTest : public ::testing::Test {
+protected:
+    FilePrinterTest() {
+        // A home of its own, so that the documents folder is known and nothing lands in the user's.
+        env.Set("HOME", QFile::encodeName(home.path()));
+        env.Set("XDG_CONFIG_HOME", QFile::encodeName(QDir(home.path()).filePath(QStringLiteral(".config"))));
+        QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    }
+
+    // Prints one page with the text; false when the job was cancelled.
+    bool PrintOnePage(const QString& text) {
+        const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+        EXPECT_TRUE(mode.has_value());
+        QString reason;
+        std::unique_ptr<PrintJob> job;
+        try {
+            job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), QString(), reason);
+        } catch (const EAbort&) {
+            return false;
+        }
+        EXPECT_TRUE(job) << reason.toStdString();
+        EXPECT_EQ(job->StartPage(*mode), QString());
+        job->Painter().setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+        job->Painter().drawText(QPoint(600, 1200), text);
+        job->EndPage();
+        EXPECT_EQ(job->EndDocument(), QString());
+        return true;
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir out;
+    testing_env::ScopedEnvironment env;
+    rtl::ScopedService<PrinterCatalog> catalog{PrinterCatalogSlot(), std::make_shared<QtPrinterCatalog>()};
+    ui::ScopedScriptedRunner runner;
+    QtPrintDriver driver;
+};
+
+}  // namespace
+
+TEST_F(FilePrinterTest, IsListedLastWithCommonPapersAndIsNoSystemQueue) {
+    const QList<PrinterEntry> printers = CurrentPrinterCatalog().Printers();
+    ASSERT_FALSE(printers.isEmpty());
+    EXPECT_EQ(printers.last().name, "Print to PDF");
+    EXPECT_TRUE(CurrentPrinterCatalog().IsFilePrinter(QStringLiteral("Print to PDF")));
+    const std::optional<DriverCapabilities> capabilities = CurrentPrinterCatalog().Capabilities("Print to PDF");
+    ASSERT_TRUE(capabilities);
+    EXPECT_TRUE(capabilities->paperCodes.contains(9)) << "A4";
+    EXPECT_TRUE(capabilities->paperCodes.contains(1)) << "Letter";
+    EXPECT_EQ(capabilities->paperNames.size(), capabilities->paperSizes.size());
+    if (printers.size() == 1) {
+        EXPECT_EQ(CurrentPrinterCatalog().DefaultPrinterName(), "Print to PDF");
+    }
+}
+
+TEST_F(FilePrinterTest, AJobWritesTheFileNamedInTheSaveDialogAndCancelThereCancelsIt) {
+    const QString documents = QDir(home.path()).filePath(QStringLiteral("Documents"));
+    const QString chosen = QDir(out.path()).filePath(QStringLiteral("week.pdf"));
+    runner->OnShown<QFileDialog>(QStringLiteral("TSaveDialog"), [&](QFileDialog& dialog) {
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(QDir(dialog.directory()).absolutePath(), QDir(documents).absolutePath());
+        ASSERT_FALSE(dialog.selectedFiles().isEmpty());
+        EXPECT_EQ(QFileInfo(dialog.selectedFiles().first()).fileName(), "Weekly list.pdf");
+        dialog.setDirectory(out.path());
+        dialog.selectFile(QStringLiteral("week"));
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    ASSERT_TRUE(PrintOnePage(QStringLiteral("Printed as PDF")));
+    ASSERT_TRUE(QFile::exists(chosen));
+    const QStringList pages = testing_env::PdfPageTexts(chosen);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages.first().trimmed(), "Printed as PDF");
+
+    runner->Answer(QStringLiteral("TSaveDialog"), mrCancel);
+    EXPECT_FALSE(PrintOnePage(QStringLiteral("Never")));
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"week.pdf"});
+}

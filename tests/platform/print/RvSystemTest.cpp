@@ -1,0 +1,348 @@
+// Jobs of the second print engine drawn in code, printed on the fake catalogue's printer as PDF and read back
+// with poppler's tools: pages, the page-count placeholder, positions of justified and tabbed texts, paging on the
+// lines left, copies, collation and page selections.
+#include "platform/print/BaseReport.h"
+#include "platform/print/QtPrintDriver.h"
+#include "platform/print/RvPlainPreview.h"
+#include "platform/print/RvPrinterDevice.h"
+#include "platform/print/RvRenderPreview.h"
+#include "platform/print/RvStatusWindow.h"
+#include "platform/print/RvSystem.h"
+#include "platform/printcatalog/FakePrinterCatalog.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/ModalRunner.h"
+#include "support/PdfReadBack.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace prn;
+using testing_env::PdfWord;
+
+namespace {
+
+class RvSystemTest : public ::testing::Test {
+protected:
+    RvSystemTest() {
+        catalog->SetOutputFolder(folder.path());
+        system.DefaultDest = rdPrinter;
+    }
+
+    QString OnlyPdf() const {
+        const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+        EXPECT_EQ(files.size(), 1) << files.join(", ").toStdString();
+        return files.isEmpty() ? QString() : QDir(folder.path()).filePath(files.first());
+    }
+
+    // The first word that is exactly text.
+    static PdfWord Word(const QList<PdfWord>& words, const QString& text) {
+        for (const PdfWord& word : words)
+            if (word.text == text) return word;
+        ADD_FAILURE() << "no word " << text.toStdString();
+        return {};
+    }
+
+    // A job of numbered pages, each with its number in the body.
+    void PagesJob(int count) {
+        system.OnPrintPage = [count](TBaseReport& report) {
+            report.PrintXY(1, 1, QStringLiteral("Sheet%1").arg(report.CurrentPage()));
+            return report.CurrentPage() < count;
+        };
+    }
+
+    QTemporaryDir folder;
+    rtl::ScopedService<PrinterCatalog, FakePrinterCatalog> catalog{PrinterCatalogSlot(),
+                                                                   std::make_shared<FakePrinterCatalog>()};
+    rtl::ScopedService<PrintDriver> driver{PrintDriverSlot(), std::make_shared<QtPrintDriver>()};
+    rtl::ScopedService<RvPrinterDevice> device{RvPrinterSlot(), std::make_shared<RvPrinterDevice>()};
+    TRvSystem system;
+};
+
+}  // namespace
+
+TEST_F(RvSystemTest, TwoPagesWithHeaderFooterAndPlaceholderPlaceTextsWhereTheyWereAsked) {
+    system.OnBeforePrint = [](TBaseReport& report) {
+        report.MarginLeft = 1;
+        report.MarginRight = 1;
+        report.MarginTop = 1;
+        report.MarginBottom = 1;
+    };
+    system.OnPrintHeader = [](TBaseReport& report) {
+        report.SetFont("Arial", 12);
+        report.PrintHeader(QStringLiteral("Heading"), pjCenter);
+    };
+    system.OnPrintFooter = [](TBaseReport& report) {
+        report.SetFont("Arial", 10);
+        report.PrintFooter(QStringLiteral("Page %1 of %2").arg(report.CurrentPage()).arg(TBaseReport::TotalPagesText()),
+                           pjRight);
+    };
+    system.OnPrint = [](TBaseReport& report) {
+        report.SetFont("Arial", 10);
+        report.PrintXY(1, 3, QStringLiteral("Leftmost"));
+        report.GotoXY(0, 4);
+        report.PrintJustify(QStringLiteral("Rightmost"), 2, 5, pjRight);
+        report.ClearTabs();
+        report.SetTab(1, pjLeft, 1.5);
+        report.SetTab(3, pjLeft, 1.5);
+        report.GotoXY(1, 5);
+        report.PrintTab(QStringLiteral("Alpha"));
+        report.PrintTab(QStringLiteral("Beta"));
+        report.NewLine();
+        report.PrintTab(QStringLiteral("Gamma"));
+        report.PrintTab(QStringLiteral("Delta"));
+        report.Pen.Width = 2;
+        report.MoveTo(1, 6);
+        report.LineTo(7.5, 6);
+        report.NewPage();
+        report.PrintXY(1, 3, QStringLiteral("Second"));
+    };
+    system.Execute();
+
+    const QString pdf = OnlyPdf();
+    const testing_env::PdfInfo info = testing_env::ReadPdfInfo(pdf);
+    ASSERT_EQ(info.pages, 2);
+    EXPECT_EQ(info.title, "ReportPrinter Report");
+    EXPECT_NEAR(info.pageSizes[0].width(), 612, 1) << "the Office Laser's first paper is Letter";
+    const QStringList texts = testing_env::PdfPageTexts(pdf);
+    EXPECT_TRUE(texts[0].contains("Page 1 of 2")) << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].contains("Page 2 of 2")) << texts[1].toStdString();
+    EXPECT_TRUE(texts[0].contains("Heading") && texts[1].contains("Heading"));
+
+    const QList<PdfWord> words = testing_env::PdfPageWords(pdf, 1);
+    EXPECT_NEAR(Word(words, "Leftmost").box.left(), 72, 1);
+    EXPECT_NEAR(Word(words, "Rightmost").box.right(), 5 * 72, 1);
+    EXPECT_NEAR(Word(words, "Alpha").box.left(), 72, 1);
+    EXPECT_NEAR(Word(words, "Beta").box.left(), 3 * 72, 1);
+    EXPECT_NEAR(Word(words, "Gamma").box.left(), 72, 1);
+    EXPECT_NEAR(Word(words, "Delta").box.left(), 3 * 72, 1);
+    EXPECT_GT(Word(words, "Gamma").box.top(), Word(words, "Alpha").box.bottom() - 1) << "the next line is below";
+    // The footer ends at the right margin and its last line sits above the bottom margin.
+    const PdfWord total = Word(words, "2");
+    EXPECT_NEAR(total.box.right(), 612 - 72, 1);
+    EXPECT_LT(total.box.bottom(), 792 - 72 + 1);
+    // The heading is centred between the margins, below the top margin.
+    const PdfWord heading = Word(words, "Heading");
+    EXPECT_NEAR((heading.box.left() + heading.box.right()) / 2, 306, 1);
+    EXPECT_GT(heading.box.top(), 72 - 1);
+}
+
+TEST_F(RvSystemTest, PagesBrokenOnTheLinesLeftPrintEveryRowOnce) {
+    constexpr int kRows = 150;
+    int row = 0;
+    system.OnPrintPage = [&row](TBaseReport& report) {
+        report.SetFont("Arial", 10);
+        report.Home();
+        while (row < kRows) {
+            report.Print(QStringLiteral("Row%1").arg(++row, 3, 10, QLatin1Char('0')));
+            report.NewLine();
+            if (report.LinesLeft() <= 1) return row < kRows;
+        }
+        return false;
+    };
+    system.Execute();
+    const QStringList texts = testing_env::PdfPageTexts(OnlyPdf());
+    ASSERT_GT(texts.size(), 1);
+    QStringList rows;
+    for (const QString& text : texts) rows += text.split(' ', Qt::SkipEmptyParts);
+    QStringList expected;
+    for (int i = 1; i <= kRows; ++i) expected << QStringLiteral("Row%1").arg(i, 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(rows, expected);
+    // No row ends below the bottom margin.
+    for (int page = 1; page <= texts.size(); ++page)
+        for (const PdfWord& word : testing_env::PdfPageWords(OnlyPdf(), page))
+            EXPECT_LT(word.box.bottom(), 792 - 36 + 1) << word.text.toStdString();
+}
+
+TEST_F(RvSystemTest, CopiesCollationAndSelectionsChooseThePagesInOrder) {
+    const struct {
+        int copies;
+        bool collate;
+        QString selection;
+        PagesToPrint what;
+        QStringList sheets;
+    } cases[] = {
+        {2, true, "", PagesToPrint::All, {"Sheet1", "Sheet2", "Sheet3", "Sheet1", "Sheet2", "Sheet3"}},
+        {2, false, "", PagesToPrint::All, {"Sheet1", "Sheet1", "Sheet2", "Sheet2", "Sheet3", "Sheet3"}},
+        {1, false, "3,1", PagesToPrint::All, {"Sheet3", "Sheet1"}},
+        {1, false, "1-3", PagesToPrint::Even, {"Sheet2"}},
+        {1, false, "2-", PagesToPrint::Odd, {"Sheet3"}},
+    };
+    for (const auto& c : cases) {
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        PagesJob(3);
+        system.SystemPrinter.Copies = c.copies;
+        system.SystemPrinter.Collate = c.collate;
+        system.SystemPrinter.Selection = c.selection;
+        system.SystemPrinter.PrintWhat = c.what;
+        system.Execute();
+        QStringList sheets = testing_env::PdfPageTexts(OnlyPdf());
+        for (QString& text : sheets) text = text.trimmed();
+        EXPECT_EQ(sheets, c.sheets) << c.selection.toStdString();
+    }
+}
+
+TEST_F(RvSystemTest, ASelectionOfNoPageOfTheReportIsAnErrorNotAnEmptyPrint) {
+    PagesJob(3);
+    for (const QString selection : {"7", "x", "2-1"}) {
+        system.SystemPrinter.Selection = selection;
+        EXPECT_THROW(system.Execute(), Exception) << selection.toStdString();
+    }
+    system.SystemPrinter.Selection = "2";
+    system.SystemPrinter.PrintWhat = PagesToPrint::Odd;
+    EXPECT_THROW(system.Execute(), Exception);
+    EXPECT_TRUE(QDir(folder.path()).entryList({"*.pdf"}, QDir::Files).isEmpty());
+}
+
+TEST(RvPageSelection, ReadsListsAndRangesWithinTheJob) {
+    const struct {
+        QString text;
+        PagesToPrint what;
+        QList<int> pages;
+    } cases[] = {
+        {"", PagesToPrint::All, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+        {"1,3,5-12", PagesToPrint::All, {1, 3, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {" 12 - 14 , 2", PagesToPrint::All, {12, 13, 14, 2}},
+        {"1,1,2", PagesToPrint::All, {1, 2}},
+        {"-3", PagesToPrint::All, {1, 2, 3}},
+        {"13-", PagesToPrint::All, {13, 14}},
+        {"0,15,99999999999,x,5-3", PagesToPrint::All, {}},
+        {"1-6", PagesToPrint::Odd, {1, 3, 5}},
+        {"1-6", PagesToPrint::Even, {2, 4, 6}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SelectPages(c.text, 14, c.what), c.pages) << c.text.toStdString();
+}
+
+TEST_F(RvSystemTest, ASetupCancelledPrintsNothingAndAPrinterThatFailsRaises) {
+    PagesJob(2);
+    QList<TOverrideMode> modes;
+    system.OverrideSetup = [&modes](TRvSystem& run, TOverrideMode mode, std::unique_ptr<QWidget>&) {
+        modes << mode;
+        if (mode == omShow) run.Cancelled = true;
+    };
+    system.Execute();
+    EXPECT_EQ(modes, (QList<TOverrideMode>{omCreate, omShow, omWait, omFree}));
+    EXPECT_TRUE(QDir(folder.path()).entryList({"*.pdf"}, QDir::Files).isEmpty());
+    EXPECT_EQ(system.PageStore(), nullptr);
+
+    // Without the setup allowed the override is not asked.
+    system.SystemSetups = {};
+    modes.clear();
+    catalog->SetFailing("Office Laser", true);
+    EXPECT_THROW(system.Execute(), Exception);
+    EXPECT_TRUE(modes.isEmpty());
+}
+
+TEST_F(RvSystemTest, PaperOrientationAndBinComeFromTheSurfaceBeforeTheFirstPage) {
+    system.OnBeforePrint = [](TBaseReport& report) {
+        EXPECT_EQ(report.Bins(), (QStringList{"Automatically Select", "Tray 1", "Manual Feed"}));
+        EXPECT_TRUE(report.SelectPaper("a4"));
+        EXPECT_FALSE(report.SelectPaper("Tabloid"));
+        EXPECT_TRUE(report.SelectBin("Tray 1"));
+        report.SetOrientation(poLandscape);
+        EXPECT_NEAR(report.PageWidth(), 297 / 25.4, 0.01);
+        EXPECT_NEAR(report.PageHeight(), 210 / 25.4, 0.01);
+    };
+    system.OnPrint = [](TBaseReport& report) {
+        report.SetOrientation(poPortrait);
+        EXPECT_EQ(report.Orientation(), poLandscape) << "too late once a page has begun";
+        EXPECT_EQ(report.PaperName(), "A4");
+        EXPECT_EQ(report.BinName(), "Tray 1");
+        report.PrintXY(1, 1, "Turned");
+    };
+    system.Execute();
+    const testing_env::PdfInfo info = testing_env::ReadPdfInfo(OnlyPdf());
+    ASSERT_EQ(info.pages, 1);
+    EXPECT_NEAR(info.pageSizes[0].width(), 842, 1);
+    EXPECT_NEAR(info.pageSizes[0].height(), 595, 1);
+}
+
+TEST_F(RvSystemTest, TheStatusWindowNamesThePageBeingGenerated) {
+    QStringList shown;
+    system.OnPrintPage = [&shown](TBaseReport& report) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* status = dynamic_cast<RvStatusWindow*>(window); status && status->isVisible())
+                shown << status->Caption() + ": " + status->Text();
+        return report.CurrentPage() < 2;
+    };
+    system.Execute();
+    EXPECT_EQ(shown, (QStringList{"Report Status: Generating page 1", "Report Status: Generating page 2"}));
+}
+
+TEST_F(RvSystemTest, WithoutAnOverrideThePagesShowInAPlainModalPreview) {
+    ui::ScopedScriptedRunner runner;
+    PagesJob(2);
+    system.DefaultDest = rdPreview;
+    system.SystemPreview.MarginPercent = 2;
+    int shows = 0;
+    system.OnPreviewShow = [&shows](TRvRenderPreview& preview) {
+        ++shows;
+        EXPECT_EQ(preview.Pages(), 2);
+        EXPECT_EQ(preview.CurrentPage(), 1);
+        EXPECT_EQ(preview.MarginPercent, 2);
+    };
+    runner->OnShown<RvPlainPreview>("RvPlainPreview", [](RvPlainPreview& window) {
+        EXPECT_EQ(window.Caption(), "Report Preview");
+        EXPECT_DOUBLE_EQ(window.RenderPreview().ZoomFactor(), window.RenderPreview().ZoomPageFactor());
+        QTest::keyClick(&window, Qt::Key_PageDown);
+        EXPECT_EQ(window.RenderPreview().CurrentPage(), 2);
+        window.Close();
+    });
+    system.Execute();
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(runner->Runs(), std::vector<QString>{"RvPlainPreview"});
+    EXPECT_TRUE(QDir(folder.path()).entryList({"*.pdf"}, QDir::Files).isEmpty());
+}
+
+TEST_F(RvSystemTest, MovedSectionsCarryHeaderAndFooterUntilReset) {
+    system.OnPrint = [](TBaseReport& report) {
+        report.MarginTop = 1;
+        report.MarginBottom = 1;
+        report.SetFont("Arial", 10);
+        report.SetTopSection(0.25);
+        report.PrintHeader(QStringLiteral("Raised"), pjLeft);
+        report.SetBottomSection(report.PageHeight() - 0.25);
+        report.PrintFooter(QStringLiteral("Lowered"), pjRight);
+        report.ResetSection();
+        report.PrintHeader(QStringLiteral("Margin"), pjLeft);
+        EXPECT_EQ(report.SectionBottom(), report.PageHeight() - 1);
+    };
+    system.Execute();
+    const QList<PdfWord> words = testing_env::PdfPageWords(OnlyPdf(), 1);
+    EXPECT_NEAR(Word(words, "Raised").box.top(), 18, 3);
+    EXPECT_NEAR(Word(words, "Lowered").box.bottom(), 792 - 18, 3);
+    EXPECT_NEAR(Word(words, "Lowered").box.right(), 612 - 36, 1);
+    EXPECT_NEAR(Word(words, "Margin").box.top(), 72, 3);
+}
+
+TEST(RvPagePlayback, ATextOverAFillKeepsItUnderAClearBrushAndCoversItUnderASolidOne) {
+    rtl::ScopedService<PrinterCatalog, FakePrinterCatalog> catalog(PrinterCatalogSlot(),
+                                                                   std::make_shared<FakePrinterCatalog>());
+    TBaseReport report(std::nullopt);
+    report.SetFont("Arial", 20);
+    report.Brush.Color = clSilver;
+    report.FillRect(0, 0, 4, 2);
+    report.SetBrushClear();
+    report.FillRect(0, 0, 8, 8);  // nothing: the brush is clear
+    report.PrintXY(0.5, 0.5, QStringLiteral("_"));
+    report.Brush.Style = bsSolid;
+    report.Brush.Color = clWhite;
+    report.PrintXY(0.5, 1.5, QStringLiteral("_"));
+    const std::shared_ptr<RvPageStore> pages = report.Finish();
+    ASSERT_EQ(pages->pages.size(), 1);
+    EXPECT_EQ(pages->pages[0].ops.size(), 3) << "a clear brush fills nothing";
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintRvPage(painter, pages->pages[0], 100);
+    painter.end();
+    // Just above each baseline, inside the text's box but clear of its glyph.
+    EXPECT_EQ(image.pixelColor(52, 45), QColor(192, 192, 192));
+    EXPECT_EQ(image.pixelColor(52, 145), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(300, 145), QColor(192, 192, 192)) << "beside the text the fill stays";
+}

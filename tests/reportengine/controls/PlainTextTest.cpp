@@ -1,0 +1,160 @@
+// Plain text: wrapping at words and characters with the font pinned, the continuation position, blanks, line
+// breaks and the paragraph markup, tab stops, line capacity and justification.
+#include "reportengine/core/ppPlainText.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using reportengine::ImageTextCanvas;
+
+namespace {
+
+TppDrawFont PinnedFont() {
+    TppDrawFont font;
+    font.Name = QStringLiteral("Arial");
+    font.Size = 10;
+    return font;
+}
+
+// Widths and heights as the wrapper measures them at 96 dpi, in thousandths of a millimetre.
+qint32 WidthOf(const QString& text) {
+    ImageTextCanvas canvas(96, 96);
+    canvas.SetFont(PinnedFont());
+    return ConvertToMMThousandths(utPrinterPixels, reportengine::kHorizontal, &canvas, float(canvas.TextWidth(text)));
+}
+
+qint32 LineHeight() {
+    ImageTextCanvas canvas(96, 96);
+    canvas.SetFont(PinnedFont());
+    return ConvertToMMThousandths(utPrinterPixels, reportengine::kVertical, &canvas, float(canvas.FontHeight()));
+}
+
+const QString kMark = TppTextMarkups::LineBreakMarkup();
+const QString kPara = QStringLiteral("$") + QChar(0xB6);
+
+struct WrapCase {
+    const char* name;
+    QString text;
+    QString fitting;  // the rectangle is exactly as wide as this text
+    QStringList lines;
+    bool charWrap = false;
+    TppTextAlignment alignment = taLeftJustified;
+    int lineCapacity = 20;
+    int start = 0;
+    int endPosition = -1;  // -1: the whole text was placed
+};
+
+TEST(PlainTextWrap, Table) {
+    const WrapCase cases[] = {
+        {"words", "one two three", "one two", {"one two", "three"}},
+        {"a word too wide for any line is broken", "mmmmmmmmmm", "mmmm", {"mmmm", "mmmm", "mm"}},
+        {"character wrap", "one two", "one t", {"one t", "wo"}, true},
+        {"a word that fits alone moves whole", "one twofold", "one twof", {"one", "twofold"}},
+        {"line breaks, full justification",
+         "a\r\n\r\nb",
+         "abc",
+         {"a" + kMark, kMark, "b" + kMark},
+         false,
+         taFullJustified},
+        {"CR and LF alone", "a\rb\nc", "abc", {"a", "b", "c"}},
+        {"the markup breaks a line", "a" + kPara + "b", "abc", {"a", "b"}},
+        {"a dollar alone is a character", "a$b", "a$b", {"a$b"}},
+        {"one leading blank is dropped", "aaaa b", "aaaa", {"aaaa", "b"}},
+        {"two leading blanks are dropped", "aaaa  b", "aaaa", {"aaaa", "b"}},
+        {"three leading blanks stay", "aaaa   b", "aaaa", {"aaaa", "   b"}},
+        {"blanks opening a paragraph stay", "a\r\n  b", "aaaa", {"a", "  b"}},
+        {"two lines fit", "one two three four", "one two", {"one two", "three"}, false, taLeftJustified, 2, 0, 13},
+        {"continuing from there", "one two three four", "one two", {"four"}, false, taLeftJustified, 2, 13},
+        {"a split word continues at its rest", "mmmmmmmmmm", "mmmm", {"mmmm"}, false, taLeftJustified, 1, 0, 4},
+        {"no line fits", "one", "one", {}, false, taLeftJustified, 0, 5, 5},
+        {"an empty text", "", "one", {}},
+    };
+    const qint32 lineHeight = LineHeight();
+    for (const WrapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const reportengine::Rect rect{1000, 0, 1000 + WidthOf(c.fitting), c.lineCapacity * lineHeight};
+        TStringList lines;
+        int position = c.start;
+        TppPlainText::WordWrap(c.text, rect, c.alignment, false, PinnedFont(), c.charWrap, 0, nullptr, nullptr,
+                               position, lines);
+        EXPECT_EQ(lines.ToStringList(), c.lines);
+        EXPECT_EQ(position, c.endPosition < 0 ? int(c.text.size()) : c.endPosition);
+    }
+}
+
+TEST(PlainTextWrap, ToleranceAllowsAThirdOfABlankOverTheEdge) {
+    const reportengine::Rect rect{0, 0, WidthOf("one two") - 1, 20 * LineHeight()};
+    TStringList lines;
+    int position = 0;
+    TppPlainText::WordWrap("one two", rect, taLeftJustified, false, PinnedFont(), false, 0, nullptr, nullptr, position,
+                           lines);
+    EXPECT_EQ(lines.Count(), 2);
+    position = 0;
+    TppPlainText::WordWrap("one two", rect, taLeftJustified, true, PinnedFont(), false, 0, nullptr, nullptr, position,
+                           lines);
+    EXPECT_EQ(lines.ToStringList(), QStringList{"one two"});
+}
+
+TEST(PlainTextWrap, LeadingAddsToEveryLine) {
+    const reportengine::Rect rect{0, 0, WidthOf("one"), 3 * LineHeight() + 2999};
+    TStringList lines;
+    int position = 0;
+    TppPlainText::WordWrap("one one one", rect, taLeftJustified, false, PinnedFont(), false, 1000, nullptr, nullptr,
+                           position, lines);
+    EXPECT_EQ(lines.Count(), 2);
+}
+
+TEST(PlainTextTabs, StopsConvertToPixelsSkippingWhatIsNoNumberUpToAHundred) {
+    TStringList stops;
+    stops.SetStrings({"25400", "x", "50800"});
+    EXPECT_EQ(TppPlainText::ConvertTabStops(utScreenPixels, stops, nullptr), (QList<int>{96, 192}));
+    EXPECT_TRUE(TppPlainText::ConvertTabStops(utMillimeters, stops, nullptr).isEmpty());
+    for (int i = 0; i < 120; ++i) stops.Add(QString::number(i * 1000));
+    EXPECT_EQ(TppPlainText::ConvertTabStops(utScreenPixels, stops, nullptr).size(), 100);
+}
+
+TEST(PlainTextTabs, TabbedWidthRunsToTheNextStop) {
+    ImageTextCanvas canvas(96, 96);
+    canvas.SetFont(PinnedFont());
+    const int b = canvas.TextWidth("b");
+    EXPECT_EQ(TppPlainText::GetTabbedTextWidth(canvas, "a\tb", {50, 100}), 50 + b);
+    EXPECT_EQ(TppPlainText::GetTabbedTextWidth(canvas, "a\tb\tc", {50}), 100 + canvas.TextWidth("c"));
+    EXPECT_EQ(TppPlainText::GetTabbedTextWidth(canvas, "ab", {}), canvas.TextWidth("ab"));
+}
+
+TEST(PlainTextLines, CapacityAndLineHeightInPrinterPixels) {
+    struct Resolution : reportengine::PrinterResolution {
+        int PixelsPerInch(int) const override { return 600; }
+    } printer;
+    int plain = 0;
+    int led = 0;
+    const int count = TppPlainText::CalcLinesThatFit(PinnedFont(), 0, 100000, &printer, plain);
+    TppPlainText::CalcLinesThatFit(PinnedFont(), 1000, 100000, &printer, led);
+    EXPECT_EQ(count, 100000 / plain);
+    // One millimetre of leading is 23 whole printer pixels at 600 dpi.
+    EXPECT_NEAR(led - plain, 1000, 30);
+}
+
+TEST(PlainTextJustify, BlanksTakeTheExtraWidthAndALoneWordIsSpacedOut) {
+    ImageTextCanvas canvas(96, 96);
+    canvas.SetFont(PinnedFont());
+    QString line = " ab cd ";
+    const reportengine::TextJustification spread = TppPlainText::JustifyLine(canvas, 100, {}, line);
+    EXPECT_EQ(spread.Blanks, 1);
+    EXPECT_EQ(spread.Extra, 100 - canvas.TextWidth("ab cd"));
+    line = "abc";
+    EXPECT_EQ(TppPlainText::JustifyLine(canvas, 100, {}, line).Blanks, 2);
+    EXPECT_EQ(line, "a b c");
+    line = "   ";
+    EXPECT_EQ(TppPlainText::JustifyLine(canvas, 100, {}, line).Blanks, 0);
+    const QList<reportengine::TextPiece> pieces = TppPlainText::JustifiedPieces(canvas, 100, "ab cd");
+    ASSERT_EQ(pieces.size(), 2);
+    EXPECT_EQ(pieces[1].X + canvas.TextWidth("cd"), 100);
+}
+
+TEST(PlainTextMarkup, RemoveTextTakesEveryOccurrence) {
+    EXPECT_EQ(TppPlainText::RemoveText("ab" + kMark + "c" + kMark, kMark), "abc");
+    EXPECT_EQ(TppPlainText::RemoveText("aaa", "aa"), "a");
+}
+
+}  // namespace
