@@ -164,7 +164,7 @@ void TppBand::SetmmHeight(qint32 value) {
 float TppBand::Height() const { return ToUnits(mmHeight_); }
 
 void TppBand::SetHeight(float value) {
-    if (IsReading()) mmHeight_ = qint32(std::nearbyint(value));
+    if (IsReading()) mmHeight_ = reportengine::RoundLength(value);
     else SetmmHeight(FromUnits(value));
 }
 

@@ -147,6 +147,13 @@ public:
     // The name of the print handler an older definition gave; converted into BeforePrint.
     QString OldPrintHandlerName;
 
+    // Streaming: the components whose container is the band, in z-order; the report encloses the band.
+    void GetChildren(const std::function<void(reportengine::EngineComponent*)>& proc,
+                     reportengine::EngineComponent* root) override;
+    void DefineProperties(reportengine::Filer& filer) override;
+    reportengine::EngineComponent* GetParentComponent() const override;
+    void SetParentComponent(reportengine::EngineComponent* parent) override;
+
     void PropertyChange() override {}
     bool IsValidUserName(const QString&) override { return true; }
     void AddDesignState(quint16 flags) override;
@@ -177,4 +184,16 @@ private:
     bool save_ = false;
     TppUnitType units_ = utInches;
     bool visible_ = true;
+};
+
+// The names the class unit describes for bands, beyond the cacheable's.
+class TraTppBandRTTI : public TraDescription<TraTppBandRTTI, TraTppCacheableRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
 };

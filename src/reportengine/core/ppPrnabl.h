@@ -193,6 +193,10 @@ public:
 
     // Converts what an older definition held; version numbers are the version times 1000.
     virtual void ConvertVersion(int aVersion);
+    // Streaming: a data-aware component learns its pipeline's name before its properties are read; the
+    // geometry travels in thousandths of a millimetre.
+    void ReadState(reportengine::ComponentReader& reader) override;
+    void DefineProperties(reportengine::Filer& filer) override;
     // What older definitions held, read from their streams.
     QString DataSource;
     QString ReportField;
