@@ -287,10 +287,12 @@ void TMainForm::LoadWeekView() {
     } else if (Preferences.ResourceView.compare(QLatin1String("groups"), Qt::CaseInsensitive) != 0) {
         combo->SetItemIndex(combo->Items().IndexOf(SelectedResources.GetItem(0)->ResourceName));
     } else {
-        // The container sorts its copy by name, so the combo box's names follow the same order.
-        combo->Items().Clear();
+        // The container sorts its copy by name, so the combo box's names follow the same order; the same names are
+        // not put in again, which would repaint the box at every load.
+        QStringList names;
         for (int i = 0; i < DayBookings->Resources.GetCount(); ++i)
-            combo->Items().Add(DayBookings->Resources.GetItem(i)->ResourceName);
+            names << DayBookings->Resources.GetItem(i)->ResourceName;
+        if (combo->Items().ToStringList() != names) combo->Items().SetStrings(names);
         combo->SetItemIndex(UpDownWeekViewResource->Position());
         const int textWidth = QFontMetrics(font()).horizontalAdvance(DateLabel->Caption());
         UpDownWeekViewResource->SetLeft(textWidth / 2 + width() / 2 + 32);

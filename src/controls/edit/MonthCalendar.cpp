@@ -85,9 +85,24 @@ void TwwMonthCalendar::SetCalendarDate(TDateTime value) {
 }
 
 void TwwMonthCalendar::LimitDate(TDateTime value) {
+    const TDateTime before = DateOf(date_);
+    const controls::YearMonth shown = firstMonth_;
     date_ = Limited(value);
     ScrollToShow(date_);
-    update();
+    // Within the same months only the day left and the day chosen change; a range is repainted whole.
+    if (firstMonth_ == shown && !MultiSelect()) update(DayCells(before) + DayCells(DateOf(date_)));
+    else update();
+}
+
+QRegion TwwMonthCalendar::DayCells(TDateTime day) const {
+    const controls::MonthCalendarLayout layout = Layout();
+    QRegion cells;
+    for (int index = 0; index < layout.MonthCount(); ++index)
+        for (int row = 0; row < controls::MonthCalendarLayout::kWeeks; ++row)
+            for (int column = 0; column < 7; ++column)
+                if (layout.CellShown(index, row, column) && layout.CellDate(index, row, column) == day)
+                    cells += ui::ToQRect(layout.CellRect(index, row, column));
+    return cells.translated(contentsRect().topLeft());
 }
 
 void TwwMonthCalendar::ScrollToShow(TDateTime value) {

@@ -9,6 +9,7 @@
 #include "controls/edit/PopupYearOptions.h"
 #include "platform/ui/Control.h"
 
+#include <QRegion>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -110,6 +111,8 @@ private:
     void ScrollToShow(TDateTime value);
     // Keeps the date within the bounds and in view; a selected range stays.
     void LimitDate(TDateTime value);
+    // Where the day is shown: its cell, and its trailing cell in a neighbouring month.
+    QRegion DayCells(TDateTime day) const;
     // Sets Date and fires OnChange when the day changed.
     void ChangeDate(TDateTime value);
     void ClickAt(QPoint point, bool shift);

@@ -4,6 +4,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Dispatch.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPolygon>
 
@@ -24,7 +25,7 @@ void DrawArrow(QPainter& painter, const QRect& box, bool right, const QColor& co
 
 }  // namespace
 
-void TwwMonthCalendar::paintEvent(QPaintEvent*) {
+void TwwMonthCalendar::paintEvent(QPaintEvent* event) {
     ui::Dispatch(this, [&] {
         const auto color = [this](controls::CalendarColor slot) { return ui::ToQColor(CalendarColor(slot)); };
         using Slot = controls::CalendarColor;
@@ -35,6 +36,8 @@ void TwwMonthCalendar::paintEvent(QPaintEvent*) {
             painter.drawRect(rect().adjusted(0, 0, -1, -1));
         }
         painter.translate(contentsRect().topLeft());
+        // Texts are laid out even where the clip hides them, so what lies outside the repainted part is skipped.
+        const QRect dirty = event->rect().translated(-contentsRect().topLeft());
         const controls::MonthCalendarLayout layout = Layout();
         QFont titleFont = font();
         titleFont.setBold(true);
@@ -49,6 +52,7 @@ void TwwMonthCalendar::paintEvent(QPaintEvent*) {
         };
         for (int index = 0; index < layout.MonthCount(); ++index) {
             const QRect month = ui::ToQRect(layout.MonthRect(index));
+            if (!dirty.intersects(month)) continue;
             const QRect title = ui::ToQRect(layout.TitleRect(index));
             painter.fillRect(month.adjusted(0, title.height(), 0, 0), color(Slot::MonthBack));
             painter.fillRect(title, color(Slot::TitleBack));
@@ -78,6 +82,7 @@ void TwwMonthCalendar::paintEvent(QPaintEvent*) {
                     if (!layout.CellShown(index, row, column)) continue;
                     const TDateTime date = layout.CellDate(index, row, column);
                     const QRect cell = ui::ToQRect(layout.CellRect(index, row, column));
+                    if (!dirty.intersects(cell)) continue;
                     const bool own = MonthOf(date) == layout.Month(index).Month;
                     QColor text = color(own ? Slot::Text : Slot::TrailingText);
                     if (IsDaySelected(date)) {

@@ -3,6 +3,7 @@
 
 #include "platform/sql/Connection.h"
 #include "platform/sql/EngineError.h"
+#include "platform/sql/Statement.h"
 
 namespace db {
 
@@ -115,7 +116,8 @@ QString BaseTable::WhereOriginal(const Row& original, const QVector<bool>& chang
 }
 
 void BaseTable::RunChecked(const QString& nativeSql, const QVariantList& binds) const {
-    const auto statement = connection_.Native().Prepare(nativeSql);
+    // The writes of a table repeat the same few texts: kept prepared on the connection.
+    const sql::StatementLease statement = connection_.CachedNative(nativeSql);
     for (int i = 0; i < binds.size(); ++i) statement->Bind(i, binds[i]);
     statement->Step();
     if (connection_.Changes() == 0) sql::RaiseEngineError(kRowNotLocated);
@@ -148,10 +150,13 @@ qint64 BaseTable::Insert(const Row& values, const QVector<bool>& assigned) const
                                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql::QuoteName(table_))
                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                       .arg(sql::QuoteName(table_), names.join(u','), marks.join(u','));
-    const auto statement = connection_.Native().Prepare(sqlText);
-    for (int i = 0; i < binds.size(); ++i) statement->Bind(i, binds[i]);
-    statement->Step();
-    return connection_.Native().QueryValue(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    {
+        const sql::StatementLease statement = connection_.CachedNative(sqlText);
+        for (int i = 0; i < binds.size(); ++i) statement->Bind(i, binds[i]);
+        statement->Step();
+    }
+    const sql::StatementLease rowid = connection_.CachedNative(QStringLiteral("SELECT last_insert_rowid()"));
+    return rowid->Step() ? rowid->Value(0).toLongLong() : 0;
 }
 
 void BaseTable::Remove(const Row& original) const {
@@ -161,8 +166,9 @@ void BaseTable::Remove(const Row& original) const {
 }
 
 Row BaseTable::ReadStored(qint64 rowid) const {
-    const auto statement = connection_.Native().Prepare(
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = %3").arg(SelectList(), sql::QuoteName(table_)).arg(rowid));
+    const sql::StatementLease statement = connection_.CachedNative(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(SelectList(), sql::QuoteName(table_)));
+    statement->Bind(0, rowid);
     return statement->Step() ? ReadRow(*statement, 0) : Row(columns_.size());
 }
 

@@ -36,17 +36,22 @@ QStringList Catalog::TableNames() const {
 }
 
 std::optional<TableDef> Catalog::Find(const QString& table) const {
-    // Within a transaction a definition may yet be rolled back: read, not kept.
-    if (!sqlite3_get_autocommit(database_.Handle())) return Read(table);
-    const qint64 version = database_.DataVersion();
-    if (version != foundVersion_) {
-        found_.clear();
-        foundVersion_ = version;
-    }
     // The catalog compares names without case in ASCII only, and so does the key.
     QString key = table;
     for (QChar& c : key)
         if (c.unicode() < 0x80) c = c.toLower();
+    const qint64 version = database_.DataVersion();
+    // Within a transaction a definition read may yet be rolled back: none is kept then. One kept from before
+    // still holds while this catalog has stored or removed none (which forgets them all) and no other connection
+    // has committed; a save reads its tables' definitions several times within its transaction.
+    if (!sqlite3_get_autocommit(database_.Handle())) {
+        const auto known = version == foundVersion_ ? found_.constFind(key) : found_.constEnd();
+        return known != found_.constEnd() ? *known : Read(table);
+    }
+    if (version != foundVersion_) {
+        found_.clear();
+        foundVersion_ = version;
+    }
     const auto known = found_.constFind(key);
     if (known != found_.constEnd()) return *known;
     return *found_.insert(key, Read(table));

@@ -37,8 +37,9 @@ private:
 
     const Database& database_;
     // Definitions read outside a transaction, by name in lower case, kept while no other connection has committed
-    // (the engine's data version) and this catalog has stored or removed none: a dataset's open reads its
-    // table's definition, and parsing it again at every open showed in the program's own timings.
+    // (the engine's data version) and this catalog has stored or removed none, and used within transactions too:
+    // a dataset's open reads its table's definition, and parsing it again at every open showed in the program's
+    // own timings.
     mutable QHash<QString, std::optional<TableDef>> found_;
     mutable qint64 foundVersion_ = -1;
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <algorithm>
 
 TPanel::TPanel(QWidget* parent) : ControlOf<QFrame>(parent) { UpdateFrame(); }
 
@@ -75,8 +76,9 @@ void TPageControl::SetActivePage(TTabSheet* page) {
 bool TPageControl::event(QEvent* e) {
     if (e->type() != QEvent::LayoutRequest || !pages_) return ControlOf<QTabWidget>::event(e);
     // The tab widget answers every layout request, which each change of page posts, by repainting itself whole,
-    // pages and all. Where the tabs and the pages keep their places only the frame and the tabs' strip are
-    // repainted (a style may draw the frame after the chosen tab); the pages repaint what they change.
+    // pages and all. Where the tabs and the pages keep their places only the tabs' strip and the frame's edge
+    // between it and the pages are repainted, where a style joins the chosen tab to the frame: the rest of the
+    // frame, costly to draw, stays as it was, and the pages repaint what they change.
     const QRect tabs = tabBar()->geometry();
     const QRect pages = pages_->geometry();
     const bool updatesDisabled = testAttribute(Qt::WA_UpdatesDisabled);
@@ -84,8 +86,18 @@ bool TPageControl::event(QEvent* e) {
     const bool handled = ControlOf<QTabWidget>::event(e);
     setAttribute(Qt::WA_UpdatesDisabled, updatesDisabled);
     if (tabBar()->geometry() != tabs || pages_->geometry() != pages) update();
-    else update(QRegion(rect()) - pages);
+    else update(TabsEdge(tabs, pages));
     return handled;
+}
+
+QRect TPageControl::TabsEdge(QRect tabs, const QRect& pages) const {
+    switch (tabPosition()) {
+        case North: tabs.setBottom(std::max(tabs.bottom(), pages.top() - 1)); break;
+        case South: tabs.setTop(std::min(tabs.top(), pages.bottom() + 1)); break;
+        case West: tabs.setRight(std::max(tabs.right(), pages.left() - 1)); break;
+        case East: tabs.setLeft(std::min(tabs.left(), pages.right() + 1)); break;
+    }
+    return tabs;
 }
 
 bool TPageControl::WantsKey(Word key, TShiftState) const { return key == VK_LEFT || key == VK_RIGHT; }

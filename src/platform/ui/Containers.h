@@ -69,6 +69,8 @@ protected:
 
 private:
     friend class TTabSheet;
+    // The tabs' strip reaching to the pages.
+    QRect TabsEdge(QRect tabs, const QRect& pages) const;
     bool changing_ = false;
     QWidget* pages_ = nullptr;
 };

@@ -30,8 +30,10 @@ void TLabel::SetAutoSize(bool autoSize) {
 }
 
 void TLabel::Refresh() {
-    // With a buddy Qt draws the accelerator itself; without one the marks are removed.
-    setBuddy(focusControl_ ? &focusControl_->Widget() : nullptr);
+    // With a buddy Qt draws the accelerator itself; without one the marks are removed. Qt repaints and lays out a
+    // label at every setBuddy, so an unchanged buddy is not set again.
+    QWidget* buddy = focusControl_ ? &focusControl_->Widget() : nullptr;
+    if (buddy != this->buddy()) setBuddy(buddy);
     setText(focusControl_ ? caption_ : ui::StripAccelChars(caption_));
     if (autoSize_ && !wordWrap()) resize(sizeHint());
 }

@@ -9,6 +9,7 @@
 #include <any>
 #include <functional>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 namespace reportengine {
@@ -52,6 +53,12 @@ const EnumTypeInfo& BooleanTypeInfo();
 
 class EngineClass;
 
+// The published method an event handler was bound to: its name and the object it runs on.
+struct MethodBinding {
+    QString name;
+    const EngineObject* object = nullptr;
+};
+
 // One published property. Values travel as QVariant: ordinals (integers, enumerations, characters as their
 // code) as int, Boolean as bool, floats and currency as double, strings as QString, objects as EngineObject*,
 // methods as std::any holding the handler.
@@ -67,11 +74,15 @@ struct PropertyInfo {
     std::function<QVariant(const EngineObject&)> read;
     // Empty for a property without write access.
     std::function<void(EngineObject&, const QVariant&)> write;
+    // Events: the handler's type, and the published method the handler was bound to, when it was.
+    const std::type_info* handlerType = nullptr;
+    std::function<std::optional<MethodBinding>(const EngineObject&)> binding;
 
     bool Writable() const { return static_cast<bool>(write); }
 };
 
-// A published method: binds the object and answers the handler (a std::function of the method's signature).
+// A published method: binds the object and answers the handler (a std::function of the method's signature);
+// the handler remembers the method's name and object, so that streams can name it.
 struct MethodInfo {
     QString name;
     std::function<std::any(EngineObject&)> bind;

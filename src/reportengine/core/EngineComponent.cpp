@@ -2,6 +2,7 @@
 #include "reportengine/core/EngineComponent.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/LoadingScope.h"
 
 #include <algorithm>
@@ -162,6 +163,32 @@ void EngineComponent::Notification(EngineComponent* component, TOperation operat
     for (EngineComponent* each : owned)
         if (std::find(components_.begin(), components_.end(), each) != components_.end())
             each->Notification(component, operation);
+}
+
+// ---- streaming
+
+void EngineComponent::GetChildren(const std::function<void(EngineComponent*)>& proc, EngineComponent* root) {
+    if (root != this) return;
+    const std::vector<EngineComponent*> owned = components_;
+    for (EngineComponent* component : owned)
+        if (!component->HasParent()) proc(component);
+}
+
+void EngineComponent::ReadState(ComponentReader& reader) {
+    if (reader.Parent() && HasParent()) SetParentComponent(reader.Parent());
+    reader.ReadData(this);
+}
+
+void EngineComponent::DefineProperties(Filer& filer) {
+    const auto* ancestor = dynamic_cast<const EngineComponent*>(filer.Ancestor());
+    filer.DefineProperty(
+        QStringLiteral("Left"), [this](ComponentReader& reader) { designLeft_ = reader.ReadInteger(); },
+        [this](ComponentWriter& writer) { writer.WriteInteger(designLeft_); },
+        designLeft_ != (ancestor ? ancestor->designLeft_ : 0));
+    filer.DefineProperty(
+        QStringLiteral("Top"), [this](ComponentReader& reader) { designTop_ = reader.ReadInteger(); },
+        [this](ComponentWriter& writer) { writer.WriteInteger(designTop_); },
+        designTop_ != (ancestor ? ancestor->designTop_ : 0));
 }
 
 }  // namespace reportengine

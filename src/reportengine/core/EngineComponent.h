@@ -20,6 +20,9 @@ public:                                                      \
 
 namespace reportengine {
 
+class ComponentReader;
+class Filer;
+
 // The root of the engine's classes (the class library's TObject). Objects are freed with Free (or by their
 // owner, or through EnginePtr), never with delete: Free lets the object take itself apart while every
 // override still answers, before the first destructor runs.
@@ -63,6 +66,8 @@ class EnginePersistent : public EngineObject {
 public:
     // Raises EConvertError "Cannot assign a <source class> to a <own class>" unless source or target knows how.
     virtual void Assign(EnginePersistent* source);
+    // Streams values that are no published property (defined properties), after the published ones.
+    virtual void DefineProperties(Filer& filer) {}
 
 protected:
     virtual bool AssignTo(EnginePersistent* target) { return false; }
@@ -116,6 +121,19 @@ public:
     // An owned component was inserted or a component is going away; passed on to the owned components.
     virtual void Notification(EngineComponent* component, TOperation operation);
 
+    // Streaming. GetChildren hands the writer the components written inside this one: for the root, the owned
+    // components that have no parent. ReadState joins the enclosing component and reads the record.
+    virtual void GetChildren(const std::function<void(EngineComponent*)>& proc, EngineComponent* root);
+    virtual void ReadState(ComponentReader& reader);
+    // The design position streamed as "Left" and "Top".
+    void DefineProperties(Filer& filer) override;
+    int DesignLeft() const { return designLeft_; }
+    int DesignTop() const { return designTop_; }
+    void SetDesignPosition(int left, int top) {
+        designLeft_ = left;
+        designTop_ = top;
+    }
+
 protected:
     ~EngineComponent() override;
     // Takes the component apart while it is whole: overrides do their part first, then call the base.
@@ -133,6 +151,18 @@ private:
     QString name_;
     int tag_ = 0;
     unsigned state_ = 0;
+    int designLeft_ = 0;
+    int designTop_ = 0;
+};
+
+// A handler bound to a published method: runs the method and keeps its name and object.
+template <class Handler>
+struct BoundMethod;
+template <class R, class... A>
+struct BoundMethod<std::function<R(A...)>> {
+    std::function<R(A...)> handler;
+    MethodBinding binding;
+    R operator()(A... args) const { return handler(std::forward<A>(args)...); }
 };
 
 template <class T>
@@ -167,6 +197,14 @@ public:
             info.write = [setter](EngineObject& object, const QVariant& value) {
                 std::invoke(setter, static_cast<C&>(object), FromVariant<Value>(value));
             };
+        if constexpr (IsStdFunction<Value>::value) {
+            info.handlerType = &typeid(Value);
+            info.binding = [getter](const EngineObject& object) -> std::optional<MethodBinding> {
+                const Value handler = std::invoke(getter, static_cast<const C&>(object));
+                if (const auto* bound = handler.template target<BoundMethod<Value>>()) return bound->binding;
+                return std::nullopt;
+            };
+        }
         class_.AddProperty(std::move(info));
         return *this;
     }
@@ -211,7 +249,19 @@ public:
     // A published method: bind answers the handler bound to the object.
     template <class Handler>
     ClassBuilder& Method(const QString& name, Handler (C::*bind)()) {
-        class_.AddMethod({name, [bind](EngineObject& object) { return std::any((static_cast<C&>(object).*bind)()); }});
+        class_.AddMethod({name, [bind, name](EngineObject& object) {
+                              return std::any(Handler(BoundMethod<Handler>{(static_cast<C&>(object).*bind)(),
+                                                                           MethodBinding{name, &object}}));
+                          }});
+        return *this;
+    }
+
+    // A published set of the value names of type, held as a bit mask.
+    template <class Get, class Set = std::nullptr_t>
+    ClassBuilder& SetProperty(const QString& name, const EnumTypeInfo& type, Get getter, Set setter = nullptr) {
+        Property(name, getter, setter);
+        class_.LastProperty().kind = tkSet;
+        class_.LastProperty().enumType = &type;
         return *this;
     }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace reportengine {
 
@@ -20,13 +21,28 @@ LoadingScope::LoadingScope() : outer_(activeLoadingScope), exceptions_(std::unca
 }
 
 LoadingScope::~LoadingScope() {
+    if (!finished_) End(std::uncaught_exceptions() > exceptions_);
+}
+
+void LoadingScope::Finish() {
+    if (finished_) return;
+    try {
+        End(false);
+    } catch (...) {
+        // The rest leave their states without Loaded.
+        End(true);
+        throw;
+    }
+}
+
+void LoadingScope::End(bool failed) {
+    finished_ = true;
     activeLoadingScope = outer_;
     if (outer_) {
-        for (EngineComponent* component : loading_)
-            if (component) outer_->loading_.push_back(component);
+        for (EngineComponent*& component : loading_)
+            if (component) outer_->loading_.push_back(std::exchange(component, nullptr));
         return;
     }
-    const bool failed = std::uncaught_exceptions() > exceptions_;
     // Components created while Loaded runs join the walk; freed ones leave a gap in it.
     activeLoadingScope = this;
     for (size_t i = 0; i < loading_.size(); ++i) {
@@ -34,8 +50,16 @@ LoadingScope::~LoadingScope() {
         if (!component) continue;
         loading_[i] = nullptr;
         component->ExcludeState(csReading);
-        if (failed) component->ExcludeState(csLoading);
-        else component->Loaded();
+        if (failed) {
+            component->ExcludeState(csLoading);
+            continue;
+        }
+        try {
+            component->Loaded();
+        } catch (...) {
+            component->ExcludeState(csLoading);
+            throw;
+        }
     }
     activeLoadingScope = outer_;
 }

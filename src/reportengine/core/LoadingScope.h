@@ -19,12 +19,18 @@ public:
 
     // Puts a component made before the scope into it.
     void Include(EngineComponent* component);
+    // Ends the scope now: unlike the end of its lifetime, a Loaded that raises passes its exception on (the
+    // components not yet loaded leave their states without Loaded).
+    void Finish();
 
     // Used by the components themselves.
     static void Created(EngineComponent* component);
     static void Freed(EngineComponent* component);
 
 private:
+    void End(bool failed);
+
+    bool finished_ = false;
     LoadingScope* outer_;
     int exceptions_;
     std::vector<EngineComponent*> loading_;

@@ -164,7 +164,7 @@ void TppBand::SetmmHeight(qint32 value) {
 float TppBand::Height() const { return ToUnits(mmHeight_); }
 
 void TppBand::SetHeight(float value) {
-    if (IsReading()) mmHeight_ = qint32(std::nearbyint(value));
+    if (IsReading()) mmHeight_ = reportengine::RoundLength(value);
     else SetmmHeight(FromUnits(value));
 }
 
@@ -234,6 +234,52 @@ void TppBand::SetPrintCount(int value) {
     if (IsReading()) return;
     PropertyChange();
     ResetReportGeneration();
+}
+
+QString TppBand::GetSortKey() const {
+    TppBandType type;
+    if (!GetBandType(type)) return QString();
+    const auto field = [](int value) { return QStringLiteral("%1").arg(value, 8); };
+    const int groupNo = GetGroup() && report_ ? report_->IndexOfGroup(GetGroup()) : -1;
+    switch (type) {
+        case TppBandType::PageStyle: return field(report_ && report_->MainReportPrinting() ? 0 : 10);
+        case TppBandType::Title: return field(1);
+        case TppBandType::Header: return field(2);
+        case TppBandType::ColumnHeader: return field(3);
+        case TppBandType::GroupHeader: return field(4) + field(groupNo);
+        case TppBandType::Detail: return field(5);
+        case TppBandType::GroupFooter: return field(6) + field(99999998 - groupNo);
+        case TppBandType::ColumnFooter: return field(7);
+        case TppBandType::Footer: return field(8);
+        case TppBandType::Summary: return field(9);
+    }
+    return QString();
+}
+
+void TppBand::SortByKey(std::vector<TppBand*>& bands) {
+    std::vector<std::pair<QString, TppBand*>> keyed;
+    keyed.reserve(bands.size());
+    for (TppBand* band : bands) keyed.emplace_back(band->GetSortKey(), band);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) bands[i] = keyed[i].second;
+}
+
+int TppBand::PrintConditions() const {
+    TppBandType type;
+    if (!GetBandType(type)) return 0;
+    switch (type) {
+        case TppBandType::Title: return reportengine::kPhaseTitle;
+        case TppBandType::Summary: return reportengine::kPhaseSummary;
+        case TppBandType::Header:
+        case TppBandType::PageStyle: return reportengine::kPhasePageHeader;
+        case TppBandType::Footer: return reportengine::kPhasePageFooter;
+        case TppBandType::ColumnHeader: return reportengine::kPhaseColumnHeader;
+        case TppBandType::ColumnFooter: return reportengine::kPhaseColumnFooter;
+        case TppBandType::GroupHeader: return reportengine::kPhaseGroupHeader;
+        case TppBandType::GroupFooter: return reportengine::kPhaseGroupFooter;
+        case TppBandType::Detail: return reportengine::kPhaseDetail;
+    }
+    return 0;
 }
 
 int TppBand::GetIndex() const { return report_ ? report_->IndexOfBand(this) : -1; }

@@ -16,6 +16,18 @@ enum BandEventId : int {
     kEventBandAfterGenerate = 25,
     kEventBandBeforeGenerate = 26
 };
+// The page generator's band phases: a band prints while the generator's phase set shares a bit with its own.
+enum BandPhase : int {
+    kPhaseTitle = 1,
+    kPhaseSummary = 2,
+    kPhasePageHeader = 4,
+    kPhasePageFooter = 8,
+    kPhaseColumnHeader = 16,
+    kPhaseColumnFooter = 32,
+    kPhaseGroupHeader = 64,
+    kPhaseGroupFooter = 128,
+    kPhaseDetail = 256
+};
 }  // namespace reportengine
 
 class TppBand : public TppCacheable {
@@ -31,6 +43,14 @@ public:
     // The kind's code and, for group header and footer bands, their group; a band of another kind has none.
     virtual bool GetBandType(TppBandType& aType) const { return false; }
     virtual TppGroup* GetGroup() const { return nullptr; }
+    // The text the report and the page generator order bands by: the kind's rank and, for group bands, the
+    // group's place (headers outermost first, footers innermost first); the page style comes first only while
+    // the report prints. Empty for a band of no kind.
+    QString GetSortKey() const;
+    // Orders bands by their keys, keeping the order of equal keys.
+    static void SortByKey(std::vector<TppBand*>& bands);
+    // The page generator's phases (a bit mask) in which the band prints; none for a band of no kind.
+    virtual int PrintConditions() const;
 
     // ---- components in z-order: later entries are drawn over earlier ones
     TppComponent* GetObjects(int index) const { return objects_.at(static_cast<size_t>(index)); }
@@ -127,6 +147,13 @@ public:
     // The name of the print handler an older definition gave; converted into BeforePrint.
     QString OldPrintHandlerName;
 
+    // Streaming: the components whose container is the band, in z-order; the report encloses the band.
+    void GetChildren(const std::function<void(reportengine::EngineComponent*)>& proc,
+                     reportengine::EngineComponent* root) override;
+    void DefineProperties(reportengine::Filer& filer) override;
+    reportengine::EngineComponent* GetParentComponent() const override;
+    void SetParentComponent(reportengine::EngineComponent* parent) override;
+
     void PropertyChange() override {}
     bool IsValidUserName(const QString&) override { return true; }
     void AddDesignState(quint16 flags) override;
@@ -157,4 +184,16 @@ private:
     bool save_ = false;
     TppUnitType units_ = utInches;
     bool visible_ = true;
+};
+
+// The names the class unit describes for bands, beyond the cacheable's.
+class TraTppBandRTTI : public TraDescription<TraTppBandRTTI, TraTppCacheableRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
 };

@@ -10,6 +10,13 @@
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
 
+namespace {
+
+// Streams hold groups inside their reports.
+const reportengine::ClassRegistration<TppGroup> groupClassRegistration;
+
+}  // namespace
+
 const EngineClass& TppComponent::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppComponent"), &TppPrintable::StaticClass());

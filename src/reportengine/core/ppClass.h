@@ -61,6 +61,11 @@ public:
     // Reading: a component read inside a band or region joins it before its properties are read; the stored
     // band kind counts only for a component read outside any band.
     void ReadState(reportengine::EngineComponent* aParent);
+    void ReadState(reportengine::ComponentReader& reader) override;
+    void DefineProperties(reportengine::Filer& filer) override;
+    reportengine::EngineComponent* GetParentComponent() const override;
+    // The parent is taken in ReadState.
+    void SetParentComponent(reportengine::EngineComponent* parent) override {}
     void ReadBandType(int value);
     void ReadGroupNo(int value) { groupNo_ = value; }
 
@@ -110,4 +115,14 @@ private:
     TppComponent* region_ = nullptr;
     bool parentDataPipeline_ = true;
     int groupNo_ = -1;
+};
+
+// The names the class unit describes for components, beyond the printable's, whose events it keeps.
+class TraTppComponentRTTI : public TraDescription<TraTppComponentRTTI, TraTppPrintableRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
 };

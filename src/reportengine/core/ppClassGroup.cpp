@@ -41,6 +41,7 @@ const EngineClass& TppGroup::StaticClass() {
         static EngineClass info(QStringLiteral("TppGroup"), &TppCacheable::StaticClass());
         // The thresholds are streamed in thousandths of a millimetre as "mm" properties.
         reportengine::ClassBuilder<TppGroup>(info)
+            .Creatable()
             .Member(QStringLiteral("AfterGroupBreak"), &TppGroup::AfterGroupBreak)
             .Member(QStringLiteral("BeforeGroupBreak"), &TppGroup::BeforeGroupBreak)
             .Property(QStringLiteral("BreakName"), &TppGroup::BreakName, &TppGroup::SetBreakName)

@@ -134,6 +134,15 @@ public:
     bool OldReprintOnSubsequent = false;
     float OldThreshold = 0;
 
+    // Streaming: the header band, then the footer band; the report encloses the group, whose pipeline name
+    // is learnt before its properties are read.
+    void GetChildren(const std::function<void(reportengine::EngineComponent*)>& proc,
+                     reportengine::EngineComponent* root) override;
+    void DefineProperties(reportengine::Filer& filer) override;
+    void ReadState(reportengine::ComponentReader& reader) override;
+    reportengine::EngineComponent* GetParentComponent() const override;
+    void SetParentComponent(reportengine::EngineComponent* parent) override;
+
     void SaveToCache(int aPageNo) override;
     void RestoreFromCache(int aPageNo) override;
     void CacheDumped(int aPageCount) override;
@@ -180,4 +189,15 @@ private:
     TppCacheManager* cacheManager_ = nullptr;
     reportengine::EnginePtr<TppPage> keepTogetherPage_;
     bool resettingKeepTogether_ = false;
+};
+
+// The names the class unit describes for groups, beyond the cacheable's.
+class TraTppGroupRTTI : public TraDescription<TraTppGroupRTTI, TraTppCacheableRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
 };

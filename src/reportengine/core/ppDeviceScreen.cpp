@@ -4,6 +4,7 @@
 
 #include "reportengine/core/ppDevicePublisher.h"
 #include "reportengine/core/ppProd.h"
+#include "reportengine/core/ppReport.h"
 #include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/core/ppUtils.h"
 

@@ -19,7 +19,6 @@ class TppProducer;
 namespace reportengine {
 // Engine events of the screen device and its viewer.
 enum ScreenEventId : int {
-    kEventNoData = 87,
     kEventBeforePageDrawn = 92,
     kEventAfterPageDrawn = 93,
     kEventViewerPageChange = 94,

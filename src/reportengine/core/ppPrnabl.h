@@ -180,6 +180,9 @@ public:
     virtual void ClearDrawComponent();
     virtual void MarkForReprint();
     virtual void ResetOverFlow();
+    // One generation step for the current band occurrence: where the component goes, whether it fits and how
+    // much room it takes; the component kinds make it.
+    virtual void Print() {}
     // Draws the component on the page when it is visible and due.
     virtual void Generate(TppPage* aPage);
     virtual void CreateDrawCommand(TppPage* aPage);
@@ -190,6 +193,10 @@ public:
 
     // Converts what an older definition held; version numbers are the version times 1000.
     virtual void ConvertVersion(int aVersion);
+    // Streaming: a data-aware component learns its pipeline's name before its properties are read; the
+    // geometry travels in thousandths of a millimetre.
+    void ReadState(reportengine::ComponentReader& reader) override;
+    void DefineProperties(reportengine::Filer& filer) override;
     // What older definitions held, read from their streams.
     QString DataSource;
     QString ReportField;

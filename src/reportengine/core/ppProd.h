@@ -137,6 +137,13 @@ public:
     bool ShowAutoSearchDialog = false;
 
     void TakeChildrenFrom(TppRelative* source) override;
+    // The stream's "Device" of older definitions and "Version"; after loading, definitions of older versions
+    // are converted.
+    void DefineProperties(reportengine::Filer& filer) override;
+    void ReadState(reportengine::ComponentReader& reader) override;
+    void Loaded() override;
+    // Version numbers are the version times 1000.
+    virtual void Convert(int aVersion);
     bool StoresDesignPosition() const override { return true; }
 
     TNotifyEvent AfterPrint;
@@ -228,6 +235,7 @@ private:
     TppFileType textFileType_ = ftComma;
     reportengine::EnginePtr<TppTextSearchSettings> textSearchSettings_;
     QString version_ = QStringLiteral("1.0");
+    bool readFromStream_ = false;
     int versionNo_ = 1000;
 };
 

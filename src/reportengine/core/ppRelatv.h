@@ -53,6 +53,14 @@ public:
     void SetParentComponent(reportengine::EngineComponent* parent) override;
     // A definition read or built in a loading scope takes the order of its children's stored positions.
     void Loaded() override;
+    // Streaming: the children in order, then what GetStreamChildren adds; the design position only where
+    // StoresDesignPosition says so, and the "ChildType" of older streams.
+    void GetChildren(const std::function<void(reportengine::EngineComponent*)>& proc,
+                     reportengine::EngineComponent* root) override;
+    void DefineProperties(reportengine::Filer& filer) override;
+    // Hands the writer further owned objects after the children.
+    virtual void GetStreamChildren(const std::function<void(reportengine::EngineComponent*)>& proc,
+                                   reportengine::EngineComponent* root) {}
 
 protected:
     ~TppRelative() override;

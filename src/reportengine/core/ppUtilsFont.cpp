@@ -7,6 +7,17 @@
 
 using reportengine::EngineClass;
 
+namespace {
+
+// Streams keep a font's style as the set of these names, bit n standing for the n-th.
+const reportengine::EnumTypeInfo& FontStylesType() {
+    static const reportengine::EnumTypeInfo type{QStringLiteral("TFontStyles"),
+                                                 {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
+    return type;
+}
+
+}  // namespace
+
 const EngineClass& TppFont::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppFont"), &EnginePersistent::StaticClass());
@@ -17,7 +28,8 @@ const EngineClass& TppFont::StaticClass() {
             .NotStored()
             .Property(QStringLiteral("Name"), &TppFont::Name, &TppFont::SetName)
             .Property(QStringLiteral("Size"), &TppFont::Size, &TppFont::SetSize)
-            .Property(QStringLiteral("Style"), &TppFont::Style, &TppFont::SetStyle);
+            .SetProperty(QStringLiteral("Style"), FontStylesType(), &TppFont::Style, &TppFont::SetStyle)
+            .Default(0);
         return info;
     }();
     return cls;

@@ -12,13 +12,7 @@ namespace {
 // The factor in double arithmetic: the intermediate values are double, the factor stays the single one.
 constexpr double kUnitsFactor = double(reportengine::kInchesPerMM);
 
-// Round half to even, kept within the 32-bit range the lengths live in.
-qint32 RoundLength(double value) {
-    const double rounded = std::nearbyint(value);
-    if (!(rounded > double(std::numeric_limits<qint32>::min()))) return std::numeric_limits<qint32>::min();
-    if (rounded > double(std::numeric_limits<qint32>::max())) return std::numeric_limits<qint32>::max();
-    return qint32(rounded);
-}
+using reportengine::RoundLength;
 
 qint32 TruncateLength(double value) { return RoundLength(std::trunc(value)); }
 
@@ -28,6 +22,13 @@ double PrinterPixelsPerInch(int axis, const reportengine::PrinterResolution* pri
 }
 
 }  // namespace
+
+qint32 reportengine::RoundLength(double value) {
+    const double rounded = std::nearbyint(value);
+    if (!(rounded > double(std::numeric_limits<qint32>::min()))) return std::numeric_limits<qint32>::min();
+    if (rounded > double(std::numeric_limits<qint32>::max())) return std::numeric_limits<qint32>::max();
+    return qint32(rounded);
+}
 
 namespace reportengine {
 

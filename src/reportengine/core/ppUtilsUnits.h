@@ -36,6 +36,9 @@ struct Rect {
 // The screen's logical pixels per inch, read from the installed screen service at every call.
 int ScreenPixelsPerInch();
 
+// Rounded half to even and kept within the 32-bit range lengths live in (a stream may hold any float).
+qint32 RoundLength(double value);
+
 }  // namespace reportengine
 
 // Every rounding below is to nearest with ties to even; a missing printer counts as the screen.

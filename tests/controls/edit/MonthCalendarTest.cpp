@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -150,6 +151,31 @@ TEST_F(MonthCalendar, TheTodayLineSelectsTodayAndATrailingDayShowsItsMonth) {
     EXPECT_EQ(DateOf(calendar->Date()), EncodeDate(2026, 3, 1));
     EXPECT_EQ(calendar->Layout().Month(0), (controls::YearMonth{2026, 3}));
     EXPECT_EQ(changes, 2);
+}
+
+// A new day repaints only where days change, yet the screen shows what a whole repaint draws: a day in the same
+// month, a trailing day shown in two months, a day that scrolls the months, with a border and several months shown.
+TEST_F(MonthCalendar, TheScreenAfterADateChangeIsAsAWholeRepaintDrawsIt) {
+    calendar->SetBorderStyle(bsSingle);
+    calendar->SetBounds(4, 4, calendar->Width() * 4, calendar->Height() * 2);
+    form.SetClientWidth(calendar->Width() + 8);
+    form.SetClientHeight(calendar->Height() + 8);
+    form.Show();
+    QApplication::processEvents();
+    ASSERT_GT(calendar->Layout().MonthCount(), 2);
+    const auto screen = [this] {
+        return form.windowHandle()->screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const TDateTime days[] = {EncodeDate(2026, 2, 27), EncodeDate(2026, 3, 1),  EncodeDate(2026, 3, 3),
+                              EncodeDate(2026, 2, 1),  EncodeDate(2026, 9, 14), EncodeDate(2026, 9, 21)};
+    for (const TDateTime day : days) {
+        calendar->SetDate(day);
+        QApplication::processEvents();
+        const QImage shown = screen();
+        const QImage whole = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size());
+        EXPECT_TRUE(shown == whole) << DateToStr(day).toStdString();
+    }
 }
 
 TEST_F(MonthCalendar, TheYearMenuListsTwentyYearsInTwoColumnsAndMovesToTheChosenYear) {

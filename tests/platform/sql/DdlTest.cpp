@@ -291,7 +291,8 @@ TEST_F(Ddl, AnIndexWithPrimaryIsUniqueForKeysAndRows) {
     EXPECT_NE(ErrorOf([&] { connection->Execute("INSERT INTO Kinds (KindId, KindName) VALUES (1, \"Van\")"); }), "");
 }
 
-// Definitions are kept between reads, yet one changed by another connection, or rolled back, is read again.
+// Definitions are kept between reads, within transactions too, yet one changed by another connection, or rolled
+// back, is read again.
 TEST_F(Ddl, KeptDefinitionsFollowOtherConnectionsAndRollbacks) {
     EXPECT_EQ(Table("resources").ColumnIndex("Extra"), -1);
     {
@@ -301,6 +302,7 @@ TEST_F(Ddl, KeptDefinitionsFollowOtherConnectionsAndRollbacks) {
     EXPECT_GE(Table("Resources").ColumnIndex("Extra"), 0);
 
     connection->BeginTransaction();
+    EXPECT_GE(Table("Resources").ColumnIndex("Extra"), 0);
     connection->Execute("ALTER TABLE Resources ADD COLUMN Later INTEGER");
     EXPECT_GE(Table("Resources").ColumnIndex("Later"), 0);
     connection->RollbackTransaction();

@@ -266,7 +266,7 @@ TEST(ListBox, ItemsAreAStringList) {
 }
 
 // A change of page repaints less than the whole page control, yet the screen shows what a whole repaint shows:
-// pages of other sizes and captions that change the tabs' strip included.
+// pages of other sizes, tabs apart from each other and captions that change the tabs' strip included.
 TEST(PageControl, TheScreenAfterAPageChangeIsAsAWholeRepaintDrawsIt) {
     TForm form;
     form.resize(320, 240);
@@ -280,13 +280,16 @@ TEST(PageControl, TheScreenAfterAPageChangeIsAsAWholeRepaintDrawsIt) {
     second->SetCaption(QStringLiteral("Two"));
     auto* edit = new TEdit(second);
     edit->setGeometry(20, 40, 120, 24);
+    TTabSheet* third = new TTabSheet(pages);
+    third->SetCaption(QStringLiteral("Three"));
     form.Show();
     QApplication::processEvents();
     const auto screen = [&form] {
         return form.windowHandle()->screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     };
-    for (int step = 0; step < 4; ++step) {
-        pages->SetActivePage(step % 2 ? first : second);
+    TTabSheet* const order[] = {second, first, third, second, first};
+    for (int step = 0; step < 5; ++step) {
+        pages->SetActivePage(order[step]);
         if (step == 2) second->SetCaption(QStringLiteral("A longer caption"));
         QApplication::processEvents();
         const QImage shown = screen();

@@ -5,6 +5,7 @@
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppProd.h"
 #include "reportengine/support/RecordingDevice.h"
+#include "reportengine/support/ScreenPreviewer.h"
 
 #include <gtest/gtest.h>
 
@@ -56,42 +57,7 @@ const EngineClass& CannedReport::StaticClass() {
     return cls;
 }
 
-// A preview whose viewer connects a screen device to the report's publisher; a modal show activates the form,
-// then closes it.
-class TestPreviewer : public TppCustomPreviewer {
-    REPORTENGINE_CLASS(TestPreviewer)
-public:
-    explicit TestPreviewer(EngineComponent* owner) : TppCustomPreviewer(owner), screen_(new TppScreenDevice(this)) {}
-    void ReportChanged() override { screen_->SetPublisher(Report() ? Report()->Publisher() : nullptr); }
-    void Show() override { ++shown; }
-    int ShowModal() override {
-        ++shown;
-        if (ActivateNotify) ActivateNotify(this);
-        if (CloseNotify) CloseNotify(this);
-        Free();
-        return 1;
-    }
-    void Close() override {}
-    void SetModalResult(int) override {}
-    TppScreenDevice* Screen() const { return screen_; }
-    int shown = 0;
-
-protected:
-    ~TestPreviewer() override = default;
-
-private:
-    TppScreenDevice* screen_;
-};
-
-const EngineClass& TestPreviewer::StaticClass() {
-    static EngineClass cls(QStringLiteral("TestPreviewer"), &TppCustomPreviewer::StaticClass());
-    static const bool made = [] {
-        reportengine::ClassBuilder<TestPreviewer>(cls).Creatable();
-        return true;
-    }();
-    (void)made;
-    return cls;
-}
+using TestPreviewer = reportengine::testing::ScreenPreviewer;
 
 class OtherPreviewer : public TestPreviewer {
     REPORTENGINE_CLASS(OtherPreviewer)
@@ -205,7 +171,7 @@ TEST_F(ProducerFixture, AnErrorDuringGenerationReachesTheCallerAfterTheJobEnded)
 TEST_F(ProducerFixture, TheLaterFormRegisteredForAClassWinsAndUnregisteringLeavesNone) {
     RegisterFormClass(TppCustomPreviewer::StaticClass(), OtherPreviewer::StaticClass());
     EXPECT_EQ(FindFormClass(TppCustomPreviewer::StaticClass()), &OtherPreviewer::StaticClass());
-    EXPECT_EQ(reportengine::FindClass(QStringLiteral("TestPreviewer")), nullptr);
+    EXPECT_EQ(reportengine::FindClass(QStringLiteral("ScreenPreviewer")), nullptr);
     UnregisterFormClass(&TppCustomPreviewer::StaticClass());
     EXPECT_EQ(FindFormClass(TppCustomPreviewer::StaticClass()), nullptr);
     EXPECT_EQ(reportengine::FindClass(QStringLiteral("OtherPreviewer")), nullptr);

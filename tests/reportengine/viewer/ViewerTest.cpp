@@ -5,6 +5,7 @@
 #include "platform/printcatalog/FakePrinterCatalog.h"
 #include "reportengine/core/ppDevicePublisher.h"
 #include "reportengine/core/ppPrintr.h"
+#include "reportengine/core/ppReport.h"
 #include "reportengine/viewer/ppViewr.h"
 #include "support/PdfReadBack.h"
 

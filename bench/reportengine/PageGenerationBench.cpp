@@ -1,0 +1,112 @@
+// Generating a two-pass list report (a header and a footer of 12700, a detail band of 5000 a record, 48
+// records a page) to the recording device, beside the floor of making the same draw texts on a page and
+// handing every page to the same device. Reported per page; goal: flat, 100, 1,000 and 5,000 pages within
+// 20 % per page of each other. Measured: 160 to 170 us a page against a floor of about 58 us.
+#include "reportengine/core/ppBandsKinds.h"
+#include "reportengine/core/ppDBJIT.h"
+#include "reportengine/core/ppDrwCmd.h"
+#include "reportengine/core/ppEngine.h"
+#include "reportengine/core/ppPage.h"
+#include "reportengine/core/ppReportComponent.h"
+#include "reportengine/support/EngineTestText.h"
+#include "reportengine/support/RecordingDevice.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRecordsPerPage = 48;
+
+using reportengine::EnginePtr;
+using reportengine::testing::RecordingDevice;
+
+struct ListReport {
+    EnginePtr<TppCommunicator> form{new TppCommunicator(nullptr)};
+    TppReport* report = new TppReport(form.get());
+    RecordingDevice* device = new RecordingDevice(form.get());
+    TppJITPipeline* records = new TppJITPipeline(form.get());
+
+    explicit ListReport(int pages) {
+        TppPrinterSetup* setup = report->PrinterSetup();
+        setup->SetUnits(utMMThousandths);
+        setup->SetPaperWidth(215900);
+        setup->SetPaperHeight(279401);
+        records->RecordCount = pages * kRecordsPerPage;
+        records->DefineField(QStringLiteral("No"), dtInteger, 0);
+        records->OnGetFieldValue = [this](const QString&) -> QVariant { return records->RecordIndex() + 1; };
+        report->SetDataPipeline(records);
+        report->SetPassSetting(psTwoPass);
+        // Generation alone: no event loop between bands, and the device lets go of the pages it has seen, so
+        // that a heap full of page copies does not slow the later pages.
+        report->SetEnableProcessMessages(false);
+        report->OnEndPage = [this](reportengine::EngineObject*) { device->ClearRecord(); };
+        const auto pageText = [this]() -> QString {
+            return QStringLiteral("Page %1 of %2").arg(report->GetPageNo()).arg(report->GetPageCount());
+        };
+        AddEngineTestText(Band<TppHeaderBand>(12700), QStringLiteral("Header"), 5000, pageText);
+        AddEngineTestText(Band<TppDetailBand>(5000), QStringLiteral("Number"), 5000,
+                          [this] { return records->GetFieldAsString(QStringLiteral("No")); });
+        AddEngineTestText(Band<TppFooterBand>(12700), QStringLiteral("Footer"), 5000, pageText);
+        device->SetPublisher(report->Publisher());
+    }
+    template <class Kind>
+    TppBand* Band(qint32 height) {
+        auto* band = new Kind(form.get());
+        band->SetReport(report);
+        band->SetmmHeight(height);
+        return band;
+    }
+};
+
+void Generate(benchmark::State& state) {
+    const int pages = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ListReport list(pages);
+        state.ResumeTiming();
+        list.report->PrintToDevices();
+        state.PauseTiming();
+        if (list.report->GetAbsolutePageCount() != pages) state.SkipWithError("wrong page count");
+        state.ResumeTiming();
+    }
+    state.counters["per_page"] = benchmark::Counter(static_cast<double>(pages) * state.iterations(),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The same draw texts made in a loop, one page at a time, each page handed to the recording device.
+void DrawCommandFloor(benchmark::State& state) {
+    const int pages = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        EnginePtr<RecordingDevice> device(new RecordingDevice(nullptr));
+        EnginePtr<TppPage> page(new TppPage(nullptr));
+        state.ResumeTiming();
+        int record = 0;
+        for (int no = 1; no <= pages; ++no) {
+            page->FreeDrawCommands();
+            const auto text = [&page](qint32 top, const QString& value) {
+                auto* command = new TppDrawText(nullptr);
+                command->Left = 6350;
+                command->Top = top;
+                command->Width = 50800;
+                command->Height = 5000;
+                command->Text = value;
+                command->SetPage(page.get());
+            };
+            text(6350, QStringLiteral("Page %1 of %2").arg(no).arg(pages));
+            for (int row = 0; row < kRecordsPerPage; ++row) text(19050 + row * 5000, QString::number(++record));
+            text(260351, QStringLiteral("Page %1 of %2").arg(no).arg(pages));
+            page->AbsolutePageNo = no;
+            page->Final = true;
+            device->ReceivePage(*page);
+            device->ClearRecord();
+        }
+    }
+    state.counters["per_page"] = benchmark::Counter(static_cast<double>(pages) * state.iterations(),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(Generate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DrawCommandFloor)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

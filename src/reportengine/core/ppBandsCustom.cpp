@@ -1,0 +1,272 @@
+// TppCustomBand: the pass loop, the object lists, placement and the per-page record.
+#include "reportengine/core/ppBandsCustom.h"
+
+#include "reportengine/core/ppClass.h"
+#include "reportengine/core/ppEngine.h"
+#include "reportengine/core/ppReport.h"
+#include "reportengine/core/ppTypesTexts.h"
+
+#include <algorithm>
+
+using reportengine::EngineClass;
+using reportengine::EngineComponent;
+
+namespace {
+
+constexpr qint32 kTextPrintPositionBelowPage = 415;
+
+}  // namespace
+
+const EngineClass& TppCustomBand::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppCustomBand"), &TppBand::StaticClass());
+    return cls;
+}
+
+TppCustomBand::TppCustomBand(EngineComponent* owner) : TppBand(owner) { SetCacheRecordSize(kCacheRecordSize); }
+
+TppCustomBand::~TppCustomBand() = default;
+
+TppCustomReport* TppCustomBand::CustomReport() const { return dynamic_cast<TppCustomReport*>(Report()); }
+
+TppEngine* TppCustomBand::Engine() const {
+    TppCustomReport* report = CustomReport();
+    return report ? report->Engine() : nullptr;
+}
+
+reportengine::ContainerGeneration TppCustomBand::GetContainerGeneration() const {
+    reportengine::ContainerGeneration state;
+    state.OriginLeft = PrintLeft;
+    state.OriginTop = PrintTop;
+    state.CurrentPosition = CurrentPosition;
+    state.PageBottom = PageBottom;
+    state.PartialGeneration = PartialGeneration;
+    state.PartialAdjustment = PartialAdjustment;
+    state.SpaceUsed = SpaceUsed;
+    state.DesignHeight = mmHeight();
+    state.Dynamic = PrintHeight() == phDynamic;
+    state.OverFlow = OverFlow;
+    const TppEngine* engine = Engine();
+    state.HasContent = (engine && engine->HasPageContent()) || SpaceUsed > 0;
+    return state;
+}
+
+// ---- the object lists
+
+void TppCustomBand::ResetObjects() {
+    TppBand::ResetObjects();
+    ObjectIndex = 0;
+    ObjectListIndex = 0;
+    OverFlow = false;
+    PartialGeneration = false;
+    PartialAdjustment = mmHeight();
+    BuildObjectLists();
+}
+
+void TppCustomBand::BuildObjectLists() {
+    std::vector<TppComponent*> statics, stretchWithParent, shiftWithParent;
+    for (int i = 0; i < GetObjectCount(); ++i) {
+        TppComponent* component = GetObjects(i);
+        // A region generates its own members.
+        if (component->Region()) continue;
+        if (component->StretchWithParent()) stretchWithParent.push_back(component);
+        else if (component->ShiftWithParent()) shiftWithParent.push_back(component);
+        else statics.push_back(component);
+    }
+    objectLists_.clear();
+    for (auto* list : {&statics, &stretchWithParent, &shiftWithParent})
+        if (!list->empty()) objectLists_.push_back(std::move(*list));
+}
+
+// ---- the pass loop
+
+bool TppCustomBand::PassesDone(const TppEngine& engine) const {
+    return GenerationComplete || engine.Stopped() || OutOfSpace || (PrintTimes() == 1 && Count == 1) ||
+           (PrintTimes() == 3 && Count == PrintCount()) || !engine.HasPhase(PrintConditions());
+}
+
+void TppCustomBand::Generate() {
+    TppEngine* engine = Engine();
+    if (!engine) return;
+    Generating = true;
+    GenerationComplete = false;
+    OutOfSpace = false;
+    Count = 0;
+    PrepareGenerate();
+    SpaceUsed = 0;
+    while (!PassesDone(*engine)) {
+        AllObjectsPrinted = true;
+        savedObject_ = false;
+        savedList_ = false;
+        printQueue_.clear();
+        SpaceUsed = 0;
+        if (!OverFlow && !PartialGeneration)
+            for (int i = 0; i < GetObjectCount(); ++i) GetObjects(i)->SetDrawComponent(true);
+        StartPass();
+        PositionBand();
+        if (Visible()) {
+            if (!OutOfSpace) {
+                if (!OverFlow && !PartialGeneration) ++engine->ReportBandCount;
+                ++engine->PageBandCount;
+                ++Count;
+                BeforeGenerateObjects();
+                GenerateObjects();
+                AfterGenerateObjects();
+                AdvancePrintPosition();
+            }
+            if (engine->DrawPage) DrawPrintQueue(engine->GetPage());
+        }
+        GenerationComplete = !Visible();
+        EndPass();
+        if (CustomReport()) CustomReport()->ProcessMessages();
+    }
+    FinishGenerate();
+    Generating = false;
+}
+
+void TppCustomBand::StartPass() {
+    if (SyncsRecord()) Engine()->CatchUpRecord();
+    for (int i = 0; i < GetObjectCount(); ++i) GetObjects(i)->InitGeneration();
+    DoBeforePrint();
+}
+
+void TppCustomBand::EndPass() {
+    for (int i = 0; i < GetObjectCount(); ++i) GetObjects(i)->ClearDrawComponent();
+    if (!(OutOfSpace && !OverFlow)) DoAfterPrint();
+}
+
+// ---- placement
+
+void TppCustomBand::PositionBand() {
+    TppEngine* engine = Engine();
+    PageBottom = engine->GetPageBottom() - mmBottomOffset();
+    StartingPosition = engine->PrintTop;
+    ApplyPrintPosition();
+    if (OutOfSpace) return;
+    const bool isStatic = PrintHeight() == phStatic;
+    if (Visible() && isStatic && StartingPosition + mmHeight() > PageBottom) {
+        OutOfSpace = true;
+        return;
+    }
+    PlaceAt(engine->PrintLeft, StartingPosition, engine->PrintRight,
+            isStatic ? StartingPosition + mmHeight() : PageBottom);
+}
+
+void TppCustomBand::PlaceAt(qint32 left, qint32 top, qint32 right, qint32 bottom) {
+    PrintLeft = left;
+    PrintTop = top;
+    PrintRight = right;
+    PrintBottom = bottom;
+    CurrentPosition = top;
+    workingPartialAdjustment_ = PartialAdjustment;
+}
+
+void TppCustomBand::ApplyPrintPosition() {
+    const qint32 position = mmPrintPosition();
+    if (position == 0) return;
+    if (position >= PageBottom) {
+        CustomReport()->HandlePrintException(EPrintError(EngineText(kTextPrintPositionBelowPage) + QLatin1Char('.')));
+        return;
+    }
+    const bool fits = PrintHeight() == phDynamic || position + mmHeight() <= PageBottom;
+    if (position >= StartingPosition && fits) {
+        StartingPosition = position;
+        PrintPositionBreak = false;
+    } else if (!PrintPositionBreak) {
+        // The band has passed its position: the page ends once, and the next page places it.
+        PrintPositionBreak = true;
+        OutOfSpace = true;
+    } else {
+        PrintPositionBreak = false;
+    }
+}
+
+void TppCustomBand::AdvancePrintPosition() {
+    TppEngine* engine = Engine();
+    SpaceUsed = (PrintHeight() == phStatic ? mmHeight() : SpaceUsed) + mmBottomOffset();
+    engine->SetPrintRect(PrintLeft, PrintTop + SpaceUsed, PrintRight, PrintTop + SpaceUsed);
+    engine->SpaceUsed += SpaceUsed;
+}
+
+// ---- generating the components
+
+void TppCustomBand::GenerateObjects() {
+    for (size_t list = static_cast<size_t>(ObjectListIndex); list < objectLists_.size(); ++list) {
+        GenerateList(list, list == static_cast<size_t>(ObjectListIndex) ? ObjectIndex : 0);
+        if (!AllObjectsPrinted && !savedList_) {
+            ObjectListIndex = static_cast<int>(list);
+            savedList_ = true;
+        }
+    }
+    // Only stretching components overflow; none of these do.
+    OverFlow = false;
+    PartialGeneration = !AllObjectsPrinted;
+    PartialAdjustment = workingPartialAdjustment_;
+    if (PartialGeneration && printQueue_.empty()) PartialAdjustment = 0;
+    if (AllObjectsPrinted) {
+        PartialAdjustment = mmHeight();
+        ObjectListIndex = 0;
+        ObjectIndex = 0;
+    }
+    if (PartialGeneration) OutOfSpace = true;
+}
+
+void TppCustomBand::GenerateList(size_t list, int start) {
+    const std::vector<TppComponent*>& components = objectLists_[list];
+    CumulativeCurrentPosition = CurrentPosition;
+    const bool dynamic = PrintHeight() == phDynamic;
+    for (size_t i = static_cast<size_t>(start); i < components.size() && !GenerationComplete; ++i) {
+        TppComponent* component = components[i];
+        component->Print();
+        if (component->SpaceUsed() > 0) printQueue_[component->IndexInBand()] = component;
+        if (!component->GenerationComplete()) {
+            if (!savedObject_) {
+                ObjectIndex = static_cast<int>(i);
+                savedObject_ = true;
+                AllObjectsPrinted = false;
+            }
+            if (workingPartialAdjustment_ == 0) workingPartialAdjustment_ = mmHeight();
+            workingPartialAdjustment_ = std::min(workingPartialAdjustment_, component->mmTop());
+        }
+        if (dynamic && component->SpaceUsed() > 0)
+            CumulativeCurrentPosition = std::max(CumulativeCurrentPosition, component->PrintPosition.Bottom);
+        if (CustomReport()) CustomReport()->ProcessMessages();
+    }
+    if (CumulativeCurrentPosition > CurrentPosition) {
+        CurrentPosition = CumulativeCurrentPosition;
+        SpaceUsed = CurrentPosition - PrintTop;
+    }
+}
+
+void TppCustomBand::DrawPrintQueue(TppPage* page) {
+    BeforeDrawObjects(page);
+    for (const auto& [zOrder, component] : printQueue_) {
+        component->Generate(page);
+        if (CustomReport()) CustomReport()->ProcessMessages();
+    }
+}
+
+// ---- the per-page record
+
+void TppCustomBand::SaveToCache(int aPageNo) {
+    CacheRecord record;
+    record.objectListIndex = ObjectListIndex;
+    record.objectIndex = ObjectIndex;
+    record.overFlow = OverFlow;
+    record.partialGeneration = PartialGeneration;
+    record.partialAdjustment = PartialAdjustment;
+    record.printPositionBreak = PrintPositionBreak;
+    SaveKindState(record);
+    SaveState(aPageNo, &record);
+}
+
+void TppCustomBand::RestoreFromCache(int aPageNo) {
+    CacheRecord record;
+    if (RestoreState(aPageNo, &record) == 0) return;
+    ObjectListIndex = record.objectListIndex;
+    ObjectIndex = record.objectIndex;
+    OverFlow = record.overFlow;
+    PartialGeneration = record.partialGeneration;
+    PartialAdjustment = record.partialAdjustment;
+    PrintPositionBreak = record.printPositionBreak;
+    RestoreKindState(record);
+}

@@ -1,0 +1,520 @@
+// The band kinds.
+#include "reportengine/core/ppBandsKinds.h"
+
+#include "reportengine/core/ppClassGroup.h"
+#include "reportengine/core/ppDB.h"
+#include "reportengine/core/ppEngine.h"
+#include "reportengine/core/ppReport.h"
+
+#include <cstring>
+
+using reportengine::EngineClass;
+using reportengine::EngineComponent;
+
+namespace {
+
+// A creatable kind registered by name for streaming.
+template <class Kind>
+const EngineClass& BandKindClass(const char* name, const EngineClass& parent) {
+    static const EngineClass& cls = [&]() -> const EngineClass& {
+        static EngineClass info(QString::fromLatin1(name), &parent);
+        reportengine::ClassBuilder<Kind>(info).Creatable();
+        return info;
+    }();
+    return cls;
+}
+
+struct BandKindRegistration {
+    BandKindRegistration() {
+        for (const EngineClass* cls : Classes()) reportengine::RegisterClass(*cls);
+    }
+    ~BandKindRegistration() {
+        for (const EngineClass* cls : Classes()) reportengine::UnregisterClass(*cls);
+    }
+    static std::vector<const EngineClass*> Classes() {
+        return {&TppHeaderBand::StaticClass(),       &TppFooterBand::StaticClass(),
+                &TppTitleBand::StaticClass(),        &TppSummaryBand::StaticClass(),
+                &TppColumnHeaderBand::StaticClass(), &TppColumnFooterBand::StaticClass(),
+                &TppDetailBand::StaticClass(),       &TppPageStyle::StaticClass(),
+                &TppGroupHeaderBand::StaticClass(),  &TppGroupFooterBand::StaticClass()};
+    }
+};
+
+const BandKindRegistration bandKindRegistration;
+
+}  // namespace
+
+const EngineClass& TppBasicBand::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppBasicBand"), &TppCustomBand::StaticClass());
+    return cls;
+}
+
+const EngineClass& TppPageBand::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppPageBand"), &TppBasicBand::StaticClass());
+    return cls;
+}
+
+const EngineClass& TppReportBand::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppReportBand"), &TppBasicBand::StaticClass());
+    return cls;
+}
+
+const EngineClass& TppGroupBand::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppGroupBand"), &TppCustomBand::StaticClass());
+    return cls;
+}
+
+const EngineClass& TppHeaderBand::StaticClass() {
+    return BandKindClass<TppHeaderBand>("TppHeaderBand", TppPageBand::StaticClass());
+}
+const EngineClass& TppFooterBand::StaticClass() {
+    return BandKindClass<TppFooterBand>("TppFooterBand", TppPageBand::StaticClass());
+}
+const EngineClass& TppTitleBand::StaticClass() {
+    return BandKindClass<TppTitleBand>("TppTitleBand", TppReportBand::StaticClass());
+}
+const EngineClass& TppSummaryBand::StaticClass() {
+    return BandKindClass<TppSummaryBand>("TppSummaryBand", TppReportBand::StaticClass());
+}
+const EngineClass& TppColumnHeaderBand::StaticClass() {
+    return BandKindClass<TppColumnHeaderBand>("TppColumnHeaderBand", TppBasicBand::StaticClass());
+}
+const EngineClass& TppColumnFooterBand::StaticClass() {
+    return BandKindClass<TppColumnFooterBand>("TppColumnFooterBand", TppBasicBand::StaticClass());
+}
+const EngineClass& TppDetailBand::StaticClass() {
+    return BandKindClass<TppDetailBand>("TppDetailBand", TppBasicBand::StaticClass());
+}
+const EngineClass& TppPageStyle::StaticClass() {
+    return BandKindClass<TppPageStyle>("TppPageStyle", TppBasicBand::StaticClass());
+}
+const EngineClass& TppGroupHeaderBand::StaticClass() {
+    return BandKindClass<TppGroupHeaderBand>("TppGroupHeaderBand", TppGroupBand::StaticClass());
+}
+const EngineClass& TppGroupFooterBand::StaticClass() {
+    return BandKindClass<TppGroupFooterBand>("TppGroupFooterBand", TppGroupBand::StaticClass());
+}
+
+// ---- kinds
+
+void TppPageBand::SetPrintOnFirstPage(bool value) {
+    if (!Report() || value == printOnFirstPage_) return;
+    printOnFirstPage_ = value;
+    ResetReportGeneration();
+    PropertyChange();
+}
+
+void TppPageBand::SetPrintOnLastPage(bool value) {
+    if (!Report() || value == printOnLastPage_) return;
+    printOnLastPage_ = value;
+    ResetReportGeneration();
+    PropertyChange();
+}
+
+void TppReportBand::SetNewPage(bool value) {
+    if (!Report() || value == newPage_) return;
+    newPage_ = value;
+    PropertyChange();
+    ResetReportGeneration();
+}
+
+bool TppHeaderBand::GetBandType(TppBandType& aType) const {
+    aType = TppBandType::Header;
+    return true;
+}
+
+bool TppFooterBand::GetBandType(TppBandType& aType) const {
+    aType = TppBandType::Footer;
+    return true;
+}
+
+bool TppTitleBand::GetBandType(TppBandType& aType) const {
+    aType = TppBandType::Title;
+    return true;
+}
+
+bool TppSummaryBand::GetBandType(TppBandType& aType) const {
+    aType = TppBandType::Summary;
+    return true;
+}
+
+TppColumnHeaderBand::TppColumnHeaderBand(EngineComponent* owner) : TppBasicBand(owner) { SetmmHeight(0); }
+
+bool TppColumnHeaderBand::GetBandType(TppBandType& aType) const {
+    aType = TppBandType::ColumnHeader;
+    return true;
+}
+
+TppColumnFooterBand::TppColumnFooterBand(EngineComponent* owner) : TppBasicBand(owner) { SetmmHeight(0); }
+
+bool TppColumnFooterBand::GetBandType(TppBandType& aType) const {
+    aType = TppBandType::ColumnFooter;
+    return true;
+}
+
+bool TppPageStyle::GetBandType(TppBandType& aType) const {
+    aType = TppBandType::PageStyle;
+    return true;
+}
+
+// ---- the detail band
+
+TppDetailBand::TppDetailBand(EngineComponent* owner) : TppBasicBand(owner) {
+    SetCacheRecordSize(kLongCacheRecordSize);
+    // Repeated while records last.
+    SetPrintCount(0);
+}
+
+void TppDetailBand::Dismantle() {
+    SetDataPipeline(nullptr);
+    TppBasicBand::Dismantle();
+}
+
+bool TppDetailBand::GetBandType(TppBandType& aType) const {
+    aType = TppBandType::Detail;
+    return true;
+}
+
+TppDataPipeline* TppDetailBand::GetDataPipeline() const {
+    return dataPipeline_ ? dataPipeline_ : TppBasicBand::GetDataPipeline();
+}
+
+void TppDetailBand::SetDataPipeline(TppDataPipeline* value) {
+    if (value && Report() && value == Report()->ReportDataPipeline()) return;
+    if (value == dataPipeline_) return;
+    if (dataPipeline_) UnlinkNotify(dataPipeline_);
+    dataPipeline_ = value;
+    if (dataPipeline_) LinkNotify(dataPipeline_);
+    ResetReportGeneration();
+}
+
+void TppDetailBand::SetBandsPerRecord(int value) {
+    bandsPerRecord_ = std::max(value, 1);
+    ResetReportGeneration();
+}
+
+void TppDetailBand::Notify(TppCommunicator* aCommunicator, int aOperation) {
+    TppBasicBand::Notify(aCommunicator, aOperation);
+    if (aCommunicator != dataPipeline_) return;
+    if (aOperation == reportengine::kNotifyDestroying) dataPipeline_ = nullptr;
+    if (aOperation == reportengine::kNotifyDestroying || aOperation == reportengine::kNotifyDataChanged)
+        ResetReportGeneration();
+}
+
+// ---- group bands
+
+TppGroupBand::TppGroupBand(EngineComponent* owner) : TppCustomBand(owner) { SetmmHeight(0); }
+
+void TppGroupBand::Dismantle() {
+    SetGroup(nullptr);
+    TppCustomBand::Dismantle();
+}
+
+void TppGroupBand::Notify(TppCommunicator* aCommunicator, int aOperation) {
+    TppCustomBand::Notify(aCommunicator, aOperation);
+    if (aOperation == reportengine::kNotifyDestroying && aCommunicator == group_) group_ = nullptr;
+}
+
+void TppGroupHeaderBand::SetGroup(TppGroup* group) {
+    TppGroup* old = Group();
+    if (old == group) return;
+    if (old && old->HeaderBand() == this) old->SetHeaderBand(nullptr);
+    if (old) UnlinkNotify(old);
+    TppGroupBand::SetGroup(group);
+    if (!group) return;
+    LinkNotify(group);
+    group->SetHeaderBand(this);
+}
+
+void TppGroupFooterBand::SetGroup(TppGroup* group) {
+    TppGroup* old = Group();
+    if (old == group) return;
+    if (old && old->FooterBand() == this) old->SetFooterBand(nullptr);
+    if (old) UnlinkNotify(old);
+    TppGroupBand::SetGroup(group);
+    if (!group) return;
+    LinkNotify(group);
+    group->SetFooterBand(this);
+}
+
+bool TppGroupHeaderBand::GetBandType(TppBandType& aType) const {
+    aType = TppBandType::GroupHeader;
+    return true;
+}
+
+int TppGroupHeaderBand::PrintConditions() const {
+    int kinds = reportengine::kPhaseGroupHeader;
+    if (!Group()) return kinds;
+    if (Group()->ReprintOnSubsequentPage()) kinds |= reportengine::kPhasePageHeader;
+    if (Report() && Report()->ReportColumns() > 1 && Group()->ReprintOnSubsequentColumn())
+        kinds |= reportengine::kPhaseColumnHeader;
+    return kinds;
+}
+
+bool TppGroupFooterBand::GetBandType(TppBandType& aType) const {
+    aType = TppBandType::GroupFooter;
+    return true;
+}
+
+// ---- when and where each kind prints
+
+void TppPageBand::PrepareGenerate() {
+    TppEngine* engine = Engine();
+    const bool firstPageSkipped = !printOnFirstPage_ && engine->AbsolutePageNo == 1;
+    bool lastPageSkipped = false;
+    if (!printOnLastPage_) {
+        if (engine->HasRunFlag(reportengine::kRunFirstPass))
+            lastPageSkipped = engine->LastBandGenerated() || engine->HasRunFlag(reportengine::kRunSummaryPrinting);
+        else if (engine->HasRunFlag(reportengine::kRunSecondPass))
+            lastPageSkipped = engine->AbsolutePageNo == engine->AbsolutePageCount;
+    }
+    if (firstPageSkipped || lastPageSkipped) GenerationComplete = true;
+}
+
+void TppFooterBand::PositionBand() {
+    TppEngine* engine = Engine();
+    const TppPageDef& pageDef = Report()->ReportPageDef();
+    PageBottom = pageDef.mmHeight - pageDef.mmMarginBottom;
+    StartingPosition = PageBottom - mmHeight();
+    PlaceAt(engine->PrintLeft, StartingPosition, engine->PrintRight, StartingPosition + mmHeight());
+}
+
+void TppColumnFooterBand::PositionBand() {
+    TppEngine* engine = Engine();
+    const TppPageDef& pageDef = Report()->ReportPageDef();
+    PageBottom = pageDef.mmHeight - pageDef.mmMarginBottom;
+    StartingPosition = engine->GetPageBottom();
+    PlaceAt(engine->PrintLeft, StartingPosition, engine->PrintRight, StartingPosition + mmHeight());
+}
+
+void TppPageStyle::PositionBand() {
+    TppEngine* engine = Engine();
+    savedLeft_ = engine->PrintLeft;
+    savedTop_ = engine->PrintTop;
+    savedRight_ = engine->PrintRight;
+    const TppPageDef& pageDef = Report()->ReportPageDef();
+    PageBottom = pageDef.mmHeight - pageDef.mmMarginBottom;
+    StartingPosition = pageDef.mmMarginTop;
+    PlaceAt(engine->PrintLeft, StartingPosition, engine->PrintRight, StartingPosition + mmHeight());
+}
+
+void TppPageStyle::EndPass() {
+    TppBasicBand::EndPass();
+    if (!OverFlow) GenerationComplete = true;
+    TppEngine* engine = Engine();
+    engine->SpaceUsed = PrintBottom;
+    engine->SetPrintRect(savedLeft_, savedTop_, savedRight_, savedTop_);
+}
+
+void TppReportBand::ResetObjects() {
+    TppBasicBand::ResetObjects();
+    AlreadyPageBreak = false;
+}
+
+void TppTitleBand::PrepareGenerate() {
+    TppEngine* engine = Engine();
+    engine->IncludeRunFlags(reportengine::kRunTitlePrinting);
+    if (NewPage() && AlreadyPageBreak) {
+        GenerationComplete = true;
+        engine->ExcludeRunFlags(reportengine::kRunTitlePrinting);
+    }
+}
+
+void TppTitleBand::FinishGenerate() {
+    if (NewPage() && !AlreadyPageBreak) {
+        // The page ends right after the title.
+        AlreadyPageBreak = true;
+        if (Visible()) OutOfSpace = true;
+    } else {
+        Engine()->ExcludeRunFlags(reportengine::kRunTitlePrinting);
+    }
+}
+
+void TppSummaryBand::PrepareGenerate() { Engine()->IncludeRunFlags(reportengine::kRunSummaryPrinting); }
+
+void TppSummaryBand::PositionBand() {
+    if (NewPage() && !AlreadyPageBreak) {
+        // The summary starts a page of its own.
+        AlreadyPageBreak = true;
+        if (Visible()) OutOfSpace = true;
+        return;
+    }
+    TppReportBand::PositionBand();
+}
+
+void TppSummaryBand::PageEnded() {
+    if (TppEngine* engine = Engine()) engine->ExcludeRunFlags(reportengine::kRunSummaryPrinting);
+}
+
+// ---- the detail band: a record a pass
+
+void TppDetailBand::ResetObjects() {
+    TppBasicBand::ResetObjects();
+    bandsPerRecordCount_ = 1;
+}
+
+void TppDetailBand::StartPass() {
+    DoBeforePrint();
+    if (!Visible()) Engine()->CatchUpRecord();
+    for (int i = 0; i < GetObjectCount(); ++i) GetObjects(i)->InitGeneration();
+}
+
+void TppDetailBand::BeforeGenerateObjects() {
+    Engine()->CatchUpRecord();
+    DoBeforeGenerate();
+}
+
+void TppDetailBand::ApplyPrintPosition() {
+    if (!Engine()->FirstDetailPrinted()) TppBasicBand::ApplyPrintPosition();
+}
+
+void TppDetailBand::AfterGenerateObjects() {
+    TppEngine* engine = Engine();
+    if (!OverFlow && engine->AllDataTraversed()) GenerationComplete = true;
+    engine->SetFirstDetailPrinted(true);
+    if (!engine->HasPageContent()) engine->SetHasPageContent(true);
+    DoAfterGenerate();
+}
+
+void TppDetailBand::EndPass() {
+    TppBasicBand::EndPass();
+    TppEngine* engine = Engine();
+    if (!OverFlow && !OutOfSpace) {
+        if (bandsPerRecordCount_ < bandsPerRecord_) {
+            ++bandsPerRecordCount_;
+        } else {
+            engine->StepToNextRecord();
+            bandsPerRecordCount_ = 1;
+        }
+        if (engine->AllDataTraversed() || engine->HasPhase(reportengine::kPhaseGroupFooter)) GenerationComplete = true;
+    }
+    if (GenerationComplete) return;
+    if (!OverFlow && CustomReport()->AutoStop && Count == 1) {
+        GenerationComplete = true;
+        engine->MarkDataExhausted();
+    } else if (PrintTimes() == 3 && Count == PrintCount()) {
+        // The page ends after PrintCount detail bands.
+        OutOfSpace = true;
+    }
+}
+
+void TppDetailBand::SaveKindState(CacheRecord& record) const {
+    const qint32 count = bandsPerRecordCount_;
+    std::memcpy(record.kindExtra, &count, sizeof count);
+}
+
+void TppDetailBand::RestoreKindState(const CacheRecord& record) {
+    qint32 count = 1;
+    std::memcpy(&count, record.kindExtra, sizeof count);
+    bandsPerRecordCount_ = count;
+}
+
+// ---- group bands
+
+TppGroupHeaderBand::TppGroupHeaderBand(EngineComponent* owner) : TppGroupBand(owner) {
+    SetCacheRecordSize(kLongCacheRecordSize);
+}
+
+void TppGroupHeaderBand::ResetObjects() {
+    TppGroupBand::ResetObjects();
+    Generation = SaveGeneration = true;
+    AlreadyColumnBreak = true;
+    TppEngine* engine = Engine();
+    AlreadyPageBreak = !engine || engine->AbsolutePageNo == 0;
+}
+
+void TppGroupHeaderBand::PrepareGenerate() {
+    TppEngine* engine = Engine();
+    TppGroup* group = Group();
+    if (!group) {
+        GenerationComplete = true;
+        return;
+    }
+    if (Generation) group->SaveKeepTogetherState();
+    const bool reprint = !Generation && engine->HasPhase(reportengine::kPhasePageHeader) &&
+                         group->ReprintOnSubsequentPage() && engine->AbsolutePageNo >= group->FirstPageNo();
+    bool prints = reprint;
+    if (!reprint)
+        prints = !engine->HasRunFlag(reportengine::kRunTitlePrinting | reportengine::kRunSummaryPrinting) &&
+                 (Generation || OverFlow);
+    if (!prints) GenerationComplete = true;
+}
+
+void TppGroupHeaderBand::PositionBand() {
+    TppGroupBand::PositionBand();
+    TppEngine* engine = Engine();
+    TppGroup* group = Group();
+    if (!OutOfSpace && !AlreadyPageBreak) {
+        const bool forced = Generation && group->NewPage();
+        const qint32 threshold = group->mmNewPageThreshold();
+        if (forced || (threshold > 0 && PageBottom - StartingPosition < threshold)) {
+            AlreadyPageBreak = true;
+            OutOfSpace = true;
+        }
+    }
+    if (!OutOfSpace && (Generation || engine->HasPhase(reportengine::kPhaseTitle)) && !OverFlow) {
+        group->SetFirstPageNo(engine->AbsolutePageNo);
+        engine->CatchUpRecord();
+    }
+}
+
+void TppGroupHeaderBand::StartPass() {
+    if (Generation && !OverFlow && !PartialGeneration && Group()) Group()->DoBeforeGroupBreak();
+    TppGroupBand::StartPass();
+}
+
+void TppGroupHeaderBand::BeforeGenerateObjects() {
+    if (Generation && !OverFlow && !PartialGeneration && Group()) Group()->DoBeforeHeader();
+    TppGroupBand::BeforeGenerateObjects();
+}
+
+void TppGroupHeaderBand::EndPass() {
+    TppGroupBand::EndPass();
+    if (!Generation || OverFlow || OutOfSpace) return;
+    Generation = false;
+    if (Group()) Group()->SetBreaking(false);
+    AlreadyPageBreak = false;
+    AlreadyColumnBreak = false;
+}
+
+void TppGroupHeaderBand::SaveKindState(CacheRecord& record) const {
+    TppGroupBand::SaveKindState(record);
+    record.kindExtra[0] = AlreadyPageBreak;
+    record.kindExtra[1] = AlreadyColumnBreak;
+}
+
+void TppGroupHeaderBand::RestoreKindState(const CacheRecord& record) {
+    TppGroupBand::RestoreKindState(record);
+    AlreadyPageBreak = record.kindExtra[0];
+    AlreadyColumnBreak = record.kindExtra[1];
+}
+
+void TppGroupFooterBand::ResetObjects() {
+    TppGroupBand::ResetObjects();
+    Generation = SaveGeneration = false;
+}
+
+void TppGroupFooterBand::PrepareGenerate() {
+    if (Generation) return;
+    if (Engine()->HasPhase(reportengine::kPhaseSummary)) return;
+    if (!OverFlow) GenerationComplete = true;
+}
+
+void TppGroupFooterBand::BeforeGenerateObjects() {
+    if (!OverFlow && !PartialGeneration && Group()) Group()->DoBeforeFooter();
+    TppGroupBand::BeforeGenerateObjects();
+}
+
+void TppGroupFooterBand::EndPass() {
+    TppGroupBand::EndPass();
+    if (!Generation || OverFlow || OutOfSpace) return;
+    Generation = false;
+    if (Group()) Group()->EndBreak();
+}
+
+void TppGroupFooterBand::FinishGenerate() {
+    TppEngine* engine = Engine();
+    if (Group() && Report()->IndexOfGroup(Group()) == 0 && !OutOfSpace && !engine->AllDataTraversed() &&
+        engine->HasPhase(reportengine::kPhaseGroupFooter))
+        engine->SetAdvanceRecord(true);
+}

@@ -1,0 +1,209 @@
+// TppCustomReport: the report definition: its bands in print order, its groups, columns and main pipeline, its
+// pass setting, page limit and no-data behaviours, the engine that generates its pages and the report's events.
+#pragma once
+
+#include "reportengine/core/ReportLink.h"
+#include "reportengine/core/ppCache.h"
+#include "reportengine/core/ppClass.h"
+#include "reportengine/core/ppProd.h"
+
+#include <functional>
+#include <vector>
+
+class TppBand;
+class TppComponent;
+class TppEngine;
+class TppGroup;
+
+namespace reportengine {
+// The engine events a report broadcasts around its pages, columns and passes.
+enum ReportEventId : int {
+    kEventEndColumn = 15,
+    kEventEndFirstPass = 16,
+    kEventEndPage = 17,
+    kEventEndSecondPass = 18,
+    kEventStartColumn = 19,
+    kEventStartFirstPass = 20,
+    kEventStartPage = 21,
+    kEventStartSecondPass = 22,
+    kEventPipelineClosing = 73,
+    kEventNoData = 87,
+    kEventPageStarting = 91
+};
+}  // namespace reportengine
+
+class TppCustomReport : public TppProducer, public reportengine::ReportLink, public reportengine::CacheableSource {
+    REPORTENGINE_CLASS(TppCustomReport)
+public:
+    explicit TppCustomReport(reportengine::EngineComponent* owner);
+
+    // A report's user name is always "Report".
+    QString GetUserName() const override { return QStringLiteral("Report"); }
+
+    // ---- bands, kept sorted by their keys, and groups, index 0 outermost
+    int GetBandCount() const { return static_cast<int>(bands_.size()); }
+    TppBand* GetBands(int index) const { return bands_.at(static_cast<size_t>(index)); }
+    int IndexOfBand(const TppBand* band) const override;
+    int GetGroupCount() const { return static_cast<int>(groups_.size()); }
+    TppGroup* GetGroups(int index) const { return groups_.at(static_cast<size_t>(index)); }
+    int IndexOfGroup(const TppGroup* group) const override;
+    void AddBand(TppBand* band) override;
+    void RemoveBand(TppBand* band) override;
+    void AddGroup(TppGroup* group) override;
+    void RemoveGroup(TppGroup* group) override;
+    // For group bands the band of the group with that index; else the first band of the kind; none when absent.
+    TppBand* GetBand(TppBandType type, int groupIndex = 0) const;
+    // By Name, with case, in band order; false with both indexes 0 when none.
+    bool FindComponentByName(const QString& name, int& bandIndex, int& componentIndex) const;
+    // Only for a report without bands: the kinds of DefaultBands, with the column bands exactly when there are
+    // two or more columns.
+    void CreateDefaultBands();
+    // The kinds CreateDefaultBands makes, by band-type code.
+    quint16 DefaultBands =
+        (1u << int(TppBandType::Header)) | (1u << int(TppBandType::Detail)) | (1u << int(TppBandType::Footer));
+    virtual void CreateRequiredBands() { CreateDefaultBands(); }
+    void SortBands();
+    void FreeBandsAndGroups();
+
+    // ---- layout
+    int Columns() const { return columns_; }
+    // Below 1 becomes 1; several columns share the printable width and a report with bands gains the column
+    // header and footer when it goes from one column to several.
+    void SetColumns(int value);
+    qint32 mmColumnWidth() const { return mmColumnWidth_; }
+    // Capped at the printable width; 0 or less with several columns returns to one column, and a width that
+    // leaves room for fewer columns lowers Columns.
+    void SetmmColumnWidth(qint32 value);
+    TppUnitType Units() const { return units_; }
+    void SetUnits(TppUnitType value);
+    int PageLimit() const { return pageLimit_; }
+    void SetPageLimit(int value);
+    TppPassSettingType PassSetting() const { return passSetting_; }
+    void SetPassSetting(TppPassSettingType value);
+    TppNoDataBehaviors NoDataBehaviors() const { return noDataBehaviors_; }
+    // A blank page and a blank report exclude each other, the newly added one winning; one of them is always
+    // there, and a blank page shows no message on the page.
+    void SetNoDataBehaviors(TppNoDataBehaviors value);
+    bool AutoStop = true;
+    bool Modified() const { return modified_; }
+    virtual void SetModified(bool value) { modified_ = value; }
+
+    // ---- the main pipeline
+    TppDataPipeline* DataPipeline() const { return dataPipeline_; }
+    void SetDataPipeline(TppDataPipeline* value);
+    // The report's, the detail band's and every component's pipeline, once each.
+    void GetDataPipelines(std::vector<TppDataPipeline*>& list) const;
+
+    // ---- generation, as the engine tells it
+    TppEngine* Engine() const { return engine_; }
+    int GetPageNo() const;
+    int GetPageCount() const;
+    int GetAbsolutePageNo() const;
+    int GetAbsolutePageCount() const;
+    double GetPrintDateTime() const;
+    int GetCurrentColumn() const;
+    int GetPageBandCount() const;
+    int GetReportBandCount() const;
+    bool SecondPass() const;
+    bool InLookAheadPass() const;
+    bool GetGenerateCompleted() const;
+    // No further records are read.
+    void Stop();
+    // Generation ends after the current page.
+    void PageLimitReached();
+    bool IsNextPageUncached() const;
+    // A top report answers itself.
+    virtual TppCustomReport* GetMainReport() { return parentReport_ ? parentReport_->GetMainReport() : this; }
+    TppCustomReport* ParentReport() const { return parentReport_; }
+
+    // ---- the engine's calls back into the report
+    virtual void StartGeneration();
+    virtual void InitGeneration();
+    // The engine's end of a page: OnEndPage, then the page limit.
+    virtual void PageEnded(int aPageNo);
+    virtual void SendPage() {}
+    void BandsPageEnded();
+    void ReleaseLookAhead();
+    void DoStartFirstPass();
+    void DoEndFirstPass();
+    void DoStartSecondPass();
+    void DoEndSecondPass();
+    void DoStartPage();
+    void DoEndPage();
+    void DoStartColumn();
+    void DoEndColumn();
+    // OnNoData, then event 87 whose listeners may change both flags.
+    void DoNoData(reportengine::EngineObject* aDialog, bool& aShowDialog, reportengine::EngineObject* aDrawCommand,
+                  bool& aAddDrawCommand);
+    void DoPageStarting();
+
+    // ---- caches
+    void AddCacheManager(TppCacheManager* manager);
+    void RemoveCacheManager(TppCacheManager* manager);
+    void DumpCaches();
+    // The engine, the groups, then each band followed by its components.
+    void ListCacheables(std::vector<TppCacheable*>& into) override;
+
+    // ---- producer steps
+    // The producer's step; then, unless read, loaded or producing, the pages made so far are forgotten.
+    void Reset() override;
+    // Stops a printing engine and raises EPrintError with the generation failure's text and the message.
+    void HandlePrintException(const std::exception& error) override;
+    bool EndsPrintJob() override;
+    void NotifyReportStart() override;
+    void NotifyReportEnd() override;
+    // Outside reading and loading a name no device class answers leaves the previous value.
+    using TppProducer::SetDeviceType;
+
+    TNotifyEvent OnEndColumn, OnEndFirstPass, OnEndPage, OnEndSecondPass;
+    TNotifyEvent OnStartColumn, OnStartFirstPass, OnStartPage, OnStartSecondPass;
+    TppNoDataEvent OnNoData;
+
+    // ---- what bands and groups ask of their report
+    TppCommunicator* ReportObject() override { return this; }
+    TppUnitType ReportUnits() const override { return units_; }
+    const TppPageDef& ReportPageDef() const override;
+    int ReportColumns() const override { return columns_; }
+    qint32 ReportColumnWidth() const override { return mmColumnWidth_; }
+    const reportengine::PrinterResolution* ReportPrinter() const override { return GetPrinter(); }
+    int ReportLanguageIndex() const override { return LanguageIndex(); }
+    bool MainReportPrinting() const override;
+    TppDataPipeline* ReportDataPipeline() const override { return dataPipeline_; }
+    int AbsolutePageNo() const override { return GetAbsolutePageNo(); }
+    TppPage* EnginePage() override;
+    TppGroup* KeepTogetherGroup() const override;
+
+    void Notify(TppCommunicator* aCommunicator, int aOperation) override;
+    void EventNotify(TppCommunicator* aSender, int aEventId, TraParamList* aParams) override;
+    void AddDesignState(quint16 flags) override;
+    void RemoveDesignState(quint16 flags) override;
+    void ChangeOwner(reportengine::EngineComponent* newOwner) override;
+
+protected:
+    ~TppCustomReport() override;
+    void Dismantle() override;
+    void PageDefChanged() override;
+    // Every band refits its components; generation starts over.
+    virtual void BandWidthChanged();
+
+private:
+    void PropagateDataPipeline(TppDataPipeline* newPipeline, TppDataPipeline* oldPipeline);
+    bool IsReadingOrLoadingReport() const;
+    qint32 PrintableWidth() const;
+    void FireReportEvent(const TNotifyEvent& handler, int eventId);
+
+    std::vector<TppBand*> bands_;
+    std::vector<TppCacheManager*> cacheManagers_;
+    std::vector<TppGroup*> groups_;
+    int columns_ = 1;
+    qint32 mmColumnWidth_ = 0;
+    TppDataPipeline* dataPipeline_ = nullptr;
+    bool modified_ = false;
+    TppNoDataBehaviors noDataBehaviors_ = kDefaultNoDataBehaviors;
+    int pageLimit_ = 0;
+    TppPassSettingType passSetting_ = psOnePass;
+    TppUnitType units_ = utInches;
+    TppEngine* engine_ = nullptr;
+    TppCustomReport* parentReport_ = nullptr;
+    mutable TppPageDef pageDef_;
+};
