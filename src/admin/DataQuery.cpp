@@ -17,6 +17,7 @@
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/Menus.h"
+#include "reports/PageSetupForm.h"
 #include "util/core/DvRegistry.h"
 #include "util/core/VersionHistory.h"
 
@@ -26,6 +27,7 @@
 namespace {
 
 const QString kQueryKey = QStringLiteral("\\Query");
+const QString kQueryPaperKey = QStringLiteral("\\Reports\\QRY");
 const QString kQueryShowFieldNamesValue = QStringLiteral("ExportShowFieldNames");
 const QString kQueryAlwaysDelimitValue = QStringLiteral("ExportAlwaysDelimitWithDoubleQuote");
 const QString kNotPermitted = QStringLiteral("Queries which modify the database are not permitted.");
@@ -59,15 +61,6 @@ const QueryMenuRow kMenu[] = {
 };
 
 }  // namespace
-
-namespace admin {
-
-QueryPrinting& CurrentQueryPrinting() {
-    static QueryPrinting printing;
-    return printing;
-}
-
-}  // namespace admin
 
 TDataQueryForm::TDataQueryForm(TData& data, QWidget* owner) : TForm(owner), data_(data) {
     controls::RegisterGridFormClasses();
@@ -124,9 +117,9 @@ TDataQueryForm::TDataQueryForm(TData& data, QWidget* owner) : TForm(owner), data
     SaveQueryButton->OnClick = [this](QObject*) { SaveQueryButtonClick(); };
     DeleteButton->OnClick = [this](QObject*) { DeleteButtonClick(); };
     ClearButton->OnClick = [this](QObject*) { SQLMemo->SetText(QString()); };
-    const auto pageSetup = [this](QObject*) { admin::CurrentQueryPrinting().PageSetup(*this); };
-    const auto print = [this](QObject*) { admin::CurrentQueryPrinting().Print(*this, false); };
-    const auto preview = [this](QObject*) { admin::CurrentQueryPrinting().Print(*this, true); };
+    const auto pageSetup = [this](QObject*) { ExecutePageSetup(PaperSetup); };
+    const auto print = [this](QObject*) { PrintResult(false); };
+    const auto preview = [this](QObject*) { PrintResult(true); };
     ExportButton->OnClick = ExportItem->OnClick = [this](QObject*) { ExportResult(); };
     PageSetupButton->OnClick = PageSetupItem->OnClick = pageSetup;
     PrintButton->OnClick = PrintItem->OnClick = print;
@@ -147,6 +140,8 @@ TDataQueryForm::TDataQueryForm(TData& data, QWidget* owner) : TForm(owner), data
         reg.WriteBool(kQueryShowFieldNamesValue, ShowFieldNamesItem->Checked());
         reg.WriteBool(kQueryAlwaysDelimitValue, AlwaysDelimitWithDoubleQuoteItem->Checked());
     };
+    if (VersionHistory && !VersionHistory->ReadKey().isEmpty())
+        PaperSetup.LoadFromRegistryKey(HKEY_CURRENT_USER, VersionHistory->ReadKey() + kQueryPaperKey);
     ResultsDBGrid->Loaded();
     Loaded();
 }
@@ -154,6 +149,8 @@ TDataQueryForm::TDataQueryForm(TData& data, QWidget* owner) : TForm(owner), data
 TDataQueryForm::~TDataQueryForm() {
     Query.Close();
     ClearQueryList();
+    if (VersionHistory && !VersionHistory->GetCurrentKey().isEmpty())
+        PaperSetup.SaveToRegistryKey(HKEY_CURRENT_USER, VersionHistory->GetCurrentKey() + kQueryPaperKey);
 }
 
 void TDataQueryForm::MakeMenu() {
@@ -256,12 +253,10 @@ void TDataQueryForm::SetResultControls(bool enabled) {
     ResultsDBGrid->SetEnabled(enabled);
     ExportButton->SetEnabled(enabled);
     ExportItem->SetEnabled(enabled);
-    const admin::QueryPrinting& printing = admin::CurrentQueryPrinting();
-    PageSetupButton->SetEnabled(enabled && printing.PageSetup);
-    PageSetupItem->SetEnabled(PageSetupButton->Enabled());
-    for (auto [button, item] : {std::pair{PrintButton, PrintItem}, std::pair{PreviewButton, PreviewItem}}) {
-        button->SetEnabled(enabled && printing.Print);
-        item->SetEnabled(button->Enabled());
+    for (auto [button, item] : {std::pair{PageSetupButton, PageSetupItem}, std::pair{PrintButton, PrintItem},
+                                std::pair{PreviewButton, PreviewItem}}) {
+        button->SetEnabled(enabled);
+        item->SetEnabled(enabled);
     }
 }
 

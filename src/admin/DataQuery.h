@@ -1,13 +1,13 @@
 // TDataQueryForm: SQL typed against the open database, its result in a grid, named queries kept in the
-// database, the result exported as comma-separated text.
+// database, the result exported as comma-separated text and printed or previewed on its own paper.
 #pragma once
 
 #include "platform/db/ADOConnection.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/ui/Form.h"
+#include "reports/ReportSetup.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,25 +19,12 @@ class TMemo;
 class TMenuItem;
 class TSaveDialog;
 class TwwDBGrid;
-class TDataQueryForm;
 
 // One saved query's text, attached to its name in the query list.
 class TQueryText {
 public:
     QString Text;
 };
-
-namespace admin {
-
-// The printout of a result belongs to the reports; Page Setup, Print and Preview stay disabled while a hook is
-// empty.
-struct QueryPrinting {
-    std::function<void(TDataQueryForm& form)> PageSetup;
-    std::function<void(TDataQueryForm& form, bool preview)> Print;
-};
-QueryPrinting& CurrentQueryPrinting();
-
-}  // namespace admin
 
 class TDataQueryForm : public TForm {
 public:
@@ -46,6 +33,8 @@ public:
 
     // The main window's window stays read-only: its own connection reads only. Set before showing.
     bool ReadOnly = true;
+    // The printout's paper, kept per user.
+    TPaperSetup PaperSetup;
 
     TListBox* QueryNameListBox;
     TButton* DeleteButton;
@@ -86,6 +75,8 @@ private:
     void SaveQueryButtonClick();
     void DeleteButtonClick();
     void ExportResult();
+    // Prints the result, or previews it, on the second print engine.
+    void PrintResult(bool preview);
     void SetResultControls(bool enabled);
 
     TData& data_;

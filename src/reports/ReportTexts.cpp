@@ -1,6 +1,7 @@
 // Document names, start-date names, header and footer codes, the weekday test and text shortening.
 #include "reports/ReportTexts.h"
 
+#include "platform/print/BaseReport.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/ui/Canvas.h"
 #include "reports/ReportSetup.h"
@@ -88,4 +89,16 @@ QString FitTextToWidth(TCanvas& canvas, const QString& text, int width, int font
         remaining.chop(1);
     }
     return QStringLiteral("...");
+}
+
+QString CutToWidth(const TBaseReport& report, const QString& text, double room) {
+    if (report.TextWidth(text) <= room) return text;
+    qsizetype low = 0;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (report.TextWidth(text.left(mid)) <= room) low = mid;
+        else high = mid - 1;
+    }
+    return text.left(low);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/DateUtils.h"
 
+class TBaseReport;
 class TReportSetup;
 class TCanvas;
 
@@ -30,3 +31,5 @@ void SplitReportHeaderFooter(const IReportPageInfo& report, const QString& text,
 QString ExpandReportHeaderFooterCodes(const IReportPageInfo& report, const QString& text);
 // The text shortened with "..." or " ..." to fit the width in the canvas's font at the size.
 QString FitTextToWidth(TCanvas& canvas, const QString& text, int width, int fontSize);
+// The longest beginning of the text whose width in the surface's font does not pass the room (inches).
+QString CutToWidth(const TBaseReport& report, const QString& text, double room);

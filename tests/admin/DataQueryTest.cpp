@@ -98,7 +98,7 @@ TEST_F(DataQuery, TheFullWindowReportsTheRowsAStatementChanged) {
     EXPECT_EQ(Bookings(), 3);
 }
 
-TEST_F(DataQuery, AJetSelectFillsTheResultAndEnablesItsCommandsButThePrintoutsWithoutReports) {
+TEST_F(DataQuery, AJetSelectFillsTheResultAndEnablesItsCommands) {
     Run(true, [&](TDataQueryForm& form) {
         Execute(form, kSmithQuery);
         EXPECT_EQ(form.ResultsGroupBox->Caption(), QStringLiteral("Results 2 records"));
@@ -107,8 +107,8 @@ TEST_F(DataQuery, AJetSelectFillsTheResultAndEnablesItsCommandsButThePrintoutsWi
         EXPECT_TRUE(form.ExportItem->Enabled());
         EXPECT_TRUE(form.ResultsDBGrid->Enabled());
         for (TButton* button : {form.PrintButton, form.PreviewButton, form.PageSetupButton})
-            EXPECT_FALSE(button->Enabled());
-        for (TMenuItem* item : {form.PrintItem, form.PreviewItem, form.PageSetupItem}) EXPECT_FALSE(item->Enabled());
+            EXPECT_TRUE(button->Enabled());
+        for (TMenuItem* item : {form.PrintItem, form.PreviewItem, form.PageSetupItem}) EXPECT_TRUE(item->Enabled());
         // A text that starts with a line break is run as a command; in the read-only window that is refused.
         Execute(form, QStringLiteral("\nselect * from Bookings"));
     });

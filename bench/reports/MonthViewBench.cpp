@@ -1,0 +1,107 @@
+// The month view of 1,000 months (Jan 1940 to Apr 2023, one page each) printed to PDF through the test catalogue:
+// one resource with a booking every day and a bar from Thursday afternoon to Tuesday morning every week, loaded
+// in month mode before the clock starts; beside the floor of drawing the job's texts and lines with QPainter
+// straight onto a QPdfWriter. Target: the 1,000 pages in under 10 s.
+#include "PrintoutBench.h"
+#include "app/grids/MonthGrid.h"
+#include "data/bookings/ResourceDateBookings.h"
+#include "data/module/DataModule.h"
+#include "platform/sql/Connection.h"
+#include "platform/sql/Statement.h"
+#include "reports/ReportSetup.h"
+#include "reports/RvMonthView.h"
+
+#include <benchmark/benchmark.h>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+const TDateTime kFirstMonth = EncodeDate(1940, 1, 1);
+const TDateTime kLastMonth = EncodeDate(2023, 4, 1);
+
+struct MonthViewJob {
+    QTemporaryDir folder;
+    TADOConnection connection;
+    TReportSetup setup;
+    TResourceDateBookings bookings;
+    TRvSystem system;
+    std::unique_ptr<TRvMonthView> view;
+
+    MonthViewJob() {
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("month.tvd"));
+        TData().CreateDatabase(path, false);
+        connection.ConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path);
+        connection.LoginPrompt = false;
+        connection.Open();
+        connection.Execute(
+            QStringLiteral("INSERT INTO Resources (ResourceId, ResourceName, MaxBookDays) "
+                           "VALUES (1, 'Room A', 0)"));
+        connection.BeginTrans();
+        auto insert = connection.Engine().Prepare(QStringLiteral(
+            "INSERT INTO Bookings (BookingId, ResourceId, Trans, Client, Description, BookingStart, BookingEnd) "
+            "VALUES (:Id, 1, 0, :Client, 'weekly meeting', :Start, :End)"));
+        int id = 0;
+        const auto add = [&](TDateTime start, TDateTime end) {
+            insert->Reset();
+            insert->Bind(0, ++id);
+            insert->Bind(1, QStringLiteral("client %1").arg(id));
+            insert->Bind(2, start);
+            insert->Bind(3, end);
+            insert->Step();
+        };
+        TMonthGridInfo last;
+        last.SetFirstDayOfWeek(1);
+        last.ComputeMonthLayout(kLastMonth);
+        for (TDateTime day = EncodeDate(1939, 12, 25); day <= last.LastShownDate; day += 1) {
+            add(day + 9 / 24.0, day + 10 / 24.0);
+            if (DayOfWeek(day) == 5) add(day + 14 / 24.0, day + 5 + 10 / 24.0);
+        }
+        connection.CommitTrans();
+        setup.Font = setup.TitleFont = setup.HeaderFooter.HeaderFont = QStringLiteral("Arial");
+        setup.FontSize = setup.HeaderFooter.HeaderFontSize = 10;
+        setup.TitleFontSize = 14;
+        setup.PrintStartTime = setup.PrintDescription = true;
+        setup.HeaderFooter.PrintFooter = true;
+        setup.HeaderFooter.Footer = QStringLiteral(";&page of &pages");
+        setup.PaperSetup.MarginTop = setup.PaperSetup.MarginBottom = setup.PaperSetup.MarginLeft =
+            setup.PaperSetup.MarginRight = 0.5;
+        TMonthGridInfo first;
+        first.SetFirstDayOfWeek(1);
+        first.ComputeMonthLayout(kFirstMonth);
+        TResourceList resources;
+        resources.Add(QStringLiteral("Room A"), 1, QString());
+        bookings.SetConnection(&connection);
+        bookings.LoadBookings(resources, 2, first.FirstShownDate, last.LastShownDate);
+        view = std::make_unique<TRvMonthView>();
+        view->System = &system;
+        view->SetReportSetup(setup);
+        view->SetFirstDayOfWeek(1);
+        view->FirstMonth = kFirstMonth;
+        view->LastMonth = kLastMonth;
+        view->Bookings = &bookings;
+        view->SetDestination(1);
+    }
+};
+
+void PrintMonthView(benchmark::State& state) {
+    bench_reports::PrinterToPdf printer;
+    MonthViewJob job;
+    for (auto _ : state) job.view->Print();
+    bench_reports::CountPages(state, int(job.system.PageStore()->pages.size()));
+}
+
+void PaintMonthViewOntoPdf(benchmark::State& state) {
+    bench_reports::PrinterToPdf printer;
+    MonthViewJob job;
+    job.view->SetDestination(2);
+    // Recorded once, without a preview window, for the pages to paint.
+    job.system.OverridePreview = [](TRvSystem&, TOverrideMode, std::unique_ptr<QWidget>&) {};
+    job.view->Print();
+    bench_reports::PaintFloor(state, *job.system.PageStore());
+}
+
+}  // namespace
+
+BENCHMARK(PrintMonthView)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintMonthViewOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,73 @@
+// What the printout benchmarks share: the test printer writing PDF files, the pages-per-time counters, and the
+// floor they are measured against: the same texts, lines and rectangles drawn with QPainter straight onto a
+// QPdfWriter, without the print engine's recording, fonts at reference size or page count.
+#pragma once
+
+#include "platform/print/QtPrintDriver.h"
+#include "platform/print/RvPage.h"
+#include "platform/print/RvPrinterDevice.h"
+#include "platform/printcatalog/FakePrinterCatalog.h"
+
+#include <benchmark/benchmark.h>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+namespace bench_reports {
+
+// The engine's printer is the test catalogue's default, printing into a temporary folder.
+struct PrinterToPdf {
+    PrinterToPdf() { catalog->SetOutputFolder(folder.path()); }
+
+    QTemporaryDir folder;
+    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
+        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
+    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
+    rtl::ScopedService<prn::RvPrinterDevice> device{prn::RvPrinterSlot(), std::make_shared<prn::RvPrinterDevice>()};
+};
+
+inline void CountPages(benchmark::State& state, int pages) {
+    state.counters["pages"] = pages;
+    state.counters["ms per page"] =
+        benchmark::Counter(pages / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+inline void PaintPagesOntoPdf(const prn::RvPageStore& store, const QString& path) {
+    constexpr double dpi = 600;
+    QPdfWriter writer(path);
+    writer.setResolution(int(dpi));
+    writer.setPageSize(QPageSize(QSizeF(store.pageWidth, store.pageHeight), QPageSize::Inch));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    QFont font;
+    for (int no = 0; no < store.pages.size(); ++no) {
+        if (no > 0) writer.newPage();
+        for (const prn::RvOp& op : store.pages[no].ops) {
+            switch (op.kind) {
+                case prn::RvOpKind::Text:
+                    font.setFamily(op.font.name);
+                    font.setPixelSize(int(op.font.size * dpi / 72));
+                    font.setBold(op.font.bold);
+                    painter.setFont(font);
+                    painter.drawText(QPointF(op.x1 * dpi, op.y1 * dpi), op.text);
+                    break;
+                case prn::RvOpKind::Line:
+                    painter.drawLine(QPointF(op.x1 * dpi, op.y1 * dpi), QPointF(op.x2 * dpi, op.y2 * dpi));
+                    break;
+                case prn::RvOpKind::Rect:
+                    painter.fillRect(QRectF(QPointF(op.x1 * dpi, op.y1 * dpi), QPointF(op.x2 * dpi, op.y2 * dpi)),
+                                     Qt::lightGray);
+                    break;
+            }
+        }
+    }
+}
+
+// Times painting pages that were recorded once.
+inline void PaintFloor(benchmark::State& state, const prn::RvPageStore& store) {
+    QTemporaryDir output;
+    for (auto _ : state) PaintPagesOntoPdf(store, output.filePath(QStringLiteral("floor.pdf")));
+    CountPages(state, int(store.pages.size()));
+}
+
+}  // namespace bench_reports

@@ -1,0 +1,77 @@
+// The query printout of a result of 30 columns and 15,000 rows (four column sets, about 1,000 pages) printed to
+// PDF through the test catalogue, the dataset opened and closed by the job; beside the floor of drawing the job's
+// texts and lines with QPainter straight onto a QPdfWriter. Target: the 1,000 pages in under 10 s.
+#include "PrintoutBench.h"
+#include "admin/RvPrintQueryForm.h"
+#include "data/module/DataModule.h"
+#include "platform/db/ADODataSet.h"
+#include "platform/sql/Connection.h"
+#include "platform/sql/Statement.h"
+
+#include <benchmark/benchmark.h>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kColumns = 30;
+constexpr int kRows = 15000;
+
+struct WideResult {
+    QTemporaryDir folder;
+    TADOConnection connection;
+    TADOQuery query;
+
+    WideResult() {
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("wide.tvd"));
+        TData().CreateDatabase(path, false);
+        connection.ConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path);
+        connection.LoginPrompt = false;
+        connection.Open();
+        QStringList columns;
+        QStringList names;
+        for (int c = 1; c <= kColumns; ++c) {
+            columns << QStringLiteral("C%1 TEXT(10)").arg(c);
+            names << QStringLiteral(":V%1").arg(c);
+        }
+        connection.Execute(QStringLiteral("CREATE TABLE Wide (%1)").arg(columns.join(", ")));
+        connection.BeginTrans();
+        auto insert = connection.Engine().Prepare(QStringLiteral("INSERT INTO Wide VALUES (%1)").arg(names.join(", ")));
+        for (int r = 1; r <= kRows; ++r) {
+            insert->Reset();
+            for (int c = 0; c < kColumns; ++c) insert->Bind(c, QStringLiteral("r%1c%2").arg(r).arg(c + 1));
+            insert->Step();
+        }
+        connection.CommitTrans();
+        query.SetConnection(&connection);
+        query.SQL.SetText(QStringLiteral("select * from Wide"));
+    }
+};
+
+void PrintQueryResult(benchmark::State& state) {
+    bench_reports::PrinterToPdf printer;
+    WideResult result;
+    TRvPrintQueryForm print;
+    print.RvSystem.DefaultDest = rdPrinter;
+    print.PrintFooter = true;
+    print.DataSet = &result.query;
+    for (auto _ : state) print.RvSystem.Execute();
+    bench_reports::CountPages(state, int(print.RvSystem.PageStore()->pages.size()));
+}
+
+void PaintQueryResultOntoPdf(benchmark::State& state) {
+    bench_reports::PrinterToPdf printer;
+    WideResult result;
+    TRvPrintQueryForm print;
+    print.PrintFooter = true;
+    print.DataSet = &result.query;
+    // Recorded once, without a preview window, for the pages to paint.
+    print.RvSystem.OverridePreview = [](TRvSystem&, TOverrideMode, std::unique_ptr<QWidget>&) {};
+    print.RvSystem.Execute();
+    bench_reports::PaintFloor(state, *print.RvSystem.PageStore());
+}
+
+}  // namespace
+
+BENCHMARK(PrintQueryResult)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintQueryResultOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
