@@ -3,11 +3,10 @@
 // hand and published to the device, at 100, 1,000 and 5,000 pages so the cost per page can be compared; beside
 // the floor of painting the same texts and shapes straight onto a QPdfWriter. Target: 1,000 pages in under
 // 10 s on one core, the time per page flat within 20 %.
-#include "platform/print/QtPrintDriver.h"
-#include "platform/printcatalog/FakePrinterCatalog.h"
 #include "reportengine/core/ppDevicePublisher.h"
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppPrnDev.h"
+#include "support/PrinterToPdf.h"
 
 #include <benchmark/benchmark.h>
 #include <QPainter>
@@ -66,11 +65,7 @@ void BuildPage(TppPage& page, TppPrinterSetup& setup, int no, int count) {
 
 void PrintThroughDevice(benchmark::State& state) {
     const int count = int(state.range(0));
-    QTemporaryDir folder;
-    auto catalog = std::make_shared<prn::FakePrinterCatalog>();
-    catalog->SetOutputFolder(folder.path());
-    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalogSlot(prn::PrinterCatalogSlot(), catalog);
-    rtl::ScopedService<prn::PrintDriver> driver(prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>());
+    bench_support::PrinterToPdf printer;
     rtl::ScopedService<TppPrinterList> list(PrinterListSlot(), std::make_shared<TppPrinterList>());
     EnginePtr<TppPrinterSetup> setup(new TppPrinterSetup(nullptr));
     setup->SetPrinterName(QStringLiteral("Office Laser"));
@@ -93,8 +88,7 @@ void PrintThroughDevice(benchmark::State& state) {
         publisher->Reset();
         device->RequestPages();
     }
-    state.counters["ms per page"] = benchmark::Counter(
-        double(count) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench_support::CountPages(state, count);
 }
 
 void PaintStraightOntoPdf(benchmark::State& state) {
@@ -121,8 +115,7 @@ void PaintStraightOntoPdf(benchmark::State& state) {
                              QStringLiteral("Page %1 of %2").arg(no).arg(count));
         }
     }
-    state.counters["ms per page"] = benchmark::Counter(
-        double(count) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench_support::CountPages(state, count);
 }
 
 }  // namespace
