@@ -15,15 +15,91 @@ using reportengine::EngineComponent;
 
 namespace {
 
-// A creatable kind registered by name for streaming.
+// A creatable kind registered by name for streaming, with the properties publish gives it.
 template <class Kind>
-const EngineClass& BandKindClass(const char* name, const EngineClass& parent) {
+const EngineClass& BandKindClass(const char* name, const EngineClass& parent,
+                                 void (*publish)(reportengine::ClassBuilder<Kind>&)) {
     static const EngineClass& cls = [&]() -> const EngineClass& {
         static EngineClass info(QString::fromLatin1(name), &parent);
-        reportengine::ClassBuilder<Kind>(info).Creatable();
+        reportengine::ClassBuilder<Kind> builder(info);
+        builder.Creatable();
+        publish(builder);
         return info;
     }();
     return cls;
+}
+
+// BottomOffset and PrintPosition travel as the band's lengths in thousandths of a millimetre.
+template <class Kind>
+void PublishPlacement(reportengine::ClassBuilder<Kind>& builder) {
+    builder.Property(QStringLiteral("BottomOffset"), &TppBand::BottomOffset, &TppBand::SetBottomOffset)
+        .NotStored()
+        .Property(QStringLiteral("PrintPosition"), &TppBand::PrintPosition, &TppBand::SetPrintPosition)
+        .NotStored();
+}
+
+template <class Kind>
+void PublishPrintHeight(reportengine::ClassBuilder<Kind>& builder) {
+    builder
+        .EnumProperty(QStringLiteral("PrintHeight"),
+                      reportengine::EngineEnumType<TppPrintHeightType>("TppPrintHeightType"), &TppBand::PrintHeight,
+                      &TppBand::SetPrintHeight)
+        .Default(phStatic);
+}
+
+template <class Kind>
+void PublishPageRules(reportengine::ClassBuilder<Kind>& builder) {
+    builder.Property(QStringLiteral("PrintOnFirstPage"), &Kind::PrintOnFirstPage, &Kind::SetPrintOnFirstPage)
+        .Default(1)
+        .Property(QStringLiteral("PrintOnLastPage"), &Kind::PrintOnLastPage, &Kind::SetPrintOnLastPage)
+        .Default(1);
+}
+
+template <class Kind>
+void PublishPlacedBand(reportengine::ClassBuilder<Kind>& builder) {
+    PublishPlacement(builder);
+    PublishPrintHeight(builder);
+}
+
+template <class Kind>
+void PublishReportBand(reportengine::ClassBuilder<Kind>& builder) {
+    PublishPlacedBand(builder);
+    builder.Property(QStringLiteral("NewPage"), &Kind::NewPage, &Kind::SetNewPage).Default(0);
+}
+
+void PublishHeader(reportengine::ClassBuilder<TppHeaderBand>& builder) {
+    PublishPlacedBand(builder);
+    PublishPageRules(builder);
+}
+
+void PublishFooter(reportengine::ClassBuilder<TppFooterBand>& builder) {
+    PublishPrintHeight(builder);
+    PublishPageRules(builder);
+}
+
+void PublishDetail(reportengine::ClassBuilder<TppDetailBand>& builder) {
+    builder
+        .Property(QStringLiteral("BandsPerRecord"), &TppDetailBand::BandsPerRecord, &TppDetailBand::SetBandsPerRecord)
+        .Default(1)
+        .EnumProperty(QStringLiteral("ColumnTraversal"),
+                      reportengine::EngineEnumType<TppColumnTraversalType>("TppColumnTraversalType"),
+                      &TppDetailBand::ColumnTraversal, &TppDetailBand::SetColumnTraversal)
+        .Default(ctTopToBottom)
+        .Property(QStringLiteral("PrintCount"), &TppBand::PrintCount, &TppBand::SetPrintCount)
+        .Default(0);
+    PublishPlacedBand(builder);
+}
+
+void PublishPageStyle(reportengine::ClassBuilder<TppPageStyle>& builder) {
+    builder
+        .EnumProperty(QStringLiteral("PageSetting"),
+                      reportengine::EngineEnumType<TppPageSettingType>("TppPageSettingType"),
+                      &TppPageStyle::PageSetting, &TppPageStyle::SetPageSetting)
+        .Default(psAll)
+        .Property(QStringLiteral("SinglePage"), &TppPageStyle::SinglePage, &TppPageStyle::SetSinglePage)
+        .Property(QStringLiteral("StartPage"), &TppPageStyle::StartPage, &TppPageStyle::SetStartPage)
+        .Property(QStringLiteral("EndPage"), &TppPageStyle::EndPage, &TppPageStyle::SetEndPage)
+        .Property(QStringLiteral("ValidPages"), &TppPageStyle::ValidPages, &TppPageStyle::SetValidPages);
 }
 
 struct BandKindRegistration {
@@ -80,34 +156,39 @@ const EngineClass& TppGroupBand::StaticClass() {
 }
 
 const EngineClass& TppHeaderBand::StaticClass() {
-    return BandKindClass<TppHeaderBand>("TppHeaderBand", TppPageBand::StaticClass());
+    return BandKindClass<TppHeaderBand>("TppHeaderBand", TppPageBand::StaticClass(), &PublishHeader);
 }
 const EngineClass& TppFooterBand::StaticClass() {
-    return BandKindClass<TppFooterBand>("TppFooterBand", TppPageBand::StaticClass());
+    return BandKindClass<TppFooterBand>("TppFooterBand", TppPageBand::StaticClass(), &PublishFooter);
 }
 const EngineClass& TppTitleBand::StaticClass() {
-    return BandKindClass<TppTitleBand>("TppTitleBand", TppReportBand::StaticClass());
+    return BandKindClass<TppTitleBand>("TppTitleBand", TppReportBand::StaticClass(), &PublishReportBand<TppTitleBand>);
 }
 const EngineClass& TppSummaryBand::StaticClass() {
-    return BandKindClass<TppSummaryBand>("TppSummaryBand", TppReportBand::StaticClass());
+    return BandKindClass<TppSummaryBand>("TppSummaryBand", TppReportBand::StaticClass(),
+                                         &PublishReportBand<TppSummaryBand>);
 }
 const EngineClass& TppColumnHeaderBand::StaticClass() {
-    return BandKindClass<TppColumnHeaderBand>("TppColumnHeaderBand", TppBasicBand::StaticClass());
+    return BandKindClass<TppColumnHeaderBand>("TppColumnHeaderBand", TppBasicBand::StaticClass(),
+                                              &PublishPlacedBand<TppColumnHeaderBand>);
 }
 const EngineClass& TppColumnFooterBand::StaticClass() {
-    return BandKindClass<TppColumnFooterBand>("TppColumnFooterBand", TppBasicBand::StaticClass());
+    return BandKindClass<TppColumnFooterBand>("TppColumnFooterBand", TppBasicBand::StaticClass(),
+                                              &PublishPrintHeight<TppColumnFooterBand>);
 }
 const EngineClass& TppDetailBand::StaticClass() {
-    return BandKindClass<TppDetailBand>("TppDetailBand", TppBasicBand::StaticClass());
+    return BandKindClass<TppDetailBand>("TppDetailBand", TppBasicBand::StaticClass(), &PublishDetail);
 }
 const EngineClass& TppPageStyle::StaticClass() {
-    return BandKindClass<TppPageStyle>("TppPageStyle", TppBasicBand::StaticClass());
+    return BandKindClass<TppPageStyle>("TppPageStyle", TppBasicBand::StaticClass(), &PublishPageStyle);
 }
 const EngineClass& TppGroupHeaderBand::StaticClass() {
-    return BandKindClass<TppGroupHeaderBand>("TppGroupHeaderBand", TppGroupBand::StaticClass());
+    return BandKindClass<TppGroupHeaderBand>("TppGroupHeaderBand", TppGroupBand::StaticClass(),
+                                             &PublishPlacedBand<TppGroupHeaderBand>);
 }
 const EngineClass& TppGroupFooterBand::StaticClass() {
-    return BandKindClass<TppGroupFooterBand>("TppGroupFooterBand", TppGroupBand::StaticClass());
+    return BandKindClass<TppGroupFooterBand>("TppGroupFooterBand", TppGroupBand::StaticClass(),
+                                             &PublishPlacedBand<TppGroupFooterBand>);
 }
 
 // ---- kinds
@@ -256,10 +337,23 @@ TppDataPipeline* TppDetailBand::GetDataPipeline() const {
 void TppDetailBand::SetDataPipeline(TppDataPipeline* value) {
     if (value && Report() && value == Report()->ReportDataPipeline()) return;
     if (value == dataPipeline_) return;
-    if (dataPipeline_) UnlinkNotify(dataPipeline_);
+    TppDataPipeline* old = dataPipeline_;
+    if (old) UnlinkNotify(old);
     dataPipeline_ = value;
     if (dataPipeline_) LinkNotify(dataPipeline_);
+    if (ComponentState() & (reportengine::csReading | reportengine::csLoading)) return;
+    DataPipelineName = value ? value->Name() : QString();
     ResetReportGeneration();
+    // The band's data-aware components follow it to the new pipeline.
+    for (int i = 0; i < GetObjectCount(); ++i) {
+        TppComponent* component = GetObjects(i);
+        if (!component->IsDataAware() || !component->ParentDataPipeline()) continue;
+        TppDataPipeline* own = component->DataPipeline();
+        const bool takes =
+            own ? own == old
+                : component->DataField().isEmpty() || (value && value->GetFieldIndex(component->DataField()) >= 0);
+        if (takes) component->SetDataPipeline(value);
+    }
 }
 
 void TppDetailBand::SetBandsPerRecord(int value) {
@@ -270,7 +364,11 @@ void TppDetailBand::SetBandsPerRecord(int value) {
 void TppDetailBand::Notify(TppCommunicator* aCommunicator, int aOperation) {
     TppBasicBand::Notify(aCommunicator, aOperation);
     if (aCommunicator != dataPipeline_) return;
-    if (aOperation == reportengine::kNotifyDestroying) dataPipeline_ = nullptr;
+    if (aOperation == reportengine::kNotifyDestroying) {
+        // Pages generated from the pipeline cannot be generated again.
+        if (TppCustomReport* report = CustomReport()) report->DumpCaches();
+        dataPipeline_ = nullptr;
+    }
     if (aOperation == reportengine::kNotifyDestroying || aOperation == reportengine::kNotifyDataChanged)
         ResetReportGeneration();
 }

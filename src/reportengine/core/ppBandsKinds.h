@@ -165,6 +165,15 @@ public:
     // Refuses phDynamic while the records run left to right.
     void SetPrintHeight(TppPrintHeightType value) override;
     TppBandEngine* BandEngine() const { return bandEngine_.get(); }
+    // The pipeline's name as a definition gave it, resolved after loading; what older definitions named.
+    QString DataPipelineName;
+    QString DataSource;
+    // Streaming: the pipeline by name ("DataPipeline", looked for before the other properties are read), and
+    // older definitions' properties read and dropped.
+    void ReadState(reportengine::ComponentReader& reader) override;
+    void DefineProperties(reportengine::Filer& filer) override;
+    void ResolvePipelineReferences(TppDataPipelineList* aList) override;
+    void ReplacePipeline(TppDataPipeline* aNewPipeline, const QString& aOldUserName) override;
     void Notify(TppCommunicator* aCommunicator, int aOperation) override;
     // A new band engine: across the columns for left-to-right traversal of several columns, else down the page.
     void ResetObjects() override;

@@ -1,5 +1,8 @@
 // The band kinds on the page: first- and last-page rules, group thresholds and reprints, the page style's pages,
 // records printed several times, a limited number a page, once, or across columns.
+#include "StreamTestClasses.h"
+#include "StreamTestSupport.h"
+#include "platform/rtl/ComponentStreamText.h"
 #include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/support/EngineTestFixture.h"
 
@@ -221,6 +224,69 @@ TEST_F(BandKindsFixture, ColumnPositionsPlaceTheColumnsAndAMissingOrBadOneStopsT
             EXPECT_TRUE(QString::fromUtf8(error.what()).contains(EngineTextFormat(c.text, {c.column}))) << error.what();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A band written alone and read into a band of the same kind on a second report.
+class BandKindsStream : public ::testing::Test {
+protected:
+    template <class Kind>
+    Kind* Band(TppReport* report) {
+        auto* band = new Kind(report->Owner());
+        band->SetName(QStringLiteral("Band%1").arg(++bands_));
+        band->SetReport(report);
+        return band;
+    }
+    // Text edits stand in for an older definition.
+    template <class Kind>
+    Kind* RoundTrip(Kind* band, const std::function<void(QByteArray&)>& edit = {}) {
+        QByteArray text = ObjectBinaryToText(WriteStream(form_.get(), band));
+        if (edit) edit(text);
+        lastText_ = text;
+        Kind* copy = Band<Kind>(copyReport_);
+        ReadStream(ObjectTextToBinary(text), copyForm_.get(), copy);
+        return copy;
+    }
+
+    reportengine::EnginePtr<StreamForm> form_{new StreamForm(nullptr)};
+    TppReport* report_ = new TppReport(form_.get());
+    reportengine::EnginePtr<StreamForm> copyForm_{new StreamForm(nullptr)};
+    TppReport* copyReport_ = new TppReport(copyForm_.get());
+    QByteArray lastText_;
+    int bands_ = 0;
+};
+
+TEST_F(BandKindsStream, KindsKeepTheirSettingsAndOlderPropertiesAreDropped) {
+    auto* header = Band<TppHeaderBand>(report_);
+    header->SetPrintOnFirstPage(false);
+    EXPECT_FALSE(RoundTrip(header)->PrintOnFirstPage());
+    auto* title = Band<TppTitleBand>(report_);
+    title->SetNewPage(true);
+    EXPECT_TRUE(RoundTrip(title)->NewPage());
+
+    auto* detail = Band<TppDetailBand>(report_);
+    detail->SetPrintHeight(phDynamic);
+    detail->SetBandsPerRecord(2);
+    detail->SetPrintCount(4);
+    auto* readDetail = RoundTrip(detail, [](QByteArray& text) {
+        text.replace("  PrintHeight = phDynamic\r\n",
+                     "  PrintHeight = phDynamic\r\n  NoRecordsAction = naSkip\r\n  SkipWhenNoRecords = True\r\n");
+    });
+    EXPECT_TRUE(lastText_.contains("NoRecordsAction")) << lastText_.constData();
+    EXPECT_EQ(readDetail->PrintHeight(), phDynamic);
+    EXPECT_EQ(readDetail->BandsPerRecord(), 2);
+    EXPECT_EQ(readDetail->PrintCount(), 4);
+
+    auto* style = Band<TppPageStyle>(report_);
+    style->SetPageSetting(psPageRange);
+    style->SetEndPage(4);
+    auto* readStyle = RoundTrip(style);
+    EXPECT_TRUE(lastText_.contains("  PageSetting = psPageRange\r\n  SinglePage = 0\r\n")) << lastText_.constData();
+    EXPECT_EQ(readStyle->PageSetting(), psPageRange);
+    EXPECT_EQ(readStyle->EndPage(), 4);
 }
 
 }  // namespace
