@@ -24,7 +24,7 @@ protected:
         report_->Reset();
         Print();
     }
-    // Every drawn page as "<band> <text> @<top>+<height>", pages separated by "||".
+    // The body bands' texts on every drawn page as "<text> @<top>+<height>", pages separated by "||".
     std::string Layout() const {
         QStringList pages;
         static const QRegularExpression pattern(
@@ -33,7 +33,8 @@ protected:
             QStringList lines;
             for (const QString& line : dump.split(QLatin1Char('\n'))) {
                 const QRegularExpressionMatch match = pattern.match(line);
-                if (match.hasMatch() && match.captured(1) == QLatin1String("Detail"))
+                if (match.hasMatch() && match.captured(1) != QLatin1String("Header") &&
+                    match.captured(1) != QLatin1String("Footer"))
                     lines << QStringLiteral("%1 @%2+%3").arg(match.captured(4), match.captured(2), match.captured(3));
             }
             pages << lines.join(QStringLiteral(" | "));
@@ -100,6 +101,33 @@ TEST_F(StretchableFixture, ContentTallerThanAnyPageIsPlacedClippedAndTheRunEnds)
     report_->SetPageLimit(10);
     Print();
     EXPECT_EQ(Layout(), "Tall 1-1 @19050+241301 || Tall 2-2 @19050+241301");
+}
+
+TEST_F(StretchableFixture, AKeptTogetherComponentMovesWholeToTheNextPageOnce) {
+    // 40 records leave room for 8 units below them.
+    pipeline_->RecordCount = 40;
+    detail_->SetPrintHeight(phStatic);
+    detail_->SetmmHeight(5000);
+    auto* summary = AddBand<TppSummaryBand>(0);
+    auto* notes = AddEngineTestStretchable(summary, QStringLiteral("Notes"), 0, 0);
+    int units = 0;
+    notes->UnitCount = [&] { return units; };
+    notes->SetKeepTogether(true);
+    struct Case {
+        bool keepTogether;
+        int units;
+        std::string last;
+    };
+    for (const Case& c : {Case{true, 20, "Notes 1-20 @19050+100000"}, Case{false, 20, "Notes 9-20 @19050+60000"},
+                          // Longer than a page: split after moving once.
+                          Case{true, 60, "Notes 49-60 @19050+60000"}}) {
+        SCOPED_TRACE(c.units);
+        notes->SetKeepTogether(c.keepTogether);
+        units = c.units;
+        Reprint();
+        const std::string layout = Layout();
+        EXPECT_EQ(layout.substr(layout.rfind("|| ") + 3), c.last);
+    }
 }
 
 TEST_F(StretchableFixture, StretchAndShiftRelativeToKeepTheirRules) {

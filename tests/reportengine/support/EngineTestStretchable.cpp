@@ -36,7 +36,12 @@ void EngineTestStretchable::PrintContent() {
         used += mmUnitHeight;
         ++placed;
     }
-    if (placed == 0 && nextUnit_ < count && MustPlaceSomething()) {
+    if (nextUnit_ + placed < count && NeedsKeepTogether()) {
+        // Moves whole to the next page, once.
+        SetKeptTogether(true);
+        placed = 0;
+        used = 0;
+    } else if (placed == 0 && nextUnit_ < count && MustPlaceSomething()) {
         // The unit is taller than the whole area: it shows clipped to it.
         used = std::max(PageBottom - CurrentPosition, 1);
         placed = 1;

@@ -1,6 +1,6 @@
 // A stretchable standing in for memos and regions in page generation tests: its content is a number of units of
-// one height (lines of a memo), placed one below the other while they fit; it leaves one draw text naming the
-// units it placed in the pass, "<user name> <first>-<last>".
+// one height (lines of a memo), placed one below the other while they fit, moved whole to the next page when it
+// keeps together; it leaves one draw text naming the units it placed in the pass, "<user name> <first>-<last>".
 #pragma once
 
 #include "reportengine/core/ppStrtch.h"
