@@ -181,6 +181,24 @@ TEST_F(BandKindsFixture, RecordsRunLeftToRightInRowsWithAHeaderAndFooterForEvery
               "ColumnFooter 2 @74083,269051 | ColumnFooter 3 @141816,269051");
 }
 
+TEST_F(BandKindsFixture, LeftToRightRowsContinueOnTheNextPageUnderNewColumnHeaders) {
+    report_->SetColumns(3);
+    BuildDetail(170);
+    static_cast<TppDetailBand*>(detail_)->SetColumnTraversal(ctLeftToRight);
+    AddTextBand<TppColumnHeaderBand>(4000, QStringLiteral("Head"));
+    AddTextBand<TppColumnFooterBand>(4000, QStringLiteral("Foot"));
+    Print();
+    const std::vector<std::string> pages = Layout();
+    ASSERT_EQ(pages.size(), 2U);
+    // 51 rows fill the first page; its last row makes every column's footer.
+    EXPECT_NE(pages[0].find("ColumnFooter Foot @141816,269051 | Detail 153 @141816,260350"), std::string::npos);
+    EXPECT_EQ(pages[1].substr(0, 59), "ColumnHeader Head @6350,6350 | Detail 154 @6350,10350 | Col");
+    for (const QString& page : DrawnPages()) {
+        EXPECT_EQ(Count(page, QStringLiteral("band=ColumnHeader")), 3);
+        EXPECT_EQ(Count(page, QStringLiteral("band=ColumnFooter")), 3);
+    }
+}
+
 TEST_F(BandKindsFixture, ColumnsWiderThanHalfThePageEndEveryColumnWithItsPage) {
     report_->SetColumns(2);
     BuildDetail(100);
