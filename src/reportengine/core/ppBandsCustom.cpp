@@ -54,6 +54,14 @@ reportengine::ContainerGeneration TppCustomBand::GetContainerGeneration() const 
 
 // ---- the object lists
 
+TppComponent* TppCustomBand::CurrentObject() const {
+    if (!Report() || !Report()->MainReportPrinting()) return nullptr;
+    if (ObjectListIndex < 0 || ObjectListIndex >= static_cast<int>(objectLists_.size())) return nullptr;
+    const std::vector<TppComponent*>& list = objectLists_[static_cast<size_t>(ObjectListIndex)];
+    return ObjectIndex >= 0 && ObjectIndex < static_cast<int>(list.size()) ? list[static_cast<size_t>(ObjectIndex)]
+                                                                           : nullptr;
+}
+
 void TppCustomBand::ResetObjects() {
     TppBand::ResetObjects();
     ObjectIndex = 0;

@@ -51,6 +51,9 @@ public:
     qint32 MaxStretchablePosition = 0;
     qint32 PrintLeft = 0, PrintTop = 0, PrintRight = 0, PrintBottom = 0;
 
+    // The component at the resume point while the report prints; none otherwise.
+    TppComponent* CurrentObject() const;
+
     // The report's engine; none while the band has no report that generates.
     TppEngine* Engine() const;
     TppCustomReport* CustomReport() const;

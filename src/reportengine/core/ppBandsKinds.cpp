@@ -6,6 +6,7 @@
 #include "reportengine/core/ppEngine.h"
 #include "reportengine/core/ppRTTI.h"
 #include "reportengine/core/ppReport.h"
+#include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/core/ppUtils.h"
 
 #include <cstring>
@@ -380,6 +381,15 @@ TppGroupBand::TppGroupBand(EngineComponent* owner) : TppCustomBand(owner) { Setm
 void TppGroupBand::Dismantle() {
     SetGroup(nullptr);
     TppCustomBand::Dismantle();
+}
+
+QString TppGroupBand::GetDescription() const {
+    if (!group_ || !Report()) return QString();
+    QString breakName = group_->BreakName();
+    if (auto* pipeline = dynamic_cast<TppCustomDataPipeline*>(group_->DataPipeline()); pipeline && !breakName.isEmpty())
+        breakName = pipeline->GetFieldAlias(breakName);
+    if (breakName.isEmpty()) breakName = EngineText(group_->BreakType() == btCustomField ? 300 : 301);
+    return EngineText(CaptionTextId()) + QStringLiteral("[%1]: ").arg(Report()->IndexOfGroup(group_)) + breakName;
 }
 
 void TppGroupBand::Notify(TppCommunicator* aCommunicator, int aOperation) {

@@ -257,9 +257,12 @@ class TppGroupBand : public TppCustomBand {
     REPORTENGINE_CLASS(TppGroupBand)
 public:
     explicit TppGroupBand(reportengine::EngineComponent* owner);
+    virtual qint32 CaptionTextId() const = 0;
     TppGroup* GetGroup() const override { return group_; }
     TppGroup* Group() const { return group_; }
     virtual void SetGroup(TppGroup* group) { group_ = group; }
+    // The kind's caption, the group's number and what it breaks on; empty without group or report.
+    QString GetDescription() const;
     // Set when the group has just broken: the band prints for the new value.
     bool Generation = false;
     bool SaveGeneration = false;
@@ -279,6 +282,7 @@ class TppGroupHeaderBand : public TppGroupBand {
     REPORTENGINE_CLASS(TppGroupHeaderBand)
 public:
     explicit TppGroupHeaderBand(reportengine::EngineComponent* owner);
+    qint32 CaptionTextId() const override { return 192; }
     bool GetBandType(TppBandType& aType) const override;
     // Also in the page header phase when the group reprints on later pages.
     int PrintConditions() const override;
@@ -307,6 +311,7 @@ class TppGroupFooterBand : public TppGroupBand {
     REPORTENGINE_CLASS(TppGroupFooterBand)
 public:
     explicit TppGroupFooterBand(reportengine::EngineComponent* owner) : TppGroupBand(owner) {}
+    qint32 CaptionTextId() const override { return 191; }
     bool GetBandType(TppBandType& aType) const override;
     void SetGroup(TppGroup* group) override;
     void ResetObjects() override;

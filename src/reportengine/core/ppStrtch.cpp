@@ -16,6 +16,8 @@ using reportengine::EngineComponent;
 
 namespace {
 
+const TraUnitRegistration<TraTppStretchableRTTI> stretchableDescriptionRegistration;
+
 constexpr qint32 kTextCannotShiftRelativeTo = 342;
 // 185 x 89 screen pixels at 96 pixels an inch.
 constexpr qint32 kDefaultWidth = 48948;
@@ -392,4 +394,60 @@ void TppStretchable::RestoreFromCache(int aPageNo) {
     SetOverFlow(record[8] != 0);
     PartialGeneration = record[9] != 0;
     RestoreContentState(record.data());
+}
+
+// ---- TraTppStretchableRTTI
+
+const reportengine::DescriptionTable<TppStretchable>& TraTppStretchableRTTI::Table() {
+    using S = TppStretchable;
+    using reportengine::DataCode;
+    const auto integer = [](auto read) -> std::function<QVariant(S&)> {
+        return [read](S& s) { return QVariant(int(read(s))); };
+    };
+    const auto boolean = [](auto read) -> std::function<QVariant(S&)> {
+        return [read](S& s) { return QVariant(bool(read(s))); };
+    };
+    static const reportengine::DescriptionTable<S> table(
+        {
+            {"CurrentPosition", DataCode::Integer, {}, nullptr, true, integer([](S& s) { return s.CurrentPosition; })},
+            {"mmBottomOffset", DataCode::Integer, {}, nullptr, true, integer([](S& s) { return s.mmBottomOffset(); })},
+            {"mmOverFlowOffset", DataCode::Integer, {}, nullptr, true, integer([](S& s) {
+                 return s.mmOverFlowOffset();
+             })},
+            {"PageBottom", DataCode::Integer, {}, nullptr, true, integer([](S& s) { return s.PageBottom; })},
+            {"PartialAdjustment", DataCode::Integer, {}, nullptr, true, integer([](S& s) {
+                 return s.PartialAdjustment;
+             })},
+            {"ShifterCount", DataCode::Integer, {}, nullptr, true, integer([](S& s) { return s.ShifterCount(); })},
+            {"mmStopPosition", DataCode::Integer, {}, nullptr, true, integer([](S& s) { return s.mmStopPosition(); })},
+            {"KeptTogether", DataCode::Boolean, {}, nullptr, true, boolean([](S& s) { return s.KeptTogether(); })},
+            {"PartialGeneration", DataCode::Boolean, {}, nullptr, true, boolean([](S& s) {
+                 return s.PartialGeneration;
+             })},
+            {"KeepTogether",
+             DataCode::Boolean,
+             {},
+             nullptr,
+             false,
+             boolean([](S& s) { return s.KeepTogether(); }),
+             [](S& s, const QVariant& v) { s.SetKeepTogether(v.toBool()); }},
+            {"Stretch",
+             DataCode::Boolean,
+             {},
+             nullptr,
+             false,
+             boolean([](S& s) { return s.Stretch(); }),
+             [](S& s, const QVariant& v) { s.SetStretch(v.toBool()); }},
+            {"ShiftRelativeTo",
+             DataCode::ClassReference,
+             {},
+             &TppStretchable::StaticClass(),
+             false,
+             [](S& s) { return QVariant::fromValue(static_cast<reportengine::EngineObject*>(s.ShiftRelativeTo())); },
+             [](S& s, const QVariant& v) {
+                 s.SetShiftRelativeTo(dynamic_cast<TppStretchable*>(v.value<reportengine::EngineObject*>()));
+             }},
+        },
+        {});
+    return table;
 }

@@ -5,6 +5,7 @@
 
 #include "reportengine/core/ppClass.h"
 #include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppRTTITable.h"
 
 #include <map>
 #include <vector>
@@ -132,4 +133,10 @@ private:
     bool shifterSaved_ = false;
     bool mustPlace_ = false;
     std::map<int, TppStretchable*> shifterPrintQueue_;
+};
+
+// Reaches a stretchable's generation state (read-only), KeepTogether, Stretch and ShiftRelativeTo by name.
+class TraTppStretchableRTTI : public TraTableDescription<TraTppStretchableRTTI, TraTppComponentRTTI, TppStretchable> {
+public:
+    static const reportengine::DescriptionTable<TppStretchable>& Table();
 };

@@ -5,6 +5,7 @@
 #include "platform/rtl/ComponentStreamText.h"
 #include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/support/EngineTestFixture.h"
+#include "reportengine/support/EngineTestStretchable.h"
 
 namespace {
 
@@ -305,6 +306,44 @@ TEST_F(BandKindsStream, KindsKeepTheirSettingsAndOlderPropertiesAreDropped) {
     EXPECT_TRUE(lastText_.contains("  PageSetting = psPageRange\r\n  SinglePage = 0\r\n")) << lastText_.constData();
     EXPECT_EQ(readStyle->PageSetting(), psPageRange);
     EXPECT_EQ(readStyle->EndPage(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BandKindsFixture, DescriptionsReachTheKindsAndStretchablesByName) {
+    BuildDetail(3);
+    auto* detail = static_cast<TppDetailBand*>(detail_);
+    auto* anchor = new EngineTestStretchable(form_.get());
+    anchor->SetBand(detail);
+    auto* shifter = new EngineTestStretchable(form_.get());
+    shifter->SetBand(detail);
+    const TraRTTI* bands = TraRTTIClassRegistry::FindRTTIClass(TppDetailBand::StaticClass());
+    const TraRTTI* stretchables = TraRTTIClassRegistry::FindRTTIClass(EngineTestStretchable::StaticClass());
+    ASSERT_TRUE(bands && stretchables);
+    // Writes go through the setters and their rules.
+    EXPECT_TRUE(bands->SetPropValue(detail, QStringLiteral("BandsPerRecord"), 0));
+    EXPECT_EQ(detail->BandsPerRecord(), 1);
+    EXPECT_FALSE(bands->SetPropValue(detail, QStringLiteral("SpaceUsed"), 5));
+    EXPECT_TRUE(stretchables->SetPropValue(shifter, QStringLiteral("ShiftRelativeTo"),
+                                           QVariant::fromValue(static_cast<reportengine::EngineObject*>(anchor))));
+    struct Case {
+        const TraRTTI* description;
+        reportengine::EngineObject* object;
+        const char* name;
+        QVariant value;
+    };
+    Print();
+    for (const Case& c :
+         {Case{bands, detail, "BandsPerRecordCount", 1}, Case{bands, detail, "Count", 3},
+          Case{bands, detail, "GenerationComplete", true}, Case{stretchables, anchor, "ShifterCount", 1},
+          Case{stretchables, anchor, "Stretch", true}, Case{stretchables, shifter, "KeptTogether", false}}) {
+        SCOPED_TRACE(c.name);
+        QVariant value;
+        ASSERT_TRUE(c.description->GetPropValue(c.object, QLatin1String(c.name), value));
+        EXPECT_EQ(value, c.value);
+    }
 }
 
 }  // namespace
