@@ -152,6 +152,17 @@ TEST_F(BandKindsFixture, DetailBandsPrintPerRecordAsOftenAsAskedAndAsManyAPage) 
     EXPECT_EQ(pages[1], "Detail 6 @6350,6350 | Detail 7 @6350,11350");
 }
 
+TEST_F(BandKindsFixture, OnlyThePagesFirstDetailBandGoesToItsPrintPosition) {
+    BuildDetail(60);
+    detail_->SetUnits(utMMThousandths);
+    detail_->SetPrintPosition(50000);
+    Print();
+    const std::vector<std::string> pages = Layout();
+    ASSERT_EQ(pages.size(), 2U);
+    EXPECT_EQ(pages[0].substr(0, 46), "Detail 1 @6350,50000 | Detail 2 @6350,55000 | ");
+    EXPECT_EQ(pages[1].substr(0, 48), "Detail 45 @6350,50000 | Detail 46 @6350,55000 | ");
+}
+
 TEST_F(BandKindsFixture, WithoutAPipelineTheDetailBandPrintsOnceBeforeTheSummary) {
     detail_ = AddTextBand<TppDetailBand>(5000, QStringLiteral("Once"));
     AddTextBand<TppSummaryBand>(5000, QStringLiteral("Summary"));
