@@ -115,6 +115,10 @@ void TppDBMemo::SetResetOnCompute() {
 void TppDBMemo::ResetOverFlow() {
     TppCustomMemo::ResetOverFlow();
     ClearRepeatState();
+    if (!suppressRepeatedValues_) return;
+    // Each record change of the run compares the text with the previous record's.
+    if (const reportengine::ReportLink* report = GetReport())
+        if (TppCommunicator* engine = report->EngineCommunicator()) engine->AddEventListener(this);
 }
 
 void TppDBMemo::EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params) {

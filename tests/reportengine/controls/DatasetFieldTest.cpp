@@ -1,12 +1,14 @@
-// Text components over a dataset pipeline on a real database file: display formats, blank zeros of a currency
-// column, a Null date, and a memo column in a DB memo.
+// Components over a dataset pipeline on a real database file: display formats, blank zeros of a currency
+// column, a Null date, a memo column in a DB memo, and JPEG pictures of a binary column in a DB image.
 #include "ControlsFixture.h"
 #include "platform/db/ADOConnection.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/sql/Connection.h"
+#include "reportengine/core/ppCtrlsImage.h"
 #include "reportengine/core/ppDBPipe.h"
 #include "reportengine/core/ppMemo.h"
+#include "support/JpegBytes.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +34,17 @@ struct DatasetFields : ::testing::Test {
         connection.Open();
         connection.Execute(
             "CREATE TABLE Bookings (Seq COUNTER PRIMARY KEY, Amount CURRENCY, Rate DOUBLE, "
-            "Start DATETIME, Notes MEMO)");
+            "Start DATETIME, Notes MEMO, Photo LONGBINARY)");
         connection.Execute(
             "INSERT INTO Bookings (Amount, Rate, Start, Notes) VALUES (0, 1234.5, NULL, "
             "'first line\r\nsecond line')");
+        TADOCommand insert;
+        insert.Connection = &connection;
+        insert.SetCommandText("INSERT INTO Bookings (Photo) VALUES (:P)");
+        insert.Parameters.ParamByName("P").SetValue(testing_env::EncodeJpeg(24, 16));
+        insert.Execute();
+        insert.Parameters.ParamByName("P").SetValue(QByteArray("no picture at all"));
+        insert.Execute();
         query.SetConnection(&connection);
         query.SQL.SetText("SELECT * FROM Bookings");
         source.SetDataSet(&query);
@@ -72,6 +81,17 @@ TEST_F(DatasetFields, AMemoColumnFillsADBMemosLines) {
     memo->SetDataPipeline(pipeline);
     memo->SetDataField("Notes");
     EXPECT_EQ(memo->GetLines().ToStringList(), (QStringList{"first line", "second line"}));
+}
+
+TEST_F(DatasetFields, AJpegColumnDecodesThroughLibjpegAndBadBytesLeaveThePictureEmpty) {
+    auto* image = new TppDBImage(report.get());
+    image->SetDataPipeline(pipeline);
+    image->SetDataField("Photo");
+    image->SetGraphicType("JPEG");
+    pipeline->Next();
+    EXPECT_EQ(image->GetPicture().size(), QSize(24, 16));
+    pipeline->Next();
+    EXPECT_TRUE(image->GetPicture().isNull());
 }
 
 }  // namespace
