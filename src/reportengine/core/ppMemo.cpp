@@ -5,6 +5,7 @@
 #include "reportengine/core/ppPlainText.h"
 #include "reportengine/core/ppRTTI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -21,22 +22,14 @@ struct MemoClassRegistration {
 const MemoClassRegistration memoClassRegistration;
 
 constexpr int kMemoRecordSize = 16;
-constexpr int kDefaultMemoWidthPixels = 185;
-constexpr int kDefaultMemoHeightPixels = 89;
-
-// Byte offsets in the memo's page record.
-enum MemoRecordOffset : int {
-    kMemoDrawComponent = 0,
-    kMemoKeptTogether = 2,
-    kMemoOverFlow = 8,
-    kMemoCharacterPosition = 12
-};
+// Where the memo keeps the character position in its page record, behind the stretchable's bytes.
+constexpr int kMemoCharacterPosition = 12;
 
 }  // namespace
 
 const EngineClass& TppCustomMemo::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
-        static EngineClass info(QStringLiteral("TppCustomMemo"), &TppCustomComponent::StaticClass());
+        static EngineClass info(QStringLiteral("TppCustomMemo"), &TppStretchable::StaticClass());
         reportengine::ClassBuilder<TppCustomMemo>(info)
             .Property(QStringLiteral("CharWrap"), &TppCustomMemo::CharWrap, &TppCustomMemo::SetCharWrap)
             .Property(QStringLiteral("KeepTogether"), &TppCustomMemo::KeepTogether, &TppCustomMemo::SetKeepTogether)
@@ -47,11 +40,9 @@ const EngineClass& TppCustomMemo::StaticClass() {
     return cls;
 }
 
-TppCustomMemo::TppCustomMemo(EngineComponent* owner) : TppCustomComponent(owner) {
+TppCustomMemo::TppCustomMemo(EngineComponent* owner) : TppStretchable(owner) {
     SetCacheRecordSize(kMemoRecordSize);
     SetDrawCommandClass(&TppDrawText::StaticClass());
-    SetspWidth(kDefaultMemoWidthPixels);
-    SetspHeight(kDefaultMemoHeightPixels);
 }
 
 TppCustomMemo::~TppCustomMemo() = default;
@@ -117,103 +108,63 @@ void TppCustomMemo::SetTabStopPositions(const TStrings& value) {
     LayoutChanged();
 }
 
-// ---- stretching
+// ---- the content step
 
-void TppCustomMemo::SetStretch(bool value) {
-    stretch_ = value;
-    if (IsReadingOrLoading() || !value) return;
-    SetReprintOnOverFlow(false);
-    SetShiftWithParent(false);
-    SetStretchWithParent(false);
-    if (Band() && !Region() && Band()->PrintHeight() == phStatic) Band()->SetPrintHeight(phDynamic);
-}
-
-bool TppCustomMemo::InDynamicBand() const { return ContainerState().Dynamic; }
-
-bool TppCustomMemo::NeedsKeepTogether() const { return keepTogether_ && !keptTogether_ && ContainerState().HasContent; }
-
-void TppCustomMemo::Print() {
-    const reportengine::ContainerGeneration container = ContainerState();
-    if (ReprintOnOverFlow() && container.OverFlow) MarkForReprint();
-    DoOnPrint();
-    const bool drawn = DrawComponent() && Visible();
-    const bool stretches = stretch_ && container.Dynamic;
-    const qint32 left = container.OriginLeft + (drawn ? mmLeft() : 0);
-    qint32 top = container.OriginTop + mmTop();
-    if (container.PartialGeneration) top -= container.PartialAdjustment;
-    else if (OverFlow()) top = container.CurrentPosition + mmOverFlowOffset_;
-    else top = ShiftedTop(container, top);
-    pageBottom_ = container.PageBottom;
-    const qint32 height = !drawn || stretches ? 0 : mmHeight();
-    PrintPosition = {left, top, left + mmWidth(), stretches ? pageBottom_ : top + height};
-    if (drawn && top + height > pageBottom_ + 1) {
-        SetOutOfSpace(true);
-        return;
-    }
-    if (drawn) {
-        if (!stretches) SetSpaceUsed(height);
-        PrintContent();
-    }
-    PrintPosition.Bottom = top + SpaceUsed();
-    if (!OverFlow()) SetGenerationComplete(true);
-}
-
-void TppCustomMemo::WrapText() {
-    TppPlainText::WordWrap(GetText(), PrintPosition, TextAlignment(), false, Font()->ToDrawFont(), charWrap_,
-                           mmLeading_, &tabStopPositions_, GetPrinter(), characterPosition_, printLines_);
+void TppCustomMemo::WrapText(const reportengine::Rect& area) {
+    TppPlainText::WordWrap(GetText(), area, TextAlignment(), false, Font()->ToDrawFont(), charWrap_, mmLeading_,
+                           &tabStopPositions_, GetPrinter(), characterPosition_, printLines_);
 }
 
 void TppCustomMemo::PrintContent() {
-    if (!(stretch_ && InDynamicBand())) {
-        // A fixed memo shows what fits its height; the rest is cut.
-        characterPosition_ = 0;
-        WrapText();
-        SetSpaceUsed(mmHeight());
-        SetOverFlow(false);
+    if (Stretch() && InDynamicBand()) {
+        PrintStretching();
         return;
     }
+    // A fixed memo shows what fits its height; the rest is cut.
+    characterPosition_ = 0;
+    WrapText(PrintPosition);
+    SetSpaceUsed(mmHeight());
+    SetOverFlow(false);
+}
+
+void TppCustomMemo::PrintStretching() {
     const int length = int(GetText().size());
     const int start = characterPosition_;
-    WrapText();
+    WrapText(PrintPosition);
     int lineHeight = 0;
     TppPlainText::CalcLinesThatFit(Font()->ToDrawFont(), mmLeading_, 0, GetPrinter(), lineHeight);
-    const int lines = printLines_.Count();
+    if (printLines_.Count() == 0 && start < length && MustPlaceSomething()) {
+        // Not even an empty area holds the next line: it prints clipped, so that the run goes on with the rest.
+        WrapText({PrintPosition.Left, PrintPosition.Top, PrintPosition.Right,
+                  PrintPosition.Top + lineHeight + lineHeight / 2});
+        SetSpaceUsed(std::max(0, std::min(lineHeight, PageBottom - PrintPosition.Top)));
+    } else {
+        SetSpaceUsed(printLines_.Count() * lineHeight);
+    }
     if (characterPosition_ >= length || characterPosition_ == -1) {
         SetOverFlow(false);
-        if (lines > 0) SetSpaceUsed(lines * lineHeight);
         characterPosition_ = 0;
-        keptTogether_ = false;
+        SetKeptTogether(false);
         return;
     }
-    if (lines == 0) {
-        // Nothing fitted: the next page goes on where this one would have, not again from the text's beginning.
-        characterPosition_ = start;
-        if (!ContainerState().HasContent) {
-            // Not even an empty page takes a line: the rest can never print, and would end no page run.
-            SetOverFlow(false);
-            characterPosition_ = 0;
-            keptTogether_ = false;
-            return;
-        }
-    }
+    // Nothing fitted: the next page goes on where this one would have, not again from the text's beginning.
+    if (printLines_.Count() == 0) characterPosition_ = start;
     SetOverFlow(true);
-    SetSpaceUsed(lines * lineHeight);
     if (NeedsKeepTogether()) {
         SetSpaceUsed(0);
-        keptTogether_ = true;
+        SetKeptTogether(true);
         characterPosition_ = start;
         printLines_.Clear();
     }
 }
 
 void TppCustomMemo::ResetOverFlow() {
-    TppCustomComponent::ResetOverFlow();
+    TppStretchable::ResetOverFlow();
     characterPosition_ = 0;
-    keptTogether_ = false;
 }
 
 void TppCustomMemo::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
-    TppCustomComponent::PropertiesToDrawCommand(aDrawCommand);
+    TppStretchable::PropertiesToDrawCommand(aDrawCommand);
     auto* text = dynamic_cast<TppDrawText*>(aDrawCommand);
     if (!text) return;
     text->Left = PrintPosition.Left;
@@ -234,32 +185,15 @@ void TppCustomMemo::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
     text->SetWrappedText(printLines_);
 }
 
-void TppCustomMemo::FillRecord(quint8* record) const {
-    record[kMemoDrawComponent] = DrawComponent();
-    record[kMemoKeptTogether] = keptTogether_;
-    record[kMemoOverFlow] = OverFlow();
+void TppCustomMemo::SaveContentState(quint8* record) const {
     const qint32 position = characterPosition_;
     std::memcpy(record + kMemoCharacterPosition, &position, sizeof position);
 }
 
-void TppCustomMemo::TakeRecord(const quint8* record) {
-    SetDrawComponent(record[kMemoDrawComponent] != 0);
-    keptTogether_ = record[kMemoKeptTogether] != 0;
-    SetOverFlow(record[kMemoOverFlow] != 0);
+void TppCustomMemo::RestoreContentState(const quint8* record) {
     qint32 position = 0;
     std::memcpy(&position, record + kMemoCharacterPosition, sizeof position);
     characterPosition_ = position;
-}
-
-void TppCustomMemo::SaveToCache(int aPageNo) {
-    quint8 record[kMemoRecordSize] = {};
-    FillRecord(record);
-    SaveState(aPageNo, record);
-}
-
-void TppCustomMemo::RestoreFromCache(int aPageNo) {
-    quint8 record[kMemoRecordSize] = {};
-    if (RestoreState(aPageNo, record) != 0) TakeRecord(record);
 }
 
 // ---- TppMemo

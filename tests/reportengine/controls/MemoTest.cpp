@@ -147,6 +147,7 @@ TEST_F(Memos, KeepTogetherMovesTheMemoWholeOnceThenSplitsIt) {
 
 TEST_F(Memos, InAStaticBandTheMemoKeepsItsHeightAndTheTextIsCut) {
     TppMemo* memo = MakeMemo(NumberedLines(300));
+    band->SetPrintHeight(phStatic);
     band->generation.Dynamic = false;
     PrintPage(*memo);
     EXPECT_FALSE(memo->OverFlow());
