@@ -168,6 +168,24 @@ TEST_F(GeneratedMemos, InAStaticBandTheMemoIsCutToItsHeight) {
     EXPECT_TRUE(pages[0].contains(QStringLiteral("T=%1 W=100000 H=10000").arg(kDetailTop + 10000)));
 }
 
+TEST_F(GeneratedMemos, ASuppressedRepeatPrintsNothingAndTakesNoSpace) {
+    BuildMemoReport({"A", "A", "B", "B", "A"});
+    detail_->SetUserName(QStringLiteral("Detail"));
+    memo_->SetSuppressRepeatedValues(true);
+    Print();
+    ASSERT_EQ(DrawnPages().size(), 1);
+    static const QRegularExpression pattern(QStringLiteral("band=Detail L=\\d+ T=(\\d+) .* lines=\\[\"([^\"]*)\""));
+    QStringList printed;
+    for (auto match = pattern.globalMatch(DrawnPages()[0]); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        printed << found.captured(2) + QLatin1Char('@') + found.captured(1);
+    }
+    const int lineHeight = LineHeight();
+    EXPECT_EQ(printed,
+              (QStringList{QStringLiteral("A@%1").arg(kDetailTop), QStringLiteral("B@%1").arg(kDetailTop + lineHeight),
+                           QStringLiteral("A@%1").arg(kDetailTop + 2 * lineHeight)}));
+}
+
 TEST_F(GeneratedMemos, LinesTallerThanAWholePagePrintClippedOneAPageAndTheRunEnds) {
     BuildMemoReport({QStringLiteral("a\r\nb")});
     detail_->SetUserName(QStringLiteral("Detail"));
