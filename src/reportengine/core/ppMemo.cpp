@@ -1,9 +1,12 @@
 // TppCustomMemo and TppMemo.
 #include "reportengine/core/ppMemo.h"
 
+#include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppBands.h"
+#include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppPlainText.h"
 #include "reportengine/core/ppRTTI.h"
+#include "reportengine/core/ppUtilsReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +25,8 @@ struct MemoClassRegistration {
 const MemoClassRegistration memoClassRegistration;
 
 constexpr int kMemoRecordSize = 16;
+// Older definitions held Leading in screen pixels.
+constexpr int kVersionLeadingInThousandths = 3000;
 // Where the memo keeps the character position in its page record, behind the stretchable's bytes.
 constexpr int kMemoCharacterPosition = 12;
 
@@ -32,20 +37,83 @@ const EngineClass& TppCustomMemo::StaticClass() {
         static EngineClass info(QStringLiteral("TppCustomMemo"), &TppStretchable::StaticClass());
         reportengine::ClassBuilder<TppCustomMemo>(info)
             .Property(QStringLiteral("CharWrap"), &TppCustomMemo::CharWrap, &TppCustomMemo::SetCharWrap)
+            .Property(QStringLiteral("Color"), &TppCustomMemo::Color, &TppCustomMemo::SetColor)
+            .Property(QStringLiteral("ForceJustifyLastLine"), &TppCustomMemo::ForceJustifyLastLine,
+                      &TppCustomMemo::SetForceJustifyLastLine)
             .Property(QStringLiteral("KeepTogether"), &TppCustomMemo::KeepTogether, &TppCustomMemo::SetKeepTogether)
-            .Property(QStringLiteral("mmLeading"), &TppCustomMemo::mmLeading, &TppCustomMemo::SetmmLeading)
-            .Property(QStringLiteral("Stretch"), &TppCustomMemo::Stretch, &TppCustomMemo::SetStretch);
+            .Property(QStringLiteral("ReprintOnOverFlow"), &TppCustomMemo::ReprintOnOverFlow,
+                      &TppCustomMemo::SetReprintOnOverFlow)
+            .Property(QStringLiteral("ShiftRelativeTo"), &TppCustomMemo::ShiftRelativeTo,
+                      &TppCustomMemo::SetShiftRelativeTo)
+            .Property(QStringLiteral("ShiftWithParent"), &TppCustomMemo::ShiftWithParent,
+                      &TppCustomMemo::SetShiftWithParent)
+            .Property(QStringLiteral("Stretch"), &TppCustomMemo::Stretch, &TppCustomMemo::SetStretch)
+            .Property(QStringLiteral("TabStopPositions"),
+                      [](const TppCustomMemo& memo) { return &memo.streamedTabStops_; })
+            .EnumProperty(QStringLiteral("TextAlignment"),
+                          reportengine::EngineEnumType<TppTextAlignment>("TppTextAlignment"),
+                          &TppCustomMemo::TextAlignment, &TppCustomMemo::SetTextAlignment)
+            .Property(QStringLiteral("Transparent"), &TppCustomMemo::Transparent, &TppCustomMemo::SetTransparent)
+            .Property(QStringLiteral("Visible"), &TppCustomMemo::Visible, &TppCustomMemo::SetVisible);
         return info;
     }();
     return cls;
 }
 
-TppCustomMemo::TppCustomMemo(EngineComponent* owner) : TppStretchable(owner) {
+TppCustomMemo::TppCustomMemo(EngineComponent* owner)
+    : TppStretchable(owner),
+      streamedLines_(lines_, [this] { LinesChanged(); }),
+      streamedTabStops_(tabStopPositions_, [this] { LayoutChanged(); }) {
     SetCacheRecordSize(kMemoRecordSize);
     SetDrawCommandClass(&TppDrawText::StaticClass());
 }
 
 TppCustomMemo::~TppCustomMemo() = default;
+
+// ---- streaming
+
+const EngineClass& reportengine::MemoStrings::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TStrings"), &EnginePersistent::StaticClass());
+    return cls;
+}
+
+void reportengine::MemoStrings::DefineProperties(Filer& filer) {
+    const auto* ancestor = dynamic_cast<const MemoStrings*>(filer.Ancestor());
+    const QStringList strings = strings_.ToStringList();
+    filer.DefineProperty(
+        QStringLiteral("Strings"),
+        [this](ComponentReader& reader) {
+            QStringList read;
+            if (reader.ReadValue() != vaList) reader.InvalidValue();
+            while (!reader.EndOfList()) read << reader.ReadString();
+            reader.ReadListEnd();
+            strings_.SetStrings(read);
+            read_();
+        },
+        [strings](ComponentWriter& writer) {
+            writer.WriteListBegin();
+            for (const QString& string : strings) writer.WriteString(string);
+            writer.WriteListEnd();
+        },
+        ancestor ? ancestor->strings_.ToStringList() != strings : !strings.isEmpty());
+}
+
+void TppCustomMemo::DefineProperties(reportengine::Filer& filer) {
+    TppStretchable::DefineProperties(filer);
+    const auto* ancestor = dynamic_cast<const TppCustomMemo*>(filer.Ancestor());
+    DefineLength(filer, QStringLiteral("mmLeading"), mmLeading_,
+                 ancestor ? std::optional<qint32>(ancestor->mmLeading_) : std::nullopt,
+                 [this](qint32 value) { mmLeading_ = value; });
+    filer.DefineProperty(
+        QStringLiteral("Position"), [](reportengine::ComponentReader& reader) { ReadIntegerOrFloat(reader); }, nullptr,
+        false);
+}
+
+void TppCustomMemo::ConvertVersion(int aVersion) {
+    TppStretchable::ConvertVersion(aVersion);
+    if (aVersion < kVersionLeadingInThousandths)
+        mmLeading_ = ConvertToMMThousandths(utScreenPixels, kVertical, nullptr, float(mmLeading_));
+}
 
 // ---- the text
 
@@ -201,7 +269,9 @@ void TppCustomMemo::RestoreContentState(const quint8* record) {
 const EngineClass& TppMemo::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppMemo"), &TppCustomMemo::StaticClass());
-        reportengine::ClassBuilder<TppMemo>(info).Creatable();
+        // A DB memo's lines come from its field; only a memo's own are kept in the stream.
+        reportengine::ClassBuilder<TppMemo>(info).Creatable().Property(
+            QStringLiteral("Lines"), [](const TppMemo& memo) { return memo.StreamedLines(); });
         return info;
     }();
     return cls;

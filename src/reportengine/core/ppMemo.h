@@ -6,8 +6,23 @@
 #include "reportengine/core/ppStrtch.h"
 
 namespace reportengine {
+
 // The event through which listeners supply a DB memo's lines.
 inline constexpr int kEventGetMemo = 86;
+
+// A memo's string list as its stream holds it: an owned object whose one value, "Strings", lists the strings.
+class MemoStrings : public EnginePersistent {
+    REPORTENGINE_CLASS(MemoStrings)
+public:
+    MemoStrings(TStrings& strings, std::function<void()> read) : strings_(strings), read_(std::move(read)) {}
+    // Written when there is no ancestor and the list holds something, or when it differs from the ancestor's.
+    void DefineProperties(Filer& filer) override;
+
+private:
+    TStrings& strings_;
+    std::function<void()> read_;
+};
+
 }  // namespace reportengine
 
 class TppCustomMemo : public TppStretchable {
@@ -42,6 +57,10 @@ public:
     bool CanFullJustify() const override { return true; }
     void ResetOverFlow() override;
     void PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) override;
+    // "mmLeading" after the stretchable's lengths; an older stream's "Position" is read and ignored.
+    void DefineProperties(reportengine::Filer& filer) override;
+    // Converts an older definition's Leading, held in screen pixels.
+    void ConvertVersion(int aVersion) override;
 
 protected:
     ~TppCustomMemo() override;
@@ -50,6 +69,7 @@ protected:
     // The memo's part of the page record, behind the stretchable's; a DB memo adds its own.
     void SaveContentState(quint8* record) const override;
     void RestoreContentState(const quint8* record) override;
+    const reportengine::MemoStrings* StreamedLines() const { return &streamedLines_; }
 
 private:
     void WrapText(const reportengine::Rect& area);
@@ -59,6 +79,8 @@ private:
     TStringList lines_;
     TStringList printLines_;
     TStringList tabStopPositions_;
+    reportengine::MemoStrings streamedLines_;
+    reportengine::MemoStrings streamedTabStops_;
     TStringList tabStopsInUnits_;
     QString text_;
     bool charWrap_ = false;
