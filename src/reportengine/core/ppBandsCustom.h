@@ -56,6 +56,8 @@ public:
     TppCustomReport* CustomReport() const;
 
 protected:
+    // A band engine runs the band's own steps where it does not replace them.
+    friend class TppBandEngine;
     ~TppCustomBand() override;
 
     // The per-page record: the resume point and the continuation flags, then a flag and a value the kinds use.

@@ -4,7 +4,9 @@
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppEngine.h"
+#include "reportengine/core/ppRTTI.h"
 #include "reportengine/core/ppReport.h"
+#include "reportengine/core/ppUtils.h"
 
 #include <cstring>
 
@@ -41,6 +43,19 @@ struct BandKindRegistration {
 };
 
 const BandKindRegistration bandKindRegistration;
+
+const reportengine::EnumTypeInfo& ColumnTraversalTypeInfo() {
+    static const reportengine::EnumTypeInfo info{QStringLiteral("TppColumnTraversalType"),
+                                                 reportengine::EnumNames<TppColumnTraversalType>()};
+    return info;
+}
+
+// The band unit's enumerated type, found by name.
+struct ColumnTraversalRegistration {
+    ColumnTraversalRegistration() { RegisterEnumType(ColumnTraversalTypeInfo().name, ColumnTraversalTypeInfo()); }
+    ~ColumnTraversalRegistration() { UnregisterEnumType(ColumnTraversalTypeInfo().name); }
+};
+const ColumnTraversalRegistration columnTraversalRegistration;
 
 }  // namespace
 
@@ -157,6 +172,64 @@ bool TppPageStyle::GetBandType(TppBandType& aType) const {
     return true;
 }
 
+// ---- the page style's pages
+
+TppPageStyle::TppPageStyle(EngineComponent* owner) : TppBasicBand(owner) {}
+
+bool TppPageStyle::ReportPrinting() const { return Report() && Report()->MainReportPrinting(); }
+
+template <class T>
+void TppPageStyle::Change(T& field, const T& value) {
+    if (ReportPrinting() || field == value) return;
+    field = value;
+    PropertyChange();
+    ResetReportGeneration();
+}
+
+void TppPageStyle::SetPageSetting(TppPageSettingType value) { Change(pageSetting_, value); }
+void TppPageStyle::SetSinglePage(int value) { Change(singlePage_, value); }
+void TppPageStyle::SetStartPage(int value) { Change(startPage_, value); }
+void TppPageStyle::SetEndPage(int value) { Change(endPage_, value); }
+
+void TppPageStyle::SetPageList(const TStrings& value) {
+    if (ReportPrinting() || pageList_.Text() == value.Text()) return;
+    pageList_.Assign(value);
+    PropertyChange();
+    ResetReportGeneration();
+}
+
+void TppPageStyle::SetValidPages(const QString& value) {
+    if (ReportPrinting() || value == validPages_) return;
+    validPages_ = value;
+    ParsePageList(value, pageList_, false);
+    pageSetting_ = psPageList;
+    PropertyChange();
+    ResetReportGeneration();
+}
+
+bool TppPageStyle::IsPageSelected(int aPageNo) const {
+    switch (pageSetting_) {
+        case psAll: return Visible();
+        case psPageList: return pageList_.IndexOf(QStringLiteral("%1").arg(aPageNo, 8)) >= 0;
+        case psSinglePage: return aPageNo == singlePage_;
+        case psFirstPage: return aPageNo == 1;
+        case psLastPage: {
+            const TppEngine* engine = Engine();
+            return engine && engine->FirstPassComplete() && aPageNo == engine->AbsolutePageCount;
+        }
+        case psPageRange: return startPage_ <= aPageNo && aPageNo <= endPage_;
+    }
+    return false;
+}
+
+void TppPageStyle::StartPass() {
+    TppCustomReport* mainReport = CustomReport()->GetMainReport();
+    visibleBeforePass_ = Visible();
+    const bool selected = IsPageSelected(mainReport->Engine()->AbsolutePageNo);
+    if (selected != Visible()) SetVisible(selected);
+    TppBasicBand::StartPass();
+}
+
 // ---- the detail band
 
 TppDetailBand::TppDetailBand(EngineComponent* owner) : TppBasicBand(owner) {
@@ -166,6 +239,7 @@ TppDetailBand::TppDetailBand(EngineComponent* owner) : TppBasicBand(owner) {
 }
 
 void TppDetailBand::Dismantle() {
+    bandEngine_.reset();
     SetDataPipeline(nullptr);
     TppBasicBand::Dismantle();
 }
@@ -300,6 +374,8 @@ void TppPageStyle::PositionBand() {
 
 void TppPageStyle::EndPass() {
     TppBasicBand::EndPass();
+    // The page's selection is no setting of the band: a page left out must not hide it on every later run.
+    if (Visible() != visibleBeforePass_) SetVisible(visibleBeforePass_);
     if (!OverFlow) GenerationComplete = true;
     TppEngine* engine = Engine();
     engine->SpaceUsed = PrintBottom;
@@ -330,7 +406,14 @@ void TppTitleBand::FinishGenerate() {
     }
 }
 
-void TppSummaryBand::PrepareGenerate() { Engine()->IncludeRunFlags(reportengine::kRunSummaryPrinting); }
+void TppSummaryBand::PrepareGenerate() {
+    TppEngine* engine = Engine();
+    engine->IncludeRunFlags(reportengine::kRunSummaryPrinting);
+    // The summary belongs to the last group occurrence, not to a new one.
+    TppGroup* controlGroup = engine->ControlGroup();
+    if (!(NewPage() && AlreadyPageBreak) && controlGroup && !OverFlow && !PartialGeneration)
+        controlGroup->SetBreakNo(controlGroup->BreakNo() - 1);
+}
 
 void TppSummaryBand::PositionBand() {
     if (NewPage() && !AlreadyPageBreak) {
@@ -339,6 +422,18 @@ void TppSummaryBand::PositionBand() {
         if (Visible()) OutOfSpace = true;
         return;
     }
+    TppEngine* engine = Engine();
+    const auto* detail = dynamic_cast<const TppDetailBand*>(CustomReport()->GetBand(TppBandType::Detail));
+    if (Report()->ReportColumns() > 1 && detail) {
+        const qint32 leftMargin = Report()->ReportPageDef().mmMarginLeft;
+        if (detail->ColumnTraversal() == ctLeftToRight) {
+            engine->SetPrintRect(leftMargin, engine->PrintTop, engine->PrintRight, engine->PrintBottom);
+        } else if (engine->PrintLeft != leftMargin) {
+            // Below the columns, across the page: only once the last column ended.
+            OutOfSpace = true;
+            return;
+        }
+    }
     TppReportBand::PositionBand();
 }
 
@@ -346,67 +441,48 @@ void TppSummaryBand::PageEnded() {
     if (TppEngine* engine = Engine()) engine->ExcludeRunFlags(reportengine::kRunSummaryPrinting);
 }
 
-// ---- the detail band: a record a pass
+// ---- the detail band: its band engine
+
+TppDetailBand::~TppDetailBand() = default;
+
+int TppDetailBand::BandsPerRecordCount() const { return bandEngine_ ? bandEngine_->BandsPerRecordCount : 0; }
+
+void TppDetailBand::SetColumnTraversal(TppColumnTraversalType value) {
+    columnTraversal_ = value;
+    ResetReportGeneration();
+    if (value == ctLeftToRight && PrintHeight() == phDynamic) TppBasicBand::SetPrintHeight(phStatic);
+}
+
+void TppDetailBand::SetPrintHeight(TppPrintHeightType value) {
+    if (value == phDynamic && columnTraversal_ == ctLeftToRight) return;
+    TppBasicBand::SetPrintHeight(value);
+}
 
 void TppDetailBand::ResetObjects() {
-    TppBasicBand::ResetObjects();
-    bandsPerRecordCount_ = 1;
+    const bool horizontal = columnTraversal_ == ctLeftToRight && Report() && Report()->ReportColumns() >= 2;
+    bandEngine_.reset(horizontal ? static_cast<TppDetailBandEngine*>(new TppHorizontalBandEngine())
+                                 : new TppVerticalBandEngine());
+    bandEngine_->SetBand(this);
+    bandEngine_->ResetObjects();
 }
 
-void TppDetailBand::StartPass() {
-    DoBeforePrint();
-    if (!Visible()) Engine()->CatchUpRecord();
-    for (int i = 0; i < GetObjectCount(); ++i) GetObjects(i)->InitGeneration();
+void TppDetailBand::Generate() {
+    if (bandEngine_) bandEngine_->Generate();
 }
 
-void TppDetailBand::BeforeGenerateObjects() {
-    Engine()->CatchUpRecord();
-    DoBeforeGenerate();
-}
-
-void TppDetailBand::ApplyPrintPosition() {
-    if (!Engine()->FirstDetailPrinted()) TppBasicBand::ApplyPrintPosition();
-}
-
-void TppDetailBand::AfterGenerateObjects() {
-    TppEngine* engine = Engine();
-    if (!OverFlow && engine->AllDataTraversed()) GenerationComplete = true;
-    engine->SetFirstDetailPrinted(true);
-    if (!engine->HasPageContent()) engine->SetHasPageContent(true);
-    DoAfterGenerate();
-}
-
-void TppDetailBand::EndPass() {
-    TppBasicBand::EndPass();
-    TppEngine* engine = Engine();
-    if (!OverFlow && !OutOfSpace) {
-        if (bandsPerRecordCount_ < bandsPerRecord_) {
-            ++bandsPerRecordCount_;
-        } else {
-            engine->StepToNextRecord();
-            bandsPerRecordCount_ = 1;
-        }
-        if (engine->AllDataTraversed() || engine->HasPhase(reportengine::kPhaseGroupFooter)) GenerationComplete = true;
-    }
-    if (GenerationComplete) return;
-    if (!OverFlow && CustomReport()->AutoStop && Count == 1) {
-        GenerationComplete = true;
-        engine->MarkDataExhausted();
-    } else if (PrintTimes() == 3 && Count == PrintCount()) {
-        // The page ends after PrintCount detail bands.
-        OutOfSpace = true;
-    }
+void TppDetailBand::PageEnded() {
+    if (bandEngine_) bandEngine_->PageEnded();
 }
 
 void TppDetailBand::SaveKindState(CacheRecord& record) const {
-    const qint32 count = bandsPerRecordCount_;
+    const qint32 count = BandsPerRecordCount();
     std::memcpy(record.kindExtra, &count, sizeof count);
 }
 
 void TppDetailBand::RestoreKindState(const CacheRecord& record) {
     qint32 count = 1;
     std::memcpy(&count, record.kindExtra, sizeof count);
-    bandsPerRecordCount_ = count;
+    if (bandEngine_) bandEngine_->BandsPerRecordCount = count;
 }
 
 // ---- group bands
@@ -431,8 +507,14 @@ void TppGroupHeaderBand::PrepareGenerate() {
         return;
     }
     if (Generation) group->SaveKeepTogetherState();
-    const bool reprint = !Generation && engine->HasPhase(reportengine::kPhasePageHeader) &&
-                         group->ReprintOnSubsequentPage() && engine->AbsolutePageNo >= group->FirstPageNo();
+    const bool pageReprint = engine->HasPhase(reportengine::kPhasePageHeader) && group->ReprintOnSubsequentPage() &&
+                             engine->AbsolutePageNo >= group->FirstPageNo();
+    const bool laterColumn =
+        engine->AbsolutePageNo > group->FirstPageNo() ||
+        (engine->AbsolutePageNo == group->FirstPageNo() && engine->CurrentColumn > group->FirstColumn());
+    const bool columnReprint =
+        engine->HasPhase(reportengine::kPhaseColumnHeader) && group->ReprintOnSubsequentColumn() && laterColumn;
+    const bool reprint = !Generation && (pageReprint || columnReprint);
     bool prints = reprint;
     if (!reprint)
         prints = !engine->HasRunFlag(reportengine::kRunTitlePrinting | reportengine::kRunSummaryPrinting) &&
@@ -444,18 +526,27 @@ void TppGroupHeaderBand::PositionBand() {
     TppGroupBand::PositionBand();
     TppEngine* engine = Engine();
     TppGroup* group = Group();
-    if (!OutOfSpace && !AlreadyPageBreak) {
-        const bool forced = Generation && group->NewPage();
-        const qint32 threshold = group->mmNewPageThreshold();
-        if (forced || (threshold > 0 && PageBottom - StartingPosition < threshold)) {
-            AlreadyPageBreak = true;
-            OutOfSpace = true;
-        }
-    }
+    if (!OutOfSpace && !AlreadyPageBreak) CheckForcedBreaks();
     if (!OutOfSpace && (Generation || engine->HasPhase(reportengine::kPhaseTitle)) && !OverFlow) {
         group->SetFirstPageNo(engine->AbsolutePageNo);
+        group->SetFirstColumn(engine->CurrentColumn);
         engine->CatchUpRecord();
     }
+}
+
+void TppGroupHeaderBand::CheckForcedBreaks() {
+    const TppGroup* group = Group();
+    const bool columns = Report()->ReportColumns() > 1;
+    const qint32 roomLeft = PageBottom - StartingPosition;
+    const auto breakBefore = [this](bool& already) {
+        already = true;
+        OutOfSpace = true;
+    };
+    if (columns && AlreadyColumnBreak) return;
+    if (columns && Generation && group->NewColumn()) breakBefore(AlreadyColumnBreak);
+    else if (Generation && group->NewPage()) breakBefore(AlreadyPageBreak);
+    else if (columns && roomLeft < group->mmNewColumnThreshold()) breakBefore(AlreadyColumnBreak);
+    else if (roomLeft < group->mmNewPageThreshold()) breakBefore(AlreadyPageBreak);
 }
 
 void TppGroupHeaderBand::StartPass() {
