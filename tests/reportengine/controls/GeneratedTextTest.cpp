@@ -7,14 +7,17 @@ namespace {
 
 class GeneratedTexts : public EngineFixture {
 protected:
-    // The report's pipeline over one string field "Value".
+    // The report's pipeline over a string field "Value" and "Group", which counts runs of two records.
     void BuildValues(const QStringList& values) {
         pipeline_ = new TppJITPipeline(form_.get());
         pipeline_->SetName(QStringLiteral("Values"));
         pipeline_->RecordCount = static_cast<int>(values.size());
         pipeline_->DefineField(QStringLiteral("Value"), dtString, 20);
-        pipeline_->OnGetFieldValue = [this, values](const QString&) -> QVariant {
-            return values.value(pipeline_->RecordIndex() - pipeline_->InitialIndex);
+        pipeline_->DefineField(QStringLiteral("Group"), dtInteger, 0);
+        pipeline_->OnGetFieldValue = [this, values](const QString& field) -> QVariant {
+            const int index = pipeline_->RecordIndex() - pipeline_->InitialIndex;
+            if (field == QLatin1String("Group")) return index / 2 + 1;
+            return values.value(index);
         };
         report_->SetDataPipeline(pipeline_);
         detail_ = AddBand<TppDetailBand>(5000);
@@ -66,6 +69,15 @@ TEST_F(GeneratedTexts, SuppressedRepeatsPrintNothingAndTakeNoSpaceInADynamicBand
     AddValueText();
     Print();
     EXPECT_EQ(ValuesDrawn(), (QStringList{"page", "A@6350", "B@11350", "A@16350"}));
+}
+
+TEST_F(GeneratedTexts, AResetGroupsBreakPrintsTheRepeatedValueAgain) {
+    BuildValues(QStringList(4, QStringLiteral("A")));
+    detail_->SetPrintHeight(phDynamic);
+    TppDBText* text = AddValueText();
+    text->SetResetGroup(AddGroup(QStringLiteral("Group"), 0, 0));
+    Print();
+    EXPECT_EQ(ValuesDrawn(), (QStringList{"page", "A@6350", "A@11350"}));
 }
 
 TEST_F(GeneratedTexts, ARepeatedValueGoingOnToANewPagePrintsOnceMoreAtItsTopWithReprintOnSubsequent) {
