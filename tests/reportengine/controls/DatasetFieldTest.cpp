@@ -8,6 +8,8 @@
 #include "reportengine/core/ppCtrlsImage.h"
 #include "reportengine/core/ppDBPipe.h"
 #include "reportengine/core/ppMemo.h"
+#include "reportengine/core/ppTypesResourceManager.h"
+#include "reportengine/support/EngineTestFixture.h"
 #include "support/JpegBytes.h"
 #include "support/TestEnvironment.h"
 
@@ -92,6 +94,50 @@ TEST_F(DatasetFields, AJpegColumnDecodesThroughLibjpegAndBadBytesLeaveThePicture
     EXPECT_EQ(image->GetPicture().size(), QSize(24, 16));
     pipeline->Next();
     EXPECT_TRUE(image->GetPicture().isNull());
+}
+
+// A printing report whose DB image meets bytes that are no picture ends with the reason.
+class DatasetReport : public EngineFixture {
+protected:
+    QTemporaryDir folder;
+    TADOConnection connection;
+    TADOQuery query;
+    TDataSource source;
+};
+
+TEST_F(DatasetReport, AnUnreadablePictureEndsThePrintingReportWithItsReason) {
+    const QString path = QDir(folder.path()).filePath("rooms.tvd");
+    sql::Connection::CreateDatabase({path, {}});
+    connection.ConnectionString = "Data Source=" + path;
+    connection.Open();
+    connection.Execute("CREATE TABLE Rooms (Seq COUNTER PRIMARY KEY, Photo LONGBINARY)");
+    TADOCommand insert;
+    insert.Connection = &connection;
+    insert.SetCommandText("INSERT INTO Rooms (Photo) VALUES (:P)");
+    insert.Parameters.ParamByName("P").SetValue(QByteArray("no picture at all"));
+    insert.Execute();
+    query.SetConnection(&connection);
+    query.SQL.SetText("SELECT * FROM Rooms");
+    source.SetDataSet(&query);
+    auto* pipeline = new TppDBPipeline(form_.get());
+    pipeline->SetDataSource(&source);
+    report_->SetDataPipeline(pipeline);
+    detail_ = AddBand<TppDetailBand>(20000);
+    auto* image = new TppDBImage(form_.get());
+    image->SetBand(detail_);
+    image->SetDataPipeline(pipeline);
+    image->SetDataField("Photo");
+    image->SetGraphicType("JPEG");
+    // The engine's default texts beside the test program, where the picture failure's reason is.
+    GetResourceManager().AddModule(QStringLiteral("rbPrint"));
+    try {
+        Print();
+        ADD_FAILURE() << "the report printed";
+    } catch (const EPrintError& error) {
+        EXPECT_TRUE(error.Message().contains("A picture could not be read from its data field."))
+            << error.Message().toStdString();
+    }
+    GetResourceManager().RemoveModule(QStringLiteral("rbPrint"));
 }
 
 }  // namespace
