@@ -4,7 +4,6 @@
 #include "platform/jpeg/JpegDecoder.h"
 #include "platform/rtl/Streams.h"
 #include "reportengine/core/ppDB.h"
-#include "reportengine/core/ppProd.h"
 #include "reportengine/core/ppRTTI.h"
 #include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/core/ppUtils.h"
@@ -293,12 +292,10 @@ void TppDBImage::LoadFieldPicture(QImage& picture) {
                 picture = decoder(stream.Memory());
                 if (picture.isNull()) throw EInvalidPicture(QStringLiteral("not a picture of its kind"));
             }
-        } catch (const Exception& error) {
+        } catch (const Exception&) {
+            // Outside printing the picture just stays empty.
             picture = QImage();
-            // A printing report ends with the reason; outside printing the picture just stays empty.
-            if (!IsReportPrinting()) return;
-            auto* producer = dynamic_cast<TppProducer*>(GetReport()->ReportObject());
-            if (producer) producer->HandlePrintException(EPrintError(EngineText(kTextPictureUnreadable)));
+            ReportPrintFailure(EPrintError(EngineText(kTextPictureUnreadable)));
         }
     } else if (type == dtString) {
         const QVariant value = pipeline->GetFieldValue(DataField());

@@ -226,6 +226,11 @@ void TppCustomMemo::PrintStretching() {
     }
 }
 
+void TppCustomMemo::FontChanged() {
+    TppStretchable::FontChanged();
+    if (Stretch()) LayoutChanged();
+}
+
 void TppCustomMemo::ResetOverFlow() {
     TppStretchable::ResetOverFlow();
     characterPosition_ = 0;

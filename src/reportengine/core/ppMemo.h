@@ -70,6 +70,8 @@ protected:
     void SaveContentState(quint8* record) const override;
     void RestoreContentState(const quint8* record) override;
     const reportengine::MemoStrings* StreamedLines() const { return &streamedLines_; }
+    // A stretching memo's line height follows its font.
+    void FontChanged() override;
 
 private:
     void WrapText(const reportengine::Rect& area);
