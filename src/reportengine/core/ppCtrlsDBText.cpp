@@ -105,9 +105,12 @@ QVariant TppDBText::GetFieldValue() {
     if (!DataPipeline() || DataField().isEmpty()) return 0;
     try {
         return DataPipeline()->GetFieldValue(DataField());
-    } catch (const EDatabaseError&) {
-    } catch (const EDataError&) {
-    } catch (const EConvertError&) {
+    } catch (const EDatabaseError& error) {
+        ReportPrintFailure(error);
+    } catch (const EDataError& error) {
+        ReportPrintFailure(error);
+    } catch (const EConvertError& error) {
+        ReportPrintFailure(error);
     }
     return 0;
 }
@@ -207,6 +210,9 @@ void TppDBText::SetResetOnCompute() {
 void TppDBText::ResetOverFlow() {
     TppCustomText::ResetOverFlow();
     ClearRepeatState();
+    // Each record change of the run recomputes the value.
+    if (const reportengine::ReportLink* report = GetReport())
+        if (TppCommunicator* engine = report->EngineCommunicator()) engine->AddEventListener(this);
 }
 
 void TppDBText::StartPage() {
