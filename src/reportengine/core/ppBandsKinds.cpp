@@ -4,6 +4,7 @@
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppEngine.h"
+#include "reportengine/core/ppRTTI.h"
 #include "reportengine/core/ppReport.h"
 
 #include <cstring>
@@ -41,6 +42,19 @@ struct BandKindRegistration {
 };
 
 const BandKindRegistration bandKindRegistration;
+
+const reportengine::EnumTypeInfo& ColumnTraversalTypeInfo() {
+    static const reportengine::EnumTypeInfo info{QStringLiteral("TppColumnTraversalType"),
+                                                 reportengine::EnumNames<TppColumnTraversalType>()};
+    return info;
+}
+
+// The band unit's enumerated type, found by name.
+struct ColumnTraversalRegistration {
+    ColumnTraversalRegistration() { RegisterEnumType(ColumnTraversalTypeInfo().name, ColumnTraversalTypeInfo()); }
+    ~ColumnTraversalRegistration() { UnregisterEnumType(ColumnTraversalTypeInfo().name); }
+};
+const ColumnTraversalRegistration columnTraversalRegistration;
 
 }  // namespace
 
@@ -166,6 +180,7 @@ TppDetailBand::TppDetailBand(EngineComponent* owner) : TppBasicBand(owner) {
 }
 
 void TppDetailBand::Dismantle() {
+    bandEngine_.reset();
     SetDataPipeline(nullptr);
     TppBasicBand::Dismantle();
 }
@@ -346,67 +361,48 @@ void TppSummaryBand::PageEnded() {
     if (TppEngine* engine = Engine()) engine->ExcludeRunFlags(reportengine::kRunSummaryPrinting);
 }
 
-// ---- the detail band: a record a pass
+// ---- the detail band: its band engine
+
+TppDetailBand::~TppDetailBand() = default;
+
+int TppDetailBand::BandsPerRecordCount() const { return bandEngine_ ? bandEngine_->BandsPerRecordCount : 0; }
+
+void TppDetailBand::SetColumnTraversal(TppColumnTraversalType value) {
+    columnTraversal_ = value;
+    ResetReportGeneration();
+    if (value == ctLeftToRight && PrintHeight() == phDynamic) TppBasicBand::SetPrintHeight(phStatic);
+}
+
+void TppDetailBand::SetPrintHeight(TppPrintHeightType value) {
+    if (value == phDynamic && columnTraversal_ == ctLeftToRight) return;
+    TppBasicBand::SetPrintHeight(value);
+}
 
 void TppDetailBand::ResetObjects() {
-    TppBasicBand::ResetObjects();
-    bandsPerRecordCount_ = 1;
+    const bool horizontal = columnTraversal_ == ctLeftToRight && Report() && Report()->ReportColumns() >= 2;
+    bandEngine_.reset(horizontal ? static_cast<TppDetailBandEngine*>(new TppHorizontalBandEngine())
+                                 : new TppVerticalBandEngine());
+    bandEngine_->SetBand(this);
+    bandEngine_->ResetObjects();
 }
 
-void TppDetailBand::StartPass() {
-    DoBeforePrint();
-    if (!Visible()) Engine()->CatchUpRecord();
-    for (int i = 0; i < GetObjectCount(); ++i) GetObjects(i)->InitGeneration();
+void TppDetailBand::Generate() {
+    if (bandEngine_) bandEngine_->Generate();
 }
 
-void TppDetailBand::BeforeGenerateObjects() {
-    Engine()->CatchUpRecord();
-    DoBeforeGenerate();
-}
-
-void TppDetailBand::ApplyPrintPosition() {
-    if (!Engine()->FirstDetailPrinted()) TppBasicBand::ApplyPrintPosition();
-}
-
-void TppDetailBand::AfterGenerateObjects() {
-    TppEngine* engine = Engine();
-    if (!OverFlow && engine->AllDataTraversed()) GenerationComplete = true;
-    engine->SetFirstDetailPrinted(true);
-    if (!engine->HasPageContent()) engine->SetHasPageContent(true);
-    DoAfterGenerate();
-}
-
-void TppDetailBand::EndPass() {
-    TppBasicBand::EndPass();
-    TppEngine* engine = Engine();
-    if (!OverFlow && !OutOfSpace) {
-        if (bandsPerRecordCount_ < bandsPerRecord_) {
-            ++bandsPerRecordCount_;
-        } else {
-            engine->StepToNextRecord();
-            bandsPerRecordCount_ = 1;
-        }
-        if (engine->AllDataTraversed() || engine->HasPhase(reportengine::kPhaseGroupFooter)) GenerationComplete = true;
-    }
-    if (GenerationComplete) return;
-    if (!OverFlow && CustomReport()->AutoStop && Count == 1) {
-        GenerationComplete = true;
-        engine->MarkDataExhausted();
-    } else if (PrintTimes() == 3 && Count == PrintCount()) {
-        // The page ends after PrintCount detail bands.
-        OutOfSpace = true;
-    }
+void TppDetailBand::PageEnded() {
+    if (bandEngine_) bandEngine_->PageEnded();
 }
 
 void TppDetailBand::SaveKindState(CacheRecord& record) const {
-    const qint32 count = bandsPerRecordCount_;
+    const qint32 count = BandsPerRecordCount();
     std::memcpy(record.kindExtra, &count, sizeof count);
 }
 
 void TppDetailBand::RestoreKindState(const CacheRecord& record) {
     qint32 count = 1;
     std::memcpy(&count, record.kindExtra, sizeof count);
-    bandsPerRecordCount_ = count;
+    if (bandEngine_) bandEngine_->BandsPerRecordCount = count;
 }
 
 // ---- group bands

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reportengine/core/ppBandsCustom.h"
+#include "reportengine/core/ppBandsEngine.h"
 
 // A band that leaves its report when it goes.
 class TppBasicBand : public TppCustomBand {
@@ -138,7 +139,9 @@ protected:
     void AfterGenerateObjects() override {}
 };
 
-// Prints once a record; it may take a pipeline of its own instead of the report's.
+REPORTENGINE_ENUM(TppColumnTraversalType, ctTopToBottom, ctLeftToRight)
+
+// Prints once a record through its band engine; it may take a pipeline of its own instead of the report's.
 class TppDetailBand : public TppBasicBand {
     REPORTENGINE_CLASS(TppDetailBand)
 public:
@@ -154,26 +157,39 @@ public:
     int BandsPerRecord() const { return bandsPerRecord_; }
     // Below 1 becomes 1.
     void SetBandsPerRecord(int value);
+    // The engine's passes of the current record; 0 without an engine.
+    int BandsPerRecordCount() const;
+    TppColumnTraversalType ColumnTraversal() const { return columnTraversal_; }
+    // Left to right keeps the band static.
+    void SetColumnTraversal(TppColumnTraversalType value);
+    // Refuses phDynamic while the records run left to right.
+    void SetPrintHeight(TppPrintHeightType value) override;
+    TppBandEngine* BandEngine() const { return bandEngine_.get(); }
     void Notify(TppCommunicator* aCommunicator, int aOperation) override;
+    // A new band engine: across the columns for left-to-right traversal of several columns, else down the page.
     void ResetObjects() override;
+    void Generate() override;
+    void PageEnded() override;
 
 protected:
-    ~TppDetailBand() override = default;
+    ~TppDetailBand() override;
     void Dismantle() override;
-    // A record a pass: the record is caught up before the band prints and stepped on after it.
-    void StartPass() override;
-    void BeforeGenerateObjects() override;
-    void AfterGenerateObjects() override;
-    void EndPass() override;
-    // Only the page's first detail band goes to its print position.
-    void ApplyPrintPosition() override;
+    // The steps of a pass are the band engine's.
+    void StartPass() override { bandEngine_->StartPass(); }
+    void PositionBand() override { bandEngine_->PositionBand(); }
+    void ApplyPrintPosition() override { bandEngine_->ApplyPrintPosition(); }
+    void BeforeGenerateObjects() override { bandEngine_->BeforeGenerateObjects(); }
+    void AfterGenerateObjects() override { bandEngine_->AfterGenerateObjects(); }
+    void AdvancePrintPosition() override { bandEngine_->AdvancePrintPosition(); }
+    void EndPass() override { bandEngine_->EndPass(); }
     void SaveKindState(CacheRecord& record) const override;
     void RestoreKindState(const CacheRecord& record) override;
 
 private:
     TppDataPipeline* dataPipeline_ = nullptr;
     int bandsPerRecord_ = 1;
-    int bandsPerRecordCount_ = 1;
+    TppColumnTraversalType columnTraversal_ = ctTopToBottom;
+    reportengine::EnginePtr<TppDetailBandEngine> bandEngine_;
 };
 
 // The page's background, printed from the top margin before the page headers.

@@ -237,6 +237,11 @@ void TppCustomReport::SetUnits(TppUnitType value) {
     for (TppBand* band : bands_) band->SetUnits(value);
 }
 
+void TppCustomReport::SetColumnPositions(const TStrings& value) {
+    columnPositions_.Assign(value);
+    Reset();
+}
+
 void TppCustomReport::SetPageLimit(int value) {
     pageLimit_ = value;
     Reset();
