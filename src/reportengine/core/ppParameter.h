@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reportengine/core/ppRelatv.h"
+#include "reportengine/core/ppTypes.h"
 
 #include <QVariant>
 #include <functional>
