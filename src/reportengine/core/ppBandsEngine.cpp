@@ -5,6 +5,8 @@
 #include "reportengine/core/ppEngine.h"
 #include "reportengine/core/ppReport.h"
 
+#include <algorithm>
+
 using reportengine::EngineClass;
 using namespace reportengine;
 
@@ -143,10 +145,10 @@ void TppHorizontalBandEngine::StartPass() {
     } else if (column_ + 1 < band_->CustomReport()->Columns()) {
         ++column_;
     } else {
-        // A new row below the last.
+        // A new row below the last one, which may stand below its column headers.
         column_ = 0;
-        const qint32 row = band_->mmHeight() + band_->mmBottomOffset();
-        engine->SetPrintRect(engine->PrintLeft, engine->PrintTop + row, engine->PrintRight, engine->PrintBottom + row);
+        const qint32 top = std::max(engine->PrintTop, band_->PrintTop) + band_->mmHeight() + band_->mmBottomOffset();
+        engine->SetPrintRect(engine->PrintLeft, top, engine->PrintRight, std::max(engine->PrintBottom, top));
     }
     engine->CurrentColumn = column_ + 1;
     if (!engine->GetColumnBegun(column_)) PrintColumnHeader(column_);

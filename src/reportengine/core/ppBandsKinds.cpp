@@ -6,6 +6,7 @@
 #include "reportengine/core/ppEngine.h"
 #include "reportengine/core/ppRTTI.h"
 #include "reportengine/core/ppReport.h"
+#include "reportengine/core/ppUtils.h"
 
 #include <cstring>
 
@@ -171,6 +172,64 @@ bool TppPageStyle::GetBandType(TppBandType& aType) const {
     return true;
 }
 
+// ---- the page style's pages
+
+TppPageStyle::TppPageStyle(EngineComponent* owner) : TppBasicBand(owner) {}
+
+bool TppPageStyle::ReportPrinting() const { return Report() && Report()->MainReportPrinting(); }
+
+template <class T>
+void TppPageStyle::Change(T& field, const T& value) {
+    if (ReportPrinting() || field == value) return;
+    field = value;
+    PropertyChange();
+    ResetReportGeneration();
+}
+
+void TppPageStyle::SetPageSetting(TppPageSettingType value) { Change(pageSetting_, value); }
+void TppPageStyle::SetSinglePage(int value) { Change(singlePage_, value); }
+void TppPageStyle::SetStartPage(int value) { Change(startPage_, value); }
+void TppPageStyle::SetEndPage(int value) { Change(endPage_, value); }
+
+void TppPageStyle::SetPageList(const TStrings& value) {
+    if (ReportPrinting() || pageList_.Text() == value.Text()) return;
+    pageList_.Assign(value);
+    PropertyChange();
+    ResetReportGeneration();
+}
+
+void TppPageStyle::SetValidPages(const QString& value) {
+    if (ReportPrinting() || value == validPages_) return;
+    validPages_ = value;
+    ParsePageList(value, pageList_, false);
+    pageSetting_ = psPageList;
+    PropertyChange();
+    ResetReportGeneration();
+}
+
+bool TppPageStyle::IsPageSelected(int aPageNo) const {
+    switch (pageSetting_) {
+        case psAll: return Visible();
+        case psPageList: return pageList_.IndexOf(QStringLiteral("%1").arg(aPageNo, 8)) >= 0;
+        case psSinglePage: return aPageNo == singlePage_;
+        case psFirstPage: return aPageNo == 1;
+        case psLastPage: {
+            const TppEngine* engine = Engine();
+            return engine && engine->FirstPassComplete() && aPageNo == engine->AbsolutePageCount;
+        }
+        case psPageRange: return startPage_ <= aPageNo && aPageNo <= endPage_;
+    }
+    return false;
+}
+
+void TppPageStyle::StartPass() {
+    TppCustomReport* mainReport = CustomReport()->GetMainReport();
+    visibleBeforePass_ = Visible();
+    const bool selected = IsPageSelected(mainReport->Engine()->AbsolutePageNo);
+    if (selected != Visible()) SetVisible(selected);
+    TppBasicBand::StartPass();
+}
+
 // ---- the detail band
 
 TppDetailBand::TppDetailBand(EngineComponent* owner) : TppBasicBand(owner) {
@@ -315,6 +374,8 @@ void TppPageStyle::PositionBand() {
 
 void TppPageStyle::EndPass() {
     TppBasicBand::EndPass();
+    // The page's selection is no setting of the band: a page left out must not hide it on every later run.
+    if (Visible() != visibleBeforePass_) SetVisible(visibleBeforePass_);
     if (!OverFlow) GenerationComplete = true;
     TppEngine* engine = Engine();
     engine->SpaceUsed = PrintBottom;
@@ -345,7 +406,14 @@ void TppTitleBand::FinishGenerate() {
     }
 }
 
-void TppSummaryBand::PrepareGenerate() { Engine()->IncludeRunFlags(reportengine::kRunSummaryPrinting); }
+void TppSummaryBand::PrepareGenerate() {
+    TppEngine* engine = Engine();
+    engine->IncludeRunFlags(reportengine::kRunSummaryPrinting);
+    // The summary belongs to the last group occurrence, not to a new one.
+    TppGroup* controlGroup = engine->ControlGroup();
+    if (!(NewPage() && AlreadyPageBreak) && controlGroup && !OverFlow && !PartialGeneration)
+        controlGroup->SetBreakNo(controlGroup->BreakNo() - 1);
+}
 
 void TppSummaryBand::PositionBand() {
     if (NewPage() && !AlreadyPageBreak) {
@@ -353,6 +421,18 @@ void TppSummaryBand::PositionBand() {
         AlreadyPageBreak = true;
         if (Visible()) OutOfSpace = true;
         return;
+    }
+    TppEngine* engine = Engine();
+    const auto* detail = dynamic_cast<const TppDetailBand*>(CustomReport()->GetBand(TppBandType::Detail));
+    if (Report()->ReportColumns() > 1 && detail) {
+        const qint32 leftMargin = Report()->ReportPageDef().mmMarginLeft;
+        if (detail->ColumnTraversal() == ctLeftToRight) {
+            engine->SetPrintRect(leftMargin, engine->PrintTop, engine->PrintRight, engine->PrintBottom);
+        } else if (engine->PrintLeft != leftMargin) {
+            // Below the columns, across the page: only once the last column ended.
+            OutOfSpace = true;
+            return;
+        }
     }
     TppReportBand::PositionBand();
 }
@@ -427,8 +507,14 @@ void TppGroupHeaderBand::PrepareGenerate() {
         return;
     }
     if (Generation) group->SaveKeepTogetherState();
-    const bool reprint = !Generation && engine->HasPhase(reportengine::kPhasePageHeader) &&
-                         group->ReprintOnSubsequentPage() && engine->AbsolutePageNo >= group->FirstPageNo();
+    const bool pageReprint = engine->HasPhase(reportengine::kPhasePageHeader) && group->ReprintOnSubsequentPage() &&
+                             engine->AbsolutePageNo >= group->FirstPageNo();
+    const bool laterColumn =
+        engine->AbsolutePageNo > group->FirstPageNo() ||
+        (engine->AbsolutePageNo == group->FirstPageNo() && engine->CurrentColumn > group->FirstColumn());
+    const bool columnReprint =
+        engine->HasPhase(reportengine::kPhaseColumnHeader) && group->ReprintOnSubsequentColumn() && laterColumn;
+    const bool reprint = !Generation && (pageReprint || columnReprint);
     bool prints = reprint;
     if (!reprint)
         prints = !engine->HasRunFlag(reportengine::kRunTitlePrinting | reportengine::kRunSummaryPrinting) &&
@@ -440,18 +526,27 @@ void TppGroupHeaderBand::PositionBand() {
     TppGroupBand::PositionBand();
     TppEngine* engine = Engine();
     TppGroup* group = Group();
-    if (!OutOfSpace && !AlreadyPageBreak) {
-        const bool forced = Generation && group->NewPage();
-        const qint32 threshold = group->mmNewPageThreshold();
-        if (forced || (threshold > 0 && PageBottom - StartingPosition < threshold)) {
-            AlreadyPageBreak = true;
-            OutOfSpace = true;
-        }
-    }
+    if (!OutOfSpace && !AlreadyPageBreak) CheckForcedBreaks();
     if (!OutOfSpace && (Generation || engine->HasPhase(reportengine::kPhaseTitle)) && !OverFlow) {
         group->SetFirstPageNo(engine->AbsolutePageNo);
+        group->SetFirstColumn(engine->CurrentColumn);
         engine->CatchUpRecord();
     }
+}
+
+void TppGroupHeaderBand::CheckForcedBreaks() {
+    const TppGroup* group = Group();
+    const bool columns = Report()->ReportColumns() > 1;
+    const qint32 roomLeft = PageBottom - StartingPosition;
+    const auto breakBefore = [this](bool& already) {
+        already = true;
+        OutOfSpace = true;
+    };
+    if (columns && AlreadyColumnBreak) return;
+    if (columns && Generation && group->NewColumn()) breakBefore(AlreadyColumnBreak);
+    else if (Generation && group->NewPage()) breakBefore(AlreadyPageBreak);
+    else if (columns && roomLeft < group->mmNewColumnThreshold()) breakBefore(AlreadyColumnBreak);
+    else if (roomLeft < group->mmNewPageThreshold()) breakBefore(AlreadyPageBreak);
 }
 
 void TppGroupHeaderBand::StartPass() {

@@ -192,25 +192,55 @@ private:
     reportengine::EnginePtr<TppDetailBandEngine> bandEngine_;
 };
 
-// The page's background, printed from the top margin before the page headers.
+// The page's background, printed from the top margin before the page headers, on the pages its setting selects.
 class TppPageStyle : public TppBasicBand {
     REPORTENGINE_CLASS(TppPageStyle)
 public:
-    explicit TppPageStyle(reportengine::EngineComponent* owner) : TppBasicBand(owner) {}
+    explicit TppPageStyle(reportengine::EngineComponent* owner);
     bool GetBandType(TppBandType& aType) const override;
     QString GetUserName() const override { return QStringLiteral("PageStyle"); }
     bool IsColumnBand() const override { return false; }
     TppDataPipeline* GetDataPipeline() const override { return nullptr; }
 
+    // ---- which pages; none of these change while the report prints
+    TppPageSettingType PageSetting() const { return pageSetting_; }
+    void SetPageSetting(TppPageSettingType value);
+    int SinglePage() const { return singlePage_; }
+    void SetSinglePage(int value);
+    int StartPage() const { return startPage_; }
+    void SetStartPage(int value);
+    int EndPage() const { return endPage_; }
+    void SetEndPage(int value);
+    const QString& ValidPages() const { return validPages_; }
+    // Parsed into PageList ("1,3,5-12"); the setting becomes psPageList.
+    void SetValidPages(const QString& value);
+    // Page numbers formatted "%8d", sorted, once each.
+    const TStrings& PageList() const { return pageList_; }
+    void SetPageList(const TStrings& value);
+    // Whether the style prints on the page (an absolute page number).
+    bool IsPageSelected(int aPageNo) const;
+
 protected:
     ~TppPageStyle() override = default;
     bool SyncsRecord() const override { return true; }
+    // Visible on the selected pages only.
+    void StartPass() override;
     // The page's background: from the top margin, taking no room from the bands that follow.
     void PositionBand() override;
     void EndPass() override;
 
 private:
+    bool ReportPrinting() const;
+    // Stores and announces a changed setting.
+    template <class T>
+    void Change(T& field, const T& value);
+
+    TppPageSettingType pageSetting_ = psAll;
+    int singlePage_ = 0, startPage_ = 0, endPage_ = 0;
+    QString validPages_;
+    TStringList pageList_;
     qint32 savedLeft_ = 0, savedTop_ = 0, savedRight_ = 0;
+    bool visibleBeforePass_ = true;
 };
 
 // A band of a group; it joins the group as its header or footer.
@@ -251,13 +281,17 @@ public:
 protected:
     ~TppGroupHeaderBand() override = default;
     void PrepareGenerate() override;
-    // After the base placement, the group's page rules may end the page first.
+    // After the base placement, the group's page and column rules may end the page or column first.
     void PositionBand() override;
     void StartPass() override;
     void BeforeGenerateObjects() override;
     void EndPass() override;
     void SaveKindState(CacheRecord& record) const override;
     void RestoreKindState(const CacheRecord& record) override;
+
+private:
+    // A new column or page for the group, or too little room left for its thresholds.
+    void CheckForcedBreaks();
 };
 
 class TppGroupFooterBand : public TppGroupBand {

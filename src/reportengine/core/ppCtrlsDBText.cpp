@@ -211,6 +211,9 @@ void TppDBText::SetResetOnCompute() {
 void TppDBText::ResetOverFlow() {
     TppCustomText::ResetOverFlow();
     ClearRepeatState();
+    // Each record change of the run recomputes the value.
+    if (const reportengine::ReportLink* report = GetReport())
+        if (TppCommunicator* engine = report->EngineCommunicator()) engine->AddEventListener(this);
 }
 
 void TppDBText::StartPage() {
