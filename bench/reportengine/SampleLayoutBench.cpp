@@ -1,7 +1,8 @@
-// The daily list built in code over 50,000 rows (about 1,000 pages, days of 4 rows kept together, a stretching
-// description every fourth row) generated in two passes for the screen device's "last page", beside the floor of
-// the pipeline's field handler alone: every field value the same run asks for, answered in the same order.
-// What it shows: the engine's cost per page over feeding it the data.
+// The daily list built in code over 50,000 rows (1,292 pages: days of 23 rows kept together, a description memo
+// every tenth row) generated in two passes for the screen device's "last page", beside the floor of the
+// pipeline's field handler alone: every field value the same run asks for, answered in the same order. What it
+// shows: the engine's cost per page over feeding it the data. Measured (unoptimised build, shared machine): about
+// 3.0 s (2.3 ms a page, mostly measuring text) against a floor of about 93 ms for 711,000 handler calls.
 #include "platform/rtl/DateUtils.h"
 #include "reportengine/core/ppDeviceScreen.h"
 #include "reportengine/core/ppEngine.h"
@@ -22,7 +23,7 @@ std::vector<DailyListRow> Rows() {
     const double first = EncodeDate(2026, 1, 5);
     for (int i = 0; i < kRows; ++i) {
         DailyListRow row;
-        row.startDate = first + i / 4;
+        row.startDate = first + i / 23;
         row.startTime = EncodeTime(8 + i % 4 * 2, 30, 0, 0);
         row.endTime = EncodeTime(9 + i % 4 * 2, 45, 0, 0);
         row.bookingId = i + 1;

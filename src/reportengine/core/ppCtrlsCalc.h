@@ -95,3 +95,17 @@ private:
     double value_ = 0;
     std::unique_ptr<TppLookAheadList> lookAheadList_;
 };
+
+// Adds the running Value (read-only, a write still stores the number), Divisor, DBCalcType, the OnCalc event and
+// the methods Clear, GetLookAheadKey and GetLookAheadValue.
+class TraTppDBCalcRTTI : public TraDescription<TraTppDBCalcRTTI, TraTppDBTextRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    void GetEventList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override { return TppDBCalc::StaticClass(); }
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+};

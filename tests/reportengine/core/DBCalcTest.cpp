@@ -126,4 +126,27 @@ TEST_F(DBCalcFixture, DescriptionsNameTheCalculationAndField) {
     EXPECT_EQ(calc->GetLookAheadValue(QStringLiteral("x")), QStringLiteral("0"));
 }
 
+TEST_F(DBCalcFixture, TheDescriptionReachesTheValueAndClearsIt) {
+    auto* calc = new TppDBCalc(form_.get());
+    calc->SetValue(12.5);
+    calc->SetDivisor(3);
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(TppDBCalc::StaticClass());
+    ASSERT_EQ(description, &TraTppDBCalcRTTI::Instance());
+    QVariant value;
+    ASSERT_TRUE(description->GetPropValue(calc, QStringLiteral("value"), value));
+    EXPECT_EQ(value.toDouble(), 12.5);
+    std::unique_ptr<TraParamList> params = description->GetParams(QStringLiteral("GetLookAheadValue"));
+    ASSERT_TRUE(params);
+    QString key = QStringLiteral("missing");
+    QString result;
+    params->SetParamPointer(0, key);
+    params->SetParamPointer(1, result);
+    ASSERT_TRUE(description->CallMethod(calc, QStringLiteral("GetLookAheadValue"), *params));
+    EXPECT_EQ(result, QStringLiteral("0"));
+    TraParamList none;
+    ASSERT_TRUE(description->CallMethod(calc, QStringLiteral("Clear"), none));
+    EXPECT_EQ(calc->Value(), 0);
+    EXPECT_EQ(calc->Divisor(), 0);
+}
+
 }  // namespace
