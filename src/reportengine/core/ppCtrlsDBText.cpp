@@ -5,6 +5,10 @@
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppDisplayFormat.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
 
@@ -250,8 +254,11 @@ void TppDBText::SaveToCache(int aPageNo) {
 }
 
 void TppDBText::RestoreFromCache(int aPageNo) {
+    // Descendants keep longer records that begin with this one.
+    std::vector<char> buffer(static_cast<size_t>(std::max<int>(CacheRecordSize(), kDBTextRecordSize)));
+    if (RestoreState(aPageNo, buffer.data()) == 0) return;
     DBTextRecord record;
-    if (RestoreState(aPageNo, &record) == 0) return;
+    std::memcpy(&record, buffer.data(), sizeof record);
     SetDrawComponent(record.drawComponent != 0);
     alreadyPrinted_ = record.alreadyPrinted != 0;
     firstPage_ = record.firstPage;

@@ -48,6 +48,7 @@ public:
     void SetmmLeading(qint32 value);
     // Stored in thousandths of a millimetre; read and written in the report's unit.
     const TStrings& mmTabStopPositions() const { return tabStopPositions_; }
+    TStrings& mmTabStopPositions() { return tabStopPositions_; }
     TStrings& GetTabStopPositions();
     void SetTabStopPositions(const TStrings& value);
 
