@@ -5,6 +5,7 @@
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppCtrls.h"
 #include "reportengine/core/ppDBJIT.h"
+#include "reportengine/core/ppPrintrCanvas.h"
 #include "reportengine/core/ppReportComponent.h"
 #include "support/PdfReadBack.h"
 
@@ -152,6 +153,21 @@ TEST_F(ReportPrintTest, AFailingPrinterRaisesNothingIsReportedPrintedAndTheSetup
         EXPECT_EQ(report->PrinterDevice(), nullptr);
         EXPECT_EQ(report->PrinterSetup()->PrinterName(), "Office Laser");
     }
+}
+
+// Components measure on a canvas of the shared printer, and during a job on the job's printer.
+TEST_F(ReportPrintTest, TheReportMeasuresOnThePrintersCanvas) {
+    Build(3);
+    ASSERT_NE(GlobalPrinter(), nullptr);
+    EXPECT_EQ(report->GetPrinter(), GlobalPrinter());
+    const std::unique_ptr<reportengine::TextCanvas> canvas = reportengine::CreateMeasuringCanvas(report->GetPrinter());
+    EXPECT_NE(dynamic_cast<TppPrinterCanvas*>(canvas.get()), nullptr);
+    EXPECT_EQ(canvas->PixelsPerInch(reportengine::kHorizontal), 600);
+    const TppPrinter* during = nullptr;
+    report->BeforePrint = [&](reportengine::EngineObject*) { during = report->GetPrinter(); };
+    report->Print();
+    ASSERT_NE(during, nullptr);
+    EXPECT_NE(during, GlobalPrinter()) << "the job's own printer";
 }
 
 TEST_F(ReportPrintTest, ASetupChangedDuringTheJobStaysOnlyWhenAskedTo) {
