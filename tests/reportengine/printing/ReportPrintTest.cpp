@@ -2,6 +2,7 @@
 // back from the PDF with poppler; a job the printer cannot take raises and leaves the report as it was.
 #include "platform/print/QtPrintDriver.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
+#include "platform/rtl/Messages.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppCtrls.h"
 #include "reportengine/core/ppDBJIT.h"
@@ -168,6 +169,44 @@ TEST_F(ReportPrintTest, TheReportMeasuresOnThePrintersCanvas) {
     report->Print();
     ASSERT_NE(during, nullptr);
     EXPECT_NE(during, GlobalPrinter()) << "the job's own printer";
+}
+
+// A printer that is gone by the time the job asks for it is a problem of the printer setup: the user is warned,
+// nothing is printed and the job is cleaned up.
+TEST_F(ReportPrintTest, APrinterGoneBeforeThePagesIsAWarningAndNoJob) {
+    rtl::ScopedService<rtl::MessageService, rtl::ScriptedMessageService> messages{
+        rtl::MessageServiceSlot(), std::make_shared<rtl::ScriptedMessageService>()};
+    Build(3);
+    report->OnPrintDialogCreate = [this](reportengine::EngineObject*) {
+        catalog->SetPrinters({});
+        list.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
+        report->PrinterDevice()->Printer().ReleaseHandles();
+    };
+    EXPECT_NO_THROW(report->Print());
+    ASSERT_EQ(messages->Requests().size(), 1u);
+    EXPECT_EQ(messages->Requests()[0].text, "Windows cannot print due to a problem with the current printer setup.");
+    EXPECT_EQ(messages->Requests()[0].type, mtWarning);
+    EXPECT_TRUE(Files().isEmpty());
+    EXPECT_EQ(afterPrint + completed, 0);
+    EXPECT_FALSE(report->Producing());
+    EXPECT_EQ(report->PrinterDevice(), nullptr);
+}
+
+// The job's printer is where a print dialog leaves its choices: the pages are made for its paper, and the
+// report goes back to its own afterwards.
+TEST_F(ReportPrintTest, AJobOnOtherPaperPrintsOnItAndLeavesTheReportOnItsOwn) {
+    Build(60);
+    report->OnPrintDialogCreate = [this](reportengine::EngineObject*) {
+        report->PrinterDevice()->Printer().GetPrinterSetup().SetOrientation(poLandscape);
+    };
+    report->Print();
+    const testing_env::PdfInfo info = testing_env::ReadPdfInfo(Output());
+    ASSERT_GT(info.pages, 0);
+    for (const QSizeF& size : info.pageSizes) EXPECT_NEAR(size.width(), 842, 1);
+    const QStringList texts = testing_env::PdfPageTexts(Output());
+    EXPECT_TRUE(texts.last().endsWith(QString("Page %1 of %1").arg(info.pages))) << texts.last().toStdString();
+    EXPECT_EQ(report->PrinterSetup()->Orientation(), poPortrait);
+    EXPECT_EQ(report->GetPageCount(), 0) << "pages made for the job's paper are forgotten";
 }
 
 TEST_F(ReportPrintTest, ASetupChangedDuringTheJobStaysOnlyWhenAskedTo) {
