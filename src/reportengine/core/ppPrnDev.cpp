@@ -3,6 +3,7 @@
 
 #include "reportengine/core/PagePainting.h"
 #include "reportengine/core/ppDevicePublisher.h"
+#include "reportengine/core/ppPrintrCanvas.h"
 #include "reportengine/core/ppTypesTexts.h"
 
 using reportengine::EngineClass;
@@ -86,7 +87,7 @@ void TppPrinterDevice::StartPagePrint(TppPage& page) {
     }
     printer_->SetPrinterSetup(*page.PrinterSetup());
     printer_->StartPage();
-    canvas_ = printer_->GetCanvas();
+    canvas_ = printer_->GetCanvas().Painter();
     const reportengine::Rect offsets = printer_->GetPageOffsets();
     pageOffsetX_ = -offsets.Left;
     pageOffsetY_ = -offsets.Top;
