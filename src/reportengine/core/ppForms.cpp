@@ -105,3 +105,12 @@ const EngineClass* FindFormClass(const EngineClass& abstractClass) {
     auto entry = FindFormEntry(abstractClass.Name());
     return entry == FormClassRegistry().end() ? nullptr : entry->formClass;
 }
+
+TppEngineForm* CreateRegisteredForm(const EngineClass& abstractClass, EngineComponent* owner) {
+    const EngineClass* formClass = FindFormClass(abstractClass);
+    reportengine::EngineObject* created = formClass ? formClass->Create(owner) : nullptr;
+    auto* form = dynamic_cast<TppEngineForm*>(created);
+    if (form && form->InheritsFrom(abstractClass)) return form;
+    reportengine::EngineObject::FreeObject(created);
+    return nullptr;
+}

@@ -169,3 +169,12 @@ void RegisterFormClass(const reportengine::EngineClass& abstractClass, const rep
 void UnregisterFormClass(const reportengine::EngineClass* abstractClass);
 // None when nothing is registered for the class; callers then leave the form out.
 const reportengine::EngineClass* FindFormClass(const reportengine::EngineClass& abstractClass);
+
+// A new form of the class registered for the abstract class (with the owner, none for the application); none when
+// nothing is registered or the registered class is no form of that abstract class.
+TppEngineForm* CreateRegisteredForm(const reportengine::EngineClass& abstractClass,
+                                    reportengine::EngineComponent* owner);
+template <class Abstract>
+Abstract* CreateRegisteredForm(reportengine::EngineComponent* owner) {
+    return dynamic_cast<Abstract*>(CreateRegisteredForm(Abstract::StaticClass(), owner));
+}
