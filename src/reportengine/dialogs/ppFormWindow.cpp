@@ -1,6 +1,8 @@
 // Binding an engine form to the window it owns.
 #include "reportengine/dialogs/ppFormWindow.h"
 
+#include <utility>
+
 namespace reportengine {
 
 void BindFormWindow(TppEngineForm& form, TppForm& window) {
@@ -11,7 +13,11 @@ void BindFormWindow(TppEngineForm& form, TppForm& window) {
     };
     window.ActivateNotify = forward(&TppEngineForm::ActivateNotify);
     window.CloseNotify = forward(&TppEngineForm::CloseNotify);
-    window.DestroyNotify = forward(&TppEngineForm::DestroyNotify);
+    // A window that goes away by itself tells it once: the engine form's own end does not tell it again.
+    window.DestroyNotify = [&form](QObject*) {
+        const TppEngineForm::TNotifyEvent notify = std::exchange(form.DestroyNotify, nullptr);
+        if (notify) notify(&form);
+    };
     // The engine form's DoCancel may be overridden; the window's cancel goes through it.
     window.CancelNotify = [&form](QObject*) { form.DoCancel(); };
 }
