@@ -201,3 +201,35 @@ TEST_F(DialogPrintTest, AReportWithoutDataShowsTheNoDataDialog) {
     EXPECT_EQ(runner->Runs(), std::vector<QString>{"ppNoDataDialog"});
     EXPECT_FALSE(report.Producing());
 }
+
+TEST_F(DialogPrintTest, WithoutTheModalRunTheCancelDialogStandsWhileThePagesPrint) {
+    TppProducer& report = Build(30);
+    report.SetModalCancelDialog(false);
+    bool shownWhilePrinting = false;
+    report.AfterPrint = [&](EngineObject*) {
+        auto* dialog = dynamic_cast<TppCancelDialog*>(report.CancelDialog());
+        shownWhilePrinting = dialog && dialog->FormWindow()->isVisible();
+    };
+    runner->Answer(QStringLiteral("ppPrintDialog"), mrOk);
+    report.Print();
+    EXPECT_TRUE(shownWhilePrinting);
+    EXPECT_EQ(runner->Runs(), std::vector<QString>{"ppPrintDialog"});
+    ASSERT_EQ(Files(), QStringList{"Office Laser 1.pdf"});
+    EXPECT_EQ(testing_env::ReadPdfInfo(Output()).pages, numbers->PageCount());
+    EXPECT_EQ(report.CancelDialog(), nullptr);
+    EXPECT_EQ(jobsFreed, 1);
+}
+
+// The error reaches the caller of Print once the cancel dialog's loop has ended and the job was cleaned up.
+TEST_F(DialogPrintTest, AJobThePrintSystemRefusesRaisesAfterTheCancelDialogClosed) {
+    TppProducer& report = Build(10);
+    report.PrinterSetup()->SetOutputFileName(QDir(folder.path()).filePath(QStringLiteral("missing/folder/out.pdf")));
+    runner->Answer(QStringLiteral("ppPrintDialog"), mrOk);
+    ScriptCancelDialog();
+    EXPECT_THROW(report.Print(), EPrintError);
+    EXPECT_EQ(runner->Runs(), (std::vector<QString>{"ppPrintDialog", "ppCancelDialog"}));
+    EXPECT_EQ(jobsFreed, 1);
+    EXPECT_FALSE(report.Producing());
+    EXPECT_EQ(report.CancelDialog(), nullptr);
+    EXPECT_EQ(report.PrinterDevice(), nullptr);
+}
