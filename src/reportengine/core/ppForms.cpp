@@ -39,6 +39,21 @@ const EngineClass& TppCustomPreviewer::StaticClass() {
     return cls;
 }
 
+const EngineClass& TppCustomPrintDialog::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppCustomPrintDialog"), &TppEngineForm::StaticClass());
+    return cls;
+}
+
+const EngineClass& TppCustomCancelDialog::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppCustomCancelDialog"), &TppEngineForm::StaticClass());
+    return cls;
+}
+
+const EngineClass& TppCustomNoDataDialog::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppCustomNoDataDialog"), &TppCustomCancelDialog::StaticClass());
+    return cls;
+}
+
 TppEngineForm::TppEngineForm(EngineComponent* owner) : EngineComponent(owner) {}
 
 TppEngineForm::~TppEngineForm() = default;
@@ -60,6 +75,16 @@ void TppEngineForm::SetReport(TppProducer* report) {
 
 void TppEngineForm::DoCancel() {
     if (CancelNotify) CancelNotify(this);
+}
+
+void TppCustomCancelDialog::SetStatusText(const QString& text) {
+    statusText_ = text;
+    StatusTextChanged();
+}
+
+int TppCustomCancelDialog::ShowModalAndRun() {
+    modalRun_ = true;
+    return RunModalWithStart();
 }
 
 void RegisterFormClass(const EngineClass& abstractClass, const EngineClass& formClass) {

@@ -6,6 +6,8 @@
 #include "reportengine/core/ppDeviceClasses.h"
 #include "reportengine/core/ppDeviceScreen.h"
 #include "reportengine/core/ppTypesResourceManager.h"
+#include "reportengine/core/ppTypesTexts.h"
+#include "reportengine/core/ppUtilsThreads.h"
 #include "reportengine/core/ppViewerServices.h"
 
 #include <QCoreApplication>
@@ -25,6 +27,8 @@ bool IsScreenDeviceClass(const TppDeviceClass* deviceClass) {
 // The conversion of an older definition waits this long for the bands' conversion timers.
 constexpr quint32 kConversionWaitMs = 1000;
 
+constexpr int kPrinterSetupProblemText = 1020;
+
 }  // namespace
 
 const EngineClass& TppProducer::StaticClass() {
@@ -41,7 +45,7 @@ TppProducer::TppProducer(EngineComponent* owner)
     publisher_ = new TppPublisher(this);
     publisher_->OnNeedPages = [this](TppPublisher* sender, TppPageRequest* request) { PageRequest(sender, request); };
     printerSetup_->OnGetPrinter = [this](TppPrinterSetup*, const reportengine::PrinterResolution*& printer) {
-        printer = GetPrinter();
+        printer = SupplyPrinter();
     };
     printerSetup_->OnValidatePageDef = [this](TppPrinterSetup* sender, TppPageDef* pageDef, bool& valid) {
         ValidatePageDef(sender, pageDef, valid);
@@ -88,9 +92,90 @@ void TppProducer::Print() {
 }
 
 void TppProducer::PrintToPrinter() {
-    // The road to paper and files is not open yet; the call ends as an abandoned job does, so that the report
-    // is not left producing and unable to reset.
-    producing_ = false;
+    // A job is running already.
+    if (cancelDialog_) return;
+    if (!GetDeviceClass()) {
+        producing_ = false;
+        return;
+    }
+    resetAfterJob_ = false;
+    printerSetupBeforeJob_.reset(new TppPrinterSetup(nullptr));
+    printerSetupBeforeJob_->Assign(printerSetup_.get());
+    try {
+        if (!PrepareJob()) {
+            FreePrintObjects();
+            return;
+        }
+    } catch (...) {
+        FreePrintObjects();
+        throw;
+    }
+    // A cancel dialog, when the job has one, starts the pages itself once it shows.
+    if (!backgroundPrintSettings_->Active()) {
+        PrintToDevices();
+        return;
+    }
+    try {
+        PrintInBackground();
+    } catch (...) {
+        FreePrintObjects();
+        throw;
+    }
+    FreePrintObjects();
+}
+
+bool TppProducer::PrepareJob() {
+    printerDevice_ = new TppPrinterDevice(this);
+    printerDevice_->SetStacked(true);
+    printerDevice_->LanguageIndex = languageIndex_;
+    printerDevice_->Printer().SetPrinterSetup(*printerSetup_);
+
+    CreatePrintDialog();
+    DoPrintDialogCreate();
+
+    if (!printerDevice_->Printer().GetDC()) {
+        MessageDlg(EngineText(kPrinterSetupProblemText), mtWarning, {mbOK});
+        return false;
+    }
+    printerDevice_->SetPublisher(publisher_);
+    DeviceCreated(printerDevice_);
+
+    // The job's printer carries the job's choices; the report takes them for the job.
+    SetPrinterSetup(&printerDevice_->Printer().GetPrinterSetup());
+    if (!printerDevice_->Printer().GetPrinterSetup().IsSamePaper(*printerSetupBeforeJob_)) {
+        resetAfterJob_ = true;
+        producing_ = false;
+        publisher_->Reset();
+        Reset();
+        producing_ = true;
+    }
+
+    CreateCancelDialog();
+    printerDevice_->CancelDialog = cancelDialog_;
+    DoCancelDialogCreate();
+    return true;
+}
+
+TppPrinter* TppProducer::GetPrinter() const {
+    if (printer_) {
+        printer_->SetPrinterSetup(*printerSetup_);
+        return printer_.get();
+    }
+    if (printerDevice_) return &printerDevice_->Printer();
+    TppPrinter* shared = GlobalPrinter();
+    if (IsMainThread() || !shared) {
+        if (shared) shared->SetPrinterSetup(*printerSetup_);
+        return shared;
+    }
+    printer_ = std::make_unique<TppPrinter>();
+    printer_->SetPrinterSetup(*printerSetup_);
+    return printer_.get();
+}
+
+const reportengine::PrinterResolution* TppProducer::SupplyPrinter() const {
+    if (printer_) return printer_.get();
+    if (printerDevice_) return &printerDevice_->Printer();
+    return GlobalPrinter();
 }
 
 void TppProducer::WaitForConversion() {
@@ -179,6 +264,7 @@ void TppProducer::PrintToDevices() {
         StartJob();
         RequestPages();
     } catch (...) {
+        jobFailed_ = true;
         EndJob();
         throw;
     }
@@ -212,11 +298,21 @@ void TppProducer::StartJob() {
 
 void TppProducer::RequestPages() { publisher_->RequestPages(); }
 
+// A job that failed, or that the print system would not take at its end, is not reported complete.
 void TppProducer::EndJob() {
-    if (!cancelRequested_) publisher_->EndJob();
+    if (!cancelRequested_) {
+        try {
+            publisher_->EndJob();
+        } catch (...) {
+            jobFailed_ = false;
+            if (EndsPrintJob()) FreePrintObjects();
+            throw;
+        }
+    }
+    const bool failed = std::exchange(jobFailed_, false);
     if (!EndsPrintJob()) return;
     DoAfterPrint();
-    DoPrintingComplete();
+    if (!failed) DoPrintingComplete();
     FreePrintObjects();
 }
 
