@@ -35,7 +35,7 @@ void RefreshCursor() { QCursor::setPos(QCursor::pos()); }
 
 }  // namespace
 
-TRBPrintPreviewWindow::TRBPrintPreviewWindow(QWidget* owner) : TForm(owner) {
+TRBPrintPreviewWindow::TRBPrintPreviewWindow(QWidget* owner) : TppForm(owner) {
     setObjectName(QStringLiteral("RBPrintPreview"));
     SetCaption(QStringLiteral("Print Preview"));
     QFont formFont(QStringLiteral("MS Sans Serif"));
@@ -125,7 +125,6 @@ TRBPrintPreviewWindow::TRBPrintPreviewWindow(QWidget* owner) : TForm(owner) {
     spbPreviewPrint->OnClick = [this](QObject*) { spbPreviewPrintClick(); };
     spbPreviewClose->OnClick = [this](QObject*) { spbPreviewCloseClick(); };
     OnCreate = [this](QObject*) { FormCreate(); };
-    OnShow = [this](QObject*) { FormShow(); };
     OnClose = [this](QObject*, TCloseAction& action) { FormClose(action); };
     OnKeyDown = [this](QObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
     Loaded();
@@ -153,7 +152,7 @@ void TRBPrintPreviewWindow::LanguageChanged() {
 
 void TRBPrintPreviewWindow::Init() {
     lastPage_ = 1;
-    if (report_) ppViewer1->SetReport(report_);
+    if (Report()) ppViewer1->SetReport(Report());
 }
 
 void TRBPrintPreviewWindow::FormShow() {
@@ -221,9 +220,9 @@ void TRBPrintPreviewWindow::mskPreviewPageKeyPress(QChar& key) {
 void TRBPrintPreviewWindow::spbPreviewPrintClick() { ppViewer1->Print(); }
 
 void TRBPrintPreviewWindow::spbPreviewCloseClick() {
-    if (report_ && report_->Printing()) {
+    if (Report() && Report()->Printing()) {
         ppViewer1->Cancel();
-        if (CancelNotify) CancelNotify();
+        DoCancel();
     } else {
         Close();
     }
@@ -261,7 +260,7 @@ void TRBPrintPreviewWindow::ppViewer1PrintStateChange() {
 
 bool TRBPrintPreviewWindow::DialogKey(Word key, TShiftState shift, TControl& focused) {
     if (key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT) return false;
-    return TForm::DialogKey(key, shift, focused);
+    return TppForm::DialogKey(key, shift, focused);
 }
 
 void TRBPrintPreviewWindow::FormKeyDown(Word& key, TShiftState shift) {
@@ -314,4 +313,81 @@ void TRBPrintPreviewWindow::FormKeyDown(Word& key, TShiftState shift) {
         default: return;
     }
     key = 0;
+}
+
+// ---- the previewer
+
+const reportengine::EngineClass& TRBPrintPreview::StaticClass() {
+    static reportengine::EngineClass cls(QStringLiteral("TRBPrintPreview"), &TppCustomPreviewer::StaticClass());
+    static const bool made = [] {
+        reportengine::ClassBuilder<TRBPrintPreview>(cls).Creatable();
+        return true;
+    }();
+    (void)made;
+    return cls;
+}
+
+IppPreviewViewer* TRBPrintPreview::Viewer() const { return FormWindow() ? &FormWindow()->Viewer() : nullptr; }
+
+void TRBPrintPreview::SetWindowState(TWindowState state) {
+    if (FormWindow()) FormWindow()->SetWindowState(state);
+}
+
+void TRBPrintPreview::Init() {
+    if (FormWindow()) FormWindow()->Init();
+}
+
+int TRBPrintPreview::ShowModal() {
+    const int result = TppWindowedForm::ShowModal();
+    Free();
+    return result;
+}
+
+RBPrintPreviewRegistration::RBPrintPreviewRegistration() {
+    RegisterFormClass(TppCustomPreviewer::StaticClass(), TRBPrintPreview::StaticClass());
+}
+
+RBPrintPreviewRegistration::~RBPrintPreviewRegistration() { UnregisterFormClass(&TppCustomPreviewer::StaticClass()); }
+
+// ---- settings carried between previews
+
+namespace {
+
+TRBPrintPreviewWindow* PreviewWindowOf(TppProducer& report) {
+    auto* preview = dynamic_cast<TRBPrintPreview*>(report.PreviewForm());
+    return preview ? preview->FormWindow() : nullptr;
+}
+
+}  // namespace
+
+void ApplyPreviewSettings(TRvPreview& settings, TppProducer& report) {
+    if (TRBPrintPreviewWindow* window = PreviewWindowOf(report)) {
+        window->SetHeight(settings.Height);
+        window->SetWidth(settings.Width);
+    }
+    TppPreviewFormSettings& form = *report.PreviewFormSettings();
+    form.SetWindowState(settings.WindowState);
+    form.SetZoomPercentage(int(settings.ZoomFactor));
+    switch (settings.LastZoom) {
+        case pzWholePage: form.SetZoomSetting(zsWholePage); break;
+        case pzPageWidth: form.SetZoomSetting(zsPageWidth); break;
+        case pzActualSize: form.SetZoomSetting(zs100Percent); break;
+        default: form.SetZoomSetting(zsPercentage); break;
+    }
+}
+
+void StorePreviewSettings(TRvPreview& settings, TppProducer& report) {
+    TRBPrintPreviewWindow* window = PreviewWindowOf(report);
+    if (!window) return;
+    const TWindowState state = window->WindowState();
+    if (state == wsNormal) {
+        settings.Height = window->Height();
+        settings.Width = window->Width();
+    }
+    settings.WindowState = state;
+    settings.ZoomFactor = window->Viewer().GetCalculatedZoom();
+    if (window->spbPreviewWhole->Down()) settings.LastZoom = pzWholePage;
+    else if (window->spbPreviewWidth->Down()) settings.LastZoom = pzPageWidth;
+    else if (window->spbPreview100Percent->Down()) settings.LastZoom = pzActualSize;
+    else settings.LastZoom = pzPercent;
 }

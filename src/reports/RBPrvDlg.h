@@ -3,9 +3,7 @@
 // zoom from one preview to the next.
 #pragma once
 
-#include "platform/ui/Form.h"
-
-#include <functional>
+#include "reportengine/dialogs/ppFormWindow.h"
 
 class TMaskEdit;
 class TPanel;
@@ -15,9 +13,10 @@ class TRvPreview;
 class TStatusBar;
 class TwwComboButton;
 
-class TRBPrintPreviewWindow : public TForm {
+class TRBPrintPreviewWindow : public TppForm {
 public:
     explicit TRBPrintPreviewWindow(QWidget* owner = nullptr);
+    explicit TRBPrintPreviewWindow(TppCustomPreviewer& previewer) : TRBPrintPreviewWindow(nullptr) {}
     ~TRBPrintPreviewWindow() override;
 
     TPanel* pnlPreviewBar;
@@ -41,13 +40,9 @@ public:
     TStatusBar* StatusBar = nullptr;
 
     // The previewer's operations.
-    TppProducer* Report() const { return report_; }
-    void SetReport(TppProducer* report) { report_ = report; }
-    void LanguageChanged();
+    void LanguageChanged() override;
     TppViewer& Viewer() const { return *ppViewer1; }
     void Init();
-    // Tells the report to cancel its job (the previewer's cancel notification); set by whoever shows the window.
-    std::function<void()> CancelNotify;
 
     void FormCreate();
     void FormShow();
@@ -73,12 +68,40 @@ public:
     // The preview's keys are not the dialog's focus moves.
     bool DialogKey(Word key, TShiftState shift, TControl& focused) override;
 
+protected:
+    void Shown() override { FormShow(); }
+
 private:
     void ShowCalculatedZoom();
     void ZoomBy(int step);
 
-    TppProducer* report_ = nullptr;
     int lastPage_ = 1;
+};
+
+// The program's preview, registered for TppCustomPreviewer from start-up to the program's end
+// (RBPrintPreviewRegistration).
+class TRBPrintPreview : public TppWindowedForm<TppCustomPreviewer, TRBPrintPreviewWindow> {
+    REPORTENGINE_CLASS(TRBPrintPreview)
+public:
+    explicit TRBPrintPreview(reportengine::EngineComponent* owner) : TppWindowedForm(owner) {}
+
+    IppPreviewViewer* Viewer() const override;
+    void SetWindowState(TWindowState state) override;
+    void Init() override;
+    // The preview goes once its modal run is over.
+    int ShowModal() override;
+
+protected:
+    ~TRBPrintPreview() override = default;
+};
+
+// Puts TRBPrintPreview in place of the engine's preview while it lives; its end removes the registration.
+class RBPrintPreviewRegistration {
+public:
+    RBPrintPreviewRegistration();
+    ~RBPrintPreviewRegistration();
+    RBPrintPreviewRegistration(const RBPrintPreviewRegistration&) = delete;
+    RBPrintPreviewRegistration& operator=(const RBPrintPreviewRegistration&) = delete;
 };
 
 // From a layout's preview-form create event: the window takes the settings' size, and the report's preview

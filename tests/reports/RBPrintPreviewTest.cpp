@@ -6,6 +6,7 @@
 #include "reportengine/support/EngineTestFixture.h"
 #include "reportengine/viewer/ppViewr.h"
 #include "reports/RBPrvDlg.h"
+#include "reports/RvPreview.h"
 #include "support/TextFit.h"
 
 #include <QCoreApplication>
@@ -71,7 +72,7 @@ TEST_F(RBPrintPreviewTest, ZoomStepsKeepTheZoomButtonsAndEnterPutsThemUp) {
 
 TEST_F(RBPrintPreviewTest, CloseCancelsWhilePagesAreMadeAndClosesAfterwards) {
     int cancelNotified = 0;
-    window->CancelNotify = [&] { ++cancelNotified; };
+    window->CancelNotify = [&](QObject*) { ++cancelNotified; };
     QString captionWhileMaking;
     int rowsAfterCancel = -1;
     detail_->BeforePrint = [&](reportengine::EngineObject*) {
@@ -123,6 +124,100 @@ TEST_F(RBPrintPreviewTest, KeysScrollWithinAPageAndTurnPagesAtItsEnds) {
     EXPECT_EQ(Viewer().GetAbsolutePageNo(), 3);
     Key(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
+}
+
+// Previews through the producer in the registered window, carrying the settings as the report layouts do.
+class RBPreviewSettingsTest : public RBPrintPreviewTest {
+protected:
+    void SetUp() override {
+        RBPrintPreviewTest::SetUp();
+        delete window.data();
+        report_->OnPreviewFormCreate = [this](reportengine::EngineObject*) {
+            ApplyPreviewSettings(settings, *report_);
+        };
+        report_->OnPreviewFormClose = [this](reportengine::EngineObject*) { StorePreviewSettings(settings, *report_); };
+        settings.Width = 620;
+        // Shown without a modal loop, the preview has its first page when Print returns.
+        report_->SetModalPreview(false);
+        settings.Height = 460;
+    }
+    TRBPrintPreviewWindow* Shown() const {
+        auto* previewer = dynamic_cast<TRBPrintPreview*>(report_->PreviewForm());
+        return previewer ? previewer->FormWindow() : nullptr;
+    }
+    // One preview of the report; the action runs in the shown window, which then closes.
+    void Preview(const std::function<void(TRBPrintPreviewWindow&)>& action) {
+        report_->Print();
+        TRBPrintPreviewWindow* shown = Shown();
+        ASSERT_NE(shown, nullptr);
+        action(*shown);
+        shown->Close();
+        FinishDeletes();
+        EXPECT_EQ(report_->PreviewForm(), nullptr);
+    }
+
+    RBPrintPreviewRegistration registration;
+    TRvPreview settings;
+};
+
+TEST_F(RBPreviewSettingsTest, AZoomStepKeepsTheKindOfZoomAndATypedPercentageIsStored) {
+    int whole = 0;
+    Preview([&](TRBPrintPreviewWindow& w) {
+        EXPECT_EQ(w.Height(), 460);
+        EXPECT_EQ(w.Width(), 620);
+        whole = w.Viewer().GetCalculatedZoom();
+        QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    });
+    EXPECT_EQ(settings.LastZoom, pzWholePage);
+    EXPECT_EQ(settings.ZoomFactor, whole + 10);
+
+    Preview([&](TRBPrintPreviewWindow& w) {
+        EXPECT_TRUE(w.spbPreviewWhole->Down());
+        EXPECT_EQ(w.Viewer().GetCalculatedZoom(), whole);
+        w.mskPreviewPercentage->SetText(QStringLiteral("60"));
+        QTest::keyClick(w.mskPreviewPercentage, Qt::Key_Return);
+    });
+    EXPECT_EQ(settings.LastZoom, pzPercent);
+    EXPECT_EQ(settings.ZoomFactor, 60);
+
+    // The next preview opens at that percentage.
+    Preview([&](TRBPrintPreviewWindow& w) {
+        EXPECT_EQ(w.Viewer().ZoomSetting(), zsPercentage);
+        EXPECT_EQ(w.Viewer().GetCalculatedZoom(), 60);
+        EXPECT_FALSE(w.spbPreviewWhole->Down());
+    });
+}
+
+TEST_F(RBPreviewSettingsTest, AMaximizedPreviewKeepsTheNormalSize) {
+    Preview([](TRBPrintPreviewWindow& w) { w.SetWindowState(wsMaximized); });
+    EXPECT_EQ(settings.WindowState, wsMaximized);
+    EXPECT_EQ(settings.Height, 460);
+    EXPECT_EQ(settings.Width, 620);
+    Preview([](TRBPrintPreviewWindow& w) {
+        EXPECT_EQ(w.WindowState(), wsMaximized);
+        w.SetWindowState(wsNormal);
+        w.SetWidth(600);
+    });
+    EXPECT_EQ(settings.WindowState, wsNormal);
+    EXPECT_EQ(settings.Width, 600);
+}
+
+TEST_F(RBPreviewSettingsTest, ClosingWhilePagesAreMadeCancelsTheReport) {
+    int cancels = 0;
+    report_->OnCancel = [&](reportengine::EngineObject*) { ++cancels; };
+    detail_->BeforePrint = [&](reportengine::EngineObject*) {
+        if (pipeline_->RecordIndex() == 10) Shown()->spbPreviewClose->Click();
+    };
+    report_->Print();
+    FinishDeletes();
+    EXPECT_EQ(cancels, 1);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->spbPreviewClose->Caption(), QStringLiteral("Close"));
+    detail_->BeforePrint = nullptr;
+    Shown()->spbPreviewClose->Click();
+    FinishDeletes();
+    EXPECT_EQ(report_->PreviewForm(), nullptr);
+    EXPECT_EQ(cancels, 1);
 }
 
 TEST_F(RBPrintPreviewTest, EveryTextIsWholeAtBothTestFonts) {

@@ -1,5 +1,5 @@
-// The standard preview window: status bar and plug-in made at creation, the plug-in's close closes the window,
-// and the window frees itself once closed.
+// The standard preview: status bar and plug-in made with the window, the plug-in's close closes the window, the
+// window frees itself once closed, and the unit's registration for the abstract previewer.
 #include "reportengine/viewer/ppPrintPreview.h"
 
 #include "platform/ui/Bars.h"
@@ -9,7 +9,7 @@
 #include "reportengine/viewer/ppPreviewPlugIn.h"
 #include "reportengine/viewer/ppViewr.h"
 
-TppPrintPreviewWindow::TppPrintPreviewWindow(QWidget* owner) : TForm(owner) {
+TppPrintPreviewWindow::TppPrintPreviewWindow(QWidget* owner) : TppForm(owner) {
     setObjectName(QStringLiteral("ppPrintPreview"));
     SetCaption(QStringLiteral("Print Preview"));
     QFont formFont(QStringLiteral("MS Sans Serif"));
@@ -57,7 +57,7 @@ bool TppPrintPreviewWindow::DialogKey(Word key, TShiftState shift, TControl& foc
         case VK_NEXT:
         case VK_HOME:
         case VK_END: return false;
-        default: return TForm::DialogKey(key, shift, focused);
+        default: return TppForm::DialogKey(key, shift, focused);
     }
 }
 
@@ -69,6 +69,48 @@ void TppPrintPreviewWindow::LanguageChanged() {
 TppViewer& TppPrintPreviewWindow::Viewer() const { return preview_->Viewer(); }
 
 void TppPrintPreviewWindow::Init() {
-    Viewer().SetReport(report_);
+    Viewer().SetReport(Report());
     preview_->BeforePreview();
 }
+
+// ---- the previewer
+
+const reportengine::EngineClass& TppPrintPreview::StaticClass() {
+    static reportengine::EngineClass cls(QStringLiteral("TppPrintPreview"), &TppCustomPreviewer::StaticClass());
+    static const bool made = [] {
+        reportengine::ClassBuilder<TppPrintPreview>(cls).Creatable();
+        return true;
+    }();
+    (void)made;
+    return cls;
+}
+
+IppPreviewViewer* TppPrintPreview::Viewer() const { return FormWindow() ? &FormWindow()->Viewer() : nullptr; }
+
+void TppPrintPreview::SetWindowState(TWindowState state) {
+    if (FormWindow()) FormWindow()->SetWindowState(state);
+}
+
+void TppPrintPreview::Init() {
+    if (FormWindow()) FormWindow()->Init();
+}
+
+int TppPrintPreview::ShowModal() {
+    const int result = TppWindowedForm::ShowModal();
+    Free();
+    return result;
+}
+
+namespace {
+
+// The engine's own registration; a program that registers its own preview replaces it.
+struct PrintPreviewRegistration {
+    PrintPreviewRegistration() { RegisterFormClass(TppCustomPreviewer::StaticClass(), TppPrintPreview::StaticClass()); }
+    ~PrintPreviewRegistration() {
+        if (FindFormClass(TppCustomPreviewer::StaticClass()) == &TppPrintPreview::StaticClass())
+            UnregisterFormClass(&TppCustomPreviewer::StaticClass());
+    }
+};
+const PrintPreviewRegistration registration;
+
+}  // namespace

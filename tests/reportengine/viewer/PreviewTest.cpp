@@ -143,6 +143,28 @@ TEST_F(PreviewTest, TheStatusBarShowsTheViewersStatusInItsFirstPanel) {
     EXPECT_EQ(Viewer().GetStatus(), QStringLiteral("Page 1"));
 }
 
+TEST_F(PreviewTest, TheProducerPreviewsInTheRegisteredWindowUntilItCloses) {
+    delete window.data();
+    int closed = 0;
+    report_->OnPreviewFormClose = [&](reportengine::EngineObject*) { ++closed; };
+    // Shown without a modal loop, the preview has its first page when Print returns.
+    report_->SetModalPreview(false);
+    report_->Print();
+    auto* previewer = dynamic_cast<TppPrintPreview*>(report_->PreviewForm());
+    ASSERT_NE(previewer, nullptr);
+    TppPrintPreviewWindow& shown = *previewer->FormWindow();
+    EXPECT_EQ(shown.Caption(), QStringLiteral("Print Preview"));
+    EXPECT_EQ(shown.Viewer().GetAbsolutePageNo(), 1);
+    auto& preview = dynamic_cast<TppPreview&>(shown.Preview());
+    QTest::keyClick(&preview.HiddenEdit(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(shown.Viewer().GetAbsolutePageNo(), 4);
+    QTest::keyClick(&preview.HiddenEdit(), Qt::Key_Escape);
+    FinishDeletes();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(report_->PreviewForm(), nullptr);
+    EXPECT_FALSE(report_->Producing());
+}
+
 TEST(PreviewIcons, TheDisabledArrowIsTheGreyCopySixteenPixelsRight) {
     const auto check = [](const TBitmap& glyph, const char* name) {
         ASSERT_EQ(glyph.Width(), 32) << name;
