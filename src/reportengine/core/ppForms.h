@@ -4,6 +4,7 @@
 
 #include "platform/rtl/WindowState.h"
 #include "reportengine/core/EngineComponent.h"
+#include "reportengine/core/ppViewerServices.h"
 
 #include <QIcon>
 #include <functional>
@@ -69,8 +70,8 @@ class TppCustomPreviewer : public TppEngineForm {
 public:
     explicit TppCustomPreviewer(reportengine::EngineComponent* owner) : TppEngineForm(owner) {}
 
-    // The viewer that shows the pages; none in the abstract class.
-    virtual reportengine::EngineObject* Viewer() const { return nullptr; }
+    // The viewer that shows the pages, as the producer sets its zoom; none in the abstract class.
+    virtual IppPreviewViewer* Viewer() const { return nullptr; }
     virtual void SetWindowState(TWindowState state) {}
     // Shows the settings just applied.
     virtual void Init() {}
