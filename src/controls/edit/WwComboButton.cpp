@@ -109,10 +109,13 @@ void TwwComboButton::SetNumGlyphs(int count) { glyph_.SetNumGlyphs(count); }
 
 void TwwComboButton::SetGroupIndex(int index) {
     groupIndex_ = index;
-    if (down_ && index > 0)
-        for (auto* sibling : parentWidget() ? parentWidget()->findChildren<TwwComboButton*>(Qt::FindDirectChildrenOnly)
-                                            : QList<TwwComboButton*>())
-            if (sibling != this) sibling->GroupDown(*this);
+    if (down_ && index > 0) TellSiblingsDown();
+}
+
+void TwwComboButton::TellSiblingsDown() {
+    if (!parentWidget()) return;
+    for (auto* sibling : ui::ChildControls<TwwComboButton>(*parentWidget(), Qt::FindDirectChildrenOnly))
+        if (sibling != this) sibling->GroupDown(*this);
 }
 
 void TwwComboButton::SetDown(bool down) {
@@ -121,9 +124,7 @@ void TwwComboButton::SetDown(bool down) {
     if (down_ && !allowAllUp_) return;
     down_ = down;
     SetState(down ? bsExclusive : bsUp);
-    if (down && parentWidget())
-        for (auto* sibling : parentWidget()->findChildren<TwwComboButton*>(Qt::FindDirectChildrenOnly))
-            if (sibling != this) sibling->GroupDown(*this);
+    if (down) TellSiblingsDown();
 }
 
 void TwwComboButton::GroupDown(TwwComboButton& sender) {
@@ -188,7 +189,7 @@ void TwwComboButtonActionLink::ActionChanged() {
 void TwwComboButton::SetAllowAllUp(bool allow) {
     allowAllUp_ = allow;
     if (parentWidget())
-        for (auto* sibling : parentWidget()->findChildren<TwwComboButton*>(Qt::FindDirectChildrenOnly))
+        for (auto* sibling : ui::ChildControls<TwwComboButton>(*parentWidget(), Qt::FindDirectChildrenOnly))
             if (sibling != this && sibling->groupIndex_ == groupIndex_ && groupIndex_ != 0)
                 sibling->allowAllUp_ = allow;
 }

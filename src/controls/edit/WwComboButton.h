@@ -142,6 +142,8 @@ protected:
     void changeEvent(QEvent* event) override;
     // A button of the same group in the same parent went down.
     void GroupDown(TwwComboButton& sender);
+    // Lets the buttons of its group beside it come up.
+    void TellSiblingsDown();
     void SetState(TButtonState state);
     // Draws glyph and caption inside the rectangle as Layout, Margin and Spacing say.
     void DrawGlyphAndCaption(TCanvas& canvas, QRect rect, bool shifted);
