@@ -124,4 +124,20 @@ TEST_F(RegionFixture, TransparencyAndTheBrushFollowEachOther) {
     EXPECT_EQ(region->Brush().Color, 0x0000FFu);
 }
 
+TEST_F(RegionFixture, TheDescriptionCountsAndHandsOutTheObjects) {
+    TppRegion* region = BuildRegionList({1}, false);
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(TppRegion::StaticClass());
+    ASSERT_EQ(description, &TraTppCustomRegionRTTI::Instance());
+    QVariant count;
+    ASSERT_TRUE(description->GetPropValue(region, QStringLiteral("ObjectCount"), count));
+    EXPECT_EQ(count.toInt(), 1);
+    std::unique_ptr<TraParamList> params = description->GetParams(QStringLiteral("Objects"));
+    int index = 0;
+    reportengine::EngineObject* object = nullptr;
+    params->SetParamPointer(0, index);
+    params->SetParamPointer(1, object);
+    ASSERT_TRUE(description->CallMethod(region, QStringLiteral("Objects"), *params));
+    EXPECT_EQ(object, region->Objects(0));
+}
+
 }  // namespace
