@@ -67,6 +67,17 @@ TEST_F(RegionFixture, AKeptTogetherRegionTallerThanAPageSplitsOnItsSecondPage) {
               Text({"Units 1-2 frames=1", "Units 1-53 frames=1", "Units 54-60,Units 1-1 frames=2"}));
 }
 
+TEST_F(RegionFixture, StaticObjectsThatReprintRepeatOnThePageTheRegionContinuesOn) {
+    TppRegion* region = BuildRegionList({60}, false);
+    auto* mark = new TppShape(form_.get());
+    mark->SetBounds(55000, 0, 2000, 2000);
+    mark->SetRegion(region);
+    mark->SetReprintOnOverFlow(true);
+    Print();
+    // The region's frame and the static shape, reprinted, on both pages.
+    EXPECT_EQ(Text(PageSummaries()), Text({"Units 1-53 frames=2", "Units 54-60 frames=2"}));
+}
+
 TEST_F(RegionFixture, TheFrameSitsInsideThePenWithItsCornersRoundedByAQuarterOfTheShorterSide) {
     pipeline_ = Records(QStringLiteral("Numbers"), 1);
     report_->SetDataPipeline(pipeline_);
