@@ -18,9 +18,6 @@ namespace {
 
 const reportengine::ClassRegistration<TppReport> reportClassRegistration;
 
-// The abstract dialog is found by name only through its registered form class.
-const EngineClass& AutoSearchDialogClass() { return TppCustomAutoSearchDialog::StaticClass(); }
-
 }  // namespace
 
 const EngineClass& TppBandedReport::StaticClass() {
@@ -236,7 +233,7 @@ void TppReport::Print() {
 bool TppReport::DoAutoSearchDialog() {
     FireNotifyEvent(BeforeAutoSearchDialogCreate, reportengine::kEventBeforeAutoSearchDialogCreate);
     if (!ShowAutoSearchDialog) return true;
-    const EngineClass* formClass = FindFormClass(AutoSearchDialogClass());
+    const EngineClass* formClass = FindFormClass(TppCustomAutoSearchDialog::StaticClass());
     EngineObject* created = formClass ? formClass->Create(nullptr) : nullptr;
     auto* dialog = dynamic_cast<TppEngineForm*>(created);
     if (!dialog) {
