@@ -19,6 +19,11 @@ class TppBandedReport : public TppCustomReport {
 public:
     explicit TppBandedReport(reportengine::EngineComponent* owner) : TppCustomReport(owner) {}
 
+    // A band of the kind (for group bands, of the group with that index), named uniquely and owned like the
+    // report's other components; none when the report has one already or there is no such group.
+    TppBand* CreateBand(TppBandType kind, int groupIndex = 0);
+    // Made when the report has none.
+    TppBand* GetDetailBand();
     // The default bands for a report without any, a detail band, and a header and footer for every group.
     void CreateRequiredBands() override;
     void StartJob() override;

@@ -67,6 +67,25 @@ TEST_F(ReportComponentFixture, AReportWithGroupsAndNoBandsGetsItsBandsAtTheFirst
     EXPECT_EQ(BandNames(report_), first);
 }
 
+TEST_F(ReportComponentFixture, CreateBandMakesOnlyMissingBands) {
+    TppBand* title = report_->CreateBand(TppBandType::Title);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->ClassName(), QStringLiteral("TppTitleBand"));
+    EXPECT_EQ(title->Owner(), form_.get());
+    EXPECT_EQ(report_->CreateBand(TppBandType::Title), nullptr);
+    EXPECT_EQ(report_->GetBand(TppBandType::Title), title);
+    // Group bands need their group.
+    EXPECT_EQ(report_->CreateBand(TppBandType::GroupHeader, 0), nullptr);
+    auto* group = new TppGroup(form_.get());
+    group->SetReport(report_);
+    TppBand* header = report_->CreateBand(TppBandType::GroupHeader, 0);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(group->HeaderBand(), header);
+    TppBand* detail = report_->GetDetailBand();
+    EXPECT_EQ(report_->GetDetailBand(), detail);
+    EXPECT_EQ(report_->GetBandCount(), 3);
+}
+
 TEST_F(ReportComponentFixture, AnAutoSearchDialogWithoutCriteriaIsMadeAndFreedUnseenAndThePrintGoesOn) {
     RegisterFormClass(TppCustomPreviewer::StaticClass(), ScreenPreviewer::StaticClass());
     RegisterFormClass(TppCustomAutoSearchDialog::StaticClass(), CountingAutoSearchDialog::StaticClass());
