@@ -120,6 +120,22 @@ TEST_F(RegionFixture, MovingTheRegionMovesItsObjectsAndResizingRefitsThem) {
     EXPECT_EQ(inside->mmWidth(), 30000);
 }
 
+TEST_F(RegionFixture, TheNextSiblingSkipsTheObjectsAndFreeingTheRegionFreesThem) {
+    detail_ = AddBand<TppDetailBand>(20000);
+    auto* region = new TppRegion(form_.get());
+    region->SetBand(detail_);
+    region->SetBounds(0, 0, 20000, 10000);
+    auto* after = new TppShape(form_.get());
+    after->SetBand(detail_);
+    auto* inside = new TppShape(form_.get());
+    inside->SetBand(detail_);
+    inside->SetRegion(region);
+    EXPECT_EQ(region->GetNextSibling(), after);
+    region->Free();
+    EXPECT_EQ(detail_->GetObjectCount(), 1);
+    EXPECT_EQ(detail_->GetObjects(0), after);
+}
+
 TEST_F(RegionFixture, TransparencyAndTheBrushFollowEachOther) {
     detail_ = AddBand<TppDetailBand>(5000);
     auto* region = new TppRegion(form_.get());
