@@ -169,6 +169,15 @@ TEST_F(ReportPrintTest, PagesReadBackWordForWordAndTheLabelStandsWhereItsCommand
     EXPECT_EQ(report->PrinterDevice(), nullptr) << "the job's device is freed";
 }
 
+TEST_F(ReportPrintTest, PrintDuringAJobStartsNoSecondOne) {
+    Build(3);
+    report->BeforePrint = [this](reportengine::EngineObject*) { report->Print(); };
+    report->Print();
+    EXPECT_EQ(Files(), QStringList{"Office Laser 1.pdf"});
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(testing_env::ReadPdfInfo(Output()).pages, 1);
+}
+
 // An unreachable printer falls back to the screen, which cannot print; a document the print system refuses
 // (here, into a folder that does not exist) fails with its reason.
 TEST_F(ReportPrintTest, AFailingPrinterRaisesNothingIsReportedPrintedAndTheSetupIsRestored) {
