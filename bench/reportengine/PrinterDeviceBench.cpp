@@ -4,8 +4,6 @@
 // made of bands, labels and DB texts over a JIT pipeline, generated in two passes and printed with DeviceType
 // "Printer"; beside the floor of painting the same texts and shapes straight onto a QPdfWriter. Target: the
 // report's 1,000 pages in under 10 s on one core, the time per page flat within 20 %.
-#include "platform/print/QtPrintDriver.h"
-#include "platform/printcatalog/FakePrinterCatalog.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppCtrls.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
@@ -14,6 +12,7 @@
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppPrnDev.h"
 #include "reportengine/core/ppReportComponent.h"
+#include "support/PrinterToPdf.h"
 
 #include <benchmark/benchmark.h>
 #include <QPainter>
@@ -70,20 +69,11 @@ void BuildPage(TppPage& page, TppPrinterSetup& setup, int no, int count) {
     AddText(page, QStringLiteral("Page %1 of %2").arg(no).arg(count), 270000);
 }
 
-// The test catalogue's printers writing PDF files into a folder of their own.
+// The test catalogue's printers writing PDF, listed afresh for the engine.
 struct PdfPrinters {
-    PdfPrinters() { catalog->SetOutputFolder(folder.path()); }
-    QTemporaryDir folder;
-    std::shared_ptr<prn::FakePrinterCatalog> catalog = std::make_shared<prn::FakePrinterCatalog>();
-    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalogSlot{prn::PrinterCatalogSlot(), catalog};
-    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
+    bench_support::PrinterToPdf printer;
     rtl::ScopedService<TppPrinterList> list{PrinterListSlot(), std::make_shared<TppPrinterList>()};
 };
-
-void SetPerPage(benchmark::State& state, int pages) {
-    state.counters["ms per page"] = benchmark::Counter(
-        double(pages) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 void PrintThroughDevice(benchmark::State& state) {
     const int count = int(state.range(0));
@@ -109,7 +99,7 @@ void PrintThroughDevice(benchmark::State& state) {
         publisher->Reset();
         device->RequestPages();
     }
-    SetPerPage(state, count);
+    bench_support::CountPages(state, count);
 }
 
 template <class Kind>
@@ -170,7 +160,7 @@ void PrintReport(benchmark::State& state) {
     };
     for (auto _ : state) report->Print();
     if (report->GetPageCount() != count) state.SkipWithError("the report did not make the pages it was sized for");
-    SetPerPage(state, count);
+    bench_support::CountPages(state, count);
 }
 
 void PaintStraightOntoPdf(benchmark::State& state) {
@@ -197,7 +187,7 @@ void PaintStraightOntoPdf(benchmark::State& state) {
                              QStringLiteral("Page %1 of %2").arg(no).arg(count));
         }
     }
-    SetPerPage(state, count);
+    bench_support::CountPages(state, count);
 }
 
 }  // namespace

@@ -59,14 +59,15 @@ TppProducer::~TppProducer() = default;
 
 void TppProducer::Dismantle() {
     // The windows learn that their report goes before they are freed.
-    for (TppEngineForm** form : {reinterpret_cast<TppEngineForm**>(&previewForm_), &cancelDialog_}) {
-        TppEngineForm* window = *form;
-        if (!window) continue;
-        *form = nullptr;
+    const auto release = [](TppEngineForm* window) {
+        if (!window) return;
         window->DestroyNotify = nullptr;
+        window->CloseNotify = nullptr;
         window->SendMessage(reportengine::kReportDestroyedMessage, reportengine::kReportDestroyedParam);
         window->Free();
-    }
+    };
+    release(std::exchange(previewForm_, nullptr));
+    release(std::exchange(cancelDialog_, nullptr));
     TppRelative::Dismantle();
 }
 
@@ -110,7 +111,10 @@ void TppProducer::PrintToPrinter() {
         FreePrintObjects();
         throw;
     }
-    // A cancel dialog, when the job has one, starts the pages itself once it shows.
+    if (cancelDialog_) {
+        PrintUnderCancelDialog();
+        return;
+    }
     if (!backgroundPrintSettings_->Active()) {
         PrintToDevices();
         return;
@@ -132,11 +136,13 @@ bool TppProducer::PrepareJob() {
 
     CreatePrintDialog();
     DoPrintDialogCreate();
+    if (!RunPrintDialog()) return false;
 
     if (!printerDevice_->Printer().GetDC()) {
         MessageDlg(EngineText(kPrinterSetupProblemText), mtWarning, {mbOK});
         return false;
     }
+    if (printDialog_) printerDevice_->AssignPageRequest(*printDialog_->PageRequest());
     printerDevice_->SetPublisher(publisher_);
     DeviceCreated(printerDevice_);
 
@@ -154,6 +160,83 @@ bool TppProducer::PrepareJob() {
     printerDevice_->CancelDialog = cancelDialog_;
     DoCancelDialogCreate();
     return true;
+}
+
+void TppProducer::CreatePrintDialog() {
+    if (!showPrintDialog_ && !(DesignState() & reportengine::kDesignPrinting)) return;
+    printDialog_ = CreateRegisteredForm<TppCustomPrintDialog>(nullptr);
+    if (!printDialog_) return;
+    TppPrinter& printer = printerDevice_->Printer();
+    printDialog_->SetReport(this);
+    printDialog_->DeviceType = deviceType_;
+    printDialog_->Printer = &printer.GetPrinterSetup();
+    printDialog_->ShowPrinterProperties = [&printer] { return printer.ShowPropertiesDialog(); };
+    printDialog_->SetLanguageIndex(languageIndex_);
+    printDialog_->AllowPrintToArchive = allowPrintToArchive_;
+    printDialog_->AllowPrintToFile = allowPrintToFile_;
+    printDialog_->ArchiveFileName = archiveFileName_;
+    printDialog_->AssignBackgroundPrintSettings(backgroundPrintSettings_.get());
+    printDialog_->TextFileName = textFileName_;
+    printDialog_->PageRequest()->SetPageRequested(currentPage_);
+    if (!icon_.isNull()) printDialog_->SetIcon(icon_);
+    printDialog_->InitDialog();
+}
+
+bool TppProducer::RunPrintDialog() {
+    if (!printDialog_) return true;
+    const int result = printDialog_->ShowModal();
+    DoPrintDialogClose();
+    backgroundPrintSettings_->SetActive(printDialog_->GetBackgroundPrintSettings().Active());
+    return result == mrOk;
+}
+
+void TppProducer::CreateCancelDialog() {
+    if (!showCancelDialog_ || backgroundPrintSettings_->Active()) return;
+    cancelDialog_ = CreateRegisteredForm<TppCustomCancelDialog>(nullptr);
+    if (!cancelDialog_) return;
+    cancelDialog_->SetReport(this);
+    cancelDialog_->SetLanguageIndex(languageIndex_);
+    cancelDialog_->CancelNotify = [this](EngineObject*) { CancelPrint(); };
+    cancelDialog_->CloseNotify = [this](EngineObject*) { CancelDialogClosing(); };
+    cancelDialog_->AllowCancel = true;
+    if (!icon_.isNull()) cancelDialog_->SetIcon(icon_);
+}
+
+void TppProducer::CancelDialogClosing() {
+    DoCancelDialogClose();
+    if (printerDevice_) printerDevice_->CancelDialog = nullptr;
+}
+
+// A modal dialog closed before its timer started the pages (Cancel at once) leaves a job that never ran; it
+// is cleaned up like a cancelled one.
+void TppProducer::PrintUnderCancelDialog() {
+    bool started = false;
+    const auto release = [this] {
+        TppCustomCancelDialog* dialog = std::exchange(cancelDialog_, nullptr);
+        dialog->CloseNotify = nullptr;
+        dialog->Free();
+    };
+    try {
+        if (modalCancelDialog_) {
+            cancelDialog_->OnStartPrinting = [this, &started](EngineObject*) {
+                started = true;
+                PrintToDevices();
+            };
+            cancelDialog_->ShowModalAndRun();
+        } else {
+            cancelDialog_->Show();
+            started = true;
+            PrintToDevices();
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+    if (!started) {
+        cancelRequested_ = true;
+        FreePrintObjects();
+    }
+    release();
 }
 
 TppPrinter* TppProducer::GetPrinter() const {
@@ -220,13 +303,8 @@ void TppProducer::ShowPreview() {
 }
 
 void TppProducer::CreatePreviewForm() {
-    const EngineClass* formClass = FindFormClass(TppCustomPreviewer::StaticClass());
-    EngineObject* created = formClass ? formClass->Create(this) : nullptr;
-    auto* form = dynamic_cast<TppCustomPreviewer*>(created);
-    if (!form) {
-        EngineObject::FreeObject(created);
-        return;
-    }
+    auto* form = CreateRegisteredForm<TppCustomPreviewer>(this);
+    if (!form) return;
     previewForm_ = form;
     form->CloseNotify = [this](EngineObject*) { PreviewFormClosing(); };
     form->DestroyNotify = [this](EngineObject*) { previewForm_ = nullptr; };

@@ -122,8 +122,8 @@ public:
     void SetBackgroundPrintSettings(TppBackgroundPrintSettings* value);
     TppPublisher* Publisher() const { return publisher_; }
     TppCustomPreviewer* PreviewForm() const { return previewForm_; }
-    TppEngineForm* CancelDialog() const { return cancelDialog_; }
-    TppEngineForm* PrintDialog() const { return printDialog_; }
+    TppCustomCancelDialog* CancelDialog() const { return cancelDialog_; }
+    TppCustomPrintDialog* PrintDialog() const { return printDialog_; }
     TppDevice* FileDevice() const { return fileDevice_; }
     TppPrinterDevice* PrinterDevice() const { return printerDevice_; }
     bool Printing() const { return printing_; }
@@ -193,10 +193,17 @@ private:
     void PrintToPrinter();
     // The job's printer device, dialogs and setup, up to the pages; false when the job is abandoned.
     bool PrepareJob();
-    // The print dialog of the job; none while the engine has no print dialog window.
-    void CreatePrintDialog() {}
-    // The cancel dialog of the job; none while the engine has no cancel dialog window.
-    void CreateCancelDialog() {}
+    // The print dialog of the job, through the form-class registry: none unless ShowPrintDialog (or printing from
+    // a designer) and a form is registered.
+    void CreatePrintDialog();
+    // Shows the print dialog, when the job has one; false when it was not closed with OK.
+    bool RunPrintDialog();
+    // The cancel dialog of the job: none unless ShowCancelDialog, no background printing and a registered form.
+    void CreateCancelDialog();
+    // The cancel dialog's close query: the device that was given it forgets it.
+    void CancelDialogClosing();
+    // Runs the pages under the cancel dialog (shown modally, it starts them itself) and frees it afterwards.
+    void PrintUnderCancelDialog();
     // The printer for converting the setup's printer pixels: only the resolution counts there, so the setup is
     // not applied (the setup asks under its own lock, which must never be held while waiting for a printer's).
     const reportengine::PrinterResolution* SupplyPrinter() const;
@@ -218,7 +225,7 @@ private:
     QString archiveFileName_;
     reportengine::EnginePtr<TppBackgroundPrintSettings> backgroundPrintSettings_;
     bool beforePrintSent_ = false;
-    TppEngineForm* cancelDialog_ = nullptr;
+    TppCustomCancelDialog* cancelDialog_ = nullptr;
     bool converted_ = false;
     bool convertedFromPre40_ = false;
     int currentPage_ = 1;
@@ -239,7 +246,7 @@ private:
     // Made only for a report measured on a thread that is not the main one while a shared printer exists.
     mutable std::unique_ptr<TppPrinter> printer_;
     reportengine::EnginePtr<TppPrinterSetup> printerSetup_;
-    TppEngineForm* printDialog_ = nullptr;
+    TppCustomPrintDialog* printDialog_ = nullptr;
     bool printing_ = false;
     bool producing_ = false;
     TppPublisher* publisher_ = nullptr;
