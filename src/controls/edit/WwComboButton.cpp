@@ -107,12 +107,19 @@ void TwwComboButton::SetGlyph(const TBitmap& glyph) { glyph_.SetGlyph(glyph); }
 
 void TwwComboButton::SetNumGlyphs(int count) { glyph_.SetNumGlyphs(count); }
 
+QList<TwwComboButton*> TwwComboButton::Siblings() const {
+    QList<TwwComboButton*> siblings;
+    if (!parentWidget()) return siblings;
+    // The button class has no meta-object of its own, so its siblings are told apart by their C++ class.
+    for (QWidget* child : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* button = dynamic_cast<TwwComboButton*>(child); button && button != this) siblings << button;
+    return siblings;
+}
+
 void TwwComboButton::SetGroupIndex(int index) {
     groupIndex_ = index;
     if (down_ && index > 0)
-        for (auto* sibling : parentWidget() ? parentWidget()->findChildren<TwwComboButton*>(Qt::FindDirectChildrenOnly)
-                                            : QList<TwwComboButton*>())
-            if (sibling != this) sibling->GroupDown(*this);
+        for (TwwComboButton* sibling : Siblings()) sibling->GroupDown(*this);
 }
 
 void TwwComboButton::SetDown(bool down) {
@@ -121,9 +128,8 @@ void TwwComboButton::SetDown(bool down) {
     if (down_ && !allowAllUp_) return;
     down_ = down;
     SetState(down ? bsExclusive : bsUp);
-    if (down && parentWidget())
-        for (auto* sibling : parentWidget()->findChildren<TwwComboButton*>(Qt::FindDirectChildrenOnly))
-            if (sibling != this) sibling->GroupDown(*this);
+    if (down)
+        for (TwwComboButton* sibling : Siblings()) sibling->GroupDown(*this);
 }
 
 void TwwComboButton::GroupDown(TwwComboButton& sender) {
@@ -187,10 +193,8 @@ void TwwComboButtonActionLink::ActionChanged() {
 
 void TwwComboButton::SetAllowAllUp(bool allow) {
     allowAllUp_ = allow;
-    if (parentWidget())
-        for (auto* sibling : parentWidget()->findChildren<TwwComboButton*>(Qt::FindDirectChildrenOnly))
-            if (sibling != this && sibling->groupIndex_ == groupIndex_ && groupIndex_ != 0)
-                sibling->allowAllUp_ = allow;
+    for (TwwComboButton* sibling : Siblings())
+        if (sibling->groupIndex_ == groupIndex_ && groupIndex_ != 0) sibling->allowAllUp_ = allow;
 }
 
 void TwwComboButton::SetTransparent(bool transparent) {
