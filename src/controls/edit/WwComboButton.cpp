@@ -71,14 +71,19 @@ QPixmap TwwComboButtonGlyph::Make(TButtonState state) const {
     if (state == bsDown && numGlyphs_ < 3) index = 0;
     if (index >= numGlyphs_) index = 0;
     const QPixmap source = Cut(index);
-    if (state != bsDisabled) return source;
-    // Disabled: the shape in the highlight colour one pixel right and down, then in the shadow colour, at the
-    // image's own size so that all four images share one list.
     // The shape: the opaque pixels, or those unlike the strip's transparent colour (its bottom-left pixel).
     const QBitmap shape =
         source.hasAlphaChannel()
             ? source.mask()
             : source.createMaskFromColor(source.toImage().pixelColor(0, source.height() - 1), Qt::MaskInColor);
+    if (state != bsDisabled) {
+        if (source.hasAlphaChannel()) return source;
+        QPixmap shown = source;
+        shown.setMask(shape);
+        return shown;
+    }
+    // Disabled: the shape in the highlight colour one pixel right and down, then in the shadow colour, at the
+    // image's own size so that all four images share one list.
     QPixmap result(source.size());
     result.fill(Qt::transparent);
     QPainter painter(&result);
