@@ -142,13 +142,14 @@ protected:
     void changeEvent(QEvent* event) override;
     // A button of the same group in the same parent went down.
     void GroupDown(TwwComboButton& sender);
-    // Lets the buttons of its group beside it come up.
-    void TellSiblingsDown();
     void SetState(TButtonState state);
     // Draws glyph and caption inside the rectangle as Layout, Margin and Spacing say.
     void DrawGlyphAndCaption(TCanvas& canvas, QRect rect, bool shifted);
 
 private:
+    // The other buttons under the same parent.
+    QList<TwwComboButton*> Siblings() const;
+
     TwwComboButtonGlyph glyph_;
     int groupIndex_ = 0;
     bool down_ = false;
