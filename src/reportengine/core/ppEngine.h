@@ -11,6 +11,7 @@
 #include <vector>
 
 class TppCustomBand;
+class TppCustomNoDataDialog;
 class TppCustomReport;
 class TppDrawText;
 class TppGroup;
@@ -263,7 +264,10 @@ private:
     void CheckNoDataAtRunStart();
     void CheckNoDataAtPageEnd();
     TppDrawText* MakeNoDataMessage() const;
-    bool ShowNoDataDialog(bool showDialog);
+    // The registered no-data form, given the report, its language and icon; none when no form is registered.
+    TppCustomNoDataDialog* CreateNoDataDialog() const;
+    // Shows the dialog modally when asked to, then frees it.
+    static void ShowNoDataDialog(TppCustomNoDataDialog* dialog, bool showDialog);
 
     std::array<std::vector<TppCustomBand*>, kListCount> bandLists_;
     int currentList_ = kListTitle;

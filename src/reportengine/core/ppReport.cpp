@@ -105,6 +105,8 @@ TppPage* TppCustomReport::EnginePage() { return engine_->GetPage(); }
 
 TppGroup* TppCustomReport::KeepTogetherGroup() const { return engine_->KeepTogetherGroup(); }
 
+TppCommunicator* TppCustomReport::EngineCommunicator() const { return engine_; }
+
 // ---- bands and groups
 
 int TppCustomReport::IndexOfBand(const TppBand* band) const { return ReportIndexIn(bands_, band); }

@@ -176,6 +176,7 @@ public:
     int AbsolutePageNo() const override { return GetAbsolutePageNo(); }
     TppPage* EnginePage() override;
     TppGroup* KeepTogetherGroup() const override;
+    TppCommunicator* EngineCommunicator() const override;
 
     void Notify(TppCommunicator* aCommunicator, int aOperation) override;
     void EventNotify(TppCommunicator* aSender, int aEventId, TraParamList* aParams) override;

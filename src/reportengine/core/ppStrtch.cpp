@@ -1,6 +1,8 @@
 // TppStretchable: placement, the shifters, keeping together, the property rules and the page record.
 #include "reportengine/core/ppStrtch.h"
 
+#include "reportengine/core/EngineFiler.h"
+
 #include "reportengine/core/ppBands.h"
 #include "reportengine/core/ppReport.h"
 #include "reportengine/core/ppTypesTexts.h"
