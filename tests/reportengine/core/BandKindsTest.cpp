@@ -175,7 +175,12 @@ TEST_F(BandKindsFixture, WithoutAPipelineTheDetailBandPrintsOnceBeforeTheSummary
 TEST_F(BandKindsFixture, RecordsRunLeftToRightInRowsWithAHeaderAndFooterForEveryStartedColumn) {
     report_->SetColumns(3);
     BuildDetail(8);
+    // Records side by side keep the band's height.
+    detail_->SetPrintHeight(phDynamic);
     static_cast<TppDetailBand*>(detail_)->SetColumnTraversal(ctLeftToRight);
+    EXPECT_EQ(detail_->PrintHeight(), phStatic);
+    detail_->SetPrintHeight(phDynamic);
+    EXPECT_EQ(detail_->PrintHeight(), phStatic);
     for (TppBand* band : {static_cast<TppBand*>(AddBand<TppColumnHeaderBand>(4000)),
                           static_cast<TppBand*>(AddBand<TppColumnFooterBand>(4000))})
         AddEngineTestText(band, QStringLiteral("Column"), 4000,
