@@ -74,6 +74,8 @@ TppCustomReport::TppCustomReport(EngineComponent* owner) : TppProducer(owner) {
 TppCustomReport::~TppCustomReport() = default;
 
 void TppCustomReport::Dismantle() {
+    // The engine is an owned component and went first; nothing may reach it from here on.
+    engine_ = nullptr;
     DumpCaches();
     for (TppCacheManager* manager : std::exchange(cacheManagers_, {})) UnlinkNotify(manager);
     if (dataPipeline_) {
@@ -81,7 +83,6 @@ void TppCustomReport::Dismantle() {
         UnlinkNotify(dataPipeline_);
         dataPipeline_ = nullptr;
     }
-    if (engine_->Printing()) engine_->SetStop(true);
     FreeBandsAndGroups();
     TppProducer::Dismantle();
 }
@@ -455,7 +456,7 @@ void TppCustomReport::DumpCaches() {
 
 void TppCustomReport::Reset() {
     TppProducer::Reset();
-    if (IsReadingOrLoadingReport() || Producing()) return;
+    if (IsReadingOrLoadingReport() || Producing() || !engine_) return;
     engine_->ForgetPages();
 }
 
