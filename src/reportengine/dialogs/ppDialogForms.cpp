@@ -5,18 +5,33 @@
 #include "reportengine/dialogs/ppNoDataDlg.h"
 #include "reportengine/dialogs/ppPDlg.h"
 
+#include <vector>
+
 namespace reportengine {
 
-EngineDialogFormsRegistration::EngineDialogFormsRegistration() {
-    RegisterFormClass(TppCustomPrintDialog::StaticClass(), TppPrintDialog::StaticClass());
-    RegisterFormClass(TppCustomCancelDialog::StaticClass(), TppCancelDialog::StaticClass());
-    RegisterFormClass(TppCustomNoDataDialog::StaticClass(), TppNoDataDialog::StaticClass());
+namespace {
+
+struct DialogForm {
+    const EngineClass& abstractClass;
+    const EngineClass& formClass;
+};
+
+std::vector<DialogForm> DialogForms() {
+    return {{TppCustomPrintDialog::StaticClass(), TppPrintDialog::StaticClass()},
+            {TppCustomCancelDialog::StaticClass(), TppCancelDialog::StaticClass()},
+            {TppCustomNoDataDialog::StaticClass(), TppNoDataDialog::StaticClass()}};
 }
 
+}  // namespace
+
+EngineDialogFormsRegistration::EngineDialogFormsRegistration() {
+    for (const DialogForm& form : DialogForms()) RegisterFormClass(form.abstractClass, form.formClass);
+}
+
+// A form the program registered for the same class meanwhile stays.
 EngineDialogFormsRegistration::~EngineDialogFormsRegistration() {
-    UnregisterFormClass(&TppCustomPrintDialog::StaticClass());
-    UnregisterFormClass(&TppCustomCancelDialog::StaticClass());
-    UnregisterFormClass(&TppCustomNoDataDialog::StaticClass());
+    for (const DialogForm& form : DialogForms())
+        if (FindFormClass(form.abstractClass) == &form.formClass) UnregisterFormClass(&form.abstractClass);
 }
 
 }  // namespace reportengine
