@@ -26,10 +26,10 @@ constexpr int kMaxTabStops = 64;
 constexpr int kTwipsPerPixel = 15;  // 1440 twips per inch over 96 pixels
 
 // The Windows Latin code page where it differs from Latin-1.
-constexpr char16_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D,
-    0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
-    0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                           0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QChar FromWindows1252(unsigned char byte) {
     return byte >= 0x80 && byte < 0xA0 ? QChar(kWindows1252High[byte - 0x80]) : QChar(byte);
@@ -74,19 +74,22 @@ struct GroupState {
 };
 
 bool IsSkippedDestination(const QByteArray& word) {
-    static const QByteArray skipped[] = {"info",    "stylesheet", "pict",    "object",  "header",    "headerl",
-                                         "headerr", "headerf",    "footer",  "footerl", "footerr",   "footerf",
-                                         "fldinst", "listtable",  "revtbl",  "filetbl", "footnote",  "themedata",
-                                         "listoverridetable"};
+    static const QByteArray skipped[] = {"info",    "stylesheet", "pict",      "object",           "header",
+                                         "headerl", "headerr",    "headerf",   "footer",           "footerl",
+                                         "footerr", "footerf",    "fldinst",   "listtable",        "revtbl",
+                                         "filetbl", "footnote",   "themedata", "listoverridetable"};
     return std::find(std::begin(skipped), std::end(skipped), word) != std::end(skipped);
 }
 
 // Characters that single control words stand for.
 QChar SpecialCharacter(const QByteArray& word) {
     static const QHash<QByteArray, char16_t> characters = {
-        {"tab", u'\t'},         {"line", QChar::LineSeparator}, {"emdash", 0x2014},   {"endash", 0x2013},
-        {"bullet", 0x2022},     {"lquote", 0x2018},             {"rquote", 0x2019},   {"ldblquote", 0x201C},
-        {"rdblquote", 0x201D},  {"emspace", 0x2003},            {"enspace", 0x2002},
+        {"tab", u'\t'},        {"line", QChar::LineSeparator},
+        {"emdash", 0x2014},    {"endash", 0x2013},
+        {"bullet", 0x2022},    {"lquote", 0x2018},
+        {"rquote", 0x2019},    {"ldblquote", 0x201C},
+        {"rdblquote", 0x201D}, {"emspace", 0x2003},
+        {"enspace", 0x2002},
     };
     const auto found = characters.constFind(word);
     return found == characters.constEnd() ? QChar() : QChar(*found);
@@ -323,7 +326,8 @@ private:
         QTextBlockFormat format;
         format.setAlignment(props.alignment);
         QList<QTextOption::Tab> tabs;
-        for (const int twips : props.tabTwips) tabs.append(QTextOption::Tab(double(twips) / kTwipsPerPixel, QTextOption::LeftTab));
+        for (const int twips : props.tabTwips)
+            tabs.append(QTextOption::Tab(double(twips) / kTwipsPerPixel, QTextOption::LeftTab));
         format.setTabPositions(tabs);
         return format;
     }
