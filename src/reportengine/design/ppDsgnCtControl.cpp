@@ -8,10 +8,11 @@
 TppDesignControl::TppDesignControl(QWidget* parent) : ControlOf<QWidget>(parent) {}
 
 bool TppDesignControl::event(QEvent* e) {
-    if (e->type() == QEvent::MouseButtonPress) {
-        const QPoint point = static_cast<QMouseEvent*>(e)->position().toPoint();
-        mousePoint_ = {point.x(), point.y()};
-    }
+    if (e->type() == QEvent::MouseButtonPress)
+        ui::Dispatch(this, [this, e] {
+            const QPoint point = static_cast<QMouseEvent*>(e)->position().toPoint();
+            mousePoint_ = {point.x(), point.y()};
+        });
     return ControlOf<QWidget>::event(e);
 }
 

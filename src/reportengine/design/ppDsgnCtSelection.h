@@ -4,11 +4,11 @@
 
 #include "platform/rtl/Component.h"
 #include "platform/ui/Shape.h"
+#include "reportengine/design/ppDsgnCtControl.h"
 
 #include <QPointer>
 #include <array>
 
-class TppDesignControl;
 class TppPrintable;
 
 // Drawn while an object is moved or sized: a two-pixel exclusive-or frame in the button-shadow colour.

@@ -4,6 +4,7 @@
 #include "reportengine/design/ppDsgnCtSelection.h"
 
 #include <gtest/gtest.h>
+#include <QTest>
 #include <QWidget>
 
 namespace {
@@ -89,4 +90,22 @@ TEST(SelectionTest, TheRectangleTakesTheControlsPlaceAndThePrintablesSize) {
     selection.UpdateBounds();
     // An inch wide and half an inch high at 96 pixels per inch.
     EXPECT_EQ(selection.BoundsRect()->BoundsRect(), Rect(30, 40, 126, 88));
+}
+
+TEST(SelectionTest, TheDesignControlRecordsAPressBeforeItsHandlersAndPaintsThroughItsOwner) {
+    TppDesignControl control(nullptr);
+    control.SetBounds(0, 0, 40, 30);
+    TPoint seen;
+    control.OnMouseDown = [&](QObject*, TMouseButton, TShiftState, int, int) { seen = control.MousePoint(); };
+    QTest::mousePress(&control, Qt::LeftButton, Qt::NoModifier, QPoint(12, 7));
+    EXPECT_EQ(seen, (TPoint{12, 7}));
+
+    int painted = 0;
+    control.OnPaint = [&](TCanvas& canvas) {
+        ++painted;
+        canvas.Brush().Color = clRed;
+        canvas.FillRect(Rect(0, 0, 40, 30));
+    };
+    EXPECT_EQ(control.grab().toImage().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(painted, 1);
 }
