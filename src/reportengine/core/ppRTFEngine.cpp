@@ -35,7 +35,9 @@ std::unique_ptr<QTextDocument> RangeCopy(const QTextDocument& document, TppCharR
     std::unique_ptr<QTextDocument> part(document.clone());
     const QTextBlockFormat firstFormat = document.findBlock(range.Start).blockFormat();
     QTextCursor cursor(part.get());
-    cursor.setPosition(std::min(range.End + 1, TextLength(*part)));
+    // A range that ends with its paragraph's end keeps no empty paragraph after it.
+    const bool endsParagraph = document.characterAt(range.End) == QChar::ParagraphSeparator;
+    cursor.setPosition(std::min(endsParagraph ? range.End : range.End + 1, TextLength(*part)));
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     cursor.setPosition(0);
@@ -123,7 +125,9 @@ bool TppRTFEngine::FitRange(const QTextDocument& document, QPaintDevice& device,
     range = Clamped(document, range);
     last = FormatRange(document, device, nullptr, range, rect);
     if (last > range.End) {
-        height = GetRangeHeight(document, device, rect, range);
+        // The halving and the printer's descent may overshoot; a range that fits never needs more than its
+        // rectangle.
+        height = std::min(GetRangeHeight(document, device, rect, range), rect.height());
         return true;
     }
     last = last - 1;

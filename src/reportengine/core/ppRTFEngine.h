@@ -33,9 +33,9 @@ public:
                            const QRect& rect);
     static int RenderRange(const QTextDocument& document, QPaintDevice& device, TppCharRange range, const QRect& rect,
                            QPainter& target);
-    // Measures without drawing. When the range fits, height is the smallest height that holds it and last the
-    // first position after the range. Otherwise height is the rectangle's height and last the last character
-    // that fits.
+    // Measures without drawing. When the range fits, height is the smallest height that holds it (at most the
+    // rectangle's) and last the first position after the range. Otherwise height is the rectangle's height and last the
+    // last character that fits.
     //
     // The answer is true when the range fits. For a range that does not fit it looks at the single character
     // at the break, the last one that fits: true when that is a paragraph end or a forced line break (\line),

@@ -3,6 +3,8 @@
 #include "platform/print/QtPrintDriver.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/richtext/RtfReader.h"
+#include "platform/rtl/ComponentStreamText.h"
+#include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppDevicePublisher.h"
 #include "reportengine/core/ppDrwCmdRichText.h"
 #include "reportengine/core/ppPrnDev.h"
@@ -119,6 +121,22 @@ TEST(RichTextTest, ACommandWhoseRtfDiffersOnlyInLetterCaseIsNotTheSame) {
         second->RichTextStream = c.other;
         EXPECT_EQ(first->SameBounds(*second), c.same) << c.other.constData();
     }
+}
+
+TEST(RichTextTest, TheRtfTravelsAsACountedBinaryProperty) {
+    EnginePtr<TppDrawRichText> written(new TppDrawRichText(nullptr));
+    written->RichTextStream = kThreeParagraphs;
+    written->StartCharPos = 3;
+    TMemoryStream stream;
+    reportengine::ComponentWriter(stream, written.get()).WriteDescendent(written.get(), nullptr);
+    const QByteArray text = ObjectBinaryToText(stream.Memory());
+    // The count is little-endian (0x67 bytes of RTF), the bytes follow.
+    EXPECT_TRUE(text.contains("RTFStream = {\r\n    670000007B5C727466315C")) << text.left(200).constData();
+
+    EnginePtr<TppDrawRichText> read(new TppDrawRichText(nullptr));
+    stream.SetPosition(0);
+    reportengine::ComponentReader(stream, read.get()).ReadRootComponent(read.get());
+    EXPECT_EQ(read->RichTextStream, kThreeParagraphs);
 }
 
 namespace {

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+// The font configuration library keeps its caches until the program ends; that is no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static QGuiApplication application(*argc, *argv);
