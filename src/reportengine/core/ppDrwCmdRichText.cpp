@@ -5,9 +5,11 @@
 #include "platform/rtl/Streams.h"
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/PaintTools.h"
+#include "reportengine/core/ppDeviceScreen.h"
 #include "reportengine/core/ppPrnDev.h"
 #include "reportengine/core/ppRTFEngine.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QTextDocument>
 #include <QtEndian>
@@ -16,6 +18,9 @@ using reportengine::EngineClass;
 using reportengine::EngineComponent;
 
 namespace {
+
+constexpr int kMMThousandthsPerInch = 25400;
+constexpr double kMetresPerInch = 0.0254;
 
 struct DrawRichTextRegistration {
     DrawRichTextRegistration() { reportengine::RegisterClass(TppDrawRichText::StaticClass()); }
@@ -99,10 +104,15 @@ void TppDrawRichText::DefineProperties(reportengine::Filer& filer) {
 }
 
 bool TppDrawRichText::Draw(TppDevice* device) {
-    auto* printerDevice = dynamic_cast<TppPrinterDevice*>(device);
-    QPainter* canvas = printerDevice ? printerDevice->Printer().GetCanvas() : nullptr;
+    if (auto* printerDevice = dynamic_cast<TppPrinterDevice*>(device)) return DrawOnPrinter(*printerDevice);
+    if (auto* screen = dynamic_cast<TppScreenDevice*>(device)) return DrawOnScreen(*screen);
+    return false;
+}
+
+bool TppDrawRichText::DrawOnPrinter(TppPrinterDevice& device) {
+    QPainter* canvas = device.Printer().GetCanvas();
     if (!canvas) return false;
-    printerDevice->CalcDrawRect(*this);
+    device.CalcDrawRect(*this);
     const QRect rect(QPoint(DrawRectLeft, DrawRectTop), QPoint(DrawRectRight - 1, DrawRectBottom - 1));
     canvas->save();
     if (!Transparent) canvas->fillRect(rect, reportengine::PaintColour(Color));
@@ -111,6 +121,34 @@ bool TppDrawRichText::Draw(TppDevice* device) {
         QTextDocument document;
         richtext::ReadRtf(RichTextStream, document);
         TppRTFEngine::RenderRange(document, *canvas->device(), {StartCharPos, EndCharPos}, rect, *canvas);
+    }
+    canvas->restore();
+    return true;
+}
+
+bool TppDrawRichText::DrawOnScreen(TppScreenDevice& device) {
+    QPainter* canvas = device.Canvas();
+    if (!canvas) return false;
+    device.CalcDrawRect(*this);
+    const QRect rect(QPoint(DrawRectLeft, DrawRectTop), QPoint(DrawRectRight - 1, DrawRectBottom - 1));
+    // Laid out at the printer's resolution and scaled into the rectangle, so that the lines break on the screen
+    // where they will on paper; the screen's resolution without a printer.
+    const TppPrinter* printer = GlobalPrinter();
+    const int dpiX = printer ? printer->PixelsPerInch(reportengine::kHorizontal) : reportengine::ScreenPixelsPerInch();
+    const int dpiY = printer ? printer->PixelsPerInch(reportengine::kVertical) : reportengine::ScreenPixelsPerInch();
+    const int width = reportengine::RoundHalfEven(Width * dpiX / double(kMMThousandthsPerInch));
+    const int height = reportengine::RoundHalfEven(Height * dpiY / double(kMMThousandthsPerInch));
+    canvas->save();
+    if (!Transparent) canvas->fillRect(rect, reportengine::PaintColour(Color));
+    if (!RichTextStream.isEmpty() && width > 0 && height > 0 && !rect.isEmpty()) {
+        QTextDocument document;
+        richtext::ReadRtf(RichTextStream, document);
+        QImage reference(1, 1, QImage::Format_RGB32);
+        reference.setDotsPerMeterX(qRound(dpiX / kMetresPerInch));
+        reference.setDotsPerMeterY(qRound(dpiY / kMetresPerInch));
+        canvas->translate(rect.topLeft());
+        canvas->scale(rect.width() / double(width), rect.height() / double(height));
+        TppRTFEngine::RenderRange(document, reference, {StartCharPos, EndCharPos}, QRect(0, 0, width, height), *canvas);
     }
     canvas->restore();
     return true;

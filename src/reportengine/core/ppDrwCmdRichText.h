@@ -6,6 +6,9 @@
 
 #include <QByteArray>
 
+class TppPrinterDevice;
+class TppScreenDevice;
+
 class TppDrawRichText : public TppDrawCommand {
     REPORTENGINE_CLASS(TppDrawRichText)
 public:
@@ -13,8 +16,8 @@ public:
 
     // Copies the colour, the range, the transparency and the RTF.
     void Assign(reportengine::EnginePersistent* source) override;
-    // On the printer device: the background unless Transparent, then the range; true even for empty RTF. Any
-    // other device draws nothing and is answered false.
+    // On the printer and the screen device: the background unless Transparent, then the range; true even for
+    // empty RTF. Any other device draws nothing and is answered false.
     bool Draw(TppDevice* device) override;
     // The base test, the fields, then the RTF: the same size and the same lines, letter case counting.
     bool SameBounds(const TppDrawCommand& other) const override;
@@ -30,4 +33,8 @@ public:
 
 protected:
     ~TppDrawRichText() override;
+
+private:
+    bool DrawOnPrinter(TppPrinterDevice& device);
+    bool DrawOnScreen(TppScreenDevice& device);
 };
