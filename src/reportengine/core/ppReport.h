@@ -2,6 +2,7 @@
 // pass setting, page limit and no-data behaviours, the engine that generates its pages and the report's events.
 #pragma once
 
+#include "platform/rtl/StringList.h"
 #include "reportengine/core/ReportLink.h"
 #include "reportengine/core/ppCache.h"
 #include "reportengine/core/ppClass.h"
@@ -74,6 +75,9 @@ public:
     // Capped at the printable width; 0 or less with several columns returns to one column, and a width that
     // leaves room for fewer columns lowers Columns.
     void SetmmColumnWidth(qint32 value);
+    // The columns' left edges in Units, one a line; empty, the columns follow each other at ColumnWidth.
+    const TStrings& ColumnPositions() const { return columnPositions_; }
+    void SetColumnPositions(const TStrings& value);
     TppUnitType Units() const { return units_; }
     void SetUnits(TppUnitType value);
     int PageLimit() const { return pageLimit_; }
@@ -172,6 +176,7 @@ public:
     int AbsolutePageNo() const override { return GetAbsolutePageNo(); }
     TppPage* EnginePage() override;
     TppGroup* KeepTogetherGroup() const override;
+    TppCommunicator* EngineCommunicator() const override;
 
     void Notify(TppCommunicator* aCommunicator, int aOperation) override;
     void EventNotify(TppCommunicator* aSender, int aEventId, TraParamList* aParams) override;
@@ -197,6 +202,7 @@ private:
     std::vector<TppGroup*> groups_;
     int columns_ = 1;
     qint32 mmColumnWidth_ = 0;
+    TStringList columnPositions_;
     TppDataPipeline* dataPipeline_ = nullptr;
     bool modified_ = false;
     TppNoDataBehaviors noDataBehaviors_ = kDefaultNoDataBehaviors;

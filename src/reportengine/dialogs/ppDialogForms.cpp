@@ -1,12 +1,22 @@
-// The dialog forms of this library by the abstract class each stands for.
+// The print, cancel and no-data dialogs for their abstract classes.
 #include "reportengine/dialogs/ppDialogForms.h"
 
 #include "reportengine/dialogs/ppCDlg.h"
 #include "reportengine/dialogs/ppNoDataDlg.h"
 #include "reportengine/dialogs/ppPDlg.h"
 
-void ForEachEngineDialogForm(const std::function<void(const QString& abstractClass, TppFormFactory)>& visit) {
-    visit(QStringLiteral("TppCustomPrintDialog"), [](QWidget* owner) { return new TppPrintDialog(owner); });
-    visit(QStringLiteral("TppCustomCancelDialog"), [](QWidget* owner) { return new TppCancelDialog(owner); });
-    visit(QStringLiteral("TppCustomNoDataDialog"), [](QWidget* owner) { return new TppNoDataDialog(owner); });
+namespace reportengine {
+
+EngineDialogFormsRegistration::EngineDialogFormsRegistration() {
+    RegisterFormClass(TppCustomPrintDialog::StaticClass(), TppPrintDialog::StaticClass());
+    RegisterFormClass(TppCustomCancelDialog::StaticClass(), TppCancelDialog::StaticClass());
+    RegisterFormClass(TppCustomNoDataDialog::StaticClass(), TppNoDataDialog::StaticClass());
 }
+
+EngineDialogFormsRegistration::~EngineDialogFormsRegistration() {
+    UnregisterFormClass(&TppCustomPrintDialog::StaticClass());
+    UnregisterFormClass(&TppCustomCancelDialog::StaticClass());
+    UnregisterFormClass(&TppCustomNoDataDialog::StaticClass());
+}
+
+}  // namespace reportengine
