@@ -6,6 +6,7 @@
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/PaintTools.h"
 #include "reportengine/core/ppDeviceScreen.h"
+#include "reportengine/core/ppPrintrCanvas.h"
 #include "reportengine/core/ppPrnDev.h"
 #include "reportengine/core/ppRTFEngine.h"
 
@@ -110,7 +111,7 @@ bool TppDrawRichText::Draw(TppDevice* device) {
 }
 
 bool TppDrawRichText::DrawOnPrinter(TppPrinterDevice& device) {
-    QPainter* canvas = device.Printer().GetCanvas();
+    QPainter* canvas = device.Printer().GetCanvas().Painter();
     if (!canvas) return false;
     device.CalcDrawRect(*this);
     const QRect rect(QPoint(DrawRectLeft, DrawRectTop), QPoint(DrawRectRight - 1, DrawRectBottom - 1));
