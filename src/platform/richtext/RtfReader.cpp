@@ -1,0 +1,366 @@
+// The RTF reader: one pass over the tokens with an explicit stack of group states, so that neither nesting nor
+// length of the input can exhaust the program's stack.
+#include "platform/richtext/RtfReader.h"
+
+#include "platform/richtext/RtfTokens.h"
+
+#include <QColor>
+#include <QHash>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+#include <algorithm>
+#include <vector>
+
+namespace richtext {
+
+namespace {
+
+constexpr int kDefaultHalfPoints = 24;
+// Rich edit's largest font is 1638 points.
+constexpr int kMaxHalfPoints = 3276;
+constexpr int kMaxUnicodeSkip = 255;
+constexpr int kMaxTabStops = 64;
+constexpr int kTwipsPerPixel = 15;  // 1440 twips per inch over 96 pixels
+
+// The Windows Latin code page where it differs from Latin-1.
+constexpr char16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                           0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QChar FromWindows1252(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? QChar(kWindows1252High[byte - 0x80]) : QChar(byte);
+}
+
+// Characters the document reads as paragraph or frame boundaries: text may not bring them in, or positions would
+// no longer count as the paragraphs do.
+bool IsStructureCharacter(QChar c) {
+    return c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r' || c == QChar::Null || c == QChar(0xFDD0) ||
+           c == QChar(0xFDD1) || c == QChar::ObjectReplacementCharacter;
+}
+
+enum class Destination { Text, FontTable, ColourTable, Skip };
+
+struct CharProps {
+    int font = -1;
+    int halfPoints = kDefaultHalfPoints;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    int colour = 0;
+    bool operator==(const CharProps&) const = default;
+};
+
+struct TableColour {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    bool set = false;
+};
+
+struct ParaProps {
+    Qt::Alignment alignment = Qt::AlignLeft;
+    QList<int> tabTwips;
+};
+
+struct GroupState {
+    CharProps chars;
+    ParaProps para;
+    int unicodeSkip = 1;
+    Destination destination = Destination::Text;
+};
+
+bool IsSkippedDestination(const QByteArray& word) {
+    static const QByteArray skipped[] = {"info",    "stylesheet", "pict",      "object",           "header",
+                                         "headerl", "headerr",    "headerf",   "footer",           "footerl",
+                                         "footerr", "footerf",    "fldinst",   "listtable",        "revtbl",
+                                         "filetbl", "footnote",   "themedata", "listoverridetable"};
+    return std::find(std::begin(skipped), std::end(skipped), word) != std::end(skipped);
+}
+
+// Characters that single control words stand for.
+QChar SpecialCharacter(const QByteArray& word) {
+    static const QHash<QByteArray, char16_t> characters = {
+        {"tab", u'\t'},        {"line", QChar::LineSeparator},
+        {"emdash", 0x2014},    {"endash", 0x2013},
+        {"bullet", 0x2022},    {"lquote", 0x2018},
+        {"rquote", 0x2019},    {"ldblquote", 0x201C},
+        {"rdblquote", 0x201D}, {"emspace", 0x2003},
+        {"enspace", 0x2002},
+    };
+    const auto found = characters.constFind(word);
+    return found == characters.constEnd() ? QChar() : QChar(*found);
+}
+
+class Reader {
+public:
+    Reader(const QByteArray& rtf, QTextDocument& document) : tokens_(rtf), cursor_(&document) {}
+
+    void Run() {
+        stack_.push_back(GroupState());
+        for (RtfToken token = tokens_.Next(); token.kind != RtfToken::End; token = tokens_.Next()) {
+            switch (token.kind) {
+                case RtfToken::GroupStart: OpenGroup(); break;
+                case RtfToken::GroupEnd: CloseGroup(); break;
+                case RtfToken::ControlWord: ControlWord(token); break;
+                case RtfToken::ControlSymbol: ControlSymbol(token); break;
+                case RtfToken::Text: PlainText(token.text); break;
+                case RtfToken::End: break;
+            }
+        }
+        FlushRun();
+        // The last paragraph's mark is the document's own end.
+        if (!paragraphPending_) cursor_.setBlockFormat(BlockFormat(lastTextPara_));
+    }
+
+private:
+    GroupState& State() { return stack_.back(); }
+
+    void OpenGroup() {
+        unicodeToSkip_ = 0;
+        if (static_cast<int>(stack_.size()) >= kMaxRtfGroupDepth) {
+            ++overflowDepth_;
+            return;
+        }
+        stack_.push_back(stack_.back());
+    }
+
+    void CloseGroup() {
+        unicodeToSkip_ = 0;
+        if (overflowDepth_ > 0) {
+            --overflowDepth_;
+            return;
+        }
+        // A closing brace without its opening one is dropped.
+        if (stack_.size() > 1) stack_.pop_back();
+    }
+
+    // A control word or symbol in place of a character that \u stands for.
+    bool SkippedForUnicode() {
+        if (unicodeToSkip_ == 0) return false;
+        --unicodeToSkip_;
+        return true;
+    }
+
+    void ControlWord(const RtfToken& token) {
+        if (token.word == "bin") {
+            tokens_.SkipBytes(token.hasParameter ? token.parameter : 0);
+            return;
+        }
+        if (SkippedForUnicode()) return;
+        GroupState& state = State();
+        const QByteArray& word = token.word;
+        const int value = token.parameter;
+        const bool on = !token.hasParameter || value != 0;
+        if (state.destination == Destination::Skip) return;
+        if (IsSkippedDestination(word)) {
+            state.destination = Destination::Skip;
+        } else if (word == "fonttbl") {
+            state.destination = Destination::FontTable;
+        } else if (word == "colortbl") {
+            state.destination = Destination::ColourTable;
+        } else if (state.destination == Destination::FontTable) {
+            if (word == "f") fontNumber_ = value;
+        } else if (state.destination == Destination::ColourTable) {
+            const int component = std::clamp(value, 0, 255);
+            if (word == "red") colour_.red = component;
+            else if (word == "green") colour_.green = component;
+            else if (word == "blue") colour_.blue = component;
+            colour_.set = colour_.set || word == "red" || word == "green" || word == "blue";
+        } else if (word == "deff") {
+            defaultFont_ = value;
+        } else if (word == "f") {
+            state.chars.font = value;
+        } else if (word == "fs") {
+            state.chars.halfPoints = token.hasParameter ? std::clamp(value, 1, kMaxHalfPoints) : kDefaultHalfPoints;
+        } else if (word == "b") {
+            state.chars.bold = on;
+        } else if (word == "i") {
+            state.chars.italic = on;
+        } else if (word == "ul") {
+            state.chars.underline = on;
+        } else if (word == "ulnone") {
+            state.chars.underline = false;
+        } else if (word == "cf") {
+            state.chars.colour = value;
+        } else if (word == "plain") {
+            state.chars = CharProps();
+        } else if (word == "pard") {
+            state.para = ParaProps();
+        } else if (word == "ql") {
+            state.para.alignment = Qt::AlignLeft;
+        } else if (word == "qc") {
+            state.para.alignment = Qt::AlignHCenter;
+        } else if (word == "qr") {
+            state.para.alignment = Qt::AlignRight;
+        } else if (word == "qj") {
+            state.para.alignment = Qt::AlignJustify;
+        } else if (word == "tx") {
+            if (state.para.tabTwips.size() < kMaxTabStops) state.para.tabTwips.append(std::max(value, 0));
+        } else if (word == "uc") {
+            state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip);
+        } else if (word == "u" && token.hasParameter) {
+            // Values past 16 bits are no character; negative ones count from 65536.
+            const bool valid = value >= -32768 && value <= 65535;
+            AppendText(QString(valid ? QChar(static_cast<char16_t>(value < 0 ? value + 65536 : value))
+                                     : QChar(QChar::ReplacementCharacter)));
+            unicodeToSkip_ = state.unicodeSkip;
+        } else if (word == "par") {
+            EndParagraph();
+        } else if (const QChar special = SpecialCharacter(word); !special.isNull()) {
+            AppendText(QString(special));
+        }
+    }
+
+    void ControlSymbol(const RtfToken& token) {
+        const char symbol = token.word.at(0);
+        if (symbol == '*') {
+            // The group holds a destination that readers may ignore; this one ignores them all.
+            if (!SkippedForUnicode()) State().destination = Destination::Skip;
+            return;
+        }
+        if (SkippedForUnicode()) return;
+        switch (symbol) {
+            case '\'':
+                if (token.parameter >= 0) DestinationText(QString(FromWindows1252(token.parameter)));
+                break;
+            case '\\':
+            case '{':
+            case '}': DestinationText(QString(QLatin1Char(symbol))); break;
+            case '~': DestinationText(QString(QChar(0x00A0))); break;
+            case '_': DestinationText(QString(QChar(0x2011))); break;
+            default: break;
+        }
+    }
+
+    void PlainText(const QByteArray& bytes) {
+        qsizetype from = 0;
+        while (from < bytes.size() && unicodeToSkip_ > 0) {
+            ++from;
+            --unicodeToSkip_;
+        }
+        QString text;
+        text.reserve(bytes.size() - from);
+        for (qsizetype i = from; i < bytes.size(); ++i) text.append(FromWindows1252(static_cast<uchar>(bytes[i])));
+        DestinationText(text);
+    }
+
+    void DestinationText(const QString& text) {
+        switch (State().destination) {
+            case Destination::Text: AppendText(text); break;
+            case Destination::FontTable: FontTableText(text); break;
+            case Destination::ColourTable: ColourTableText(text); break;
+            case Destination::Skip: break;
+        }
+    }
+
+    // Each entry ends with a semicolon.
+    void FontTableText(const QString& text) {
+        for (const QChar c : text) {
+            if (c != u';') {
+                fontName_.append(c);
+                continue;
+            }
+            fonts_.insert(fontNumber_, fontName_.trimmed());
+            fontName_.clear();
+        }
+    }
+
+    // Each entry ends with a semicolon; an entry without components is the automatic colour.
+    void ColourTableText(const QString& text) {
+        for (const QChar c : text) {
+            if (c != u';') continue;
+            colours_.append(colour_.set ? QColor(colour_.red, colour_.green, colour_.blue) : QColor());
+            colour_ = TableColour();
+        }
+    }
+
+    void AppendText(const QString& text) {
+        if (State().destination != Destination::Text || text.isEmpty()) return;
+        const CharProps& props = State().chars;
+        if (!(props == runProps_)) FlushRun();
+        runProps_ = props;
+        // The closing brace of the document may come before the end of its last paragraph.
+        lastTextPara_ = State().para;
+        if (paragraphPending_) {
+            FlushRun();
+            cursor_.insertBlock(BlockFormat(State().para), CharFormat(runProps_));
+            paragraphPending_ = false;
+        }
+        for (const QChar c : text) run_.append(IsStructureCharacter(c) ? QChar(QChar::ReplacementCharacter) : c);
+    }
+
+    void EndParagraph() {
+        FlushRun();
+        if (paragraphPending_) cursor_.insertBlock(BlockFormat(State().para), CharFormat(State().chars));
+        cursor_.setBlockFormat(BlockFormat(State().para));
+        cursor_.setBlockCharFormat(CharFormat(State().chars));
+        paragraphPending_ = true;
+    }
+
+    void FlushRun() {
+        if (run_.isEmpty()) return;
+        cursor_.insertText(run_, CharFormat(runProps_));
+        run_.clear();
+    }
+
+    QTextCharFormat CharFormat(const CharProps& props) const {
+        QTextCharFormat format;
+        const auto font = fonts_.constFind(props.font >= 0 ? props.font : defaultFont_);
+        const auto fallback = fonts_.constFind(defaultFont_);
+        if (font != fonts_.constEnd() && !font->isEmpty()) format.setFontFamilies({*font});
+        else if (fallback != fonts_.constEnd() && !fallback->isEmpty()) format.setFontFamilies({*fallback});
+        format.setFontPointSize(props.halfPoints / 2.0);
+        format.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(props.italic);
+        format.setFontUnderline(props.underline);
+        if (props.colour > 0 && props.colour < colours_.size() && colours_[props.colour].isValid())
+            format.setForeground(colours_[props.colour]);
+        return format;
+    }
+
+    static QTextBlockFormat BlockFormat(const ParaProps& props) {
+        QTextBlockFormat format;
+        format.setAlignment(props.alignment);
+        QList<QTextOption::Tab> tabs;
+        for (const int twips : props.tabTwips)
+            tabs.append(QTextOption::Tab(double(twips) / kTwipsPerPixel, QTextOption::LeftTab));
+        format.setTabPositions(tabs);
+        return format;
+    }
+
+    RtfTokenizer tokens_;
+    QTextCursor cursor_;
+    std::vector<GroupState> stack_;
+    int overflowDepth_ = 0;
+    int unicodeToSkip_ = 0;
+    bool paragraphPending_ = false;
+    QString run_;
+    CharProps runProps_;
+    ParaProps lastTextPara_;
+    QHash<int, QString> fonts_;
+    int defaultFont_ = 0;
+    int fontNumber_ = 0;
+    QString fontName_;
+    QList<QColor> colours_;
+    TableColour colour_;
+};
+
+}  // namespace
+
+void ReadRtf(const QByteArray& rtf, QTextDocument& document) {
+    document.clear();
+    if (!rtf.startsWith("{\\rtf")) {
+        QString text;
+        text.reserve(rtf.size());
+        for (const char byte : rtf) text.append(FromWindows1252(static_cast<uchar>(byte)));
+        document.setPlainText(text);
+        return;
+    }
+    Reader(rtf, document).Run();
+}
+
+}  // namespace richtext

@@ -1,0 +1,24 @@
+// Reading RTF into a QTextDocument: groups, paragraphs, the font and colour tables, font sizes, bold, italic,
+// underline, text colour, alignment, tab stops, \par, \line, \tab, \'hh and \uN. Destinations it does not show
+// (pictures, style sheets, document information, anything marked \*) are skipped.
+//
+// Character positions match a rich edit control's: each paragraph end is one character, a \line one and a
+// \tab one; the last paragraph's mark is the document's own end. Tab stops are kept in pixels at 96 per inch,
+// which a layout on a paint device scales to that device's resolution.
+#pragma once
+
+#include <QByteArray>
+
+class QTextDocument;
+
+namespace richtext {
+
+// Nesting deeper than this shares the innermost kept group's formatting, so that no input can make the reader's
+// state grow without bound.
+constexpr int kMaxRtfGroupDepth = 256;
+
+// Replaces the document's content. Never fails: an unbalanced, cut or malformed stream shows what could be read.
+// Bytes that do not start with "{\rtf" are read as plain text in the Windows Latin code page.
+void ReadRtf(const QByteArray& rtf, QTextDocument& document);
+
+}  // namespace richtext
