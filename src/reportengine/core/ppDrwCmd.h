@@ -16,7 +16,6 @@
 namespace reportengine::fontstyle {
 enum TppFontStyleFlag : quint8 { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 }  // namespace reportengine::fontstyle
-using namespace reportengine::fontstyle;
 struct TppDrawFont {
     QString Name = QStringLiteral("Arial");
     int Size = 10;

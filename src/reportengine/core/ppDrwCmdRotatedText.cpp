@@ -31,10 +31,10 @@ TppRotatedFont CreateRotatedFont(const TppDrawFont& font, int angle, int pixelsP
     rotated.Font.setFamily(font.Name);
     // std::nearbyint rounds halves to even in the default rounding mode.
     rotated.Font.setPixelSize(std::max(1, static_cast<int>(std::nearbyint(font.Size * pixelsPerInch / 72.0))));
-    rotated.Font.setBold(font.Style & fsBold);
-    rotated.Font.setItalic(font.Style & fsItalic);
-    rotated.Font.setUnderline(font.Style & fsUnderline);
-    rotated.Font.setStrikeOut(font.Style & fsStrikeOut);
+    rotated.Font.setBold(font.Style & reportengine::fontstyle::fsBold);
+    rotated.Font.setItalic(font.Style & reportengine::fontstyle::fsItalic);
+    rotated.Font.setUnderline(font.Style & reportengine::fontstyle::fsUnderline);
+    rotated.Font.setStrikeOut(font.Style & reportengine::fontstyle::fsStrikeOut);
     rotated.Angle = angle;
     return rotated;
 }

@@ -86,9 +86,9 @@ QFont TppFont::ToQFont() const { return reportengine::ToQFont(value_); }
 QFont reportengine::ToQFont(const TppDrawFont& drawFont) {
     QFont font(drawFont.Name);
     font.setPointSize(drawFont.Size);
-    font.setBold(drawFont.Style & fsBold);
-    font.setItalic(drawFont.Style & fsItalic);
-    font.setUnderline(drawFont.Style & fsUnderline);
-    font.setStrikeOut(drawFont.Style & fsStrikeOut);
+    font.setBold(drawFont.Style & reportengine::fontstyle::fsBold);
+    font.setItalic(drawFont.Style & reportengine::fontstyle::fsItalic);
+    font.setUnderline(drawFont.Style & reportengine::fontstyle::fsUnderline);
+    font.setStrikeOut(drawFont.Style & reportengine::fontstyle::fsStrikeOut);
     return font;
 }

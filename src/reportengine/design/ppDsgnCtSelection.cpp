@@ -1,7 +1,7 @@
 // Placing and colouring the selection marks.
 #include "reportengine/design/ppDsgnCtSelection.h"
 
-#include "reportengine/design/PrintableScreenSize.h"
+#include "reportengine/core/ppPrnabl.h"
 #include "reportengine/design/ppDsgnCtControl.h"
 
 namespace {
@@ -149,6 +149,6 @@ void TppSelectionObject::ShowSelection(bool show) {
 
 void TppSelectionObject::UpdateBounds() {
     if (!enabled_ || !printable_ || !designControl_ || !boundsRect_) return;
-    const QSize size = PrintableScreenSize(*printable_);
+    const QSize size(printable_->spWidth(), printable_->spHeight());
     boundsRect_->SetBounds(designControl_->Left(), designControl_->Top(), size.width(), size.height());
 }

@@ -43,7 +43,7 @@ EnginePtr<TppDrawText> NewText() {
     text->Width = 30000;
     text->Height = 5000;
     text->Text = "Amount";
-    text->Font = {"Arial", 10, fsBold, 0x000000};
+    text->Font = {"Arial", 10, reportengine::fontstyle::fsBold, 0x000000};
     return text;
 }
 

@@ -157,7 +157,8 @@ TEST(RotatedText, TheFontHasThePointSizeInPixelsRoundedHalfToEven) {
     for (const Case& c : cases)
         EXPECT_EQ(CreateRotatedFont({"Arial", c.size, 0, 0}, 90, c.pixelsPerInch).Font.pixelSize(), c.pixels)
             << c.size << " at " << c.pixelsPerInch;
-    const TppRotatedFont rotated = CreateRotatedFont({"Courier New", 8, fsBold | fsUnderline, 0}, 270, 96);
+    const TppRotatedFont rotated = CreateRotatedFont(
+        {"Courier New", 8, reportengine::fontstyle::fsBold | reportengine::fontstyle::fsUnderline, 0}, 270, 96);
     EXPECT_EQ(rotated.Angle, 270);
     EXPECT_EQ(rotated.Font.family(), "Courier New");
     EXPECT_TRUE(rotated.Font.bold());
@@ -186,7 +187,7 @@ TEST(PageDump, OneLinePerCommandWithWhatADeviceDraws) {
     text->Width = 30000;
     text->Height = 4233;
     text->Text = "Say \"hi\"";
-    text->Font = {"Arial", 10, fsBold | fsItalic, 0x0000FF};
+    text->Font = {"Arial", 10, reportengine::fontstyle::fsBold | reportengine::fontstyle::fsItalic, 0x0000FF};
     text->SetTextAlignment(taRightJustified);
     text->Transparent = true;
     text->SetPage(page.get());

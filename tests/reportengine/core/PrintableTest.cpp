@@ -273,7 +273,7 @@ TEST_F(PrintableFixture, FontIsCopiedNotSharedAndKeptInPoints) {
     EnginePtr<TppFont> font{new TppFont()};
     font->SetName(QStringLiteral("Courier New"));
     font->SetSize(12);
-    font->SetStyle(fsBold);
+    font->SetStyle(reportengine::fontstyle::fsBold);
     printable->SetFont(font.get());
     font->SetSize(20);
     EXPECT_EQ(printable->Font()->Name(), QStringLiteral("Courier New"));

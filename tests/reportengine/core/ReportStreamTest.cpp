@@ -49,7 +49,7 @@ StreamReport* BuildLayout(StreamForm* form) {
     label->SetmmLeft(2000);
     label->SetmmTop(1500);
     label->SetUserName(QStringLiteral("Heading"));
-    label->Font()->SetStyle(fsBold | fsUnderline);
+    label->Font()->SetStyle(reportengine::fontstyle::fsBold | reportengine::fontstyle::fsUnderline);
     label->Font()->SetColor(0x80000005);
     label->OnPrint = std::any_cast<TppBand::TNotifyEvent>(form->ClassType().FindMethod("LabelPrint")->bind(*form));
     auto* total = Named(new StreamLabel(form), "ppLabel2");
@@ -104,7 +104,7 @@ TEST(ReportStream, LayoutBuiltInCodeRoundTripsThroughBothForms) {
     TppComponent* label = title->GetObjects(0);
     EXPECT_EQ(label->mmLeft(), 2000);
     EXPECT_EQ(label->BandType(), TppBandType::Title);
-    EXPECT_EQ(label->Font()->Style(), fsBold | fsUnderline);
+    EXPECT_EQ(label->Font()->Style(), reportengine::fontstyle::fsBold | reportengine::fontstyle::fsUnderline);
     EXPECT_EQ(label->Font()->Color(), 0x80000005u);
     ASSERT_TRUE(label->OnPrint);
     label->OnPrint(label);

@@ -1,5 +1,5 @@
 // Selection marks: the corner handles and the eight-handle frame around a rectangle, and the frame's colour.
-#include "TestPrintable.h"
+#include "reportengine/core/ppCtrls.h"
 #include "reportengine/design/ppDsgnCtControl.h"
 #include "reportengine/design/ppDsgnCtSelection.h"
 
@@ -8,6 +8,14 @@
 #include <QWidget>
 
 namespace {
+
+// A label of the size in thousandths of a millimetre.
+TppLabel* Label(int mmWidth, int mmHeight) {
+    auto* label = new TppLabel(nullptr);
+    label->SetmmWidth(mmWidth);
+    label->SetmmHeight(mmHeight);
+    return label;
+}
 
 QList<QPoint> Places(const QList<TShape*>& handles) {
     QList<QPoint> places;
@@ -49,8 +57,7 @@ TEST(SelectionTest, TheFrameCentresEightHandlesOnTheRectangleInAColourThatStands
     selection.ShowSelection(true);  // no printable: nothing shows
     EXPECT_FALSE(frame->Handle(0)->isVisibleTo(&owner));
 
-    const std::unique_ptr<TppPrintable, void (*)(TppPrintable*)> printable(NewTestPrintable(25400, 12700),
-                                                                           FreeTestPrintable);
+    const reportengine::EnginePtr<TppLabel> printable(Label(25400, 12700));
     selection.SetPrintable(printable.get(), &control);
     selection.ShowSelection(true);
     QList<TShape*> shapes;
@@ -79,8 +86,7 @@ TEST(SelectionTest, TheRectangleTakesTheControlsPlaceAndThePrintablesSize) {
     TppSelectionObject selection(&owner);
     TppDesignControl control(&owner);
     control.SetBounds(30, 40, 10, 10);
-    const std::unique_ptr<TppPrintable, void (*)(TppPrintable*)> printable(NewTestPrintable(25400, 12700),
-                                                                           FreeTestPrintable);
+    const reportengine::EnginePtr<TppLabel> printable(Label(25400, 12700));
     selection.SetPrintable(printable.get(), &control);
     const TRect before = selection.BoundsRect()->BoundsRect();
     selection.SetEnabled(false);

@@ -42,10 +42,10 @@ QString DumpKind(const TppDrawCommand& command) {
 
 QString DumpFont(const TppDrawFont& font) {
     QString style;
-    if (font.Style & fsBold) style += QLatin1Char('B');
-    if (font.Style & fsItalic) style += QLatin1Char('I');
-    if (font.Style & fsUnderline) style += QLatin1Char('U');
-    if (font.Style & fsStrikeOut) style += QLatin1Char('S');
+    if (font.Style & reportengine::fontstyle::fsBold) style += QLatin1Char('B');
+    if (font.Style & reportengine::fontstyle::fsItalic) style += QLatin1Char('I');
+    if (font.Style & reportengine::fontstyle::fsUnderline) style += QLatin1Char('U');
+    if (font.Style & reportengine::fontstyle::fsStrikeOut) style += QLatin1Char('S');
     return QStringLiteral("font=%1/%2/%3/%4")
         .arg(DumpQuoted(font.Name))
         .arg(font.Size)
