@@ -205,6 +205,9 @@ public:
     TppGroup* GetGroup() const override { return group_; }
     TppGroup* Group() const { return group_; }
     virtual void SetGroup(TppGroup* group) { group_ = group; }
+    // Streams hold the band inside its group, which it joins as it is read (ppClassGroupStream.cpp).
+    reportengine::EngineComponent* GetParentComponent() const override;
+    void SetParentComponent(reportengine::EngineComponent* parent) override;
     // Set when the group has just broken: the band prints for the new value.
     bool Generation = false;
     bool SaveGeneration = false;

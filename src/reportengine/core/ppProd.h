@@ -121,6 +121,18 @@ public:
     TppEngineForm* CancelDialog() const { return cancelDialog_; }
     TppEngineForm* PrintDialog() const { return printDialog_; }
     TppDevice* FileDevice() const { return fileDevice_; }
+    // The file output a print dialog chose, for CreateFileDevice.
+    struct FileOutputChoice {
+        bool printToFile = false;
+        bool printToArchive = false;
+        QString deviceType;
+        QString textFileName;
+        QString archiveFileName;
+        TppPageRequest* pageRequest = nullptr;
+    };
+    // The file device of a job (owned by the producer), from the dialog's choice or, without one, from
+    // DeviceType; none when the job prints on paper (ppProdFileDevice.cpp).
+    TppDevice* CreateFileDevice(const FileOutputChoice* dialog);
     TppDevice* PrinterDevice() const { return printerDevice_; }
     bool Printing() const { return printing_; }
     void SetPrinting(bool value) { printing_ = value; }

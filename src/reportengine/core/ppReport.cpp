@@ -58,11 +58,6 @@ bool PipelineHasField(TppDataPipeline* pipeline, const QString& fieldName) {
 
 }  // namespace
 
-const EngineClass& TppCustomReport::StaticClass() {
-    static const EngineClass cls(QStringLiteral("TppCustomReport"), &TppProducer::StaticClass());
-    return cls;
-}
-
 TppCustomReport::TppCustomReport(EngineComponent* owner) : TppProducer(owner) {
     engine_ = new TppEngine(this);
     engine_->OnPageEnded = [this] { PageEnded(engine_->AbsolutePageNo); };
@@ -81,7 +76,8 @@ void TppCustomReport::Dismantle() {
         UnlinkNotify(dataPipeline_);
         dataPipeline_ = nullptr;
     }
-    if (engine_->Printing()) engine_->SetStop(true);
+    // The engine, an owned component, is gone already.
+    engine_ = nullptr;
     FreeBandsAndGroups();
     TppProducer::Dismantle();
 }
@@ -331,6 +327,7 @@ void TppCustomReport::Notify(TppCommunicator* aCommunicator, int aOperation) {
     }
     if (aOperation != reportengine::kNotifyDestroying) return;
     if (aCommunicator == parentReport_) parentReport_ = nullptr;
+    template_->PipelineFreed(aCommunicator);
     if (auto* manager = dynamic_cast<TppCacheManager*>(aCommunicator)) std::erase(cacheManagers_, manager);
 }
 
@@ -448,7 +445,7 @@ void TppCustomReport::DumpCaches() {
 
 void TppCustomReport::Reset() {
     TppProducer::Reset();
-    if (IsReadingOrLoadingReport() || Producing()) return;
+    if (!engine_ || IsReadingOrLoadingReport() || Producing()) return;
     engine_->ForgetPages();
 }
 

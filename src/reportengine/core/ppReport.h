@@ -2,10 +2,12 @@
 // pass setting, page limit and no-data behaviours, the engine that generates its pages and the report's events.
 #pragma once
 
+#include "reportengine/core/EngineStrings.h"
 #include "reportengine/core/ReportLink.h"
 #include "reportengine/core/ppCache.h"
 #include "reportengine/core/ppClass.h"
 #include "reportengine/core/ppProd.h"
+#include "reportengine/core/ppTmplat.h"
 
 #include <functional>
 #include <vector>
@@ -159,6 +161,34 @@ public:
     TNotifyEvent OnStartColumn, OnStartFirstPass, OnStartPage, OnStartSecondPass;
     TppNoDataEvent OnNoData;
 
+    // ---- the definition as a stream (ppReportStream.cpp)
+    // The column width in Units; while a stream is read the value is only kept for the conversion of old
+    // definitions.
+    float ColumnWidth() const;
+    void SetColumnWidth(float value);
+    // The column positions in thousandths of a millimetre, one line a column.
+    reportengine::EngineStrings* ColumnPositions() const { return columnPositions_.get(); }
+    void SetColumnPositions(reportengine::EngineStrings* value);
+    bool SaveAsTemplate = false;
+    // The pipeline's name as a stream gave it, resolved after loading.
+    QString DataPipelineName;
+    TppReportTemplate* Template() const { return template_.get(); }
+    void SetTemplate(TppReportTemplate* value);
+    // Pipelines of the owner found by the names the report, its bands and groups were read with.
+    void ResolvePipelineReferences();
+    // A child report with SaveAsTemplate was loaded.
+    virtual void TemplateLoaded(TppCustomReport* aChildReport) {}
+    void GetChildren(const std::function<void(reportengine::EngineComponent*)>& proc,
+                     reportengine::EngineComponent* root) override;
+    void DefineProperties(reportengine::Filer& filer) override;
+    void ReadState(reportengine::ComponentReader& reader) override;
+    void Loaded() override;
+    // Definitions of older versions: no AutoStop below 4.1; below 3.0 lengths in Units become thousandths
+    // of a millimetre and two passes are made.
+    void Convert(int aVersion) override;
+    // The whole definition of another report: settings, handlers, bands and groups; the source is left empty.
+    void TakeChildrenFrom(TppRelative* source) override;
+
     // ---- what bands and groups ask of their report
     TppCommunicator* ReportObject() override { return this; }
     TppUnitType ReportUnits() const override { return units_; }
@@ -206,4 +236,7 @@ private:
     TppEngine* engine_ = nullptr;
     TppCustomReport* parentReport_ = nullptr;
     mutable TppPageDef pageDef_;
+    reportengine::EnginePtr<reportengine::EngineStrings> columnPositions_{new reportengine::EngineStrings};
+    reportengine::EnginePtr<TppReportTemplate> template_{new TppReportTemplate(this)};
+    float oldColumnWidth_ = 0;
 };
