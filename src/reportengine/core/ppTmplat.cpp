@@ -173,8 +173,9 @@ void TppTemplate::SetFileName(const QString& value) {
 }
 
 bool TppTemplate::IsReadOnly() const {
+    // The file's own mode, not the user's rights: an administrator is refused a read-only template too.
     const QFileInfo file(FileName());
-    return !FileName().isEmpty() && file.exists() && !file.isWritable();
+    return !FileName().isEmpty() && file.exists() && !(file.permissions() & QFileDevice::WriteOwner);
 }
 
 bool TppTemplate::HasDatabaseSettings() const {
@@ -364,9 +365,7 @@ void TppTemplate::Save(const std::function<void(TMemoryStream&)>& store) {
         const BusyCursor cursor(ShowBusyCursor);
         // Offset bytes the template leaves as zeros, then the template.
         TMemoryStream memory;
-        const QByteArray bytes = TemplateBytes();
-        if (Offset > 0) memory.SetSize(Offset);
-        memory.SetPosition(qMax(Offset, 0));
+        const QByteArray bytes = QByteArray(qMax(Offset, 0), '\0') + TemplateBytes();
         memory.WriteBuffer(bytes.constData(), bytes.size());
         memory.SetPosition(0);
         store(memory);
