@@ -13,6 +13,7 @@
 #include "reportengine/support/RecordingDevice.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -131,6 +132,11 @@ protected:
                     << reportengine::testing::DumpPage(*received.page).replace(groupBand, QStringLiteral("band=Group"));
         device->SetPublisher(nullptr);
         return pages;
+    }
+
+    static QByteArray ReadFile(const QString& name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     // The reports the form owns.
