@@ -240,3 +240,17 @@ private:
     reportengine::EnginePtr<TppReportTemplate> template_{new TppReportTemplate(this)};
     float oldColumnWidth_ = 0;
 };
+
+// The names the class unit describes for reports, beyond the producer's (ppReportRTTI.cpp).
+class TraTppCustomReportRTTI : public TraDescription<TraTppCustomReportRTTI, TraTppProducerRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    // The published events without OnPrintingComplete.
+    void GetEventList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+};
