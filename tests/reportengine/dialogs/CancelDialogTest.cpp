@@ -159,7 +159,9 @@ TEST(EngineDialogForms, EachAbstractDialogHasItsForm) {
     });
     EXPECT_EQ(forms, (std::map<QString, QString>{{"TppCustomCancelDialog", "ppCancelDialog"},
                                                  {"TppCustomNoDataDialog", "ppNoDataDialog"},
-                                                 {"TppCustomPrintDialog", "ppPrintDialog"}}));
+                                                 {"TppCustomPrintDialog", "ppPrintDialog"},
+                                                 {"TppCustomTemplateDialog", "ppTemplateDialog"},
+                                                 {"TppCustomTemplateErrorDialog", "ppTemplateErrorDialog"}}));
 }
 
 TEST(CancelDialog, ShownWithoutItsModalRunItGivesTheFormThatWasActiveItsInputBack) {
