@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <random>
 
 namespace {
 
@@ -266,6 +267,30 @@ TEST_F(Templates, ABrokenTemplateRaisesAndLeavesTheReportAsItWas) {
         EXPECT_THROW(Load(file, format), Exception) << bytes.size();
         EXPECT_EQ(ReportCount(form_.get()), 1);
         EXPECT_EQ(Pages(Generate(report_)), Pages(original_)) << bytes.size();
+    }
+}
+
+TEST_F(Templates, MutatedTemplatesLoadOrRaiseAndNeverTakeTheReportApart) {
+    const QByteArray binary = ReadFile(Save("sample.rtm", ftBinary));
+    const QByteArray text = ReadFile(Save("sample.txt", ftASCII));
+    std::mt19937 random(70);
+    const QString file = Path("mutant.rtm");
+    for (int round = 0; round < 300; ++round) {
+        QByteArray mutant = round % 2 ? text : binary;
+        const int changes = 1 + int(random() % 4);
+        for (int i = 0; i < changes; ++i) {
+            // Past the signature, which probing alone would refuse.
+            const auto at = qsizetype(6 + random() % quint32(mutant.size() - 6));
+            mutant[at] = char(random() % 256);
+        }
+        WriteFile(file, mutant);
+        try {
+            Load(file, round % 2 ? ftASCII : ftBinary);
+        } catch (const Exception&) {
+        }
+        ASSERT_EQ(ReportCount(form_.get()), 1) << round;
+        ASSERT_GE(report_->GetBandCount(), 1) << round;
+        for (int i = 0; i < report_->GetBandCount(); ++i) ASSERT_EQ(report_->GetBands(i)->Report(), report_) << round;
     }
 }
 
