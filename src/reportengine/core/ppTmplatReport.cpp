@@ -88,7 +88,9 @@ void TppReportTemplate::AfterLoad(bool success) {
     if (!savedReport_) return;
     const bool taken = success && newReport_;
     report_->TakeChildrenFrom(taken ? newReport_ : savedReport_);
-    if (taken && report_->GetMainReport() != report_) report_->ResolvePipelineReferences();
+    // Also for a main report: a template loaded while its report is itself being loaded reads inside that load,
+    // whose components are only finished when it ends, after the definition has moved here.
+    if (taken) report_->ResolvePipelineReferences();
     EngineComponent::FreeObject(std::exchange(savedReport_, nullptr));
     EngineComponent::FreeObject(std::exchange(newReport_, nullptr));
     renamed_.clear();

@@ -157,6 +157,34 @@ TEST_F(Archives, ACancelledJobLeavesThePreviousArchiveAndNoFileBehind) {
     EXPECT_TRUE(PageFiles().isEmpty());
 }
 
+TEST_F(Archives, TheProducerMakesAnArchiveDeviceForTheArchiveChoiceOnly) {
+    reportengine::EnginePtr<TppPageRequest> range(new TppPageRequest);
+    range->SetPageSetting(psPageList);
+    const struct {
+        const char* deviceType;
+        bool dialog;
+        bool toArchive;
+        const char* fileName;
+    } cases[] = {{"ArchiveFile", false, false, "job.raf"},
+                 {"Screen", false, false, nullptr},
+                 {"Printer", true, true, "chosen.raf"},
+                 {"ArchiveFile", true, false, nullptr}};
+    for (const auto& c : cases) {
+        report_->SetDeviceType(QLatin1String(c.deviceType));
+        TppProducer::FileOutputChoice choice;
+        choice.printToArchive = c.toArchive;
+        choice.deviceType = QLatin1String(c.deviceType);
+        choice.archiveFileName = Path("chosen.raf");
+        choice.pageRequest = range.get();
+        reportengine::EnginePtr<TppDevice> device(report_->CreateFileDevice(c.dialog ? &choice : nullptr));
+        auto* archive = dynamic_cast<TppArchiveDevice*>(device.get());
+        EXPECT_EQ(archive != nullptr, c.fileName != nullptr) << c.deviceType << c.dialog;
+        if (!archive || !c.fileName) continue;
+        EXPECT_EQ(archive->FileName(), Path(QLatin1String(c.fileName)));
+        EXPECT_EQ(archive->PageRequest().PageSetting(), c.dialog ? psPageList : psAll);
+    }
+}
+
 TEST_F(Archives, AnArchiveThatCannotBeCreatedRaisesThePrintError) {
     report_->SetArchiveFileName(Path("missing/job.raf"));
     auto device = NewDevice();

@@ -3,6 +3,7 @@
 // over the whole definition of another.
 #include "DefinitionFixture.h"
 #include "platform/rtl/ComponentStreamText.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Streams.h"
 #include "reportengine/core/EngineFiler.h"
 
@@ -115,6 +116,19 @@ TEST_F(ReportDefinition, ADefinitionBeforeThreeIsConvertedToThousandthsAndTwoPas
         positions.get());
     ASSERT_NE(withPositions, nullptr);
     EXPECT_EQ(withPositions->ColumnPositions()->Lines().ToStringList(), QStringList({"12500", ""}));
+}
+
+TEST_F(ReportDefinition, ColumnPositionsTakeTheLocalesDecimalSeparatorAfterLoading) {
+    const TFormatSettings saved = FormatSettings;
+    FormatSettings.DecimalSeparator = u',';
+    Form form = NewForm();
+    TppReport* report = ReadText(
+        "object ppReport1: TppReport\r\n  ColumnPositions.Strings = (\r\n    '1.5'\r\n    '2500')\r\n  Version = "
+        "'7.04'\r\nend\r\n",
+        form.get());
+    FormatSettings = saved;
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->ColumnPositions()->Lines().ToStringList(), QStringList({"1,5", "2500"}));
 }
 
 TEST_F(ReportDefinition, TakingAnotherReportsDefinitionLeavesItEmpty) {

@@ -6,7 +6,9 @@
 #include "platform/db/DataSource.h"
 #include "platform/rtl/ComponentStreamText.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
 #include "platform/sql/Connection.h"
+#include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppDBPipe.h"
 #include "reportengine/core/ppTmplat.h"
 
@@ -192,6 +194,30 @@ TEST_F(Templates, LoadingIntoTheFormThatHoldsTheReportRenamesTheReadReportAndLea
         EXPECT_TRUE(renamed.contains(QLatin1String(name))) << name << ": " << renamed.join(u' ').toStdString();
     EXPECT_EQ(ReportCount(form_.get()), 1);
     EXPECT_EQ(Pages(Generate(report_)), Pages(original_));
+}
+
+TEST_F(Templates, AReportSavedAsTemplateTakesItsDefinitionFromTheTemplateWhenLoadedButNotWhilePrinting) {
+    const QString file = Save("layout.rtm", ftBinary);
+    Form fresh = NewForm();
+    AddPipeline(fresh.get(), 8);
+    const QByteArray text = "object ppReport1: TppReport\r\n  SaveAsTemplate = True\r\n  Template.FileName = '" +
+                            file.toUtf8() + "'\r\nend\r\n";
+    TMemoryStream stream;
+    const QByteArray binary = ObjectTextToBinary(text);
+    stream.WriteBuffer(binary.constData(), binary.size());
+    stream.SetPosition(0);
+    auto* loaded =
+        dynamic_cast<TppReport*>(reportengine::ComponentReader(stream, fresh.get()).ReadRootComponent(nullptr));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(ReportCount(fresh.get()), 1);
+    EXPECT_EQ(loaded->Template()->FileName(), file);
+    EXPECT_EQ(Pages(Generate(loaded)), Pages(original_));
+
+    report_->FreeBandsAndGroups();
+    report_->SetPrinting(true);
+    Load(file);
+    report_->SetPrinting(false);
+    EXPECT_EQ(report_->GetBandCount(), 0);
 }
 
 TEST_F(Templates, IgnoreAllHoldsForTheRestOfOneLoadAndCancelRestoresTheDefinition) {
