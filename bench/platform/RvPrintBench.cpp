@@ -4,10 +4,8 @@
 // the floor of drawing the same rows with QPainter straight onto a QPdfWriter, and the recording alone.
 // Target: 1,000 pages recorded and written in under 10 s.
 #include "platform/print/BaseReport.h"
-#include "platform/print/QtPrintDriver.h"
-#include "platform/print/RvPrinterDevice.h"
 #include "platform/print/RvSystem.h"
-#include "platform/printcatalog/FakePrinterCatalog.h"
+#include "support/PrinterToPdf.h"
 
 #include <benchmark/benchmark.h>
 #include <QPainter>
@@ -61,18 +59,12 @@ void BindTabbedJob(TRvSystem& system, int count) {
 
 void PrintTabbedJob(benchmark::State& state) {
     const int count = int(state.range(0));
-    QTemporaryDir folder;
-    auto catalog = std::make_shared<prn::FakePrinterCatalog>();
-    catalog->SetOutputFolder(folder.path());
-    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalogSlot(prn::PrinterCatalogSlot(), catalog);
-    rtl::ScopedService<prn::PrintDriver> driver(prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>());
-    rtl::ScopedService<prn::RvPrinterDevice> device(prn::RvPrinterSlot(), std::make_shared<prn::RvPrinterDevice>());
+    bench_support::PrinterToPdf printer;
     TRvSystem system;
     system.DefaultDest = rdPrinter;
     BindTabbedJob(system, count);
     for (auto _ : state) system.Execute();
-    state.counters["ms per page"] = benchmark::Counter(
-        double(count) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench_support::CountPages(state, count);
 }
 
 // The pages only, kept in memory: what the preview waits for.
@@ -90,8 +82,7 @@ void RecordTabbedJob(benchmark::State& state) {
         while (system.OnPrintPage(report)) report.NewPage();
         benchmark::DoNotOptimize(report.Finish());
     }
-    state.counters["ms per page"] = benchmark::Counter(
-        double(count) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench_support::CountPages(state, count);
 }
 
 void PaintTabbedRowsOntoPdf(benchmark::State& state) {
@@ -127,8 +118,7 @@ void PaintTabbedRowsOntoPdf(benchmark::State& state) {
             painter.drawText(QPointF(0.5 * dpi, 10.45 * dpi), QStringLiteral("Page %1 of %2").arg(no).arg(count));
         }
     }
-    state.counters["ms per page"] = benchmark::Counter(
-        double(count) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench_support::CountPages(state, count);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // Generating a two-pass list report (a header and a footer of 12700, a detail band of 5000 a record, 48
 // records a page) to the recording device, beside the floor of making the same draw texts on a page and
 // handing every page to the same device. Reported per page; goal: flat, 100, 1,000 and 5,000 pages within
-// 20 % per page of each other. Measured: 160 to 170 us a page against a floor of about 58 us.
+// 20 % per page of each other. Measured: 155 to 170 us a page against a floor of about 50 to 58 us.
+// GenerateStretching gives every record a dynamic detail band holding a stretchable of three 5000 units (16
+// records a page, 18 draw texts); measured: 40 to 43 us a page, flat from 100 to 5,000 pages.
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppDBJIT.h"
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppEngine.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppReportComponent.h"
+#include "reportengine/support/EngineTestStretchable.h"
 #include "reportengine/support/EngineTestText.h"
 #include "reportengine/support/RecordingDevice.h"
 
@@ -16,6 +19,7 @@
 namespace {
 
 constexpr int kRecordsPerPage = 48;
+constexpr int kStretchingRecordsPerPage = 16;
 
 using reportengine::EnginePtr;
 using reportengine::testing::RecordingDevice;
@@ -26,12 +30,12 @@ struct ListReport {
     RecordingDevice* device = new RecordingDevice(form.get());
     TppJITPipeline* records = new TppJITPipeline(form.get());
 
-    explicit ListReport(int pages) {
+    explicit ListReport(int pages, bool stretching = false) {
         TppPrinterSetup* setup = report->PrinterSetup();
         setup->SetUnits(utMMThousandths);
         setup->SetPaperWidth(215900);
         setup->SetPaperHeight(279401);
-        records->RecordCount = pages * kRecordsPerPage;
+        records->RecordCount = pages * (stretching ? kStretchingRecordsPerPage : kRecordsPerPage);
         records->DefineField(QStringLiteral("No"), dtInteger, 0);
         records->OnGetFieldValue = [this](const QString&) -> QVariant { return records->RecordIndex() + 1; };
         report->SetDataPipeline(records);
@@ -44,8 +48,11 @@ struct ListReport {
             return QStringLiteral("Page %1 of %2").arg(report->GetPageNo()).arg(report->GetPageCount());
         };
         AddEngineTestText(Band<TppHeaderBand>(12700), QStringLiteral("Header"), 5000, pageText);
-        AddEngineTestText(Band<TppDetailBand>(5000), QStringLiteral("Number"), 5000,
-                          [this] { return records->GetFieldAsString(QStringLiteral("No")); });
+        TppBand* detail = Band<TppDetailBand>(5000);
+        if (stretching) AddEngineTestStretchable(detail, QStringLiteral("Lines"), 0, 3);
+        else
+            AddEngineTestText(detail, QStringLiteral("Number"), 5000,
+                              [this] { return records->GetFieldAsString(QStringLiteral("No")); });
         AddEngineTestText(Band<TppFooterBand>(12700), QStringLiteral("Footer"), 5000, pageText);
         device->SetPublisher(report->Publisher());
     }
@@ -58,11 +65,11 @@ struct ListReport {
     }
 };
 
-void Generate(benchmark::State& state) {
+void GeneratePages(benchmark::State& state, bool stretching) {
     const int pages = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        ListReport list(pages);
+        ListReport list(pages, stretching);
         state.ResumeTiming();
         list.report->PrintToDevices();
         state.PauseTiming();
@@ -72,6 +79,9 @@ void Generate(benchmark::State& state) {
     state.counters["per_page"] = benchmark::Counter(static_cast<double>(pages) * state.iterations(),
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void Generate(benchmark::State& state) { GeneratePages(state, false); }
+void GenerateStretching(benchmark::State& state) { GeneratePages(state, true); }
 
 // The same draw texts made in a loop, one page at a time, each page handed to the recording device.
 void DrawCommandFloor(benchmark::State& state) {
@@ -107,6 +117,7 @@ void DrawCommandFloor(benchmark::State& state) {
 }
 
 BENCHMARK(Generate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GenerateStretching)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawCommandFloor)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,13 +1,18 @@
-// Printing to PDF through the printer device over the test catalogue at 600 dpi: pages of a simple banded
-// layout (a header label, 40 detail texts, a shaded band shape, a line and a "Page n of m" footer) built by
-// hand and published to the device, at 100, 1,000 and 5,000 pages so the cost per page can be compared; beside
-// the floor of painting the same texts and shapes straight onto a QPdfWriter. Target: 1,000 pages in under
-// 10 s on one core, the time per page flat within 20 %.
-#include "platform/print/QtPrintDriver.h"
-#include "platform/printcatalog/FakePrinterCatalog.h"
+// Printing to PDF through the printer device over the test catalogue at 600 dpi, at 100, 1,000 and 5,000 pages
+// so the cost per page can be compared: pages of a simple banded layout (a header label, 40 detail texts, a
+// shaded shape, a line and a "Page n of m" footer) built by hand and published to the device; the same report
+// made of bands, labels and DB texts over a JIT pipeline, generated in two passes and printed with DeviceType
+// "Printer"; beside the floor of painting the same texts and shapes straight onto a QPdfWriter. Target: the
+// report's 1,000 pages in under 10 s on one core, the time per page flat within 20 %.
+#include "reportengine/core/ppBandsKinds.h"
+#include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppCtrlsGraphic.h"
+#include "reportengine/core/ppDBJIT.h"
 #include "reportengine/core/ppDevicePublisher.h"
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppPrnDev.h"
+#include "reportengine/core/ppReportComponent.h"
+#include "support/PrinterToPdf.h"
 
 #include <benchmark/benchmark.h>
 #include <QPainter>
@@ -64,14 +69,15 @@ void BuildPage(TppPage& page, TppPrinterSetup& setup, int no, int count) {
     AddText(page, QStringLiteral("Page %1 of %2").arg(no).arg(count), 270000);
 }
 
+// The test catalogue's printers writing PDF, listed afresh for the engine.
+struct PdfPrinters {
+    bench_support::PrinterToPdf printer;
+    rtl::ScopedService<TppPrinterList> list{PrinterListSlot(), std::make_shared<TppPrinterList>()};
+};
+
 void PrintThroughDevice(benchmark::State& state) {
     const int count = int(state.range(0));
-    QTemporaryDir folder;
-    auto catalog = std::make_shared<prn::FakePrinterCatalog>();
-    catalog->SetOutputFolder(folder.path());
-    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalogSlot(prn::PrinterCatalogSlot(), catalog);
-    rtl::ScopedService<prn::PrintDriver> driver(prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>());
-    rtl::ScopedService<TppPrinterList> list(PrinterListSlot(), std::make_shared<TppPrinterList>());
+    PdfPrinters printers;
     EnginePtr<TppPrinterSetup> setup(new TppPrinterSetup(nullptr));
     setup->SetPrinterName(QStringLiteral("Office Laser"));
     setup->SetPaperName(QStringLiteral("A4"));
@@ -93,8 +99,68 @@ void PrintThroughDevice(benchmark::State& state) {
         publisher->Reset();
         device->RequestPages();
     }
-    state.counters["ms per page"] = benchmark::Counter(
-        double(count) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench_support::CountPages(state, count);
+}
+
+template <class Kind>
+Kind* AddComponent(TppBand* band, qint32 top, qint32 height, qint32 width = 80000) {
+    auto* component = new Kind(band->Owner());
+    component->SetBand(band);
+    component->SetmmLeft(kLeft - 10000);
+    component->SetmmTop(top);
+    component->SetmmWidth(width);
+    component->SetmmHeight(height);
+    return component;
+}
+
+// A4 with 10 mm margins: a 25 mm header, 40 rows of 5 mm and a 51 mm footer fill a page.
+void PrintReport(benchmark::State& state) {
+    const int count = int(state.range(0));
+    PdfPrinters printers;
+    EnginePtr<TppCommunicator> form(new TppCommunicator(nullptr));
+    auto* report = new TppReport(form.get());
+    TppPrinterSetup* setup = report->PrinterSetup();
+    setup->SetPrinterName(QStringLiteral("Office Laser"));
+    setup->SetPaperName(QStringLiteral("A4"));
+    setup->SetUnits(utMMThousandths);
+    for (auto margin : {&TppPrinterSetup::SetMarginLeft, &TppPrinterSetup::SetMarginTop,
+                        &TppPrinterSetup::SetMarginRight, &TppPrinterSetup::SetMarginBottom})
+        (setup->*margin)(10000);
+    setup->SetDocumentName(QStringLiteral("Bookings"));
+    report->SetPassSetting(psTwoPass);
+    report->SetDeviceType(QStringLiteral("Printer"));
+    auto* pipeline = new TppJITPipeline(form.get());
+    pipeline->RecordCount = count * kDetailRows;
+    pipeline->DefineField(QStringLiteral("Booking"), dtString, 40);
+    pipeline->OnGetFieldValue = [pipeline](const QString&) -> QVariant {
+        const int row = pipeline->RecordIndex() - pipeline->InitialIndex;
+        return QStringLiteral("Room %1 booked by guest %2").arg(row % kDetailRows + 1).arg(row + 100);
+    };
+    report->SetDataPipeline(pipeline);
+    const auto band = [&](TppBand* made, qint32 height) {
+        made->SetReport(report);
+        made->SetmmHeight(height);
+        return made;
+    };
+    TppBand* header = band(new TppHeaderBand(form.get()), 25000);
+    TppBand* detail = band(new TppDetailBand(form.get()), kRowHeight);
+    TppBand* footer = band(new TppFooterBand(form.get()), 51000);
+    AddComponent<TppLabel>(header, 5000, kRowHeight)->SetCaption(QStringLiteral("Bookings of the week"));
+    auto* shade = AddComponent<TppShape>(header, 12000, 10000, 170000);
+    TppDrawBrush silver;
+    silver.Color = 0xC0C0C0;
+    shade->SetBrush(silver);
+    auto* booking = AddComponent<TppDBText>(detail, 0, kRowHeight);
+    booking->SetDataPipeline(pipeline);
+    booking->SetDataField(QStringLiteral("Booking"));
+    AddComponent<TppLine>(footer, 5000, 2000, 170000);
+    AddComponent<TppLabel>(footer, 30000, kRowHeight)->OnGetText = [report](reportengine::EngineObject*,
+                                                                            QString& text) {
+        text = QStringLiteral("Page %1 of %2").arg(report->GetPageNo()).arg(report->GetPageCount());
+    };
+    for (auto _ : state) report->Print();
+    if (report->GetPageCount() != count) state.SkipWithError("the report did not make the pages it was sized for");
+    bench_support::CountPages(state, count);
 }
 
 void PaintStraightOntoPdf(benchmark::State& state) {
@@ -121,11 +187,11 @@ void PaintStraightOntoPdf(benchmark::State& state) {
                              QStringLiteral("Page %1 of %2").arg(no).arg(count));
         }
     }
-    state.counters["ms per page"] = benchmark::Counter(
-        double(count) / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    bench_support::CountPages(state, count);
 }
 
 }  // namespace
 
 BENCHMARK(PrintThroughDevice)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintReport)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintStraightOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,36 +1,18 @@
-// What the printout benchmarks share: the test printer writing PDF files, the pages-per-time counters, and the
-// floor they are measured against: the same texts, lines and rectangles drawn with QPainter straight onto a
-// QPdfWriter, without the print engine's recording, fonts at reference size or page count.
+// The floor the printout benchmarks are measured against: the same texts, lines and rectangles drawn with
+// QPainter straight onto a QPdfWriter, without the print engine's recording, fonts at reference size or page count.
 #pragma once
 
-#include "platform/print/QtPrintDriver.h"
 #include "platform/print/RvPage.h"
-#include "platform/print/RvPrinterDevice.h"
-#include "platform/printcatalog/FakePrinterCatalog.h"
+#include "support/PrinterToPdf.h"
 
-#include <benchmark/benchmark.h>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
 namespace bench_reports {
 
-// The engine's printer is the test catalogue's default, printing into a temporary folder.
-struct PrinterToPdf {
-    PrinterToPdf() { catalog->SetOutputFolder(folder.path()); }
-
-    QTemporaryDir folder;
-    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
-        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
-    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
-    rtl::ScopedService<prn::RvPrinterDevice> device{prn::RvPrinterSlot(), std::make_shared<prn::RvPrinterDevice>()};
-};
-
-inline void CountPages(benchmark::State& state, int pages) {
-    state.counters["pages"] = pages;
-    state.counters["ms per page"] =
-        benchmark::Counter(pages / 1000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
+using bench_support::CountPages;
+using bench_support::PrinterToPdf;
 
 inline void PaintPagesOntoPdf(const prn::RvPageStore& store, const QString& path) {
     constexpr double dpi = 600;

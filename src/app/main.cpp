@@ -19,6 +19,8 @@
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/QtMessageService.h"
 #include "platform/ui/QtScreenService.h"
+#include "reportengine/dialogs/ppDialogForms.h"
+#include "reports/RBPrvDlg.h"
 #include "reports/ReportSetup.h"
 #include "util/core/VersionHistory.h"
 
@@ -50,6 +52,10 @@ int main(int argc, char* argv[]) {
         password = form.GetPassword();
         return true;
     });
+    // The engine finds its print, cancel and no-data dialogs by their abstract classes until the program ends.
+    const reportengine::EngineDialogFormsRegistration engineDialogs;
+    // Banded reports preview in the program's own window, in place of the engine's, until the program ends.
+    const RBPrintPreviewRegistration previewWindow;
     // The version keys come first: every reader and writer of per-user settings goes through them.
     CreateVersionHistory();
 

@@ -121,6 +121,8 @@ void ExpectTextsWhole(const QWidget& window) {
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         // Only the program's controls: a memo's viewport and scroll bars are checked with the memo.
         if (!dynamic_cast<TControl*>(widget) || !widget->isVisibleTo(&window)) continue;
+        // A control of no size (a preview's focus holder) shows nothing and covers nothing.
+        if (widget->geometry().isEmpty()) continue;
         const QString where = window.objectName() + u'.' + widget->objectName();
         if (QWidget* parent = widget->parentWidget()) {
             EXPECT_TRUE(parent->rect().contains(widget->geometry()))

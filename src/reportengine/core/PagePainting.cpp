@@ -16,8 +16,6 @@ namespace reportengine {
 
 namespace {
 
-constexpr quint32 kWhite = 0xFFFFFF;
-
 int PrinterPixelsFromScreen(int screenPixels, int axis, const PaintSurface& surface) {
     return int(ScreenPixelsToUnits(screenPixels, utPrinterPixels, axis, &surface));
 }
@@ -47,9 +45,7 @@ void PaintText(PaintSurface& surface, TppDrawText& text) {
     if (text.AutoSize) box = AutoSizedBox(text, box, WidestLine(lines, metrics, stops));
     if (!text.Transparent) painter.fillRect(box, PaintColour(text.Color));
 
-    quint32 colour = text.Font.Color;
-    if (!surface.Colour && colour != kWhite) colour = 0;
-    painter.setPen(PaintColour(colour));
+    painter.setPen(PaintColour(PrintableColour(text.Font.Color, surface.Colour)));
     int offset = 0;
     for (const QString& line : lines) {
         PaintTextLine(painter, text, metrics, QRect(QPoint(box.left(), box.top() + offset), box.bottomRight()), line,

@@ -32,6 +32,11 @@ private:
 // Colours are stored blue-green-red, low byte red.
 QColor PaintColour(quint32 colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
 
+quint32 PrintableColour(quint32 colour, bool colourDevice) {
+    constexpr quint32 kWhite = 0xFFFFFF;
+    return colourDevice || colour == kWhite ? colour : 0;
+}
+
 int RoundHalfEven(double value) { return int(std::nearbyint(value)); }
 
 Qt::PenStyle PaintPenStyle(TppPenStyle style) {

@@ -16,6 +16,8 @@ namespace reportengine {
 
 // Colours are stored blue-green-red, low byte red.
 QColor PaintColour(quint32 colour);
+// A text colour as a device prints it: without colour, anything but white prints black.
+quint32 PrintableColour(quint32 colour, bool colourDevice);
 int RoundHalfEven(double value);
 Qt::PenStyle PaintPenStyle(TppPenStyle style);
 Qt::BrushStyle PaintBrushStyle(TppBrushStyle style);

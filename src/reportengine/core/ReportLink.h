@@ -41,6 +41,8 @@ public:
     virtual int AbsolutePageNo() const = 0;
     virtual TppPage* EnginePage() = 0;
     virtual TppGroup* KeepTogetherGroup() const = 0;
+    // The engine as a sender of generation events (record changes); none while the report has no engine.
+    virtual TppCommunicator* EngineCommunicator() const { return nullptr; }
 
 protected:
     ~ReportLink() = default;

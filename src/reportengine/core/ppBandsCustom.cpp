@@ -4,6 +4,7 @@
 #include "reportengine/core/ppClass.h"
 #include "reportengine/core/ppEngine.h"
 #include "reportengine/core/ppReport.h"
+#include "reportengine/core/ppStrtch.h"
 #include "reportengine/core/ppTypesTexts.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@ reportengine::ContainerGeneration TppCustomBand::GetContainerGeneration() const 
     state.PartialAdjustment = PartialAdjustment;
     state.SpaceUsed = SpaceUsed;
     state.DesignHeight = mmHeight();
+    state.MaxStretchable = MaxStretchable;
     state.Dynamic = PrintHeight() == phDynamic;
     state.OverFlow = OverFlow;
     const TppEngine* engine = Engine();
@@ -51,6 +53,14 @@ reportengine::ContainerGeneration TppCustomBand::GetContainerGeneration() const 
 }
 
 // ---- the object lists
+
+TppComponent* TppCustomBand::CurrentObject() const {
+    if (!Report() || !Report()->MainReportPrinting()) return nullptr;
+    if (ObjectListIndex < 0 || ObjectListIndex >= static_cast<int>(objectLists_.size())) return nullptr;
+    const std::vector<TppComponent*>& list = objectLists_[static_cast<size_t>(ObjectListIndex)];
+    return ObjectIndex >= 0 && ObjectIndex < static_cast<int>(list.size()) ? list[static_cast<size_t>(ObjectIndex)]
+                                                                           : nullptr;
+}
 
 void TppCustomBand::ResetObjects() {
     TppBand::ResetObjects();
@@ -63,18 +73,26 @@ void TppCustomBand::ResetObjects() {
 }
 
 void TppCustomBand::BuildObjectLists() {
-    std::vector<TppComponent*> statics, stretchWithParent, shiftWithParent;
+    std::array<std::vector<TppComponent*>, kObjectListKinds> lists;
     for (int i = 0; i < GetObjectCount(); ++i) {
         TppComponent* component = GetObjects(i);
-        // A region generates its own members.
+        component->ZOrder = i;
+        // A region generates its own members, an anchor the components shifted relative to it.
         if (component->Region()) continue;
-        if (component->StretchWithParent()) stretchWithParent.push_back(component);
-        else if (component->ShiftWithParent()) shiftWithParent.push_back(component);
-        else statics.push_back(component);
+        const auto* stretchable = dynamic_cast<const TppStretchable*>(component);
+        if (stretchable && stretchable->ShiftRelativeTo()) continue;
+        if (stretchable && stretchable->Stretch()) lists[kStretchers].push_back(component);
+        else if (component->StretchWithParent()) lists[kStretchWithParent].push_back(component);
+        else if (component->ShiftWithParent()) lists[kShiftWithParent].push_back(component);
+        else lists[kStatics].push_back(component);
     }
     objectLists_.clear();
-    for (auto* list : {&statics, &stretchWithParent, &shiftWithParent})
-        if (!list->empty()) objectLists_.push_back(std::move(*list));
+    objectListKinds_.clear();
+    for (int kind = 0; kind < kObjectListKinds; ++kind) {
+        if (lists[static_cast<size_t>(kind)].empty()) continue;
+        objectLists_.push_back(std::move(lists[static_cast<size_t>(kind)]));
+        objectListKinds_.push_back(kind);
+    }
 }
 
 // ---- the pass loop
@@ -95,6 +113,8 @@ void TppCustomBand::Generate() {
     SpaceUsed = 0;
     while (!PassesDone(*engine)) {
         AllObjectsPrinted = true;
+        MaxStretchable = nullptr;
+        objectOverFlow_ = false;
         savedObject_ = false;
         savedList_ = false;
         printQueue_.clear();
@@ -157,6 +177,7 @@ void TppCustomBand::PlaceAt(qint32 left, qint32 top, qint32 right, qint32 bottom
     PrintRight = right;
     PrintBottom = bottom;
     CurrentPosition = top;
+    MaxStretchablePosition = 0;
     workingPartialAdjustment_ = PartialAdjustment;
 }
 
@@ -190,16 +211,19 @@ void TppCustomBand::AdvancePrintPosition() {
 // ---- generating the components
 
 void TppCustomBand::GenerateObjects() {
+    // Static components repeat on the page an overflowing component continues on.
+    const bool staticsFirst = !objectListKinds_.empty() && objectListKinds_.front() == kStatics;
+    if (OverFlow && staticsFirst && ObjectListIndex != 0 && !PartialGeneration) GenerateList(0, 0);
     for (size_t list = static_cast<size_t>(ObjectListIndex); list < objectLists_.size(); ++list) {
         GenerateList(list, list == static_cast<size_t>(ObjectListIndex) ? ObjectIndex : 0);
         if (!AllObjectsPrinted && !savedList_) {
             ObjectListIndex = static_cast<int>(list);
             savedList_ = true;
         }
+        if (CustomReport()) CustomReport()->ProcessMessages();
     }
-    // Only stretching components overflow; none of these do.
-    OverFlow = false;
-    PartialGeneration = !AllObjectsPrinted;
+    OverFlow = objectOverFlow_ && !printQueue_.empty();
+    PartialGeneration = !AllObjectsPrinted && !OverFlow;
     PartialAdjustment = workingPartialAdjustment_;
     if (PartialGeneration && printQueue_.empty()) PartialAdjustment = 0;
     if (AllObjectsPrinted) {
@@ -207,7 +231,7 @@ void TppCustomBand::GenerateObjects() {
         ObjectListIndex = 0;
         ObjectIndex = 0;
     }
-    if (PartialGeneration) OutOfSpace = true;
+    if (PartialGeneration || OverFlow) OutOfSpace = true;
 }
 
 void TppCustomBand::GenerateList(size_t list, int start) {
@@ -216,19 +240,28 @@ void TppCustomBand::GenerateList(size_t list, int start) {
     const bool dynamic = PrintHeight() == phDynamic;
     for (size_t i = static_cast<size_t>(start); i < components.size() && !GenerationComplete; ++i) {
         TppComponent* component = components[i];
+        auto* stretchable = dynamic_cast<TppStretchable*>(component);
         component->Print();
-        if (component->SpaceUsed() > 0) printQueue_[component->IndexInBand()] = component;
+        if (component->SpaceUsed() > 0) printQueue_[component->ZOrder] = component;
         if (!component->GenerationComplete()) {
             if (!savedObject_) {
                 ObjectIndex = static_cast<int>(i);
                 savedObject_ = true;
+                objectOverFlow_ = stretchable && stretchable->Stretch();
                 AllObjectsPrinted = false;
             }
             if (workingPartialAdjustment_ == 0) workingPartialAdjustment_ = mmHeight();
             workingPartialAdjustment_ = std::min(workingPartialAdjustment_, component->mmTop());
         }
-        if (dynamic && component->SpaceUsed() > 0)
-            CumulativeCurrentPosition = std::max(CumulativeCurrentPosition, component->PrintPosition.Bottom);
+        if (dynamic) {
+            if (stretchable && !MaxStretchable) MaxStretchable = stretchable;
+            const qint32 bottom = component->PrintPosition.Top + component->SpaceUsed();
+            if (component->SpaceUsed() > 0 && bottom > CumulativeCurrentPosition) CumulativeCurrentPosition = bottom;
+            if (stretchable && component->SpaceUsed() > 0 && bottom > MaxStretchablePosition) {
+                MaxStretchablePosition = bottom;
+                MaxStretchable = stretchable;
+            }
+        }
         if (CustomReport()) CustomReport()->ProcessMessages();
     }
     if (CumulativeCurrentPosition > CurrentPosition) {

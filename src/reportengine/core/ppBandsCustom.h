@@ -5,11 +5,13 @@
 #include "reportengine/core/ppBands.h"
 #include "reportengine/core/ppCtrls.h"
 
+#include <array>
 #include <map>
 #include <vector>
 
 class TppCustomReport;
 class TppEngine;
+class TppStretchable;
 
 class TppCustomBand : public TppBand, public reportengine::GenerationContainer {
     REPORTENGINE_CLASS(TppCustomBand)
@@ -44,13 +46,21 @@ public:
     qint32 PartialAdjustment = 0;
     int ObjectListIndex = 0;
     int ObjectIndex = 0;
+    // The stretchable reaching lowest in this pass, and its bottom.
+    TppStretchable* MaxStretchable = nullptr;
+    qint32 MaxStretchablePosition = 0;
     qint32 PrintLeft = 0, PrintTop = 0, PrintRight = 0, PrintBottom = 0;
+
+    // The component at the resume point while the report prints; none otherwise.
+    TppComponent* CurrentObject() const;
 
     // The report's engine; none while the band has no report that generates.
     TppEngine* Engine() const;
     TppCustomReport* CustomReport() const;
 
 protected:
+    // A band engine runs the band's own steps where it does not replace them.
+    friend class TppBandEngine;
     ~TppCustomBand() override;
 
     // The per-page record: the resume point and the continuation flags, then a flag and a value the kinds use.
@@ -93,10 +103,14 @@ private:
     void GenerateList(size_t list, int start);
     void DrawPrintQueue(TppPage* page);
 
-    // Statics, then stretch-with-parent, then shift-with-parent components; empty lists are left out.
+    // Statics, stretchers, stretch-with-parent, then shift-with-parent components; empty lists are left out, so
+    // each list's kind is kept beside it.
+    enum ObjectListKind : int { kStatics, kStretchers, kStretchWithParent, kShiftWithParent, kObjectListKinds };
     std::vector<std::vector<TppComponent*>> objectLists_;
+    std::vector<int> objectListKinds_;
     std::map<int, TppComponent*> printQueue_;
     qint32 workingPartialAdjustment_ = 0;
     bool savedObject_ = false;
     bool savedList_ = false;
+    bool objectOverFlow_ = false;
 };

@@ -4,7 +4,10 @@
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppEngine.h"
+#include "reportengine/core/ppRTTI.h"
 #include "reportengine/core/ppReport.h"
+#include "reportengine/core/ppTypesTexts.h"
+#include "reportengine/core/ppUtils.h"
 
 #include <cstring>
 
@@ -13,15 +16,91 @@ using reportengine::EngineComponent;
 
 namespace {
 
-// A creatable kind registered by name for streaming.
+// A creatable kind registered by name for streaming, with the properties publish gives it.
 template <class Kind>
-const EngineClass& BandKindClass(const char* name, const EngineClass& parent) {
+const EngineClass& BandKindClass(const char* name, const EngineClass& parent,
+                                 void (*publish)(reportengine::ClassBuilder<Kind>&)) {
     static const EngineClass& cls = [&]() -> const EngineClass& {
         static EngineClass info(QString::fromLatin1(name), &parent);
-        reportengine::ClassBuilder<Kind>(info).Creatable();
+        reportengine::ClassBuilder<Kind> builder(info);
+        builder.Creatable();
+        publish(builder);
         return info;
     }();
     return cls;
+}
+
+// BottomOffset and PrintPosition travel as the band's lengths in thousandths of a millimetre.
+template <class Kind>
+void PublishPlacement(reportengine::ClassBuilder<Kind>& builder) {
+    builder.Property(QStringLiteral("BottomOffset"), &TppBand::BottomOffset, &TppBand::SetBottomOffset)
+        .NotStored()
+        .Property(QStringLiteral("PrintPosition"), &TppBand::PrintPosition, &TppBand::SetPrintPosition)
+        .NotStored();
+}
+
+template <class Kind>
+void PublishPrintHeight(reportengine::ClassBuilder<Kind>& builder) {
+    builder
+        .EnumProperty(QStringLiteral("PrintHeight"),
+                      reportengine::EngineEnumType<TppPrintHeightType>("TppPrintHeightType"), &TppBand::PrintHeight,
+                      &TppBand::SetPrintHeight)
+        .Default(phStatic);
+}
+
+template <class Kind>
+void PublishPageRules(reportengine::ClassBuilder<Kind>& builder) {
+    builder.Property(QStringLiteral("PrintOnFirstPage"), &Kind::PrintOnFirstPage, &Kind::SetPrintOnFirstPage)
+        .Default(1)
+        .Property(QStringLiteral("PrintOnLastPage"), &Kind::PrintOnLastPage, &Kind::SetPrintOnLastPage)
+        .Default(1);
+}
+
+template <class Kind>
+void PublishPlacedBand(reportengine::ClassBuilder<Kind>& builder) {
+    PublishPlacement(builder);
+    PublishPrintHeight(builder);
+}
+
+template <class Kind>
+void PublishReportBand(reportengine::ClassBuilder<Kind>& builder) {
+    PublishPlacedBand(builder);
+    builder.Property(QStringLiteral("NewPage"), &Kind::NewPage, &Kind::SetNewPage).Default(0);
+}
+
+void PublishHeader(reportengine::ClassBuilder<TppHeaderBand>& builder) {
+    PublishPlacedBand(builder);
+    PublishPageRules(builder);
+}
+
+void PublishFooter(reportengine::ClassBuilder<TppFooterBand>& builder) {
+    PublishPrintHeight(builder);
+    PublishPageRules(builder);
+}
+
+void PublishDetail(reportengine::ClassBuilder<TppDetailBand>& builder) {
+    builder
+        .Property(QStringLiteral("BandsPerRecord"), &TppDetailBand::BandsPerRecord, &TppDetailBand::SetBandsPerRecord)
+        .Default(1)
+        .EnumProperty(QStringLiteral("ColumnTraversal"),
+                      reportengine::EngineEnumType<TppColumnTraversalType>("TppColumnTraversalType"),
+                      &TppDetailBand::ColumnTraversal, &TppDetailBand::SetColumnTraversal)
+        .Default(ctTopToBottom)
+        .Property(QStringLiteral("PrintCount"), &TppBand::PrintCount, &TppBand::SetPrintCount)
+        .Default(0);
+    PublishPlacedBand(builder);
+}
+
+void PublishPageStyle(reportengine::ClassBuilder<TppPageStyle>& builder) {
+    builder
+        .EnumProperty(QStringLiteral("PageSetting"),
+                      reportengine::EngineEnumType<TppPageSettingType>("TppPageSettingType"),
+                      &TppPageStyle::PageSetting, &TppPageStyle::SetPageSetting)
+        .Default(psAll)
+        .Property(QStringLiteral("SinglePage"), &TppPageStyle::SinglePage, &TppPageStyle::SetSinglePage)
+        .Property(QStringLiteral("StartPage"), &TppPageStyle::StartPage, &TppPageStyle::SetStartPage)
+        .Property(QStringLiteral("EndPage"), &TppPageStyle::EndPage, &TppPageStyle::SetEndPage)
+        .Property(QStringLiteral("ValidPages"), &TppPageStyle::ValidPages, &TppPageStyle::SetValidPages);
 }
 
 struct BandKindRegistration {
@@ -41,6 +120,19 @@ struct BandKindRegistration {
 };
 
 const BandKindRegistration bandKindRegistration;
+
+const reportengine::EnumTypeInfo& ColumnTraversalTypeInfo() {
+    static const reportengine::EnumTypeInfo info{QStringLiteral("TppColumnTraversalType"),
+                                                 reportengine::EnumNames<TppColumnTraversalType>()};
+    return info;
+}
+
+// The band unit's enumerated type, found by name.
+struct ColumnTraversalRegistration {
+    ColumnTraversalRegistration() { RegisterEnumType(ColumnTraversalTypeInfo().name, ColumnTraversalTypeInfo()); }
+    ~ColumnTraversalRegistration() { UnregisterEnumType(ColumnTraversalTypeInfo().name); }
+};
+const ColumnTraversalRegistration columnTraversalRegistration;
 
 }  // namespace
 
@@ -65,34 +157,39 @@ const EngineClass& TppGroupBand::StaticClass() {
 }
 
 const EngineClass& TppHeaderBand::StaticClass() {
-    return BandKindClass<TppHeaderBand>("TppHeaderBand", TppPageBand::StaticClass());
+    return BandKindClass<TppHeaderBand>("TppHeaderBand", TppPageBand::StaticClass(), &PublishHeader);
 }
 const EngineClass& TppFooterBand::StaticClass() {
-    return BandKindClass<TppFooterBand>("TppFooterBand", TppPageBand::StaticClass());
+    return BandKindClass<TppFooterBand>("TppFooterBand", TppPageBand::StaticClass(), &PublishFooter);
 }
 const EngineClass& TppTitleBand::StaticClass() {
-    return BandKindClass<TppTitleBand>("TppTitleBand", TppReportBand::StaticClass());
+    return BandKindClass<TppTitleBand>("TppTitleBand", TppReportBand::StaticClass(), &PublishReportBand<TppTitleBand>);
 }
 const EngineClass& TppSummaryBand::StaticClass() {
-    return BandKindClass<TppSummaryBand>("TppSummaryBand", TppReportBand::StaticClass());
+    return BandKindClass<TppSummaryBand>("TppSummaryBand", TppReportBand::StaticClass(),
+                                         &PublishReportBand<TppSummaryBand>);
 }
 const EngineClass& TppColumnHeaderBand::StaticClass() {
-    return BandKindClass<TppColumnHeaderBand>("TppColumnHeaderBand", TppBasicBand::StaticClass());
+    return BandKindClass<TppColumnHeaderBand>("TppColumnHeaderBand", TppBasicBand::StaticClass(),
+                                              &PublishPlacedBand<TppColumnHeaderBand>);
 }
 const EngineClass& TppColumnFooterBand::StaticClass() {
-    return BandKindClass<TppColumnFooterBand>("TppColumnFooterBand", TppBasicBand::StaticClass());
+    return BandKindClass<TppColumnFooterBand>("TppColumnFooterBand", TppBasicBand::StaticClass(),
+                                              &PublishPrintHeight<TppColumnFooterBand>);
 }
 const EngineClass& TppDetailBand::StaticClass() {
-    return BandKindClass<TppDetailBand>("TppDetailBand", TppBasicBand::StaticClass());
+    return BandKindClass<TppDetailBand>("TppDetailBand", TppBasicBand::StaticClass(), &PublishDetail);
 }
 const EngineClass& TppPageStyle::StaticClass() {
-    return BandKindClass<TppPageStyle>("TppPageStyle", TppBasicBand::StaticClass());
+    return BandKindClass<TppPageStyle>("TppPageStyle", TppBasicBand::StaticClass(), &PublishPageStyle);
 }
 const EngineClass& TppGroupHeaderBand::StaticClass() {
-    return BandKindClass<TppGroupHeaderBand>("TppGroupHeaderBand", TppGroupBand::StaticClass());
+    return BandKindClass<TppGroupHeaderBand>("TppGroupHeaderBand", TppGroupBand::StaticClass(),
+                                             &PublishPlacedBand<TppGroupHeaderBand>);
 }
 const EngineClass& TppGroupFooterBand::StaticClass() {
-    return BandKindClass<TppGroupFooterBand>("TppGroupFooterBand", TppGroupBand::StaticClass());
+    return BandKindClass<TppGroupFooterBand>("TppGroupFooterBand", TppGroupBand::StaticClass(),
+                                             &PublishPlacedBand<TppGroupFooterBand>);
 }
 
 // ---- kinds
@@ -157,6 +254,64 @@ bool TppPageStyle::GetBandType(TppBandType& aType) const {
     return true;
 }
 
+// ---- the page style's pages
+
+TppPageStyle::TppPageStyle(EngineComponent* owner) : TppBasicBand(owner) {}
+
+bool TppPageStyle::ReportPrinting() const { return Report() && Report()->MainReportPrinting(); }
+
+template <class T>
+void TppPageStyle::Change(T& field, const T& value) {
+    if (ReportPrinting() || field == value) return;
+    field = value;
+    PropertyChange();
+    ResetReportGeneration();
+}
+
+void TppPageStyle::SetPageSetting(TppPageSettingType value) { Change(pageSetting_, value); }
+void TppPageStyle::SetSinglePage(int value) { Change(singlePage_, value); }
+void TppPageStyle::SetStartPage(int value) { Change(startPage_, value); }
+void TppPageStyle::SetEndPage(int value) { Change(endPage_, value); }
+
+void TppPageStyle::SetPageList(const TStrings& value) {
+    if (ReportPrinting() || pageList_.Text() == value.Text()) return;
+    pageList_.Assign(value);
+    PropertyChange();
+    ResetReportGeneration();
+}
+
+void TppPageStyle::SetValidPages(const QString& value) {
+    if (ReportPrinting() || value == validPages_) return;
+    validPages_ = value;
+    ParsePageList(value, pageList_, false);
+    pageSetting_ = psPageList;
+    PropertyChange();
+    ResetReportGeneration();
+}
+
+bool TppPageStyle::IsPageSelected(int aPageNo) const {
+    switch (pageSetting_) {
+        case psAll: return Visible();
+        case psPageList: return pageList_.IndexOf(QStringLiteral("%1").arg(aPageNo, 8)) >= 0;
+        case psSinglePage: return aPageNo == singlePage_;
+        case psFirstPage: return aPageNo == 1;
+        case psLastPage: {
+            const TppEngine* engine = Engine();
+            return engine && engine->FirstPassComplete() && aPageNo == engine->AbsolutePageCount;
+        }
+        case psPageRange: return startPage_ <= aPageNo && aPageNo <= endPage_;
+    }
+    return false;
+}
+
+void TppPageStyle::StartPass() {
+    TppCustomReport* mainReport = CustomReport()->GetMainReport();
+    visibleBeforePass_ = Visible();
+    const bool selected = IsPageSelected(mainReport->Engine()->AbsolutePageNo);
+    if (selected != Visible()) SetVisible(selected);
+    TppBasicBand::StartPass();
+}
+
 // ---- the detail band
 
 TppDetailBand::TppDetailBand(EngineComponent* owner) : TppBasicBand(owner) {
@@ -166,6 +321,7 @@ TppDetailBand::TppDetailBand(EngineComponent* owner) : TppBasicBand(owner) {
 }
 
 void TppDetailBand::Dismantle() {
+    bandEngine_.reset();
     SetDataPipeline(nullptr);
     TppBasicBand::Dismantle();
 }
@@ -182,10 +338,23 @@ TppDataPipeline* TppDetailBand::GetDataPipeline() const {
 void TppDetailBand::SetDataPipeline(TppDataPipeline* value) {
     if (value && Report() && value == Report()->ReportDataPipeline()) return;
     if (value == dataPipeline_) return;
-    if (dataPipeline_) UnlinkNotify(dataPipeline_);
+    TppDataPipeline* old = dataPipeline_;
+    if (old) UnlinkNotify(old);
     dataPipeline_ = value;
     if (dataPipeline_) LinkNotify(dataPipeline_);
+    if (ComponentState() & (reportengine::csReading | reportengine::csLoading)) return;
+    DataPipelineName = value ? value->Name() : QString();
     ResetReportGeneration();
+    // The band's data-aware components follow it to the new pipeline.
+    for (int i = 0; i < GetObjectCount(); ++i) {
+        TppComponent* component = GetObjects(i);
+        if (!component->IsDataAware() || !component->ParentDataPipeline()) continue;
+        TppDataPipeline* own = component->DataPipeline();
+        const bool takes =
+            own ? own == old
+                : component->DataField().isEmpty() || (value && value->GetFieldIndex(component->DataField()) >= 0);
+        if (takes) component->SetDataPipeline(value);
+    }
 }
 
 void TppDetailBand::SetBandsPerRecord(int value) {
@@ -196,7 +365,11 @@ void TppDetailBand::SetBandsPerRecord(int value) {
 void TppDetailBand::Notify(TppCommunicator* aCommunicator, int aOperation) {
     TppBasicBand::Notify(aCommunicator, aOperation);
     if (aCommunicator != dataPipeline_) return;
-    if (aOperation == reportengine::kNotifyDestroying) dataPipeline_ = nullptr;
+    if (aOperation == reportengine::kNotifyDestroying) {
+        // Pages generated from the pipeline cannot be generated again.
+        if (TppCustomReport* report = CustomReport()) report->DumpCaches();
+        dataPipeline_ = nullptr;
+    }
     if (aOperation == reportengine::kNotifyDestroying || aOperation == reportengine::kNotifyDataChanged)
         ResetReportGeneration();
 }
@@ -208,6 +381,15 @@ TppGroupBand::TppGroupBand(EngineComponent* owner) : TppCustomBand(owner) { Setm
 void TppGroupBand::Dismantle() {
     SetGroup(nullptr);
     TppCustomBand::Dismantle();
+}
+
+QString TppGroupBand::GetDescription() const {
+    if (!group_ || !Report()) return QString();
+    QString breakName = group_->BreakName();
+    if (auto* pipeline = dynamic_cast<TppCustomDataPipeline*>(group_->DataPipeline()); pipeline && !breakName.isEmpty())
+        breakName = pipeline->GetFieldAlias(breakName);
+    if (breakName.isEmpty()) breakName = EngineText(group_->BreakType() == btCustomField ? 300 : 301);
+    return EngineText(CaptionTextId()) + QStringLiteral("[%1]: ").arg(Report()->IndexOfGroup(group_)) + breakName;
 }
 
 void TppGroupBand::Notify(TppCommunicator* aCommunicator, int aOperation) {
@@ -300,6 +482,8 @@ void TppPageStyle::PositionBand() {
 
 void TppPageStyle::EndPass() {
     TppBasicBand::EndPass();
+    // The page's selection is no setting of the band: a page left out must not hide it on every later run.
+    if (Visible() != visibleBeforePass_) SetVisible(visibleBeforePass_);
     if (!OverFlow) GenerationComplete = true;
     TppEngine* engine = Engine();
     engine->SpaceUsed = PrintBottom;
@@ -330,7 +514,14 @@ void TppTitleBand::FinishGenerate() {
     }
 }
 
-void TppSummaryBand::PrepareGenerate() { Engine()->IncludeRunFlags(reportengine::kRunSummaryPrinting); }
+void TppSummaryBand::PrepareGenerate() {
+    TppEngine* engine = Engine();
+    engine->IncludeRunFlags(reportengine::kRunSummaryPrinting);
+    // The summary belongs to the last group occurrence, not to a new one.
+    TppGroup* controlGroup = engine->ControlGroup();
+    if (!(NewPage() && AlreadyPageBreak) && controlGroup && !OverFlow && !PartialGeneration)
+        controlGroup->SetBreakNo(controlGroup->BreakNo() - 1);
+}
 
 void TppSummaryBand::PositionBand() {
     if (NewPage() && !AlreadyPageBreak) {
@@ -339,6 +530,18 @@ void TppSummaryBand::PositionBand() {
         if (Visible()) OutOfSpace = true;
         return;
     }
+    TppEngine* engine = Engine();
+    const auto* detail = dynamic_cast<const TppDetailBand*>(CustomReport()->GetBand(TppBandType::Detail));
+    if (Report()->ReportColumns() > 1 && detail) {
+        const qint32 leftMargin = Report()->ReportPageDef().mmMarginLeft;
+        if (detail->ColumnTraversal() == ctLeftToRight) {
+            engine->SetPrintRect(leftMargin, engine->PrintTop, engine->PrintRight, engine->PrintBottom);
+        } else if (engine->PrintLeft != leftMargin) {
+            // Below the columns, across the page: only once the last column ended.
+            OutOfSpace = true;
+            return;
+        }
+    }
     TppReportBand::PositionBand();
 }
 
@@ -346,67 +549,48 @@ void TppSummaryBand::PageEnded() {
     if (TppEngine* engine = Engine()) engine->ExcludeRunFlags(reportengine::kRunSummaryPrinting);
 }
 
-// ---- the detail band: a record a pass
+// ---- the detail band: its band engine
+
+TppDetailBand::~TppDetailBand() = default;
+
+int TppDetailBand::BandsPerRecordCount() const { return bandEngine_ ? bandEngine_->BandsPerRecordCount : 0; }
+
+void TppDetailBand::SetColumnTraversal(TppColumnTraversalType value) {
+    columnTraversal_ = value;
+    ResetReportGeneration();
+    if (value == ctLeftToRight && PrintHeight() == phDynamic) TppBasicBand::SetPrintHeight(phStatic);
+}
+
+void TppDetailBand::SetPrintHeight(TppPrintHeightType value) {
+    if (value == phDynamic && columnTraversal_ == ctLeftToRight) return;
+    TppBasicBand::SetPrintHeight(value);
+}
 
 void TppDetailBand::ResetObjects() {
-    TppBasicBand::ResetObjects();
-    bandsPerRecordCount_ = 1;
+    const bool horizontal = columnTraversal_ == ctLeftToRight && Report() && Report()->ReportColumns() >= 2;
+    bandEngine_.reset(horizontal ? static_cast<TppDetailBandEngine*>(new TppHorizontalBandEngine())
+                                 : new TppVerticalBandEngine());
+    bandEngine_->SetBand(this);
+    bandEngine_->ResetObjects();
 }
 
-void TppDetailBand::StartPass() {
-    DoBeforePrint();
-    if (!Visible()) Engine()->CatchUpRecord();
-    for (int i = 0; i < GetObjectCount(); ++i) GetObjects(i)->InitGeneration();
+void TppDetailBand::Generate() {
+    if (bandEngine_) bandEngine_->Generate();
 }
 
-void TppDetailBand::BeforeGenerateObjects() {
-    Engine()->CatchUpRecord();
-    DoBeforeGenerate();
-}
-
-void TppDetailBand::ApplyPrintPosition() {
-    if (!Engine()->FirstDetailPrinted()) TppBasicBand::ApplyPrintPosition();
-}
-
-void TppDetailBand::AfterGenerateObjects() {
-    TppEngine* engine = Engine();
-    if (!OverFlow && engine->AllDataTraversed()) GenerationComplete = true;
-    engine->SetFirstDetailPrinted(true);
-    if (!engine->HasPageContent()) engine->SetHasPageContent(true);
-    DoAfterGenerate();
-}
-
-void TppDetailBand::EndPass() {
-    TppBasicBand::EndPass();
-    TppEngine* engine = Engine();
-    if (!OverFlow && !OutOfSpace) {
-        if (bandsPerRecordCount_ < bandsPerRecord_) {
-            ++bandsPerRecordCount_;
-        } else {
-            engine->StepToNextRecord();
-            bandsPerRecordCount_ = 1;
-        }
-        if (engine->AllDataTraversed() || engine->HasPhase(reportengine::kPhaseGroupFooter)) GenerationComplete = true;
-    }
-    if (GenerationComplete) return;
-    if (!OverFlow && CustomReport()->AutoStop && Count == 1) {
-        GenerationComplete = true;
-        engine->MarkDataExhausted();
-    } else if (PrintTimes() == 3 && Count == PrintCount()) {
-        // The page ends after PrintCount detail bands.
-        OutOfSpace = true;
-    }
+void TppDetailBand::PageEnded() {
+    if (bandEngine_) bandEngine_->PageEnded();
 }
 
 void TppDetailBand::SaveKindState(CacheRecord& record) const {
-    const qint32 count = bandsPerRecordCount_;
+    const qint32 count = BandsPerRecordCount();
     std::memcpy(record.kindExtra, &count, sizeof count);
 }
 
 void TppDetailBand::RestoreKindState(const CacheRecord& record) {
     qint32 count = 1;
     std::memcpy(&count, record.kindExtra, sizeof count);
-    bandsPerRecordCount_ = count;
+    if (bandEngine_) bandEngine_->BandsPerRecordCount = count;
 }
 
 // ---- group bands
@@ -431,8 +615,14 @@ void TppGroupHeaderBand::PrepareGenerate() {
         return;
     }
     if (Generation) group->SaveKeepTogetherState();
-    const bool reprint = !Generation && engine->HasPhase(reportengine::kPhasePageHeader) &&
-                         group->ReprintOnSubsequentPage() && engine->AbsolutePageNo >= group->FirstPageNo();
+    const bool pageReprint = engine->HasPhase(reportengine::kPhasePageHeader) && group->ReprintOnSubsequentPage() &&
+                             engine->AbsolutePageNo >= group->FirstPageNo();
+    const bool laterColumn =
+        engine->AbsolutePageNo > group->FirstPageNo() ||
+        (engine->AbsolutePageNo == group->FirstPageNo() && engine->CurrentColumn > group->FirstColumn());
+    const bool columnReprint =
+        engine->HasPhase(reportengine::kPhaseColumnHeader) && group->ReprintOnSubsequentColumn() && laterColumn;
+    const bool reprint = !Generation && (pageReprint || columnReprint);
     bool prints = reprint;
     if (!reprint)
         prints = !engine->HasRunFlag(reportengine::kRunTitlePrinting | reportengine::kRunSummaryPrinting) &&
@@ -444,18 +634,27 @@ void TppGroupHeaderBand::PositionBand() {
     TppGroupBand::PositionBand();
     TppEngine* engine = Engine();
     TppGroup* group = Group();
-    if (!OutOfSpace && !AlreadyPageBreak) {
-        const bool forced = Generation && group->NewPage();
-        const qint32 threshold = group->mmNewPageThreshold();
-        if (forced || (threshold > 0 && PageBottom - StartingPosition < threshold)) {
-            AlreadyPageBreak = true;
-            OutOfSpace = true;
-        }
-    }
+    if (!OutOfSpace && !AlreadyPageBreak) CheckForcedBreaks();
     if (!OutOfSpace && (Generation || engine->HasPhase(reportengine::kPhaseTitle)) && !OverFlow) {
         group->SetFirstPageNo(engine->AbsolutePageNo);
+        group->SetFirstColumn(engine->CurrentColumn);
         engine->CatchUpRecord();
     }
+}
+
+void TppGroupHeaderBand::CheckForcedBreaks() {
+    const TppGroup* group = Group();
+    const bool columns = Report()->ReportColumns() > 1;
+    const qint32 roomLeft = PageBottom - StartingPosition;
+    const auto breakBefore = [this](bool& already) {
+        already = true;
+        OutOfSpace = true;
+    };
+    if (columns && AlreadyColumnBreak) return;
+    if (columns && Generation && group->NewColumn()) breakBefore(AlreadyColumnBreak);
+    else if (Generation && group->NewPage()) breakBefore(AlreadyPageBreak);
+    else if (columns && roomLeft < group->mmNewColumnThreshold()) breakBefore(AlreadyColumnBreak);
+    else if (roomLeft < group->mmNewPageThreshold()) breakBefore(AlreadyPageBreak);
 }
 
 void TppGroupHeaderBand::StartPass() {

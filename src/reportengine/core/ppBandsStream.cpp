@@ -2,7 +2,10 @@
 // definitions held.
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppBands.h"
+#include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppClass.h"
+#include "reportengine/core/ppDB.h"
+#include "reportengine/core/ppDBList.h"
 #include "reportengine/core/ppUtilsReader.h"
 
 using reportengine::ComponentReader;
@@ -48,4 +51,48 @@ void TppBand::DefineProperties(reportengine::Filer& filer) {
     for (const char* ignored : {"Left", "Top"})
         filer.DefineProperty(
             QLatin1String(ignored), [](ComponentReader& reader) { reader.ReadFloat(); }, nullptr, false);
+}
+
+// ---- the detail band
+
+void TppDetailBand::ReadState(ComponentReader& reader) {
+    // Components on the band resolve the band's pipeline while they load.
+    DataPipelineName = TppHReaderUtils::ReadIdentValue(reader, QStringLiteral("DataPipeline"));
+    TppBasicBand::ReadState(reader);
+}
+
+void TppDetailBand::DefineProperties(reportengine::Filer& filer) {
+    TppBasicBand::DefineProperties(filer);
+    filer.DefineProperty(
+        QStringLiteral("DataSource"), [this](ComponentReader& reader) { DataSource = reader.ReadIdent(); }, nullptr,
+        false);
+    filer.DefineProperty(
+        QStringLiteral("NoRecordsAction"), [](ComponentReader& reader) { reader.ReadIdent(); }, nullptr, false);
+    filer.DefineProperty(
+        QStringLiteral("SkipWhenNoRecords"), [](ComponentReader& reader) { reader.ReadBoolean(); }, nullptr, false);
+    const auto pipelineName = [](const TppDetailBand* band) {
+        return band && band->dataPipeline_ ? band->dataPipeline_->Name() : QString();
+    };
+    const auto* ancestor = dynamic_cast<const TppDetailBand*>(filer.Ancestor());
+    const QString name = pipelineName(this);
+    const bool written =
+        ancestor && ancestor->dataPipeline_ ? name != pipelineName(ancestor) : dataPipeline_ != nullptr;
+    filer.DefineProperty(
+        QStringLiteral("DataPipeline"),
+        [this](ComponentReader& reader) {
+            DataPipelineName = reader.ReadIdent();
+            DataPipelineName = DataPipelineName.mid(DataPipelineName.lastIndexOf(QLatin1Char('.')) + 1);
+        },
+        [name](ComponentWriter& writer) { writer.WriteIdent(name); }, written);
+}
+
+void TppDetailBand::ResolvePipelineReferences(TppDataPipelineList* aList) {
+    if (!dataPipeline_ && !DataPipelineName.isEmpty() && aList)
+        if (TppDataPipeline* pipeline = aList->FindPipeline(DataPipelineName)) SetDataPipeline(pipeline);
+    TppBasicBand::ResolvePipelineReferences(aList);
+}
+
+void TppDetailBand::ReplacePipeline(TppDataPipeline* aNewPipeline, const QString& aOldUserName) {
+    if (dataPipeline_ && dataPipeline_->GetUserName() == aOldUserName) SetDataPipeline(aNewPipeline);
+    TppBasicBand::ReplacePipeline(aNewPipeline, aOldUserName);
 }

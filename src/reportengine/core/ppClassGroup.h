@@ -59,6 +59,7 @@ public:
     bool Breaking() const { return breaking_; }
     void SetBreaking(bool value) { breaking_ = value; }
     int BreakNo() const { return breakNo_; }
+    void SetBreakNo(int value) { breakNo_ = value; }
     void EndBreak();
 
     // ---- the pipeline of the break field
@@ -77,6 +78,7 @@ public:
     int LastPageNo() const { return lastPageNo_; }
     void SetFirstPageNo(int value) { firstPageNo_ = value; }
     int FirstColumn() const { return firstColumn_; }
+    void SetFirstColumn(int value) { firstColumn_ = value; }
     bool IsFirstPage() const;
     int GetPageNo() const;
     int GetPageCount() const { return lastPageNo_ - firstPageNo_ + 1; }

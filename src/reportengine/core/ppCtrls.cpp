@@ -1,6 +1,8 @@
 // TppCustomComponent: the print step and print position of the simple components.
 #include "reportengine/core/ppCtrls.h"
 
+#include "reportengine/core/ppProd.h"
+
 #include <limits>
 
 using reportengine::EngineClass;
@@ -77,6 +79,11 @@ qint32 TppCustomComponent::ShiftedTop(const reportengine::ContainerGeneration& c
         return stretchable->PrintPosition.Top + stretchable->SpaceUsed() +
                (mmTop() - (stretchable->mmTop() + stretchable->mmHeight()));
     return top + container.SpaceUsed - container.DesignHeight;
+}
+
+void TppCustomComponent::ReportPrintFailure(const std::exception& error) const {
+    if (!IsReportPrinting()) return;
+    if (auto* producer = dynamic_cast<TppProducer*>(GetReport()->ReportObject())) producer->HandlePrintException(error);
 }
 
 void TppCustomComponent::SaveToCache(int aPageNo) {

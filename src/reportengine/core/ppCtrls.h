@@ -64,6 +64,9 @@ protected:
     qint32 ShiftedTop(const reportengine::ContainerGeneration& container, qint32 top) const;
     // The container's state; a component outside any generating container counts from the page's top.
     reportengine::ContainerGeneration ContainerState() const;
+    // A failure met while the report prints goes to the report, which ends the job with its reason; outside
+    // printing nothing happens.
+    void ReportPrintFailure(const std::exception& error) const;
 };
 
 class TppCustomText : public TppCustomComponent {

@@ -5,6 +5,10 @@
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppDisplayFormat.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
 
@@ -105,9 +109,12 @@ QVariant TppDBText::GetFieldValue() {
     if (!DataPipeline() || DataField().isEmpty()) return 0;
     try {
         return DataPipeline()->GetFieldValue(DataField());
-    } catch (const EDatabaseError&) {
-    } catch (const EDataError&) {
-    } catch (const EConvertError&) {
+    } catch (const EDatabaseError& error) {
+        ReportPrintFailure(error);
+    } catch (const EDataError& error) {
+        ReportPrintFailure(error);
+    } catch (const EConvertError& error) {
+        ReportPrintFailure(error);
     }
     return 0;
 }
@@ -207,6 +214,9 @@ void TppDBText::SetResetOnCompute() {
 void TppDBText::ResetOverFlow() {
     TppCustomText::ResetOverFlow();
     ClearRepeatState();
+    // Each record change of the run recomputes the value.
+    if (const reportengine::ReportLink* report = GetReport())
+        if (TppCommunicator* engine = report->EngineCommunicator()) engine->AddEventListener(this);
 }
 
 void TppDBText::StartPage() {
@@ -244,8 +254,11 @@ void TppDBText::SaveToCache(int aPageNo) {
 }
 
 void TppDBText::RestoreFromCache(int aPageNo) {
+    // Descendants keep longer records that begin with this one.
+    std::vector<char> buffer(static_cast<size_t>(std::max<int>(CacheRecordSize(), kDBTextRecordSize)));
+    if (RestoreState(aPageNo, buffer.data()) == 0) return;
     DBTextRecord record;
-    if (RestoreState(aPageNo, &record) == 0) return;
+    std::memcpy(&record, buffer.data(), sizeof record);
     SetDrawComponent(record.drawComponent != 0);
     alreadyPrinted_ = record.alreadyPrinted != 0;
     firstPage_ = record.firstPage;

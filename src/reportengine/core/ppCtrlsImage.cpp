@@ -1,8 +1,11 @@
 // TppCustomImage, TppImage, TppDBImage and the graphic kinds.
 #include "reportengine/core/ppCtrlsImage.h"
 
+#include "platform/jpeg/JpegDecoder.h"
 #include "platform/rtl/Streams.h"
 #include "reportengine/core/ppDB.h"
+#include "reportengine/core/ppRTTI.h"
+#include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/core/ppUtils.h"
 
 #include <QFileInfo>
@@ -27,6 +30,10 @@ struct ImageClassRegistration {
 const ImageClassRegistration imageClassRegistration;
 
 constexpr int kDefaultImagePixels = 50;
+constexpr int kTextPictureUnreadable = 290;
+
+// Bytes that the field's graphic kind does not decode.
+TAVORIN_DECLARE_EXCEPTION(EInvalidPicture, Exception)
 
 QImage DecodeWithQt(const QByteArray& bytes, const char* format) { return QImage::fromData(bytes, format); }
 
@@ -39,6 +46,12 @@ struct GraphicClassRegistry {
         Add(QStringLiteral("Icon"), [](const QByteArray& bytes) { return DecodeWithQt(bytes, "ICO"); });
         // Metafiles have no decoder here; their kind is known so that definitions naming it stay valid.
         Add(QStringLiteral("MetaFile"), [](const QByteArray&) { return QImage(); });
+        Add(QStringLiteral("JPEG"), [](const QByteArray& bytes) {
+            QImage image;
+            QString error;
+            jpeg::Decode(bytes, image, error);
+            return image;
+        });
     }
     void Add(const QString& name, reportengine::GraphicDecoder decoder) {
         kinds[name.toLower()] = {name, std::move(decoder)};
@@ -246,7 +259,23 @@ void TppDBImage::SetGraphicType(const QString& value) {
 void TppDBImage::LoadPicture() {
     QImage& picture = Picture();
     picture = QImage();
-    if (!autoDisplay_ || !IsDataAvailable()) return;
+    const bool supplied = static_cast<bool>(OnGetPicture) || HasEventListener(reportengine::kEventGetPicture);
+    if (supplied) {
+        if (OnGetPicture) OnGetPicture(this, &picture);
+        // Listeners reach the picture as a variant they may replace.
+        QVariant value = picture;
+        TraParamList params;
+        params.AddParam(QStringLiteral("aPicture"), reportengine::DataCode::Variant, nullptr,
+                        QStringLiteral("TPicture"), false, true);
+        params.SetParamPointer(0, value);
+        BroadcastEvent(this, reportengine::kEventGetPicture, &params);
+        if (value.canConvert<QImage>()) picture = value.value<QImage>();
+    } else if (autoDisplay_ && IsDataAvailable()) {
+        LoadFieldPicture(picture);
+    }
+}
+
+void TppDBImage::LoadFieldPicture(QImage& picture) {
     TppDataPipeline* pipeline = DataPipeline();
     TppDataType type = dtNotKnown;
     try {
@@ -256,26 +285,34 @@ void TppDBImage::LoadPicture() {
     }
     reportengine::GraphicDecoder decoder;
     if (type == dtBLOB || type == dtMemo || type == dtGraphic) {
-        // A field that cannot be read or decoded leaves the picture empty.
         try {
             TMemoryStream stream;
             pipeline->SaveFieldToStream(DataField(), stream);
-            if (stream.Size() > 0 && reportengine::GraphicClassByName(graphicType_, decoder))
+            if (stream.Size() > 0 && reportengine::GraphicClassByName(graphicType_, decoder)) {
                 picture = decoder(stream.Memory());
+                if (picture.isNull()) throw EInvalidPicture(QStringLiteral("not a picture of its kind"));
+            }
         } catch (const Exception&) {
+            // Outside printing the picture just stays empty.
             picture = QImage();
+            ReportPrintFailure(EPrintError(EngineText(kTextPictureUnreadable)));
         }
     } else if (type == dtString) {
         const QVariant value = pipeline->GetFieldValue(DataField());
         const QString fileName = value.isNull() ? QString() : value.toString();
-        if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
-            const QString suffix = QFileInfo(fileName).suffix().toLower();
-            const QString kind = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")
-                                     ? QStringLiteral("JPEG")
-                                     : QStringLiteral("Bitmap");
+        if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) return;
+        // The file's kind follows its extension, as a picture loaded from a file does.
+        const QString suffix = QFileInfo(fileName).suffix().toLower();
+        const QString kind = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ? QStringLiteral("JPEG")
+                             : suffix == QLatin1String("ico")                                  ? QStringLiteral("Icon")
+                                                              : QStringLiteral("Bitmap");
+        if (!reportengine::GraphicClassByName(kind, decoder)) return;
+        try {
             TMemoryStream stream;
             stream.LoadFromFile(fileName);
-            if (reportengine::GraphicClassByName(kind, decoder)) picture = decoder(stream.Memory());
+            picture = decoder(stream.Memory());
+        } catch (const Exception&) {
+            picture = QImage();
         }
     }
 }

@@ -12,10 +12,13 @@
 
 namespace reportengine {
 
+// The event through which listeners supply a DB image's picture.
+inline constexpr int kEventGetPicture = 69;
+
 // Decodes the bytes of a picture of one kind; a null image when they are not one.
 using GraphicDecoder = std::function<QImage(const QByteArray&)>;
-// Adds the kind or replaces its decoder. "Bitmap", "Icon" and "MetaFile" are there from the start; "JPEG"
-// once the program registers its JPEG decoder.
+// Adds the kind or replaces its decoder. "Bitmap", "Icon", "MetaFile" and "JPEG" (through libjpeg) are there
+// from the start.
 void RegisterGraphicClass(const QString& name, GraphicDecoder decoder);
 // The decoder of a kind, compared without regard to case; false when none is registered.
 bool GraphicClassByName(const QString& name, GraphicDecoder& decoder);
@@ -90,7 +93,10 @@ public:
     const QString& GraphicType() const { return graphicType_; }
     // A type name no decoder is registered for is ignored.
     void SetGraphicType(const QString& value);
+    // Empties the picture, then fills it from OnGetPicture and event 69 when someone supplies it, else from the
+    // field: its bytes, or the file it names.
     void LoadPicture();
+    TppPictureEvent OnGetPicture;
     // Names the record's picture, so devices tell the records' pictures apart.
     void PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) override;
 
@@ -98,6 +104,17 @@ protected:
     ~TppDBImage() override;
 
 private:
+    void LoadFieldPicture(QImage& picture);
+
     bool autoDisplay_ = true;
     QString graphicType_ = QStringLiteral("Bitmap");
+};
+
+// Reaches a DB image's OnGetPicture event (engine event 69, its picture as a var variant) by name.
+class TraTppDBImageRTTI : public TraDescription<TraTppDBImageRTTI, TraTppPrintableRTTI> {
+public:
+    void GetEventList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override { return TppDBImage::StaticClass(); }
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
 };

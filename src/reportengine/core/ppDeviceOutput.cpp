@@ -2,6 +2,9 @@
 #include "reportengine/core/ppDeviceOutput.h"
 
 #include "reportengine/core/ppDevicePublisher.h"
+#include "reportengine/core/ppForms.h"
+
+#include <QCoreApplication>
 
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
@@ -12,6 +15,13 @@ void reportengine::BroadcastPageEvent(TppCommunicator& sender, int eventId, TppP
     TppPage* sent = &page;
     params.SetParamPointer(0, sent);
     sender.BroadcastEvent(&sender, eventId, &params);
+}
+
+void TppDevice::SetStatus(const QString& text) {
+    status_ = text;
+    if (!CancelDialog || CancelDialog->StatusText() == text) return;
+    CancelDialog->SetStatusText(text);
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
 const EngineClass& TppDevice::StaticClass() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class TppCustomCancelDialog;
 class TppPublisher;
 
 // Engine events of devices and the publisher.
@@ -33,7 +34,9 @@ public:
     // Both change only while the device has no publisher and is not busy.
     virtual void SetStacked(bool value);
     virtual void SetStackKey(const QString& value);
-    virtual void SetStatus(const QString& text) { status_ = text; }
+    // A changed text also goes to the job's cancel dialog, which then gets to show it (and its Cancel to be
+    // clicked) while the job runs.
+    virtual void SetStatus(const QString& text);
     // The name the device classes are registered and chosen by; the base answers its class name.
     virtual QString DeviceName() const { return ClassName(); }
     virtual void Cancel();
@@ -74,7 +77,8 @@ public:
 
     void Notify(TppCommunicator* communicator, int operation) override;
 
-    reportengine::EngineObject* CancelDialog = nullptr;
+    // Not owned; the producer sets it for a job.
+    TppCustomCancelDialog* CancelDialog = nullptr;
     int LanguageIndex = 0;
     TppDeviceEvent OnJobCancel;
     TppDeviceEvent OnRequestPages;

@@ -11,7 +11,12 @@
 #include <QImage>
 
 // A font as plain values: the engine core draws nothing, so it needs no GUI font.
+// The flags live in a namespace of their own so that a window's code may include this and the class library's
+// font styles, which use the same names, together.
+namespace reportengine::fontstyle {
 enum TppFontStyleFlag : quint8 { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+}  // namespace reportengine::fontstyle
+using namespace reportengine::fontstyle;
 struct TppDrawFont {
     QString Name = QStringLiteral("Arial");
     int Size = 10;

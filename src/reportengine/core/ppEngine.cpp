@@ -17,6 +17,8 @@ using namespace reportengine;
 
 namespace {
 
+constexpr qint32 kTextColumnPositionNotANumber = 42;
+constexpr qint32 kTextNoColumnPosition = 43;
 constexpr qint32 kTextBandTallerThanPage = 44;
 
 }  // namespace
@@ -200,7 +202,9 @@ void TppEngine::PrepareGeneration() {
     PrintDateTime = rtl::CurrentClock().Now();
     IncludeRunFlags(kRunPrepared | kRunFirstPass);
     ReportBandCount = PageBandCount = AbsolutePageNo = AbsolutePageCount = 0;
-    columnar_ = report_->Columns() >= 2;
+    const auto* detail = dynamic_cast<const TppDetailBand*>(report_->GetBand(TppBandType::Detail));
+    const bool leftToRight = detail && detail->ColumnTraversal() == ctLeftToRight;
+    columnar_ = report_->Columns() >= 2 && !leftToRight;
     allColumnsStarted_ = false;
     IncludePhases(kPhaseTitle);
     currentList_ = kListTitle;
@@ -208,6 +212,9 @@ void TppEngine::PrepareGeneration() {
     SavePageState();
     lastPageGenerated_ = 0;
     StartPass();
+    const size_t columns = leftToRight ? static_cast<size_t>(std::max(report_->Columns(), 1)) : 0;
+    columnBegun_.assign(columns, false);
+    columnDone_.assign(columns, false);
 }
 
 void TppEngine::StartPass() {
@@ -473,6 +480,8 @@ void TppEngine::GeneratePageHeaders() {
         currentList_ = savedList;
         currentBand_ = savedBand;
     }
+    std::fill(columnBegun_.begin(), columnBegun_.end(), false);
+    std::fill(columnDone_.begin(), columnDone_.end(), false);
 }
 
 void TppEngine::GeneratePageBody() {
@@ -509,10 +518,26 @@ void TppEngine::GeneratePageBody() {
     else EndPage();
 }
 
+qint32 TppEngine::ColumnLeft(int index) const {
+    const TStrings& positions = report_->ColumnPositions();
+    if (positions.Count() == 0) return report_->ReportPageDef().mmMarginLeft + index * report_->mmColumnWidth();
+    const QStringList column{QString::number(index + 1)};
+    if (index >= positions.Count())
+        report_->HandlePrintException(EPrintError(EngineTextFormat(kTextNoColumnPosition, column) + QLatin1Char('.')));
+    bool ok = false;
+    const float position = positions.Strings(index).trimmed().toFloat(&ok);
+    if (!ok)
+        report_->HandlePrintException(
+            EPrintError(EngineTextFormat(kTextColumnPositionNotANumber, column) + QLatin1Char('.')));
+    return ConvertToMMThousandths(report_->Units(), kHorizontal, report_->ReportPrinter(), position);
+}
+
 bool TppEngine::ColumnFits(int column, qint32& left) const {
     const TppPageDef& pageDef = report_->ReportPageDef();
-    left = pageDef.mmMarginLeft + (column - 1) * report_->mmColumnWidth();
-    return left + report_->mmColumnWidth() <= pageDef.mmWidth - pageDef.mmMarginRight;
+    const qint32 rightEdge = pageDef.mmWidth - pageDef.mmMarginRight;
+    left = ColumnLeft(column - 1);
+    if (report_->ColumnPositions().Count() > 0) return left <= rightEdge;
+    return left + report_->mmColumnWidth() <= rightEdge;
 }
 
 bool TppEngine::TitleOrSummaryWithoutRecords() const {
@@ -550,7 +575,9 @@ void TppEngine::EndColumn() {
             pageMustEnd = true;
     }
     qint32 left = 0;
-    const bool nextFits = CurrentColumn < report_->Columns() && ColumnFits(CurrentColumn + 1, left);
+    // With positions for only so many columns, the last of them ends the page.
+    const bool lastPosition = CurrentColumn > 0 && CurrentColumn == report_->ColumnPositions().Count();
+    const bool nextFits = CurrentColumn < report_->Columns() && !lastPosition && ColumnFits(CurrentColumn + 1, left);
     const bool endsPage = CurrentColumn == report_->Columns() ||
                           (allDataTraversed_ && currentList_ > kListGroupFooter) || !nextFits || pageMustEnd ||
                           HasRunFlag(kRunSectionStarting);

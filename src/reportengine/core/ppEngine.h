@@ -11,6 +11,7 @@
 #include <vector>
 
 class TppCustomBand;
+class TppCustomNoDataDialog;
 class TppCustomReport;
 class TppDrawText;
 class TppGroup;
@@ -162,6 +163,18 @@ public:
     void ClosePipelines() override;
     TppCustomBand* GetActiveBand() const { return activeBand_; }
     int GetActiveBandList() const { return currentList_; }
+    const std::vector<TppCustomBand*>& GetBandList(int list) const { return bandLists_[static_cast<size_t>(list)]; }
+
+    // ---- columns
+    // Column index (from 0)'s left edge: at the report's column positions when it has them, else the columns
+    // follow each other at ColumnWidth. A column beyond the positions, or a position that is no number, stops
+    // the report.
+    qint32 ColumnLeft(int index) const;
+    // Left-to-right traversal: whether column index (from 0) has begun, or has had its column footer, on the page.
+    bool GetColumnBegun(int index) const { return FlagOf(columnBegun_, index); }
+    bool GetColumnDone(int index) const { return FlagOf(columnDone_, index); }
+    void SetColumnBegun(int index, bool value) { SetFlagOf(columnBegun_, index, value); }
+    void SetColumnDone(int index, bool value) { SetFlagOf(columnDone_, index, value); }
 
     void SaveToCache(int aPageNo) override;
     void RestoreFromCache(int aPageNo) override;
@@ -216,6 +229,12 @@ private:
     void EndColumn();
     // Column c (from 1) fits beside the ones before it; its left edge is given back.
     bool ColumnFits(int column, qint32& left) const;
+    static bool FlagOf(const std::vector<bool>& flags, int index) {
+        return index >= 0 && index < static_cast<int>(flags.size()) && flags[static_cast<size_t>(index)];
+    }
+    static void SetFlagOf(std::vector<bool>& flags, int index, bool value) {
+        if (index >= 0 && index < static_cast<int>(flags.size())) flags[static_cast<size_t>(index)] = value;
+    }
     bool TitleOrSummaryWithoutRecords() const;
     // Stops a run whose pages place nothing while the same band waits.
     void CheckProgress();
@@ -245,7 +264,10 @@ private:
     void CheckNoDataAtRunStart();
     void CheckNoDataAtPageEnd();
     TppDrawText* MakeNoDataMessage() const;
-    bool ShowNoDataDialog(bool showDialog);
+    // The registered no-data form, given the report, its language and icon; none when no form is registered.
+    TppCustomNoDataDialog* CreateNoDataDialog() const;
+    // Shows the dialog modally when asked to, then frees it.
+    static void ShowNoDataDialog(TppCustomNoDataDialog* dialog, bool showDialog);
 
     std::array<std::vector<TppCustomBand*>, kListCount> bandLists_;
     int currentList_ = kListTitle;
@@ -266,6 +288,7 @@ private:
     bool columnComplete_ = false;
     bool allColumnsStarted_ = false;
     qint32 columnStart_ = 0;
+    std::vector<bool> columnBegun_, columnDone_;
     int lastPageGenerated_ = 0;
     bool firstPassStarted_ = false;
     bool firstPassEnded_ = false;

@@ -4,6 +4,7 @@
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppEngine.h"
+#include "reportengine/core/ppForms.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppReport.h"
 #include "reportengine/core/ppTypesTexts.h"
@@ -402,11 +403,33 @@ void TppEngine::CheckNoDataAtRunStart() {
     generateComplete_ = true;
     lastBandGenerated_ = true;
     mainReportStarted_ = false;
+    TppCustomNoDataDialog* dialog = behaviors.Contains(ndMessageDialog) ? CreateNoDataDialog() : nullptr;
     bool showDialog = !secondPassStarted_;
     bool addMessage = false;
-    report_->DoNoData(nullptr, showDialog, nullptr, addMessage);
+    try {
+        report_->DoNoData(dialog, showDialog, nullptr, addMessage);
+    } catch (...) {
+        EngineObject::FreeObject(dialog);
+        throw;
+    }
+    ShowNoDataDialog(dialog, showDialog);
     // The second pass does not tell it again.
     if (report_->PassSetting() == psTwoPass) secondPassStarted_ = true;
+}
+
+TppCustomNoDataDialog* TppEngine::CreateNoDataDialog() const {
+    auto* dialog = CreateRegisteredForm<TppCustomNoDataDialog>(nullptr);
+    if (!dialog) return nullptr;
+    dialog->SetReport(report_);
+    dialog->SetLanguageIndex(report_->LanguageIndex());
+    if (!report_->Icon().isNull()) dialog->SetIcon(report_->Icon());
+    return dialog;
+}
+
+void TppEngine::ShowNoDataDialog(TppCustomNoDataDialog* dialog, bool showDialog) {
+    if (!dialog) return;
+    reportengine::EnginePtr<TppCustomNoDataDialog> owned(dialog);
+    if (showDialog) dialog->ShowModal();
 }
 
 TppDrawText* TppEngine::MakeNoDataMessage() const {
@@ -435,8 +458,19 @@ void TppEngine::CheckNoDataAtPageEnd() {
         noDataMessage_ = MakeNoDataMessage();
         addMessage = true;
     }
-    bool showDialog = behaviors.Contains(ndMessageDialog) && !secondPassStarted_;
-    report_->DoNoData(nullptr, showDialog, noDataMessage_, addMessage);
+    TppCustomNoDataDialog* dialog = nullptr;
+    bool showDialog = false;
+    if (behaviors.Contains(ndMessageDialog)) {
+        showDialog = !secondPassStarted_;
+        dialog = CreateNoDataDialog();
+    }
+    try {
+        report_->DoNoData(dialog, showDialog, noDataMessage_, addMessage);
+    } catch (...) {
+        EngineObject::FreeObject(dialog);
+        throw;
+    }
+    ShowNoDataDialog(dialog, showDialog);
     if (!noDataMessage_) return;
     if (!addMessage) {
         EngineObject::FreeObject(std::exchange(noDataMessage_, nullptr));

@@ -39,6 +39,21 @@ const EngineClass& TppCustomPreviewer::StaticClass() {
     return cls;
 }
 
+const EngineClass& TppCustomPrintDialog::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppCustomPrintDialog"), &TppEngineForm::StaticClass());
+    return cls;
+}
+
+const EngineClass& TppCustomCancelDialog::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppCustomCancelDialog"), &TppEngineForm::StaticClass());
+    return cls;
+}
+
+const EngineClass& TppCustomNoDataDialog::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppCustomNoDataDialog"), &TppCustomCancelDialog::StaticClass());
+    return cls;
+}
+
 TppEngineForm::TppEngineForm(EngineComponent* owner) : EngineComponent(owner) {}
 
 TppEngineForm::~TppEngineForm() = default;
@@ -62,6 +77,16 @@ void TppEngineForm::DoCancel() {
     if (CancelNotify) CancelNotify(this);
 }
 
+void TppCustomCancelDialog::SetStatusText(const QString& text) {
+    statusText_ = text;
+    StatusTextChanged();
+}
+
+int TppCustomCancelDialog::ShowModalAndRun() {
+    modalRun_ = true;
+    return RunModalWithStart();
+}
+
 void RegisterFormClass(const EngineClass& abstractClass, const EngineClass& formClass) {
     UnregisterFormClass(&abstractClass);
     reportengine::RegisterClass(formClass);
@@ -79,4 +104,13 @@ void UnregisterFormClass(const EngineClass* abstractClass) {
 const EngineClass* FindFormClass(const EngineClass& abstractClass) {
     auto entry = FindFormEntry(abstractClass.Name());
     return entry == FormClassRegistry().end() ? nullptr : entry->formClass;
+}
+
+TppEngineForm* CreateRegisteredForm(const EngineClass& abstractClass, EngineComponent* owner) {
+    const EngineClass* formClass = FindFormClass(abstractClass);
+    reportengine::EngineObject* created = formClass ? formClass->Create(owner) : nullptr;
+    auto* form = dynamic_cast<TppEngineForm*>(created);
+    if (form && form->InheritsFrom(abstractClass)) return form;
+    reportengine::EngineObject::FreeObject(created);
+    return nullptr;
 }

@@ -1,10 +1,14 @@
 // TppCustomMemo and TppMemo.
 #include "reportengine/core/ppMemo.h"
 
+#include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppBands.h"
+#include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppPlainText.h"
 #include "reportengine/core/ppRTTI.h"
+#include "reportengine/core/ppUtilsReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -21,40 +25,95 @@ struct MemoClassRegistration {
 const MemoClassRegistration memoClassRegistration;
 
 constexpr int kMemoRecordSize = 16;
-constexpr int kDefaultMemoWidthPixels = 185;
-constexpr int kDefaultMemoHeightPixels = 89;
-
-// Byte offsets in the memo's page record.
-enum MemoRecordOffset : int {
-    kMemoDrawComponent = 0,
-    kMemoKeptTogether = 2,
-    kMemoOverFlow = 8,
-    kMemoCharacterPosition = 12
-};
+// Older definitions held Leading in screen pixels.
+constexpr int kVersionLeadingInThousandths = 3000;
+// Where the memo keeps the character position in its page record, behind the stretchable's bytes.
+constexpr int kMemoCharacterPosition = 12;
 
 }  // namespace
 
 const EngineClass& TppCustomMemo::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
-        static EngineClass info(QStringLiteral("TppCustomMemo"), &TppCustomComponent::StaticClass());
+        static EngineClass info(QStringLiteral("TppCustomMemo"), &TppStretchable::StaticClass());
         reportengine::ClassBuilder<TppCustomMemo>(info)
             .Property(QStringLiteral("CharWrap"), &TppCustomMemo::CharWrap, &TppCustomMemo::SetCharWrap)
+            .Property(QStringLiteral("Color"), &TppCustomMemo::Color, &TppCustomMemo::SetColor)
+            .Property(QStringLiteral("ForceJustifyLastLine"), &TppCustomMemo::ForceJustifyLastLine,
+                      &TppCustomMemo::SetForceJustifyLastLine)
             .Property(QStringLiteral("KeepTogether"), &TppCustomMemo::KeepTogether, &TppCustomMemo::SetKeepTogether)
-            .Property(QStringLiteral("mmLeading"), &TppCustomMemo::mmLeading, &TppCustomMemo::SetmmLeading)
-            .Property(QStringLiteral("Stretch"), &TppCustomMemo::Stretch, &TppCustomMemo::SetStretch);
+            .Property(QStringLiteral("ReprintOnOverFlow"), &TppCustomMemo::ReprintOnOverFlow,
+                      &TppCustomMemo::SetReprintOnOverFlow)
+            .Property(QStringLiteral("ShiftRelativeTo"), &TppCustomMemo::ShiftRelativeTo,
+                      &TppCustomMemo::SetShiftRelativeTo)
+            .Property(QStringLiteral("ShiftWithParent"), &TppCustomMemo::ShiftWithParent,
+                      &TppCustomMemo::SetShiftWithParent)
+            .Property(QStringLiteral("Stretch"), &TppCustomMemo::Stretch, &TppCustomMemo::SetStretch)
+            .Property(QStringLiteral("TabStopPositions"),
+                      [](const TppCustomMemo& memo) { return &memo.streamedTabStops_; })
+            .EnumProperty(QStringLiteral("TextAlignment"),
+                          reportengine::EngineEnumType<TppTextAlignment>("TppTextAlignment"),
+                          &TppCustomMemo::TextAlignment, &TppCustomMemo::SetTextAlignment)
+            .Property(QStringLiteral("Transparent"), &TppCustomMemo::Transparent, &TppCustomMemo::SetTransparent)
+            .Property(QStringLiteral("Visible"), &TppCustomMemo::Visible, &TppCustomMemo::SetVisible);
         return info;
     }();
     return cls;
 }
 
-TppCustomMemo::TppCustomMemo(EngineComponent* owner) : TppCustomComponent(owner) {
+TppCustomMemo::TppCustomMemo(EngineComponent* owner)
+    : TppStretchable(owner),
+      streamedLines_(lines_, [this] { LinesChanged(); }),
+      streamedTabStops_(tabStopPositions_, [this] { LayoutChanged(); }) {
     SetCacheRecordSize(kMemoRecordSize);
     SetDrawCommandClass(&TppDrawText::StaticClass());
-    SetspWidth(kDefaultMemoWidthPixels);
-    SetspHeight(kDefaultMemoHeightPixels);
 }
 
 TppCustomMemo::~TppCustomMemo() = default;
+
+// ---- streaming
+
+const EngineClass& reportengine::MemoStrings::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TStrings"), &EnginePersistent::StaticClass());
+    return cls;
+}
+
+void reportengine::MemoStrings::DefineProperties(Filer& filer) {
+    const auto* ancestor = dynamic_cast<const MemoStrings*>(filer.Ancestor());
+    const QStringList strings = strings_.ToStringList();
+    filer.DefineProperty(
+        QStringLiteral("Strings"),
+        [this](ComponentReader& reader) {
+            QStringList read;
+            if (reader.ReadValue() != vaList) reader.InvalidValue();
+            while (!reader.EndOfList()) read << reader.ReadString();
+            reader.ReadListEnd();
+            strings_.SetStrings(read);
+            read_();
+        },
+        [strings](ComponentWriter& writer) {
+            writer.WriteListBegin();
+            for (const QString& string : strings) writer.WriteString(string);
+            writer.WriteListEnd();
+        },
+        ancestor ? ancestor->strings_.ToStringList() != strings : !strings.isEmpty());
+}
+
+void TppCustomMemo::DefineProperties(reportengine::Filer& filer) {
+    TppStretchable::DefineProperties(filer);
+    const auto* ancestor = dynamic_cast<const TppCustomMemo*>(filer.Ancestor());
+    DefineLength(filer, QStringLiteral("mmLeading"), mmLeading_,
+                 ancestor ? std::optional<qint32>(ancestor->mmLeading_) : std::nullopt,
+                 [this](qint32 value) { mmLeading_ = value; });
+    filer.DefineProperty(
+        QStringLiteral("Position"), [](reportengine::ComponentReader& reader) { ReadIntegerOrFloat(reader); }, nullptr,
+        false);
+}
+
+void TppCustomMemo::ConvertVersion(int aVersion) {
+    TppStretchable::ConvertVersion(aVersion);
+    if (aVersion < kVersionLeadingInThousandths)
+        mmLeading_ = ConvertToMMThousandths(utScreenPixels, kVertical, nullptr, float(mmLeading_));
+}
 
 // ---- the text
 
@@ -117,103 +176,68 @@ void TppCustomMemo::SetTabStopPositions(const TStrings& value) {
     LayoutChanged();
 }
 
-// ---- stretching
+// ---- the content step
 
-void TppCustomMemo::SetStretch(bool value) {
-    stretch_ = value;
-    if (IsReadingOrLoading() || !value) return;
-    SetReprintOnOverFlow(false);
-    SetShiftWithParent(false);
-    SetStretchWithParent(false);
-    if (Band() && !Region() && Band()->PrintHeight() == phStatic) Band()->SetPrintHeight(phDynamic);
-}
-
-bool TppCustomMemo::InDynamicBand() const { return ContainerState().Dynamic; }
-
-bool TppCustomMemo::NeedsKeepTogether() const { return keepTogether_ && !keptTogether_ && ContainerState().HasContent; }
-
-void TppCustomMemo::Print() {
-    const reportengine::ContainerGeneration container = ContainerState();
-    if (ReprintOnOverFlow() && container.OverFlow) MarkForReprint();
-    DoOnPrint();
-    const bool drawn = DrawComponent() && Visible();
-    const bool stretches = stretch_ && container.Dynamic;
-    const qint32 left = container.OriginLeft + (drawn ? mmLeft() : 0);
-    qint32 top = container.OriginTop + mmTop();
-    if (container.PartialGeneration) top -= container.PartialAdjustment;
-    else if (OverFlow()) top = container.CurrentPosition + mmOverFlowOffset_;
-    else top = ShiftedTop(container, top);
-    pageBottom_ = container.PageBottom;
-    const qint32 height = !drawn || stretches ? 0 : mmHeight();
-    PrintPosition = {left, top, left + mmWidth(), stretches ? pageBottom_ : top + height};
-    if (drawn && top + height > pageBottom_ + 1) {
-        SetOutOfSpace(true);
-        return;
-    }
-    if (drawn) {
-        if (!stretches) SetSpaceUsed(height);
-        PrintContent();
-    }
-    PrintPosition.Bottom = top + SpaceUsed();
-    if (!OverFlow()) SetGenerationComplete(true);
-}
-
-void TppCustomMemo::WrapText() {
-    TppPlainText::WordWrap(GetText(), PrintPosition, TextAlignment(), false, Font()->ToDrawFont(), charWrap_,
-                           mmLeading_, &tabStopPositions_, GetPrinter(), characterPosition_, printLines_);
+void TppCustomMemo::WrapText(const reportengine::Rect& area) {
+    TppPlainText::WordWrap(GetText(), area, TextAlignment(), false, Font()->ToDrawFont(), charWrap_, mmLeading_,
+                           &tabStopPositions_, GetPrinter(), characterPosition_, printLines_);
 }
 
 void TppCustomMemo::PrintContent() {
-    if (!(stretch_ && InDynamicBand())) {
-        // A fixed memo shows what fits its height; the rest is cut.
-        characterPosition_ = 0;
-        WrapText();
-        SetSpaceUsed(mmHeight());
-        SetOverFlow(false);
+    if (Stretch() && InDynamicBand()) {
+        PrintStretching();
         return;
     }
+    // A fixed memo shows what fits its height; the rest is cut.
+    characterPosition_ = 0;
+    WrapText(PrintPosition);
+    SetSpaceUsed(mmHeight());
+    SetOverFlow(false);
+}
+
+void TppCustomMemo::PrintStretching() {
     const int length = int(GetText().size());
     const int start = characterPosition_;
-    WrapText();
+    WrapText(PrintPosition);
     int lineHeight = 0;
     TppPlainText::CalcLinesThatFit(Font()->ToDrawFont(), mmLeading_, 0, GetPrinter(), lineHeight);
-    const int lines = printLines_.Count();
+    if (printLines_.Count() == 0 && start < length && MustPlaceSomething()) {
+        // Not even an empty area holds the next line: it prints clipped, so that the run goes on with the rest.
+        WrapText({PrintPosition.Left, PrintPosition.Top, PrintPosition.Right,
+                  PrintPosition.Top + lineHeight + lineHeight / 2});
+        SetSpaceUsed(std::max(0, std::min(lineHeight, PageBottom - PrintPosition.Top)));
+    } else {
+        SetSpaceUsed(printLines_.Count() * lineHeight);
+    }
     if (characterPosition_ >= length || characterPosition_ == -1) {
         SetOverFlow(false);
-        if (lines > 0) SetSpaceUsed(lines * lineHeight);
         characterPosition_ = 0;
-        keptTogether_ = false;
+        SetKeptTogether(false);
         return;
     }
-    if (lines == 0) {
-        // Nothing fitted: the next page goes on where this one would have, not again from the text's beginning.
-        characterPosition_ = start;
-        if (!ContainerState().HasContent) {
-            // Not even an empty page takes a line: the rest can never print, and would end no page run.
-            SetOverFlow(false);
-            characterPosition_ = 0;
-            keptTogether_ = false;
-            return;
-        }
-    }
+    // Nothing fitted: the next page goes on where this one would have, not again from the text's beginning.
+    if (printLines_.Count() == 0) characterPosition_ = start;
     SetOverFlow(true);
-    SetSpaceUsed(lines * lineHeight);
     if (NeedsKeepTogether()) {
         SetSpaceUsed(0);
-        keptTogether_ = true;
+        SetKeptTogether(true);
         characterPosition_ = start;
         printLines_.Clear();
     }
 }
 
+void TppCustomMemo::FontChanged() {
+    TppStretchable::FontChanged();
+    if (Stretch()) LayoutChanged();
+}
+
 void TppCustomMemo::ResetOverFlow() {
-    TppCustomComponent::ResetOverFlow();
+    TppStretchable::ResetOverFlow();
     characterPosition_ = 0;
-    keptTogether_ = false;
 }
 
 void TppCustomMemo::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
-    TppCustomComponent::PropertiesToDrawCommand(aDrawCommand);
+    TppStretchable::PropertiesToDrawCommand(aDrawCommand);
     auto* text = dynamic_cast<TppDrawText*>(aDrawCommand);
     if (!text) return;
     text->Left = PrintPosition.Left;
@@ -234,32 +258,15 @@ void TppCustomMemo::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
     text->SetWrappedText(printLines_);
 }
 
-void TppCustomMemo::FillRecord(quint8* record) const {
-    record[kMemoDrawComponent] = DrawComponent();
-    record[kMemoKeptTogether] = keptTogether_;
-    record[kMemoOverFlow] = OverFlow();
+void TppCustomMemo::SaveContentState(quint8* record) const {
     const qint32 position = characterPosition_;
     std::memcpy(record + kMemoCharacterPosition, &position, sizeof position);
 }
 
-void TppCustomMemo::TakeRecord(const quint8* record) {
-    SetDrawComponent(record[kMemoDrawComponent] != 0);
-    keptTogether_ = record[kMemoKeptTogether] != 0;
-    SetOverFlow(record[kMemoOverFlow] != 0);
+void TppCustomMemo::RestoreContentState(const quint8* record) {
     qint32 position = 0;
     std::memcpy(&position, record + kMemoCharacterPosition, sizeof position);
     characterPosition_ = position;
-}
-
-void TppCustomMemo::SaveToCache(int aPageNo) {
-    quint8 record[kMemoRecordSize] = {};
-    FillRecord(record);
-    SaveState(aPageNo, record);
-}
-
-void TppCustomMemo::RestoreFromCache(int aPageNo) {
-    quint8 record[kMemoRecordSize] = {};
-    if (RestoreState(aPageNo, record) != 0) TakeRecord(record);
 }
 
 // ---- TppMemo
@@ -267,7 +274,9 @@ void TppCustomMemo::RestoreFromCache(int aPageNo) {
 const EngineClass& TppMemo::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppMemo"), &TppCustomMemo::StaticClass());
-        reportengine::ClassBuilder<TppMemo>(info).Creatable();
+        // A DB memo's lines come from its field; only a memo's own are kept in the stream.
+        reportengine::ClassBuilder<TppMemo>(info).Creatable().Property(
+            QStringLiteral("Lines"), [](const TppMemo& memo) { return memo.StreamedLines(); });
         return info;
     }();
     return cls;

@@ -3,14 +3,29 @@
 // (its own lines) and TppDBMemo (a memo field, or lines an event supplies, with suppressed repeats).
 #pragma once
 
-#include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppStrtch.h"
 
 namespace reportengine {
+
 // The event through which listeners supply a DB memo's lines.
 inline constexpr int kEventGetMemo = 86;
+
+// A memo's string list as its stream holds it: an owned object whose one value, "Strings", lists the strings.
+class MemoStrings : public EnginePersistent {
+    REPORTENGINE_CLASS(MemoStrings)
+public:
+    MemoStrings(TStrings& strings, std::function<void()> read) : strings_(strings), read_(std::move(read)) {}
+    // Written when there is no ancestor and the list holds something, or when it differs from the ancestor's.
+    void DefineProperties(Filer& filer) override;
+
+private:
+    TStrings& strings_;
+    std::function<void()> read_;
+};
+
 }  // namespace reportengine
 
-class TppCustomMemo : public TppCustomComponent {
+class TppCustomMemo : public TppStretchable {
     REPORTENGINE_CLASS(TppCustomMemo)
 public:
     explicit TppCustomMemo(reportengine::EngineComponent* owner);
@@ -33,56 +48,47 @@ public:
     void SetmmLeading(qint32 value);
     // Stored in thousandths of a millimetre; read and written in the report's unit.
     const TStrings& mmTabStopPositions() const { return tabStopPositions_; }
+    TStrings& mmTabStopPositions() { return tabStopPositions_; }
     TStrings& GetTabStopPositions();
     void SetTabStopPositions(const TStrings& value);
 
-    // ---- stretching
-    bool Stretch() const { return stretch_; }
-    void SetStretch(bool value);
-    bool KeepTogether() const { return keepTogether_; }
-    void SetKeepTogether(bool value) { keepTogether_ = value; }
-    bool KeptTogether() const { return keptTogether_; }
-    // Where a continued memo starts below the top of its continuation area.
-    qint32 mmOverFlowOffset() const { return mmOverFlowOffset_; }
-    void SetmmOverFlowOffset(qint32 value) { mmOverFlowOffset_ = value; }
     // Where printing continues on the next page; 0 while the text starts from its beginning.
     int CharacterPosition() const { return characterPosition_; }
-    // The lowest position the memo may use in this step.
-    qint32 PageBottom() const { return pageBottom_; }
 
     bool CanFullJustify() const override { return true; }
-    bool InDynamicBand() const;
-    // The whole memo moves to the next page once rather than being split.
-    bool NeedsKeepTogether() const;
-    void Print() override;
     void ResetOverFlow() override;
     void PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) override;
-    void SaveToCache(int aPageNo) override;
-    void RestoreFromCache(int aPageNo) override;
+    // "mmLeading" after the stretchable's lengths; an older stream's "Position" is read and ignored.
+    void DefineProperties(reportengine::Filer& filer) override;
+    // Converts an older definition's Leading, held in screen pixels.
+    void ConvertVersion(int aVersion) override;
 
 protected:
     ~TppCustomMemo() override;
     // Fills PrintLines with what fits from the character position and sets the space used and overflow.
-    virtual void PrintContent();
-    void WrapText();
-    // The page record's memo part (its first 16 bytes), which a DB memo extends.
-    void FillRecord(quint8* record) const;
-    void TakeRecord(const quint8* record);
+    void PrintContent() override;
+    // The memo's part of the page record, behind the stretchable's; a DB memo adds its own.
+    void SaveContentState(quint8* record) const override;
+    void RestoreContentState(const quint8* record) override;
+    const reportengine::MemoStrings* StreamedLines() const { return &streamedLines_; }
+    // A stretching memo's line height follows its font.
+    void FontChanged() override;
 
 private:
+    void WrapText(const reportengine::Rect& area);
+    // Continues a stretching memo from the character position down to the page bottom.
+    void PrintStretching();
+
     TStringList lines_;
     TStringList printLines_;
     TStringList tabStopPositions_;
+    reportengine::MemoStrings streamedLines_;
+    reportengine::MemoStrings streamedTabStops_;
     TStringList tabStopsInUnits_;
     QString text_;
     bool charWrap_ = false;
     int characterPosition_ = 0;
     qint32 mmLeading_ = 0;
-    bool stretch_ = false;
-    bool keepTogether_ = false;
-    bool keptTogether_ = false;
-    qint32 mmOverFlowOffset_ = 0;
-    qint32 pageBottom_ = 0;
 };
 
 class TppMemo : public TppCustomMemo {
@@ -118,12 +124,12 @@ public:
     void SetResetOnCompute() override;
     void ResetOverFlow() override;
     void EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params) override;
-    void SaveToCache(int aPageNo) override;
-    void RestoreFromCache(int aPageNo) override;
 
 protected:
     ~TppDBMemo() override;
     void PrintContent() override;
+    void SaveContentState(quint8* record) const override;
+    void RestoreContentState(const quint8* record) override;
 
 private:
     void ComparePrior();

@@ -3,8 +3,6 @@
 #include "reportengine/core/ppMemo.h"
 #include "reportengine/core/ppRTTI.h"
 
-#include <cstring>
-
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
 
@@ -115,6 +113,10 @@ void TppDBMemo::SetResetOnCompute() {
 void TppDBMemo::ResetOverFlow() {
     TppCustomMemo::ResetOverFlow();
     ClearRepeatState();
+    if (!suppressRepeatedValues_) return;
+    // Each record change of the run compares the text with the previous record's.
+    if (const reportengine::ReportLink* report = GetReport())
+        if (TppCommunicator* engine = report->EngineCommunicator()) engine->AddEventListener(this);
 }
 
 void TppDBMemo::EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params) {
@@ -138,19 +140,15 @@ void TppDBMemo::PrintContent() {
     ComparePrior();
 }
 
-void TppDBMemo::SaveToCache(int aPageNo) {
-    quint8 record[kDBMemoRecordSize] = {};
-    FillRecord(record);
+void TppDBMemo::SaveContentState(quint8* record) const {
+    TppCustomMemo::SaveContentState(record);
     record[kDBMemoAlreadyPrinted] = alreadyPrinted_;
     record[kDBMemoPriorValueSame] = priorValueSame_;
     record[kDBMemoResetOnCompute] = ResetOnCompute();
-    SaveState(aPageNo, record);
 }
 
-void TppDBMemo::RestoreFromCache(int aPageNo) {
-    quint8 record[kDBMemoRecordSize] = {};
-    if (RestoreState(aPageNo, record) == 0) return;
-    TakeRecord(record);
+void TppDBMemo::RestoreContentState(const quint8* record) {
+    TppCustomMemo::RestoreContentState(record);
     alreadyPrinted_ = record[kDBMemoAlreadyPrinted] != 0;
     priorValueSame_ = record[kDBMemoPriorValueSame] != 0;
     priorValue_ = GetText();

@@ -1,6 +1,8 @@
 // Plain-text wrapping, measuring, tabs and justification.
 #include "reportengine/core/ppPlainText.h"
 
+#include "reportengine/core/ppPrintrCanvas.h"
+#include "reportengine/core/ppPrintrPrinter.h"
 #include "reportengine/core/ppUtilsFont.h"
 
 #include <algorithm>
@@ -68,6 +70,8 @@ ImageTextCanvas::ImageTextCanvas(int pixelsPerInchX, int pixelsPerInchY)
     : MeasuringImage(pixelsPerInchX, pixelsPerInchY), DeviceTextCanvas(&Image, pixelsPerInchX, pixelsPerInchY) {}
 
 std::unique_ptr<TextCanvas> CreateMeasuringCanvas(const PrinterResolution* printer) {
+    if (const auto* enginePrinter = dynamic_cast<const TppCustomPrinter*>(printer))
+        return enginePrinter->CreateCanvas();
     if (printer)
         return std::make_unique<ImageTextCanvas>(printer->PixelsPerInch(kHorizontal),
                                                  printer->PixelsPerInch(kVertical));

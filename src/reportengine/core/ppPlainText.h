@@ -61,7 +61,8 @@ public:
     ImageTextCanvas(int pixelsPerInchX, int pixelsPerInchY);
 };
 
-// The canvas texts are measured on: at the printer's resolution when there is a printer, else the screen's.
+// The canvas texts are measured on: the printer's own kind of canvas for the engine's printers, else one at the
+// given resolution, else at the screen's.
 std::unique_ptr<TextCanvas> CreateMeasuringCanvas(const PrinterResolution* printer);
 
 // Full justification of one line: the extra pixels to spread and the blanks to spread them over.

@@ -3,6 +3,7 @@
 // holds its own, so the callback never waits for the printer's lock.
 #include "reportengine/core/ppPrintrPrinter.h"
 
+#include "reportengine/core/ppPrintrCanvas.h"
 #include "reportengine/core/ppTypes.h"
 
 #include <QPainter>
@@ -193,9 +194,19 @@ void TppCustomPrinter::EndDocument() {
     if (!reason.isEmpty()) throw EPrintError(reason);
 }
 
-QPainter* TppCustomPrinter::GetCanvas() {
+QPainter* TppCustomPrinter::PagePainter() {
     const std::lock_guard guard(lock_);
     return pageStarted_ ? &job_->Painter() : nullptr;
+}
+
+TppPrinterCanvas& TppCustomPrinter::GetCanvas() {
+    const std::lock_guard guard(lock_);
+    if (!canvas_) canvas_ = std::make_unique<TppPrinterCanvas>(*this);
+    return *canvas_;
+}
+
+std::unique_ptr<TppPrinterCanvas> TppCustomPrinter::CreateCanvas() const {
+    return std::make_unique<TppPrinterCanvas>(const_cast<TppCustomPrinter&>(*this));
 }
 
 bool TppCustomPrinter::ShowPropertiesDialog() {

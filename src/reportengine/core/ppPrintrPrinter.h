@@ -14,6 +14,7 @@
 #include <optional>
 
 class QPainter;
+class TppPrinterCanvas;
 
 class TppCustomPrinter : public reportengine::PrinterResolution {
 public:
@@ -32,8 +33,11 @@ public:
     void EndPage();
     // Makes the printer's context; false when none can be made.
     bool GetDC();
-    // The painter of the open page; none outside a page.
-    QPainter* GetCanvas();
+    // The printer's own canvas, made on first request.
+    TppPrinterCanvas& GetCanvas();
+    // A canvas of this printer for one measuring run of its own, so that measurers on two threads never share
+    // a font.
+    std::unique_ptr<TppPrinterCanvas> CreateCanvas() const;
 
     // The settings block, read from the driver on first request; none for a printer without one.
     std::optional<prn::DeviceMode> GetDevModeCopy();
@@ -64,6 +68,9 @@ protected:
     mutable std::recursive_mutex lock_;
 
 private:
+    friend class TppPrinterCanvas;
+    // The painter of the open page; none outside a page.
+    QPainter* PagePainter();
     void UpdateMetrics(const prn::PageMetrics& metrics);
     void EnsureDevMode();
 
@@ -83,6 +90,7 @@ private:
     std::atomic<int> pixelsPerInchX_ = 0;
     std::atomic<int> pixelsPerInchY_ = 0;
     std::unique_ptr<prn::PrintJob> job_;
+    std::unique_ptr<TppPrinterCanvas> canvas_;
 };
 
 class TppPrinter : public TppCustomPrinter {

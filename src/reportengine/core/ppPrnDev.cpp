@@ -3,6 +3,8 @@
 
 #include "reportengine/core/PagePainting.h"
 #include "reportengine/core/ppDevicePublisher.h"
+#include "reportengine/core/ppForms.h"
+#include "reportengine/core/ppPrintrCanvas.h"
 #include "reportengine/core/ppTypesTexts.h"
 
 using reportengine::EngineClass;
@@ -86,7 +88,7 @@ void TppPrinterDevice::StartPagePrint(TppPage& page) {
     }
     printer_->SetPrinterSetup(*page.PrinterSetup());
     printer_->StartPage();
-    canvas_ = printer_->GetCanvas();
+    canvas_ = printer_->GetCanvas().Painter();
     const reportengine::Rect offsets = printer_->GetPageOffsets();
     pageOffsetX_ = -offsets.Left;
     pageOffsetY_ = -offsets.Top;
@@ -107,7 +109,8 @@ void TppPrinterDevice::UpdateStatus(const TppPage* page) {
     const bool completed = !Publisher() || Publisher()->LastPagePublished();
     const QString document = page->DocumentName;
     const QString printer = printer_->GetPrinterName();
-    if (MessagePage() && !completed) SetStatus(QString());
+    // A message page keeps what the cancel dialog shows.
+    if (MessagePage() && !completed) SetStatus(CancelDialog ? CancelDialog->StatusText() : QString());
     else if (completed)
         SetStatus(EngineTextFormat(kPrintingPageOfText, {QString::number(page->AbsolutePageNo),
                                                          QString::number(page->AbsolutePageCount), document, printer}));

@@ -6,6 +6,8 @@
 #include "reportengine/core/ppDeviceClasses.h"
 #include "reportengine/core/ppDeviceScreen.h"
 #include "reportengine/core/ppTypesResourceManager.h"
+#include "reportengine/core/ppTypesTexts.h"
+#include "reportengine/core/ppUtilsThreads.h"
 #include "reportengine/core/ppViewerServices.h"
 
 #include <QCoreApplication>
@@ -25,6 +27,8 @@ bool IsScreenDeviceClass(const TppDeviceClass* deviceClass) {
 // The conversion of an older definition waits this long for the bands' conversion timers.
 constexpr quint32 kConversionWaitMs = 1000;
 
+constexpr int kPrinterSetupProblemText = 1020;
+
 }  // namespace
 
 const EngineClass& TppProducer::StaticClass() {
@@ -41,7 +45,7 @@ TppProducer::TppProducer(EngineComponent* owner)
     publisher_ = new TppPublisher(this);
     publisher_->OnNeedPages = [this](TppPublisher* sender, TppPageRequest* request) { PageRequest(sender, request); };
     printerSetup_->OnGetPrinter = [this](TppPrinterSetup*, const reportengine::PrinterResolution*& printer) {
-        printer = GetPrinter();
+        printer = SupplyPrinter();
     };
     printerSetup_->OnValidatePageDef = [this](TppPrinterSetup* sender, TppPageDef* pageDef, bool& valid) {
         ValidatePageDef(sender, pageDef, valid);
@@ -55,14 +59,15 @@ TppProducer::~TppProducer() = default;
 
 void TppProducer::Dismantle() {
     // The windows learn that their report goes before they are freed.
-    for (TppEngineForm** form : {reinterpret_cast<TppEngineForm**>(&previewForm_), &cancelDialog_}) {
-        TppEngineForm* window = *form;
-        if (!window) continue;
-        *form = nullptr;
+    const auto release = [](TppEngineForm* window) {
+        if (!window) return;
         window->DestroyNotify = nullptr;
+        window->CloseNotify = nullptr;
         window->SendMessage(reportengine::kReportDestroyedMessage, reportengine::kReportDestroyedParam);
         window->Free();
-    }
+    };
+    release(std::exchange(previewForm_, nullptr));
+    release(std::exchange(cancelDialog_, nullptr));
     TppRelative::Dismantle();
 }
 
@@ -88,9 +93,185 @@ void TppProducer::Print() {
 }
 
 void TppProducer::PrintToPrinter() {
-    // The road to paper and files is not open yet; the call ends as an abandoned job does, so that the report
-    // is not left producing and unable to reset.
-    producing_ = false;
+    // A job is running already.
+    if (cancelDialog_) return;
+    if (!GetDeviceClass()) {
+        producing_ = false;
+        return;
+    }
+    resetAfterJob_ = false;
+    printerSetupBeforeJob_.reset(new TppPrinterSetup(nullptr));
+    printerSetupBeforeJob_->Assign(printerSetup_.get());
+    try {
+        if (!PrepareJob()) {
+            FreePrintObjects();
+            return;
+        }
+    } catch (...) {
+        FreePrintObjects();
+        throw;
+    }
+    if (cancelDialog_) {
+        PrintUnderCancelDialog();
+        return;
+    }
+    if (!backgroundPrintSettings_->Active()) {
+        PrintToDevices();
+        return;
+    }
+    try {
+        PrintInBackground();
+    } catch (...) {
+        FreePrintObjects();
+        throw;
+    }
+    FreePrintObjects();
+}
+
+bool TppProducer::PrepareJob() {
+    printerDevice_ = new TppPrinterDevice(this);
+    printerDevice_->SetStacked(true);
+    printerDevice_->LanguageIndex = languageIndex_;
+    printerDevice_->Printer().SetPrinterSetup(*printerSetup_);
+
+    CreatePrintDialog();
+    DoPrintDialogCreate();
+    if (!RunPrintDialog()) return false;
+
+    if (!backgroundPrintSettings_->Active()) {
+        TppDevice* fileDevice = CreateFileDevice(printDialog_);
+        if (fileDevice && fileDevice_) {
+            FreeObject(fileDevice);
+            throw EVediduRizererError(
+                QStringLiteral("TppProducer.PrintToPrinter: The file device has already been created."));
+        }
+        fileDevice_ = fileDevice;
+    }
+    if (!fileDevice_) {
+        if (!printerDevice_->Printer().GetDC()) {
+            MessageDlg(EngineText(kPrinterSetupProblemText), mtWarning, {mbOK});
+            return false;
+        }
+        if (printDialog_) printerDevice_->AssignPageRequest(*printDialog_->PageRequest());
+    }
+    TppDevice* outputDevice = fileDevice_ ? fileDevice_ : printerDevice_;
+    outputDevice->SetPublisher(publisher_);
+    DeviceCreated(outputDevice);
+
+    // The job's printer carries the job's choices; the report takes them for the job.
+    SetPrinterSetup(&printerDevice_->Printer().GetPrinterSetup());
+    if (!printerDevice_->Printer().GetPrinterSetup().IsSamePaper(*printerSetupBeforeJob_)) {
+        resetAfterJob_ = true;
+        producing_ = false;
+        publisher_->Reset();
+        Reset();
+        producing_ = true;
+    }
+
+    CreateCancelDialog();
+    outputDevice->CancelDialog = cancelDialog_;
+    DoCancelDialogCreate();
+    return true;
+}
+
+void TppProducer::CreatePrintDialog() {
+    if (!showPrintDialog_ && !(DesignState() & reportengine::kDesignPrinting)) return;
+    printDialog_ = CreateRegisteredForm<TppCustomPrintDialog>(nullptr);
+    if (!printDialog_) return;
+    TppPrinter& printer = printerDevice_->Printer();
+    printDialog_->SetReport(this);
+    printDialog_->DeviceType = deviceType_;
+    printDialog_->Printer = &printer.GetPrinterSetup();
+    printDialog_->ShowPrinterProperties = [&printer] { return printer.ShowPropertiesDialog(); };
+    printDialog_->SetLanguageIndex(languageIndex_);
+    printDialog_->AllowPrintToArchive = allowPrintToArchive_;
+    printDialog_->AllowPrintToFile = allowPrintToFile_;
+    printDialog_->ArchiveFileName = archiveFileName_;
+    printDialog_->AssignBackgroundPrintSettings(backgroundPrintSettings_.get());
+    printDialog_->TextFileName = textFileName_;
+    printDialog_->PageRequest()->SetPageRequested(currentPage_);
+    if (!icon_.isNull()) printDialog_->SetIcon(icon_);
+    printDialog_->InitDialog();
+}
+
+bool TppProducer::RunPrintDialog() {
+    if (!printDialog_) return true;
+    const int result = printDialog_->ShowModal();
+    DoPrintDialogClose();
+    backgroundPrintSettings_->SetActive(printDialog_->GetBackgroundPrintSettings().Active());
+    return result == mrOk;
+}
+
+void TppProducer::CreateCancelDialog() {
+    if (!showCancelDialog_ || backgroundPrintSettings_->Active()) return;
+    cancelDialog_ = CreateRegisteredForm<TppCustomCancelDialog>(nullptr);
+    if (!cancelDialog_) return;
+    cancelDialog_->SetReport(this);
+    cancelDialog_->SetLanguageIndex(languageIndex_);
+    cancelDialog_->CancelNotify = [this](EngineObject*) { CancelPrint(); };
+    cancelDialog_->CloseNotify = [this](EngineObject*) { CancelDialogClosing(); };
+    cancelDialog_->AllowCancel = true;
+    if (!icon_.isNull()) cancelDialog_->SetIcon(icon_);
+}
+
+void TppProducer::CancelDialogClosing() {
+    DoCancelDialogClose();
+    for (TppDevice* device : {fileDevice_, static_cast<TppDevice*>(printerDevice_)})
+        if (device) device->CancelDialog = nullptr;
+}
+
+// A modal dialog closed before its timer started the pages (Cancel at once) leaves a job that never ran; it
+// is cleaned up like a cancelled one.
+void TppProducer::PrintUnderCancelDialog() {
+    bool started = false;
+    const auto release = [this] {
+        TppCustomCancelDialog* dialog = std::exchange(cancelDialog_, nullptr);
+        dialog->CloseNotify = nullptr;
+        dialog->Free();
+    };
+    try {
+        if (modalCancelDialog_) {
+            cancelDialog_->OnStartPrinting = [this, &started](EngineObject*) {
+                started = true;
+                PrintToDevices();
+            };
+            cancelDialog_->ShowModalAndRun();
+        } else {
+            cancelDialog_->Show();
+            started = true;
+            PrintToDevices();
+        }
+    } catch (...) {
+        release();
+        throw;
+    }
+    if (!started) {
+        cancelRequested_ = true;
+        FreePrintObjects();
+    }
+    release();
+}
+
+TppPrinter* TppProducer::GetPrinter() const {
+    if (printer_) {
+        printer_->SetPrinterSetup(*printerSetup_);
+        return printer_.get();
+    }
+    if (printerDevice_) return &printerDevice_->Printer();
+    TppPrinter* shared = GlobalPrinter();
+    if (IsMainThread() || !shared) {
+        if (shared) shared->SetPrinterSetup(*printerSetup_);
+        return shared;
+    }
+    printer_ = std::make_unique<TppPrinter>();
+    printer_->SetPrinterSetup(*printerSetup_);
+    return printer_.get();
+}
+
+const reportengine::PrinterResolution* TppProducer::SupplyPrinter() const {
+    if (printer_) return printer_.get();
+    if (printerDevice_) return &printerDevice_->Printer();
+    return GlobalPrinter();
 }
 
 void TppProducer::WaitForConversion() {
@@ -135,13 +316,8 @@ void TppProducer::ShowPreview() {
 }
 
 void TppProducer::CreatePreviewForm() {
-    const EngineClass* formClass = FindFormClass(TppCustomPreviewer::StaticClass());
-    EngineObject* created = formClass ? formClass->Create(this) : nullptr;
-    auto* form = dynamic_cast<TppCustomPreviewer*>(created);
-    if (!form) {
-        EngineObject::FreeObject(created);
-        return;
-    }
+    auto* form = CreateRegisteredForm<TppCustomPreviewer>(this);
+    if (!form) return;
     previewForm_ = form;
     form->CloseNotify = [this](EngineObject*) { PreviewFormClosing(); };
     form->DestroyNotify = [this](EngineObject*) { previewForm_ = nullptr; };
@@ -179,6 +355,7 @@ void TppProducer::PrintToDevices() {
         StartJob();
         RequestPages();
     } catch (...) {
+        jobFailed_ = true;
         EndJob();
         throw;
     }
@@ -212,11 +389,21 @@ void TppProducer::StartJob() {
 
 void TppProducer::RequestPages() { publisher_->RequestPages(); }
 
+// A job that failed, or that the print system would not take at its end, is not reported complete.
 void TppProducer::EndJob() {
-    if (!cancelRequested_) publisher_->EndJob();
+    if (!cancelRequested_) {
+        try {
+            publisher_->EndJob();
+        } catch (...) {
+            jobFailed_ = false;
+            if (EndsPrintJob()) FreePrintObjects();
+            throw;
+        }
+    }
+    const bool failed = std::exchange(jobFailed_, false);
     if (!EndsPrintJob()) return;
     DoAfterPrint();
-    DoPrintingComplete();
+    if (!failed) DoPrintingComplete();
     FreePrintObjects();
 }
 

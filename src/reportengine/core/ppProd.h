@@ -7,12 +7,14 @@
 #include "reportengine/core/ppForms.h"
 #include "reportengine/core/ppPreviewFormSettings.h"
 #include "reportengine/core/ppPrintrSetup.h"
+#include "reportengine/core/ppPrnDev.h"
 #include "reportengine/core/ppRelatv.h"
 #include "reportengine/core/ppTextSearchSettings.h"
 #include "reportengine/core/ppTypes.h"
 
 #include <QIcon>
 #include <functional>
+#include <memory>
 
 struct TppDeviceClass;
 
@@ -66,8 +68,10 @@ public:
     void ShowPreview();
     // Lets the application handle pending events between bands and pages, when enabled.
     void ProcessMessages();
-    // The printer for this report with its setup applied; none until the engine has a printer object.
-    const reportengine::PrinterResolution* GetPrinter() const { return nullptr; }
+    // The printer for this report with its setup applied: during a job the printer device's (its setup as the
+    // job set it), else the shared printer (none while no printer is installed), or on a thread that is not the
+    // main one a printer of this report's own.
+    TppPrinter* GetPrinter() const;
     const TppDeviceClass* GetDeviceClass() const;
 
     virtual void NotifyAfterPrint();
@@ -118,22 +122,13 @@ public:
     void SetBackgroundPrintSettings(TppBackgroundPrintSettings* value);
     TppPublisher* Publisher() const { return publisher_; }
     TppCustomPreviewer* PreviewForm() const { return previewForm_; }
-    TppEngineForm* CancelDialog() const { return cancelDialog_; }
-    TppEngineForm* PrintDialog() const { return printDialog_; }
+    TppCustomCancelDialog* CancelDialog() const { return cancelDialog_; }
+    TppCustomPrintDialog* PrintDialog() const { return printDialog_; }
     TppDevice* FileDevice() const { return fileDevice_; }
-    // The file output a print dialog chose, for CreateFileDevice.
-    struct FileOutputChoice {
-        bool printToFile = false;
-        bool printToArchive = false;
-        QString deviceType;
-        QString textFileName;
-        QString archiveFileName;
-        TppPageRequest* pageRequest = nullptr;
-    };
-    // The file device of a job (owned by the producer), from the dialog's choice or, without one, from
+    // The file device of a job (owned by the producer), from the print dialog's choice or, without one, from
     // DeviceType; none when the job prints on paper (ppProdFileDevice.cpp).
-    TppDevice* CreateFileDevice(const FileOutputChoice* dialog);
-    TppDevice* PrinterDevice() const { return printerDevice_; }
+    TppDevice* CreateFileDevice(const TppCustomPrintDialog* dialog);
+    TppPrinterDevice* PrinterDevice() const { return printerDevice_; }
     bool Printing() const { return printing_; }
     void SetPrinting(bool value) { printing_ = value; }
     bool Producing() const { return producing_; }
@@ -199,6 +194,22 @@ protected:
 
 private:
     void PrintToPrinter();
+    // The job's printer device, dialogs and setup, up to the pages; false when the job is abandoned.
+    bool PrepareJob();
+    // The print dialog of the job, through the form-class registry: none unless ShowPrintDialog (or printing from
+    // a designer) and a form is registered.
+    void CreatePrintDialog();
+    // Shows the print dialog, when the job has one; false when it was not closed with OK.
+    bool RunPrintDialog();
+    // The cancel dialog of the job: none unless ShowCancelDialog, no background printing and a registered form.
+    void CreateCancelDialog();
+    // The cancel dialog's close query: the device that was given it forgets it.
+    void CancelDialogClosing();
+    // Runs the pages under the cancel dialog (shown modally, it starts them itself) and frees it afterwards.
+    void PrintUnderCancelDialog();
+    // The printer for converting the setup's printer pixels: only the resolution counts there, so the setup is
+    // not applied (the setup asks under its own lock, which must never be held while waiting for a printer's).
+    const reportengine::PrinterResolution* SupplyPrinter() const;
     void WaitForConversion();
     void CreatePreviewForm();
     void ApplyPreviewFormSettings();
@@ -217,7 +228,7 @@ private:
     QString archiveFileName_;
     reportengine::EnginePtr<TppBackgroundPrintSettings> backgroundPrintSettings_;
     bool beforePrintSent_ = false;
-    TppEngineForm* cancelDialog_ = nullptr;
+    TppCustomCancelDialog* cancelDialog_ = nullptr;
     bool converted_ = false;
     bool convertedFromPre40_ = false;
     int currentPage_ = 1;
@@ -234,13 +245,17 @@ private:
     TppCustomPreviewer* previewForm_ = nullptr;
     reportengine::EnginePtr<TppPreviewFormSettings> previewFormSettings_;
     bool cancelRequested_ = false;
-    TppDevice* printerDevice_ = nullptr;
+    TppPrinterDevice* printerDevice_ = nullptr;
+    // Made only for a report measured on a thread that is not the main one while a shared printer exists.
+    mutable std::unique_ptr<TppPrinter> printer_;
     reportengine::EnginePtr<TppPrinterSetup> printerSetup_;
-    TppEngineForm* printDialog_ = nullptr;
+    TppCustomPrintDialog* printDialog_ = nullptr;
     bool printing_ = false;
     bool producing_ = false;
     TppPublisher* publisher_ = nullptr;
     bool resetAfterJob_ = false;
+    // The job's start or its pages failed: its end does not report it complete.
+    bool jobFailed_ = false;
     bool showCancelDialog_ = true;
     bool showPrintDialog_ = true;
     QString textFileName_;

@@ -3,6 +3,7 @@
 #include "reportengine/core/ppDevice.h"
 #include "reportengine/core/ppDeviceClasses.h"
 #include "reportengine/core/ppFilDev.h"
+#include "reportengine/core/ppForms.h"
 #include "reportengine/core/ppProd.h"
 
 namespace {
@@ -16,23 +17,23 @@ const reportengine::EngineClass* FileDeviceClass(const QString& deviceType) {
 
 }  // namespace
 
-TppDevice* TppProducer::CreateFileDevice(const FileOutputChoice* dialog) {
-    const reportengine::EngineClass* chosen = FileDeviceClass(dialog ? dialog->deviceType : DeviceType());
+TppDevice* TppProducer::CreateFileDevice(const TppCustomPrintDialog* dialog) {
+    const reportengine::EngineClass* chosen = FileDeviceClass(dialog ? dialog->DeviceType : DeviceType());
     const bool archiveClass = chosen && chosen->InheritsFrom(TppArchiveDevice::StaticClass());
     const reportengine::EngineClass* deviceClass = nullptr;
     QString fileName;
-    if (dialog ? dialog->printToFile && chosen : chosen && !archiveClass) {
+    if (dialog ? dialog->PrintToFile && chosen : chosen && !archiveClass) {
         deviceClass = chosen;
-        fileName = dialog ? dialog->textFileName : TextFileName();
-    } else if (dialog ? dialog->printToArchive : archiveClass) {
+        fileName = dialog ? dialog->TextFileName : TextFileName();
+    } else if (dialog ? dialog->PrintToArchive : archiveClass) {
         deviceClass = &TppArchiveDevice::StaticClass();
-        fileName = dialog ? dialog->archiveFileName : ArchiveFileName();
+        fileName = dialog ? dialog->ArchiveFileName : ArchiveFileName();
     }
     if (!deviceClass) return nullptr;
     auto* device = dynamic_cast<TppFileDevice*>(deviceClass->Create(this));
     if (!device) return nullptr;
     device->LanguageIndex = LanguageIndex();
     device->SetFileName(fileName);
-    if (dialog && dialog->pageRequest) device->AssignPageRequest(*dialog->pageRequest);
+    if (dialog && dialog->PageRequest()) device->AssignPageRequest(*dialog->PageRequest());
     return device;
 }

@@ -160,3 +160,21 @@ private:
 };
 
 }  // namespace reportengine
+
+// A description answering its own names from Self::Table() (a table of T's names) before its parent's.
+template <class Self, class Base, class T>
+class TraTableDescription : public TraDescription<Self, Base> {
+public:
+    const reportengine::EngineClass& GetRefClass() const override { return T::StaticClass(); }
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override {
+        return Self::Table().PropRec(*this, name, rec) || Base::GetPropRec(cls, name, rec);
+    }
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override {
+        return Self::Table().Value(object, name, value) || Base::GetPropValue(object, name, value);
+    }
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override {
+        bool written = false;
+        if (Self::Table().SetValue(object, name, value, written)) return written;
+        return Base::SetPropValue(object, name, value);
+    }
+};

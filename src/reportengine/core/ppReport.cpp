@@ -101,6 +101,8 @@ TppPage* TppCustomReport::EnginePage() { return engine_->GetPage(); }
 
 TppGroup* TppCustomReport::KeepTogetherGroup() const { return engine_->KeepTogetherGroup(); }
 
+TppCommunicator* TppCustomReport::EngineCommunicator() const { return engine_; }
+
 // ---- bands and groups
 
 int TppCustomReport::IndexOfBand(const TppBand* band) const { return ReportIndexIn(bands_, band); }
@@ -231,6 +233,11 @@ void TppCustomReport::SetUnits(TppUnitType value) {
     PrinterSetup()->SetUnits(value);
     for (TppGroup* group : groups_) group->SetUnits(value);
     for (TppBand* band : bands_) band->SetUnits(value);
+}
+
+void TppCustomReport::SetColumnPositions(const TStrings& value) {
+    columnPositions_.Assign(value);
+    Reset();
 }
 
 void TppCustomReport::SetPageLimit(int value) {

@@ -2,6 +2,7 @@
 // pass setting, page limit and no-data behaviours, the engine that generates its pages and the report's events.
 #pragma once
 
+#include "platform/rtl/StringList.h"
 #include "reportengine/core/EngineStrings.h"
 #include "reportengine/core/ReportLink.h"
 #include "reportengine/core/ppCache.h"
@@ -76,6 +77,9 @@ public:
     // Capped at the printable width; 0 or less with several columns returns to one column, and a width that
     // leaves room for fewer columns lowers Columns.
     void SetmmColumnWidth(qint32 value);
+    // The columns' left edges in Units, one a line; empty, the columns follow each other at ColumnWidth.
+    const TStrings& ColumnPositions() const { return columnPositions_; }
+    void SetColumnPositions(const TStrings& value);
     TppUnitType Units() const { return units_; }
     void SetUnits(TppUnitType value);
     int PageLimit() const { return pageLimit_; }
@@ -166,9 +170,12 @@ public:
     // definitions.
     float ColumnWidth() const;
     void SetColumnWidth(float value);
-    // The column positions in thousandths of a millimetre, one line a column.
-    reportengine::EngineStrings* ColumnPositions() const { return columnPositions_.get(); }
-    void SetColumnPositions(reportengine::EngineStrings* value);
+    // The column positions in thousandths of a millimetre, one line a column: the form streams hold. Read while
+    // the report is not being read, it is made from ColumnPositions; set, it gives ColumnPositions its lines.
+    reportengine::EngineStrings* mmColumnPositions() const;
+    void SetmmColumnPositions(reportengine::EngineStrings* value);
+    // ColumnPositions from the streamed lines.
+    void ColumnPositionsFromMM();
     bool SaveAsTemplate = false;
     // The pipeline's name as a stream gave it, resolved after loading.
     QString DataPipelineName;
@@ -202,6 +209,7 @@ public:
     int AbsolutePageNo() const override { return GetAbsolutePageNo(); }
     TppPage* EnginePage() override;
     TppGroup* KeepTogetherGroup() const override;
+    TppCommunicator* EngineCommunicator() const override;
 
     void Notify(TppCommunicator* aCommunicator, int aOperation) override;
     void EventNotify(TppCommunicator* aSender, int aEventId, TraParamList* aParams) override;
@@ -227,6 +235,7 @@ private:
     std::vector<TppGroup*> groups_;
     int columns_ = 1;
     qint32 mmColumnWidth_ = 0;
+    TStringList columnPositions_;
     TppDataPipeline* dataPipeline_ = nullptr;
     bool modified_ = false;
     TppNoDataBehaviors noDataBehaviors_ = kDefaultNoDataBehaviors;
@@ -236,7 +245,9 @@ private:
     TppEngine* engine_ = nullptr;
     TppCustomReport* parentReport_ = nullptr;
     mutable TppPageDef pageDef_;
-    reportengine::EnginePtr<reportengine::EngineStrings> columnPositions_{new reportengine::EngineStrings};
+    mutable reportengine::EnginePtr<reportengine::EngineStrings> mmColumnPositions_{new reportengine::EngineStrings};
+    // ColumnPositions as they were when the two lists last agreed: unchanged, the streamed lines stay exact.
+    mutable QStringList syncedColumnPositions_;
     reportengine::EnginePtr<TppReportTemplate> template_{new TppReportTemplate(this)};
     float oldColumnWidth_ = 0;
 };

@@ -2,10 +2,14 @@
 #include "reportengine/core/ppReportComponent.h"
 
 #include "reportengine/core/ppBandsKinds.h"
+#include "reportengine/core/ppClasUt.h"
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppEngine.h"
+#include "reportengine/core/ppFormsAutoSearch.h"
 #include "reportengine/core/ppPage.h"
+#include "reportengine/core/ppParameter.h"
+#include "reportengine/core/ppUtils.h"
 
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
@@ -14,10 +18,18 @@ namespace {
 
 const reportengine::ClassRegistration<TppReport> reportClassRegistration;
 
+// The abstract dialog is found by name only through its registered form class.
+const EngineClass& AutoSearchDialogClass() { return TppCustomAutoSearchDialog::StaticClass(); }
+
 }  // namespace
 
 const EngineClass& TppBandedReport::StaticClass() {
     static const EngineClass cls(QStringLiteral("TppBandedReport"), &TppCustomReport::StaticClass());
+    return cls;
+}
+
+const EngineClass& TppCustomAutoSearchDialog::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppCustomAutoSearchDialog"), &TppEngineForm::StaticClass());
     return cls;
 }
 
@@ -121,3 +133,124 @@ void TppReport::StartGeneration() {
     TppBandedReport::StartGeneration();
     if (DataPipeline() && DataPipeline()->Active()) DataPipeline()->First();
 }
+
+void TppReport::Dismantle() {
+    FreeAutoSearchDialog();
+    if (TppParameterList* list = std::exchange(parameters_, nullptr)) {
+        UnlinkNotify(list);
+        list->Free();
+    }
+    TppBandedReport::Dismantle();
+}
+
+// ---- parameters
+
+TppParameterList* TppReport::Parameters() {
+    if (!parameters_) {
+        auto* list = new TppParameterList(Owner());
+        QString name;
+        CreateUniqueName(list, name);
+        list->SetName(name);
+        list->SetParent(this);
+    }
+    return parameters_;
+}
+
+void TppReport::SetParameters(TppParameterList* value) { Parameters()->Assign(value); }
+
+void TppReport::TakeParameterList(TppParameterList* list) {
+    if (parameters_ == list) return;
+    if (TppParameterList* old = std::exchange(parameters_, nullptr)) {
+        UnlinkNotify(old);
+        old->Free();
+    }
+    parameters_ = list;
+    LinkNotify(list);
+}
+
+void TppReport::AddChild(TppRelative* child) {
+    if (auto* list = dynamic_cast<TppParameterList*>(child)) TakeParameterList(list);
+    else TppBandedReport::AddChild(child);
+}
+
+void TppReport::InsertChild(int index, TppRelative* child) {
+    if (auto* list = dynamic_cast<TppParameterList*>(child)) TakeParameterList(list);
+    else TppBandedReport::InsertChild(index, child);
+}
+
+int TppReport::IndexOfChild(TppRelative* child) const {
+    if (child && child == parameters_) return 0;
+    return TppBandedReport::IndexOfChild(child);
+}
+
+int TppReport::RemoveChild(TppRelative* child) {
+    if (!child || child != parameters_) return TppBandedReport::RemoveChild(child);
+    UnlinkNotify(parameters_);
+    parameters_ = nullptr;
+    return 0;
+}
+
+void TppReport::GetStreamChildren(const std::function<void(EngineComponent*)>& proc, EngineComponent* root) {
+    TppBandedReport::GetStreamChildren(proc, root);
+    if (parameters_) proc(parameters_);
+}
+
+void TppReport::Notify(TppCommunicator* aCommunicator, int aOperation) {
+    TppBandedReport::Notify(aCommunicator, aOperation);
+    if (aOperation == reportengine::kNotifyDestroying && aCommunicator && aCommunicator == parameters_)
+        parameters_ = nullptr;
+}
+
+void TppReport::ChangeOwner(EngineComponent* newOwner) {
+    if (newOwner == Owner()) return;
+    TppBandedReport::ChangeOwner(newOwner);
+    if (parameters_) parameters_->ChangeOwner(newOwner);
+}
+
+void TppReport::TakeChildrenFrom(TppRelative* source) {
+    TppBandedReport::TakeChildrenFrom(source);
+    auto* other = dynamic_cast<TppReport*>(source);
+    if (!other) return;
+    cacheManager_->Reset();
+    cachePages_ = other->cachePages_;
+    ShowAutoSearchDialog = other->ShowAutoSearchDialog;
+    if (other->parameters_ && other->parameters_->Count() > 0) {
+        TppParameterList* list = other->parameters_;
+        list->SetParent(this);
+        list->ChangeOwner(Owner());
+    }
+}
+
+void TppReport::Loaded() {
+    TppBandedReport::Loaded();
+    reportengine::ConvertMemoTabStops(this);
+}
+
+// ---- auto-search
+
+void TppReport::Print() {
+    if (ShowAutoSearchDialog && !DoAutoSearchDialog()) return;
+    TppBandedReport::Print();
+}
+
+bool TppReport::DoAutoSearchDialog() {
+    FireNotifyEvent(BeforeAutoSearchDialogCreate, reportengine::kEventBeforeAutoSearchDialogCreate);
+    if (!ShowAutoSearchDialog) return true;
+    const EngineClass* formClass = FindFormClass(AutoSearchDialogClass());
+    EngineObject* created = formClass ? formClass->Create(nullptr) : nullptr;
+    auto* dialog = dynamic_cast<TppEngineForm*>(created);
+    if (!dialog) {
+        EngineObject::FreeObject(created);
+        return true;
+    }
+    FreeAutoSearchDialog();
+    autoSearchDialog_ = dialog;
+    dialog->SetReport(this);
+    dialog->SetLanguageIndex(LanguageIndex());
+    FireNotifyEvent(AfterAutoSearchDialogCreate, reportengine::kEventAfterAutoSearchDialogCreate);
+    // Without criteria there is nothing to ask: the dialog goes unseen.
+    FreeAutoSearchDialog();
+    return true;
+}
+
+void TppReport::FreeAutoSearchDialog() { EngineObject::FreeObject(std::exchange(autoSearchDialog_, nullptr)); }

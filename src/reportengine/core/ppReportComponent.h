@@ -1,8 +1,17 @@
 // TppBandedReport and TppReport: the report that makes its missing bands before a job, hands page requests to
-// its engine, caches every page's starting state and publishes the pages it generates.
+// its engine, caches every page's starting state and publishes the pages it generates; the top report also
+// carries the parameters and runs the auto-search dialog step before it prints.
 #pragma once
 
 #include "reportengine/core/ppReport.h"
+
+class TppEngineForm;
+class TppParameterList;
+
+namespace reportengine {
+// The auto-search dialog's steps.
+enum AutoSearchEventId : int { kEventAfterAutoSearchDialogCreate = 10, kEventBeforeAutoSearchDialogCreate = 72 };
+}  // namespace reportengine
 
 class TppBandedReport : public TppCustomReport {
     REPORTENGINE_CLASS(TppBandedReport)
@@ -34,12 +43,47 @@ public:
     void SendPage() override;
     void StartGeneration() override;
 
+    // ---- parameters, made on first use as the report's child; assigning copies
+    TppParameterList* Parameters();
+    void SetParameters(TppParameterList* value);
+    bool HasParameters() const { return parameters_ != nullptr; }
+
+    // ---- auto-search
+    // The auto-search step, then, when it answers true, the print.
+    void Print() override;
+    // The dialog step: true when printing may go on. The program's reports carry no search criteria, so the
+    // dialog is made and freed unseen.
+    bool DoAutoSearchDialog();
+    TppEngineForm* AutoSearchDialog() const { return autoSearchDialog_; }
+    TNotifyEvent BeforeAutoSearchDialogCreate;
+    TNotifyEvent AfterAutoSearchDialogCreate;
+
+    // ---- the parameter list as a child: one at a time, index 0, streamed after the other children
+    void AddChild(TppRelative* child) override;
+    void InsertChild(int index, TppRelative* child) override;
+    int IndexOfChild(TppRelative* child) const override;
+    int RemoveChild(TppRelative* child) override;
+    void GetStreamChildren(const std::function<void(reportengine::EngineComponent*)>& proc,
+                           reportengine::EngineComponent* root) override;
+    void Notify(TppCommunicator* aCommunicator, int aOperation) override;
+    void ChangeOwner(reportengine::EngineComponent* newOwner) override;
+    // From another report also the page cache switch, the auto-search switch and a parameter list that holds
+    // parameters.
+    void TakeChildrenFrom(TppRelative* source) override;
+    // Memo tab stops take the locale's decimal separator.
+    void Loaded() override;
+
 protected:
     ~TppReport() override = default;
+    void Dismantle() override;
 
 private:
     void AbandonRequest();
+    void TakeParameterList(TppParameterList* list);
+    void FreeAutoSearchDialog();
 
     TppCacheManager* cacheManager_;
     bool cachePages_ = false;
+    TppParameterList* parameters_ = nullptr;
+    TppEngineForm* autoSearchDialog_ = nullptr;
 };

@@ -87,8 +87,8 @@ const DescriptionTable<TppCustomReport>& ReportTable() {
                 [](R& r, const QVariant& v) { r.SetColumnWidth(v.toFloat()); }),
             E::Class(
                 "ColumnPositions", reportengine::EngineStrings::StaticClass(), false,
-                [](R& r) { return ObjectValue(r.ColumnPositions()); },
-                [](R& r, const QVariant& v) { r.SetColumnPositions(ObjectOf<reportengine::EngineStrings>(v)); }),
+                [](R& r) { return ObjectValue(r.mmColumnPositions()); },
+                [](R& r, const QVariant& v) { r.SetmmColumnPositions(ObjectOf<reportengine::EngineStrings>(v)); }),
             E::Class(
                 "DataPipeline", TppDataPipeline::StaticClass(), false,
                 [](R& r) { return ObjectValue(r.DataPipeline()); },

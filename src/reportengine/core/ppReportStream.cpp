@@ -40,7 +40,8 @@ const EngineClass& TppCustomReport::StaticClass() {
             .Default(1)
             .Property(QStringLiteral("Columns"), &R::Columns, &R::SetColumns)
             .Default(1)
-            .Property(QStringLiteral("ColumnPositions"), &R::ColumnPositions, &R::SetColumnPositions)
+            // Streamed in thousandths of a millimetre.
+            .Property(QStringLiteral("ColumnPositions"), &R::mmColumnPositions, &R::SetmmColumnPositions)
             // Streamed as "mmColumnWidth".
             .Property(QStringLiteral("ColumnWidth"), &R::ColumnWidth, &R::SetColumnWidth)
             .NotStored()
@@ -90,9 +91,37 @@ void TppCustomReport::SetColumnWidth(float value) {
     SetmmColumnWidth(ConvertToMMThousandths(units_, reportengine::kHorizontal, GetPrinter(), value));
 }
 
-void TppCustomReport::SetColumnPositions(reportengine::EngineStrings* value) {
-    columnPositions_->Assign(value);
-    if (!IsReadingOrLoadingReport()) Reset();
+reportengine::EngineStrings* TppCustomReport::mmColumnPositions() const {
+    if (IsReadingOrLoadingReport() || columnPositions_.ToStringList() == syncedColumnPositions_)
+        return mmColumnPositions_.get();
+    syncedColumnPositions_ = columnPositions_.ToStringList();
+    TStringList& lines = mmColumnPositions_->Lines();
+    lines.Clear();
+    for (int i = 0; i < columnPositions_.Count(); ++i) {
+        bool number = false;
+        const float position = columnPositions_.Get(i).trimmed().toFloat(&number);
+        lines.Add(
+            number ? QString::number(ConvertToMMThousandths(units_, reportengine::kHorizontal, GetPrinter(), position))
+                   : columnPositions_.Get(i));
+    }
+    return mmColumnPositions_.get();
+}
+
+void TppCustomReport::SetmmColumnPositions(reportengine::EngineStrings* value) {
+    mmColumnPositions_->Assign(value);
+    if (!IsReadingOrLoadingReport()) ColumnPositionsFromMM();
+}
+
+void TppCustomReport::ColumnPositionsFromMM() {
+    const TStringList& lines = mmColumnPositions_->Lines();
+    TStringList positions;
+    for (int i = 0; i < lines.Count(); ++i) {
+        bool number = false;
+        const int value = lines.Get(i).trimmed().toInt(&number);
+        positions.Add(number ? QString::number(ConvertFromMMThousandths(value, units_)) : lines.Get(i));
+    }
+    SetColumnPositions(positions);
+    syncedColumnPositions_ = columnPositions_.ToStringList();
 }
 
 void TppCustomReport::SetTemplate(TppReportTemplate* value) { template_->Assign(value); }
@@ -148,7 +177,7 @@ void TppCustomReport::ResolvePipelineReferences() {
 void TppCustomReport::Loaded() {
     ResolvePipelineReferences();
     if (FormatSettings.DecimalSeparator != u'.') {
-        LocalizeDecimalSeparators(columnPositions_->Lines());
+        LocalizeDecimalSeparators(mmColumnPositions_->Lines());
         for (TppBand* band : bands_)
             for (int i = 0; i < band->GetObjectCount(); ++i)
                 if (auto* memo = dynamic_cast<TppCustomMemo*>(band->GetObjects(i)))
@@ -156,6 +185,7 @@ void TppCustomReport::Loaded() {
     }
     PrinterSetup()->Loaded();
     TppProducer::Loaded();
+    ColumnPositionsFromMM();
     if (!SaveAsTemplate || (DesignState() & reportengine::kDesignFromTemplate)) return;
     TppCustomReport* mainReport = GetMainReport();
     if (mainReport != this) mainReport->TemplateLoaded(this);
@@ -168,7 +198,7 @@ void TppCustomReport::Convert(int aVersion) {
     if (aVersion < kVersionAutoStop) AutoStop = false;
     if (aVersion < kVersionUnitsLengths) {
         PrinterSetup()->SetUnits(units_);
-        TStringList& positions = columnPositions_->Lines();
+        TStringList& positions = mmColumnPositions_->Lines();
         for (int i = 0; i < positions.Count(); ++i) {
             bool number = false;
             const float position = positions.Get(i).trimmed().toFloat(&number);
@@ -196,7 +226,7 @@ void TppCustomReport::TakeChildrenFrom(TppRelative* source) {
         ~Finally() { self->Reset(); }
     } finally{this};
     columns_ = report->columns_;
-    columnPositions_->Assign(report->columnPositions_.get());
+    columnPositions_.Assign(report->columnPositions_);
     mmColumnWidth_ = report->mmColumnWidth_;
     SetDataPipeline(report->dataPipeline_);
     AutoStop = report->AutoStop;

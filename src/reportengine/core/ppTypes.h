@@ -15,6 +15,7 @@ namespace reportengine {
 class EngineObject;
 }  // namespace reportengine
 class TStrings;
+class QImage;
 class TPicture;
 
 // Every error the engine raises itself; the message names the class and the operation, then the reason.
@@ -173,7 +174,8 @@ using TppNoDataEvent =
 using TppMemoEvent = std::function<void(reportengine::EngineObject* Sender, TStrings* aLines)>;
 using TppPageRequestEvent =
     std::function<void(reportengine::EngineObject* Sender, reportengine::EngineObject* aPageRequest)>;
-using TppPictureEvent = std::function<void(reportengine::EngineObject* Sender, TPicture* aPicture)>;
+// Pictures in the engine are images; the handler fills the one it gets.
+using TppPictureEvent = std::function<void(reportengine::EngineObject* Sender, QImage* aPicture)>;
 using TppSaveTextEvent = std::function<void(reportengine::EngineObject* Sender, QString& Text)>;
 using TppVarCalcEvent = std::function<void(reportengine::EngineObject* Sender, QVariant& Value)>;
 using TppVerticalScrollEvent =

@@ -8,7 +8,19 @@
 
 #include <QFontMetrics>
 
-TppCancelDialog::TppCancelDialog(QWidget* owner) : TppCustomCancelDialog(owner) {
+using reportengine::EngineClass;
+
+const EngineClass& TppCancelDialog::StaticClass() {
+    static EngineClass cls(QStringLiteral("TppCancelDialog"), &TppCustomCancelDialog::StaticClass());
+    static const bool made = [] {
+        reportengine::ClassBuilder<TppCancelDialog>(cls).Creatable();
+        return true;
+    }();
+    (void)made;
+    return cls;
+}
+
+TppCancelDialogWindow::TppCancelDialogWindow(TppCustomCancelDialog& dialog) : TppCustomCancelWindow(dialog) {
     ui::DescribeForm(*this, {"ppCancelDialog", "Printing", bsDialog, poScreenCenter, 270, 133},
                      {
                          // name        class      parent left top width height caption  properties
@@ -27,18 +39,18 @@ TppCancelDialog::TppCancelDialog(QWidget* owner) : TppCustomCancelDialog(owner) 
     LanguageChanged();
 }
 
-void TppCancelDialog::Activate() {
-    btnCancel->SetEnabled(AllowCancel);
-    TppCustomCancelDialog::Activate();
+void TppCancelDialogWindow::Activate() {
+    btnCancel->SetEnabled(Dialog().AllowCancel);
+    TppCustomCancelWindow::Activate();
 }
 
-void TppCancelDialog::btnCancelClick() {
+void TppCancelDialogWindow::btnCancelClick() {
     DoCancel();
     Close();
 }
 
 // The button fits its caption in any language and stays centred.
-void TppCancelDialog::LanguageChanged() {
+void TppCancelDialogWindow::LanguageChanged() {
     SetCaption(EngineText(24));
     btnCancel->SetCaption(EngineText(5));
     const QString caption = QString(btnCancel->Caption()).remove(QLatin1Char('&'));
@@ -46,4 +58,4 @@ void TppCancelDialog::LanguageChanged() {
     btnCancel->SetLeft((ClientWidth() - btnCancel->Width()) / 2);
 }
 
-void TppCancelDialog::StatusTextChanged() { memMessage->SetText(StatusText()); }
+void TppCancelDialogWindow::StatusTextChanged() { memMessage->SetText(Dialog().StatusText()); }

@@ -1,4 +1,4 @@
-// The dialog forms of this library by the abstract class each stands for.
+// The print, cancel, no-data and template dialogs for their abstract classes.
 #include "reportengine/dialogs/ppDialogForms.h"
 
 #include "reportengine/dialogs/ppCDlg.h"
@@ -6,11 +6,22 @@
 #include "reportengine/dialogs/ppPDlg.h"
 #include "reportengine/dialogs/ppTmplDlg.h"
 
-void ForEachEngineDialogForm(const std::function<void(const QString& abstractClass, TppFormFactory)>& visit) {
-    visit(QStringLiteral("TppCustomPrintDialog"), [](QWidget* owner) { return new TppPrintDialog(owner); });
-    visit(QStringLiteral("TppCustomCancelDialog"), [](QWidget* owner) { return new TppCancelDialog(owner); });
-    visit(QStringLiteral("TppCustomNoDataDialog"), [](QWidget* owner) { return new TppNoDataDialog(owner); });
-    visit(QStringLiteral("TppCustomTemplateDialog"), [](QWidget* owner) { return new TppTemplateDialog(owner); });
-    visit(QStringLiteral("TppCustomTemplateErrorDialog"),
-          [](QWidget* owner) { return new TppTemplateErrorDialog(owner); });
+namespace reportengine {
+
+EngineDialogFormsRegistration::EngineDialogFormsRegistration() {
+    RegisterFormClass(TppCustomPrintDialog::StaticClass(), TppPrintDialog::StaticClass());
+    RegisterFormClass(TppCustomCancelDialog::StaticClass(), TppCancelDialog::StaticClass());
+    RegisterFormClass(TppCustomNoDataDialog::StaticClass(), TppNoDataDialog::StaticClass());
+    RegisterFormClass(TppCustomTemplateDialog::StaticClass(), TppTemplateDialog::StaticClass());
+    RegisterFormClass(TppCustomTemplateErrorDialog::StaticClass(), TppTemplateErrorDialog::StaticClass());
 }
+
+EngineDialogFormsRegistration::~EngineDialogFormsRegistration() {
+    UnregisterFormClass(&TppCustomPrintDialog::StaticClass());
+    UnregisterFormClass(&TppCustomCancelDialog::StaticClass());
+    UnregisterFormClass(&TppCustomNoDataDialog::StaticClass());
+    UnregisterFormClass(&TppCustomTemplateDialog::StaticClass());
+    UnregisterFormClass(&TppCustomTemplateErrorDialog::StaticClass());
+}
+
+}  // namespace reportengine

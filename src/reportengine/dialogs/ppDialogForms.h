@@ -1,13 +1,15 @@
-// The engine dialogs this library offers, each for the abstract class the engine asks for; start-up hands
-// them to the form-class registry, and shutdown takes them back by the same names.
+// The engine dialogs this library offers, registered for the abstract classes the engine asks for while one of
+// these lives: the program holds one from start-up to shutdown.
 #pragma once
 
-#include <QString>
-#include <functional>
+namespace reportengine {
 
-class QWidget;
-class TppForm;
+class EngineDialogFormsRegistration {
+public:
+    EngineDialogFormsRegistration();
+    ~EngineDialogFormsRegistration();
+    EngineDialogFormsRegistration(const EngineDialogFormsRegistration&) = delete;
+    EngineDialogFormsRegistration& operator=(const EngineDialogFormsRegistration&) = delete;
+};
 
-using TppFormFactory = std::function<TppForm*(QWidget* owner)>;
-
-void ForEachEngineDialogForm(const std::function<void(const QString& abstractClass, TppFormFactory)>& visit);
+}  // namespace reportengine

@@ -1,11 +1,13 @@
-// The engine's form base, its up-down and the cancel dialog's mechanics.
+// The engine's window base, its up-down and the cancel dialog's window mechanics.
 #include "reportengine/dialogs/ppForms.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Timer.h"
+#include "reportengine/core/ppForms.h"
 
 #include <cmath>
+#include <utility>
 
 TppForm::TppForm(QWidget* owner) : TForm(owner) {
     OnShow = [this](QObject*) {
@@ -23,7 +25,7 @@ void TppForm::SetLanguageIndex(int index) {
     LanguageChanged();
 }
 
-void TppForm::SetReport(QObject* report) {
+void TppForm::SetReport(TppProducer* report) {
     report_ = report;
     ReportChanged();
 }
@@ -51,41 +53,45 @@ TppUpDown* TppUpDown::CreateForEdit(TEdit& edit) {
     return upDown;
 }
 
-TppCustomCancelDialog::TppCustomCancelDialog(QWidget* owner) : TppForm(owner), timer_(new TTimer(this)) {
+TppCustomCancelWindow::TppCustomCancelWindow(TppCustomCancelDialog& dialog)
+    : dialog_(dialog), timer_(new TTimer(this)) {
     timer_->SetEnabled(false);
     timer_->SetInterval(10);
     timer_->SetOnTimer([this](QObject*) { TimerFired(); });
 }
 
-TppCustomCancelDialog::~TppCustomCancelDialog() { RestoreActiveForm(); }
+TppCustomCancelWindow::~TppCustomCancelWindow() { RestoreActiveForm(); }
 
-void TppCustomCancelDialog::SetStatusText(const QString& text) {
-    statusText_ = text;
-    StatusTextChanged();
-}
-
-int TppCustomCancelDialog::ShowModalAndRun() {
-    modalRun_ = true;
+int TppCustomCancelWindow::ShowModalWithStart() {
+    jobError_ = nullptr;
     timer_->SetEnabled(true);
-    return ShowModal();
+    const int result = ShowModal();
+    timer_->SetEnabled(false);
+    if (jobError_) std::rethrow_exception(std::exchange(jobError_, nullptr));
+    return result;
 }
 
 // The timer fires once per run: it stops itself before the job starts, so a job that lets events through
 // (a repaint included) is never started again.
-void TppCustomCancelDialog::TimerFired() {
+void TppCustomCancelWindow::TimerFired() {
     timer_->SetEnabled(false);
-    ui::Fire(OnStartPrinting, this);
+    try {
+        if (dialog_.OnStartPrinting) dialog_.OnStartPrinting(&dialog_);
+    } catch (...) {
+        jobError_ = std::current_exception();
+        if (ModalResult() == mrNone) SetModalResult(mrCancel);
+    }
 }
 
-void TppCustomCancelDialog::Shown() {
-    if (!modalRun_) rememberedForm_ = Screen->ActiveForm();
+void TppCustomCancelWindow::Shown() {
+    if (!dialog_.ModalRun()) rememberedForm_ = Screen->ActiveForm();
 }
 
-void TppCustomCancelDialog::Hidden() { RestoreActiveForm(); }
+void TppCustomCancelWindow::Hidden() { RestoreActiveForm(); }
 
 // The form the job disabled gets its input and, while this dialog still has it, the focus back.
-void TppCustomCancelDialog::RestoreActiveForm() {
-    if (modalRun_ || !rememberedForm_) return;
+void TppCustomCancelWindow::RestoreActiveForm() {
+    if (dialog_.ModalRun() || !rememberedForm_) return;
     if (!rememberedForm_->isEnabled()) rememberedForm_->setEnabled(true);
     if (Screen->ActiveForm() == this && rememberedForm_->isVisible()) rememberedForm_->activateWindow();
 }

@@ -1,19 +1,19 @@
-// TppForm: the base of the engine's dialogs (notification callbacks, the report they work for, the language of
-// their texts), the abstract dialog classes the engine asks for, and TppUpDown, the spin control set inside
-// the right end of a number edit.
+// TppForm: the window base of the engine's dialogs (notification callbacks, the report they work for, the language
+// of their texts); TppCustomCancelWindow, the cancel dialog's window mechanics; and TppUpDown, the spin control
+// set inside the right end of a number edit. The engine drives these windows through the engine forms that own
+// them (ppFormWindow.h).
 #pragma once
 
 #include "platform/ui/Form.h"
 #include "platform/ui/UpDown.h"
 
 #include <QPointer>
-#include <functional>
-#include <vector>
+#include <exception>
 
 class TEdit;
-class TppPrinterSetup;
-class TppPageRequest;
-class TppBackgroundPrintSettings;
+class TTimer;
+class TppCustomCancelDialog;
+class TppProducer;
 
 class TppForm : public TForm {
 public:
@@ -29,8 +29,8 @@ public:
     int LanguageIndex() const { return languageIndex_; }
     void SetLanguageIndex(int index);
     // The report or producer the form works for; not owned.
-    QObject* Report() const { return report_; }
-    void SetReport(QObject* report);
+    TppProducer* Report() const { return report_; }
+    void SetReport(TppProducer* report);
 
     virtual void DoCancel();
 
@@ -50,7 +50,7 @@ protected:
 
 private:
     int languageIndex_ = 0;
-    QObject* report_ = nullptr;
+    TppProducer* report_ = nullptr;
 };
 
 class TppUpDown : public TUpDown {
@@ -66,67 +66,22 @@ private:
     TEdit* edit_ = nullptr;
 };
 
-// The data the producer exchanges with a print dialog. Printer stands for the printer's setup: the dialog edits
-// its printer name, copies and collation directly.
-class TppCustomPrintDialog : public TppForm {
+// The window of a cancel dialog: the 10 ms timer that starts its dialog's job inside the modal loop, and the form
+// that was active, disabled by a job shown without the modal loop, given its input back when the window hides.
+class TppCustomCancelWindow : public TppForm {
 public:
-    using TppForm::TppForm;
+    explicit TppCustomCancelWindow(TppCustomCancelDialog& dialog);
+    ~TppCustomCancelWindow() override;
 
-    // A file output the dialog offers: a registered file device's name, its description in the dialog's
-    // language, its default extension and its save-dialog filter.
-    struct FileType {
-        QString deviceName;
-        QString description;
-        QString defaultExtension;
-        QString fileFilter;
-        bool archive = false;
-    };
-
-    bool AllowPrintToArchive = false;
-    bool AllowPrintToFile = false;
-    QString ArchiveFileName;
-    QString DeviceType;
-    QString TextFileName;
-    TppPrinterSetup* Printer = nullptr;
-    // The file outputs there are; those of a kind not allowed are not offered.
-    std::vector<FileType> FileTypes;
-    // The printer's driver properties; the button is disabled without it.
-    std::function<bool()> ShowPrinterProperties;
-    bool PrinterChanged = false;
-    bool PrintToArchive = false;
-    bool PrintToFile = false;
-    bool Designing = false;
-
-    TppPageRequest* PageRequest() const { return pageRequest_; }
-    virtual void SetPageRequest(TppPageRequest* request) { pageRequest_ = request; }
-    virtual TppBackgroundPrintSettings& GetBackgroundPrintSettings() = 0;
-    virtual void SetBackgroundPrinting(bool value) = 0;
-    virtual void AssignBackgroundPrintSettings(TppBackgroundPrintSettings* settings) = 0;
-    virtual void InitDialog() = 0;
-
-private:
-    TppPageRequest* pageRequest_ = nullptr;
-};
-
-// The printing status with its Cancel button; shown modally it starts the job itself, 10 ms after it shows,
-// so that the job runs inside its modal loop.
-class TTimer;
-class TppCustomCancelDialog : public TppForm {
-public:
-    explicit TppCustomCancelDialog(QWidget* owner = nullptr);
-    ~TppCustomCancelDialog() override;
-
-    bool AllowCancel = false;
-    TNotifyEvent OnStartPrinting;
-
-    bool ModalRun() const { return modalRun_; }
-    QString StatusText() const { return statusText_; }
-    void SetStatusText(const QString& text);
+    TppCustomCancelDialog& Dialog() const { return dialog_; }
     TTimer& Timer() const { return *timer_; }
-    int ShowModalAndRun();
+    // Shows the window modally with the timer running. An error of the job ends the modal loop and is raised
+    // here, once the loop has ended, so that it never crosses the event loop.
+    int ShowModalWithStart();
+    // The dialog's status text changed.
+    virtual void StatusTextChanged() {}
 
 protected:
-    virtual void StatusTextChanged() {}
     void Shown() override;
     void Hidden() override;
 
@@ -134,13 +89,8 @@ private:
     void TimerFired();
     void RestoreActiveForm();
 
+    TppCustomCancelDialog& dialog_;
     QPointer<TForm> rememberedForm_;
-    bool modalRun_ = false;
-    QString statusText_;
+    std::exception_ptr jobError_;
     TTimer* timer_;
-};
-
-class TppCustomNoDataDialog : public TppCustomCancelDialog {
-public:
-    using TppCustomCancelDialog::TppCustomCancelDialog;
 };

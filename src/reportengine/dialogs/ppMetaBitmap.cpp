@@ -13,6 +13,21 @@ void TppMetaBitmap::DrawOn(TBitmap& bitmap) {
     bitmap.Canvas().Release();
 }
 
+void MetaBitmapLine(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color) {
+    canvas.Pen().Color = color;
+    canvas.MoveTo(x1, y1);
+    canvas.LineTo(x2, y2);
+    // The canvas stops short of the end point, as the platform's lines do.
+    canvas.MoveTo(x2, y2);
+    canvas.LineTo(x2 + 1, y2);
+}
+
+void MetaBitmapEllipse(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color) {
+    canvas.Brush().Color = color;
+    canvas.Pen().Color = color;
+    canvas.Ellipse(x1, y1, x2 + 1, y2 + 1);
+}
+
 void MetaBitmapFillRect(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color) {
     canvas.Brush().Color = color;
     canvas.Pen().Color = color;

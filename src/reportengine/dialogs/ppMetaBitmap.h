@@ -1,4 +1,5 @@
-// Pictures drawn in code: the print dialog's collated and uncollated copies.
+// Pictures drawn in code: the print dialog's collated and uncollated copies, and the kit the preview's glyphs
+// are drawn with.
 #pragma once
 
 #include "platform/ui/Color.h"
@@ -30,7 +31,10 @@ private:
     void DrawOn(TBitmap& bitmap);
 };
 
-// Both corner points belong to the rectangle.
+// Both end points belong to the line.
+void MetaBitmapLine(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color);
+// Both corner points belong to the rectangle (and to the ellipse's bounds).
+void MetaBitmapEllipse(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color);
 void MetaBitmapFillRect(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color);
 void MetaBitmapFrameRect(TCanvas& canvas, int x1, int y1, int x2, int y2, TColor color);
 void MetaBitmapTextOut(TCanvas& canvas, int x, int y, const QString& text);

@@ -6,7 +6,19 @@
 #include "platform/ui/FormDescription.h"
 #include "reportengine/core/ppTypesTexts.h"
 
-TppNoDataDialog::TppNoDataDialog(QWidget* owner) : TppCustomNoDataDialog(owner) {
+using reportengine::EngineClass;
+
+const EngineClass& TppNoDataDialog::StaticClass() {
+    static EngineClass cls(QStringLiteral("TppNoDataDialog"), &TppCustomNoDataDialog::StaticClass());
+    static const bool made = [] {
+        reportengine::ClassBuilder<TppNoDataDialog>(cls).Creatable();
+        return true;
+    }();
+    (void)made;
+    return cls;
+}
+
+TppNoDataDialogWindow::TppNoDataDialogWindow(TppCustomCancelDialog& dialog) : TppCustomCancelWindow(dialog) {
     ui::DescribeForm(*this, {"ppNoDataDialog", "No Data Found", bsDialog, poScreenCenter, 270, 93},
                      {
                          // name        class      parent left top width height caption  properties
@@ -23,7 +35,7 @@ TppNoDataDialog::TppNoDataDialog(QWidget* owner) : TppCustomNoDataDialog(owner) 
     LanguageChanged();
 }
 
-void TppNoDataDialog::LanguageChanged() {
+void TppNoDataDialogWindow::LanguageChanged() {
     SetCaption(EngineText(1034));
     memMessage->SetText(EngineText(1035));
     btnOK->SetCaption(EngineText(17));

@@ -1,18 +1,24 @@
-// TppNoDataDialog: tells the user that a report found no data.
+// TppNoDataDialog: tells the user that a report found no data. Its window is TppNoDataDialogWindow.
 #pragma once
 
-#include "reportengine/dialogs/ppForms.h"
+#include "reportengine/dialogs/ppCDlg.h"
 
-class TButton;
-class TMemo;
-
-class TppNoDataDialog : public TppCustomNoDataDialog {
+class TppNoDataDialogWindow : public TppCustomCancelWindow {
 public:
-    explicit TppNoDataDialog(QWidget* owner = nullptr);
+    explicit TppNoDataDialogWindow(TppCustomCancelDialog& dialog);
 
     TButton* btnOK;
     TMemo* memMessage;
 
 protected:
     void LanguageChanged() override;
+};
+
+class TppNoDataDialog : public TppCancelWindowedForm<TppCustomNoDataDialog, TppNoDataDialogWindow> {
+    REPORTENGINE_CLASS(TppNoDataDialog)
+public:
+    explicit TppNoDataDialog(reportengine::EngineComponent* owner) : TppCancelWindowedForm(owner) {}
+
+protected:
+    ~TppNoDataDialog() override = default;
 };

@@ -43,10 +43,37 @@ QString PrintDialogWithExtension(const QString& name, const QString& extension) 
 
 }  // namespace
 
-TppPrintDialog::TppPrintDialog(QWidget* owner)
-    : TppCustomPrintDialog(owner),
-      ownPageRequest_(new TppPageRequest),
-      backgroundSettings_(new TppBackgroundPrintSettings) {
+const reportengine::EngineClass& TppPrintDialog::StaticClass() {
+    static reportengine::EngineClass cls(QStringLiteral("TppPrintDialog"), &TppCustomPrintDialog::StaticClass());
+    static const bool made = [] {
+        reportengine::ClassBuilder<TppPrintDialog>(cls).Creatable();
+        return true;
+    }();
+    (void)made;
+    return cls;
+}
+
+TppPrintDialog::TppPrintDialog(reportengine::EngineComponent* owner)
+    : TppWindowedForm(owner), ownPageRequest_(new TppPageRequest), backgroundSettings_(new TppBackgroundPrintSettings) {
+    SetPageRequest(ownPageRequest_.get());
+}
+
+TppPrintDialog::~TppPrintDialog() = default;
+
+TppBackgroundPrintSettings& TppPrintDialog::GetBackgroundPrintSettings() { return *backgroundSettings_; }
+
+void TppPrintDialog::SetBackgroundPrinting(bool value) { backgroundSettings_->SetActive(value); }
+
+void TppPrintDialog::AssignBackgroundPrintSettings(TppBackgroundPrintSettings* settings) {
+    backgroundSettings_->Assign(settings);
+}
+
+void TppPrintDialog::SetPageRequest(TppPageRequest* request) {
+    TppCustomPrintDialog::SetPageRequest(request);
+    if (request && request != ownPageRequest_.get()) ownPageRequest_->Assign(request);
+}
+
+TppPrintDialogWindow::TppPrintDialogWindow(TppCustomPrintDialog& dialog) : dialog_(dialog) {
     ui::DescribeForm(
         *this, {"ppPrintDialog", "Print", bsDialog, poScreenCenter, 482, 388},
         {
@@ -138,7 +165,6 @@ TppPrintDialog::TppPrintDialog(QWidget* owner)
     printerTypeImages_.Add(ui::StandardIcon(QStyle::SP_DriveNetIcon).pixmap(16, 16).toImage());
     CopiesUpDown = TppUpDown::CreateForEdit(*edtCopies);
     CopiesUpDown->OnClick = [this](QObject*, TUDBtnType button) { CopiesStep(button); };
-    SetPageRequest(ownPageRequest_.get());
 
     btnOK->OnClick = [this](QObject*) { btnOKClick(); };
     btnPrinterProperties->OnClick = [this](QObject*) { btnPrinterPropertiesClick(); };
@@ -158,7 +184,7 @@ TppPrintDialog::TppPrintDialog(QWidget* owner)
     };
     cbxPrintWhat->OnChange = [this](QObject*) {
         if (!initializing_ && cbxPrintWhat->ItemIndex() >= 0)
-            PageRequest()->SetPageRange(TppPageRangeType(cbxPrintWhat->ItemIndex()));
+            dialog_.PageRequest()->SetPageRange(TppPageRangeType(cbxPrintWhat->ItemIndex()));
     };
     cbxPrintToFile->OnClick = [this](QObject*) {
         if (!initializing_) RefreshFileControls();
@@ -171,28 +197,13 @@ TppPrintDialog::TppPrintDialog(QWidget* owner)
     edtPrintToFileName->OnChange = [this](QObject*) { edtPrintToFileNameChange(); };
     cbxPrintToFileTypes->OnChange = [this](QObject*) { RefreshFileControls(); };
     cbxBackgroundPrinting->OnClick = [this](QObject*) {
-        backgroundSettings_->SetActive(cbxBackgroundPrinting->Checked());
+        dialog_.GetBackgroundPrintSettings().SetActive(cbxBackgroundPrinting->Checked());
     };
     Loaded();
     LanguageChanged();
 }
 
-TppPrintDialog::~TppPrintDialog() = default;
-
-TppBackgroundPrintSettings& TppPrintDialog::GetBackgroundPrintSettings() { return *backgroundSettings_; }
-
-void TppPrintDialog::SetBackgroundPrinting(bool value) { backgroundSettings_->SetActive(value); }
-
-void TppPrintDialog::AssignBackgroundPrintSettings(TppBackgroundPrintSettings* settings) {
-    backgroundSettings_->Assign(settings);
-}
-
-void TppPrintDialog::SetPageRequest(TppPageRequest* request) {
-    TppCustomPrintDialog::SetPageRequest(request);
-    if (request && request != ownPageRequest_.get()) ownPageRequest_->Assign(request);
-}
-
-void TppPrintDialog::LanguageChanged() {
+void TppPrintDialogWindow::LanguageChanged() {
     const QString colon = QStringLiteral(":");
     SetCaption(EngineText(22));
     bvlPrinter->SetCaption(EngineText(25));
@@ -225,7 +236,7 @@ void TppPrintDialog::LanguageChanged() {
 
 // Widths and heights follow the texts in the dialog's font: the frames widen for the Properties and Collate
 // captions and the page range frame grows with its wrapped description.
-void TppPrintDialog::LayOut() {
+void TppPrintDialogWindow::LayOut() {
     int grow = 0;
     const int propertiesWidth = PrintDialogTextWidth(*btnPrinterProperties, btnPrinterProperties->Caption());
     if (propertiesWidth > 75) {
@@ -276,29 +287,29 @@ void TppPrintDialog::LayOut() {
 }
 
 // The panels stack from the top; the file panel takes no room while it is hidden.
-void TppPrintDialog::PlaceFrames() {
+void TppPrintDialogWindow::PlaceFrames() {
     pnlPrintToFile->SetTop(pnlPrint->Height());
     pnlBottom->SetTop(pnlPrint->Height() + (fileShown_ ? pnlPrintToFile->Height() : 0));
     SetClientHeight(pnlBottom->Top() + pnlBottom->Height());
 }
 
-void TppPrintDialog::Activate() {
-    TppCustomPrintDialog::Activate();
-    if (!Printer || !PageRequest()) return;
+void TppPrintDialogWindow::Activate() {
+    TppForm::Activate();
+    if (!dialog_.Printer || !dialog_.PageRequest()) return;
     initializing_ = true;
     FillPrinterBox();
     FillPageRangeAndCopies();
     SetUpPrintToFile();
-    if (Designing) cbxBackgroundPrinting->SetVisible(false);
+    if (dialog_.Designing) cbxBackgroundPrinting->SetVisible(false);
     else {
-        cbxBackgroundPrinting->SetVisible(backgroundSettings_->Enabled());
-        cbxBackgroundPrinting->SetChecked(backgroundSettings_->Active());
+        cbxBackgroundPrinting->SetVisible(dialog_.GetBackgroundPrintSettings().Enabled());
+        cbxBackgroundPrinting->SetChecked(dialog_.GetBackgroundPrintSettings().Active());
     }
     initializing_ = false;
 }
 
-void TppPrintDialog::FillPrinterBox() {
-    const QStringList names = PrintDialogPrinterNames(*Printer);
+void TppPrintDialogWindow::FillPrinterBox() {
+    const QStringList names = PrintDialogPrinterNames(*dialog_.Printer);
     cbxPrinters->Items().Clear();
     if (names.isEmpty()) {
         cbxPrinters->SetVisible(false);
@@ -316,91 +327,96 @@ void TppPrintDialog::FillPrinterBox() {
         cbxPrinters->setItemIcon(cbxPrinters->count() - 1,
                                  QPixmap::fromImage(printerTypeImages_.Image(info && info->Local() ? 0 : 1)));
     }
-    int index = sorted.indexOf(Printer->PrinterName());
+    int index = sorted.indexOf(dialog_.Printer->PrinterName());
     if (index < 0) {
-        Printer->SetPrinterName(sorted.first());
+        dialog_.Printer->SetPrinterName(sorted.first());
         index = 0;
     }
     cbxPrinters->SetItemIndex(index);
-    btnPrinterProperties->SetEnabled(bool(ShowPrinterProperties));
+    btnPrinterProperties->SetEnabled(bool(dialog_.ShowPrinterProperties));
     RefreshPrinterTexts();
 }
 
-void TppPrintDialog::RefreshPrinterTexts() {
-    const TppPrinterInfo* info = Printer ? Printer->PrinterInfo() : nullptr;
+void TppPrintDialogWindow::RefreshPrinterTexts() {
+    const TppPrinterInfo* info = dialog_.Printer ? dialog_.Printer->PrinterInfo() : nullptr;
     lblPrinterTypeDesc->SetCaption(info ? info->Device() : QString());
     lblPrinterWhereDesc->SetCaption(info ? info->Port() : QString());
 }
 
-void TppPrintDialog::FillPageRangeAndCopies() {
-    ShowPageRequest(*PageRequest(), *rdbAll, *rdbCurrentPage, *rdbPages, *edtPageRange);
-    cbxPrintWhat->SetItemIndex(int(PageRequest()->PageRange()));
-    edtCopies->SetText(QString::number(Printer->Copies()));
-    cbxCollate->SetChecked(Printer->Collation());
+void TppPrintDialogWindow::FillPageRangeAndCopies() {
+    ShowPageRequest(*dialog_.PageRequest(), *rdbAll, *rdbCurrentPage, *rdbPages, *edtPageRange);
+    cbxPrintWhat->SetItemIndex(int(dialog_.PageRequest()->PageRange()));
+    edtCopies->SetText(QString::number(dialog_.Printer->Copies()));
+    cbxCollate->SetChecked(dialog_.Printer->Collation());
     ShowCollation();
 }
 
-void TppPrintDialog::ShowCollation() { ShowCollationPicture(*imgCollate, collationImages_, cbxCollate->Checked()); }
+void TppPrintDialogWindow::ShowCollation() {
+    ShowCollationPicture(*imgCollate, collationImages_, cbxCollate->Checked());
+}
 
-void TppPrintDialog::cbxCollateClick() {
-    if (Printer) Printer->SetCollation(cbxCollate->Checked());
+void TppPrintDialogWindow::cbxCollateClick() {
+    if (dialog_.Printer) dialog_.Printer->SetCollation(cbxCollate->Checked());
     ShowCollation();
 }
 
-void TppPrintDialog::cbxPrintersChange() {
-    if (initializing_ || !Printer || cbxPrinters->ItemIndex() < 0) return;
-    Printer->SetPrinterName(cbxPrinters->Items().Strings(cbxPrinters->ItemIndex()));
+void TppPrintDialogWindow::cbxPrintersChange() {
+    if (initializing_ || !dialog_.Printer || cbxPrinters->ItemIndex() < 0) return;
+    dialog_.Printer->SetPrinterName(cbxPrinters->Items().Strings(cbxPrinters->ItemIndex()));
     RefreshPrinterTexts();
 }
 
-void TppPrintDialog::btnPrinterPropertiesClick() {
-    if (!ShowPrinterProperties || !ShowPrinterProperties()) return;
+void TppPrintDialogWindow::btnPrinterPropertiesClick() {
+    if (!dialog_.ShowPrinterProperties || !dialog_.ShowPrinterProperties()) return;
     RefreshPrinterTexts();
-    PrinterChanged = true;
+    dialog_.PrinterChanged = true;
 }
 
-void TppPrintDialog::edtCopiesExit() {
+void TppPrintDialogWindow::edtCopiesExit() {
     bool ok = false;
     const int copies = edtCopies->Text().toInt(&ok);
     edtCopies->SetText(QString::number(ok ? copies : 1));
 }
 
-void TppPrintDialog::CopiesStep(TUDBtnType button) { StepCopies(*edtCopies, button); }
+void TppPrintDialogWindow::CopiesStep(TUDBtnType button) { StepCopies(*edtCopies, button); }
 
-void TppPrintDialog::SetUpPrintToFile() {
+void TppPrintDialogWindow::SetUpPrintToFile() {
     cbxPrintToFileTypes->Items().Clear();
-    fileShown_ = AllowPrintToFile || AllowPrintToArchive;
+    fileShown_ = dialog_.AllowPrintToFile || dialog_.AllowPrintToArchive;
     pnlPrintToFile->SetVisible(fileShown_);
     PlaceFrames();
     if (!fileShown_) return;
     for (const bool archive : {true, false}) {
-        if (archive ? !AllowPrintToArchive : !AllowPrintToFile) continue;
-        for (size_t i = 0; i < FileTypes.size(); ++i)
-            if (FileTypes[i].archive == archive)
-                cbxPrintToFileTypes->Items().AddObject(FileTypes[i].description, const_cast<FileType*>(&FileTypes[i]));
+        if (archive ? !dialog_.AllowPrintToArchive : !dialog_.AllowPrintToFile) continue;
+        for (size_t i = 0; i < dialog_.FileTypes.size(); ++i)
+            if (dialog_.FileTypes[i].archive == archive)
+                cbxPrintToFileTypes->Items().AddObject(
+                    dialog_.FileTypes[i].description,
+                    const_cast<TppCustomPrintDialog::FileType*>(&dialog_.FileTypes[i]));
     }
     if (cbxPrintToFileTypes->Items().Count() > 0) cbxPrintToFileTypes->SetItemIndex(0);
     for (int i = 0; i < cbxPrintToFileTypes->Items().Count(); ++i) {
-        const auto* type = static_cast<const FileType*>(cbxPrintToFileTypes->Items().Objects(i));
-        if (type->deviceName.compare(DeviceType, Qt::CaseInsensitive) != 0) continue;
+        const auto* type = static_cast<const TppCustomPrintDialog::FileType*>(cbxPrintToFileTypes->Items().Objects(i));
+        if (type->deviceName.compare(dialog_.DeviceType, Qt::CaseInsensitive) != 0) continue;
         cbxPrintToFileTypes->SetItemIndex(i);
         cbxPrintToFile->SetChecked(true);
-        SaveDialog1->SetFileName(type->archive ? ArchiveFileName : TextFileName);
+        SaveDialog1->SetFileName(type->archive ? dialog_.ArchiveFileName : dialog_.TextFileName);
     }
     RefreshFileControls();
 }
 
-const TppCustomPrintDialog::FileType* TppPrintDialog::SelectedFileType() const {
+const TppCustomPrintDialog::FileType* TppPrintDialogWindow::SelectedFileType() const {
     const int index = cbxPrintToFileTypes->ItemIndex();
-    return index < 0 ? nullptr : static_cast<const FileType*>(cbxPrintToFileTypes->Items().Objects(index));
+    return index < 0 ? nullptr
+                     : static_cast<const TppCustomPrintDialog::FileType*>(cbxPrintToFileTypes->Items().Objects(index));
 }
 
-void TppPrintDialog::RefreshFileControls() {
+void TppPrintDialogWindow::RefreshFileControls() {
     const bool ticked = cbxPrintToFile->Checked();
     for (TControl* control : std::initializer_list<TControl*>{spbPrintToFile, cbxPrintToFileTypes, edtPrintToFileName})
         control->SetEnabled(ticked);
-    if (const FileType* type = SelectedFileType()) {
-        SaveDialog1->SetFileName(type->archive ? ArchiveFileName : TextFileName);
+    if (const TppCustomPrintDialog::FileType* type = SelectedFileType()) {
+        SaveDialog1->SetFileName(type->archive ? dialog_.ArchiveFileName : dialog_.TextFileName);
         SaveDialog1->SetDefaultExt(type->defaultExtension);
         SaveDialog1->SetFilter(type->fileFilter);
     }
@@ -412,19 +428,19 @@ void TppPrintDialog::RefreshFileControls() {
     initializing_ = wasInitializing;
 }
 
-void TppPrintDialog::StoreFileName(const QString& name) {
-    const FileType* type = SelectedFileType();
+void TppPrintDialogWindow::StoreFileName(const QString& name) {
+    const TppCustomPrintDialog::FileType* type = SelectedFileType();
     if (!type) return;
-    (type->archive ? ArchiveFileName : TextFileName) = name;
+    (type->archive ? dialog_.ArchiveFileName : dialog_.TextFileName) = name;
 }
 
-void TppPrintDialog::btnPrintToFileClick() {
+void TppPrintDialogWindow::btnPrintToFileClick() {
     if (!SaveDialog1->Execute()) return;
     StoreFileName(SaveDialog1->FileName());
     RefreshFileControls();
 }
 
-void TppPrintDialog::edtPrintToFileNameChange() {
+void TppPrintDialogWindow::edtPrintToFileNameChange() {
     if (initializing_) return;
     SaveDialog1->SetFileName(edtPrintToFileName->Text());
     StoreFileName(edtPrintToFileName->Text());
@@ -432,12 +448,12 @@ void TppPrintDialog::edtPrintToFileNameChange() {
 }
 
 // A page list that reads as no pages, or as numbers past any report, keeps the dialog open.
-bool TppPrintDialog::ValidatePages() { return ReadPageList(edtPageRange->Text(), *PageRequest()); }
+bool TppPrintDialogWindow::ValidatePages() { return ReadPageList(edtPageRange->Text(), *dialog_.PageRequest()); }
 
 // An existing file is replaced only when the user says so.
-bool TppPrintDialog::ValidateFile() {
-    if (!(AllowPrintToFile || AllowPrintToArchive) || !cbxPrintToFile->Checked()) return true;
-    const FileType* type = SelectedFileType();
+bool TppPrintDialogWindow::ValidateFile() {
+    if (!(dialog_.AllowPrintToFile || dialog_.AllowPrintToArchive) || !cbxPrintToFile->Checked()) return true;
+    const TppCustomPrintDialog::FileType* type = SelectedFileType();
     const QString name = edtPrintToFileName->Text().trimmed();
     if (!type || name.isEmpty()) {
         MessageDlg(EngineText(33), mtWarning, {mbOK});
@@ -451,11 +467,11 @@ bool TppPrintDialog::ValidateFile() {
                       mtWarning, {mbYes, mbNo}) == mrYes;
 }
 
-bool TppPrintDialog::PrinterReachable() {
-    if (PrintToFile || PrintToArchive || !Printer) return true;
-    const TppPrinterInfo* info = Printer->PrinterInfo();
+bool TppPrintDialogWindow::PrinterReachable() {
+    if (dialog_.PrintToFile || dialog_.PrintToArchive || !dialog_.Printer) return true;
+    const TppPrinterInfo* info = dialog_.Printer->PrinterInfo();
     if (info && info->Usable) return true;
-    if (PrintDialogPrinterNames(*Printer).isEmpty()) MessageDlg(EngineText(8), mtWarning, {mbOK});
+    if (PrintDialogPrinterNames(*dialog_.Printer).isEmpty()) MessageDlg(EngineText(8), mtWarning, {mbOK});
     else {
         const QString text = EngineText(459);
         MessageDlg(text.isEmpty() ? EngineText(8) : text, mtWarning, {mbOK});
@@ -463,20 +479,20 @@ bool TppPrintDialog::PrinterReachable() {
     return false;
 }
 
-void TppPrintDialog::btnOKClick() {
+void TppPrintDialogWindow::btnOKClick() {
     edtCopiesExit();
     if (rdbPages->Checked() && !ValidatePages()) return;
     if (!ValidateFile()) return;
-    if (rdbCurrentPage->Checked()) PageRequest()->SetPageSetting(psSinglePage);
-    if (rdbAll->Checked()) PageRequest()->SetPageSetting(psAll);
-    if (Printer) Printer->SetCopies(edtCopies->Text().toInt());
-    PrintToFile = PrintToArchive = false;
-    if ((AllowPrintToFile || AllowPrintToArchive) && cbxPrintToFile->Checked()) {
-        if (const FileType* type = SelectedFileType()) {
+    if (rdbCurrentPage->Checked()) dialog_.PageRequest()->SetPageSetting(psSinglePage);
+    if (rdbAll->Checked()) dialog_.PageRequest()->SetPageSetting(psAll);
+    if (dialog_.Printer) dialog_.Printer->SetCopies(edtCopies->Text().toInt());
+    dialog_.PrintToFile = dialog_.PrintToArchive = false;
+    if ((dialog_.AllowPrintToFile || dialog_.AllowPrintToArchive) && cbxPrintToFile->Checked()) {
+        if (const TppCustomPrintDialog::FileType* type = SelectedFileType()) {
             StoreFileName(PrintDialogWithExtension(edtPrintToFileName->Text().trimmed(), type->defaultExtension));
-            DeviceType = type->deviceName;
-            PrintToArchive = type->archive;
-            PrintToFile = !type->archive;
+            dialog_.DeviceType = type->deviceName;
+            dialog_.PrintToArchive = type->archive;
+            dialog_.PrintToFile = !type->archive;
         }
     }
     if (!PrinterReachable()) return;

@@ -1,10 +1,10 @@
 // TppPrintDialog: the printer, the pages, copies and collation, printing to a file and in the background,
-// chosen before a report prints.
+// chosen before a report prints. Its window is TppPrintDialogWindow.
 #pragma once
 
 #include "platform/ui/ImageList.h"
 #include "reportengine/core/EngineComponent.h"
-#include "reportengine/dialogs/ppForms.h"
+#include "reportengine/dialogs/ppFormWindow.h"
 
 class TButton;
 class TCheckBox;
@@ -17,10 +17,11 @@ class TRadioButton;
 class TSaveDialog;
 class TppBackgroundPrintSettings;
 
-class TppPrintDialog : public TppCustomPrintDialog {
+class TppPrintDialogWindow : public TppForm {
 public:
-    explicit TppPrintDialog(QWidget* owner = nullptr);
-    ~TppPrintDialog() override;
+    explicit TppPrintDialogWindow(TppCustomPrintDialog& dialog);
+
+    TppCustomPrintDialog& Dialog() const { return dialog_; }
 
     TPanel* pnlPrint;
     TGroupBox* bvlPrinter;
@@ -65,12 +66,6 @@ public:
     // 0 collated, 1 uncollated.
     const TImageList& CollationImages() const { return collationImages_; }
 
-    TppBackgroundPrintSettings& GetBackgroundPrintSettings() override;
-    void SetBackgroundPrinting(bool value) override;
-    void AssignBackgroundPrintSettings(TppBackgroundPrintSettings* settings) override;
-    void SetPageRequest(TppPageRequest* request) override;
-    void InitDialog() override {}
-
     void btnOKClick();
     void btnPrinterPropertiesClick();
     void cbxPrintersChange();
@@ -91,7 +86,7 @@ private:
     void SetUpPrintToFile();
     void RefreshFileControls();
     void StoreFileName(const QString& name);
-    const FileType* SelectedFileType() const;
+    const TppCustomPrintDialog::FileType* SelectedFileType() const;
     bool ValidatePages();
     bool ValidateFile();
     bool PrinterReachable();
@@ -99,10 +94,29 @@ private:
     void LayOut();
     void PlaceFrames();
 
+    TppCustomPrintDialog& dialog_;
     TImageList collationImages_{102, 53};
     TImageList printerTypeImages_{16, 16};
-    reportengine::EnginePtr<TppPageRequest> ownPageRequest_;
-    reportengine::EnginePtr<TppBackgroundPrintSettings> backgroundSettings_;
     bool initializing_ = false;
     bool fileShown_ = true;
+};
+
+// Keeps its own page request (the producer's is copied into it) and its own background settings.
+class TppPrintDialog : public TppWindowedForm<TppCustomPrintDialog, TppPrintDialogWindow> {
+    REPORTENGINE_CLASS(TppPrintDialog)
+public:
+    explicit TppPrintDialog(reportengine::EngineComponent* owner);
+
+    TppBackgroundPrintSettings& GetBackgroundPrintSettings() override;
+    void SetBackgroundPrinting(bool value) override;
+    void AssignBackgroundPrintSettings(TppBackgroundPrintSettings* settings) override;
+    void SetPageRequest(TppPageRequest* request) override;
+    void InitDialog() override {}
+
+protected:
+    ~TppPrintDialog() override;
+
+private:
+    reportengine::EnginePtr<TppPageRequest> ownPageRequest_;
+    reportengine::EnginePtr<TppBackgroundPrintSettings> backgroundSettings_;
 };

@@ -14,8 +14,11 @@
 #include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/core/ppUtils.h"
 
+using reportengine::EngineClass;
+
 namespace {
 
+constexpr int kTemplateDialogOpen = 0;
 constexpr qint32 kTextCancel = 5;
 constexpr qint32 kTextAs = 38;
 constexpr qint32 kTextName = 39;
@@ -34,7 +37,17 @@ constexpr qint32 kTextExists = 523;
 
 // ---- TppTemplateDialog
 
-TppTemplateDialog::TppTemplateDialog(QWidget* owner) : TppForm(owner) {
+const EngineClass& TppTemplateDialog::StaticClass() {
+    static EngineClass cls(QStringLiteral("TppTemplateDialog"), &TppCustomTemplateDialog::StaticClass());
+    static const bool made = [] {
+        reportengine::ClassBuilder<TppTemplateDialog>(cls).Creatable();
+        return true;
+    }();
+    (void)made;
+    return cls;
+}
+
+TppTemplateDialogWindow::TppTemplateDialogWindow(TppCustomTemplateDialog& dialog) : dialog_(dialog) {
     ui::DescribeForm(*this, {"ppTemplateDialog", "Open", bsDialog, poScreenCenter, 419, 265},
                      {
                          // name              class       parent left top width height caption  properties
@@ -60,34 +73,23 @@ TppTemplateDialog::TppTemplateDialog(QWidget* owner) : TppForm(owner) {
     Loaded();
 }
 
-QString TppTemplateDialog::TemplateName() const { return edtTemplateName->Text(); }
-
-void TppTemplateDialog::SetTemplateName(const QString& value) { edtTemplateName->SetText(value); }
-
-QStringList TppTemplateDialog::TemplateNames() const { return lbxTemplates->Items().ToStringList(); }
-
-void TppTemplateDialog::SetTemplateNames(const QStringList& value) {
-    lbxTemplates->Items().Clear();
-    for (const QString& name : value) lbxTemplates->Items().Add(name);
-}
-
-void TppTemplateDialog::Activate() {
+void TppTemplateDialogWindow::Activate() {
     TppForm::Activate();
-    if (dataPipeline_) {
-        if (!dataPipeline_->Active()) dataPipeline_->Open();
+    if (TppDataPipeline* pipeline = dialog_.DataPipeline()) {
+        if (!pipeline->Active()) pipeline->Open();
         lbxTemplates->Items().Clear();
-        dataPipeline_->First();
-        while (!dataPipeline_->GetEOF()) {
-            lbxTemplates->Items().Add(dataPipeline_->GetFieldAsString(NameField));
-            dataPipeline_->Next();
+        pipeline->First();
+        while (!pipeline->GetEOF()) {
+            lbxTemplates->Items().Add(pipeline->GetFieldAsString(dialog_.NameField));
+            pipeline->Next();
         }
     }
     edtTemplateName->SelectAll();
-    if (DialogMode == Open) {
+    if (dialog_.Mode == kTemplateDialogOpen) {
         SetCaption(EngineText(kTextOpenCaption));
         btnOK->SetCaption(EngineText(kTextOpenButton));
     } else {
-        SetCaption(EngineText(kTextSaveCaption) + u' ' + TemplateName() + u' ' + EngineText(kTextAs));
+        SetCaption(EngineText(kTextSaveCaption) + u' ' + edtTemplateName->Text() + u' ' + EngineText(kTextAs));
         btnOK->SetCaption(EngineText(kTextSaveButton));
     }
     btnCancel->SetCaption(EngineText(kTextCancel));
@@ -96,26 +98,28 @@ void TppTemplateDialog::Activate() {
     SetActiveControl(edtTemplateName);
 }
 
-void TppTemplateDialog::lbxTemplatesClick() {
+void TppTemplateDialogWindow::lbxTemplatesClick() {
     const int index = lbxTemplates->ItemIndex();
     if (index >= 0) edtTemplateName->SetText(lbxTemplates->Items().Get(index));
 }
 
-void TppTemplateDialog::lbxTemplatesDblClick() {
+void TppTemplateDialogWindow::lbxTemplatesDblClick() {
     lbxTemplatesClick();
     btnOK->Click();
 }
 
-bool TppTemplateDialog::TemplateExists(const QString& name) const {
-    return dataPipeline_ && dataPipeline_->Locate(NameField, name, loCaseInsensitive);
+bool TppTemplateDialogWindow::TemplateExists(const QString& name) const {
+    TppDataPipeline* pipeline = dialog_.DataPipeline();
+    return pipeline && pipeline->Locate(dialog_.NameField, name, loCaseInsensitive);
 }
 
-void TppTemplateDialog::FormCloseQuery(bool& canClose) {
+void TppTemplateDialogWindow::FormCloseQuery(bool& canClose) {
     if (ModalResult() == mrCancel) return;
-    const QString name = TemplateName();
-    canClose = !name.isEmpty() && (DialogMode == Open ? TemplateExists(name) : !TemplateExists(name));
+    const QString name = edtTemplateName->Text();
+    const bool opening = dialog_.Mode == kTemplateDialogOpen;
+    canClose = !name.isEmpty() && (opening ? TemplateExists(name) : !TemplateExists(name));
     if (canClose) return;
-    if (DialogMode == Save) {
+    if (!opening) {
         const QString question =
             EngineTextFormat(kTextExists, {name}) + QStringLiteral("\r\n\r\n") + EngineText(kTextReplace);
         canClose = MessageDlg(question, mtWarning, {mbYes, mbNo}) == mrYes;
@@ -124,9 +128,38 @@ void TppTemplateDialog::FormCloseQuery(bool& canClose) {
     }
 }
 
+QString TppTemplateDialog::TemplateName() const {
+    return FormWindow() ? FormWindow()->edtTemplateName->Text() : QString();
+}
+
+void TppTemplateDialog::SetTemplateName(const QString& value) {
+    if (FormWindow()) FormWindow()->edtTemplateName->SetText(value);
+}
+
+QStringList TppTemplateDialog::TemplateNames() const {
+    return FormWindow() ? FormWindow()->lbxTemplates->Items().ToStringList() : QStringList();
+}
+
+void TppTemplateDialog::SetTemplateNames(const QStringList& value) {
+    if (!FormWindow()) return;
+    TStrings& items = FormWindow()->lbxTemplates->Items();
+    items.Clear();
+    for (const QString& name : value) items.Add(name);
+}
+
 // ---- TppTemplateErrorDialog
 
-TppTemplateErrorDialog::TppTemplateErrorDialog(QWidget* owner) : TppForm(owner) {
+const EngineClass& TppTemplateErrorDialog::StaticClass() {
+    static EngineClass cls(QStringLiteral("TppTemplateErrorDialog"), &TppCustomTemplateErrorDialog::StaticClass());
+    static const bool made = [] {
+        reportengine::ClassBuilder<TppTemplateErrorDialog>(cls).Creatable();
+        return true;
+    }();
+    (void)made;
+    return cls;
+}
+
+TppTemplateErrorDialogWindow::TppTemplateErrorDialogWindow(TppCustomTemplateErrorDialog&) {
     ui::DescribeForm(
         *this, {"ppTemplateErrorDialog", "Error Reading Template", bsDialog, poScreenCenter, 307, 121},
         {
@@ -146,89 +179,17 @@ TppTemplateErrorDialog::TppTemplateErrorDialog(QWidget* owner) : TppForm(owner) 
     LanguageChanged();
 }
 
-QString TppTemplateErrorDialog::Message() const { return lblMessage->Caption(); }
+QString TppTemplateErrorDialog::Message() const {
+    return FormWindow() ? FormWindow()->lblMessage->Caption() : QString();
+}
 
-void TppTemplateErrorDialog::SetMessage(const QString& value) { lblMessage->SetCaption(value); }
+void TppTemplateErrorDialog::SetMessage(const QString& value) {
+    if (FormWindow()) FormWindow()->lblMessage->SetCaption(value);
+}
 
-void TppTemplateErrorDialog::LanguageChanged() {
+void TppTemplateErrorDialogWindow::LanguageChanged() {
     SetCaption(EngineText(kTextErrorCaption));
     btnIgnore->SetCaption(EngineText(kTextIgnore));
     btnCancel->SetCaption(EngineText(kTextCancel));
     btnIgnoreAll->SetCaption(EngineText(kTextIgnoreAll));
 }
-
-// ---- the engine's side
-
-namespace {
-
-struct TemplateDialogRegistration {
-    TemplateDialogRegistration() {
-        RegisterFormClass(TppCustomTemplateDialog::StaticClass(), TppTemplateDialogForm::StaticClass());
-        RegisterFormClass(TppCustomTemplateErrorDialog::StaticClass(), TppTemplateErrorDialogForm::StaticClass());
-    }
-    ~TemplateDialogRegistration() {
-        UnregisterFormClass(&TppCustomTemplateDialog::StaticClass());
-        UnregisterFormClass(&TppCustomTemplateErrorDialog::StaticClass());
-    }
-};
-const TemplateDialogRegistration templateDialogRegistration;
-
-}  // namespace
-
-const reportengine::EngineClass& TppTemplateDialogForm::StaticClass() {
-    static const reportengine::EngineClass& cls = []() -> const reportengine::EngineClass& {
-        static reportengine::EngineClass info(QStringLiteral("TppTemplateDialog"),
-                                              &TppCustomTemplateDialog::StaticClass());
-        reportengine::ClassBuilder<TppTemplateDialogForm>(info).Creatable();
-        return info;
-    }();
-    return cls;
-}
-
-TppTemplateDialogForm::TppTemplateDialogForm(reportengine::EngineComponent* owner)
-    : TppCustomTemplateDialog(owner), window_(std::make_unique<TppTemplateDialog>()) {}
-
-QString TppTemplateDialogForm::TemplateName() const { return window_->TemplateName(); }
-void TppTemplateDialogForm::SetTemplateName(const QString& value) { window_->SetTemplateName(value); }
-QStringList TppTemplateDialogForm::TemplateNames() const { return window_->TemplateNames(); }
-void TppTemplateDialogForm::SetTemplateNames(const QStringList& value) { window_->SetTemplateNames(value); }
-
-void TppTemplateDialogForm::SetDataPipeline(TppDataPipeline* value) {
-    TppCustomTemplateDialog::SetDataPipeline(value);
-    window_->SetDataPipeline(value);
-}
-
-void TppTemplateDialogForm::Show() {
-    window_->NameField = NameField;
-    window_->DialogMode = Mode;
-    window_->Show();
-}
-
-int TppTemplateDialogForm::ShowModal() {
-    window_->NameField = NameField;
-    window_->DialogMode = Mode;
-    return window_->ShowModal();
-}
-
-void TppTemplateDialogForm::Close() { window_->Close(); }
-void TppTemplateDialogForm::SetModalResult(int result) { window_->SetModalResult(result); }
-void TppTemplateDialogForm::LanguageChanged() { window_->SetLanguageIndex(LanguageIndex()); }
-
-const reportengine::EngineClass& TppTemplateErrorDialogForm::StaticClass() {
-    static const reportengine::EngineClass& cls = []() -> const reportengine::EngineClass& {
-        static reportengine::EngineClass info(QStringLiteral("TppTemplateErrorDialog"),
-                                              &TppCustomTemplateErrorDialog::StaticClass());
-        reportengine::ClassBuilder<TppTemplateErrorDialogForm>(info).Creatable();
-        return info;
-    }();
-    return cls;
-}
-
-TppTemplateErrorDialogForm::TppTemplateErrorDialogForm(reportengine::EngineComponent* owner)
-    : TppCustomTemplateErrorDialog(owner), window_(std::make_unique<TppTemplateErrorDialog>()) {}
-
-void TppTemplateErrorDialogForm::Show() { window_->Show(); }
-int TppTemplateErrorDialogForm::ShowModal() { return window_->ShowModal(); }
-void TppTemplateErrorDialogForm::Close() { window_->Close(); }
-void TppTemplateErrorDialogForm::SetModalResult(int result) { window_->SetModalResult(result); }
-void TppTemplateErrorDialogForm::LanguageChanged() { window_->SetLanguageIndex(LanguageIndex()); }

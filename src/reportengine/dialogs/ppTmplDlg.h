@@ -1,35 +1,21 @@
 // The template dialogs: TppTemplateDialog picks the name of a template stored in a database, for opening or
 // saving; TppTemplateErrorDialog reports an error met while a template is read and lets the user ignore it,
-// ignore the rest of the load's errors or cancel the load.
+// ignore the rest of the load's errors or cancel the load. Their windows are TppTemplateDialogWindow and
+// TppTemplateErrorDialogWindow.
 #pragma once
 
 #include "reportengine/core/ppTmplat.h"
-#include "reportengine/dialogs/ppForms.h"
-
-#include <memory>
+#include "reportengine/dialogs/ppFormWindow.h"
 
 class TButton;
 class TEdit;
 class TLabel;
 class TListBox;
 class TPanel;
-class TppDataPipeline;
 
-class TppTemplateDialog : public TppForm {
+class TppTemplateDialogWindow : public TppForm {
 public:
-    enum Mode { Open = 0, Save = 1 };
-
-    explicit TppTemplateDialog(QWidget* owner = nullptr);
-
-    QString TemplateName() const;
-    void SetTemplateName(const QString& value);
-    QStringList TemplateNames() const;
-    void SetTemplateNames(const QStringList& value);
-    TppDataPipeline* DataPipeline() const { return dataPipeline_; }
-    void SetDataPipeline(TppDataPipeline* value) { dataPipeline_ = value; }
-    // The field whose values are the templates' names.
-    QString NameField;
-    int DialogMode = Open;
+    explicit TppTemplateDialogWindow(TppCustomTemplateDialog& dialog);
 
     TPanel* hdrList;
     TListBox* lbxTemplates;
@@ -48,15 +34,25 @@ private:
     void FormCloseQuery(bool& canClose);
     bool TemplateExists(const QString& name) const;
 
-    TppDataPipeline* dataPipeline_ = nullptr;
+    TppCustomTemplateDialog& dialog_;
 };
 
-class TppTemplateErrorDialog : public TppForm {
+class TppTemplateDialog : public TppWindowedForm<TppCustomTemplateDialog, TppTemplateDialogWindow> {
+    REPORTENGINE_CLASS(TppTemplateDialog)
 public:
-    explicit TppTemplateErrorDialog(QWidget* owner = nullptr);
+    explicit TppTemplateDialog(reportengine::EngineComponent* owner) : TppWindowedForm(owner) {}
+    QString TemplateName() const override;
+    void SetTemplateName(const QString& value) override;
+    QStringList TemplateNames() const override;
+    void SetTemplateNames(const QStringList& value) override;
 
-    QString Message() const;
-    void SetMessage(const QString& value);
+protected:
+    ~TppTemplateDialog() override = default;
+};
+
+class TppTemplateErrorDialogWindow : public TppForm {
+public:
+    explicit TppTemplateErrorDialogWindow(TppCustomTemplateErrorDialog& dialog);
 
     TPanel* Bevel1;
     TLabel* lblMessage;
@@ -68,47 +64,13 @@ protected:
     void LanguageChanged() override;
 };
 
-// The engine's side of the two dialogs, registered for the engine's abstract template dialog classes: each
-// drives its window through the engine form's operations.
-class TppTemplateDialogForm : public TppCustomTemplateDialog {
-    REPORTENGINE_CLASS(TppTemplateDialogForm)
+class TppTemplateErrorDialog : public TppWindowedForm<TppCustomTemplateErrorDialog, TppTemplateErrorDialogWindow> {
+    REPORTENGINE_CLASS(TppTemplateErrorDialog)
 public:
-    explicit TppTemplateDialogForm(reportengine::EngineComponent* owner);
-    TppTemplateDialog& Window() { return *window_; }
-    QString TemplateName() const override;
-    void SetTemplateName(const QString& value) override;
-    QStringList TemplateNames() const override;
-    void SetTemplateNames(const QStringList& value) override;
-    void SetDataPipeline(TppDataPipeline* value) override;
-    void Show() override;
-    int ShowModal() override;
-    void Close() override;
-    void SetModalResult(int result) override;
-    void LanguageChanged() override;
+    explicit TppTemplateErrorDialog(reportengine::EngineComponent* owner) : TppWindowedForm(owner) {}
+    QString Message() const override;
+    void SetMessage(const QString& value) override;
 
 protected:
-    ~TppTemplateDialogForm() override = default;
-
-private:
-    std::unique_ptr<TppTemplateDialog> window_;
-};
-
-class TppTemplateErrorDialogForm : public TppCustomTemplateErrorDialog {
-    REPORTENGINE_CLASS(TppTemplateErrorDialogForm)
-public:
-    explicit TppTemplateErrorDialogForm(reportengine::EngineComponent* owner);
-    TppTemplateErrorDialog& Window() { return *window_; }
-    QString Message() const override { return window_->Message(); }
-    void SetMessage(const QString& value) override { window_->SetMessage(value); }
-    void Show() override;
-    int ShowModal() override;
-    void Close() override;
-    void SetModalResult(int result) override;
-    void LanguageChanged() override;
-
-protected:
-    ~TppTemplateErrorDialogForm() override = default;
-
-private:
-    std::unique_ptr<TppTemplateErrorDialog> window_;
+    ~TppTemplateErrorDialog() override = default;
 };

@@ -1,12 +1,16 @@
-// Text components over a dataset pipeline on a real database file: display formats, blank zeros of a currency
-// column, a Null date, and a memo column in a DB memo.
+// Components over a dataset pipeline on a real database file: display formats, blank zeros of a currency
+// column, a Null date, a memo column in a DB memo, and JPEG pictures of a binary column in a DB image.
 #include "ControlsFixture.h"
 #include "platform/db/ADOConnection.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/sql/Connection.h"
+#include "reportengine/core/ppCtrlsImage.h"
 #include "reportengine/core/ppDBPipe.h"
 #include "reportengine/core/ppMemo.h"
+#include "reportengine/core/ppTypesResourceManager.h"
+#include "reportengine/support/EngineTestFixture.h"
+#include "support/JpegBytes.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +36,17 @@ struct DatasetFields : ::testing::Test {
         connection.Open();
         connection.Execute(
             "CREATE TABLE Bookings (Seq COUNTER PRIMARY KEY, Amount CURRENCY, Rate DOUBLE, "
-            "Start DATETIME, Notes MEMO)");
+            "Start DATETIME, Notes MEMO, Photo LONGBINARY)");
         connection.Execute(
             "INSERT INTO Bookings (Amount, Rate, Start, Notes) VALUES (0, 1234.5, NULL, "
             "'first line\r\nsecond line')");
+        TADOCommand insert;
+        insert.Connection = &connection;
+        insert.SetCommandText("INSERT INTO Bookings (Photo) VALUES (:P)");
+        insert.Parameters.ParamByName("P").SetValue(testing_env::EncodeJpeg(24, 16));
+        insert.Execute();
+        insert.Parameters.ParamByName("P").SetValue(QByteArray("no picture at all"));
+        insert.Execute();
         query.SetConnection(&connection);
         query.SQL.SetText("SELECT * FROM Bookings");
         source.SetDataSet(&query);
@@ -72,6 +83,61 @@ TEST_F(DatasetFields, AMemoColumnFillsADBMemosLines) {
     memo->SetDataPipeline(pipeline);
     memo->SetDataField("Notes");
     EXPECT_EQ(memo->GetLines().ToStringList(), (QStringList{"first line", "second line"}));
+}
+
+TEST_F(DatasetFields, AJpegColumnDecodesThroughLibjpegAndBadBytesLeaveThePictureEmpty) {
+    auto* image = new TppDBImage(report.get());
+    image->SetDataPipeline(pipeline);
+    image->SetDataField("Photo");
+    image->SetGraphicType("JPEG");
+    pipeline->Next();
+    EXPECT_EQ(image->GetPicture().size(), QSize(24, 16));
+    pipeline->Next();
+    EXPECT_TRUE(image->GetPicture().isNull());
+}
+
+// A printing report whose DB image meets bytes that are no picture ends with the reason.
+class DatasetReport : public EngineFixture {
+protected:
+    QTemporaryDir folder;
+    TADOConnection connection;
+    TADOQuery query;
+    TDataSource source;
+};
+
+TEST_F(DatasetReport, AnUnreadablePictureEndsThePrintingReportWithItsReason) {
+    const QString path = QDir(folder.path()).filePath("rooms.tvd");
+    sql::Connection::CreateDatabase({path, {}});
+    connection.ConnectionString = "Data Source=" + path;
+    connection.Open();
+    connection.Execute("CREATE TABLE Rooms (Seq COUNTER PRIMARY KEY, Photo LONGBINARY)");
+    TADOCommand insert;
+    insert.Connection = &connection;
+    insert.SetCommandText("INSERT INTO Rooms (Photo) VALUES (:P)");
+    insert.Parameters.ParamByName("P").SetValue(QByteArray("no picture at all"));
+    insert.Execute();
+    query.SetConnection(&connection);
+    query.SQL.SetText("SELECT * FROM Rooms");
+    source.SetDataSet(&query);
+    auto* pipeline = new TppDBPipeline(form_.get());
+    pipeline->SetDataSource(&source);
+    report_->SetDataPipeline(pipeline);
+    detail_ = AddBand<TppDetailBand>(20000);
+    auto* image = new TppDBImage(form_.get());
+    image->SetBand(detail_);
+    image->SetDataPipeline(pipeline);
+    image->SetDataField("Photo");
+    image->SetGraphicType("JPEG");
+    // The engine's default texts beside the test program, where the picture failure's reason is.
+    GetResourceManager().AddModule(QStringLiteral("rbPrint"));
+    try {
+        Print();
+        ADD_FAILURE() << "the report printed";
+    } catch (const EPrintError& error) {
+        EXPECT_TRUE(error.Message().contains("A picture could not be read from its data field."))
+            << error.Message().toStdString();
+    }
+    GetResourceManager().RemoveModule(QStringLiteral("rbPrint"));
 }
 
 }  // namespace

@@ -1,8 +1,52 @@
-// Text components printed by the page generator take their place on their band in every pass.
+// Text components printed by the page generator: their place on every detail band, and DB texts that suppress a
+// repeated value, taking no space, and print it once more at the top of a new page when asked.
 #include "reportengine/core/ppCtrls.h"
 #include "reportengine/support/EngineTestFixture.h"
 
 namespace {
+
+class GeneratedTexts : public EngineFixture {
+protected:
+    // The report's pipeline over a string field "Value" and "Group", which counts runs of two records.
+    void BuildValues(const QStringList& values) {
+        pipeline_ = new TppJITPipeline(form_.get());
+        pipeline_->SetName(QStringLiteral("Values"));
+        pipeline_->RecordCount = static_cast<int>(values.size());
+        pipeline_->DefineField(QStringLiteral("Value"), dtString, 20);
+        pipeline_->DefineField(QStringLiteral("Group"), dtInteger, 0);
+        pipeline_->OnGetFieldValue = [this, values](const QString& field) -> QVariant {
+            const int index = pipeline_->RecordIndex() - pipeline_->InitialIndex;
+            if (field == QLatin1String("Group")) return index / 2 + 1;
+            return values.value(index);
+        };
+        report_->SetDataPipeline(pipeline_);
+        detail_ = AddBand<TppDetailBand>(5000);
+    }
+    TppDBText* AddValueText() {
+        auto* text = new TppDBText(form_.get());
+        text->SetUserName(QStringLiteral("ValueText"));
+        text->SetBand(detail_);
+        text->SetDataPipeline(pipeline_);
+        text->SetDataField(QStringLiteral("Value"));
+        text->SetBounds(0, 0, 50000, 5000);
+        text->SetSuppressRepeatedValues(true);
+        return text;
+    }
+    // "<text>@<top>" of each value text drawn on each page.
+    QStringList ValuesDrawn() const {
+        QStringList drawn;
+        static const QRegularExpression pattern(QStringLiteral("^Text band=\\S+ L=\\d+ T=(\\d+) .* text=\"([^\"]*)\""));
+        for (const QString& page : DrawnPages()) {
+            drawn << QStringLiteral("page");
+            for (const QString& line : page.split(QLatin1Char('\n'))) {
+                const QRegularExpressionMatch match = pattern.match(line);
+                if (match.hasMatch() && line.contains(QLatin1String("font=")))
+                    drawn << match.captured(2) + QLatin1Char('@') + match.captured(1);
+            }
+        }
+        return drawn;
+    }
+};
 
 TEST_F(EngineFixture, ALabelTakesItsPlaceOnEveryDetailBand) {
     BuildList(3);
@@ -17,6 +61,38 @@ TEST_F(EngineFixture, ALabelTakesItsPlaceOnEveryDetailBand) {
     const QString page = DrawnPages()[0];
     EXPECT_EQ(Count(page, QStringLiteral("text=\"Item\"")), 3);
     EXPECT_TRUE(page.contains(QStringLiteral("L=66350 T=30050"))) << page.toStdString();
+}
+
+TEST_F(GeneratedTexts, SuppressedRepeatsPrintNothingAndTakeNoSpaceInADynamicBand) {
+    BuildValues({"A", "A", "B", "B", "A"});
+    detail_->SetPrintHeight(phDynamic);
+    AddValueText();
+    Print();
+    EXPECT_EQ(ValuesDrawn(), (QStringList{"page", "A@6350", "B@11350", "A@16350"}));
+}
+
+TEST_F(GeneratedTexts, AResetGroupsBreakPrintsTheRepeatedValueAgain) {
+    BuildValues(QStringList(4, QStringLiteral("A")));
+    detail_->SetPrintHeight(phDynamic);
+    TppDBText* text = AddValueText();
+    text->SetResetGroup(AddGroup(QStringLiteral("Group"), 0, 0));
+    Print();
+    EXPECT_EQ(ValuesDrawn(), (QStringList{"page", "A@6350", "A@11350"}));
+}
+
+TEST_F(GeneratedTexts, ARepeatedValueGoingOnToANewPagePrintsOnceMoreAtItsTopWithReprintOnSubsequent) {
+    // 54 static bands of 5 mm fill a page of 266.7 mm.
+    BuildValues(QStringList(60, QStringLiteral("A")));
+    AddValueText()->SetReprintOnSubsequent(true);
+    Print();
+    EXPECT_EQ(ValuesDrawn(), (QStringList{"page", "A@6350", "page", "A@6350"}));
+}
+
+TEST_F(GeneratedTexts, WithoutReprintOnSubsequentARepeatedValueStaysSuppressedOnTheNewPage) {
+    BuildValues(QStringList(60, QStringLiteral("A")));
+    AddValueText();
+    Print();
+    EXPECT_EQ(ValuesDrawn(), (QStringList{"page", "A@6350", "page"}));
 }
 
 }  // namespace

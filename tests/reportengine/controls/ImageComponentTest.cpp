@@ -1,8 +1,9 @@
 // Pictures: AutoSize takes the picture's size, the draw image carries the picture under a name that changes with
-// it, graphic kinds by name with JPEG once registered, and a DB image showing the file a field names.
+// it, graphic kinds by name, JPEG fields and files, pictures OnGetPicture supplies, and unreadable fields.
 #include "ControlsFixture.h"
 #include "reportengine/core/ppCtrlsImage.h"
 #include "reportengine/core/ppPage.h"
+#include "reportengine/core/ppRTTI.h"
 #include "reportengine/support/PageDump.h"
 #include "support/JpegBytes.h"
 #include "support/TestEnvironment.h"
@@ -13,12 +14,6 @@
 #include <QTemporaryDir>
 
 using reportengine::EnginePtr;
-
-// The user interface layer's JPEG decoder (platform/ui/Jpeg.h), declared here: its header brings the interface's
-// font styles, whose names the engine's draw fonts share.
-namespace ui {
-QImage DecodeJpeg(const QByteArray& bytes);
-}  // namespace ui
 
 namespace {
 
@@ -67,17 +62,16 @@ TEST_F(ImageComponents, TheDrawImageCarriesThePictureUnderANameThatChangesWithIt
 
 TEST_F(ImageComponents, AGraphicTypeCountsOnlyOnceItsKindIsRegistered) {
     auto* image = new TppDBImage(report.get());
-    image->SetGraphicType(QStringLiteral("JPEG"));
+    image->SetGraphicType(QStringLiteral("GIF"));
     EXPECT_EQ(image->GraphicType(), "Bitmap");
-    reportengine::RegisterGraphicClass(QStringLiteral("JPEG"), ui::DecodeJpeg);
-    image->SetGraphicType(QStringLiteral("JPEG"));
-    EXPECT_EQ(image->GraphicType(), "JPEG");
+    reportengine::RegisterGraphicClass(QStringLiteral("GIF"), [](const QByteArray&) { return QImage(); });
+    image->SetGraphicType(QStringLiteral("gif"));
+    EXPECT_EQ(image->GraphicType(), "gif");
     image->SetGraphicType(QStringLiteral("MetaFile"));
     EXPECT_TRUE(image->DirectDraw());
 }
 
 TEST_F(ImageComponents, ADBImageShowsTheFileItsFieldNames) {
-    reportengine::RegisterGraphicClass(QStringLiteral("JPEG"), ui::DecodeJpeg);
     QTemporaryDir folder;
     const QString path = QDir(folder.path()).filePath("room.jpg");
     QFile file(path);
@@ -91,6 +85,30 @@ TEST_F(ImageComponents, ADBImageShowsTheFileItsFieldNames) {
     image->DataPipeline()->First();
     EXPECT_EQ(image->GetPicture().size(), QSize(40, 30));
     image->DataPipeline()->Next();
+    EXPECT_TRUE(image->GetPicture().isNull());
+}
+
+TEST_F(ImageComponents, OnGetPictureAndItsListenersSupplyThePictureInsteadOfTheField) {
+    auto* image = new TppDBImage(report.get());
+    image->OnGetPicture = [](reportengine::EngineObject*, QImage* picture) {
+        *picture = QImage(7, 5, QImage::Format_RGB32);
+    };
+    EXPECT_EQ(image->GetPicture().size(), QSize(7, 5));
+
+    // A listener of event 69 sees the handler's picture and may replace it.
+    auto* listener = new TppCommunicator(report.get());
+    listener->EventMask().set(reportengine::kEventGetPicture);
+    QSize seen;
+    listener->OnEventNotify = [&seen](TppCommunicator*, TppCommunicator*, int, TraParamList* params) {
+        seen = params->GetParamValue(0).value<QImage>().size();
+        params->SetParamValue(0, QImage(3, 2, QImage::Format_RGB32));
+    };
+    image->AddEventListener(listener);
+    EXPECT_EQ(image->GetPicture().size(), QSize(3, 2));
+    EXPECT_EQ(seen, QSize(7, 5));
+    image->OnGetPicture = nullptr;
+    EXPECT_EQ(image->GetPicture().size(), QSize(3, 2));
+    image->RemoveEventListener(listener);
     EXPECT_TRUE(image->GetPicture().isNull());
 }
 

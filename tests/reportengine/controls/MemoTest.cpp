@@ -1,6 +1,8 @@
 // Memos: stretching over pages and continuing at the next character, keeping together once, the cut of a fixed
 // memo, leading and tab stops in the report's unit, and DB memos with OnGetMemo and suppressed repeats.
 #include "ControlsFixture.h"
+#include "platform/rtl/Streams.h"
+#include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppCache.h"
 #include "reportengine/core/ppMemo.h"
 #include "reportengine/core/ppPage.h"
@@ -147,6 +149,7 @@ TEST_F(Memos, KeepTogetherMovesTheMemoWholeOnceThenSplitsIt) {
 
 TEST_F(Memos, InAStaticBandTheMemoKeepsItsHeightAndTheTextIsCut) {
     TppMemo* memo = MakeMemo(NumberedLines(300));
+    band->SetPrintHeight(phStatic);
     band->generation.Dynamic = false;
     PrintPage(*memo);
     EXPECT_FALSE(memo->OverFlow());
@@ -214,6 +217,35 @@ TEST_F(Memos, TabStopsInMillimetresAreStoredInThousandths) {
     memo->SetTabStopPositions(stops);
     EXPECT_EQ(memo->mmTabStopPositions().ToStringList(), (QStringList{"10000", "20000"}));
     EXPECT_EQ(memo->GetTabStopPositions().ToStringList(), (QStringList{"10", "20"}));
+}
+
+TEST_F(Memos, AStreamCarriesTheLinesTabStopsLeadingAndAnchorInThousandths) {
+    band->SetName(QStringLiteral("Detail"));
+    TppMemo* anchor = MakeMemo({"above"});
+    anchor->SetName(QStringLiteral("Anchor"));
+    TppMemo* memo = MakeMemo({"first", "", "third\tcolumn"});
+    memo->SetName(QStringLiteral("Notes"));
+    memo->SetStretch(false);
+    memo->SetUnits(utMillimeters);
+    TStringList stops;
+    stops.SetStrings({"10", "20"});
+    memo->SetTabStopPositions(stops);
+    memo->SetLeading(1.5f);
+    memo->SetShiftRelativeTo(anchor);
+
+    TMemoryStream stream;
+    reportengine::ComponentWriter(stream, report.get()).WriteDescendent(band, nullptr);
+    stream.SetPosition(0);
+    EnginePtr<ControlsReport> other{new ControlsReport(nullptr)};
+    auto* copyBand = new ControlsBand(other.get());
+    reportengine::ComponentReader(stream, other.get()).ReadRootComponent(copyBand);
+    auto* copy = dynamic_cast<TppMemo*>(other->FindComponent(QStringLiteral("Notes")));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetLines().ToStringList(), (QStringList{"first", "", "third\tcolumn"}));
+    EXPECT_EQ(copy->mmTabStopPositions().ToStringList(), (QStringList{"10000", "20000"}));
+    EXPECT_EQ(copy->mmLeading(), 1500);
+    EXPECT_EQ(copy->ShiftRelativeTo(), other->FindComponent(QStringLiteral("Anchor")));
+    EXPECT_EQ(copy->Band(), copyBand);
 }
 
 TEST_F(Memos, TheDescriptionReachesLeadingAndOnGetMemoByName) {

@@ -1,9 +1,12 @@
 // Plain text: wrapping at words and characters with the font pinned, the continuation position, blanks, line
 // breaks and the paragraph markup, tab stops, line capacity and justification.
+#include "platform/printcatalog/FakePrinterCatalog.h"
 #include "reportengine/core/ppPlainText.h"
+#include "reportengine/core/ppPrintrPrinter.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using reportengine::ImageTextCanvas;
 
@@ -16,18 +19,39 @@ TppDrawFont PinnedFont() {
     return font;
 }
 
-// Widths and heights as the wrapper measures them at 96 dpi, in thousandths of a millimetre.
-qint32 WidthOf(const QString& text) {
-    ImageTextCanvas canvas(96, 96);
-    canvas.SetFont(PinnedFont());
-    return ConvertToMMThousandths(utPrinterPixels, reportengine::kHorizontal, &canvas, float(canvas.TextWidth(text)));
-}
+// Wrapping measured on the screen (no printer) and on the canvas of a 600 dpi printer of the test catalogue.
+class PlainTextWrap : public ::testing::TestWithParam<bool> {
+protected:
+    PlainTextWrap() {
+        if (!GetParam()) return;
+        catalog.emplace(prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>());
+        list.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
+        printer.emplace();
+        printer->SetPrinterName("Office Laser");
+    }
+    const reportengine::PrinterResolution* Printer() const { return printer ? &*printer : nullptr; }
 
-qint32 LineHeight() {
-    ImageTextCanvas canvas(96, 96);
-    canvas.SetFont(PinnedFont());
-    return ConvertToMMThousandths(utPrinterPixels, reportengine::kVertical, &canvas, float(canvas.FontHeight()));
-}
+    // Widths and heights as the wrapper measures them, in thousandths of a millimetre.
+    qint32 WidthOf(const QString& text) const {
+        const std::unique_ptr<reportengine::TextCanvas> canvas = reportengine::CreateMeasuringCanvas(Printer());
+        canvas->SetFont(PinnedFont());
+        return ConvertToMMThousandths(utPrinterPixels, reportengine::kHorizontal, canvas.get(),
+                                      float(canvas->TextWidth(text)));
+    }
+    qint32 LineHeight() const {
+        const std::unique_ptr<reportengine::TextCanvas> canvas = reportengine::CreateMeasuringCanvas(Printer());
+        canvas->SetFont(PinnedFont());
+        return ConvertToMMThousandths(utPrinterPixels, reportengine::kVertical, canvas.get(),
+                                      float(canvas->FontHeight()));
+    }
+
+    std::optional<rtl::ScopedService<prn::PrinterCatalog>> catalog;
+    std::optional<rtl::ScopedService<TppPrinterList>> list;
+    std::optional<TppPrinter> printer;
+};
+
+INSTANTIATE_TEST_SUITE_P(Canvases, PlainTextWrap, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Printer" : "Screen"; });
 
 const QString kMark = TppTextMarkups::LineBreakMarkup();
 const QString kPara = QStringLiteral("$") + QChar(0xB6);
@@ -44,7 +68,7 @@ struct WrapCase {
     int endPosition = -1;  // -1: the whole text was placed
 };
 
-TEST(PlainTextWrap, Table) {
+TEST_P(PlainTextWrap, Table) {
     const WrapCase cases[] = {
         {"words", "one two three", "one two", {"one two", "three"}},
         {"a word too wide for any line is broken", "mmmmmmmmmm", "mmmm", {"mmmm", "mmmm", "mm"}},
@@ -75,31 +99,31 @@ TEST(PlainTextWrap, Table) {
         const reportengine::Rect rect{1000, 0, 1000 + WidthOf(c.fitting), c.lineCapacity * lineHeight};
         TStringList lines;
         int position = c.start;
-        TppPlainText::WordWrap(c.text, rect, c.alignment, false, PinnedFont(), c.charWrap, 0, nullptr, nullptr,
+        TppPlainText::WordWrap(c.text, rect, c.alignment, false, PinnedFont(), c.charWrap, 0, nullptr, Printer(),
                                position, lines);
         EXPECT_EQ(lines.ToStringList(), c.lines);
         EXPECT_EQ(position, c.endPosition < 0 ? int(c.text.size()) : c.endPosition);
     }
 }
 
-TEST(PlainTextWrap, ToleranceAllowsAThirdOfABlankOverTheEdge) {
+TEST_P(PlainTextWrap, ToleranceAllowsAThirdOfABlankOverTheEdge) {
     const reportengine::Rect rect{0, 0, WidthOf("one two") - 1, 20 * LineHeight()};
     TStringList lines;
     int position = 0;
-    TppPlainText::WordWrap("one two", rect, taLeftJustified, false, PinnedFont(), false, 0, nullptr, nullptr, position,
-                           lines);
+    TppPlainText::WordWrap("one two", rect, taLeftJustified, false, PinnedFont(), false, 0, nullptr, Printer(),
+                           position, lines);
     EXPECT_EQ(lines.Count(), 2);
     position = 0;
-    TppPlainText::WordWrap("one two", rect, taLeftJustified, true, PinnedFont(), false, 0, nullptr, nullptr, position,
+    TppPlainText::WordWrap("one two", rect, taLeftJustified, true, PinnedFont(), false, 0, nullptr, Printer(), position,
                            lines);
     EXPECT_EQ(lines.ToStringList(), QStringList{"one two"});
 }
 
-TEST(PlainTextWrap, LeadingAddsToEveryLine) {
+TEST_P(PlainTextWrap, LeadingAddsToEveryLine) {
     const reportengine::Rect rect{0, 0, WidthOf("one"), 3 * LineHeight() + 2999};
     TStringList lines;
     int position = 0;
-    TppPlainText::WordWrap("one one one", rect, taLeftJustified, false, PinnedFont(), false, 1000, nullptr, nullptr,
+    TppPlainText::WordWrap("one one one", rect, taLeftJustified, false, PinnedFont(), false, 1000, nullptr, Printer(),
                            position, lines);
     EXPECT_EQ(lines.Count(), 2);
 }

@@ -1,5 +1,6 @@
 // The page generator: a list report over a handler-fed pipeline through the recording device: pages, page
 // limit, two passes, single page requests and the cache, master and detail, no data, failures and cancel.
+#include "reportengine/core/ppDBField.h"
 #include "reportengine/core/ppDBPipe.h"
 #include "reportengine/core/ppDevice.h"
 #include "reportengine/support/EngineTestFixture.h"
@@ -9,6 +10,8 @@
 #include <QTimer>
 
 namespace {
+
+using reportengine::EnginePtr;
 
 TEST_F(EngineFixture, AListOfAHundredRecordsFillsThreePages) {
     BuildList(100);

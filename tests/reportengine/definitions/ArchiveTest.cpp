@@ -2,6 +2,7 @@
 // page, the outline kept on the last page only, the "arc" page file gone after the job, and a job that fails or
 // is cancelled leaving the previous archive as it was.
 #include "DefinitionFixture.h"
+#include "reportengine/core/ppBackgroundPrintSettings.h"
 #include "reportengine/core/ppDrwCmdOutline.h"
 #include "reportengine/core/ppFilDev.h"
 
@@ -28,6 +29,32 @@ ArchiveIndex IndexOf(const QByteArray& archive) {
     for (qsizetype at = 4; at + 8 <= index.dataOffset; at += 8)
         index.entries.emplace_back(IntAt(archive, at), IntAt(archive, at + 4));
     return index;
+}
+
+// A print dialog that only carries the choices a test sets.
+class ChoosingPrintDialog : public TppCustomPrintDialog {
+    REPORTENGINE_CLASS(ChoosingPrintDialog)
+public:
+    using TppCustomPrintDialog::TppCustomPrintDialog;
+    TppBackgroundPrintSettings& GetBackgroundPrintSettings() override { return *settings; }
+    void SetBackgroundPrinting(bool) override {}
+    void AssignBackgroundPrintSettings(TppBackgroundPrintSettings*) override {}
+    void InitDialog() override {}
+    void Show() override {}
+    int ShowModal() override { return 1; }
+    void Close() override {}
+    void SetModalResult(int) override {}
+    reportengine::EnginePtr<TppPageRequest> range{new TppPageRequest};
+    reportengine::EnginePtr<TppBackgroundPrintSettings> settings{new TppBackgroundPrintSettings};
+
+protected:
+    ~ChoosingPrintDialog() override = default;
+};
+
+const reportengine::EngineClass& ChoosingPrintDialog::StaticClass() {
+    static const reportengine::EngineClass cls(QStringLiteral("ChoosingPrintDialog"),
+                                               &TppCustomPrintDialog::StaticClass());
+    return cls;
 }
 
 }  // namespace
@@ -158,8 +185,6 @@ TEST_F(Archives, ACancelledJobLeavesThePreviousArchiveAndNoFileBehind) {
 }
 
 TEST_F(Archives, TheProducerMakesAnArchiveDeviceForTheArchiveChoiceOnly) {
-    reportengine::EnginePtr<TppPageRequest> range(new TppPageRequest);
-    range->SetPageSetting(psPageList);
     const struct {
         const char* deviceType;
         bool dialog;
@@ -171,12 +196,13 @@ TEST_F(Archives, TheProducerMakesAnArchiveDeviceForTheArchiveChoiceOnly) {
                  {"ArchiveFile", true, false, nullptr}};
     for (const auto& c : cases) {
         report_->SetDeviceType(QLatin1String(c.deviceType));
-        TppProducer::FileOutputChoice choice;
-        choice.printToArchive = c.toArchive;
-        choice.deviceType = QLatin1String(c.deviceType);
-        choice.archiveFileName = Path("chosen.raf");
-        choice.pageRequest = range.get();
-        reportengine::EnginePtr<TppDevice> device(report_->CreateFileDevice(c.dialog ? &choice : nullptr));
+        reportengine::EnginePtr<ChoosingPrintDialog> dialog(new ChoosingPrintDialog(nullptr));
+        dialog->PrintToArchive = c.toArchive;
+        dialog->DeviceType = QLatin1String(c.deviceType);
+        dialog->ArchiveFileName = Path("chosen.raf");
+        dialog->range->SetPageSetting(psPageList);
+        dialog->SetPageRequest(dialog->range.get());
+        reportengine::EnginePtr<TppDevice> device(report_->CreateFileDevice(c.dialog ? dialog.get() : nullptr));
         auto* archive = dynamic_cast<TppArchiveDevice*>(device.get());
         EXPECT_EQ(archive != nullptr, c.fileName != nullptr) << c.deviceType << c.dialog;
         if (!archive || !c.fileName) continue;

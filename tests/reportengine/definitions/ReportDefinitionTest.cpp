@@ -115,7 +115,7 @@ TEST_F(ReportDefinition, ADefinitionBeforeThreeIsConvertedToThousandthsAndTwoPas
         "    'left')\r\n  Version = '2.9'\r\nend\r\n",
         positions.get());
     ASSERT_NE(withPositions, nullptr);
-    EXPECT_EQ(withPositions->ColumnPositions()->Lines().ToStringList(), QStringList({"12500", ""}));
+    EXPECT_EQ(withPositions->mmColumnPositions()->Lines().ToStringList(), QStringList({"12500", ""}));
 }
 
 TEST_F(ReportDefinition, ColumnPositionsTakeTheLocalesDecimalSeparatorAfterLoading) {
@@ -128,7 +128,7 @@ TEST_F(ReportDefinition, ColumnPositionsTakeTheLocalesDecimalSeparatorAfterLoadi
         form.get());
     FormatSettings = saved;
     ASSERT_NE(report, nullptr);
-    EXPECT_EQ(report->ColumnPositions()->Lines().ToStringList(), QStringList({"1,5", "2500"}));
+    EXPECT_EQ(report->mmColumnPositions()->Lines().ToStringList(), QStringList({"1,5", "2500"}));
 }
 
 TEST_F(ReportDefinition, TakingAnotherReportsDefinitionLeavesItEmpty) {

@@ -37,11 +37,13 @@ protected:
     }
 
     // Runs the dialog with the action inside its modal loop; answers the modal result.
-    int Run(TppPrintDialog& dialog, std::function<void(TppPrintDialog&)> action) {
+    int Run(TppPrintDialog& dialog, std::function<void(TppPrintDialogWindow&)> action) {
         dialog.Printer = setup.get();
-        runner->OnShown<TppPrintDialog>(QStringLiteral("ppPrintDialog"), std::move(action));
+        runner->OnShown<TppPrintDialogWindow>(QStringLiteral("ppPrintDialog"), std::move(action));
         return dialog.ShowModal();
     }
+
+    static EnginePtr<TppPrintDialog> MakeDialog() { return EnginePtr<TppPrintDialog>(new TppPrintDialog(nullptr)); }
 
     static std::vector<int> Pages(const TppPageRequest& request) {
         std::vector<int> pages;
@@ -64,8 +66,9 @@ protected:
 }  // namespace
 
 TEST_F(PrintDialogTest, PagesTypedAsAListComeBackAsThatListAndAnEmptyListKeepsTheDialogOpen) {
-    TppPrintDialog dialog;
-    const int result = Run(dialog, [](TppPrintDialog& d) {
+    auto form = MakeDialog();
+    TppPrintDialog& dialog = *form;
+    const int result = Run(dialog, [](TppPrintDialogWindow& d) {
         d.edtPageRange->SetFocus();
         QChar key('2');
         d.edtPageRange->OnKeyPress(d.edtPageRange, key);
@@ -91,9 +94,10 @@ TEST_F(PrintDialogTest, ARangeRequestOpensWithPagesCheckedAndAllClearsThePageTex
     request->SetPageSetting(psPageRange);
     request->PageList().Add(QStringLiteral("3"));
     request->PageList().Add(QStringLiteral("7"));
-    TppPrintDialog dialog;
+    auto form = MakeDialog();
+    TppPrintDialog& dialog = *form;
     dialog.SetPageRequest(request.get());
-    Run(dialog, [](TppPrintDialog& d) {
+    Run(dialog, [](TppPrintDialogWindow& d) {
         EXPECT_TRUE(d.rdbPages->Checked());
         EXPECT_EQ(d.edtPageRange->Text(), QStringLiteral("3-7"));
         d.rdbAll->SetChecked(true);
@@ -104,8 +108,9 @@ TEST_F(PrintDialogTest, ARangeRequestOpensWithPagesCheckedAndAllClearsThePageTex
 }
 
 TEST_F(PrintDialogTest, CopiesStopAtOneAnd999AndCollationChangesPictureAndSetupAtOnce) {
-    TppPrintDialog dialog;
-    Run(dialog, [this](TppPrintDialog& d) {
+    auto form = MakeDialog();
+    TppPrintDialog& dialog = *form;
+    Run(dialog, [this](TppPrintDialogWindow& d) {
         d.CopiesStep(btPrev);
         EXPECT_EQ(d.edtCopies->Text(), QStringLiteral("1"));
         d.edtCopies->SetText(QStringLiteral("998"));
@@ -123,17 +128,18 @@ TEST_F(PrintDialogTest, CopiesStopAtOneAnd999AndCollationChangesPictureAndSetupA
         d.btnOKClick();
     });
     EXPECT_EQ(setup->Copies(), 3);
-    EXPECT_NE(dialog.CollationImages().Image(0), dialog.CollationImages().Image(1));
+    EXPECT_NE(dialog.FormWindow()->CollationImages().Image(0), dialog.FormWindow()->CollationImages().Image(1));
 }
 
 TEST_F(PrintDialogTest, PrintingToAFileAddsTheTypesExtensionAndAsksBeforeReplacingAFile) {
     const QString out = QDir(testing_env::TempDir()).filePath(QStringLiteral("out"));
     {
-        TppPrintDialog dialog;
+        auto form = MakeDialog();
+        TppPrintDialog& dialog = *form;
         dialog.AllowPrintToFile = true;
         dialog.FileTypes = {TextFile()};
         EXPECT_EQ(Run(dialog,
-                      [&](TppPrintDialog& d) {
+                      [&](TppPrintDialogWindow& d) {
                           EXPECT_FALSE(d.edtPrintToFileName->isEnabled());
                           d.cbxPrintToFile->SetChecked(true);
                           EXPECT_TRUE(d.edtPrintToFileName->isEnabled());
@@ -148,14 +154,15 @@ TEST_F(PrintDialogTest, PrintingToAFileAddsTheTypesExtensionAndAsksBeforeReplaci
     QFile existing(out + QStringLiteral(".txt"));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.close();
-    TppPrintDialog dialog;
+    auto form = MakeDialog();
+    TppPrintDialog& dialog = *form;
     dialog.AllowPrintToFile = true;
     dialog.FileTypes = {TextFile()};
     dialog.DeviceType = QStringLiteral("TextFile");
     dialog.TextFileName = out + QStringLiteral(".txt");
     testing_env::Messages().QueueAnswer(mrNo);
     testing_env::Messages().QueueAnswer(mrYes);
-    Run(dialog, [&](TppPrintDialog& d) {
+    Run(dialog, [&](TppPrintDialogWindow& d) {
         EXPECT_TRUE(d.cbxPrintToFile->Checked());
         d.rdbPages->SetChecked(true);
         d.edtPageRange->SetText(QStringLiteral("1"));
@@ -179,8 +186,9 @@ TEST_F(PrintDialogTest, WithoutPrintersTheNoPrinterTextStandsInPlaceOfThePrinter
     list.reset();
     list.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
     setup.reset(new TppPrinterSetup(nullptr));
-    TppPrintDialog dialog;
-    Run(dialog, [](TppPrintDialog& d) {
+    auto form = MakeDialog();
+    TppPrintDialog& dialog = *form;
+    Run(dialog, [](TppPrintDialogWindow& d) {
         EXPECT_FALSE(d.cbxPrinters->isVisible());
         EXPECT_TRUE(d.lblNoPrintersInstalled->isVisible());
         EXPECT_EQ(d.lblNoPrintersInstalled->Caption(),
@@ -192,13 +200,13 @@ TEST_F(PrintDialogTest, WithoutPrintersTheNoPrinterTextStandsInPlaceOfThePrinter
 
 TEST_F(PrintDialogTest, EveryTextIsWholeAtBothTestFonts) {
     testing_env::AtEachTestFont([this] {
-        TppPrintDialog dialog;
+        auto form = MakeDialog();
+        TppPrintDialog& dialog = *form;
         dialog.AllowPrintToFile = true;
         dialog.FileTypes = {TextFile()};
         dialog.Printer = setup.get();
         dialog.Show();
-        testing_env::ExpectTextsWhole(dialog);
-        dialog.Hide();
+        testing_env::ExpectTextsWhole(*dialog.FormWindow());
     });
 }
 

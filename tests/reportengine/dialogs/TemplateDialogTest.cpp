@@ -11,6 +11,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "reportengine/core/ppDBPipe.h"
 #include "reportengine/core/ppTypesResourceManager.h"
+#include "reportengine/dialogs/ppDialogForms.h"
 #include "reportengine/dialogs/ppTmplDlg.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
@@ -20,6 +21,9 @@
 #include <QDir>
 
 namespace {
+
+constexpr int kOpen = 0;
+constexpr int kSave = 1;
 
 // The dialogs' captions are worded by the default language module beside the program.
 void UseDefaultLanguageModule() { GetResourceManager().AddModule(QStringLiteral("rbPrint")); }
@@ -42,22 +46,22 @@ protected:
     }
     void TearDown() override { pipeline_.reset(); }
 
-    // The dialog in a mode, answering the given steps once it shows; answers its modal result.
-    int Run(int mode, const QString& name, const std::function<void(TppTemplateDialog&)>& steps) {
+    // The dialog in a mode (0 open, 1 save), answering the given steps once it shows; answers its modal result.
+    int Run(int mode, const QString& name, const std::function<void(TppTemplateDialogWindow&)>& steps) {
         ui::ScopedScriptedRunner runner;
-        TppTemplateDialog dialog;
-        dialog.DialogMode = mode;
-        dialog.NameField = QStringLiteral("TemplateName");
-        dialog.SetDataPipeline(pipeline_.get());
-        dialog.SetTemplateName(name);
-        runner->OnShown<TppTemplateDialog>(QStringLiteral("ppTemplateDialog"), steps);
-        const int result = dialog.ShowModal();
-        chosen_ = dialog.TemplateName();
+        reportengine::EnginePtr<TppTemplateDialog> dialog(new TppTemplateDialog(nullptr));
+        dialog->Mode = mode;
+        dialog->NameField = QStringLiteral("TemplateName");
+        dialog->SetDataPipeline(pipeline_.get());
+        dialog->SetTemplateName(name);
+        runner->OnShown<TppTemplateDialogWindow>(QStringLiteral("ppTemplateDialog"), steps);
+        const int result = dialog->ShowModal();
+        chosen_ = dialog->TemplateName();
         return result;
     }
     static std::vector<QString> Shown() { return testing_env::Messages().Texts(); }
     // The modal loop asks the close query once the click is handled: a refused close keeps the dialog open.
-    static bool Press(TppTemplateDialog& d, TButton* button) {
+    static bool Press(TppTemplateDialogWindow& d, TButton* button) {
         button->Click();
         QCoreApplication::processEvents();
         return d.ModalResult() != mrNone;
@@ -73,8 +77,8 @@ protected:
 }  // namespace
 
 TEST_F(TemplateDialogs, OpenListsTheNamesSortedAndRefusesANameThatIsNotThere) {
-    const int result = Run(TppTemplateDialog::Open, QString(), [](TppTemplateDialog& d) {
-        EXPECT_EQ(d.TemplateNames(), QStringList({"Daily", "Monthly", "Weekly"}));
+    const int result = Run(kOpen, QString(), [](TppTemplateDialogWindow& d) {
+        EXPECT_EQ(d.lbxTemplates->Items().ToStringList(), QStringList({"Daily", "Monthly", "Weekly"}));
         EXPECT_EQ(d.Caption(), QStringLiteral("Open Template"));
         EXPECT_EQ(d.btnOK->Caption(), QStringLiteral("&Open"));
         EXPECT_EQ(d.lblTemplateName->Caption(), QStringLiteral("Name"));
@@ -100,7 +104,7 @@ TEST_F(TemplateDialogs, SaveAsksBeforeReplacingAnExistingNameEvenAnEmptyOne) {
         testing_env::Messages().Clear();
         testing_env::Messages().QueueAnswer(c.answer);
         bool stayed = false;
-        const int result = Run(TppTemplateDialog::Save, QStringLiteral("Daily"), [&](TppTemplateDialog& d) {
+        const int result = Run(kSave, QStringLiteral("Daily"), [&](TppTemplateDialogWindow& d) {
             EXPECT_EQ(d.Caption(), QStringLiteral("Save Template Daily As"));
             d.edtTemplateName->SetText(QLatin1String(c.typed));
             stayed = !Press(d, d.btnOK);
@@ -118,7 +122,7 @@ TEST_F(TemplateDialogs, SaveAsksBeforeReplacingAnExistingNameEvenAnEmptyOne) {
 }
 
 TEST_F(TemplateDialogs, ADoubleClickOnANameOpensIt) {
-    const int result = Run(TppTemplateDialog::Open, QString(), [](TppTemplateDialog& d) {
+    const int result = Run(kOpen, QString(), [](TppTemplateDialogWindow& d) {
         d.lbxTemplates->SetItemIndex(2);
         ui::Fire(d.lbxTemplates->OnDblClick, d.lbxTemplates);
     });
@@ -128,45 +132,46 @@ TEST_F(TemplateDialogs, ADoubleClickOnANameOpensIt) {
 
 TEST(TemplateErrorDialog, TheRegisteredDialogAnswersIgnoreIgnoreAllAndCancel) {
     UseDefaultLanguageModule();
+    reportengine::EngineDialogFormsRegistration registration;
     const reportengine::EngineClass* formClass = FindFormClass(TppCustomTemplateErrorDialog::StaticClass());
     ASSERT_NE(formClass, nullptr);
     EXPECT_EQ(formClass->Name(), QStringLiteral("TppTemplateErrorDialog"));
     const struct {
-        TButton* TppTemplateErrorDialog::*button;
+        TButton* TppTemplateErrorDialogWindow::*button;
         int result;
-    } cases[] = {{&TppTemplateErrorDialog::btnIgnore, 5},
-                 {&TppTemplateErrorDialog::btnIgnoreAll, 8},
-                 {&TppTemplateErrorDialog::btnCancel, 2}};
+    } cases[] = {{&TppTemplateErrorDialogWindow::btnIgnore, 5},
+                 {&TppTemplateErrorDialogWindow::btnIgnoreAll, 8},
+                 {&TppTemplateErrorDialogWindow::btnCancel, 2}};
     for (const auto& c : cases) {
         ui::ScopedScriptedRunner runner;
         reportengine::EnginePtr<TppCustomTemplateErrorDialog> dialog(
             dynamic_cast<TppCustomTemplateErrorDialog*>(formClass->Create(nullptr)));
         ASSERT_NE(dialog, nullptr);
         dialog->SetMessage(QStringLiteral("Error reading ppLabel1.Bogus: Property Bogus does not exist"));
-        runner->OnShown<TppTemplateErrorDialog>(QStringLiteral("ppTemplateErrorDialog"),
-                                                [&c](TppTemplateErrorDialog& d) {
-                                                    EXPECT_EQ(d.Caption(), QStringLiteral("Error Reading Template"));
-                                                    (d.*c.button)->Click();
-                                                });
+        runner->OnShown<TppTemplateErrorDialogWindow>(
+            QStringLiteral("ppTemplateErrorDialog"), [&c](TppTemplateErrorDialogWindow& d) {
+                EXPECT_EQ(d.Caption(), QStringLiteral("Error Reading Template"));
+                (d.*c.button)->Click();
+            });
         EXPECT_EQ(dialog->ShowModal(), c.result);
     }
 }
 
 TEST_F(TemplateDialogs, TheirTextsAreWholeAtBothTestFonts) {
     testing_env::AtEachTestFont([this] {
-        TppTemplateDialog open;
-        open.NameField = QStringLiteral("TemplateName");
-        open.SetDataPipeline(pipeline_.get());
-        open.SetTemplateName(QStringLiteral("Weekly"));
-        open.Show();
-        testing_env::ExpectTextsWhole(open);
-        open.Hide();
-        TppTemplateErrorDialog error;
-        error.SetMessage(
+        reportengine::EnginePtr<TppTemplateDialog> open(new TppTemplateDialog(nullptr));
+        open->NameField = QStringLiteral("TemplateName");
+        open->SetDataPipeline(pipeline_.get());
+        open->SetTemplateName(QStringLiteral("Weekly"));
+        open->Show();
+        testing_env::ExpectTextsWhole(*open->FormWindow());
+        open->FormWindow()->Hide();
+        reportengine::EnginePtr<TppTemplateErrorDialog> error(new TppTemplateErrorDialog(nullptr));
+        error->SetMessage(
             QStringLiteral("Error reading ppDBText3.DataField: Invalid property value\r\n"
                            "Ignore the error and continue?"));
-        error.Show();
-        testing_env::ExpectTextsWhole(error);
-        error.Hide();
+        error->Show();
+        testing_env::ExpectTextsWhole(*error->FormWindow());
+        error->FormWindow()->Hide();
     });
 }

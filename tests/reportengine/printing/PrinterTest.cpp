@@ -2,6 +2,7 @@
 // its choice of printer, and documents of pages laid out by their own setups written as PDF.
 #include "platform/print/QtPrintDriver.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
+#include "reportengine/core/ppPrintrCanvas.h"
 #include "reportengine/core/ppPrintrPrinter.h"
 #include "support/PdfReadBack.h"
 
@@ -111,7 +112,7 @@ TEST_F(PrinterTest, EachPageTakesItsSetupAndARefusedDocumentRaises) {
         printer.SetPrinterSetup(*setup);
         printer.StartPage();
         printer.StartPage();
-        printer.GetCanvas()->drawText(QPoint(600, 600), QString("Page%1").arg(printer.PageNumber()));
+        printer.GetCanvas().Painter()->drawText(QPoint(600, 600), QString("Page%1").arg(printer.PageNumber()));
         printer.EndPage();
     }
     printer.EndDocument();
@@ -140,6 +141,38 @@ TEST_F(PrinterTest, TheSharedPrinterExistsOnceThereArePrinters) {
     TppPrinter* shared = GlobalPrinter();
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(GlobalPrinter(), shared);
+}
+
+// The canvas measures at the printer's resolution; a printer without colour prints every font colour but
+// black and white black.
+TEST_F(PrinterTest, TheCanvasTakesFontsAtThePrintersResolutionAndColours) {
+    const struct {
+        const char* printer;
+        quint32 colour;
+        quint32 taken;
+    } cases[] = {
+        {"Office Laser", 0x0000FF, 0},
+        {"Office Laser", 0xC0C0C0, 0},
+        {"Office Laser", 0xFFFFFF, 0xFFFFFF},
+        {"Front Desk Colour", 0x0000FF, 0x0000FF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.printer);
+        TppPrinter printer;
+        printer.SetPrinterName(c.printer);
+        TppPrinterCanvas& canvas = printer.GetCanvas();
+        TppDrawFont font;
+        font.Name = "Arial";
+        font.Size = 12;
+        font.Color = c.colour;
+        canvas.SetFont(font);
+        EXPECT_EQ(canvas.Font().Color, c.taken);
+        EXPECT_EQ(canvas.PixelsPerInch(reportengine::kVertical), 600);
+        // A 12-point line is a sixth of an inch and a little more.
+        EXPECT_GE(canvas.FontHeight(), 100);
+        EXPECT_LT(canvas.FontHeight(), 160);
+        EXPECT_EQ(canvas.Painter(), nullptr) << "no page is open";
+    }
 }
 
 // The printer takes its lock before its setup's; the setup converting under its own lock asks the printer for

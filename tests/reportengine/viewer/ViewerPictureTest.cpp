@@ -32,7 +32,7 @@ void FixturePage(TppPage& page) {
     auto* title = PlaceOnPage<TppDrawText>(page, 1, 0.6, 6.5, 0.4);
     title->Text = QStringLiteral("Bookings of the week");
     title->Font.Size = 18;
-    title->Font.Style = fsBold;
+    title->Font.Style = reportengine::fontstyle::fsBold;
     title->Transparent = true;
     auto* rule = PlaceOnPage<TppDrawLine>(page, 1, 1.5, 6.5, 0.1);
     rule->Weight = 1.5f;

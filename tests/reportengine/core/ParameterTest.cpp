@@ -1,0 +1,100 @@
+// Report parameters: names ignoring case, insert mode, the null flag and conversions between data types.
+#include "reportengine/core/ppDBValues.h"
+#include "reportengine/core/ppParameter.h"
+#include "reportengine/core/ppTypes.h"
+
+#include <gtest/gtest.h>
+
+using reportengine::EnginePtr;
+
+namespace {
+
+struct ParameterFixture : ::testing::Test {
+    EnginePtr<TppParameterList> list{new TppParameterList(nullptr)};
+};
+
+TEST_F(ParameterFixture, NamesCompareIgnoringCase) {
+    list->Add(QStringLiteral("StartDate"), dtInteger, 7);
+    EXPECT_THROW(list->Add(QStringLiteral("STARTDATE")), EParameterError);
+    EXPECT_TRUE(list->InList(QStringLiteral("startdate")));
+    EXPECT_EQ(list->GetValue(QStringLiteral("startDATE")).toInt(), 7);
+    list->Remove(QStringLiteral("STARTdate"));
+    EXPECT_EQ(list->Count(), 0);
+}
+
+TEST_F(ParameterFixture, InInsertModeReadingAMissingNameAddsNothingAndAssigningAddsOne) {
+    EXPECT_EQ(list->GetValue(QStringLiteral("Client")), QVariant(QString()));
+    EXPECT_EQ(list->Count(), 0);
+    list->GetItemForName(QStringLiteral("Client"))->SetValue(QStringLiteral("Acme"));
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->ItemsByIndex(0)->Name(), QStringLiteral("Client"));
+    EXPECT_EQ(list->ItemsByIndex(0)->DataType(), dtString);
+    // The next missing name gets a fresh spare.
+    list->GetItemForName(QStringLiteral("Room"))->SetValue(QStringLiteral("B"));
+    EXPECT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->GetValue(QStringLiteral("Client")).toString(), QStringLiteral("Acme"));
+    // Null assigned to a spare adds nothing.
+    list->GetItemForName(QStringLiteral("Gone"))->SetValue(reportengine::NullValue());
+    EXPECT_EQ(list->Count(), 2);
+}
+
+TEST_F(ParameterFixture, WithoutInsertModeAMissingNameRaises) {
+    list->InsertMode = false;
+    EXPECT_THROW(list->GetItemForName(QStringLiteral("Missing")), EParameterError);
+}
+
+TEST_F(ParameterFixture, NullSetsTheFlagAndKeepsTheValue) {
+    TppParameter* parameter = list->Add(QStringLiteral("Count"), dtInteger, 5);
+    parameter->SetValue(reportengine::NullValue());
+    EXPECT_TRUE(parameter->IsNull());
+    EXPECT_EQ(parameter->Value().toInt(), 5);
+    parameter->SetValue(6);
+    EXPECT_FALSE(parameter->IsNull());
+}
+
+TEST_F(ParameterFixture, ChangingTheDataTypeConvertsTheValue) {
+    struct Case {
+        QVariant start;
+        TppDataType from;
+        TppDataType to;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {QString(), dtString, dtInteger, 0},     {QStringLiteral("12"), dtString, dtInteger, 12},
+        {0, dtInteger, dtString, QString()},     {3, dtInteger, dtString, QStringLiteral("3")},
+        {QString(), dtString, dtBoolean, false}, {QStringLiteral("2.5"), dtString, dtDouble, 2.5},
+    };
+    for (const Case& c : cases) {
+        TppParameter* parameter = list->Add(QStringLiteral("P"), c.from, c.start);
+        parameter->SetDataType(c.to);
+        EXPECT_EQ(parameter->Value(), c.expected) << c.start.toString().toStdString() << " to " << int(c.to);
+        list->Clear();
+    }
+    TppParameter* text = list->Add(QStringLiteral("T"), dtString, QStringLiteral("twelve"));
+    EXPECT_THROW(text->SetDataType(dtInteger), EConvertError);
+}
+
+TEST_F(ParameterFixture, UnsupportedDataTypesRaise) {
+    TppParameter* parameter = list->Add(QStringLiteral("P"));
+    try {
+        parameter->SetDataType(dtDate);
+        ADD_FAILURE() << "dtDate was accepted";
+    } catch (const EParameterError& error) {
+        EXPECT_STREQ(error.what(), "TppParameter.SetDataType: dtDate data type is not supported");
+    }
+    EXPECT_EQ(parameter->DataType(), dtString);
+}
+
+TEST_F(ParameterFixture, AssignCopiesEveryParameter) {
+    list->Add(QStringLiteral("A"), dtInteger, 1)->PickList().Add(QStringLiteral("one"));
+    list->Add(QStringLiteral("B"), dtBoolean, true);
+    EnginePtr<TppParameterList> copy(new TppParameterList(nullptr));
+    copy->Add(QStringLiteral("Old"));
+    copy->Assign(list.get());
+    EXPECT_TRUE(copy->EqualTo(*list));
+    EXPECT_EQ(copy->ItemsByIndex(0)->PickList().Count(), 1);
+    copy->Assign(nullptr);
+    EXPECT_EQ(copy->Count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The report component: missing bands made at the first job, the auto-search dialog step, and the parameter list
+// as the report's child.
+#include "reportengine/core/ppFormsAutoSearch.h"
+#include "reportengine/core/ppParameter.h"
+#include "reportengine/support/EngineTestFixture.h"
+#include "reportengine/support/ScreenPreviewer.h"
+
+namespace {
+
+using reportengine::testing::ScreenPreviewer;
+
+// An auto-search dialog that counts how it is used.
+class CountingAutoSearchDialog : public TppCustomAutoSearchDialog {
+    REPORTENGINE_CLASS(CountingAutoSearchDialog)
+public:
+    explicit CountingAutoSearchDialog(reportengine::EngineComponent* owner) : TppCustomAutoSearchDialog(owner) {
+        ++created;
+    }
+    void Show() override { ++shown; }
+    int ShowModal() override { return ++shown; }
+    void Close() override {}
+    void SetModalResult(int) override {}
+    static inline int created = 0;
+    static inline int shown = 0;
+    static inline int freed = 0;
+
+protected:
+    ~CountingAutoSearchDialog() override { ++freed; }
+};
+
+const reportengine::EngineClass& CountingAutoSearchDialog::StaticClass() {
+    static reportengine::EngineClass cls(QStringLiteral("CountingAutoSearchDialog"),
+                                         &TppCustomAutoSearchDialog::StaticClass());
+    static const bool made = [] {
+        reportengine::ClassBuilder<CountingAutoSearchDialog>(cls).Creatable();
+        return true;
+    }();
+    (void)made;
+    return cls;
+}
+
+using ReportComponentFixture = EngineFixture;
+
+QStringList BandNames(const TppReport* report) {
+    QStringList names;
+    for (int i = 0; i < report->GetBandCount(); ++i) names << report->GetBands(i)->ClassName();
+    return names;
+}
+
+TEST_F(ReportComponentFixture, AReportWithGroupsAndNoBandsGetsItsBandsAtTheFirstJobOnly) {
+    pipeline_ = Records(QStringLiteral("Numbers"), 4, 2);
+    report_->SetDataPipeline(pipeline_);
+    for (int i = 0; i < 2; ++i) {
+        auto* group = new TppGroup(form_.get());
+        group->SetReport(report_);
+        group->SetBreakName(QStringLiteral("Group"));
+        group->SetDataPipeline(pipeline_);
+    }
+    Print();
+    const QStringList first = BandNames(report_);
+    EXPECT_EQ(first.join(QLatin1Char(' ')).toStdString(),
+              "TppHeaderBand TppGroupHeaderBand TppGroupHeaderBand TppDetailBand TppGroupFooterBand "
+              "TppGroupFooterBand TppFooterBand");
+    Print();
+    EXPECT_EQ(BandNames(report_), first);
+}
+
+TEST_F(ReportComponentFixture, AnAutoSearchDialogWithoutCriteriaIsMadeAndFreedUnseenAndThePrintGoesOn) {
+    RegisterFormClass(TppCustomPreviewer::StaticClass(), ScreenPreviewer::StaticClass());
+    RegisterFormClass(TppCustomAutoSearchDialog::StaticClass(), CountingAutoSearchDialog::StaticClass());
+    BuildList(3);
+    report_->SetDeviceType(QStringLiteral("Screen"));
+    report_->ShowAutoSearchDialog = true;
+    QStringList steps;
+    report_->BeforeAutoSearchDialogCreate = [&](reportengine::EngineObject*) { steps << QStringLiteral("before"); };
+    report_->AfterAutoSearchDialogCreate = [&](reportengine::EngineObject*) {
+        steps << QStringLiteral("after");
+        EXPECT_NE(report_->AutoSearchDialog(), nullptr);
+    };
+    int previews = 0;
+    report_->OnPreviewFormCreate = [&](reportengine::EngineObject*) { ++previews; };
+    report_->Print();
+    UnregisterFormClass(&TppCustomAutoSearchDialog::StaticClass());
+    UnregisterFormClass(&TppCustomPreviewer::StaticClass());
+    EXPECT_EQ(steps, (QStringList{"before", "after"}));
+    EXPECT_EQ(CountingAutoSearchDialog::created, 1);
+    EXPECT_EQ(CountingAutoSearchDialog::shown, 0);
+    EXPECT_EQ(CountingAutoSearchDialog::freed, 1);
+    EXPECT_EQ(report_->AutoSearchDialog(), nullptr);
+    EXPECT_EQ(previews, 1);
+}
+
+TEST_F(ReportComponentFixture, TheParameterListIsMadeOnFirstUseAndMovesToAReportTakingTheChildren) {
+    EXPECT_FALSE(report_->HasParameters());
+    TppParameterList* list = report_->Parameters();
+    EXPECT_EQ(report_->Parameters(), list);
+    EXPECT_EQ(list->Parent(), report_);
+    EXPECT_EQ(report_->IndexOfChild(list), 0);
+    list->Add(QStringLiteral("Title"), dtString, QStringLiteral("Daily"));
+
+    auto* other = new TppReport(form_.get());
+    other->SetCachePages(true);
+    other->TakeChildrenFrom(report_);
+    EXPECT_EQ(other->Parameters(), list);
+    EXPECT_FALSE(report_->HasParameters());
+    // Asked again, the source makes a new, empty list.
+    EXPECT_EQ(report_->Parameters()->Count(), 0);
+    EXPECT_FALSE(other->CachePages());
+
+    // A parameter list freed on its own leaves the report without one.
+    list->Free();
+    EXPECT_FALSE(other->HasParameters());
+}
+
+TEST_F(ReportComponentFixture, AssigningParametersCopiesThem) {
+    reportengine::EnginePtr<TppParameterList> source(new TppParameterList(nullptr));
+    source->Add(QStringLiteral("Count"), dtInteger, 3);
+    report_->SetParameters(source.get());
+    EXPECT_NE(report_->Parameters(), source.get());
+    EXPECT_TRUE(report_->Parameters()->EqualTo(*source));
+}
+
+}  // namespace

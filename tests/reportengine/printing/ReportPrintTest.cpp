@@ -1,0 +1,223 @@
+// A banded report printed with DeviceType "Printer": the producer's job over the test catalogue at 600 dpi, read
+// back from the PDF with poppler; a job the printer cannot take raises and leaves the report as it was.
+#include "platform/print/QtPrintDriver.h"
+#include "platform/printcatalog/FakePrinterCatalog.h"
+#include "platform/rtl/Messages.h"
+#include "reportengine/core/ppBandsKinds.h"
+#include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppDBJIT.h"
+#include "reportengine/core/ppPrintrCanvas.h"
+#include "reportengine/core/ppReportComponent.h"
+#include "support/PdfReadBack.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QTemporaryDir>
+#include <optional>
+
+using prn::FakePrinterCatalog;
+using reportengine::EnginePtr;
+
+namespace {
+
+constexpr qint32 kMargin = 10000;     // thousandths of a millimetre
+constexpr qint32 kLabelLeft = 25000;  // from the margin
+constexpr qint32 kRowHeight = 6000;
+constexpr double kPointsPerThousandth = 72.0 / 25400.0;
+
+class ReportPrintTest : public ::testing::Test {
+protected:
+    ReportPrintTest() {
+        catalog->SetOutputFolder(folder.path());
+        list.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
+        TppPrinterSetup* setup = report->PrinterSetup();
+        setup->SetPrinterName("Office Laser");
+        setup->SetPaperName("A4");
+        setup->SetDocumentName("Rooms");
+        setup->SetUnits(utMMThousandths);
+        setup->SetMarginLeft(kMargin);
+        setup->SetMarginTop(kMargin);
+        setup->SetMarginRight(kMargin);
+        setup->SetMarginBottom(kMargin);
+        report->SetPassSetting(psTwoPass);
+        report->SetDeviceType("Printer");
+        report->AfterPrint = [this](reportengine::EngineObject*) { ++afterPrint; };
+        report->OnPrintingComplete = [this](reportengine::EngineObject*) { ++completed; };
+    }
+
+    // A header label, the rooms' names as DB texts, and a footer "Page n of m".
+    void Build(int rooms) {
+        auto* pipeline = new TppJITPipeline(form.get());
+        pipeline->SetUserName("Rooms");
+        pipeline->RecordCount = rooms;
+        pipeline->DefineField("Room", dtString, 20);
+        pipeline->OnGetFieldValue = [pipeline](const QString&) -> QVariant {
+            return QString("Room%1").arg(pipeline->RecordIndex() - pipeline->InitialIndex + 1);
+        };
+        report->SetDataPipeline(pipeline);
+        TppBand* header = AddBand<TppHeaderBand>(15000);
+        TppBand* detail = AddBand<TppDetailBand>(kRowHeight);
+        TppBand* footer = AddBand<TppFooterBand>(15000);
+        AddText<TppLabel>(header, kLabelLeft)->SetCaption("Bookings");
+        auto* room = AddText<TppDBText>(detail, 0);
+        room->SetDataPipeline(pipeline);
+        room->SetDataField("Room");
+        AddText<TppLabel>(footer, 0)->OnGetText = [this](reportengine::EngineObject*, QString& text) {
+            text = QString("Page %1 of %2").arg(report->GetPageNo()).arg(report->GetPageCount());
+        };
+    }
+
+    template <class Kind>
+    Kind* AddBand(qint32 height) {
+        auto* band = new Kind(form.get());
+        band->SetReport(report);
+        band->SetmmHeight(height);
+        return band;
+    }
+
+    template <class Kind>
+    Kind* AddText(TppBand* band, qint32 left) {
+        auto* text = new Kind(form.get());
+        text->SetBand(band);
+        text->SetmmLeft(left);
+        text->SetmmTop(1000);
+        text->SetmmWidth(60000);
+        text->SetmmHeight(5000);
+        return text;
+    }
+
+    QStringList Files() const { return QDir(folder.path()).entryList({"*.pdf"}, QDir::Files, QDir::Name); }
+    QString Output() const { return QDir(folder.path()).filePath("Office Laser 1.pdf"); }
+
+    QTemporaryDir folder;
+    rtl::ScopedService<prn::PrinterCatalog, FakePrinterCatalog> catalog{prn::PrinterCatalogSlot(),
+                                                                        std::make_shared<FakePrinterCatalog>()};
+    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
+    std::optional<rtl::ScopedService<TppPrinterList>> list;
+    EnginePtr<TppCommunicator> form{new TppCommunicator(nullptr)};
+    TppReport* report = new TppReport(form.get());
+    int afterPrint = 0;
+    int completed = 0;
+};
+
+TEST_F(ReportPrintTest, PagesReadBackWordForWordAndTheLabelStandsWhereItsCommandSays) {
+    Build(100);
+    report->Print();
+    ASSERT_EQ(Files(), QStringList{"Office Laser 1.pdf"});
+    const int pages = report->GetPageCount();
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(testing_env::ReadPdfInfo(Output()).pages, pages);
+    const QStringList texts = testing_env::PdfPageTexts(Output());
+    ASSERT_EQ(texts.size(), pages);
+    int room = 1;
+    for (int page = 1; page <= pages; ++page) {
+        QStringList words{"Bookings"};
+        const int rows = texts[page - 1].count("Room");
+        ASSERT_GT(rows, 0) << "page " << page;
+        for (int row = 0; row < rows; ++row) words << QString("Room%1").arg(room++);
+        words << QString("Page %1 of %2").arg(page).arg(pages);
+        EXPECT_EQ(texts[page - 1], words.join(' ')) << "page " << page;
+    }
+    EXPECT_EQ(room, 101);
+
+    const QList<testing_env::PdfWord> words = testing_env::PdfPageWords(Output(), 1);
+    ASSERT_FALSE(words.isEmpty());
+    ASSERT_EQ(words.first().text, "Bookings");
+    EXPECT_NEAR(words.first().box.left(), (kMargin + kLabelLeft) * kPointsPerThousandth, 1.0);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(report->Producing());
+    EXPECT_EQ(report->PrinterDevice(), nullptr) << "the job's device is freed";
+}
+
+// An unreachable printer falls back to the screen, which cannot print; a document the print system refuses
+// (here, into a folder that does not exist) fails with its reason.
+TEST_F(ReportPrintTest, AFailingPrinterRaisesNothingIsReportedPrintedAndTheSetupIsRestored) {
+    const struct {
+        const char* name;
+        bool unreachable;
+        QString outputFile;
+    } cases[] = {
+        {"unreachable printer", true, {}},
+        {"refused document", false, QDir(folder.path()).filePath("missing/folder/out.pdf")},
+    };
+    Build(10);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        catalog->SetFailing("Office Laser", c.unreachable);
+        report->PrinterSetup()->SetOutputFileName(c.outputFile);
+        completed = afterPrint = 0;
+        EXPECT_THROW(report->Print(), EPrintError);
+        EXPECT_EQ(completed, 0);
+        EXPECT_EQ(afterPrint, 1) << "the job's end still runs";
+        EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+        EXPECT_FALSE(report->Producing());
+        EXPECT_EQ(report->PrinterDevice(), nullptr);
+        EXPECT_EQ(report->PrinterSetup()->PrinterName(), "Office Laser");
+    }
+}
+
+// Components measure on a canvas of the shared printer, and during a job on the job's printer.
+TEST_F(ReportPrintTest, TheReportMeasuresOnThePrintersCanvas) {
+    Build(3);
+    ASSERT_NE(GlobalPrinter(), nullptr);
+    EXPECT_EQ(report->GetPrinter(), GlobalPrinter());
+    const std::unique_ptr<reportengine::TextCanvas> canvas = reportengine::CreateMeasuringCanvas(report->GetPrinter());
+    EXPECT_NE(dynamic_cast<TppPrinterCanvas*>(canvas.get()), nullptr);
+    EXPECT_EQ(canvas->PixelsPerInch(reportengine::kHorizontal), 600);
+    const TppPrinter* during = nullptr;
+    report->BeforePrint = [&](reportengine::EngineObject*) { during = report->GetPrinter(); };
+    report->Print();
+    ASSERT_NE(during, nullptr);
+    EXPECT_NE(during, GlobalPrinter()) << "the job's own printer";
+}
+
+// A printer that is gone by the time the job asks for it is a problem of the printer setup: the user is warned,
+// nothing is printed and the job is cleaned up.
+TEST_F(ReportPrintTest, APrinterGoneBeforeThePagesIsAWarningAndNoJob) {
+    rtl::ScopedService<rtl::MessageService, rtl::ScriptedMessageService> messages{
+        rtl::MessageServiceSlot(), std::make_shared<rtl::ScriptedMessageService>()};
+    Build(3);
+    report->OnPrintDialogCreate = [this](reportengine::EngineObject*) {
+        catalog->SetPrinters({});
+        list.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
+        report->PrinterDevice()->Printer().ReleaseHandles();
+    };
+    EXPECT_NO_THROW(report->Print());
+    ASSERT_EQ(messages->Requests().size(), 1u);
+    EXPECT_EQ(messages->Requests()[0].text, "Windows cannot print due to a problem with the current printer setup.");
+    EXPECT_EQ(messages->Requests()[0].type, mtWarning);
+    EXPECT_TRUE(Files().isEmpty());
+    EXPECT_EQ(afterPrint + completed, 0);
+    EXPECT_FALSE(report->Producing());
+    EXPECT_EQ(report->PrinterDevice(), nullptr);
+}
+
+// The job's printer is where a print dialog leaves its choices: the pages are made for its paper, and the
+// report goes back to its own afterwards.
+TEST_F(ReportPrintTest, AJobOnOtherPaperPrintsOnItAndLeavesTheReportOnItsOwn) {
+    Build(60);
+    report->OnPrintDialogCreate = [this](reportengine::EngineObject*) {
+        report->PrinterDevice()->Printer().GetPrinterSetup().SetOrientation(poLandscape);
+    };
+    report->Print();
+    const testing_env::PdfInfo info = testing_env::ReadPdfInfo(Output());
+    ASSERT_GT(info.pages, 0);
+    for (const QSizeF& size : info.pageSizes) EXPECT_NEAR(size.width(), 842, 1);
+    const QStringList texts = testing_env::PdfPageTexts(Output());
+    EXPECT_TRUE(texts.last().endsWith(QString("Page %1 of %1").arg(info.pages))) << texts.last().toStdString();
+    EXPECT_EQ(report->PrinterSetup()->Orientation(), poPortrait);
+    EXPECT_EQ(report->GetPageCount(), 0) << "pages made for the job's paper are forgotten";
+}
+
+TEST_F(ReportPrintTest, ASetupChangedDuringTheJobStaysOnlyWhenAskedTo) {
+    Build(3);
+    report->BeforePrint = [this](reportengine::EngineObject*) { report->PrinterSetup()->SetDocumentName("Changed"); };
+    report->Print();
+    EXPECT_EQ(report->PrinterSetup()->DocumentName(), "Rooms");
+    report->SavePrinterSetup = true;
+    report->Print();
+    EXPECT_EQ(report->PrinterSetup()->DocumentName(), "Changed");
+    EXPECT_EQ(Files().size(), 2);
+}
+
+}  // namespace

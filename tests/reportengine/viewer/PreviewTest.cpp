@@ -1,0 +1,212 @@
+// The engine's standard preview window over a banded list report: keys, the Close/Cancel button while pages are
+// generated, the zoom edit, the outline panel by the report's properties, the two-glyph arrows and its texts.
+#include "controls/edit/WwComboButton.h"
+#include "platform/ui/Bars.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/MaskEdit.h"
+#include "reportengine/support/EngineTestFixture.h"
+#include "reportengine/viewer/ppPreview.h"
+#include "reportengine/viewer/ppPreviewIcons.h"
+#include "reportengine/viewer/ppPrintPreview.h"
+#include "reportengine/viewer/ppViewr.h"
+#include "support/TextFit.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+class PreviewTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        BuildList(150);
+        report_->SetDeviceType(QStringLiteral("Screen"));
+        device_->SetPublisher(nullptr);
+        window = new TppPrintPreviewWindow();
+        window->SetClientWidth(640);
+        window->SetClientHeight(420);
+        window->LanguageChanged();
+        window->Show();
+    }
+    void TearDown() override {
+        delete window.data();
+        EngineFixture::TearDown();
+    }
+
+    // Shows the report as the producer does after applying its preview settings.
+    void Open() {
+        window->SetReport(report_);
+        window->Init();
+        report_->PrintToDevices();
+    }
+    TppPreview& Preview() const { return dynamic_cast<TppPreview&>(window->Preview()); }
+    TppViewer& Viewer() const { return window->Viewer(); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(&Preview().HiddenEdit(), key, modifiers);
+    }
+    static void FinishDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    QPointer<TppPrintPreviewWindow> window;
+};
+
+TEST_F(PreviewTest, KeysTurnPagesScrollAndEscCloses) {
+    Open();
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
+    EXPECT_FALSE(Preview().Button(paPrior).Enabled());
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 4);
+    EXPECT_EQ(Preview().PageEdit().Text().trimmed(), QStringLiteral("4"));
+    EXPECT_FALSE(Preview().Button(paNext).Enabled());
+    EXPECT_TRUE(Preview().Button(paFirst).Enabled());
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
+
+    Preview().PerformPreviewAction(pa100Percent);
+    QScrollBar* bar = Viewer().ScrollBox().verticalScrollBar();
+    ASSERT_GT(bar->maximum(), Viewer().ScrollBox().height());
+    Key(Qt::Key_Down);
+    EXPECT_EQ(bar->value(), Viewer().ScrollBox().height());
+    Key(Qt::Key_Up);
+    EXPECT_EQ(bar->value(), 0);
+
+    Key(Qt::Key_Escape);
+    FinishDeletes();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(PreviewTest, TheCloseButtonCancelsWhilePagesAreMadeAndClosesAfterwards) {
+    TButton& button = Preview().CancelButton();
+    QString captionWhileMaking;
+    int rowsAfterCancel = -1;
+    detail_->BeforePrint = [&](reportengine::EngineObject*) {
+        if (rowsAfterCancel >= 0) ++rowsAfterCancel;
+        if (pipeline_->RecordIndex() != 10) return;
+        captionWhileMaking = button.Caption();
+        button.Click();
+        rowsAfterCancel = 0;
+    };
+    Open();
+    EXPECT_EQ(captionWhileMaking, QStringLiteral("Cancel"));
+    // Record 10 was the last one the page got.
+    EXPECT_EQ(rowsAfterCancel, 0);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(button.Caption(), QStringLiteral("Close"));
+
+    detail_->BeforePrint = nullptr;
+    button.Click();
+    FinishDeletes();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(PreviewTest, AZoomTypedAboveTheLimitShowsTheCalculatedZoom) {
+    Open();
+    TMaskEdit& edit = Preview().ZoomEdit();
+    const struct {
+        const char* typed;
+        int zoom;
+    } cases[] = {{"300", 250}, {"60", 60}, {"", 100}};
+    for (const auto& c : cases) {
+        edit.SetText(QString());
+        edit.SetSelStart(0);
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        QTest::keyClick(&edit, Qt::Key_Return);
+        EXPECT_EQ(Viewer().ZoomPercentage(), c.zoom) << c.typed;
+        EXPECT_EQ(Viewer().GetCalculatedZoom(), c.zoom) << c.typed;
+        EXPECT_EQ(edit.Text().trimmed(), QString::number(c.zoom)) << c.typed;
+    }
+    // A zoom button takes the setting back and is shown down.
+    Preview().Button(paWholePage).Click();
+    EXPECT_EQ(Viewer().ZoomSetting(), zsWholePage);
+    EXPECT_TRUE(Preview().Button(paWholePage).Down());
+    EXPECT_EQ(edit.Text().trimmed(), QString::number(Viewer().GetCalculatedZoom()));
+}
+
+TEST_F(PreviewTest, AReportWithoutOutlinePropertiesShowsNoOutline) {
+    ASSERT_EQ(report_->ClassType().FindProperty(QStringLiteral("OutlineSettings")), nullptr);
+    ASSERT_EQ(report_->ClassType().FindProperty(QStringLiteral("OutlineExists")), nullptr);
+    Open();
+    EXPECT_FALSE(Preview().OutlineAllowed());
+    EXPECT_FALSE(Preview().GetOutlineVisible());
+    EXPECT_FALSE(Preview().LeftPanel().Visible());
+    EXPECT_EQ(Preview().Toolbar().Width(), window->ClientWidth());
+}
+
+TEST_F(PreviewTest, TheStatusBarShowsTheViewersStatusInItsFirstPanel) {
+    Open();
+    ASSERT_EQ(window->StatusBar().PanelCount(), 2);
+    EXPECT_EQ(window->StatusBar().PanelWidth(0), 275);
+    EXPECT_EQ(window->StatusBar().PanelText(0), Viewer().GetStatus());
+    EXPECT_EQ(Viewer().GetStatus(), QStringLiteral("Page 1"));
+}
+
+TEST_F(PreviewTest, TheProducerPreviewsInTheRegisteredWindowUntilItCloses) {
+    delete window.data();
+    int closed = 0;
+    report_->OnPreviewFormClose = [&](reportengine::EngineObject*) { ++closed; };
+    // Shown without a modal loop, the preview has its first page when Print returns.
+    report_->SetModalPreview(false);
+    report_->Print();
+    auto* previewer = dynamic_cast<TppPrintPreview*>(report_->PreviewForm());
+    ASSERT_NE(previewer, nullptr);
+    TppPrintPreviewWindow& shown = *previewer->FormWindow();
+    EXPECT_EQ(shown.Caption(), QStringLiteral("Print Preview"));
+    EXPECT_EQ(shown.Viewer().GetAbsolutePageNo(), 1);
+    auto& preview = dynamic_cast<TppPreview&>(shown.Preview());
+    QTest::keyClick(&preview.HiddenEdit(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(shown.Viewer().GetAbsolutePageNo(), 4);
+    QTest::keyClick(&preview.HiddenEdit(), Qt::Key_Escape);
+    FinishDeletes();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(report_->PreviewForm(), nullptr);
+    EXPECT_FALSE(report_->Producing());
+}
+
+TEST(PreviewIcons, TheDisabledArrowIsTheGreyCopySixteenPixelsRight) {
+    const auto check = [](const TBitmap& glyph, const char* name) {
+        ASSERT_EQ(glyph.Width(), 32) << name;
+        ASSERT_EQ(glyph.Height(), 16) << name;
+        const QImage image = glyph.Image();
+        int black = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool isBlack = image.pixelColor(x, y) == QColor(Qt::black);
+                black += isBlack;
+                EXPECT_EQ(image.pixelColor(x + 16, y) == QColor(0x80, 0x80, 0x80), isBlack) << name << x << "," << y;
+            }
+        EXPECT_GT(black, 20) << name;
+    };
+    check(PreviewGlyph<TppFirstIcon>(), "first");
+    check(PreviewGlyph<TppPriorIcon>(), "prior");
+    check(PreviewGlyph<TppNextIcon>(), "next");
+    check(PreviewGlyph<TppLastIcon>(), "last");
+    // The triangle of the prior arrow: tip at (4, 7) and (4, 8), base from (9, 2) to (9, 13).
+    const QImage prior = PreviewGlyph<TppPriorIcon>().Image();
+    EXPECT_EQ(prior.pixelColor(4, 7), QColor(Qt::black));
+    EXPECT_NE(prior.pixelColor(4, 6), QColor(Qt::black));
+    EXPECT_EQ(prior.pixelColor(9, 2), QColor(Qt::black));
+    EXPECT_EQ(prior.pixelColor(9, 13), QColor(Qt::black));
+    EXPECT_NE(prior.pixelColor(10, 7), QColor(Qt::black));
+}
+
+TEST_F(PreviewTest, EveryTextIsWholeAtBothTestFonts) {
+    delete window.data();
+    testing_env::AtEachTestFont([this] {
+        TppPrintPreviewWindow shown;
+        shown.SetClientWidth(700);
+        shown.SetClientHeight(520);
+        shown.LanguageChanged();
+        shown.Show();
+        shown.SetReport(report_);
+        shown.Init();
+        report_->PrintToDevices();
+        testing_env::ExpectTextsWhole(shown);
+        shown.Preview().AfterPreview();
+        shown.Viewer().SetReport(nullptr);
+    });
+}
+
+}  // namespace

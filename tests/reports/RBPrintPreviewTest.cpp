@@ -1,0 +1,240 @@
+// The program's preview window for banded reports over a list report: zoom buttons and the percentage edit, the
+// Close button while pages are made, the keys that page across page ends, and its texts at both test fonts.
+#include "controls/edit/WwComboButton.h"
+#include "platform/ui/Bars.h"
+#include "platform/ui/MaskEdit.h"
+#include "reportengine/support/EngineTestFixture.h"
+#include "reportengine/viewer/ppViewr.h"
+#include "reports/RBPrvDlg.h"
+#include "reports/RvPreview.h"
+#include "support/TextFit.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+class RBPrintPreviewTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        BuildList(150);
+        report_->SetDeviceType(QStringLiteral("Screen"));
+        device_->SetPublisher(nullptr);
+        window = new TRBPrintPreviewWindow();
+        window->LanguageChanged();
+        window->Show();
+    }
+    void TearDown() override {
+        delete window.data();
+        EngineFixture::TearDown();
+    }
+    void Open() {
+        window->SetReport(report_);
+        window->Init();
+        report_->PrintToDevices();
+    }
+    TppViewer& Viewer() const { return window->Viewer(); }
+    QScrollBar& Vertical() const { return *Viewer().ScrollBox().verticalScrollBar(); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(window->mskPreviewPage, key, modifiers);
+    }
+    static void FinishDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    QPointer<TRBPrintPreviewWindow> window;
+};
+
+TEST_F(RBPrintPreviewTest, ZoomStepsKeepTheZoomButtonsAndEnterPutsThemUp) {
+    Open();
+    ASSERT_TRUE(window->spbPreviewWhole->Down());
+    const int whole = Viewer().GetCalculatedZoom();
+    QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(Viewer().GetCalculatedZoom(), whole + 10);
+    EXPECT_EQ(Viewer().ZoomSetting(), zsPercentage);
+    EXPECT_TRUE(window->spbPreviewWhole->Down());
+    EXPECT_EQ(window->mskPreviewPercentage->Text().trimmed(), QString::number(whole + 10));
+    for (int i = 0; i < 10; ++i) window->SpeedButton2->Click();
+    EXPECT_EQ(Viewer().GetCalculatedZoom(), 25);
+
+    window->mskPreviewPercentage->SetText(QStringLiteral("75"));
+    QTest::keyClick(window->mskPreviewPercentage, Qt::Key_Return);
+    EXPECT_EQ(Viewer().GetCalculatedZoom(), 75);
+    for (TwwComboButton* b : {window->spbPreviewWhole, window->spbPreviewWidth, window->spbPreview100Percent})
+        EXPECT_FALSE(b->Down()) << b->Name().toStdString();
+
+    QTest::mouseClick(window->spbPreviewWidth, Qt::LeftButton);
+    EXPECT_EQ(Viewer().ZoomSetting(), zsPageWidth);
+    EXPECT_TRUE(window->spbPreviewWidth->Down());
+    EXPECT_EQ(window->mskPreviewPercentage->Text().trimmed(), QString::number(Viewer().GetCalculatedZoom()));
+}
+
+TEST_F(RBPrintPreviewTest, CloseCancelsWhilePagesAreMadeAndClosesAfterwards) {
+    int cancelNotified = 0;
+    window->CancelNotify = [&](QObject*) { ++cancelNotified; };
+    QString captionWhileMaking;
+    int rowsAfterCancel = -1;
+    detail_->BeforePrint = [&](reportengine::EngineObject*) {
+        if (rowsAfterCancel >= 0) ++rowsAfterCancel;
+        if (pipeline_->RecordIndex() != 10) return;
+        captionWhileMaking = window->spbPreviewClose->Caption();
+        window->spbPreviewClose->Click();
+        rowsAfterCancel = 0;
+    };
+    Open();
+    EXPECT_EQ(captionWhileMaking, QStringLiteral("Cancel"));
+    EXPECT_EQ(cancelNotified, 1);
+    EXPECT_EQ(rowsAfterCancel, 0);
+    FinishDeletes();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->spbPreviewClose->Caption(), QStringLiteral("Close"));
+    EXPECT_TRUE(window->mskPreviewPage->Enabled());
+
+    detail_->BeforePrint = nullptr;
+    window->spbPreviewClose->Click();
+    FinishDeletes();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(RBPrintPreviewTest, KeysScrollWithinAPageAndTurnPagesAtItsEnds) {
+    Open();
+    window->spbPreview100PercentClick();
+    ASSERT_GT(Vertical().maximum(), 0);
+    EXPECT_EQ(window->StatusBar->SimpleText(), Viewer().GetStatus());
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(Vertical().value(), std::min(Vertical().maximum(), Viewer().ScrollBox().height()));
+    Key(Qt::Key_End);
+    EXPECT_EQ(Vertical().value(), Vertical().maximum());
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
+    // At the bottom the next key turns the page and shows its top.
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 2);
+    EXPECT_EQ(window->mskPreviewPage->Text().trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(Vertical().value(), 0);
+    // Going back continues at the end of the page before.
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
+    EXPECT_EQ(Vertical().value(), Vertical().maximum());
+    Key(Qt::Key_Home);
+    EXPECT_EQ(Vertical().value(), 0);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 4);
+    Key(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 3);
+    Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
+}
+
+// Previews through the producer in the registered window, carrying the settings as the report layouts do.
+class RBPreviewSettingsTest : public RBPrintPreviewTest {
+protected:
+    void SetUp() override {
+        RBPrintPreviewTest::SetUp();
+        delete window.data();
+        report_->OnPreviewFormCreate = [this](reportengine::EngineObject*) {
+            ApplyPreviewSettings(settings, *report_);
+        };
+        report_->OnPreviewFormClose = [this](reportengine::EngineObject*) { StorePreviewSettings(settings, *report_); };
+        settings.Width = 620;
+        // Shown without a modal loop, the preview has its first page when Print returns.
+        report_->SetModalPreview(false);
+        settings.Height = 460;
+    }
+    TRBPrintPreviewWindow* Shown() const {
+        auto* previewer = dynamic_cast<TRBPrintPreview*>(report_->PreviewForm());
+        return previewer ? previewer->FormWindow() : nullptr;
+    }
+    // One preview of the report; the action runs in the shown window, which then closes.
+    void Preview(const std::function<void(TRBPrintPreviewWindow&)>& action) {
+        report_->Print();
+        TRBPrintPreviewWindow* shown = Shown();
+        ASSERT_NE(shown, nullptr);
+        action(*shown);
+        shown->Close();
+        FinishDeletes();
+        EXPECT_EQ(report_->PreviewForm(), nullptr);
+    }
+
+    RBPrintPreviewRegistration registration;
+    TRvPreview settings;
+};
+
+TEST_F(RBPreviewSettingsTest, AZoomStepKeepsTheKindOfZoomAndATypedPercentageIsStored) {
+    int whole = 0;
+    Preview([&](TRBPrintPreviewWindow& w) {
+        EXPECT_EQ(w.Height(), 460);
+        EXPECT_EQ(w.Width(), 620);
+        whole = w.Viewer().GetCalculatedZoom();
+        QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    });
+    EXPECT_EQ(settings.LastZoom, pzWholePage);
+    EXPECT_EQ(settings.ZoomFactor, whole + 10);
+
+    Preview([&](TRBPrintPreviewWindow& w) {
+        EXPECT_TRUE(w.spbPreviewWhole->Down());
+        EXPECT_EQ(w.Viewer().GetCalculatedZoom(), whole);
+        w.mskPreviewPercentage->SetText(QStringLiteral("60"));
+        QTest::keyClick(w.mskPreviewPercentage, Qt::Key_Return);
+    });
+    EXPECT_EQ(settings.LastZoom, pzPercent);
+    EXPECT_EQ(settings.ZoomFactor, 60);
+
+    // The next preview opens at that percentage.
+    Preview([&](TRBPrintPreviewWindow& w) {
+        EXPECT_EQ(w.Viewer().ZoomSetting(), zsPercentage);
+        EXPECT_EQ(w.Viewer().GetCalculatedZoom(), 60);
+        EXPECT_FALSE(w.spbPreviewWhole->Down());
+    });
+}
+
+TEST_F(RBPreviewSettingsTest, AMaximizedPreviewKeepsTheNormalSize) {
+    Preview([](TRBPrintPreviewWindow& w) { w.SetWindowState(wsMaximized); });
+    EXPECT_EQ(settings.WindowState, wsMaximized);
+    EXPECT_EQ(settings.Height, 460);
+    EXPECT_EQ(settings.Width, 620);
+    Preview([](TRBPrintPreviewWindow& w) {
+        EXPECT_EQ(w.WindowState(), wsMaximized);
+        w.SetWindowState(wsNormal);
+        w.SetWidth(600);
+    });
+    EXPECT_EQ(settings.WindowState, wsNormal);
+    EXPECT_EQ(settings.Width, 600);
+}
+
+TEST_F(RBPreviewSettingsTest, ClosingWhilePagesAreMadeCancelsTheReport) {
+    int cancels = 0;
+    report_->OnCancel = [&](reportengine::EngineObject*) { ++cancels; };
+    detail_->BeforePrint = [&](reportengine::EngineObject*) {
+        if (pipeline_->RecordIndex() == 10) Shown()->spbPreviewClose->Click();
+    };
+    report_->Print();
+    FinishDeletes();
+    EXPECT_EQ(cancels, 1);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->spbPreviewClose->Caption(), QStringLiteral("Close"));
+    detail_->BeforePrint = nullptr;
+    Shown()->spbPreviewClose->Click();
+    FinishDeletes();
+    EXPECT_EQ(report_->PreviewForm(), nullptr);
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(RBPrintPreviewTest, EveryTextIsWholeAtBothTestFonts) {
+    delete window.data();
+    testing_env::AtEachTestFont([this] {
+        TRBPrintPreviewWindow shown;
+        shown.LanguageChanged();
+        shown.Show();
+        shown.SetReport(report_);
+        shown.Init();
+        report_->PrintToDevices();
+        shown.spbPreviewWholeClick();
+        EXPECT_EQ(shown.ClientWidth(), 581);
+        EXPECT_EQ(shown.spbPreviewClose->Left(), 371);
+        testing_env::ExpectTextsWhole(shown);
+        shown.Viewer().SetReport(nullptr);
+    });
+}
+
+}  // namespace
