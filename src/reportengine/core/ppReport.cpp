@@ -69,6 +69,8 @@ TppCustomReport::TppCustomReport(EngineComponent* owner) : TppProducer(owner) {
 TppCustomReport::~TppCustomReport() = default;
 
 void TppCustomReport::Dismantle() {
+    // The engine is an owned component and went first; nothing may reach it from here on.
+    engine_ = nullptr;
     DumpCaches();
     for (TppCacheManager* manager : std::exchange(cacheManagers_, {})) UnlinkNotify(manager);
     if (dataPipeline_) {
@@ -76,8 +78,6 @@ void TppCustomReport::Dismantle() {
         UnlinkNotify(dataPipeline_);
         dataPipeline_ = nullptr;
     }
-    // The engine, an owned component, is gone already.
-    engine_ = nullptr;
     FreeBandsAndGroups();
     TppProducer::Dismantle();
 }
@@ -452,7 +452,7 @@ void TppCustomReport::DumpCaches() {
 
 void TppCustomReport::Reset() {
     TppProducer::Reset();
-    if (!engine_ || IsReadingOrLoadingReport() || Producing()) return;
+    if (IsReadingOrLoadingReport() || Producing() || !engine_) return;
     engine_->ForgetPages();
 }
 
