@@ -137,7 +137,7 @@ TTaskEditFrame::TTaskEditFrame(QWidget* owner, TData& data) : TForm(owner), data
 
 TTaskEditFrame::~TTaskEditFrame() {
     SetRuleHandlers(false);
-    for (TEdit* edit : findChildren<TEdit*>()) edit->OnChange = nullptr;
+    for (TEdit* edit : ui::ChildControls<TEdit>(*this)) edit->OnChange = nullptr;
 }
 
 void TTaskEditFrame::OpenWith(const QString& condition, const QString& param, const QVariant& value) {

@@ -7,6 +7,7 @@
 #include "reportengine/viewer/ppViewr.h"
 #include "reports/RBPrvDlg.h"
 #include "reports/RvPreview.h"
+#include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
 #include <QCoreApplication>
@@ -124,6 +125,15 @@ TEST_F(RBPrintPreviewTest, KeysScrollWithinAPageAndTurnPagesAtItsEnds) {
     EXPECT_EQ(Viewer().GetAbsolutePageNo(), 3);
     Key(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
+
+    // A page typed into the edit is shown; an empty edit is a conversion error the preview survives.
+    window->mskPreviewPage->SetText(QStringLiteral("3"));
+    QTest::keyClick(window->mskPreviewPage, Qt::Key_Return);
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 3);
+    window->mskPreviewPage->SetText(QString());
+    QTest::keyClick(window->mskPreviewPage, Qt::Key_Return);
+    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"'' is not a valid integer value."});
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 3);
 }
 
 // Previews through the producer in the registered window, carrying the settings as the report layouts do.

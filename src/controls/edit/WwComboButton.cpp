@@ -71,14 +71,19 @@ QPixmap TwwComboButtonGlyph::Make(TButtonState state) const {
     if (state == bsDown && numGlyphs_ < 3) index = 0;
     if (index >= numGlyphs_) index = 0;
     const QPixmap source = Cut(index);
-    if (state != bsDisabled) return source;
-    // Disabled: the shape in the highlight colour one pixel right and down, then in the shadow colour, at the
-    // image's own size so that all four images share one list.
     // The shape: the opaque pixels, or those unlike the strip's transparent colour (its bottom-left pixel).
     const QBitmap shape =
         source.hasAlphaChannel()
             ? source.mask()
             : source.createMaskFromColor(source.toImage().pixelColor(0, source.height() - 1), Qt::MaskInColor);
+    if (state != bsDisabled) {
+        if (source.hasAlphaChannel()) return source;
+        QPixmap shown = source;
+        shown.setMask(shape);
+        return shown;
+    }
+    // Disabled: the shape in the highlight colour one pixel right and down, then in the shadow colour, at the
+    // image's own size so that all four images share one list.
     QPixmap result(source.size());
     result.fill(Qt::transparent);
     QPainter painter(&result);
@@ -107,12 +112,18 @@ void TwwComboButton::SetGlyph(const TBitmap& glyph) { glyph_.SetGlyph(glyph); }
 
 void TwwComboButton::SetNumGlyphs(int count) { glyph_.SetNumGlyphs(count); }
 
+QList<TwwComboButton*> TwwComboButton::Siblings() const {
+    QList<TwwComboButton*> siblings;
+    if (!parentWidget()) return siblings;
+    for (auto* button : ui::ChildControls<TwwComboButton>(*parentWidget(), Qt::FindDirectChildrenOnly))
+        if (button != this) siblings << button;
+    return siblings;
+}
+
 void TwwComboButton::SetGroupIndex(int index) {
     groupIndex_ = index;
     if (down_ && index > 0)
-        for (auto* sibling : parentWidget() ? parentWidget()->findChildren<TwwComboButton*>(Qt::FindDirectChildrenOnly)
-                                            : QList<TwwComboButton*>())
-            if (sibling != this) sibling->GroupDown(*this);
+        for (TwwComboButton* sibling : Siblings()) sibling->GroupDown(*this);
 }
 
 void TwwComboButton::SetDown(bool down) {
@@ -121,9 +132,8 @@ void TwwComboButton::SetDown(bool down) {
     if (down_ && !allowAllUp_) return;
     down_ = down;
     SetState(down ? bsExclusive : bsUp);
-    if (down && parentWidget())
-        for (auto* sibling : parentWidget()->findChildren<TwwComboButton*>(Qt::FindDirectChildrenOnly))
-            if (sibling != this) sibling->GroupDown(*this);
+    if (down)
+        for (TwwComboButton* sibling : Siblings()) sibling->GroupDown(*this);
 }
 
 void TwwComboButton::GroupDown(TwwComboButton& sender) {
@@ -187,10 +197,8 @@ void TwwComboButtonActionLink::ActionChanged() {
 
 void TwwComboButton::SetAllowAllUp(bool allow) {
     allowAllUp_ = allow;
-    if (parentWidget())
-        for (auto* sibling : parentWidget()->findChildren<TwwComboButton*>(Qt::FindDirectChildrenOnly))
-            if (sibling != this && sibling->groupIndex_ == groupIndex_ && groupIndex_ != 0)
-                sibling->allowAllUp_ = allow;
+    for (TwwComboButton* sibling : Siblings())
+        if (sibling->groupIndex_ == groupIndex_ && groupIndex_ != 0) sibling->allowAllUp_ = allow;
 }
 
 void TwwComboButton::SetTransparent(bool transparent) {

@@ -147,6 +147,9 @@ protected:
     void DrawGlyphAndCaption(TCanvas& canvas, QRect rect, bool shifted);
 
 private:
+    // The other buttons under the same parent.
+    QList<TwwComboButton*> Siblings() const;
+
     TwwComboButtonGlyph glyph_;
     int groupIndex_ = 0;
     bool down_ = false;

@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class TForm;
 class TPopupMenu;
@@ -143,6 +144,16 @@ void ArrangeAlignedChildren(QWidget& container);
 // The event handling every control shares: keys through the framework's stages, enter and exit,
 // mouse events, hints, popup menus and alignment. base runs the widget's own handling.
 bool HandleControlEvent(TControl& control, QEvent* event, const std::function<bool(QEvent*)>& base);
+
+// The children of a widget that are of a control class. Control classes have no meta-object of their own, so
+// Qt's typed child search would also answer every other widget of their Qt base.
+template <class Control>
+std::vector<Control*> ChildControls(const QWidget& parent, Qt::FindChildOptions options = Qt::FindChildrenRecursively) {
+    std::vector<Control*> controls;
+    for (QWidget* child : parent.findChildren<QWidget*>(options))
+        if (auto* control = dynamic_cast<Control*>(child)) controls.push_back(control);
+    return controls;
+}
 
 template <class QtBase>
 class ControlOf : public QtBase, public TControl {

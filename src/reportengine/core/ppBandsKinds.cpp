@@ -322,7 +322,11 @@ TppDetailBand::TppDetailBand(EngineComponent* owner) : TppBasicBand(owner) {
 
 void TppDetailBand::Dismantle() {
     bandEngine_.reset();
-    SetDataPipeline(nullptr);
+    if (TppDataPipeline* pipeline = std::exchange(dataPipeline_, nullptr)) {
+        // Pages generated from the band's records cannot be generated again.
+        if (TppCustomReport* report = CustomReport()) report->DumpCaches();
+        UnlinkNotify(pipeline);
+    }
     TppBasicBand::Dismantle();
 }
 

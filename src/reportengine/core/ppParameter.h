@@ -88,3 +88,16 @@ private:
 
     TppParameter* spare_ = nullptr;
 };
+
+// Count, InsertMode, the parameters by name and index, the values by name, and AddName, Add, Clear, InList and
+// Remove.
+class TraTppParameterListRTTI : public TraDescription<TraTppParameterListRTTI, TraTppRelativeRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override { return TppParameterList::StaticClass(); }
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+};

@@ -93,8 +93,8 @@ void TppProducer::Print() {
 }
 
 void TppProducer::PrintToPrinter() {
-    // A job is running already.
-    if (cancelDialog_) return;
+    // A job is running already (Print may be called again while the application handles its events).
+    if (cancelDialog_ || printerDevice_) return;
     if (!GetDeviceClass()) {
         producing_ = false;
         return;

@@ -114,3 +114,15 @@ public:
 protected:
     ~TppRegion() override = default;
 };
+
+// Adds ObjectCount, MaxStretchable and ParentWidth, and the method Objects (Index) answering an object.
+class TraTppCustomRegionRTTI : public TraDescription<TraTppCustomRegionRTTI, TraTppComponentRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override { return TppCustomRegion::StaticClass(); }
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+};

@@ -18,9 +18,6 @@ namespace {
 
 const reportengine::ClassRegistration<TppReport> reportClassRegistration;
 
-// The abstract dialog is found by name only through its registered form class.
-const EngineClass& AutoSearchDialogClass() { return TppCustomAutoSearchDialog::StaticClass(); }
-
 }  // namespace
 
 const EngineClass& TppBandedReport::StaticClass() {
@@ -44,14 +41,34 @@ const EngineClass& TppReport::StaticClass() {
 
 // ---- TppBandedReport
 
+TppBand* TppBandedReport::CreateBand(TppBandType kind, int groupIndex) {
+    static const EngineClass* const kBandClasses[] = {
+        &TppHeaderBand::StaticClass(),       &TppTitleBand::StaticClass(),   &TppColumnHeaderBand::StaticClass(),
+        &TppGroupHeaderBand::StaticClass(),  &TppDetailBand::StaticClass(),  &TppGroupFooterBand::StaticClass(),
+        &TppColumnFooterBand::StaticClass(), &TppSummaryBand::StaticClass(), &TppFooterBand::StaticClass(),
+        &TppPageStyle::StaticClass()};
+    const bool groupBand = kind == TppBandType::GroupHeader || kind == TppBandType::GroupFooter;
+    if (groupBand && (groupIndex < 0 || groupIndex >= GetGroupCount())) return nullptr;
+    if (GetBand(kind, groupIndex)) return nullptr;
+    auto* band = dynamic_cast<TppBand*>(
+        reportengine::CreateComponentWithUniqueName(this, *kBandClasses[static_cast<size_t>(kind)]));
+    if (!band) return nullptr;
+    if (auto* bandOfGroup = dynamic_cast<TppGroupBand*>(band)) bandOfGroup->SetGroup(GetGroups(groupIndex));
+    else band->SetReport(this);
+    return band;
+}
+
+TppBand* TppBandedReport::GetDetailBand() {
+    TppBand* detail = GetBand(TppBandType::Detail);
+    return detail ? detail : CreateBand(TppBandType::Detail);
+}
+
 void TppBandedReport::CreateRequiredBands() {
     CreateDefaultBands();
-    EngineComponent* owner = Owner() ? Owner() : this;
-    if (!GetBand(TppBandType::Detail)) (new TppDetailBand(owner))->SetReport(this);
+    GetDetailBand();
     for (int i = 0; i < GetGroupCount(); ++i) {
-        TppGroup* group = GetGroups(i);
-        if (!group->HeaderBand()) (new TppGroupHeaderBand(owner))->SetGroup(group);
-        if (!group->FooterBand()) (new TppGroupFooterBand(owner))->SetGroup(group);
+        CreateBand(TppBandType::GroupHeader, i);
+        CreateBand(TppBandType::GroupFooter, i);
     }
 }
 
@@ -236,7 +253,7 @@ void TppReport::Print() {
 bool TppReport::DoAutoSearchDialog() {
     FireNotifyEvent(BeforeAutoSearchDialogCreate, reportengine::kEventBeforeAutoSearchDialogCreate);
     if (!ShowAutoSearchDialog) return true;
-    const EngineClass* formClass = FindFormClass(AutoSearchDialogClass());
+    const EngineClass* formClass = FindFormClass(TppCustomAutoSearchDialog::StaticClass());
     EngineObject* created = formClass ? formClass->Create(nullptr) : nullptr;
     auto* dialog = dynamic_cast<TppEngineForm*>(created);
     if (!dialog) {

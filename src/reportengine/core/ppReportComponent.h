@@ -3,6 +3,7 @@
 // carries the parameters and runs the auto-search dialog step before it prints.
 #pragma once
 
+#include "platform/printcatalog/PrinterOrientation.h"
 #include "reportengine/core/ppReport.h"
 
 class TppEngineForm;
@@ -18,6 +19,11 @@ class TppBandedReport : public TppCustomReport {
 public:
     explicit TppBandedReport(reportengine::EngineComponent* owner) : TppCustomReport(owner) {}
 
+    // A band of the kind (for group bands, of the group with that index), named uniquely and owned like the
+    // report's other components; none when the report has one already or there is no such group.
+    TppBand* CreateBand(TppBandType kind, int groupIndex = 0);
+    // Made when the report has none.
+    TppBand* GetDetailBand();
     // The default bands for a report without any, a detail band, and a header and footer for every group.
     void CreateRequiredBands() override;
     void StartJob() override;
@@ -72,6 +78,13 @@ public:
     void TakeChildrenFrom(TppRelative* source) override;
     // Memo tab stops take the locale's decimal separator.
     void Loaded() override;
+    // Older definitions' properties, read and never written: "AllowPrintCancel", "DataSource", "Orientation",
+    // "NoDataPages" (the page limit), "PreviewPages", "RowSpacing", "SuppressFormFeed" and "Viewer".
+    void DefineProperties(reportengine::Filer& filer) override;
+    // Below 1.27 the old orientation applies to the printer setup.
+    void Convert(int aVersion) override;
+    const QString& OldDataSourceName() const { return oldDataSourceName_; }
+    float OldRowSpacing() const { return oldRowSpacing_; }
 
 protected:
     ~TppReport() override = default;
@@ -86,4 +99,7 @@ private:
     bool cachePages_ = false;
     TppParameterList* parameters_ = nullptr;
     TppEngineForm* autoSearchDialog_ = nullptr;
+    QString oldDataSourceName_;
+    float oldRowSpacing_ = 0;
+    TPrinterOrientation oldOrientation_ = poPortrait;
 };

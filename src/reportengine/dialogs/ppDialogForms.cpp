@@ -6,22 +6,35 @@
 #include "reportengine/dialogs/ppPDlg.h"
 #include "reportengine/dialogs/ppTmplDlg.h"
 
+#include <vector>
+
 namespace reportengine {
 
-EngineDialogFormsRegistration::EngineDialogFormsRegistration() {
-    RegisterFormClass(TppCustomPrintDialog::StaticClass(), TppPrintDialog::StaticClass());
-    RegisterFormClass(TppCustomCancelDialog::StaticClass(), TppCancelDialog::StaticClass());
-    RegisterFormClass(TppCustomNoDataDialog::StaticClass(), TppNoDataDialog::StaticClass());
-    RegisterFormClass(TppCustomTemplateDialog::StaticClass(), TppTemplateDialog::StaticClass());
-    RegisterFormClass(TppCustomTemplateErrorDialog::StaticClass(), TppTemplateErrorDialog::StaticClass());
+namespace {
+
+struct DialogForm {
+    const EngineClass& abstractClass;
+    const EngineClass& formClass;
+};
+
+std::vector<DialogForm> DialogForms() {
+    return {{TppCustomPrintDialog::StaticClass(), TppPrintDialog::StaticClass()},
+            {TppCustomCancelDialog::StaticClass(), TppCancelDialog::StaticClass()},
+            {TppCustomNoDataDialog::StaticClass(), TppNoDataDialog::StaticClass()},
+            {TppCustomTemplateDialog::StaticClass(), TppTemplateDialog::StaticClass()},
+            {TppCustomTemplateErrorDialog::StaticClass(), TppTemplateErrorDialog::StaticClass()}};
 }
 
+}  // namespace
+
+EngineDialogFormsRegistration::EngineDialogFormsRegistration() {
+    for (const DialogForm& form : DialogForms()) RegisterFormClass(form.abstractClass, form.formClass);
+}
+
+// A form the program registered for the same class meanwhile stays.
 EngineDialogFormsRegistration::~EngineDialogFormsRegistration() {
-    UnregisterFormClass(&TppCustomPrintDialog::StaticClass());
-    UnregisterFormClass(&TppCustomCancelDialog::StaticClass());
-    UnregisterFormClass(&TppCustomNoDataDialog::StaticClass());
-    UnregisterFormClass(&TppCustomTemplateDialog::StaticClass());
-    UnregisterFormClass(&TppCustomTemplateErrorDialog::StaticClass());
+    for (const DialogForm& form : DialogForms())
+        if (FindFormClass(form.abstractClass) == &form.formClass) UnregisterFormClass(&form.abstractClass);
 }
 
 }  // namespace reportengine

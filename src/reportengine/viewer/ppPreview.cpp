@@ -431,7 +431,8 @@ void TppPreview::BeforePreview() {
     for (const int action : {paFirst, paPrior, paNext, paLast}) buttons_[action]->SetEnabled(false);
     ShowZoomSetting();
     buttons_[paAutoSearch]->SetVisible(Report() && Report()->ShowAutoSearchDialog);
-    buttons_[paTextSearch]->SetVisible(Report() && Report()->TextSearchSettings()->Enabled());
+    // Without a text search panel class there is nothing the button could show.
+    buttons_[paTextSearch]->SetVisible(SearchPreview() && Report()->TextSearchSettings()->Enabled());
     outlineViewer_->Clear();
     if (Report()) UpdateOutlineAllowed();
     else outlineAllowed_ = false;

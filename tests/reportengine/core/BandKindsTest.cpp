@@ -175,7 +175,12 @@ TEST_F(BandKindsFixture, WithoutAPipelineTheDetailBandPrintsOnceBeforeTheSummary
 TEST_F(BandKindsFixture, RecordsRunLeftToRightInRowsWithAHeaderAndFooterForEveryStartedColumn) {
     report_->SetColumns(3);
     BuildDetail(8);
+    // Records side by side keep the band's height.
+    detail_->SetPrintHeight(phDynamic);
     static_cast<TppDetailBand*>(detail_)->SetColumnTraversal(ctLeftToRight);
+    EXPECT_EQ(detail_->PrintHeight(), phStatic);
+    detail_->SetPrintHeight(phDynamic);
+    EXPECT_EQ(detail_->PrintHeight(), phStatic);
     for (TppBand* band : {static_cast<TppBand*>(AddBand<TppColumnHeaderBand>(4000)),
                           static_cast<TppBand*>(AddBand<TppColumnFooterBand>(4000))})
         AddEngineTestText(band, QStringLiteral("Column"), 4000,
@@ -208,6 +213,40 @@ TEST_F(BandKindsFixture, LeftToRightRowsContinueOnTheNextPageUnderNewColumnHeade
     for (const QString& page : DrawnPages()) {
         EXPECT_EQ(Count(page, QStringLiteral("band=ColumnHeader")), 3);
         EXPECT_EQ(Count(page, QStringLiteral("band=ColumnFooter")), 3);
+    }
+}
+
+TEST_F(BandKindsFixture, AGroupStartsANewColumnOrReprintsItsHeaderInEveryColumnItContinuesIn) {
+    report_->SetColumns(3);
+    BuildDetail(0);
+    int groupSize = 1;
+    pipeline_->OnGetFieldValue = [&](const QString& field) -> QVariant {
+        const int index = pipeline_->RecordIndex() - pipeline_->InitialIndex;
+        return field == QLatin1String("Group") ? index / groupSize + 1 : index + 1;
+    };
+    TppGroup* group = AddGroup(QStringLiteral("Group"), 5000, 0);
+    struct Case {
+        int records, groupSize;
+        bool newColumn;
+        std::string headers;
+    };
+    for (const Case& c : {Case{12, 3, true, "1 @6350,6350 | 2 @74083,6350 | 3 @141816,6350 || 4 @6350,6350"},
+                          Case{120, 120, false, "1 @6350,6350 | 1 @74083,6350 | 1 @141816,6350"}}) {
+        SCOPED_TRACE(c.records);
+        pipeline_->RecordCount = c.records;
+        groupSize = c.groupSize;
+        group->SetNewColumn(c.newColumn);
+        device_->ClearRecord();
+        Print();
+        QStringList pages;
+        for (const std::string& page : Layout()) {
+            QStringList headers;
+            static const QRegularExpression header(QStringLiteral("GroupHeader Group (\\d+ @\\d+,\\d+)"));
+            for (auto match = header.globalMatch(QString::fromStdString(page)); match.hasNext();)
+                headers << match.next().captured(1);
+            pages << headers.join(QStringLiteral(" | "));
+        }
+        EXPECT_EQ(pages.join(QStringLiteral(" || ")).toStdString(), c.headers);
     }
 }
 

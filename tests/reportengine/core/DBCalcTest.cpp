@@ -114,6 +114,20 @@ TEST_F(DBCalcFixture, ALookAheadTotalInAGroupHeaderShowsTheGroupsTotal) {
     EXPECT_EQ(Text(Printed(QStringLiteral("GroupHeader"))), Text({"6", "15", "7"}));
 }
 
+TEST_F(DBCalcFixture, APageGeneratedAgainFromTheCacheStartsFromItsSavedTotal) {
+    BuildList(100);
+    AddCalc(footer_, dcSum, QStringLiteral("No"), pipeline_)->SetmmLeft(60000);
+    Print();
+    const QStringList totals = Printed(QStringLiteral("Footer"));
+    device_->ClearRecord();
+    RequestSinglePage(2);
+    const QStringList again = Printed(QStringLiteral("Footer"));
+    ASSERT_EQ(totals.size(), 6);
+    ASSERT_EQ(again.size(), 2);
+    EXPECT_EQ(again[1], totals[3]);
+    EXPECT_EQ(totals[3].toStdString(), "4656");
+}
+
 TEST_F(DBCalcFixture, DescriptionsNameTheCalculationAndField) {
     auto* calc = new TppDBCalc(form_.get());
     calc->SetUserName(QStringLiteral("Total"));

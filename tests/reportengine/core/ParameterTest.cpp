@@ -97,4 +97,33 @@ TEST_F(ParameterFixture, AssignCopiesEveryParameter) {
     EXPECT_EQ(copy->Count(), 0);
 }
 
+TEST_F(ParameterFixture, TheDescriptionAddsAndReadsParametersByName) {
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(TppParameterList::StaticClass());
+    ASSERT_EQ(description, &TraTppParameterListRTTI::Instance());
+    std::unique_ptr<TraParamList> add = description->GetParams(QStringLiteral("Add"));
+    ASSERT_TRUE(add);
+    QString name = QStringLiteral("Rooms");
+    int type = dtInteger;
+    QVariant value = QStringLiteral("4");
+    reportengine::EngineObject* added = nullptr;
+    add->SetParamPointer(0, name);
+    add->SetParamPointer(1, type);
+    add->SetParamPointer(2, value);
+    add->SetParamPointer(3, added);
+    ASSERT_TRUE(description->CallMethod(list.get(), QStringLiteral("Add"), *add));
+    EXPECT_EQ(added, list->ItemsByIndex(0));
+    std::unique_ptr<TraParamList> values = description->GetParams(QStringLiteral("Values"));
+    QString asked = QStringLiteral("ROOMS");
+    QVariant answer;
+    values->SetParamPointer(0, asked);
+    values->SetParamPointer(1, answer);
+    ASSERT_TRUE(description->CallMethod(list.get(), QStringLiteral("Values"), *values));
+    EXPECT_EQ(answer, QVariant(4));
+    QVariant count;
+    ASSERT_TRUE(description->GetPropValue(list.get(), QStringLiteral("Count"), count));
+    EXPECT_EQ(count.toInt(), 1);
+    EXPECT_TRUE(description->SetPropValue(list.get(), QStringLiteral("InsertMode"), false));
+    EXPECT_FALSE(list->InsertMode);
+}
+
 }  // namespace

@@ -67,6 +67,17 @@ TEST_F(RegionFixture, AKeptTogetherRegionTallerThanAPageSplitsOnItsSecondPage) {
               Text({"Units 1-2 frames=1", "Units 1-53 frames=1", "Units 54-60,Units 1-1 frames=2"}));
 }
 
+TEST_F(RegionFixture, StaticObjectsThatReprintRepeatOnThePageTheRegionContinuesOn) {
+    TppRegion* region = BuildRegionList({60}, false);
+    auto* mark = new TppShape(form_.get());
+    mark->SetBounds(55000, 0, 2000, 2000);
+    mark->SetRegion(region);
+    mark->SetReprintOnOverFlow(true);
+    Print();
+    // The region's frame and the static shape, reprinted, on both pages.
+    EXPECT_EQ(Text(PageSummaries()), Text({"Units 1-53 frames=2", "Units 54-60 frames=2"}));
+}
+
 TEST_F(RegionFixture, TheFrameSitsInsideThePenWithItsCornersRoundedByAQuarterOfTheShorterSide) {
     pipeline_ = Records(QStringLiteral("Numbers"), 1);
     report_->SetDataPipeline(pipeline_);
@@ -109,6 +120,22 @@ TEST_F(RegionFixture, MovingTheRegionMovesItsObjectsAndResizingRefitsThem) {
     EXPECT_EQ(inside->mmWidth(), 30000);
 }
 
+TEST_F(RegionFixture, TheNextSiblingSkipsTheObjectsAndFreeingTheRegionFreesThem) {
+    detail_ = AddBand<TppDetailBand>(20000);
+    auto* region = new TppRegion(form_.get());
+    region->SetBand(detail_);
+    region->SetBounds(0, 0, 20000, 10000);
+    auto* after = new TppShape(form_.get());
+    after->SetBand(detail_);
+    auto* inside = new TppShape(form_.get());
+    inside->SetBand(detail_);
+    inside->SetRegion(region);
+    EXPECT_EQ(region->GetNextSibling(), after);
+    region->Free();
+    EXPECT_EQ(detail_->GetObjectCount(), 1);
+    EXPECT_EQ(detail_->GetObjects(0), after);
+}
+
 TEST_F(RegionFixture, TransparencyAndTheBrushFollowEachOther) {
     detail_ = AddBand<TppDetailBand>(5000);
     auto* region = new TppRegion(form_.get());
@@ -122,6 +149,22 @@ TEST_F(RegionFixture, TransparencyAndTheBrushFollowEachOther) {
     region->SetBackgroundColor(0x0000FF, false);
     EXPECT_EQ(region->Brush().Style, TppBrushStyle::Solid);
     EXPECT_EQ(region->Brush().Color, 0x0000FFu);
+}
+
+TEST_F(RegionFixture, TheDescriptionCountsAndHandsOutTheObjects) {
+    TppRegion* region = BuildRegionList({1}, false);
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(TppRegion::StaticClass());
+    ASSERT_EQ(description, &TraTppCustomRegionRTTI::Instance());
+    QVariant count;
+    ASSERT_TRUE(description->GetPropValue(region, QStringLiteral("ObjectCount"), count));
+    EXPECT_EQ(count.toInt(), 1);
+    std::unique_ptr<TraParamList> params = description->GetParams(QStringLiteral("Objects"));
+    int index = 0;
+    reportengine::EngineObject* object = nullptr;
+    params->SetParamPointer(0, index);
+    params->SetParamPointer(1, object);
+    ASSERT_TRUE(description->CallMethod(region, QStringLiteral("Objects"), *params));
+    EXPECT_EQ(object, region->Objects(0));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The report component: missing bands made at the first job, the auto-search dialog step, and the parameter list
 // as the report's child.
+#include "StreamTestSupport.h"
+#include "platform/rtl/ComponentStreamText.h"
 #include "reportengine/core/ppFormsAutoSearch.h"
 #include "reportengine/core/ppParameter.h"
 #include "reportengine/support/EngineTestFixture.h"
@@ -65,6 +67,25 @@ TEST_F(ReportComponentFixture, AReportWithGroupsAndNoBandsGetsItsBandsAtTheFirst
     EXPECT_EQ(BandNames(report_), first);
 }
 
+TEST_F(ReportComponentFixture, CreateBandMakesOnlyMissingBands) {
+    TppBand* title = report_->CreateBand(TppBandType::Title);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->ClassName(), QStringLiteral("TppTitleBand"));
+    EXPECT_EQ(title->Owner(), form_.get());
+    EXPECT_EQ(report_->CreateBand(TppBandType::Title), nullptr);
+    EXPECT_EQ(report_->GetBand(TppBandType::Title), title);
+    // Group bands need their group.
+    EXPECT_EQ(report_->CreateBand(TppBandType::GroupHeader, 0), nullptr);
+    auto* group = new TppGroup(form_.get());
+    group->SetReport(report_);
+    TppBand* header = report_->CreateBand(TppBandType::GroupHeader, 0);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(group->HeaderBand(), header);
+    TppBand* detail = report_->GetDetailBand();
+    EXPECT_EQ(report_->GetDetailBand(), detail);
+    EXPECT_EQ(report_->GetBandCount(), 3);
+}
+
 TEST_F(ReportComponentFixture, AnAutoSearchDialogWithoutCriteriaIsMadeAndFreedUnseenAndThePrintGoesOn) {
     RegisterFormClass(TppCustomPreviewer::StaticClass(), ScreenPreviewer::StaticClass());
     RegisterFormClass(TppCustomAutoSearchDialog::StaticClass(), CountingAutoSearchDialog::StaticClass());
@@ -118,6 +139,27 @@ TEST_F(ReportComponentFixture, AssigningParametersCopiesThem) {
     report_->SetParameters(source.get());
     EXPECT_NE(report_->Parameters(), source.get());
     EXPECT_TRUE(report_->Parameters()->EqualTo(*source));
+}
+
+TEST_F(ReportComponentFixture, OlderDefinitionsKeepTheirPageLimitAndOrientation) {
+    struct Case {
+        const char* version;
+        TPrinterOrientation orientation;
+    };
+    const Case cases[] = {{"1.0", poLandscape}, {"7.04", poPortrait}};
+    for (const Case& c : cases) {
+        auto* target = new TppReport(form_.get());
+        target->SetName(QStringLiteral("Target"));
+        const QByteArray text = QByteArray(
+                                    "object Target: TppReport\n  AllowPrintCancel = True\n  NoDataPages = 3\n"
+                                    "  Orientation = poLandscape\n  DataSource = Bookings\n  Version = '") +
+                                c.version + "'\nend\n";
+        ReadStream(ObjectTextToBinary(text), form_.get(), target);
+        EXPECT_EQ(target->PageLimit(), 3) << c.version;
+        EXPECT_EQ(target->OldDataSourceName(), QStringLiteral("Bookings"));
+        EXPECT_EQ(target->PrinterSetup()->Orientation(), c.orientation) << c.version;
+        target->Free();
+    }
 }
 
 }  // namespace

@@ -103,6 +103,15 @@ TEST_F(StretchableFixture, ContentTallerThanAnyPageIsPlacedClippedAndTheRunEnds)
     EXPECT_EQ(Layout(), "Tall 1-1 @19050+241301 || Tall 2-2 @19050+241301");
 }
 
+TEST_F(StretchableFixture, AComponentShiftingWithItsBandMovesDownByTheLowestStretchablesGrowth) {
+    AddEngineTestStretchable(detail_, QStringLiteral("Lines"), 0, 4);
+    // Fixed in height: it shows its one unit within its design height.
+    AddEngineTestStretchable(detail_, QStringLiteral("Below"), 10000, 1)->SetShiftWithParent(true);
+    Print();
+    // The stretchable, 5000 high by design, grew by 15000.
+    EXPECT_EQ(Layout(), "Lines 1-4 @19050+20000 | Below 1-1 @44050+5000");
+}
+
 TEST_F(StretchableFixture, AKeptTogetherComponentMovesWholeToTheNextPageOnce) {
     // 40 records leave room for 8 units below them.
     pipeline_->RecordCount = 40;

@@ -10,6 +10,7 @@
 #include "reportengine/dialogs/ppCDlg.h"
 #include "reportengine/dialogs/ppDialogForms.h"
 #include "reportengine/dialogs/ppNoDataDlg.h"
+#include "reportengine/dialogs/ppPDlg.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
@@ -29,6 +30,18 @@ using reportengine::EngineObject;
 using reportengine::EnginePtr;
 
 namespace {
+
+// A print dialog of the program's own.
+class ProgramPrintDialog : public TppPrintDialog {
+    REPORTENGINE_CLASS(ProgramPrintDialog)
+public:
+    using TppPrintDialog::TppPrintDialog;
+};
+
+const reportengine::EngineClass& ProgramPrintDialog::StaticClass() {
+    static const reportengine::EngineClass cls(QStringLiteral("ProgramPrintDialog"), &TppPrintDialog::StaticClass());
+    return cls;
+}
 
 template <class Form>
 EnginePtr<Form> MakeForm() {
@@ -178,7 +191,8 @@ TEST(CancelDialog, ALongerCancelTextInALanguageModuleWidensTheButtonAndKeepsItCe
 }
 
 // While the registration lives each abstract dialog class finds its form, which owns its window for its own life;
-// afterwards none is found, neither by the abstract class nor by the form's name.
+// afterwards none is found, neither by the abstract class nor by the form's name, except a form the program
+// registered meanwhile in place of one.
 TEST(EngineDialogForms, EachAbstractDialogFindsItsFormWhileRegistered) {
     const auto windowsNamed = [](const QString& name) {
         int count = 0;
@@ -204,8 +218,11 @@ TEST(EngineDialogForms, EachAbstractDialogFindsItsFormWhileRegistered) {
             form.reset();
             EXPECT_EQ(windowsNamed(windowName), 0) << qPrintable(windowName);
         }
+        RegisterFormClass(TppCustomPrintDialog::StaticClass(), ProgramPrintDialog::StaticClass());
     }
     EXPECT_EQ(formNames, (std::vector<QString>{"TppPrintDialog", "TppCancelDialog", "TppNoDataDialog"}));
+    EXPECT_EQ(FindFormClass(TppCustomPrintDialog::StaticClass()), &ProgramPrintDialog::StaticClass());
+    UnregisterFormClass(&TppCustomPrintDialog::StaticClass());
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(FindFormClass(*cases[i].first), nullptr) << qPrintable(cases[i].second);
         EXPECT_EQ(reportengine::FindClass(formNames[i]), nullptr) << qPrintable(formNames[i]);

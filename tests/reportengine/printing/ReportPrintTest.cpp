@@ -25,6 +25,46 @@ constexpr qint32 kLabelLeft = 25000;  // from the margin
 constexpr qint32 kRowHeight = 6000;
 constexpr double kPointsPerThousandth = 72.0 / 25400.0;
 
+// The print system's documents, refusing a chosen page or the hand-over at the end.
+class RefusingDriver : public prn::PrintDriver {
+public:
+    int refusedPage = 0;  // 0: none
+    bool refuseEnd = false;
+
+    std::unique_ptr<prn::PrintJob> StartDocument(const prn::DeviceMode& mode, const QString& documentName,
+                                                 const QString& outputFileName, QString& reason) override {
+        std::unique_ptr<prn::PrintJob> job = inner_.StartDocument(mode, documentName, outputFileName, reason);
+        return job ? std::make_unique<Job>(*this, std::move(job)) : nullptr;
+    }
+    bool ShowPropertiesDialog(prn::DeviceMode&) override { return false; }
+
+private:
+    class Job : public prn::PrintJob {
+    public:
+        Job(RefusingDriver& driver, std::unique_ptr<prn::PrintJob> inner) : driver_(driver), inner_(std::move(inner)) {}
+        QString StartPage(const prn::DeviceMode& mode) override {
+            if (++pages_ == driver_.refusedPage) return "The printer is out of paper";
+            return inner_->StartPage(mode);
+        }
+        void EndPage() override { inner_->EndPage(); }
+        QString EndDocument() override {
+            if (!driver_.refuseEnd) return inner_->EndDocument();
+            inner_->Abort();
+            return "The print queue is full";
+        }
+        void Abort() override { inner_->Abort(); }
+        QPainter& Painter() override { return inner_->Painter(); }
+        prn::PageMetrics Metrics() const override { return inner_->Metrics(); }
+
+    private:
+        RefusingDriver& driver_;
+        std::unique_ptr<prn::PrintJob> inner_;
+        int pages_ = 0;
+    };
+
+    prn::QtPrintDriver inner_;
+};
+
 class ReportPrintTest : public ::testing::Test {
 protected:
     ReportPrintTest() {
@@ -129,6 +169,15 @@ TEST_F(ReportPrintTest, PagesReadBackWordForWordAndTheLabelStandsWhereItsCommand
     EXPECT_EQ(report->PrinterDevice(), nullptr) << "the job's device is freed";
 }
 
+TEST_F(ReportPrintTest, PrintDuringAJobStartsNoSecondOne) {
+    Build(3);
+    report->BeforePrint = [this](reportengine::EngineObject*) { report->Print(); };
+    report->Print();
+    EXPECT_EQ(Files(), QStringList{"Office Laser 1.pdf"});
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(testing_env::ReadPdfInfo(Output()).pages, 1);
+}
+
 // An unreachable printer falls back to the screen, which cannot print; a document the print system refuses
 // (here, into a folder that does not exist) fails with its reason.
 TEST_F(ReportPrintTest, AFailingPrinterRaisesNothingIsReportedPrintedAndTheSetupIsRestored) {
@@ -169,6 +218,44 @@ TEST_F(ReportPrintTest, TheReportMeasuresOnThePrintersCanvas) {
     report->Print();
     ASSERT_NE(during, nullptr);
     EXPECT_NE(during, GlobalPrinter()) << "the job's own printer";
+}
+
+// A page the print system will not begin, or a document it will not take at the end, fails the job with the
+// print system's reason; the report is left ready for the next job.
+TEST_F(ReportPrintTest, APageOrAHandOverTheSystemRefusesFailsTheJobWithItsReason) {
+    const struct {
+        const char* name;
+        int refusedPage;
+        bool refuseEnd;
+        const char* reason;
+    } cases[] = {
+        {"second page refused", 2, false, "The printer is out of paper"},
+        {"hand-over refused", 0, true, "The print queue is full"},
+    };
+    Build(60);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto refusing = std::make_shared<RefusingDriver>();
+        refusing->refusedPage = c.refusedPage;
+        refusing->refuseEnd = c.refuseEnd;
+        {
+            rtl::ScopedService<prn::PrintDriver> failing{prn::PrintDriverSlot(), refusing};
+            completed = 0;
+            try {
+                report->Print();
+                ADD_FAILURE() << "the job did not fail";
+            } catch (const EPrintError& error) {
+                EXPECT_TRUE(error.Message().contains(c.reason)) << error.Message().toStdString();
+            }
+            EXPECT_EQ(completed, 0);
+            EXPECT_FALSE(report->Producing());
+            EXPECT_EQ(report->PrinterDevice(), nullptr);
+        }
+        const QStringList before = Files();
+        report->Print();
+        EXPECT_EQ(completed, 1) << "the next job prints";
+        EXPECT_EQ(Files().size(), before.size() + 1);
+    }
 }
 
 // A printer that is gone by the time the job asks for it is a problem of the printer setup: the user is warned,

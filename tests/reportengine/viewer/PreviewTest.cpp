@@ -1,11 +1,13 @@
 // The engine's standard preview window over a banded list report: keys, the Close/Cancel button while pages are
 // generated, the zoom edit, the outline panel by the report's properties, the two-glyph arrows and its texts.
+#include "OutlinedReport.h"
 #include "controls/edit/WwComboButton.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/MaskEdit.h"
 #include "reportengine/support/EngineTestFixture.h"
+#include "reportengine/viewer/ppOutlineViewer.h"
 #include "reportengine/viewer/ppPreview.h"
 #include "reportengine/viewer/ppPreviewIcons.h"
 #include "reportengine/viewer/ppPrintPreview.h"
@@ -16,6 +18,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+
+using reportengine::EnginePtr;
 
 namespace {
 
@@ -133,6 +137,46 @@ TEST_F(PreviewTest, AReportWithoutOutlinePropertiesShowsNoOutline) {
     EXPECT_FALSE(Preview().GetOutlineVisible());
     EXPECT_FALSE(Preview().LeftPanel().Visible());
     EXPECT_EQ(Preview().Toolbar().Width(), window->ClientWidth());
+}
+
+// An outlined report that publishes its outline settings, as the engine's reports do.
+class PublishedOutlineReport : public viewer_testing::OutlinedReport {
+    REPORTENGINE_CLASS(PublishedOutlineReport)
+};
+
+const reportengine::EngineClass& PublishedOutlineReport::StaticClass() {
+    static reportengine::EngineClass cls(QStringLiteral("PublishedOutlineReport"),
+                                         &viewer_testing::CannedReport::StaticClass());
+    static const bool made = [] {
+        reportengine::ClassBuilder<PublishedOutlineReport>(cls).Property(
+            QStringLiteral("OutlineSettings"),
+            [](const PublishedOutlineReport& report) { return report.settings.get(); });
+        return true;
+    }();
+    (void)made;
+    return cls;
+}
+
+TEST(PreviewOutline, TheOutlineShowsWhenTheReportsSettingsAllowIt) {
+    const struct {
+        bool enabled, visible, shown;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto& c : cases) {
+        EnginePtr<PublishedOutlineReport> report(new PublishedOutlineReport());
+        report->settings->SetEnabled(c.enabled);
+        report->settings->SetVisible(c.visible);
+        TppPrintPreviewWindow window;
+        window.Show();
+        window.SetReport(report.get());
+        window.Init();
+        window.Viewer().ScreenDevice().RequestPages();
+        auto& preview = dynamic_cast<TppPreview&>(window.Preview());
+        EXPECT_EQ(preview.OutlineAllowed(), c.shown) << c.enabled << c.visible;
+        EXPECT_EQ(preview.GetOutlineVisible(), c.shown) << c.enabled << c.visible;
+        EXPECT_EQ(preview.LeftPanel().Visible(), c.shown) << c.enabled << c.visible;
+        if (c.shown) EXPECT_EQ(preview.OutlineViewer().topLevelItem(0)->text(0), QStringLiteral("Main"));
+        window.Viewer().SetReport(nullptr);
+    }
 }
 
 TEST_F(PreviewTest, TheStatusBarShowsTheViewersStatusInItsFirstPanel) {
