@@ -261,6 +261,9 @@ public:
     TppGroup* GetGroup() const override { return group_; }
     TppGroup* Group() const { return group_; }
     virtual void SetGroup(TppGroup* group) { group_ = group; }
+    // Streams hold the band inside its group, which it joins as it is read (ppClassGroupStream.cpp).
+    reportengine::EngineComponent* GetParentComponent() const override;
+    void SetParentComponent(reportengine::EngineComponent* parent) override;
     // The kind's caption, the group's number and what it breaks on; empty without group or report.
     QString GetDescription() const;
     // Set when the group has just broken: the band prints for the new value.

@@ -1,7 +1,8 @@
-// TppGroup in streams: its two bands inside it, its thresholds in thousandths of a millimetre, its pipeline's
-// name and what older definitions held.
+// TppGroup in streams: its two bands inside it (each joining it again as it is read), its thresholds in
+// thousandths of a millimetre, its pipeline's name and what older definitions held.
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppBands.h"
+#include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppUtilsReader.h"
@@ -21,6 +22,12 @@ reportengine::EngineComponent* TppGroup::GetParentComponent() const {
 
 void TppGroup::SetParentComponent(reportengine::EngineComponent* parent) {
     if (auto* report = dynamic_cast<reportengine::ReportLink*>(parent)) SetReport(report);
+}
+
+reportengine::EngineComponent* TppGroupBand::GetParentComponent() const { return group_; }
+
+void TppGroupBand::SetParentComponent(reportengine::EngineComponent* parent) {
+    if (auto* group = dynamic_cast<TppGroup*>(parent)) SetGroup(group);
 }
 
 void TppGroup::ReadState(ComponentReader& reader) {

@@ -11,40 +11,15 @@ using reportengine::DescribedProperty;
 using reportengine::DescriptionTable;
 using reportengine::EngineClass;
 using reportengine::EngineObject;
+using reportengine::Entries;
+using reportengine::ObjectOf;
+using reportengine::ObjectValue;
 
 namespace {
 
 const TraUnitRegistration<TraTppBandRTTI> bandDescriptionRegistration;
 const TraUnitRegistration<TraTppGroupRTTI> groupDescriptionRegistration;
 const TraUnitRegistration<TraTppComponentRTTI> componentDescriptionRegistration;
-
-QVariant ObjectValue(const EngineObject* object) { return QVariant::fromValue(const_cast<EngineObject*>(object)); }
-
-template <class Target>
-Target* ObjectOf(const QVariant& value) {
-    return dynamic_cast<Target*>(value.value<EngineObject*>());
-}
-
-// Entries of a table by value kind.
-template <class T>
-struct Entries {
-    using Read = std::function<QVariant(T&)>;
-    using Write = std::function<void(T&, const QVariant&)>;
-    static DescribedProperty<T> Of(const char* name, DataCode code, bool readOnly, Read read, Write write = nullptr) {
-        return {name, code, QString(), nullptr, readOnly, std::move(read), std::move(write)};
-    }
-    static DescribedProperty<T> Enum(const char* name, const char* type, bool readOnly, Read read,
-                                     Write write = nullptr) {
-        return {name, DataCode::Enumerated, QLatin1String(type), nullptr, readOnly, std::move(read), std::move(write)};
-    }
-    static DescribedProperty<T> Class(const char* name, const EngineClass& cls, bool readOnly, Read read,
-                                      Write write = nullptr) {
-        return {name, DataCode::ClassReference, QString(), &cls, readOnly, std::move(read), std::move(write)};
-    }
-    static Write Boolean(void (T::*setter)(bool)) {
-        return [setter](T& object, const QVariant& value) { (object.*setter)(value.toBool()); };
-    }
-};
 
 const DescriptionTable<TppBand>& BandTable() {
     using E = Entries<TppBand>;

@@ -5,6 +5,7 @@
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/StringList.h"
+#include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppTypes.h"
 

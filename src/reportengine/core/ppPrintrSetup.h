@@ -33,6 +33,8 @@ public:
     void AssignWithPaperCode(TppPrinterSetup* source);
     // Called by the owning report and pages when they finish loading.
     virtual void Loaded() {}
+    // The page definition in thousandths of a millimetre and the paper code (ppPrintrSetupStream.cpp).
+    void DefineProperties(reportengine::Filer& filer) override;
 
     bool IsEqual(const TppPrinterSetup& other) const;
     bool IsSamePaper(const TppPrinterSetup& other) const;

@@ -138,13 +138,25 @@ bool TppProducer::PrepareJob() {
     DoPrintDialogCreate();
     if (!RunPrintDialog()) return false;
 
-    if (!printerDevice_->Printer().GetDC()) {
-        MessageDlg(EngineText(kPrinterSetupProblemText), mtWarning, {mbOK});
-        return false;
+    if (!backgroundPrintSettings_->Active()) {
+        TppDevice* fileDevice = CreateFileDevice(printDialog_);
+        if (fileDevice && fileDevice_) {
+            FreeObject(fileDevice);
+            throw EVediduRizererError(
+                QStringLiteral("TppProducer.PrintToPrinter: The file device has already been created."));
+        }
+        fileDevice_ = fileDevice;
     }
-    if (printDialog_) printerDevice_->AssignPageRequest(*printDialog_->PageRequest());
-    printerDevice_->SetPublisher(publisher_);
-    DeviceCreated(printerDevice_);
+    if (!fileDevice_) {
+        if (!printerDevice_->Printer().GetDC()) {
+            MessageDlg(EngineText(kPrinterSetupProblemText), mtWarning, {mbOK});
+            return false;
+        }
+        if (printDialog_) printerDevice_->AssignPageRequest(*printDialog_->PageRequest());
+    }
+    TppDevice* outputDevice = fileDevice_ ? fileDevice_ : printerDevice_;
+    outputDevice->SetPublisher(publisher_);
+    DeviceCreated(outputDevice);
 
     // The job's printer carries the job's choices; the report takes them for the job.
     SetPrinterSetup(&printerDevice_->Printer().GetPrinterSetup());
@@ -157,7 +169,7 @@ bool TppProducer::PrepareJob() {
     }
 
     CreateCancelDialog();
-    printerDevice_->CancelDialog = cancelDialog_;
+    outputDevice->CancelDialog = cancelDialog_;
     DoCancelDialogCreate();
     return true;
 }
@@ -204,7 +216,8 @@ void TppProducer::CreateCancelDialog() {
 
 void TppProducer::CancelDialogClosing() {
     DoCancelDialogClose();
-    if (printerDevice_) printerDevice_->CancelDialog = nullptr;
+    for (TppDevice* device : {fileDevice_, static_cast<TppDevice*>(printerDevice_)})
+        if (device) device->CancelDialog = nullptr;
 }
 
 // A modal dialog closed before its timer started the pages (Cancel at once) leaves a job that never ran; it

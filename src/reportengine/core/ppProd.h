@@ -125,6 +125,9 @@ public:
     TppCustomCancelDialog* CancelDialog() const { return cancelDialog_; }
     TppCustomPrintDialog* PrintDialog() const { return printDialog_; }
     TppDevice* FileDevice() const { return fileDevice_; }
+    // The file device of a job (owned by the producer), from the print dialog's choice or, without one, from
+    // DeviceType; none when the job prints on paper (ppProdFileDevice.cpp).
+    TppDevice* CreateFileDevice(const TppCustomPrintDialog* dialog);
     TppPrinterDevice* PrinterDevice() const { return printerDevice_; }
     bool Printing() const { return printing_; }
     void SetPrinting(bool value) { printing_ = value; }

@@ -41,6 +41,36 @@ struct DescribedEvent {
     std::function<void(TraParamList&)> addParams;
 };
 
+inline QVariant ObjectValue(const EngineObject* object) {
+    return QVariant::fromValue(const_cast<EngineObject*>(object));
+}
+
+template <class Target>
+Target* ObjectOf(const QVariant& value) {
+    return dynamic_cast<Target*>(value.value<EngineObject*>());
+}
+
+// Entries of a table by value kind.
+template <class T>
+struct Entries {
+    using Read = std::function<QVariant(T&)>;
+    using Write = std::function<void(T&, const QVariant&)>;
+    static DescribedProperty<T> Of(const char* name, DataCode code, bool readOnly, Read read, Write write = nullptr) {
+        return {name, code, QString(), nullptr, readOnly, std::move(read), std::move(write)};
+    }
+    static DescribedProperty<T> Enum(const char* name, const char* type, bool readOnly, Read read,
+                                     Write write = nullptr) {
+        return {name, DataCode::Enumerated, QLatin1String(type), nullptr, readOnly, std::move(read), std::move(write)};
+    }
+    static DescribedProperty<T> Class(const char* name, const EngineClass& cls, bool readOnly, Read read,
+                                      Write write = nullptr) {
+        return {name, DataCode::ClassReference, QString(), &cls, readOnly, std::move(read), std::move(write)};
+    }
+    static Write Boolean(void (T::*setter)(bool)) {
+        return [setter](T& object, const QVariant& value) { (object.*setter)(value.toBool()); };
+    }
+};
+
 template <class T>
 class DescriptionTable {
 public:

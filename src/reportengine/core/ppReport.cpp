@@ -58,11 +58,6 @@ bool PipelineHasField(TppDataPipeline* pipeline, const QString& fieldName) {
 
 }  // namespace
 
-const EngineClass& TppCustomReport::StaticClass() {
-    static const EngineClass cls(QStringLiteral("TppCustomReport"), &TppProducer::StaticClass());
-    return cls;
-}
-
 TppCustomReport::TppCustomReport(EngineComponent* owner) : TppProducer(owner) {
     engine_ = new TppEngine(this);
     engine_->OnPageEnded = [this] { PageEnded(engine_->AbsolutePageNo); };
@@ -339,6 +334,7 @@ void TppCustomReport::Notify(TppCommunicator* aCommunicator, int aOperation) {
     }
     if (aOperation != reportengine::kNotifyDestroying) return;
     if (aCommunicator == parentReport_) parentReport_ = nullptr;
+    template_->PipelineFreed(aCommunicator);
     if (auto* manager = dynamic_cast<TppCacheManager*>(aCommunicator)) std::erase(cacheManagers_, manager);
 }
 

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "platform/rtl/StringList.h"
+#include "reportengine/core/EngineStrings.h"
 #include "reportengine/core/ReportLink.h"
 #include "reportengine/core/ppCache.h"
 #include "reportengine/core/ppClass.h"
 #include "reportengine/core/ppProd.h"
+#include "reportengine/core/ppTmplat.h"
 
 #include <functional>
 #include <vector>
@@ -163,6 +165,37 @@ public:
     TNotifyEvent OnStartColumn, OnStartFirstPass, OnStartPage, OnStartSecondPass;
     TppNoDataEvent OnNoData;
 
+    // ---- the definition as a stream (ppReportStream.cpp)
+    // The column width in Units; while a stream is read the value is only kept for the conversion of old
+    // definitions.
+    float ColumnWidth() const;
+    void SetColumnWidth(float value);
+    // The column positions in thousandths of a millimetre, one line a column: the form streams hold. Read while
+    // the report is not being read, it is made from ColumnPositions; set, it gives ColumnPositions its lines.
+    reportengine::EngineStrings* mmColumnPositions() const;
+    void SetmmColumnPositions(reportengine::EngineStrings* value);
+    // ColumnPositions from the streamed lines.
+    void ColumnPositionsFromMM();
+    bool SaveAsTemplate = false;
+    // The pipeline's name as a stream gave it, resolved after loading.
+    QString DataPipelineName;
+    TppReportTemplate* Template() const { return template_.get(); }
+    void SetTemplate(TppReportTemplate* value);
+    // Pipelines of the owner found by the names the report, its bands and groups were read with.
+    void ResolvePipelineReferences();
+    // A child report with SaveAsTemplate was loaded.
+    virtual void TemplateLoaded(TppCustomReport* aChildReport) {}
+    void GetChildren(const std::function<void(reportengine::EngineComponent*)>& proc,
+                     reportengine::EngineComponent* root) override;
+    void DefineProperties(reportengine::Filer& filer) override;
+    void ReadState(reportengine::ComponentReader& reader) override;
+    void Loaded() override;
+    // Definitions of older versions: no AutoStop below 4.1; below 3.0 lengths in Units become thousandths
+    // of a millimetre and two passes are made.
+    void Convert(int aVersion) override;
+    // The whole definition of another report: settings, handlers, bands and groups; the source is left empty.
+    void TakeChildrenFrom(TppRelative* source) override;
+
     // ---- what bands and groups ask of their report
     TppCommunicator* ReportObject() override { return this; }
     TppUnitType ReportUnits() const override { return units_; }
@@ -212,4 +245,23 @@ private:
     TppEngine* engine_ = nullptr;
     TppCustomReport* parentReport_ = nullptr;
     mutable TppPageDef pageDef_;
+    mutable reportengine::EnginePtr<reportengine::EngineStrings> mmColumnPositions_{new reportengine::EngineStrings};
+    // ColumnPositions as they were when the two lists last agreed: unchanged, the streamed lines stay exact.
+    mutable QStringList syncedColumnPositions_;
+    reportengine::EnginePtr<TppReportTemplate> template_{new TppReportTemplate(this)};
+    float oldColumnWidth_ = 0;
+};
+
+// The names the class unit describes for reports, beyond the producer's (ppReportRTTI.cpp).
+class TraTppCustomReportRTTI : public TraDescription<TraTppCustomReportRTTI, TraTppProducerRTTI> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    // The published events without OnPrintingComplete.
+    void GetEventList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    const reportengine::EngineClass& GetRefClass() const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
+    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
 };

@@ -1,9 +1,10 @@
-// The print, cancel and no-data dialogs for their abstract classes.
+// The print, cancel, no-data and template dialogs for their abstract classes.
 #include "reportengine/dialogs/ppDialogForms.h"
 
 #include "reportengine/dialogs/ppCDlg.h"
 #include "reportengine/dialogs/ppNoDataDlg.h"
 #include "reportengine/dialogs/ppPDlg.h"
+#include "reportengine/dialogs/ppTmplDlg.h"
 
 #include <vector>
 
@@ -19,7 +20,9 @@ struct DialogForm {
 std::vector<DialogForm> DialogForms() {
     return {{TppCustomPrintDialog::StaticClass(), TppPrintDialog::StaticClass()},
             {TppCustomCancelDialog::StaticClass(), TppCancelDialog::StaticClass()},
-            {TppCustomNoDataDialog::StaticClass(), TppNoDataDialog::StaticClass()}};
+            {TppCustomNoDataDialog::StaticClass(), TppNoDataDialog::StaticClass()},
+            {TppCustomTemplateDialog::StaticClass(), TppTemplateDialog::StaticClass()},
+            {TppCustomTemplateErrorDialog::StaticClass(), TppTemplateErrorDialog::StaticClass()}};
 }
 
 }  // namespace

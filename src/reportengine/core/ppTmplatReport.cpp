@@ -1,0 +1,123 @@
+// The report's template: the report is emptied into a saved copy while the definition is read, then takes the
+// definition read (or its own back after a failure); components whose names the form already holds are
+// renamed, and references to their old names follow.
+#include "reportengine/core/EngineFiler.h"
+#include "reportengine/core/ppBandsKinds.h"
+#include "reportengine/core/ppDB.h"
+#include "reportengine/core/ppReport.h"
+#include "reportengine/core/ppTmplat.h"
+
+using reportengine::ComponentReader;
+using reportengine::EngineClass;
+using reportengine::EngineComponent;
+
+namespace {
+
+// The report is being saved to its template.
+constexpr quint16 kDesignSaving = 256;
+
+}  // namespace
+
+const EngineClass& TppReportTemplate::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppReportTemplate"), &TppTemplate::StaticClass());
+    return cls;
+}
+
+TppReportTemplate::TppReportTemplate(TppCustomReport* report) : TppTemplate(report), report_(report) {
+    Root = report->Owner() ? report->Owner() : report;
+    FileExtension = QStringLiteral("rtm");
+    FileFilter = QStringLiteral("Report file (*.rtm)|*.rtm");
+}
+
+void TppReportTemplate::PipelineFreed(reportengine::EngineObject* communicator) {
+    if (communicator && communicator == DatabaseSettings()->DataPipeline()) DatabaseSettings()->ForgetDataPipeline();
+}
+
+void TppReportTemplate::PipelineChanged(TppDataPipeline* pipeline) {
+    TppDataPipeline* old = DatabaseSettings()->DataPipeline();
+    if (old == pipeline) return;
+    if (old && old != report_->DataPipeline()) report_->UnlinkNotify(old);
+    if (pipeline) report_->LinkNotify(pipeline);
+}
+
+bool TppReportTemplate::BeforeLoad() {
+    if (report_->Printing()) return false;
+    TppTemplate::BeforeLoad();
+    Root = report_->Owner() ? report_->Owner() : report_;
+    auto* saved = dynamic_cast<TppCustomReport*>(report_->ClassType().Create(nullptr));
+    savedReport_ = saved ? saved : new TppCustomReport(nullptr);
+    savedReport_->AddDesignState(reportengine::kDesignFromTemplate);
+    savedReport_->TakeChildrenFrom(report_);
+    report_->AddDesignState(reportengine::kDesignFromTemplate);
+    renamed_.clear();
+    return true;
+}
+
+void TppReportTemplate::ReaderSetName(ComponentReader& reader, EngineComponent* component, QString& name) {
+    TppTemplate::ReaderSetName(reader, component, name);
+    // Before it is loaded: a report read from its own template must not load the template again.
+    if (auto* report = dynamic_cast<TppCustomReport*>(component))
+        report->AddDesignState(reportengine::kDesignFromTemplate);
+    EngineComponent* owner = report_->Owner();
+    if (!owner || component->Owner() != owner || reader.Root() != owner) return;
+    EngineComponent* holder = owner->FindComponent(name);
+    if (!holder || holder == component) return;
+    QString unique;
+    report_->CreateUniqueName(component, unique);
+    if (auto* communicator = dynamic_cast<TppCommunicator*>(component)) communicator->NameChangedOnLoad = true;
+    renamed_.insert(name, unique);
+    name = unique;
+}
+
+void TppReportTemplate::ReaderReferenceName(ComponentReader&, QString& name) {
+    const auto found = renamed_.constFind(name);
+    if (found != renamed_.constEnd()) name = *found;
+}
+
+void TppReportTemplate::ComponentRead(EngineComponent* component) {
+    auto* report = dynamic_cast<TppCustomReport*>(component);
+    // A definition holds one report; anything else the stream adds to the form is dropped.
+    if (!report || newReport_) {
+        component->Free();
+        return;
+    }
+    newReport_ = report;
+}
+
+void TppReportTemplate::AfterLoad(bool success) {
+    if (!savedReport_) return;
+    const bool taken = success && newReport_;
+    report_->TakeChildrenFrom(taken ? newReport_ : savedReport_);
+    // Also for a main report: a template loaded while its report is itself being loaded reads inside that load,
+    // whose components are only finished when it ends, after the definition has moved here.
+    if (taken) report_->ResolvePipelineReferences();
+    EngineComponent::FreeObject(std::exchange(savedReport_, nullptr));
+    EngineComponent::FreeObject(std::exchange(newReport_, nullptr));
+    renamed_.clear();
+    report_->RemoveDesignState(reportengine::kDesignFromTemplate);
+    TppTemplate::AfterLoad(success);
+    report_->Reset();
+    report_->SetModified(false);
+}
+
+bool TppReportTemplate::BeforeSave() {
+    report_->AddDesignState(kDesignSaving);
+    return true;
+}
+
+void TppReportTemplate::AfterSave(bool success) {
+    if (success) report_->SetModified(false);
+    report_->RemoveDesignState(kDesignSaving);
+}
+
+void TppReportTemplate::New() {
+    report_->SendNotify(report_, reportengine::kNotifyReportClearing);
+    auto* detail = dynamic_cast<TppDetailBand*>(report_->GetBand(TppBandType::Detail));
+    TppDataPipeline* pipeline = detail ? detail->DataPipeline() : nullptr;
+    report_->FreeBandsAndGroups();
+    report_->CreateDefaultBands();
+    if (auto* created = dynamic_cast<TppDetailBand*>(report_->GetBand(TppBandType::Detail)))
+        created->SetDataPipeline(pipeline);
+    SetDescription(QString());
+    TppTemplate::New();
+}
