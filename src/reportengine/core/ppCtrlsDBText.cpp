@@ -52,9 +52,14 @@ const EngineClass& TppDBText::StaticClass() {
             .Creatable()
             .Property(QStringLiteral("BlankWhenZero"), &TppDBText::BlankWhenZero, &TppDBText::SetBlankWhenZero)
             .Property(QStringLiteral("DataField"), &TppDBText::DataField, &TppDBText::SetDataField)
+            .Property(QStringLiteral("DataPipeline"), &TppDBText::DataPipeline, &TppDBText::SetDataPipeline)
             .Property(QStringLiteral("DisplayFormat"), &TppDBText::DisplayFormat, &TppDBText::SetDisplayFormat)
+            .Property(QStringLiteral("ParentDataPipeline"), &TppDBText::ParentDataPipeline,
+                      &TppDBText::SetParentDataPipeline)
+            .Default(1)
             .Property(QStringLiteral("ReprintOnSubsequent"), &TppDBText::ReprintOnSubsequent,
                       &TppDBText::SetReprintOnSubsequent)
+            .Property(QStringLiteral("ResetGroup"), &TppDBText::ResetGroup, &TppDBText::SetResetGroup)
             .Property(QStringLiteral("SuppressRepeatedValues"), &TppDBText::SuppressRepeatedValues,
                       &TppDBText::SetSuppressRepeatedValues)
             .Member(QStringLiteral("OnFormat"), &TppDBText::OnFormat);

@@ -51,9 +51,14 @@ const EngineClass& TppCustomText::StaticClass() {
             .Property(QStringLiteral("AutoSize"), &TppCustomText::AutoSize, &TppCustomText::SetAutoSize)
             .Property(QStringLiteral("CharWrap"), &TppCustomText::CharWrap, &TppCustomText::SetCharWrap)
             .Property(QStringLiteral("Color"), &TppCustomText::Color, &TppCustomText::SetColor)
+            .Property(QStringLiteral("Font"), &TppCustomText::Font, &TppCustomText::SetFont)
+            .Property(QStringLiteral("ReprintOnOverFlow"), &TppCustomText::ReprintOnOverFlow,
+                      &TppCustomText::SetReprintOnOverFlow)
             .Property(QStringLiteral("Save"), &TppCustomText::Save, &TppCustomText::SetSave)
             .Property(QStringLiteral("SaveLength"), &TppCustomText::SaveLength, &TppCustomText::SetSaveLength)
             .Property(QStringLiteral("SaveOrder"), &TppCustomText::SaveOrder, &TppCustomText::SetSaveOrder)
+            .Property(QStringLiteral("ShiftWithParent"), &TppCustomText::ShiftWithParent,
+                      &TppCustomText::SetShiftWithParent)
             .EnumProperty(QStringLiteral("TextAlignment"),
                           reportengine::EngineEnumType<TppTextAlignment>("TppTextAlignment"),
                           &TppCustomText::TextAlignment, &TppCustomText::SetTextAlignment)

@@ -87,7 +87,9 @@ protected:
         report->SetPassSetting(psTwoPass);
         report->SetDataPipeline(pipeline);
         auto* title = AddBand<TppTitleBand>(report, "ppTitleBand1", 20000);
-        Place<TppLabel>(title, "ppTitleLabel", 5000, 2000, 80000, 8000)->SetCaption(QStringLiteral("Client list"));
+        auto* caption = Place<TppLabel>(title, "ppTitleLabel", 5000, 2000, 80000, 8000);
+        caption->SetCaption(QStringLiteral("Client list"));
+        caption->Font()->SetStyle(reportengine::fontstyle::fsBold);
         Place<TppShape>(title, "ppShape1", 0, 12000, 190000, 6000);
         auto* detail = AddBand<TppDetailBand>(report, "ppDetailBand1", 7000);
         auto* number = Place<TppDBText>(detail, "ppNoText", 5000, 1000, 20000, 5000);

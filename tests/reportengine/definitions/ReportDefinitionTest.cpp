@@ -46,7 +46,8 @@ TEST_F(ReportDefinition, SavedAndLoadedIntoAFreshFormItGeneratesTheSamePages) {
     for (const char* expected :
          {"  DataPipeline = Pipeline1\r\n", "  PassSetting = psTwoPass\r\n", "  Units = utMillimeters\r\n",
           "  Version = '7.04'\r\n", "  DataPipelineName = 'Pipeline1'\r\n", "  object ppTitleBand1: TppTitleBand\r\n",
-          "  object ppGroup1: TppGroup\r\n", "    object GroupHeaderBand1: TppGroupHeaderBand\r\n"})
+          "  object ppGroup1: TppGroup\r\n", "    object GroupHeaderBand1: TppGroupHeaderBand\r\n",
+          "    Font.Style = [fsBold]\r\n", "    DataPipeline = Pipeline1\r\n"})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.constData();
     // Bands outside groups first, then the groups with their bands inside.
     EXPECT_LT(text.indexOf("ppFooterBand1: "), text.indexOf("ppGroup1: "));
