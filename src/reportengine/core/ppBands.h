@@ -5,17 +5,12 @@
 #include "reportengine/core/ReportLink.h"
 #include "reportengine/core/ppCache.h"
 #include "reportengine/core/ppClass.h"
+#include "reportengine/core/ppEventIds.h"
 
 #include <functional>
 #include <vector>
 
 namespace reportengine {
-enum BandEventId : int {
-    kEventBandAfterPrint = 23,
-    kEventBandBeforePrint = 24,
-    kEventBandAfterGenerate = 25,
-    kEventBandBeforeGenerate = 26
-};
 // The page generator's band phases: a band prints while the generator's phase set shares a bit with its own.
 enum BandPhase : int {
     kPhaseTitle = 1,

@@ -59,13 +59,13 @@ void TppComponent::SetResetGroup(TppGroup* group) {
     if (resetGroup_) {
         resetGroup_->RemoveEventListener(this);
         resetGroup_->UnlinkNotify(this);
-        EventMask().reset(reportengine::kEventAfterGroupBreak);
+        EventMask().reset(reportengine::kEventGroupAfterBreak);
     }
     resetGroup_ = group;
     if (resetGroup_) {
         resetGroup_->LinkNotify(this);
         resetGroup_->AddEventListener(this);
-        EventMask().set(reportengine::kEventAfterGroupBreak);
+        EventMask().set(reportengine::kEventGroupAfterBreak);
     }
     PropertyChange();
     LayoutChanged();

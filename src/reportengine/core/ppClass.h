@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reportengine/core/ReportLink.h"
+#include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppPrnabl.h"
 
 class TppBand;
@@ -21,11 +22,6 @@ enum class TppBandType : quint8 {
     Footer = 8,
     PageStyle = 9
 };
-
-namespace reportengine {
-// The group's break event, which resets the components whose ResetGroup it is.
-inline constexpr int kEventAfterGroupBreak = 27;
-}  // namespace reportengine
 
 class TppComponent : public TppPrintable {
     REPORTENGINE_CLASS(TppComponent)

@@ -4,6 +4,7 @@
 
 #include "reportengine/core/ReportLink.h"
 #include "reportengine/core/ppCache.h"
+#include "reportengine/core/ppEventIds.h"
 
 #include <functional>
 
@@ -11,17 +12,6 @@ class TppBand;
 class TppComponent;
 class TppDataPipeline;
 class TppDataPipelineList;
-
-namespace reportengine {
-enum GroupEventId : int {
-    kEventGroupAfterBreak = 27,
-    kEventGroupBeforeBreak = 28,
-    kEventGroupBeforeHeader = 29,
-    kEventGroupBeforeFooter = 30,
-    kEventGroupGetBreakValue = 31,
-    kEventGroupBreakValueInit = 68
-};
-}  // namespace reportengine
 
 class TppGroup : public TppCacheable {
     REPORTENGINE_CLASS(TppGroup)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "reportengine/core/EngineComponent.h"
+#include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppRTTI.h"
 
 #include <bitset>
@@ -20,9 +21,6 @@ enum NotifyOperation : int {
     kNotifyReportClearing = 4,
     kNotifyLanguageChanged = 5
 };
-
-// Engine event ids of the object model; ids above 255 are never delivered.
-enum EngineEventId : int { kEventCacheWriteFailed = 48, kEventCacheRetryFailed = 49, kEventNameChanged = 111 };
 
 // Design-state flags the engine tests.
 enum DesignStateFlag : quint16 {

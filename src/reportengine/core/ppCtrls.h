@@ -4,11 +4,9 @@
 
 #include "reportengine/core/ppClass.h"
 #include "reportengine/core/ppDrwCmd.h"
+#include "reportengine/core/ppEventIds.h"
 
 namespace reportengine {
-
-// The engine events of text components.
-enum TextEventId : int { kEventTraversal = 35, kEventGetText = 53 };
 
 // A band's or region's state in the current generation step, as the components placed in it read it. Lengths in
 // thousandths of a millimetre from the top of the page.

@@ -4,17 +4,13 @@
 #pragma once
 
 #include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppEventIds.h"
 
 #include <memory>
 #include <vector>
 
 class TppCustomReport;
 class TppDBCalc;
-
-namespace reportengine {
-// A calculated component accumulated a value.
-inline constexpr int kEventCalc = 33;
-}  // namespace reportengine
 
 class TppLookAheadList {
 public:

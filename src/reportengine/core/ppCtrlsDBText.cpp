@@ -231,7 +231,7 @@ void TppDBText::StartPage() {
 void TppDBText::EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params) {
     TppCustomText::EventNotify(communicator, eventId, params);
     if (eventId == reportengine::kEventTraversal) Compute();
-    else if (eventId == reportengine::kEventAfterGroupBreak && communicator == ResetGroup()) SetResetOnCompute();
+    else if (eventId == reportengine::kEventGroupAfterBreak && communicator == ResetGroup()) SetResetOnCompute();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppEventIds.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -11,9 +12,6 @@
 #include <functional>
 
 namespace reportengine {
-
-// The event through which listeners supply a DB image's picture.
-inline constexpr int kEventGetPicture = 69;
 
 // Decodes the bytes of a picture of one kind; a null image when they are not one.
 using GraphicDecoder = std::function<QImage(const QByteArray&)>;

@@ -18,7 +18,7 @@ namespace {
 enum PipelineEventId : int {
     kEventRecordPositionChange = 37,
     kEventMasterRecordPositionChange = 38,
-    kEventTraversal = 39,
+    kEventPipelineTraversal = 39,
     kEventGotoBookmark = 40,
     kEventDataChange = 41,
     kEventFirst = 42,
@@ -26,8 +26,7 @@ enum PipelineEventId : int {
     kEventPrior = 44,
     kEventLast = 45,
     kEventOpen = 46,
-    kEventClose = 47,
-    kEventBeforeClose = 73
+    kEventClose = 47
 };
 
 }  // namespace
@@ -164,7 +163,7 @@ void TppDataPipeline::DataChange() {
     if (OnDataChange) OnDataChange(this);
 }
 
-void TppDataPipeline::NotifyTraversal() { FireEvent(OnTraversal, kEventTraversal); }
+void TppDataPipeline::NotifyTraversal() { FireEvent(OnTraversal, kEventPipelineTraversal); }
 
 void TppDataPipeline::RecordPositionChange() {
     if (IsLinked() && !link_.ready) return;
@@ -222,7 +221,7 @@ void TppDataPipeline::Close() {
     if (closing_) return;
     closing_ = true;
     try {
-        BroadcastEvent(this, kEventBeforeClose, nullptr);
+        BroadcastEvent(this, reportengine::kEventPipelineClosing, nullptr);
         CloseDataSet();
     } catch (...) {
         closing_ = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reportengine/core/ppDevice.h"
+#include "reportengine/core/ppEventIds.h"
 
 #include <functional>
 #include <memory>
@@ -12,12 +13,6 @@ class TppPublisher;
 
 // Engine events of devices and the publisher.
 namespace reportengine {
-enum PublishingEventId : int {
-    kEventDeviceReceivedPage = 98,
-    kEventPagePublished = 99,
-    kEventPagesNeeded = 100,
-    kEventPublisherCleared = 109
-};
 
 // Broadcasts a page event with its one parameter "Page".
 void BroadcastPageEvent(TppCommunicator& sender, int eventId, TppPage& page);

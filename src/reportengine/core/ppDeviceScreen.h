@@ -6,6 +6,7 @@
 #include "reportengine/core/ppDeviceClasses.h"
 #include "reportengine/core/ppDeviceOutput.h"
 #include "reportengine/core/ppDrwCmd.h"
+#include "reportengine/core/ppEventIds.h"
 
 #include <QColor>
 #include <QImage>
@@ -15,19 +16,6 @@
 class QFontMetrics;
 class QPainter;
 class TppProducer;
-
-namespace reportengine {
-// Engine events of the screen device and its viewer.
-enum ScreenEventId : int {
-    kEventBeforePageDrawn = 92,
-    kEventAfterPageDrawn = 93,
-    kEventViewerPageChange = 94,
-    kEventViewerPrintStateChange = 95,
-    kEventViewerStatusChange = 96,
-    kEventViewerReset = 97,
-    kEventViewerMouseDown = 113
-};
-}  // namespace reportengine
 
 // What the screen device asks of the viewer that owns it.
 class IppScreenViewer {

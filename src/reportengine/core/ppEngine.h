@@ -5,6 +5,7 @@
 
 #include "reportengine/core/ppCache.h"
 #include "reportengine/core/ppDB.h"
+#include "reportengine/core/ppEventIds.h"
 
 #include <array>
 #include <functional>
@@ -30,13 +31,6 @@ enum EngineRunFlag : quint16 {
     kRunSectionStarting = 1 << 6,
     kRunSectionGenerating = 1 << 7,
     kRunSectionEnding = 1 << 8
-};
-// Events the engine broadcasts itself.
-enum PageEngineEventId : int {
-    kEventFirstPageStarts = 13,
-    kEventFirstPassComplete = 14,
-    kEventRecordChanged = 35,
-    kEventPageSent = 90
 };
 }  // namespace reportengine
 

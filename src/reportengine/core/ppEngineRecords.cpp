@@ -216,7 +216,7 @@ void TppEngine::BreakGroups() {
 void TppEngine::NotifyTraversal() {
     if (traversedMaster_ && master_) master_->NotifyTraversal();
     if (traversedDetail_ && detail_) detail_->NotifyTraversal();
-    BroadcastEvent(this, kEventRecordChanged, nullptr);
+    BroadcastEvent(this, kEventTraversal, nullptr);
 }
 
 void TppEngine::StepToNextRecord() {

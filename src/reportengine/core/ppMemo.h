@@ -3,12 +3,10 @@
 // (its own lines) and TppDBMemo (a memo field, or lines an event supplies, with suppressed repeats).
 #pragma once
 
+#include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppStrtch.h"
 
 namespace reportengine {
-
-// The event through which listeners supply a DB memo's lines.
-inline constexpr int kEventGetMemo = 86;
 
 // A memo's string list as its stream holds it: an owned object whose one value, "Strings", lists the strings.
 class MemoStrings : public EnginePersistent {

@@ -116,7 +116,7 @@ const EngineClass& TppOutlineReportNodeCreator::StaticClass() {
 }
 
 TppOutlineReportNodeCreator::TppOutlineReportNodeCreator(EngineComponent* owner) : TppOutlineNodeCreator(owner) {
-    EventMask().set(reportengine::kEventReportBegin);
+    EventMask().set(reportengine::kEventPageStarting);
 }
 
 void TppOutlineReportNodeCreator::Init() {
@@ -125,7 +125,7 @@ void TppOutlineReportNodeCreator::Init() {
 
 void TppOutlineReportNodeCreator::EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params) {
     TppOutlineNodeCreator::EventNotify(communicator, eventId, params);
-    if (eventId != reportengine::kEventReportBegin) return;
+    if (eventId != reportengine::kEventPageStarting) return;
     if (!Outline) throw EOutlineError(QStringLiteral("TppOutlineReportNodeCreator.EventNotify: Outline is nil"));
     if (!NodeCreatorComponent)
         throw EOutlineError(QStringLiteral("TppOutlineReportNodeCreator.EventNotify: NodeCreatorComponent is nil"));
@@ -262,8 +262,8 @@ void TppOutline::Initialize() {
         return;
     }
     complete_ = false;
-    EventMask().set(reportengine::kEventFirstPassEnd);
-    EventMask().set(reportengine::kEventPageEnd);
+    EventMask().set(reportengine::kEventEndFirstPass);
+    EventMask().set(reportengine::kEventEndPage);
     reportNodeCreator_.reset(CreateNodeCreator(report_, nullptr));
 }
 
@@ -310,8 +310,8 @@ void TppOutline::PageEnded() {
 void TppOutline::EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params) {
     TppCommunicator::EventNotify(communicator, eventId, params);
     if (communicator != report_) return;
-    if (eventId == reportengine::kEventFirstPassEnd) complete_ = true;
-    else if (eventId == reportengine::kEventPageEnd) PageEnded();
+    if (eventId == reportengine::kEventEndFirstPass) complete_ = true;
+    else if (eventId == reportengine::kEventEndPage) PageEnded();
 }
 
 void TppOutline::AddToPage(TppPage& page) {

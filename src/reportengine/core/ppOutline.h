@@ -3,16 +3,13 @@
 #pragma once
 
 #include "reportengine/core/ppDrwCmdOutline.h"
+#include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppOutlineNodes.h"
 
 #include <functional>
 #include <vector>
 
 class TppOutline;
-
-namespace reportengine {
-enum OutlineEventId : int { kEventFirstPassEnd = 16, kEventPageEnd = 17, kEventReportBegin = 91 };
-}  // namespace reportengine
 
 // Makes the outline nodes of one participant (the report, a subreport or a group).
 class TppOutlineNodeCreator : public TppRelative {

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/Alignment.h"
 #include "reportengine/core/ppCache.h"
+#include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppTypes.h"
 #include "reportengine/core/ppUtilsFont.h"
 #include "reportengine/core/ppUtilsUnits.h"
@@ -18,9 +19,6 @@ class TppDrawCommand;
 class TppPage;
 
 namespace reportengine {
-
-// The engine events of printables.
-enum PrintableEventId : int { kEventPrint = 32, kEventDrawCommandCreate = 84, kEventDrawCommandClick = 85 };
 
 // How a designer edits a component's default property: as text, from a field list, or from a list of values.
 enum TppPropEditType : quint8 { kPropEditNone = 0, kPropEditText = 1, kPropEditFieldList = 2, kPropEditValueList = 4 };

@@ -4,6 +4,7 @@
 
 #include "reportengine/core/ppBackgroundPrintSettings.h"
 #include "reportengine/core/ppDevicePublisher.h"
+#include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppForms.h"
 #include "reportengine/core/ppPreviewFormSettings.h"
 #include "reportengine/core/ppPrintrSetup.h"
@@ -17,26 +18,6 @@
 #include <memory>
 
 struct TppDeviceClass;
-
-namespace reportengine {
-// The engine events a producer broadcasts to its listeners.
-enum ProducerEventId : int {
-    kEventAfterPrint = 0,
-    kEventBeforePrint = 1,
-    kEventCancel = 2,
-    kEventCancelDialogCreate = 3,
-    kEventCancelDialogClose = 4,
-    kEventPreviewFormCreate = 5,
-    kEventPreviewFormClose = 6,
-    kEventPrintDialogCreate = 7,
-    kEventPrintDialogClose = 8,
-    kEventSaveText = 9,
-    kEventReportStart = 70,
-    kEventReportEnd = 71,
-    kEventPrintJobFreed = 89,
-    kEventAssignPreviewFormSettings = 105
-};
-}  // namespace reportengine
 
 class TppProducer : public TppRelative {
     REPORTENGINE_CLASS(TppProducer)

@@ -7,6 +7,7 @@
 #include "reportengine/core/ReportLink.h"
 #include "reportengine/core/ppCache.h"
 #include "reportengine/core/ppClass.h"
+#include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppProd.h"
 #include "reportengine/core/ppTmplat.h"
 
@@ -17,23 +18,6 @@ class TppBand;
 class TppComponent;
 class TppEngine;
 class TppGroup;
-
-namespace reportengine {
-// The engine events a report broadcasts around its pages, columns and passes.
-enum ReportEventId : int {
-    kEventEndColumn = 15,
-    kEventEndFirstPass = 16,
-    kEventEndPage = 17,
-    kEventEndSecondPass = 18,
-    kEventStartColumn = 19,
-    kEventStartFirstPass = 20,
-    kEventStartPage = 21,
-    kEventStartSecondPass = 22,
-    kEventPipelineClosing = 73,
-    kEventNoData = 87,
-    kEventPageStarting = 91
-};
-}  // namespace reportengine
 
 class TppCustomReport : public TppProducer, public reportengine::ReportLink, public reportengine::CacheableSource {
     REPORTENGINE_CLASS(TppCustomReport)

@@ -4,15 +4,11 @@
 #pragma once
 
 #include "platform/printcatalog/PrinterOrientation.h"
+#include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppReport.h"
 
 class TppEngineForm;
 class TppParameterList;
-
-namespace reportengine {
-// The auto-search dialog's steps.
-enum AutoSearchEventId : int { kEventAfterAutoSearchDialogCreate = 10, kEventBeforeAutoSearchDialogCreate = 72 };
-}  // namespace reportengine
 
 class TppBandedReport : public TppCustomReport {
     REPORTENGINE_CLASS(TppBandedReport)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "reportengine/core/ppComm.h"
+#include "reportengine/core/ppEventIds.h"
 
 #include <QPointer>
 #include <QTreeWidget>
@@ -11,10 +12,6 @@ class TppOutlineDrawCommand;
 class TppOutlineNode;
 class TppPage;
 class TppViewer;
-
-namespace reportengine {
-enum OutlineViewerEventId : int { kEventOutlineVisibility = 101 };
-}  // namespace reportengine
 
 class TppOutlineViewer : public QTreeWidget {
 public:

@@ -6,6 +6,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Keys.h"
 #include "reportengine/core/ppComm.h"
+#include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppTypes.h"
 
 #include <functional>
@@ -22,11 +23,6 @@ class TppViewer;
 class TSplitter;
 class TStatusBar;
 class TwwComboButton;
-
-namespace reportengine {
-// Engine events of the text search panel that the preview answers.
-enum SearchPreviewEventId : int { kEventSearchVisibilityApplied = 102, kEventSearchActionDone = 103 };
-}  // namespace reportengine
 
 // Keeps a widget that is not one of the framework's controls (the viewer, the outline) filling a panel.
 void FillPanelWith(TPanel& panel, QWidget& child);

@@ -193,10 +193,10 @@ TEST_F(ComponentFixture, ResetGroupBreaksReachTheComponentUntilTheGroupGoes) {
     auto* component = new TestLabel(form.get());
     TppComponent* reset = NewComponent(NewBand());
     reset->SetResetGroup(group);
-    EXPECT_TRUE(reset->EventMask().test(reportengine::kEventAfterGroupBreak));
+    EXPECT_TRUE(reset->EventMask().test(reportengine::kEventGroupAfterBreak));
     int heard = 0;
     reset->OnEventNotify = [&](TppCommunicator*, TppCommunicator*, int id, TraParamList*) {
-        heard += id == reportengine::kEventAfterGroupBreak;
+        heard += id == reportengine::kEventGroupAfterBreak;
     };
     group->DoAfterGroupBreak();
     EXPECT_EQ(heard, 1);

@@ -16,8 +16,8 @@ public:
         onFinalPage = [this](TppPage& page) {
             pageNo = page.AbsolutePageNo;
             if (decorate) decorate(page);
-            if (pageNo == 1) BroadcastEvent(this, reportengine::kEventReportBegin, nullptr);
-            BroadcastEvent(this, reportengine::kEventPageEnd, nullptr);
+            if (pageNo == 1) BroadcastEvent(this, reportengine::kEventPageStarting, nullptr);
+            BroadcastEvent(this, reportengine::kEventEndPage, nullptr);
             outline->AddToPage(page);
         };
     }
