@@ -136,12 +136,12 @@ TppPrinterList::TppPrinterList() {
 void TppPrinterList::Refresh() {
     const std::lock_guard<std::recursive_mutex> guard(lock_);
     infos_.clear();
-    infos_.push_back(std::make_unique<TppPrinterInfo>(kDefaultName, QString(), QString(), QString(), true));
-    infos_.push_back(std::make_unique<TppScreenPrinterInfo>());
+    infos_.push_back(std::make_shared<TppPrinterInfo>(kDefaultName, QString(), QString(), QString(), true));
+    infos_.push_back(std::make_shared<TppScreenPrinterInfo>());
     // Each queue is its own device; the print system needs no driver or port name to reach it.
     for (const prn::PrinterEntry& printer : prn::CurrentPrinterCatalog().Printers())
         infos_.push_back(
-            std::make_unique<TppPrinterInfo>(printer.name, QString(), printer.name, QString(), printer.local));
+            std::make_shared<TppPrinterInfo>(printer.name, QString(), printer.name, QString(), printer.local));
 }
 
 int TppPrinterList::GetCount() const {
@@ -170,7 +170,7 @@ QString TppPrinterList::DeviceToName(const QString& device) const {
     return QString();
 }
 
-TppPrinterInfo* TppPrinterList::GetPrinterInfo(const QString& name) const {
+std::shared_ptr<TppPrinterInfo> TppPrinterList::GetPrinterInfo(const QString& name) const {
     const std::lock_guard<std::recursive_mutex> guard(lock_);
     int index = IndexOf(name == kDefaultName ? defaultPrinterName_ : name);
     // "P on port" names the printer by its device. A name holding "on" without " on" names no device: looked
@@ -178,7 +178,7 @@ TppPrinterInfo* TppPrinterList::GetPrinterInfo(const QString& name) const {
     const int on = name.indexOf(QLatin1String(" on"));
     if (index < 0 && on > 0) index = IndexOf(DeviceToName(name.left(on)));
     if (index < 0) index = IndexOf(defaultPrinterName_);
-    return index < 0 ? nullptr : infos_[index].get();
+    return index < 0 ? nullptr : infos_[index];
 }
 
 QStringList TppPrinterList::Names() const {

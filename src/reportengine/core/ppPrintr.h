@@ -79,8 +79,9 @@ public:
 
     int GetCount() const;
     // The entry of a name; "Default", and a name the list lacks, resolve to the system's default printer.
-    // None when there is no default printer either.
-    TppPrinterInfo* GetPrinterInfo(const QString& name) const;
+    // None when there is no default printer either. Shared, so that a holder outlives a refresh or a replacement
+    // of the list.
+    std::shared_ptr<TppPrinterInfo> GetPrinterInfo(const QString& name) const;
     // Reads the system's default printer again and returns its list name; empty when it matches no entry.
     QString GetDefaultPrinterName();
     // The list name of the first entry with this device; empty when none has it.
@@ -91,14 +92,14 @@ private:
     void Refresh();
     int IndexOf(const QString& name) const;
 
-    std::vector<std::unique_ptr<TppPrinterInfo>> infos_;
+    std::vector<std::shared_ptr<TppPrinterInfo>> infos_;
     QString defaultPrinterName_;
     mutable std::recursive_mutex lock_;
 };
 
 // The process-wide list, made on first use from the catalogue in use at that time and never refreshed. Tests
-// install a list made from their own catalogue; setups and printers keep pointers into the list they resolved
-// through, so a list is replaced only while none of them exists.
+// install a list made from their own catalogue; setups and printers share the entries they resolved, so they
+// stay readable after the list is replaced.
 rtl::ServiceSlot<TppPrinterList>& PrinterListSlot();
 inline TppPrinterList& GlobalPrinterList() { return PrinterListSlot().Current(); }
 // Stands in for the printer of a setup that has none.

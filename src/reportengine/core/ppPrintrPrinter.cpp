@@ -31,7 +31,7 @@ TppCustomPrinter::TppCustomPrinter() = default;
 
 TppCustomPrinter::~TppCustomPrinter() = default;
 
-TppPrinterInfo* TppCustomPrinter::GetPrinterInfo() const {
+std::shared_ptr<TppPrinterInfo> TppCustomPrinter::GetPrinterInfo() const {
     const std::lock_guard guard(lock_);
     return GlobalPrinterList().GetPrinterInfo(printerName_);
 }
@@ -46,12 +46,12 @@ void TppCustomPrinter::SetPrinterName(const QString& name) {
     if (printing_) return;
     TppPrinterList& list = GlobalPrinterList();
     if (name == kPrinterDefaultName) list.GetDefaultPrinterName();
-    TppPrinterInfo* info = list.GetPrinterInfo(name);
+    std::shared_ptr<TppPrinterInfo> info = list.GetPrinterInfo(name);
     if (!info || !info->Usable) info = list.GetPrinterInfo(kPrinterScreenName);
     if (info == printerInfo_ || !info) return;
     if (printerInfo_) ReleaseHandles();
     printerName_ = info->Name();
-    printerInfo_ = info;
+    printerInfo_ = std::move(info);
 }
 
 void TppCustomPrinter::ReleaseHandles() {
@@ -65,7 +65,7 @@ void TppCustomPrinter::ReleaseHandles() {
 void TppCustomPrinter::EnsureDevMode() {
     if (devModeFetched_) return;
     devModeFetched_ = true;
-    TppPrinterInfo* info = GetPrinterInfo();
+    const std::shared_ptr<TppPrinterInfo> info = GetPrinterInfo();
     if (!info || info->Name() == kPrinterScreenName) return;
     devMode_ = prn::DefaultDeviceMode(info->Name());
     if (devMode_) defaultSource_ = devMode_->dmDefaultSource;
@@ -88,7 +88,7 @@ void TppCustomPrinter::SetDevMode(const prn::DeviceMode& mode) {
 bool TppCustomPrinter::GetDC() {
     const std::lock_guard guard(lock_);
     if (hasContext_) return true;
-    TppPrinterInfo* info = GetPrinterInfo();
+    const std::shared_ptr<TppPrinterInfo> info = GetPrinterInfo();
     if (!info || !info->Usable) return false;
     if (info->Name() == kPrinterScreenName) {
         if (printing_) throw EPrintError(QStringLiteral("Screen printer does not support printing."));
@@ -231,7 +231,7 @@ TppPrinter::~TppPrinter() = default;
 void TppPrinter::SetPrinterSetup(TppPrinterSetup& setup) {
     const std::lock_guard guard(lock_);
     ApplyPendingSetup();
-    TppPrinterInfo* info = GetPrinterInfo();
+    const std::shared_ptr<TppPrinterInfo> info = GetPrinterInfo();
     const bool differs =
         info ? info->Name() != setup.PrinterDescription() || !setup_->IsEqual(setup) : !setup_->IsEqual(setup);
     if (!differs) return;
@@ -291,7 +291,7 @@ void TppPrinter::WriteSetup() {
         mode->dmPaperWidth = tenths.width();
         mode->dmPaperLength = tenths.height();
     }
-    if (TppPrinterInfo* info = GetPrinterInfo()) {
+    if (const std::shared_ptr<TppPrinterInfo> info = GetPrinterInfo()) {
         const TppPrinterCapabilities& capabilities = info->GetCapabilities();
         const qsizetype bin = capabilities.BinNames.indexOf(setup_->BinName());
         if (bin >= 0 && bin < capabilities.BinCodes.size()) {
@@ -312,7 +312,7 @@ TppPrinterSetup& TppPrinter::GetPrinterSetup() {
     if (GetPrinterName() != setup_->PrinterDescription()) setup_->SetPrinterName(GetPrinterName());
     if (mode->dmFields & prn::DM_DUPLEX) setup_->SetDuplex(TppDuplexType(mode->dmDuplex - 1));
     if (mode->dmFields & prn::DM_ORIENTATION) setup_->SetOrientation(TPrinterOrientation(mode->dmOrientation - 1));
-    TppPrinterInfo* info = GetPrinterInfo();
+    const std::shared_ptr<TppPrinterInfo> info = GetPrinterInfo();
     if (!info) return *setup_;
     const TppPrinterCapabilities& capabilities = info->GetCapabilities();
     if (mode->dmFields & prn::DM_PAPERSIZE) {

@@ -42,7 +42,7 @@ public:
     // The settings block, read from the driver on first request; none for a printer without one.
     std::optional<prn::DeviceMode> GetDevModeCopy();
     void SetDevMode(const prn::DeviceMode& mode);
-    TppPrinterInfo* GetPrinterInfo() const;
+    std::shared_ptr<TppPrinterInfo> GetPrinterInfo() const;
     QString GetPrinterName() const;
     void SetPrinterName(const QString& name);
     bool ShowPropertiesDialog();
@@ -75,7 +75,7 @@ private:
     void EnsureDevMode();
 
     QString printerName_ = QStringLiteral("Default");
-    TppPrinterInfo* printerInfo_ = nullptr;
+    std::shared_ptr<TppPrinterInfo> printerInfo_;
     std::optional<prn::DeviceMode> devMode_;
     bool devModeFetched_ = false;
     bool hasContext_ = false;

@@ -387,11 +387,11 @@ void TppPrinterSetup::SetPrinterName(const QString& value) {
     QString name = value == kSetupCurrent ? kSetupDefault : value;
     const bool notify = NotificationsEnabled();
     const int paperCode = notify ? GetPaperCode() : 0;
-    TppPrinterInfo* info = GlobalPrinterList().GetPrinterInfo(name);
+    std::shared_ptr<TppPrinterInfo> info = GlobalPrinterList().GetPrinterInfo(name);
     if (!info) return;
     if (name != kSetupDefault) name = info->Name();
     printerName_ = name;
-    printerInfo_ = info;
+    printerInfo_ = std::move(info);
     if (!notify) return;
     // Keep the paper by its code where the new printer has it, else by its size; the size stays as it is.
     QString paperName;
@@ -430,7 +430,7 @@ QStringList TppPrinterSetup::BinNames() const {
     return InfoOrNoPrinter().GetCapabilities().BinNames;
 }
 
-TppPrinterInfo* TppPrinterSetup::PrinterInfo() const { return Locked(printerInfo_); }
+TppPrinterInfo* TppPrinterSetup::PrinterInfo() const { return Locked(printerInfo_).get(); }
 
 TppPageDef TppPrinterSetup::PageDef() const { return Locked(pageDef_); }
 
@@ -448,7 +448,7 @@ QString TppPrinterSetup::PrinterDescription() const {
     const std::lock_guard guard(lock_);
     if (printerName_ != kSetupDefault) return printerName_;
     // The default as the list knows it: asking the system again on every comparison would be slow.
-    const TppPrinterInfo* info = GlobalPrinterList().GetPrinterInfo(kSetupDefault);
+    const std::shared_ptr<TppPrinterInfo> info = GlobalPrinterList().GetPrinterInfo(kSetupDefault);
     return info ? info->Name() : QString();
 }
 

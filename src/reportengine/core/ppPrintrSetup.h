@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class TppPrinterInfo;
@@ -156,7 +157,7 @@ private:
     // Reading the name settles a pending code and a "Custom" name.
     mutable QString paperName_;
     QString printerName_;
-    TppPrinterInfo* printerInfo_ = nullptr;
+    std::shared_ptr<TppPrinterInfo> printerInfo_;
     TppUnitType units_ = utInches;
     bool delegateCopies_ = false;
     mutable int pendingPaperCode_ = 0;

@@ -45,9 +45,10 @@ QStringList SplitEnumNameList(const char* list);
 }  // namespace reportengine
 
 // Declares an enumerated type whose value names are stored in component streams: the names are the
-// enumerators themselves, so the code and the file format cannot drift apart.
+// enumerators themselves, so the code and the file format cannot drift apart. The fixed base keeps a number read
+// from a stream that names no enumerator a defined value.
 #define REPORTENGINE_ENUM(Type, ...)                        \
-    enum Type { __VA_ARGS__ };                              \
+    enum Type : int { __VA_ARGS__ };                        \
     template <>                                             \
     struct reportengine::EnumNameList<Type> {               \
         static constexpr const char* kNames = #__VA_ARGS__; \

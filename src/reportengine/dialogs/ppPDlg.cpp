@@ -322,7 +322,7 @@ void TppPrintDialogWindow::FillPrinterBox() {
     QStringList sorted = names;
     sorted.sort(Qt::CaseInsensitive);
     for (const QString& name : sorted) {
-        const TppPrinterInfo* info = GlobalPrinterList().GetPrinterInfo(name);
+        const std::shared_ptr<TppPrinterInfo> info = GlobalPrinterList().GetPrinterInfo(name);
         cbxPrinters->Items().Add(name);
         cbxPrinters->setItemIcon(cbxPrinters->count() - 1,
                                  QPixmap::fromImage(printerTypeImages_.Image(info && info->Local() ? 0 : 1)));

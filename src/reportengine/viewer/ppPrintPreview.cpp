@@ -19,12 +19,12 @@ TppPrintPreviewWindow::TppPrintPreviewWindow(QWidget* owner) : TppForm(owner) {
     SetClientWidth(640);
     SetClientHeight(480);
     OnCreate = [this](QObject*) { FormCreate(); };
-    OnDestroy = [this](QObject*) { FormDestroy(); };
     OnClose = [this](QObject*, TCloseAction& action) { FormClose(action); };
     OnKeyDown = [this](QObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
     Loaded();
 }
 
+// Not through OnDestroy: the form fires that from its own destructor, when this window is already gone.
 TppPrintPreviewWindow::~TppPrintPreviewWindow() { FormDestroy(); }
 
 void TppPrintPreviewWindow::FormCreate() {

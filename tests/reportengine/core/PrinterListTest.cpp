@@ -38,7 +38,7 @@ TEST_F(PrinterListTest, DefaultAndScreenComeFirstAndDefaultResolvesToTheSystemsD
     TppPrinterList list;
     EXPECT_EQ(list.Names(), QStringList({"Default", "Screen", "P"}));
     EXPECT_EQ(list.GetCount(), 3);
-    TppPrinterInfo* p = list.GetPrinterInfo("P");
+    const std::shared_ptr<TppPrinterInfo> p = list.GetPrinterInfo("P");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->Device(), "P");
     EXPECT_TRUE(p->Driver().isEmpty());

@@ -63,7 +63,7 @@ TEST_F(PrinterSetupTest, ANewSetupIsLetterWithQuarterInchMarginsWhereTheDecimalS
     EXPECT_EQ(setup->PageDef().mmHeight, 279401);
     EXPECT_FLOAT_EQ(setup->PrintableWidth(), 8.0f);
     EXPECT_EQ(setup->PrinterName(), "Default");
-    EXPECT_EQ(setup->PrinterInfo(), GlobalPrinterList().GetPrinterInfo("P"));
+    EXPECT_EQ(setup->PrinterInfo(), GlobalPrinterList().GetPrinterInfo("P").get());
     EXPECT_EQ(setup->PrinterDescription(), "P");
     EXPECT_EQ(setup->BinName(), "Default");
     EXPECT_EQ(setup->Copies(), 1);
@@ -149,6 +149,20 @@ TEST_F(PrinterSetupTest, ChangingThePrinterKeepsThePaperByCodeElseBySize) {
     EXPECT_EQ(setup->PrinterInfo()->Name(), "P");
     EXPECT_EQ(setup->PrinterNames(), QStringList({"Default", "Screen", "P", "Q"}));
     EXPECT_EQ(setup->BinNames(), QStringList({"Default", "Tray 1"}));
+}
+
+// The program reads its printers again while setups live: each setup goes on with the printer it resolved.
+TEST_F(PrinterSetupTest, ASetupOutlivesTheListItsPrinterCameFrom) {
+    auto setup = NewSetup();
+    setup->SetPrinterName("Q");
+    setup->SetPaperName("ISO A4");
+    catalog->SetPrinters({FakePrinterCatalog::MakePrinter("P", {"A4 210 x 297 mm"}, {9}, {QSize(2100, 2970)})});
+    list.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
+    EXPECT_EQ(setup->PrinterInfo()->Name(), "Q");
+    EXPECT_EQ(setup->PaperNames(), QStringList({"Folio", "ISO A4", "Custom"}));
+    EXPECT_EQ(setup->GetPaperCode(), 9);
+    setup->SetPrinterName("P");
+    EXPECT_EQ(setup->PaperName(), "A4 210 x 297 mm");
 }
 
 TEST_F(PrinterSetupTest, OtherSettingsIgnoreWhatIsUnchangedOrInvalid) {
