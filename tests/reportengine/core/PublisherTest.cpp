@@ -316,9 +316,10 @@ TEST_F(PublisherFixture, AnotherThreadWaitsWhileDevicesAreServed) {
             started.set_value();
             publisher_->Cancel();
         });
-        // The other thread now asks for the lock that the publisher holds while it serves this device.
+        // The other thread now asks for the lock that the publisher holds while it serves this device; the pause
+        // is long enough for it to get there on a loaded machine.
         started.get_future().wait();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
         EXPECT_FALSE(device->JobCancelled());
     };
     device->RequestPages();
