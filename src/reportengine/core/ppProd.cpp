@@ -29,6 +29,11 @@ constexpr quint32 kConversionWaitMs = 1000;
 
 constexpr int kPrinterSetupProblemText = 1020;
 
+// The engine's language module is registered by the producers rather than at load time: its files are found
+// beside the program, whose path is known only once the application object exists. A name already registered
+// is left alone.
+void RegisterLanguageModule() { GetResourceManager().AddModule(QStringLiteral("rbPrint")); }
+
 }  // namespace
 
 const EngineClass& TppProducer::StaticClass() {
@@ -42,6 +47,7 @@ TppProducer::TppProducer(EngineComponent* owner)
       previewFormSettings_(new TppPreviewFormSettings()),
       printerSetup_(new TppPrinterSetup(this)),
       textSearchSettings_(new TppTextSearchSettings()) {
+    RegisterLanguageModule();
     publisher_ = new TppPublisher(this);
     publisher_->OnNeedPages = [this](TppPublisher* sender, TppPageRequest* request) { PageRequest(sender, request); };
     printerSetup_->OnGetPrinter = [this](TppPrinterSetup*, const reportengine::PrinterResolution*& printer) {

@@ -1,4 +1,5 @@
 // Engine texts: the program's table, placeholders, language modules and the default module beside the program.
+#include "reportengine/core/ppReportComponent.h"
 #include "reportengine/core/ppTypesResourceManager.h"
 #include "reportengine/core/ppTypesTexts.h"
 
@@ -178,6 +179,13 @@ TEST_F(EngineTextFixture, DefaultModuleBesideTheProgramWordsTheErrorsTheTableLac
     EXPECT_FALSE(EngineText(415).endsWith(u'.'));
     EXPECT_EQ(EngineText(16), QStringLiteral("of"));
     EXPECT_EQ(EngineText(500), QString());
+}
+
+TEST_F(EngineTextFixture, AReportRegistersTheDefaultModuleSoItsTextsAreWorded) {
+    ASSERT_TRUE(GetResourceManager().SetLanguage(lgDefault));
+    EXPECT_EQ(EngineText(290), QString());
+    const reportengine::EnginePtr<TppReport> report(new TppReport(nullptr));
+    EXPECT_EQ(EngineText(290), QStringLiteral("A picture could not be read from its data field."));
 }
 
 }  // namespace
