@@ -313,3 +313,40 @@ TEST_F(RBDailyListTest, APreviewShowsThePagesAndKeepsItsSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// The geometry the frame sets when printing starts, read from the components without printing.
+TEST_F(RBDailyListTest, TheFrameLaysOutTitleHeaderAndRowsFromTheSetup) {
+    const struct {
+        const char* name;
+        bool printHeader;
+        const char* justify;
+        int rowSizeType;
+        TAlignment alignment;
+    } cases[] = {
+        {"header and left title", true, "Left", 0, taLeftJustify},
+        {"no header, right title", false, "Right", 0, taRightJustify},
+        {"lower-case left centres, half-inch rows", true, "left", 3, taCenter},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setup.HeaderFooter.PrintHeader = c.printHeader;
+        setup.TitleJustify = QLatin1String(c.justify);
+        setup.RowSizeType = c.rowSizeType;
+        setup.RowInches = 0.5;
+        TRBDailyListForm& layout = Layout(2);
+        layout.Report->BeforePrint(nullptr);
+        EXPECT_EQ(layout.PageTitleLabel->Alignment(), c.alignment);
+        EXPECT_EQ(layout.HeaderLeftLabel->Visible(), c.printHeader);
+        EXPECT_FLOAT_EQ(layout.PageTitleLabel->Top(), c.printHeader ? 2 * layout.HeaderLeftLabel->Height() : 0.0f);
+        EXPECT_NEAR(layout.PageTitleLabel->Width(), 8.0, 0.01) << "Letter less quarter-inch margins";
+        if (c.rowSizeType == 3) EXPECT_NEAR(layout.StartTimeText->Height(), 0.5, 0.01);
+        else EXPECT_EQ(layout.ClientText->spHeight(), layout.StartTimeText->spHeight());
+        // Columns follow each other, a gap of the font size after each text.
+        EXPECT_EQ(layout.EndTimeLabel->spLeft(), layout.StartTimeLabel->spLeft() + layout.StartTimeLabel->spWidth());
+        EXPECT_EQ(layout.EndTimeText->spWidth(), layout.EndTimeLabel->spWidth() - setup.FontSize);
+    }
+}
+
+}  // namespace
