@@ -141,6 +141,12 @@ TEST_F(RBDailyListTest, AMultiDayBookingPrintsALineForEveryDayItCovers) {
     };
     EXPECT_EQ(lines.mid(1), expected) << "the booking ending at 00:00 gives Wednesday no line";
     EXPECT_EQ(testing_env::ReadPdfInfo(pdf).pages, 1);
+    const QString shots = qEnvironmentVariable("TAVORIN_UI_SHOTS");
+    if (!shots.isEmpty()) {
+        QProcess keep;
+        keep.start("pdftoppm", {"-r", "80", "-png", "-singlefile", pdf, QDir(shots).filePath("daily-list-page")});
+        keep.waitForFinished(60000);
+    }
 }
 
 TEST_F(RBDailyListTest, SwitchesOfTheSetupShowInThePrintedLines) {
