@@ -169,6 +169,14 @@ TEST_F(RBDailyListTest, SwitchesOfTheSetupShowInThePrintedLines) {
          {"Bookings for all resources, Tue Dec 8", "12:00 am midnight Room B smith"},
          {"Dec 7", "Dec 9"}},
         {"resource order", [](TReportSetup& s) { s.SortBy = QStringLiteral("Resource"); }, 1, {}, {}},
+        {"no Tuesdays",
+         [](TReportSetup& s) {
+             s.DowFilter = true;
+             s.DowFilterSun = s.DowFilterMon = s.DowFilterWed = s.DowFilterThr = s.DowFilterFri = s.DowFilterSat = true;
+         },
+         1,
+         {"Bookings for all resources, Mon Dec 7 - Wed Dec 9 (sm-wtfs)", "12:00 am 2:00 am Room B smith"},
+         {"Dec 8", "12:00 am midnight Room B smith"}},
         {"description",
          [](TReportSetup& s) { s.PrintDescription = true; },
          1,
