@@ -361,12 +361,16 @@ TRBPrintPreviewWindow* PreviewWindowOf(TppProducer& report) {
 }  // namespace
 
 void ApplyPreviewSettings(TRvPreview& settings, TppProducer& report) {
-    if (TRBPrintPreviewWindow* window = PreviewWindowOf(report)) {
+    TRBPrintPreviewWindow* window = PreviewWindowOf(report);
+    // The size is the normal window's: a window the design opened maximized is restored to take it.
+    if (window) {
+        window->SetWindowState(wsNormal);
         window->SetHeight(settings.Height);
         window->SetWidth(settings.Width);
     }
     TppPreviewFormSettings& form = *report.PreviewFormSettings();
     form.SetWindowState(settings.WindowState);
+    if (window) window->SetWindowState(settings.WindowState);
     form.SetZoomPercentage(int(settings.ZoomFactor));
     switch (settings.LastZoom) {
         case pzWholePage: form.SetZoomSetting(zsWholePage); break;

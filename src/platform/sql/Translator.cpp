@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <vector>
 
 namespace sql {
 namespace {
@@ -40,6 +41,7 @@ public:
     QString Translate(StatementKind kind) {
         if (kind == StatementKind::Update) DropUpdateAlias();
         if (kind == StatementKind::Delete) DropDeleteAlias();
+        FoldEqualityChains();
         return Render();
     }
 
@@ -128,6 +130,79 @@ private:
         }
     }
 
+    // A column reference (name or qualified name) starting at i; the index of its last token, or -1.
+    int ColumnEnd(int i, QString& column) const {
+        if (!At(i) || !IsTableName(tokens_[i])) return -1;
+        column = tokens_[i].text.toLower();
+        const int dot = Significant(i, 1);
+        if (!AtIs(dot, ".")) return i;
+        const int name = Significant(dot, 1);
+        if (!At(name) || !IsTableName(tokens_[name])) return -1;
+        column += QLatin1Char('.') + tokens_[name].text.toLower();
+        return name;
+    }
+
+    static bool IsLiteral(const Token& token) {
+        return token.kind == Token::Number || token.kind == Token::Text || token.kind == Token::Date;
+    }
+
+    // One term "column = literal" at i that ends where an OR chain may go on; the literal's index, or -1.
+    int EqualityTerm(int i, QString& column) const {
+        const int end = ColumnEnd(i, column);
+        const int equals = Significant(end, 1);
+        if (end < 0 || !AtIs(equals, "=")) return -1;
+        const int literal = Significant(equals, 1);
+        if (!At(literal) || !IsLiteral(tokens_[literal])) return -1;
+        const int after = Significant(literal, 1);
+        if (At(after) && !tokens_[after].Is("or") && !tokens_[after].Is(")") && !tokens_[after].Is("order") &&
+            !tokens_[after].Is("group") && !tokens_[after].Is(";"))
+            return -1;
+        return literal;
+    }
+
+    // "c = 1 or c = 2 or ..." becomes "c IN (1, 2, ...)": the same rows, but a list instead of a tree as deep
+    // as the chain is long, which the engine refuses past a thousand terms (lists of chosen resources, clients
+    // or bookings run that long). Only where neither AND nor NOT binds to the chain's ends.
+    void FoldEqualityChains() {
+        for (int i = 0; i < tokens_.size(); ++i) {
+            if (removed_[i] || tokens_[i].kind == Token::Space) continue;
+            const Token* before = At(Significant(i, -1));
+            if (before && !before->Is("(") && !before->Is("or") && !before->Is("where")) continue;
+            QString column;
+            int literal = EqualityTerm(i, column);
+            if (literal < 0) continue;
+            std::vector<int> terms{i};
+            int last = literal;
+            for (;;) {
+                const int orToken = Significant(last, 1);
+                if (!AtIs(orToken, "or")) break;
+                QString next;
+                const int nextLiteral = EqualityTerm(Significant(orToken, 1), next);
+                if (nextLiteral < 0 || next != column) break;
+                terms.push_back(Significant(orToken, 1));
+                last = nextLiteral;
+            }
+            if (terms.size() < 2) continue;
+            QString ignored;
+            int previous = -1;
+            for (size_t t = 0; t < terms.size(); ++t) {
+                const int equals = Significant(ColumnEnd(terms[t], ignored), 1);
+                const int literal = Significant(equals, 1);
+                if (t == 0) {
+                    tokens_[equals] = Token{Token::Symbol, QStringLiteral("IN (")};
+                    for (int j = equals + 1; j < literal; ++j) Remove(j);
+                } else {
+                    // The OR and the repeated column go, and the blanks before them.
+                    for (int j = previous + 1; j < equals; ++j) Remove(j);
+                    tokens_[equals] = Token{Token::Symbol, QStringLiteral(",")};
+                }
+                previous = literal;
+            }
+            suffixes_.insert(last, QStringLiteral(")"));
+            i = last;
+        }
+    }
+
     // Yes/No/On/Off are values only where a value may stand; True/False always are.
     bool IsValuePosition(int i) const {
         const Token* before = At(Significant(i, -1));
@@ -184,7 +259,7 @@ private:
         for (int i = 0; i < tokens_.size(); ++i) {
             if (removed_[i] || (afterSpace && tokens_[i].kind == Token::Space)) continue;
             afterSpace = tokens_[i].kind == Token::Space;
-            const QString text = RenderToken(i);
+            const QString text = RenderToken(i) + suffixes_.value(i);
             // Tokens that touched in Jet ("-1or") must not run together in the output.
             if (!sql.isEmpty() && !text.isEmpty() && sql.back().isLetterOrNumber() && text.front().isLetterOrNumber())
                 sql += QLatin1Char(' ');
@@ -196,6 +271,8 @@ private:
     QList<Token> tokens_;
     QList<bool> removed_;
     QHash<QString, QString> parameterNames_;
+    // Text rendered right after a token.
+    QHash<int, QString> suffixes_;
 };
 
 }  // namespace

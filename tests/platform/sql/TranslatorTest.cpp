@@ -40,7 +40,15 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"update Bookings B set B.Ep = B.Client where B.BookingId = 1",
                         "update Bookings set Ep = Bookings.Client where Bookings.BookingId = 1"},
         TranslationCase{"delete * from History where Trans = True", "delete from History where Trans = -1"},
-        TranslationCase{"delete from History H where H.Trans = True", "delete from History where History.Trans = -1"}));
+        TranslationCase{"delete from History H where H.Trans = True", "delete from History where History.Trans = -1"},
+        // Chains of equalities on one column become lists; AND binds before OR, so a term it holds stays.
+        TranslationCase{"where ([R].Id = 1\r\n   or [R].Id = 2\r\n   or [r].id = 3\r\n   ) and x = 1",
+                        "where (\"R\".Id IN (1, 2, 3) ) and x = 1"},
+        TranslationCase{"where c = 'a' or c = \"b\" or d = 1", "where c IN ('a', 'b') or d = 1"},
+        TranslationCase{"where x = 1 and c = 1 or c = 2 or c = 3 and y = 1",
+                        "where x = 1 and c = 1 or c = 2 or c = 3 and y = 1"},
+        TranslationCase{"where not c = 1 or c = 2", "where not c = 1 or c = 2"},
+        TranslationCase{"where c = 1 + 1 or c = 2", "where c = 1 + 1 or c = 2"}));
 
 TEST(Translator, RecognisesDdl) {
     EXPECT_EQ(sql::TranslateStatement("ALTER TABLE t ADD COLUMN c INTEGER").kind, sql::StatementKind::Ddl);

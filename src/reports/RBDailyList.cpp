@@ -1,0 +1,368 @@
+// The daily list and reminder list layout.
+#include "reports/RBDailyList.h"
+
+#include "data/bookings/ResourceList.h"
+#include "platform/db/ADODataSet.h"
+#include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/ScreenService.h"
+#include "reportengine/core/LoadingScope.h"
+#include "reportengine/core/ppBandsKinds.h"
+#include "reportengine/core/ppClassGroup.h"
+#include "reportengine/core/ppDBValues.h"
+#include "reports/ReportSetup.h"
+#include "reports/ReportTexts.h"
+#include "util/core/DvSysUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kMinutesPerDay = 1440;
+
+QString SqlDate(TDateTime date) { return FormatDateTime(QStringLiteral("m\"/\"d\"/\"yyyy"), date); }
+
+int MinuteOfDay(TDateTime value) { return HourOf(value) * 60 + MinuteOf(value); }
+
+// The Part of a booking's time on one day that a daily window of minutes sees.
+bool MeetsWindow(int start, int end, int windowStart, int windowEnd) {
+    return (start >= windowStart && start <= windowEnd) || (end >= windowStart && end <= windowEnd) ||
+           (start < windowStart && end > windowEnd);
+}
+
+const QString kStartOfBookingMinute =
+    QStringLiteral("(HOUR([Bookings].BookingStart) * 60 + MINUTE([Bookings].BookingStart))");
+const QString kEndOfBookingMinute =
+    QStringLiteral("(HOUR([Bookings].BookingEnd) * 60 + MINUTE([Bookings].BookingEnd))");
+
+}  // namespace
+
+TRBDailyListForm::TRBDailyListForm(TADOConnection& connection) : connection_(connection) {
+    reportengine::LoadingScope scope;
+    Build();
+}
+
+void TRBDailyListForm::Build() {
+    const std::pair<const char*, TppDataType> fields[] = {
+        {"StartDate", dtDate}, {"EndDate", dtDate},      {"Empty", dtBoolean},       {"StartTime", dtTime},
+        {"EndTime", dtTime},   {"BookingId", dtInteger}, {"ResourceName", dtString}, {"Client", dtString},
+        {"Reminder", dtMemo},  {"Description", dtMemo}};
+    for (const auto& [field, type] : fields) Pipeline->DefineField(QLatin1String(field), type, 0);
+    Pipeline->OnGetFieldValue = [this](const QString& field) { return FieldValue(field); };
+
+    PageTitleLabel = AddLabel(HeaderBand, QStringLiteral("PageTitleLabel"), {}, taCenter);
+    PageTitleLabel->OnPrint = [this](reportengine::EngineObject*) { PageTitleLabelPrint(); };
+
+    ppGroup1 = new TppGroup(form_.get());
+    ppGroup1->SetName(QStringLiteral("ppGroup1"));
+    ppGroup1->SetReport(Report);
+    ppGroup1->SetBreakName(QStringLiteral("StartDate"));
+    ppGroup1->SetDataPipeline(Pipeline);
+    ppGroup1->SetKeepTogether(true);
+    GroupHeaderBand = new TppGroupHeaderBand(form_.get());
+    GroupHeaderBand->SetName(QStringLiteral("GroupHeaderBand"));
+    GroupHeaderBand->SetGroup(ppGroup1);
+    GroupHeaderBand->SetHeight(0.5f);
+    auto* groupFooter = new TppGroupFooterBand(form_.get());
+    groupFooter->SetGroup(ppGroup1);
+    groupFooter->SetHeight(0);
+    StartDateText = AddDBText(GroupHeaderBand, QStringLiteral("StartDateText"), QStringLiteral("StartDate"),
+                              QStringLiteral("mmm d"));
+    StartTimeLabel = AddLabel(GroupHeaderBand, QStringLiteral("StartTimeLabel"), QStringLiteral("Start"));
+    EndTimeLabel = AddLabel(GroupHeaderBand, QStringLiteral("EndTimeLabel"), QStringLiteral("End"));
+    ResourceNameLabel = AddLabel(GroupHeaderBand, QStringLiteral("ResourceNameLabel"), QStringLiteral("Resource"));
+    CLientLabel = AddLabel(GroupHeaderBand, QStringLiteral("CLientLabel"), QStringLiteral("Client"));
+    ReminderLabel = AddLabel(GroupHeaderBand, QStringLiteral("ReminderLabel"), QStringLiteral("Reminder"));
+    DescriptionLabel = AddLabel(GroupHeaderBand, QStringLiteral("DescriptionLabel"), QStringLiteral("Description"));
+    // The band's BeforePrint still sees the group before; BeforeGenerate sees the day it heads.
+    GroupHeaderBand->BeforeGenerate = [this](reportengine::EngineObject*) { GroupHeaderBandBeforePrint(); };
+
+    DetailBand = new TppDetailBand(form_.get());
+    DetailBand->SetName(QStringLiteral("DetailBand"));
+    DetailBand->SetReport(Report);
+    DetailBand->SetHeight(0.2f);
+    DetailBand->SetPrintHeight(phDynamic);
+    StartTimeText = AddDBText(DetailBand, QStringLiteral("StartTimeText"), QStringLiteral("StartTime"));
+    EndTimeText = AddDBText(DetailBand, QStringLiteral("EndTimeText"), QStringLiteral("EndTime"));
+    EndTimeText->OnFormat = [this](reportengine::EngineObject*, const QString&, TppDataType, const QVariant& value,
+                                   QString& text) { EndTimeTextFormat(value, text); };
+    ResourceNameText = AddDBText(DetailBand, QStringLiteral("ResourceNameText"), QStringLiteral("ResourceName"));
+    ClientText = AddDBText(DetailBand, QStringLiteral("ClientText"), QStringLiteral("Client"));
+    DescriptionMemo = AddDBMemo(DetailBand, QStringLiteral("DescriptionMemo"), QStringLiteral("Description"));
+    ReminderMemo = AddDBMemo(DetailBand, QStringLiteral("ReminderMemo"), QStringLiteral("Reminder"));
+    DateEmptyLabel = AddLabel(DetailBand, QStringLiteral("DateEmptyLabel"), QStringLiteral("No Bookings"));
+    DetailBand->BeforePrint = [this](reportengine::EngineObject*) { DetailBandBeforePrint(); };
+
+    Report->BeforePrint = [this](reportengine::EngineObject*) { ReportBeforePrint(); };
+}
+
+void TRBDailyListForm::SetStartDate(TDateTime date) { startDate_ = std::trunc(date); }
+
+void TRBDailyListForm::SetEndDate(TDateTime date) { endDate_ = std::trunc(date); }
+
+void TRBDailyListForm::SetReminderList(bool value) {
+    reminderList_ = value;
+    DateEmptyLabel->SetCaption(value ? QStringLiteral("No Reminders") : QStringLiteral("No Bookings"));
+}
+
+TDateTime TRBDailyListForm::LastDay() const { return MinuteOfDay(endTime_) == 0 ? endDate_ - 1 : endDate_; }
+
+bool TRBDailyListForm::DayShown(TDateTime day) const {
+    return !reportSetup_->DowFilter || DayOfWeekIncluded(*reportSetup_, day);
+}
+
+QString TRBDailyListForm::BookingsSql() const {
+    const int windowStart = MinuteOfDay(startTime_);
+    const int windowEnd = MinuteOfDay(endTime_) == 0 ? kMinutesPerDay : MinuteOfDay(endTime_);
+    QStringList sql;
+    sql << QStringLiteral("select [Resources].ResourceName, [Resources].ResourceName, [Bookings].*")
+        << QStringLiteral("from [Resources], [Bookings]");
+    for (int i = 0; i < resources_->GetCount(); ++i)
+        sql << (i == 0 ? QStringLiteral("where ([Resources].ResourceId = ")
+                       : QStringLiteral("   or [Resources].ResourceId = ")) +
+                   QString::number(resources_->GetItem(i)->ResourceId);
+    sql << QStringLiteral("   )") << QStringLiteral("   and [Resources].ResourceId = [Bookings].ResourceId");
+    if (reminderList_) sql << QStringLiteral("   and [Bookings].Reminder is not null");
+    const QString s = SqlDate(startDate_);
+    const QString e = SqlDate(LastDay() + 1);
+    const QString l = SqlDate(LastDay());
+    sql << QStringLiteral("   and ((([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < #%2#))").arg(s, e)
+        << QStringLiteral("       or (([Bookings].BookingEnd >= #%1#) and ([Bookings].BookingEnd < #%2#))").arg(s, e)
+        << QStringLiteral("       or (([Bookings].BookingStart <= #%1#) and ([Bookings].BookingEnd >= #%2#)))")
+               .arg(s, l);
+    const QString from = QString::number(windowStart);
+    const QString to = QString::number(windowEnd);
+    sql << QStringLiteral("   and (")
+        << QStringLiteral("       ((%1 >= %2) and (%1 <= %3))").arg(kStartOfBookingMinute, from, to)
+        << QStringLiteral("          or ((%1 >= %2) and (%1 <= %3))").arg(kEndOfBookingMinute, from, to)
+        << QStringLiteral("          or ((%1 < %2) and (%3 > %4))")
+               .arg(kStartOfBookingMinute, from, kEndOfBookingMinute, to)
+        // A booking over several days is weighed day by day when its lines are made.
+        << QStringLiteral(
+               "          or (YEAR([Bookings].BookingStart) <> YEAR([Bookings].BookingEnd)"
+               " or MONTH([Bookings].BookingStart) <> MONTH([Bookings].BookingEnd)"
+               " or DAY([Bookings].BookingStart) <> DAY([Bookings].BookingEnd))")
+        << QStringLiteral("   )");
+    if (reportSetup_->SortBy.toLower() == QLatin1String("time"))
+        sql << QStringLiteral("order by BookingStart, BookingEnd, ResourceName");
+    else
+        sql << QStringLiteral(
+            "order by YEAR(BookingStart), MONTH(BookingStart), DAY(BookingStart), ResourceName, "
+            "BookingStart, BookingEnd");
+    return sql.join(QStringLiteral("\r\n"));
+}
+
+void TRBDailyListForm::LoadBookings() {
+    list_.clear();
+    if (resources_ && resources_->GetCount() > 0) {
+        TADOQuery query;
+        query.SetConnection(&connection_);
+        query.SQL.SetText(BookingsSql());
+        query.Open();
+        for (; !query.Eof(); query.Next()) AddBookingEntries(query);
+        query.Close();
+    }
+    const bool byTime = reportSetup_->SortBy.toLower() == QLatin1String("time");
+    if (reportSetup_->ShowEmptyDates) AddEmptyDates();
+    std::stable_sort(list_.begin(), list_.end(), [byTime](const auto& a, const auto& b) {
+        if (a->StartDate != b->StartDate) return a->StartDate < b->StartDate;
+        const int names = QString::localeAwareCompare(a->ResourceName, b->ResourceName);
+        if (!byTime && names != 0) return names < 0;
+        if (a->StartTime != b->StartTime) return a->StartTime < b->StartTime;
+        if (a->EndTime != b->EndTime) return a->EndTime < b->EndTime;
+        return byTime && names < 0;
+    });
+}
+
+void TRBDailyListForm::AddBookingEntries(const TDataSet& row) {
+    const TDateTime start = row.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
+    const TDateTime end = row.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
+    const TDateTime first = std::trunc(start);
+    TDateTime last = std::trunc(end);
+    // A booking that ends at 00:00 ends with the day before: it gives that day no line of its own.
+    if (last > first && MinuteOfDay(end) == 0 && TimeOf(end) == 0) last -= 1;
+    const int windowStart = MinuteOfDay(startTime_);
+    const int windowEnd = MinuteOfDay(endTime_) == 0 ? kMinutesPerDay : MinuteOfDay(endTime_);
+    const TDateTime lastDay = LastDay();
+    std::vector<std::unique_ptr<TDateData>> lines;
+    bool meetsWindow = last == first;  // a booking within one day was chosen by the statement
+    for (TDateTime day = std::max(first, startDate_); day <= lastDay && day <= last; day += 1) {
+        if (!DayShown(day)) continue;
+        auto entry = std::make_unique<TDateData>();
+        entry->StartDate = day;
+        entry->StartTime = day == first ? TimeOf(start) : 0;
+        entry->EndTime = day == last ? TimeOf(end) : 0;
+        if (!meetsWindow) {
+            const int from = day == first ? MinuteOfDay(start) : 0;
+            const int to = day == last && entry->EndTime != 0 ? MinuteOfDay(end) : kMinutesPerDay;
+            meetsWindow = MeetsWindow(from, to, windowStart, windowEnd);
+        }
+        entry->BookingId = static_cast<int>(row.FieldByName(QStringLiteral("BookingId")).AsInteger());
+        entry->ResourceName = row.FieldByName(QStringLiteral("ResourceName")).AsString();
+        entry->Client = row.FieldByName(QStringLiteral("Client")).AsString();
+        if (reminderList_) entry->Reminder = row.FieldByName(QStringLiteral("Reminder")).AsString();
+        entry->Description = row.FieldByName(QStringLiteral("Description")).AsString();
+        if (reportSetup_->CompressDescription) LineBreaksToBlanks(entry->Description);
+        lines.push_back(std::move(entry));
+    }
+    if (!meetsWindow) return;
+    for (auto& line : lines) list_.push_back(std::move(line));
+}
+
+void TRBDailyListForm::AddEmptyDates() {
+    std::vector<TDateTime> days;
+    for (const auto& entry : list_) days.push_back(entry->StartDate);
+    std::sort(days.begin(), days.end());
+    for (TDateTime day = LastDay(); day >= startDate_; day -= 1) {
+        if (!DayShown(day) || std::binary_search(days.begin(), days.end(), day)) continue;
+        auto entry = std::make_unique<TDateData>();
+        entry->StartDate = day;
+        entry->Empty = true;
+        list_.push_back(std::move(entry));
+    }
+}
+
+const TDateData* TRBDailyListForm::Current() const {
+    const int index = Pipeline->RecordIndex() - Pipeline->InitialIndex;
+    return index >= 0 && index < static_cast<int>(list_.size()) ? list_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+QVariant TRBDailyListForm::FieldValue(const QString& fieldName) const {
+    if (list_.empty()) return QString();
+    const TDateData* entry = Current();
+    if (!entry) return QString();
+    const QString name = fieldName.toLower();
+    if (name == QLatin1String("startdate")) return reportengine::DateVariant(entry->StartDate);
+    if (name == QLatin1String("starttime")) return reportengine::DateVariant(entry->StartTime);
+    if (name == QLatin1String("endtime")) return reportengine::DateVariant(entry->EndTime);
+    if (name == QLatin1String("bookingid")) return entry->BookingId;
+    if (name == QLatin1String("resourcename")) return entry->ResourceName;
+    if (name == QLatin1String("client")) return entry->Client;
+    if (name == QLatin1String("reminder")) return entry->Reminder;
+    if (name == QLatin1String("description")) return entry->Description;
+    if (name == QLatin1String("empty")) return entry->Empty;
+    return reportengine::UnassignedValue();
+}
+
+bool TRBDailyListForm::DateLineShown() const { return !reportSetup_->OneDayPerPage && startDate_ != LastDay(); }
+
+void TRBDailyListForm::ReportBeforePrint() {
+    const TReportSetup& setup = *reportSetup_;
+    ApplyHeaderFooterGeometry(true);
+    ApplyListTitleGeometry(*PageTitleLabel);
+    StartDateText->SetVisible(DateLineShown());
+
+    const int titleHeight = TextHeight(setup.TitleFont, setup.TitleFontSize);
+    const int timeWidth = TextWidth(setup.Font, setup.FontSize, QStringLiteral("00:00 am A"));
+    const int letter = TextWidth(setup.Font, setup.FontSize, QStringLiteral("A"));
+    bodyHeight_ = TextHeight(setup.Font, setup.FontSize);
+    const int printable = qRound(PrintableWidth() * rtl::CurrentScreenService().PixelsPerInch());
+    const bool extra = reminderList_ || setup.PrintDescription;
+    std::vector<std::pair<TppLabel*, int>> columns{
+        {StartTimeLabel, timeWidth}, {EndTimeLabel, timeWidth}, {ResourceNameLabel, 12 * letter}};
+    const int fixed = 2 * timeWidth + 12 * letter;
+    if (extra) {
+        columns.emplace_back(CLientLabel, 16 * letter);
+        const int rest = printable - fixed - 16 * letter;
+        if (reminderList_ && setup.PrintDescription) {
+            columns.emplace_back(ReminderLabel, rest / 2);
+            columns.emplace_back(DescriptionLabel, rest - rest / 2);
+        } else {
+            columns.emplace_back(reminderList_ ? ReminderLabel : DescriptionLabel, rest);
+        }
+    } else {
+        columns.emplace_back(CLientLabel, printable - fixed);
+    }
+    const std::pair<TppLabel*, TppPrintable*> details[] = {
+        {StartTimeLabel, StartTimeText}, {EndTimeLabel, EndTimeText},   {ResourceNameLabel, ResourceNameText},
+        {CLientLabel, ClientText},       {ReminderLabel, ReminderMemo}, {DescriptionLabel, DescriptionMemo}};
+    int left = 0;
+    for (const auto& [label, width] : columns) {
+        label->SetspLeft(left);
+        label->SetspWidth(width);
+        left += width;
+    }
+    for (const auto& [label, component] : details) {
+        label->SetspHeight(titleHeight);
+        ApplyBodyFont(*label);
+        ApplyBodyFont(*component);
+        component->SetspLeft(label->spLeft());
+        component->SetspWidth(std::max(1, label->spWidth() - setup.FontSize));
+        component->SetspTop(0);
+        if (setup.RowSizeType == 3) component->SetHeight(static_cast<float>(setup.RowInches));
+        else component->SetspHeight(bodyHeight_);
+    }
+    ApplyBodyFont(*StartDateText);
+    ApplyBodyFont(*DateEmptyLabel);
+    StartDateText->SetspHeight(bodyHeight_);
+    StartDateText->SetspWidth(printable);
+    DateEmptyLabel->SetspTop(0);
+    DateEmptyLabel->SetspHeight(StartTimeText->spHeight());
+    DateEmptyLabel->SetspWidth(printable);
+    DetailBand->SetspHeight(StartTimeText->spHeight());
+
+    ppGroup1->SetNewPage(setup.OneDayPerPage);
+    ppGroup1->SetKeepTogether(!setup.OneDayPerPage && setup.KeepDatesTogether);
+    titleDateFormat_ =
+        setup.TitleDateTimeFormat.trimmed().isEmpty() ? QStringLiteral("ddd mmm d") : setup.TitleDateTimeFormat;
+    StartTimeText->SetDisplayFormat(TimeFormat());
+    EndTimeText->SetDisplayFormat(TimeFormat());
+}
+
+void TRBDailyListForm::GroupHeaderBandBeforePrint() {
+    const TDateData* entry = Current();
+    const bool dateLine = DateLineShown() && !list_.empty();
+    StartDateText->SetVisible(dateLine);
+    StartDateText->SetspTop(bodyHeight_);
+    const int headingsTop = dateLine ? 3 * bodyHeight_ : bodyHeight_;
+    const bool empty = !entry || entry->Empty;
+    const std::pair<TppLabel*, bool> headings[] = {
+        {StartTimeLabel, true}, {EndTimeLabel, true},           {ResourceNameLabel, true},
+        {CLientLabel, true},    {ReminderLabel, reminderList_}, {DescriptionLabel, reportSetup_->PrintDescription}};
+    for (const auto& [label, shown] : headings) {
+        label->SetVisible(!empty && shown);
+        label->SetspTop(headingsTop);
+    }
+    if (list_.empty()) GroupHeaderBand->SetspHeight(0);
+    else if (empty) GroupHeaderBand->SetspHeight(dateLine ? 3 * bodyHeight_ : bodyHeight_);
+    else GroupHeaderBand->SetspHeight(headingsTop + StartTimeLabel->spHeight());
+}
+
+void TRBDailyListForm::DetailBandBeforePrint() {
+    const TDateData* entry = Current();
+    const bool empty = !entry || entry->Empty;
+    DateEmptyLabel->SetVisible(empty);
+    for (TppPrintable* text :
+         std::initializer_list<TppPrintable*>{StartTimeText, EndTimeText, ResourceNameText, ClientText})
+        text->SetVisible(!empty);
+    ReminderMemo->SetVisible(!empty && reminderList_);
+    DescriptionMemo->SetVisible(!empty && reportSetup_->PrintDescription);
+}
+
+void TRBDailyListForm::EndTimeTextFormat(const QVariant& value, QString& text) const {
+    const double time = value.toDouble();
+    if (TimeOf(time) == 0) text = reportSetup_->DisplayAs24Hour ? QStringLiteral("24:00") : QStringLiteral("midnight");
+    else text = FormatDateTime(TimeFormat(), time);
+}
+
+void TRBDailyListForm::PageTitleLabelPrint() {
+    const TReportSetup& setup = *reportSetup_;
+    QString title = reminderList_ ? QStringLiteral("Reminders for ") : QStringLiteral("Bookings for ");
+    title += setup.ResourceSelectionText() + QStringLiteral(", ");
+    if (DateLineShown()) {
+        title += FormatDateTime(titleDateFormat_, startDate_) + QStringLiteral(" - ") +
+                 FormatDateTime(titleDateFormat_, LastDay());
+        if (setup.DowFilter) title += QStringLiteral(" (") + setup.DayOfWeekFilterText() + QLatin1Char(')');
+    } else {
+        const TDateData* entry = Current();
+        title += FormatDateTime(titleDateFormat_, entry ? entry->StartDate : startDate_);
+    }
+    if (!setup.DateSettings.AllDay) {
+        const QString end = !setup.DateSettings.ToMidnight ? FormatDateTime(TimeFormat(), endTime_)
+                            : setup.DisplayAs24Hour        ? QStringLiteral("24:00")
+                                                           : QStringLiteral("midnight");
+        title += QStringLiteral(", ") + FormatDateTime(TimeFormat(), startTime_) + QStringLiteral(" - ") + end;
+    }
+    PageTitleLabel->SetCaption(title);
+}

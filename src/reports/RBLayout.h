@@ -1,0 +1,91 @@
+// TRBLayoutForm: what every banded report layout shares. A layout is never shown: it owns one report with its
+// bands and pipeline, measures texts on a canvas of its own at the screen's resolution, adapts the design to
+// the report setup when printing starts, fills the page header and footer, and carries the preview settings.
+#pragma once
+
+#include "platform/ui/Canvas.h"
+#include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppDBJIT.h"
+#include "reportengine/core/ppMemo.h"
+#include "reportengine/core/ppReportComponent.h"
+
+#include <QImage>
+#include <functional>
+
+class TReportSetup;
+class TRvPreview;
+class TppBand;
+class TppHeaderBand;
+class TppFooterBand;
+
+class TRBLayoutForm {
+public:
+    TRBLayoutForm();
+    virtual ~TRBLayoutForm();
+    TRBLayoutForm(const TRBLayoutForm&) = delete;
+    TRBLayoutForm& operator=(const TRBLayoutForm&) = delete;
+
+    // The caller keeps the setup and the preview settings.
+    void SetReportSetup(TReportSetup* setup) { reportSetup_ = setup; }
+    TReportSetup* ReportSetup() const { return reportSetup_; }
+    // "Screen" to preview, "Printer" to print.
+    void SetDeviceName(const QString& name) { deviceName_ = name; }
+    void SetPreviewSettings(TRvPreview* settings) { previewSettings_ = settings; }
+
+    // Beeps and says so when there is nothing to print; otherwise generates afresh on the device.
+    void PrintReport();
+
+    TppReport* Report = nullptr;
+    TppJITPipeline* Pipeline = nullptr;
+    TppHeaderBand* HeaderBand = nullptr;
+    TppFooterBand* FooterBand = nullptr;
+    TppLabel* HeaderLeftLabel = nullptr;
+    TppLabel* HeaderMiddleLabel = nullptr;
+    TppLabel* HeaderRightLabel = nullptr;
+    TppLabel* FooterLeftLabel = nullptr;
+    TppLabel* FooterMiddleLabel = nullptr;
+    TppLabel* FooterRightLabel = nullptr;
+    // The sound of "nothing to print" (tests count it).
+    std::function<void()> Beep;
+
+protected:
+    // Event-pipeline layouts with a record list answer its length; -1 leaves the pipeline to the layout.
+    virtual int RecordCount() const { return -1; }
+    virtual bool NothingToPrint() const = 0;
+
+    // Text measured in screen pixels on the layout's canvas in the font at the size.
+    int TextHeight(const QString& font, int size);
+    int TextWidth(const QString& font, int size, const QString& sample);
+    // Paper width less the side margins of the report's printer setup, in inches.
+    double PrintableWidth() const;
+    // Steps of the geometry shared by all layouts: cursor, header labels, footer; list layouts keep the header
+    // band and hide only its labels.
+    void ApplyHeaderFooterGeometry(bool listLayout);
+    // A list layout's title at the top of the header band, which grows to hold it.
+    void ApplyListTitleGeometry(TppLabel& title);
+    void ApplyTitleFont(TppPrintable& title) const;
+    void ApplyBodyFont(TppPrintable& component) const;
+    // "hh:mm" or "h:mm am/pm" by the setup's 24-hour switch.
+    QString TimeFormat() const;
+
+    TppLabel* AddLabel(TppBand* band, const QString& name, const QString& caption,
+                       TAlignment alignment = taLeftJustify);
+    TppDBText* AddDBText(TppBand* band, const QString& name, const QString& field, const QString& format = {});
+    TppDBMemo* AddDBMemo(TppBand* band, const QString& name, const QString& field);
+
+    reportengine::EnginePtr<TppCommunicator> form_{new TppCommunicator(nullptr)};
+    TReportSetup* reportSetup_ = nullptr;
+    TRvPreview* previewSettings_ = nullptr;
+    QString deviceName_ = QStringLiteral("Screen");
+
+private:
+    void BuildFrame();
+    void HeaderBandBeforePrint();
+    void FooterBandBeforePrint();
+    void ReportPreviewFormCreate();
+    void ReportPreviewFormClose();
+    TCanvas& Measuring(const QString& font, int size);
+
+    QImage image_;
+    std::unique_ptr<TCanvas> canvas_;
+};

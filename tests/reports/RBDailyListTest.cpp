@@ -1,0 +1,366 @@
+// The daily list and reminder list over the layout database: the lines it makes, printed through the print
+// dialog to the test catalogue's printer and read back from the PDF, its titles, empty days, page breaks,
+// footer, the empty list, the preview, and lists of many resources.
+#include "LayoutDatabase.h"
+
+#include "platform/print/QtPrintDriver.h"
+#include "platform/printcatalog/FakePrinterCatalog.h"
+#include "platform/rtl/Messages.h"
+#include "platform/ui/ModalRunner.h"
+#include "reportengine/dialogs/ppCDlg.h"
+#include "reportengine/dialogs/ppDialogForms.h"
+#include "reportengine/dialogs/ppPDlg.h"
+#include "reportengine/viewer/ppViewr.h"
+#include "reports/RBDailyList.h"
+#include "reports/RBPrvDlg.h"
+#include "reports/ReportSetup.h"
+#include "reports/RvPreview.h"
+#include "support/PdfReadBack.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <optional>
+
+using layout_test::At;
+using layout_test::Monday;
+
+namespace {
+
+// The lines of each page as pdftotext -layout gives them, runs of blanks collapsed, blank lines dropped.
+QList<QStringList> LayoutPages(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    QList<QStringList> pages;
+    for (const QString& page : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'))) {
+        QStringList lines;
+        for (QString line : page.split(QLatin1Char('\n'))) {
+            line = line.simplified();
+            if (!line.isEmpty()) lines << line;
+        }
+        if (!lines.isEmpty()) pages << lines;
+    }
+    return pages;
+}
+
+class RBDailyListTest : public ::testing::Test {
+protected:
+    RBDailyListTest() {
+        catalog->SetOutputFolder(output.path());
+        printers.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
+        setup.ResourcesSelection = QStringLiteral("all");
+        setup.Font = setup.TitleFont = setup.HeaderFooter.HeaderFont = QStringLiteral("DejaVu Sans");
+        setup.FontSize = 9;
+        setup.TitleFontSize = 12;
+        setup.HeaderFooter.HeaderFontSize = 9;
+        setup.SortBy = QStringLiteral("Time");
+        setup.DateSettings.AllDay = true;
+        layout_test::LayoutDatabase::Rooms(resources, {1, 2, 3});
+    }
+
+    // A layout over Monday to the given day, all day (the window ends at 00:00 of the day after).
+    TRBDailyListForm& Layout(int lastDayOffset, bool reminders = false, TDateTime start = 0, TDateTime end = 0) {
+        form.emplace(db.connection);
+        form->SetReportSetup(&setup);
+        form->SetResources(&resources);
+        form->SetStartDate(Monday() + 0.4);
+        form->SetStartTime(start);
+        form->SetEndDate(end == 0 ? Monday() + lastDayOffset + 1 : Monday() + lastDayOffset);
+        form->SetEndTime(end);
+        form->SetDeviceName(QStringLiteral("Printer"));
+        form->SetReminderList(reminders);
+        form->Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+        form->Beep = [this] { ++beeps; };
+        form->LoadBookings();
+        return *form;
+    }
+
+    // Prints through the print dialog (OK) and the cancel dialog, which runs the job.
+    QList<QStringList> Print() {
+        runner->Answer(QStringLiteral("ppPrintDialog"), mrOk);
+        runner->OnShown<TppCancelDialogWindow>(QStringLiteral("ppCancelDialog"), [](TppCancelDialogWindow& d) {
+            QElapsedTimer clock;
+            clock.start();
+            while (d.ModalResult() == mrNone && clock.elapsed() < 60000) QCoreApplication::processEvents();
+        });
+        form->PrintReport();
+        const QStringList files = QDir(output.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+        if (files.isEmpty()) return {};
+        pdf = QDir(output.path()).filePath(files.first());
+        return LayoutPages(pdf);
+    }
+
+    static QStringList Joined(const QList<QStringList>& pages) {
+        QStringList all;
+        for (const QStringList& page : pages) all += page;
+        return all;
+    }
+
+    QTemporaryDir output;
+    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
+        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
+    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
+    std::optional<rtl::ScopedService<TppPrinterList>> printers;
+    rtl::ScopedService<rtl::MessageService, rtl::ScriptedMessageService> messages{
+        rtl::MessageServiceSlot(), std::make_shared<rtl::ScriptedMessageService>()};
+    reportengine::EngineDialogFormsRegistration dialogs;
+    ui::ScopedScriptedRunner runner;
+    layout_test::LayoutDatabase db;
+    TReportSetup setup;
+    TResourceList resources;
+    std::optional<TRBDailyListForm> form;
+    QString pdf;
+    int beeps = 0;
+};
+
+TEST_F(RBDailyListTest, AMultiDayBookingPrintsALineForEveryDayItCovers) {
+    Layout(2);
+    const QList<QStringList> pages = Print();
+    ASSERT_EQ(pages.size(), 1);
+    const QStringList& lines = pages[0];
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Bookings for all resources, Mon Dec 7 - Wed Dec 9")))
+        << qPrintable(lines.join('\n'));
+    const QStringList expected{
+        QStringLiteral("Dec 7"),
+        QStringLiteral("Start End Resource Client"),
+        QStringLiteral("9:00 am 10:30 am Room A Smith"),
+        QStringLiteral("10:00 pm midnight Room B smith"),
+        QStringLiteral("Dec 8"),
+        QStringLiteral("Start End Resource Client"),
+        QStringLiteral("12:00 am midnight Room B smith"),
+        QStringLiteral("8:30 am 9:00 am Room C Jones"),
+        QStringLiteral("8:00 pm midnight Room A O\"Neil"),
+        QStringLiteral("Dec 9"),
+        QStringLiteral("Start End Resource Client"),
+        QStringLiteral("12:00 am 2:00 am Room B smith"),
+        QStringLiteral("1:00 pm 2:00 pm Room B Brown"),
+    };
+    EXPECT_EQ(lines.mid(1), expected) << "the booking ending at 00:00 gives Wednesday no line";
+    EXPECT_EQ(testing_env::ReadPdfInfo(pdf).pages, 1);
+    const QString shots = qEnvironmentVariable("TAVORIN_UI_SHOTS");
+    if (!shots.isEmpty()) {
+        QProcess keep;
+        keep.start("pdftoppm", {"-r", "80", "-png", "-singlefile", pdf, QDir(shots).filePath("daily-list-page")});
+        keep.waitForFinished(60000);
+    }
+}
+
+TEST_F(RBDailyListTest, SwitchesOfTheSetupShowInThePrintedLines) {
+    const struct {
+        const char* name;
+        std::function<void(TReportSetup&)> change;
+        int pages;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    } cases[] = {
+        {"24-hour times",
+         [](TReportSetup& s) { s.DisplayAs24Hour = true; },
+         1,
+         {"22:00 24:00 Room B smith", "00:00 24:00 Room B smith", "00:00 02:00 Room B smith",
+          "09:00 10:30 Room A Smith"},
+         {"10:00 pm midnight Room B smith"}},
+        {"one day per page",
+         [](TReportSetup& s) { s.OneDayPerPage = true; },
+         3,
+         {"Bookings for all resources, Tue Dec 8", "12:00 am midnight Room B smith"},
+         {"Dec 7", "Dec 9"}},
+        {"resource order", [](TReportSetup& s) { s.SortBy = QStringLiteral("Resource"); }, 1, {}, {}},
+        {"no Tuesdays",
+         [](TReportSetup& s) {
+             s.DowFilter = true;
+             s.DowFilterSun = s.DowFilterMon = s.DowFilterWed = s.DowFilterThr = s.DowFilterFri = s.DowFilterSat = true;
+         },
+         1,
+         {"Bookings for all resources, Mon Dec 7 - Wed Dec 9 (sm-wtfs)", "12:00 am 2:00 am Room B smith"},
+         {"Dec 8", "12:00 am midnight Room B smith"}},
+        {"description",
+         [](TReportSetup& s) { s.PrintDescription = true; },
+         1,
+         {"Start End Resource Client Description", "9:00 am 10:30 am Room A Smith booking 1"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReportSetup saved;
+        saved.Assign(setup);
+        c.change(setup);
+        QDir(output.path()).removeRecursively();
+        QDir().mkpath(output.path());
+        Layout(2);
+        const QList<QStringList> pages = Print();
+        ASSERT_EQ(pages.size(), c.pages);
+        const QString text = Joined(pages).join('\n');
+        for (const char* line : c.present)
+            EXPECT_TRUE(Joined(pages).contains(QLatin1String(line))) << line << "\n" << qPrintable(text);
+        for (const char* line : c.absent) EXPECT_FALSE(Joined(pages).contains(QLatin1String(line))) << line;
+        if (std::string(c.name) == "resource order") {
+            const QStringList lines = Joined(pages);
+            const qsizetype tuesday = lines.indexOf(QStringLiteral("Dec 8"));
+            ASSERT_GE(tuesday, 0);
+            EXPECT_EQ(lines.mid(tuesday + 2, 3),
+                      (QStringList{"8:00 pm midnight Room A O\"Neil", "12:00 am midnight Room B smith",
+                                   "8:30 am 9:00 am Room C Jones"}));
+        }
+        setup.Assign(saved);
+    }
+}
+
+TEST_F(RBDailyListTest, EmptyDaysAndTheReminderList) {
+    setup.ShowEmptyDates = true;
+    Layout(3);
+    QStringList lines = Joined(Print());
+    qsizetype thursday = lines.indexOf(QStringLiteral("Dec 10"));
+    ASSERT_GE(thursday, 0) << qPrintable(lines.join('\n'));
+    EXPECT_EQ(lines.value(thursday + 1), QStringLiteral("No Bookings"));
+
+    QDir(output.path()).removeRecursively();
+    QDir().mkpath(output.path());
+    Layout(3, true);
+    lines = Joined(Print());
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Reminders for all resources, "))) << qPrintable(lines[0]);
+    const QStringList expected{
+        QStringLiteral("Dec 7"),
+        QStringLiteral("No Reminders"),
+        QStringLiteral("Dec 8"),
+        QStringLiteral("Start End Resource Client Reminder"),
+        QStringLiteral("8:30 am 9:00 am Room C Jones Call ahead"),
+        QStringLiteral("Dec 9"),
+        QStringLiteral("Start End Resource Client Reminder"),
+        QStringLiteral("1:00 pm 2:00 pm Room B Brown Bring keys"),
+        QStringLiteral("Dec 10"),
+        QStringLiteral("No Reminders"),
+    };
+    EXPECT_EQ(lines.mid(1), expected);
+}
+
+TEST_F(RBDailyListTest, TheFooterCountsThePagesOnEveryPage) {
+    setup.OneDayPerPage = true;
+    setup.HeaderFooter.PrintFooter = true;
+    setup.HeaderFooter.Footer = QStringLiteral("Page &page of &pages");
+    setup.HeaderFooter.PrintHeader = true;
+    setup.HeaderFooter.Header = QStringLiteral("Rooms");
+    Layout(2);
+    const QList<QStringList> pages = Print();
+    ASSERT_EQ(pages.size(), 3);
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_EQ(pages[page].first(), QStringLiteral("Rooms"));
+        EXPECT_EQ(pages[page].last(), QStringLiteral("Page %1 of 3").arg(page + 1));
+    }
+}
+
+TEST_F(RBDailyListTest, AnEmptyListBeepsSaysSoAndPrintsNothing) {
+    resources.Clear();
+    layout_test::LayoutDatabase::Rooms(resources, {3});
+    Layout(0);
+    EXPECT_TRUE(form->Entries().empty());
+    form->PrintReport();
+    EXPECT_EQ(beeps, 1);
+    ASSERT_EQ(messages->Requests().size(), 1u);
+    EXPECT_EQ(messages->Requests()[0].text, QStringLiteral("There is nothing to print"));
+    EXPECT_EQ(messages->Requests()[0].type, mtInformation);
+    EXPECT_TRUE(runner->Runs().empty());
+    EXPECT_TRUE(QDir(output.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A booking over several days is kept when one of its days meets the daily window, though neither its start
+// nor its end does.
+TEST_F(RBDailyListTest, ALongBookingMeetsADailyWindowOnADayInBetween) {
+    form.emplace(db.connection);
+    form->SetReportSetup(&setup);
+    form->SetResources(&resources);
+    form->SetStartDate(Monday() + 7);
+    form->SetStartTime(EncodeTime(8, 0, 0, 0));
+    form->SetEndDate(Monday() + 9);
+    form->SetEndTime(EncodeTime(17, 0, 0, 0));
+    form->LoadBookings();
+    ASSERT_EQ(form->Entries().size(), 3u);
+    const TDateTime expected[][2] = {{EncodeTime(20, 0, 0, 0), 0}, {0, 0}, {0, EncodeTime(7, 0, 0, 0)}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(form->Entries()[i]->StartDate, Monday() + 7 + double(i));
+        EXPECT_NEAR(form->Entries()[i]->StartTime, expected[i][0], 1e-9);
+        EXPECT_NEAR(form->Entries()[i]->EndTime, expected[i][1], 1e-9);
+    }
+    // The Part's rule still holds for a booking within a day: 9:00 to 10:30 misses 11:00 to 17:00.
+    form->SetStartDate(Monday());
+    form->SetEndDate(Monday());
+    form->SetStartTime(EncodeTime(11, 0, 0, 0));
+    form->LoadBookings();
+    for (const auto& entry : form->Entries()) EXPECT_NE(entry->BookingId, 1);
+}
+
+TEST_F(RBDailyListTest, AListOfFifteenHundredResourcesPrints) {
+    resources.Clear();
+    for (int id = 1; id <= 1500; ++id) resources.Add(QStringLiteral("R%1").arg(id), id, {});
+    Layout(2);
+    EXPECT_EQ(form->Entries().size(), 7u);
+    const QStringList lines = Joined(Print());
+    EXPECT_TRUE(lines.contains(QStringLiteral("12:00 am 2:00 am Room B smith"))) << qPrintable(lines.join('\n'));
+}
+
+TEST_F(RBDailyListTest, APreviewShowsThePagesAndKeepsItsSettings) {
+    RBPrintPreviewRegistration registration;
+    TRvPreview settings;
+    settings.Width = 640;
+    settings.Height = 480;
+    setup.OneDayPerPage = true;
+    Layout(2);
+    form->SetDeviceName(QStringLiteral("Screen"));
+    form->SetPreviewSettings(&settings);
+    form->Report->SetModalPreview(false);
+    form->PrintReport();
+    auto* previewer = dynamic_cast<TRBPrintPreview*>(form->Report->PreviewForm());
+    ASSERT_NE(previewer, nullptr);
+    TRBPrintPreviewWindow* window = previewer->FormWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Width(), 640);
+    EXPECT_EQ(form->Report->GetPageCount(), 3);
+    window->spbPreviewLastClick();
+    EXPECT_EQ(window->Viewer().GetAbsolutePageNo(), 3);
+    window->SetWidth(700);
+    window->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(settings.Width, 700);
+}
+
+}  // namespace
+
+namespace {
+
+// The geometry the frame sets when printing starts, read from the components without printing.
+TEST_F(RBDailyListTest, TheFrameLaysOutTitleHeaderAndRowsFromTheSetup) {
+    const struct {
+        const char* name;
+        bool printHeader;
+        const char* justify;
+        int rowSizeType;
+        TAlignment alignment;
+    } cases[] = {
+        {"header and left title", true, "Left", 0, taLeftJustify},
+        {"no header, right title", false, "Right", 0, taRightJustify},
+        {"lower-case left centres, half-inch rows", true, "left", 3, taCenter},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setup.HeaderFooter.PrintHeader = c.printHeader;
+        setup.TitleJustify = QLatin1String(c.justify);
+        setup.RowSizeType = c.rowSizeType;
+        setup.RowInches = 0.5;
+        TRBDailyListForm& layout = Layout(2);
+        layout.Report->BeforePrint(nullptr);
+        EXPECT_EQ(layout.PageTitleLabel->Alignment(), c.alignment);
+        EXPECT_EQ(layout.HeaderLeftLabel->Visible(), c.printHeader);
+        EXPECT_FLOAT_EQ(layout.PageTitleLabel->Top(), c.printHeader ? 2 * layout.HeaderLeftLabel->Height() : 0.0f);
+        EXPECT_NEAR(layout.PageTitleLabel->Width(), 8.0, 0.01) << "Letter less quarter-inch margins";
+        if (c.rowSizeType == 3) EXPECT_NEAR(layout.StartTimeText->Height(), 0.5, 0.01);
+        else EXPECT_EQ(layout.ClientText->spHeight(), layout.StartTimeText->spHeight());
+        // Columns follow each other, a gap of the font size after each text.
+        EXPECT_EQ(layout.EndTimeLabel->spLeft(), layout.StartTimeLabel->spLeft() + layout.StartTimeLabel->spWidth());
+        EXPECT_EQ(layout.EndTimeText->spWidth(), layout.EndTimeLabel->spWidth() - setup.FontSize);
+    }
+}
+
+}  // namespace
