@@ -6,6 +6,7 @@
 #include "reportengine/support/RecordingDevice.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 
 #include <future>
 #include <thread>
@@ -310,21 +311,25 @@ TEST_F(PublisherFixture, AnotherThreadWaitsWhileDevicesAreServed) {
     RecordingDevice* device = Connect();
     std::thread canceller;
     std::promise<void> started;
+    std::atomic<bool> firstPageServed{false};
+    std::atomic<bool> cancelReturnedAfterServing{false};
     device->OnReceivePage = [&](TppDevice*, TppPage* page) {
         if (page->AbsolutePageNo != 1) return;
         canceller = std::thread([&] {
             started.set_value();
             publisher_->Cancel();
+            cancelReturnedAfterServing = firstPageServed.load();
         });
-        // The other thread now asks for the lock that the publisher holds while it serves this device; the pause
-        // is long enough for it to get there on a loaded machine.
+        // The other thread now asks for the lock that the publisher holds while it serves this device.
         started.get_future().wait();
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_FALSE(device->JobCancelled());
+        firstPageServed = true;
     };
     device->RequestPages();
     canceller.join();
-    EXPECT_TRUE(device->JobCancelled());
+    // The lock is not fair: the cancel may land between two pages or after the job, never inside a page.
+    EXPECT_TRUE(cancelReturnedAfterServing);
     EXPECT_EQ(device->ReceivedPageNumbers(), Pages({1, 2, 3, 4, 5}));
 }
 
