@@ -125,7 +125,7 @@ public:
     void PerformPreviewAction(int action) override;
     void SetZoomSetting(TppZoomSettingType value) override;
 
-    // The toolbar's buttons and edits, by the spec of the window they are shown in.
+    // The toolbar's buttons and edits, laid out for the window they are shown in.
     TPanel& LeftPanel() const { return *leftPanel_; }
     TppOutlineViewer& OutlineViewer() const { return *outlineViewer_; }
     TPanel& Toolbar() const { return *toolbar_; }
