@@ -6,6 +6,7 @@
 #include "reportengine/core/ppCache.h"
 #include "reportengine/core/ppClass.h"
 #include "reportengine/core/ppEventIds.h"
+#include "reportengine/core/ppRTTITable.h"
 
 #include <functional>
 #include <vector>
@@ -182,13 +183,8 @@ private:
 };
 
 // The names the class unit describes for bands, beyond the cacheable's.
-class TraTppBandRTTI : public TraDescription<TraTppBandRTTI, TraTppCacheableRTTI> {
+class TraTppBandRTTI : public TraTableDescription<TraTppBandRTTI, TraTppCacheableRTTI, TppBand> {
 public:
     void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
-    const reportengine::EngineClass& GetRefClass() const override;
-    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
-    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
-    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
-    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
-    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+    static const reportengine::DescriptionTable<TppBand>& Table();
 };

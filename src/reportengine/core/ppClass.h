@@ -5,6 +5,7 @@
 #include "reportengine/core/ReportLink.h"
 #include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppPrnabl.h"
+#include "reportengine/core/ppRTTITable.h"
 
 class TppBand;
 class TppGroup;
@@ -114,11 +115,8 @@ private:
 };
 
 // The names the class unit describes for components, beyond the printable's, whose events it keeps.
-class TraTppComponentRTTI : public TraDescription<TraTppComponentRTTI, TraTppPrintableRTTI> {
+class TraTppComponentRTTI : public TraTableDescription<TraTppComponentRTTI, TraTppPrintableRTTI, TppComponent> {
 public:
     void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
-    const reportengine::EngineClass& GetRefClass() const override;
-    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
-    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
-    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+    static const reportengine::DescriptionTable<TppComponent>& Table();
 };

@@ -5,6 +5,7 @@
 #include "reportengine/core/ReportLink.h"
 #include "reportengine/core/ppCache.h"
 #include "reportengine/core/ppEventIds.h"
+#include "reportengine/core/ppRTTITable.h"
 
 #include <functional>
 
@@ -184,12 +185,8 @@ private:
 };
 
 // The names the class unit describes for groups, beyond the cacheable's.
-class TraTppGroupRTTI : public TraDescription<TraTppGroupRTTI, TraTppCacheableRTTI> {
+class TraTppGroupRTTI : public TraTableDescription<TraTppGroupRTTI, TraTppCacheableRTTI, TppGroup> {
 public:
     void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
-    const reportengine::EngineClass& GetRefClass() const override;
-    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
-    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
-    bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override;
-    bool SetPropValue(reportengine::EngineObject* object, const QString& name, const QVariant& value) const override;
+    static const reportengine::DescriptionTable<TppGroup>& Table();
 };

@@ -21,7 +21,9 @@ const TraUnitRegistration<TraTppBandRTTI> bandDescriptionRegistration;
 const TraUnitRegistration<TraTppGroupRTTI> groupDescriptionRegistration;
 const TraUnitRegistration<TraTppComponentRTTI> componentDescriptionRegistration;
 
-const DescriptionTable<TppBand>& BandTable() {
+}  // namespace
+
+const DescriptionTable<TppBand>& TraTppBandRTTI::Table() {
     using E = Entries<TppBand>;
     using B = TppBand;
     auto integer = [](auto getter) { return [getter](B& b) { return QVariant(int((b.*getter)())); }; };
@@ -79,7 +81,7 @@ const DescriptionTable<TppBand>& BandTable() {
     return table;
 }
 
-const DescriptionTable<TppGroup>& GroupTable() {
+const DescriptionTable<TppGroup>& TraTppGroupRTTI::Table() {
     using E = Entries<TppGroup>;
     using G = TppGroup;
     auto integer = [](auto getter) { return [getter](G& g) { return QVariant(int((g.*getter)())); }; };
@@ -153,7 +155,7 @@ const DescriptionTable<TppGroup>& GroupTable() {
     return table;
 }
 
-const DescriptionTable<TppComponent>& ComponentTable() {
+const DescriptionTable<TppComponent>& TraTppComponentRTTI::Table() {
     using E = Entries<TppComponent>;
     using C = TppComponent;
     auto integer = [](auto getter) { return [getter](C& c) { return QVariant(int((c.*getter)())); }; };
@@ -186,39 +188,12 @@ const DescriptionTable<TppComponent>& ComponentTable() {
     return table;
 }
 
-}  // namespace
-
 // ---- TraTppBandRTTI
 
 void TraTppBandRTTI::GetPropList(const EngineClass& cls, QStringList& list) const {
     TraTComponentRTTI::Instance().GetPropList(cls, list);
     for (const char* name : {"Objects", "ObjectCount", "Report", "Variables", "VariableCount"})
         AddPropToList(list, QLatin1String(name));
-}
-
-const EngineClass& TraTppBandRTTI::GetRefClass() const { return TppBand::StaticClass(); }
-
-bool TraTppBandRTTI::GetPropRec(const EngineClass& cls, const QString& name, TraPropRec& rec) const {
-    return BandTable().PropRec(*this, name, rec) || TraTppCacheableRTTI::GetPropRec(cls, name, rec);
-}
-
-bool TraTppBandRTTI::CallMethod(EngineObject* object, const QString& name, TraParamList& params) const {
-    return BandTable().CallIndexed(object, name, params) || TraTppCacheableRTTI::CallMethod(object, name, params);
-}
-
-std::unique_ptr<TraParamList> TraTppBandRTTI::GetParams(const QString& name) const {
-    if (auto params = BandTable().Params(name)) return params;
-    return TraTppCacheableRTTI::GetParams(name);
-}
-
-bool TraTppBandRTTI::GetPropValue(EngineObject* object, const QString& name, QVariant& value) const {
-    return BandTable().Value(object, name, value) || TraTppCacheableRTTI::GetPropValue(object, name, value);
-}
-
-bool TraTppBandRTTI::SetPropValue(EngineObject* object, const QString& name, const QVariant& value) const {
-    bool written = false;
-    if (BandTable().SetValue(object, name, value, written)) return written;
-    return TraTppCacheableRTTI::SetPropValue(object, name, value);
 }
 
 // ---- TraTppGroupRTTI
@@ -229,46 +204,9 @@ void TraTppGroupRTTI::GetPropList(const EngineClass& cls, QStringList& list) con
         AddPropToList(list, QLatin1String(name));
 }
 
-const EngineClass& TraTppGroupRTTI::GetRefClass() const { return TppGroup::StaticClass(); }
-
-bool TraTppGroupRTTI::GetPropRec(const EngineClass& cls, const QString& name, TraPropRec& rec) const {
-    return GroupTable().PropRec(*this, name, rec) || TraTppCacheableRTTI::GetPropRec(cls, name, rec);
-}
-
-std::unique_ptr<TraParamList> TraTppGroupRTTI::GetParams(const QString& name) const {
-    if (auto params = GroupTable().Params(name)) return params;
-    return TraTppCacheableRTTI::GetParams(name);
-}
-
-bool TraTppGroupRTTI::GetPropValue(EngineObject* object, const QString& name, QVariant& value) const {
-    return GroupTable().Value(object, name, value) || TraTppCacheableRTTI::GetPropValue(object, name, value);
-}
-
-bool TraTppGroupRTTI::SetPropValue(EngineObject* object, const QString& name, const QVariant& value) const {
-    bool written = false;
-    if (GroupTable().SetValue(object, name, value, written)) return written;
-    return TraTppCacheableRTTI::SetPropValue(object, name, value);
-}
-
 // ---- TraTppComponentRTTI
 
 void TraTppComponentRTTI::GetPropList(const EngineClass& cls, QStringList& list) const {
     TraTComponentRTTI::Instance().GetPropList(cls, list);
     AddPropToList(list, QStringLiteral("Band"));
-}
-
-const EngineClass& TraTppComponentRTTI::GetRefClass() const { return TppComponent::StaticClass(); }
-
-bool TraTppComponentRTTI::GetPropRec(const EngineClass& cls, const QString& name, TraPropRec& rec) const {
-    return ComponentTable().PropRec(*this, name, rec) || TraTppPrintableRTTI::GetPropRec(cls, name, rec);
-}
-
-bool TraTppComponentRTTI::GetPropValue(EngineObject* object, const QString& name, QVariant& value) const {
-    return ComponentTable().Value(object, name, value) || TraTppPrintableRTTI::GetPropValue(object, name, value);
-}
-
-bool TraTppComponentRTTI::SetPropValue(EngineObject* object, const QString& name, const QVariant& value) const {
-    bool written = false;
-    if (ComponentTable().SetValue(object, name, value, written)) return written;
-    return TraTppPrintableRTTI::SetPropValue(object, name, value);
 }

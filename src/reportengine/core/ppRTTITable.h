@@ -169,6 +169,13 @@ public:
     bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override {
         return Self::Table().PropRec(*this, name, rec) || Base::GetPropRec(cls, name, rec);
     }
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override {
+        return Self::Table().CallIndexed(object, name, params) || Base::CallMethod(object, name, params);
+    }
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override {
+        if (auto params = Self::Table().Params(name)) return params;
+        return Base::GetParams(name);
+    }
     bool GetPropValue(reportengine::EngineObject* object, const QString& name, QVariant& value) const override {
         return Self::Table().Value(object, name, value) || Base::GetPropValue(object, name, value);
     }
