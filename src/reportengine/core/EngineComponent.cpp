@@ -116,6 +116,7 @@ void EngineComponent::Insert(EngineComponent* component) {
 
 void EngineComponent::Remove(EngineComponent* component) {
     std::erase(components_, component);
+    ++removals_;
     component->owner_ = nullptr;
 }
 
@@ -158,10 +159,12 @@ void EngineComponent::Loaded() { ExcludeState(csLoading); }
 
 void EngineComponent::Notification(EngineComponent* component, TOperation operation) {
     if (operation == opRemove && component) RemoveFreeNotification(component);
-    // Owned components may be freed by what they are told; walk a copy.
+    // Owned components may be freed by what they are told; walk a copy, and look an entry up again only once
+    // something was removed meanwhile (a page of thousands of commands is told of each one added).
     const std::vector<EngineComponent*> owned = components_;
+    const quint64 removalsBefore = removals_;
     for (EngineComponent* each : owned)
-        if (std::find(components_.begin(), components_.end(), each) != components_.end())
+        if (removals_ == removalsBefore || std::find(components_.begin(), components_.end(), each) != components_.end())
             each->Notification(component, operation);
 }
 

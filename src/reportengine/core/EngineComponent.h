@@ -147,6 +147,8 @@ private:
 
     EngineComponent* owner_ = nullptr;
     std::vector<EngineComponent*> components_;
+    // Counts removals, so that a walk over a copy of the components knows when it must check membership.
+    quint64 removals_ = 0;
     std::vector<EngineComponent*> freeNotifies_;
     QString name_;
     int tag_ = 0;
