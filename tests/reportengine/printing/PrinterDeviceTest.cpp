@@ -1,7 +1,6 @@
 // The printer device in a job fed by a publisher: pages built from draw commands printed as PDF over the test
 // catalogue at 600 dpi, with their copies, their own setups, status texts and a refused printer.
-#include "platform/print/QtPrintDriver.h"
-#include "platform/printcatalog/FakePrinterCatalog.h"
+#include "PdfPrinterTest.h"
 #include "reportengine/core/ppDevicePublisher.h"
 #include "reportengine/core/ppPrnDev.h"
 #include "support/PdfReadBack.h"
@@ -19,11 +18,9 @@ namespace {
 
 constexpr int kInch = 25400;  // thousandths of a millimetre
 
-class PrinterDeviceTest : public ::testing::Test {
+class PrinterDeviceTest : public PdfPrinterTest {
 protected:
     PrinterDeviceTest() {
-        catalog->SetOutputFolder(folder.path());
-        list.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
         setup->SetPrinterName("Office Laser");
         setup->SetPaperName("A4");
         setup->SetDocumentName("Rooms");
@@ -66,14 +63,6 @@ protected:
         device->RequestPages();
     }
 
-    QStringList Files() const { return QDir(folder.path()).entryList({"*.pdf"}, QDir::Files, QDir::Name); }
-    QString Output() const { return QDir(folder.path()).filePath("Office Laser 1.pdf"); }
-
-    QTemporaryDir folder;
-    rtl::ScopedService<prn::PrinterCatalog, FakePrinterCatalog> catalog{prn::PrinterCatalogSlot(),
-                                                                        std::make_shared<FakePrinterCatalog>()};
-    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
-    std::optional<rtl::ScopedService<TppPrinterList>> list;
     EnginePtr<TppPrinterSetup> setup{new TppPrinterSetup(nullptr)};
     EnginePtr<reportengine::EngineComponent> owner{new reportengine::EngineComponent(nullptr)};
     EnginePtr<TppPublisher> publisher{new TppPublisher(nullptr)};

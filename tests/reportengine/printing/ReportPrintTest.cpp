@@ -1,7 +1,6 @@
 // A banded report printed with DeviceType "Printer": the producer's job over the test catalogue at 600 dpi, read
 // back from the PDF with poppler; a job the printer cannot take raises and leaves the report as it was.
-#include "platform/print/QtPrintDriver.h"
-#include "platform/printcatalog/FakePrinterCatalog.h"
+#include "PdfPrinterTest.h"
 #include "platform/rtl/Messages.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppCtrls.h"
@@ -65,11 +64,9 @@ private:
     prn::QtPrintDriver inner_;
 };
 
-class ReportPrintTest : public ::testing::Test {
+class ReportPrintTest : public PdfPrinterTest {
 protected:
     ReportPrintTest() {
-        catalog->SetOutputFolder(folder.path());
-        list.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
         TppPrinterSetup* setup = report->PrinterSetup();
         setup->SetPrinterName("Office Laser");
         setup->SetPaperName("A4");
@@ -126,14 +123,6 @@ protected:
         return text;
     }
 
-    QStringList Files() const { return QDir(folder.path()).entryList({"*.pdf"}, QDir::Files, QDir::Name); }
-    QString Output() const { return QDir(folder.path()).filePath("Office Laser 1.pdf"); }
-
-    QTemporaryDir folder;
-    rtl::ScopedService<prn::PrinterCatalog, FakePrinterCatalog> catalog{prn::PrinterCatalogSlot(),
-                                                                        std::make_shared<FakePrinterCatalog>()};
-    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
-    std::optional<rtl::ScopedService<TppPrinterList>> list;
     EnginePtr<TppCommunicator> form{new TppCommunicator(nullptr)};
     TppReport* report = new TppReport(form.get());
     int afterPrint = 0;

@@ -1,7 +1,6 @@
 // Rich text on pages: ranges fitted and measured on a 600 dpi surface, printed through the printer device to
 // PDF, and the draw command's comparison.
-#include "platform/print/QtPrintDriver.h"
-#include "platform/printcatalog/FakePrinterCatalog.h"
+#include "PdfPrinterTest.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/rtl/ComponentStreamText.h"
 #include "reportengine/core/EngineFiler.h"
@@ -141,11 +140,9 @@ TEST(RichTextTest, TheRtfTravelsAsACountedBinaryProperty) {
 
 namespace {
 
-class RichTextPrintTest : public ::testing::Test {
+class RichTextPrintTest : public PdfPrinterTest {
 protected:
     RichTextPrintTest() {
-        catalog->SetOutputFolder(folder.path());
-        list.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
         setup->SetPrinterName("Office Laser");
         setup->SetPaperName("A4");
         device = new TppPrinterDevice(owner.get());
@@ -180,13 +177,6 @@ protected:
         return text;
     }
 
-    QString Output() const { return folder.filePath("Office Laser 1.pdf"); }
-
-    QTemporaryDir folder;
-    rtl::ScopedService<prn::PrinterCatalog, FakePrinterCatalog> catalog{prn::PrinterCatalogSlot(),
-                                                                        std::make_shared<FakePrinterCatalog>()};
-    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
-    std::optional<rtl::ScopedService<TppPrinterList>> list;
     EnginePtr<TppPrinterSetup> setup{new TppPrinterSetup(nullptr)};
     EnginePtr<reportengine::EngineComponent> owner{new reportengine::EngineComponent(nullptr)};
     EnginePtr<TppPublisher> publisher{new TppPublisher(nullptr)};
