@@ -1,8 +1,10 @@
 // The producer's choice of a file device for a job: a text device for file output, an archive device for
-// archive output, each with the dialog's or the report's file name.
+// archive output, each with the dialog's or the report's file name; a text device takes the report's file type
+// and passes its fields through the report's save-text handler.
 #include "reportengine/core/ppDevice.h"
 #include "reportengine/core/ppDeviceClasses.h"
 #include "reportengine/core/ppFilDev.h"
+#include "reportengine/core/ppFilDevText.h"
 #include "reportengine/core/ppForms.h"
 #include "reportengine/core/ppProd.h"
 
@@ -35,5 +37,11 @@ TppDevice* TppProducer::CreateFileDevice(const TppCustomPrintDialog* dialog) {
     device->LanguageIndex = LanguageIndex();
     device->SetFileName(fileName);
     if (dialog && dialog->PageRequest()) device->AssignPageRequest(*dialog->PageRequest());
+    if (auto* textDevice = dynamic_cast<TppTextFileDevice*>(device)) {
+        textDevice->SetFileType(TextFileType());
+        textDevice->OnSaveField = [this](TppTextFileDevice* sender, reportengine::EngineObject*, QString& text) {
+            DoSaveText(sender, text);
+        };
+    }
     return device;
 }
