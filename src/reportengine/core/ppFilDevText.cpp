@@ -13,7 +13,6 @@ using reportengine::EngineClass;
 namespace {
 
 constexpr qint32 kTextTextFile = 37;
-constexpr char kLineEnd[] = "\r\n";
 
 const TppDeviceClass& TextFileDeviceClass() {
     static const TppDeviceClass deviceClass{TppTextFileDevice::StaticClass(), QStringLiteral("TextFile")};
@@ -118,10 +117,8 @@ void TppTextFileDevice::WritePage(const TppPage& page) {
             ++state_.fieldCount;
         }
         if (!line.isEmpty()) {
-            const QByteArray bytes = line.toUtf8();
-            WriteBytes(bytes.constData(), bytes.size());
-            if (fileType_ != ftCustom && !(page.LastPage && end == fields.size()))
-                WriteBytes(kLineEnd, sizeof(kLineEnd) - 1);
+            WriteText(line);
+            if (fileType_ != ftCustom && !(page.LastPage && end == fields.size())) WriteLineEnd();
         }
         state_.firstLineOfReport = false;
         ++state_.lineCount;
