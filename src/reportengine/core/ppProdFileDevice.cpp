@@ -1,6 +1,7 @@
 // The producer's choice of a file device for a job: a text device for file output, an archive device for
 // archive output, each with the dialog's or the report's file name; a text device takes the report's file type
-// and passes its fields through the report's save-text handler.
+// and passes its fields through the report's save-text handler. The print dialog offers the registered ones.
+#include "platform/rtl/StringList.h"
 #include "reportengine/core/ppDevice.h"
 #include "reportengine/core/ppDeviceClasses.h"
 #include "reportengine/core/ppFilDev.h"
@@ -44,4 +45,21 @@ TppDevice* TppProducer::CreateFileDevice(const TppCustomPrintDialog* dialog) {
         };
     }
     return device;
+}
+
+std::vector<TppCustomPrintDialog::FileType> TppProducer::FileDeviceTypes() const {
+    std::vector<TppCustomPrintDialog::FileType> types;
+    TStringList classes;
+    GetDeviceClasses(classes);
+    for (int i = 0; i < classes.Count(); ++i) {
+        const auto* deviceClass = static_cast<const TppDeviceClass*>(classes.Objects(i));
+        if (!deviceClass->engineClass.InheritsFrom(TppFileDevice::StaticClass())) continue;
+        // The descriptions belong to the class; an instance answers for it.
+        reportengine::EnginePtr<TppFileDevice> device(
+            dynamic_cast<TppFileDevice*>(deviceClass->engineClass.Create(nullptr)));
+        if (!device) continue;
+        types.push_back({deviceClass->DeviceName(), device->Description(LanguageIndex()), device->DefaultExtension(),
+                         device->FileFilter(), deviceClass->engineClass.InheritsFrom(TppArchiveDevice::StaticClass())});
+    }
+    return types;
 }

@@ -2,6 +2,7 @@
 // byte; the line state a save handler reads; the producer's text device; a cancelled job keeping the old file.
 #include "DefinitionFixture.h"
 #include "reportengine/core/ppDrwCmd.h"
+#include "reportengine/core/ppFilDevReportText.h"
 #include "reportengine/core/ppFilDevText.h"
 
 #include <QDir>
@@ -211,4 +212,23 @@ TEST_F(TextFiles, TheProducerExportsTheSavedTextsThroughTheReportsHandler) {
     QStringList expected;
     for (int i = 1; i <= 60; ++i) expected << QStringLiteral("%1\tCLIENT %1").arg(i);
     EXPECT_EQ(ReadFile(Path("clients.txt")), expected.join(QStringLiteral("\r\n")).toUtf8());
+}
+
+TEST_F(TextFiles, ThePrintDialogIsOfferedEveryRegisteredFileDevice) {
+    Form form = NewForm();
+    TppReport* report = BuildSampleReport(form.get(), AddPipeline(form.get(), 1));
+    QStringList offered;
+    for (const auto& type : report->FileDeviceTypes())
+        offered << QStringList{type.deviceName, type.description, type.defaultExtension, type.fileFilter,
+                               type.archive ? "archive" : "file"}
+                       .join(u'|');
+    EXPECT_TRUE(offered.contains("TextFile|Text File|txt|Text files|*.TXT|All files|*.*|file"))
+        << offered.join(u'\n').toStdString();
+    EXPECT_TRUE(offered.contains("ReportTextFile|Report Emulation Text File|txt|Text files|*.TXT|All files|*.*|file"));
+    EXPECT_TRUE(offered.contains("ArchiveFile|Archive File|raf|Archive files|*.RAF|All files|*.*|archive"));
+    EXPECT_EQ(offered.filter(QStringLiteral("Screen")), QStringList());
+
+    report->SetDeviceType(QStringLiteral("ReportTextFile"));
+    reportengine::EnginePtr<TppDevice> device(report->CreateFileDevice(nullptr));
+    EXPECT_NE(dynamic_cast<TppReportTextFileDevice*>(device.get()), nullptr);
 }
