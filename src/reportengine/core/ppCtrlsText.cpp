@@ -4,6 +4,7 @@
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppPlainText.h"
 #include "reportengine/core/ppRTTI.h"
+#include "reportengine/core/ppReport.h"
 #include "reportengine/core/ppTypesTexts.h"
 
 #include <algorithm>
@@ -215,6 +216,9 @@ void TppCustomText::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
                                0, nullptr, GetPrinter(), position, text->WrappedText());
     }
     text->BandSave = Band() && Band()->Save();
+    // The band print that made the text: a text file device puts the texts of one print on one line.
+    if (const auto* report = GetReport() ? dynamic_cast<const TppCustomReport*>(GetReport()->ReportObject()) : nullptr)
+        text->BandSaveNo = report->GetReportBandCount();
     text->ComponentSave = save_;
     text->ComponentSaveNo = SaveOrder();
     text->SaveLength = saveLength_;

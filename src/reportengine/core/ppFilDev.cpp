@@ -99,6 +99,13 @@ void TppFileDevice::WriteBytes(const char* buffer, qint64 count) {
     if (!file_ || file_->write(buffer, count) != count) throw EWriteError(QStringLiteral("Stream write error"));
 }
 
+void TppFileDevice::WriteText(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    WriteBytes(bytes.constData(), bytes.size());
+}
+
+void TppFileDevice::WriteLineEnd() { WriteBytes("\r\n", 2); }
+
 void TppFileDevice::ShowPageStatus(const TppPage* page) {
     if (!page) {
         SetStatus(EngineText(kTextAccessingData));

@@ -35,6 +35,9 @@ protected:
 
     // Raises EWriteError when fewer bytes are stored.
     void WriteBytes(const char* buffer, qint64 count);
+    // The text as UTF-8; the text files' line end, CR LF.
+    void WriteText(const QString& text);
+    void WriteLineEnd();
     QSaveFile* File() const { return file_.get(); }
     // Drops the file of a job that failed.
     void DiscardFile();

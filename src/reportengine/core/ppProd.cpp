@@ -195,6 +195,7 @@ void TppProducer::CreatePrintDialog() {
     printDialog_->ArchiveFileName = archiveFileName_;
     printDialog_->AssignBackgroundPrintSettings(backgroundPrintSettings_.get());
     printDialog_->TextFileName = textFileName_;
+    printDialog_->FileTypes = FileDeviceTypes();
     printDialog_->PageRequest()->SetPageRequested(currentPage_);
     if (!icon_.isNull()) printDialog_->SetIcon(icon_);
     printDialog_->InitDialog();

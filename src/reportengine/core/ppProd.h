@@ -109,6 +109,8 @@ public:
     // The file device of a job (owned by the producer), from the print dialog's choice or, without one, from
     // DeviceType; none when the job prints on paper (ppProdFileDevice.cpp).
     TppDevice* CreateFileDevice(const TppCustomPrintDialog* dialog);
+    // The registered file devices, each described in the report's language, for the print dialog's list.
+    std::vector<TppCustomPrintDialog::FileType> FileDeviceTypes() const;
     TppPrinterDevice* PrinterDevice() const { return printerDevice_; }
     bool Printing() const { return printing_; }
     void SetPrinting(bool value) { printing_ = value; }

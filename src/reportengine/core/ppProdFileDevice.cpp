@@ -1,8 +1,11 @@
 // The producer's choice of a file device for a job: a text device for file output, an archive device for
-// archive output, each with the dialog's or the report's file name.
+// archive output, each with the dialog's or the report's file name; a text device takes the report's file type
+// and passes its fields through the report's save-text handler. The print dialog offers the registered ones.
+#include "platform/rtl/StringList.h"
 #include "reportengine/core/ppDevice.h"
 #include "reportengine/core/ppDeviceClasses.h"
 #include "reportengine/core/ppFilDev.h"
+#include "reportengine/core/ppFilDevText.h"
 #include "reportengine/core/ppForms.h"
 #include "reportengine/core/ppProd.h"
 
@@ -35,5 +38,28 @@ TppDevice* TppProducer::CreateFileDevice(const TppCustomPrintDialog* dialog) {
     device->LanguageIndex = LanguageIndex();
     device->SetFileName(fileName);
     if (dialog && dialog->PageRequest()) device->AssignPageRequest(*dialog->PageRequest());
+    if (auto* textDevice = dynamic_cast<TppTextFileDevice*>(device)) {
+        textDevice->SetFileType(TextFileType());
+        textDevice->OnSaveField = [this](TppTextFileDevice* sender, reportengine::EngineObject*, QString& text) {
+            DoSaveText(sender, text);
+        };
+    }
     return device;
+}
+
+std::vector<TppCustomPrintDialog::FileType> TppProducer::FileDeviceTypes() const {
+    std::vector<TppCustomPrintDialog::FileType> types;
+    TStringList classes;
+    GetDeviceClasses(classes);
+    for (int i = 0; i < classes.Count(); ++i) {
+        const auto* deviceClass = static_cast<const TppDeviceClass*>(classes.Objects(i));
+        if (!deviceClass->engineClass.InheritsFrom(TppFileDevice::StaticClass())) continue;
+        // The descriptions belong to the class; an instance answers for it.
+        reportengine::EnginePtr<TppFileDevice> device(
+            dynamic_cast<TppFileDevice*>(deviceClass->engineClass.Create(nullptr)));
+        if (!device) continue;
+        types.push_back({deviceClass->DeviceName(), device->Description(LanguageIndex()), device->DefaultExtension(),
+                         device->FileFilter(), deviceClass->engineClass.InheritsFrom(TppArchiveDevice::StaticClass())});
+    }
+    return types;
 }
