@@ -1,6 +1,7 @@
 // The daily list and reminder list layout.
 #include "reports/RBDailyList.h"
 
+#include "data/bookings/BookingPeriodQuery.h"
 #include "data/bookings/ResourceList.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -131,6 +132,13 @@ QString TRBDailyListForm::BookingsSql() const {
         << QStringLiteral("       or (([Bookings].BookingEnd >= #%1#) and ([Bookings].BookingEnd < #%2#))").arg(s, e)
         << QStringLiteral("       or (([Bookings].BookingStart <= #%1#) and ([Bookings].BookingEnd >= #%2#)))")
                .arg(s, l);
+    // The conditions above bound only the resource in the (ResourceId, BookingStart) index; this range, wide
+    // enough for the longest booking of any resource, bounds the start as well and leaves the same rows. It is
+    // read for all resources at once: a list may choose more resources than a statement takes parameters.
+    const data::StartRange range =
+        data::AnyResourceStartRange(connection_, std::min(startDate_, LastDay()), std::max(startDate_, LastDay()));
+    sql << QStringLiteral("   and ([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < #%2#)")
+               .arg(SqlDate(range.From), SqlDate(range.Before));
     const QString from = QString::number(windowStart);
     const QString to = QString::number(windowEnd);
     sql << QStringLiteral("   and (")

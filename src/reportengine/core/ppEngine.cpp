@@ -164,7 +164,7 @@ void TppEngine::GeneratePages() {
         GeneratePage();
         CheckPassEnd();
         ChooseNextPage();
-        report_->ProcessMessages();
+        report_->ProcessMessagesNow();
     }
 }
 

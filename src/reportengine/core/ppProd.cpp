@@ -387,6 +387,7 @@ void TppProducer::StartJob() {
         return;
     }
     DoBeforePrint();
+    lastEventPass_.reset();
     // A cancelled job keeps its results until the next Reset.
     if (!resultsInitialized_ && !cancelRequested_) publisher_->Clear();
     resultsInitialized_ = true;
@@ -474,7 +475,17 @@ void TppProducer::InternalPrintInBackground(const TppPageRequest* request, const
 }
 
 void TppProducer::ProcessMessages() {
-    if (enableProcessMessages_ && QCoreApplication::instance()) QCoreApplication::processEvents();
+    // A pass of the event loop per band costs more than the band; a pass every few milliseconds keeps the window
+    // painted and a cancel prompt. The first call of a job always passes, so a cancel already pending stops it at
+    // once.
+    if (lastEventPass_ && rtl::CurrentClock().TickCount() - *lastEventPass_ < kEventPassIntervalMs) return;
+    ProcessMessagesNow();
+}
+
+void TppProducer::ProcessMessagesNow() {
+    if (!enableProcessMessages_ || !QCoreApplication::instance()) return;
+    lastEventPass_ = rtl::CurrentClock().TickCount();
+    QCoreApplication::processEvents();
 }
 
 const TppDeviceClass* TppProducer::GetDeviceClass() const { return FindDeviceClass(deviceType_); }

@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct TppDeviceClass;
 
@@ -47,8 +48,11 @@ public:
     virtual void HandlePrintException(const std::exception& error);
     virtual bool EndsPrintJob();
     void ShowPreview();
-    // Lets the application handle pending events between bands and pages, when enabled.
+    // Lets the application handle pending events between bands, when enabled: at most one pass of the event loop
+    // every kEventPassIntervalMs by the program's clock.
     void ProcessMessages();
+    // The same without waiting for the interval, between pages: each page's status reaches the windows.
+    void ProcessMessagesNow();
     // The printer for this report with its setup applied: during a job the printer device's (its setup as the
     // job set it), else the shared printer (none while no printer is installed), or on a thread that is not the
     // main one a printer of this report's own.
@@ -217,6 +221,9 @@ private:
     int currentPage_ = 1;
     QString deviceType_ = QStringLiteral("Screen");
     bool enableProcessMessages_ = true;
+    static constexpr quint32 kEventPassIntervalMs = 20;
+    // The clock's ticks at this job's last pass of the event loop; none yet in this job.
+    std::optional<quint32> lastEventPass_;
     TppDevice* fileDevice_ = nullptr;
     QIcon icon_;
     bool resultsInitialized_ = false;

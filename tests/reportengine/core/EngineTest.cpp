@@ -1,5 +1,6 @@
 // The page generator: a list report over a handler-fed pipeline through the recording device: pages, page
 // limit, two passes, single page requests and the cache, master and detail, no data, failures and cancel.
+#include "platform/rtl/Clock.h"
 #include "reportengine/core/ppDBField.h"
 #include "reportengine/core/ppDBPipe.h"
 #include "reportengine/core/ppDevice.h"
@@ -302,6 +303,23 @@ TEST_F(EngineFixture, ACancelWhileGeneratingEndsTheRunAtTheNextBand) {
     EXPECT_TRUE(DrawnPages().isEmpty());
     EXPECT_EQ(device_->Log().last().toStdString(), "Cancel");
     EXPECT_EQ(afterPrint, 1);
+}
+
+// Between bands the event loop is passed only once the clock has moved on, yet a cancel still lands mid-page.
+TEST_F(EngineFixture, ACancelArrivingWithinAPageEndsTheRunOnceTheEventIntervalHasPassed) {
+    BuildList(500);
+    auto clock = std::make_shared<rtl::FakeClock>();
+    rtl::SetClock(clock);
+    int details = 0;
+    detail_->AfterPrint = [&](reportengine::EngineObject*) {
+        if (++details != 5) return;
+        QTimer::singleShot(0, QCoreApplication::instance(), [this] { report_->Cancel(); });
+        clock->Advance(1000);
+    };
+    Print();
+    EXPECT_GE(details, 5);
+    EXPECT_LE(details, 7);
+    EXPECT_TRUE(DrawnPages().isEmpty());
 }
 
 TEST_F(EngineFixture, ABandThatCanNeverFitStopsTheReport) {
