@@ -3,7 +3,7 @@
 #include "controls/edit/WwComboButton.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/MaskEdit.h"
-#include "reportengine/support/EngineTestFixture.h"
+#include "reportengine/support/PreviewWindowFixture.h"
 #include "reportengine/viewer/ppViewr.h"
 #include "reports/RBPrvDlg.h"
 #include "reports/RvPreview.h"
@@ -17,34 +17,12 @@
 
 namespace {
 
-class RBPrintPreviewTest : public EngineFixture {
+class RBPrintPreviewTest : public PreviewWindowFixture<TRBPrintPreviewWindow> {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        BuildList(150);
-        report_->SetDeviceType(QStringLiteral("Screen"));
-        device_->SetPublisher(nullptr);
-        window = new TRBPrintPreviewWindow();
-        window->LanguageChanged();
-        window->Show();
-    }
-    void TearDown() override {
-        delete window.data();
-        EngineFixture::TearDown();
-    }
-    void Open() {
-        window->SetReport(report_);
-        window->Init();
-        report_->PrintToDevices();
-    }
-    TppViewer& Viewer() const { return window->Viewer(); }
     QScrollBar& Vertical() const { return *Viewer().ScrollBox().verticalScrollBar(); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(window->mskPreviewPage, key, modifiers);
     }
-    static void FinishDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    QPointer<TRBPrintPreviewWindow> window;
 };
 
 TEST_F(RBPrintPreviewTest, ZoomStepsKeepTheZoomButtonsAndEnterPutsThemUp) {

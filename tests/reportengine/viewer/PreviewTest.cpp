@@ -6,7 +6,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/MaskEdit.h"
-#include "reportengine/support/EngineTestFixture.h"
+#include "reportengine/support/PreviewWindowFixture.h"
 #include "reportengine/viewer/ppOutlineViewer.h"
 #include "reportengine/viewer/ppPreview.h"
 #include "reportengine/viewer/ppPreviewIcons.h"
@@ -23,38 +23,16 @@ using reportengine::EnginePtr;
 
 namespace {
 
-class PreviewTest : public EngineFixture {
+class PreviewTest : public PreviewWindowFixture<TppPrintPreviewWindow> {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        BuildList(150);
-        report_->SetDeviceType(QStringLiteral("Screen"));
-        device_->SetPublisher(nullptr);
-        window = new TppPrintPreviewWindow();
-        window->SetClientWidth(640);
-        window->SetClientHeight(420);
-        window->LanguageChanged();
-        window->Show();
-    }
-    void TearDown() override {
-        delete window.data();
-        EngineFixture::TearDown();
-    }
-
-    // Shows the report as the producer does after applying its preview settings.
-    void Open() {
-        window->SetReport(report_);
-        window->Init();
-        report_->PrintToDevices();
+    void Size(TppPrintPreviewWindow& shown) override {
+        shown.SetClientWidth(640);
+        shown.SetClientHeight(420);
     }
     TppPreview& Preview() const { return dynamic_cast<TppPreview&>(window->Preview()); }
-    TppViewer& Viewer() const { return window->Viewer(); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyClick(&Preview().HiddenEdit(), key, modifiers);
     }
-    static void FinishDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    QPointer<TppPrintPreviewWindow> window;
 };
 
 TEST_F(PreviewTest, KeysTurnPagesScrollAndEscCloses) {
