@@ -78,9 +78,9 @@ void TRBBookingDetailsForm::Build() {
     RegionResource =
         AddRegionPair(QStringLiteral("RegionResource"), QStringLiteral("Resource:"), QStringLiteral("ResourceName"));
     RegionDates = AddRegionPair(QStringLiteral("RegionDates"), QStringLiteral("Dates:"), QStringLiteral("Dates"));
-    RegionDatesId = AddRegion(QStringLiteral("RegionDatesId"));
-    TppDBMemo* datesId = AddDBMemo(DetailBand, QStringLiteral("DatesId"), QStringLiteral("DatesId"));
-    datesId->SetRegion(RegionDatesId);
+    // The ids of merged bookings stand beside their dates, in the same region, so that both stretch together.
+    DatesIdMemo = AddDBMemo(DetailBand, QStringLiteral("DatesIdMemo"), QStringLiteral("DatesId"));
+    DatesIdMemo->SetRegion(RegionDates.Value);
     RegionClient = AddRegionPair(QStringLiteral("RegionClient"), QStringLiteral("Client:"), QStringLiteral("Client"));
     RegionPhone = AddRegionPair(QStringLiteral("RegionPhone"), QStringLiteral("Phone:"), QStringLiteral("Phone"));
     RegionUDF1 = AddRegionPair(QStringLiteral("RegionUDF1"), QString(), QStringLiteral("UDF1"));
@@ -184,16 +184,12 @@ void TRBBookingDetailsForm::ReportBeforePrint() {
         if (!pair->Value->Visible()) continue;
         const bool dates = pair == &RegionDates;
         pair->Label->SetBoundsInUnits(0, top, kLabelWidth, kDetailsRowHeight);
-        pair->Value->SetBoundsInUnits(kLabelWidth, top, dates ? kDatesWidth : width - kLabelWidth, kDetailsRowHeight);
+        pair->Value->SetBoundsInUnits(kLabelWidth, top, width - kLabelWidth, kDetailsRowHeight);
         pair->Caption->SetBoundsInUnits(0.05f, top, kLabelWidth - 0.1f, kDetailsRowHeight);
         pair->Memo->SetBoundsInUnits(kLabelWidth, top, pair->Value->Width(), kDetailsRowHeight);
         if (dates) {
-            RegionDatesId->SetPen(pair->Value->Pen());
-            RegionDatesId->SetShiftRelativeTo(nullptr);
-            RegionDatesId->SetBoundsInUnits(kLabelWidth + kDatesWidth, top, kDatesIdWidth, kDetailsRowHeight);
-            RegionDatesId->Objects(0)->SetBoundsInUnits(kLabelWidth + kDatesWidth, top, kDatesIdWidth,
-                                                        kDetailsRowHeight);
-            if (above) RegionDatesId->SetShiftRelativeTo(above);
+            pair->Memo->SetWidth(kDatesWidth);
+            DatesIdMemo->SetBoundsInUnits(kLabelWidth + kDatesWidth, top, kDatesIdWidth, kDetailsRowHeight);
         }
         if (above) {
             pair->Label->SetShiftRelativeTo(above);

@@ -54,7 +54,7 @@ public:
     TppLabel* UDF2Label = nullptr;
     RegionPair RegionResource, RegionDates, RegionClient, RegionPhone, RegionUDF1, RegionUDF2, RegionDescription,
         RegionNotes, RegionReminder, RegionResourceNotes, RegionResourceFeatures;
-    TppRegion* RegionDatesId = nullptr;
+    TppDBMemo* DatesIdMemo = nullptr;
 
 protected:
     bool NothingToPrint() const override { return false; }

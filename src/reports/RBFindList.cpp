@@ -91,17 +91,18 @@ QString TRBFindListForm::BookingsSql() const {
     for (int i = 0; ids_ && i < ids_->Count(); ++i)
         sql << (i == 0 ? QString() : QStringLiteral("   or ")) + QStringLiteral(" [Bookings].BookingId = ") +
                    QString::number(ids_->GetItem(i));
+    // No id chooses no booking: the report prints blank over an open, empty query rather than failing on a closed
+    // one.
+    if (!ids_ || ids_->Count() == 0) sql << QStringLiteral(" [Bookings].BookingId is null");
     sql << QStringLiteral("   )");
     return sql.join(QStringLiteral("\r\n"));
 }
 
 void TRBFindListForm::PrintReport() {
     Report->Reset();
-    if (ids_ && ids_->Count() > 0) {
-        Query.Close();
-        Query.SQL.SetText(BookingsSql());
-        Query.Open();
-    }
+    Query.Close();
+    Query.SQL.SetText(BookingsSql());
+    Query.Open();
     Report->Print();
 }
 

@@ -20,7 +20,7 @@ TRBListRowsForm::TRBListRowsForm(const QString& title, const std::vector<Column>
     Report->BeforePrint = [this](reportengine::EngineObject*) { ReportBeforePrint(); };
     Pipeline->OnGetFieldValue = [this](const QString& field) { return FieldValue(field); };
 
-    HeaderBand->SetHeight(0.25f);
+    HeaderBand->SetHeight(kListHeadingTop + kListRowHeight + 0.08f);
     PageTitleLabel = AddLabel(HeaderBand, QStringLiteral("PageTitleLabel"), title, taCenter);
     PageTitleLabel->Font()->SetSize(12);
     PageTitleLabel->Font()->SetStyle(quint8(reportengine::fontstyle::fsBold));

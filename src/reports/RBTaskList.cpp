@@ -48,6 +48,7 @@ void TRBTaskListForm::Build() {
     DetailBand->SetName(QStringLiteral("DetailBand"));
     DetailBand->SetReport(Report);
     DetailBand->SetHeight(0.21f);
+    DetailBand->SetPrintHeight(phDynamic);
     DetailBand->BeforePrint = [this](reportengine::EngineObject*) { DetailBandBeforePrint(); };
 
     const struct {

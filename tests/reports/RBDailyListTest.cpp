@@ -30,23 +30,6 @@ using layout_test::Monday;
 
 namespace {
 
-// The lines of each page as pdftotext -layout gives them, runs of blanks collapsed, blank lines dropped.
-QList<QStringList> LayoutPages(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    QList<QStringList> pages;
-    for (const QString& page : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'))) {
-        QStringList lines;
-        for (QString line : page.split(QLatin1Char('\n'))) {
-            line = line.simplified();
-            if (!line.isEmpty()) lines << line;
-        }
-        if (!lines.isEmpty()) pages << lines;
-    }
-    return pages;
-}
-
 class RBDailyListTest : public ::testing::Test {
 protected:
     RBDailyListTest() {
@@ -91,7 +74,7 @@ protected:
         const QStringList files = QDir(output.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
         if (files.isEmpty()) return {};
         pdf = QDir(output.path()).filePath(files.first());
-        return LayoutPages(pdf);
+        return testing_env::PdfLayoutLines(pdf);
     }
 
     static QStringList Joined(const QList<QStringList>& pages) {
