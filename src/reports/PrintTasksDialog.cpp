@@ -13,7 +13,7 @@ TPrintTasksDialog::TPrintTasksDialog(QWidget* owner) : TForm(owner) {
         *this, {"PrintTasksDialog", "Print Tasks", bsDialog, poScreenCenter, 484, 334},
         {
             // name          class      parent left top width height caption   properties
-            {"PageSetupButton", "TButton", "", 8, 302, 90, 25, "Page Setup"},
+            {"PageSetupButton", "TButton", "", 8, 302, 110, 25, "Page Setup"},
             {"PrintButton", "TButton", "", 227, 302, 75, 25, "Print", "Default=True"},
             {"PreviewButton", "TButton", "", 314, 302, 75, 25, "Preview"},
             {"CancelButton", "TButton", "", 401, 302, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},

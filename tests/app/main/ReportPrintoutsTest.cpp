@@ -143,6 +143,12 @@ protected:
     }
     QString Newest() const { return Printed().value(Printed().size() - 1); }
 
+    // With TAVORIN_UI_SHOTS=<folder>, a picture of the newest printout's first page there.
+    void KeepPage(const QString& name) const {
+        const QString shots = qEnvironmentVariable("TAVORIN_UI_SHOTS");
+        if (!shots.isEmpty()) testing_env::PdfPageImage(Newest(), 1, 80).save(QDir(shots).filePath(name + ".png"));
+    }
+
     static QStringList Joined(const QList<QStringList>& pages) {
         QStringList all;
         for (const QStringList& page : pages) all += page;
@@ -239,9 +245,7 @@ TEST_F(ReportPrintoutsTest, TheTasksTabPrintsItsTasksInItsOrderWithCompletedOnes
         const QRectF word = box(QLatin1String(text));
         EXPECT_LT(LongestGreyRun(page, word), int(word.width())) << text;
     }
-
-    const QString shots = qEnvironmentVariable("TAVORIN_UI_SHOTS");
-    if (!shots.isEmpty()) page.save(QDir(shots).filePath(QStringLiteral("task-list-page.png")));
+    KeepPage(QStringLiteral("task-list-page"));
 }
 
 TEST_F(ReportPrintoutsTest, TwoCollatedCopiesOfPagesTwoAndThreeGiveTwoThreeTwoThree) {
@@ -306,6 +310,7 @@ TEST_F(ReportPrintoutsTest, TheBookingWindowPrintsOneBookingAndAGroupWithItsMerg
     EXPECT_TRUE(lines.contains(QStringLiteral("Mar 07 2026, 9:00 am to 11:00 am Id: 21")))
         << qPrintable(lines.join('\n'));
     EXPECT_EQ(lines.filter(QStringLiteral("Client: Choir")).size(), 1);
+    KeepPage(QStringLiteral("booking-details-page"));
 }
 
 TEST_F(ReportPrintoutsTest, PrintOptionsHideTheirRegionsAndTheirPrinterBecomesTheProgramsPrinter) {
@@ -359,6 +364,7 @@ TEST_F(ReportPrintoutsTest, TheGroupListPrintsItsRowsAndThePrinterChosenStaysFor
     EXPECT_EQ(lines[1], QStringLiteral("Start End Resource Client BookingId Status"));
     EXPECT_TRUE(lines[2].contains(QStringLiteral("Room A Choir 30 Ok"))) << qPrintable(lines[2]);
     EXPECT_TRUE(lines[3].contains(QStringLiteral("Room B Choir Conflict"))) << qPrintable(lines[3]);
+    KeepPage(QStringLiteral("group-bookings-page"));
 
     // A plain group's list has no status column, and prints where the last one printed.
     list.Mode = gbmViewGroup;
@@ -405,6 +411,7 @@ TEST_F(ReportPrintoutsTest, PrintAllOfFifteenHundredFoundBookingsPrintsThemAll) 
     EXPECT_TRUE(lines.contains(QStringLiteral("Mar 03 26 08:00 Mar 04 26 08:30 Van Bulk booking 1000")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Mar 03 26 09:00 09:30 Van Bulk booking 1001")));
     EXPECT_EQ(testing_env::ReadPdfInfo(Newest()).title, QStringLiteral("Tavorin Search Bookings"));
+    KeepPage(QStringLiteral("search-results-page"));
 
     // "Print Selected" with nothing selected prints an empty "Booking Summary".
     find.BookingList->clearSelection();
@@ -434,6 +441,7 @@ TEST_F(ReportPrintoutsTest, TheBookingListDialogPrintsItsRows) {
     EXPECT_EQ(lines[1], QStringLiteral("Start End Resource Client BookingId"));
     EXPECT_EQ(lines[2], QStringLiteral("Mar 03 2026 9:00 am 10:30 am Room A Smith 10"));
     EXPECT_EQ(lines[3], QStringLiteral("Mar 03 2026 8:00 am 9:00 am Room B Jones 12"));
+    KeepPage(QStringLiteral("booking-list-page"));
     const testing_env::PdfInfo info = testing_env::ReadPdfInfo(Newest());
     EXPECT_EQ(info.title, QStringLiteral("Tavorin Bookings"));
     ASSERT_EQ(info.pageSizes.size(), 1);
