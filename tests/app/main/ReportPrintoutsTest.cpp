@@ -258,9 +258,15 @@ TEST_F(ReportPrintoutsTest, TwoCollatedCopiesOfPagesTwoAndThreeGiveTwoThreeTwoTh
         d.PrintDialogFrame->CollateCheckBox->SetChecked(true);
         d.PrintDialogFrame->rdbPages->SetChecked(true);
         d.PrintDialogFrame->edtPageRange->SetText(QStringLiteral("2-3"));
+        TComboBox& printerName = *d.PrintDialogFrame->PrinterNameComboBox;
+        printerName.SetItemIndex(printerName.Items().IndexOf(QStringLiteral("Front Desk Colour")));
+        d.PrintDialogFrame->PrinterNameComboBoxChange();
     });
     ASSERT_EQ(Printed().size(), 2);
     EXPECT_EQ(testing_env::PdfLayoutLines(Newest()), (QList<QStringList>{all[1], all[2], all[1], all[2]}));
+    // The printer chosen in the dialog is the program's from now on.
+    EXPECT_TRUE(QFileInfo(Newest()).fileName().startsWith(QStringLiteral("Front Desk Colour")));
+    EXPECT_EQ(data.GetReportPrinter()->GetPrinterName(), QStringLiteral("Front Desk Colour"));
 
     // Preview shows the task list in the program's preview window; nothing is printed.
     bool previewed = false;
