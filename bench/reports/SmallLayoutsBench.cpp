@@ -236,6 +236,22 @@ void PrintSearchResults(benchmark::State& state) {
     job.Check(state, *layout.Report);
 }
 
+// The search results' statement alone, opened and read to its end.
+void OpenSearchResults(benchmark::State& state) {
+    TDvIntegerList ids;
+    FoundIds(ids);
+    TRBFindListForm layout(million_bookings::OpenedCopy(false).ADOConnection);
+    layout.SetBookingIds(&ids);
+    int rows = 0;
+    for (auto _ : state) {
+        layout.Query.Close();
+        layout.Query.SQL.SetText(layout.BookingsSql());
+        layout.Query.Open();
+        for (rows = 0; !layout.Query.Eof(); layout.Query.Next()) ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+
 void PaintSearchResultsOntoPdf(benchmark::State& state) {
     TADOQuery rows;
     rows.SetConnection(&million_bookings::OpenedCopy(false).ADOConnection);
@@ -263,6 +279,7 @@ BENCHMARK(PaintBookingDetailsOntoPdf)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(PrintGroupBookings)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintGroupBookingsOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PrintSearchResults)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(OpenSearchResults)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintSearchResultsOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PrintBookingList)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintBookingListOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
