@@ -63,10 +63,13 @@ void TReportClientDatasetFilterForm::FormShow() {
     if (!resources_ || resources_->GetCount() == 0) return;
     Query.SQL.SetText(ClientsSql());
     Query.Open();
-    // The list sorts without regard to case; a client in two spellings is listed once.
+    // The rows come ordered without regard to case: a client in two spellings is listed once, as first met.
+    QString previous;
     for (; !Query.Eof(); Query.Next()) {
         const QString client = Query.FieldByName(QStringLiteral("Client")).AsString();
-        if (AvailableList->Items().IndexOf(client) < 0) AvailableList->Items().Add(client);
+        if (AvailableList->Count() > 0 && client.compare(previous, Qt::CaseInsensitive) == 0) continue;
+        AvailableList->Items().Add(client);
+        previous = client;
     }
     Query.Close();
     moves_->SetButtons();
