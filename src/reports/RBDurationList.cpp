@@ -172,7 +172,7 @@ void TRBDurationListForm::DBPipelineRecordPositionChange() {
 }
 
 void TRBDurationListForm::DescriptionMemoGetMemo(TStrings& lines) {
-    if (!Query.Active() || Query.IsEmpty() || Query.Eof()) return;
+    if (!reportSetup_->PrintDescription || !Query.Active() || Query.IsEmpty() || Query.Eof()) return;
     QString description = Query.FieldByName(QStringLiteral("Description")).AsString();
     if (reportSetup_->CompressDescription) LineBreaksToBlanks(description);
     lines.SetText(description);
