@@ -9,6 +9,8 @@
 #include "platform/ui/Lists.h"
 #include "reports/LayoutQueries.h"
 
+#include <cmath>
+
 TReportClientDatasetFilterForm::TReportClientDatasetFilterForm(TADOConnection& connection, QWidget* owner)
     : TForm(owner) {
     ui::DescribeForm(
@@ -53,6 +55,7 @@ QString TReportClientDatasetFilterForm::ClientsSql() const {
         << QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = [Bookings].ResourceId");
     layout_sql::AddResourceIdLines(sql, *resources_);
     layout_sql::AddDateTimeWindowLines(sql, start_, end_);
+    layout_sql::AddStartRangeLine(sql, *Query.Connection(), std::trunc(start_), std::trunc(end_));
     sql << QStringLiteral("order by Client");
     return sql.join(QStringLiteral("\r\n"));
 }

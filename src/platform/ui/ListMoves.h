@@ -22,15 +22,13 @@ public:
     void ExcludeAll();
     void SetButtons();
 
-    // Moves the selected items, from the last to the first, to the end of the other list.
+private:
     static void MoveSelected(TListBox& list, TListBox& items);
+    static void MoveAll(TListBox& from, TListBox& to);
     // Focuses the list and selects the item at the index, kept inside the list.
     void SetItem(TListBox& list, int index);
     // The first selected item's index; -1 when none.
     static int GetFirstSelection(const TListBox& list);
-
-private:
-    static void MoveAll(TListBox& from, TListBox& to);
 
     TListBox& source_;
     TListBox& destination_;
