@@ -4,6 +4,8 @@
 #include "LayoutPrinting.h"
 
 #include "data/module/DatabaseSettings.h"
+#include "reportengine/core/ppCtrlsCalc.h"
+#include "reportengine/core/ppCtrlsGraphic.h"
 #include "reports/RBClientUse.h"
 
 using layout_test::At;
@@ -153,6 +155,21 @@ TEST_F(RBClientUseTest, MinutesPrintAsHoursAndMinutes) {
     const std::pair<int, const char*> cases[] = {
         {0, "0:00"}, {5, "0:05"}, {65, "1:05"}, {600, "10:00"}, {6001, "100:01"}};
     for (const auto& [minutes, text] : cases) EXPECT_EQ(TRBClientUseForm::MinutesText(minutes), QLatin1String(text));
+}
+
+// The geometry set when printing starts, read from the components without printing.
+TEST_F(RBClientUseTest, TheTotalSitsUnderTheTimeColumn) {
+    setup.BoldClient = true;
+    MidWeek().Report->BeforePrint(nullptr);
+    EXPECT_EQ(form->LineCount->spLeft(), 0);
+    EXPECT_EQ(form->TimeSummaryText->spLeft(), form->TimeLabel->spLeft());
+    EXPECT_EQ(form->TimeSummaryText->spWidth(), form->TimeLabel->spWidth());
+    EXPECT_EQ(form->TimeText->spWidth(), form->TimeLabel->spWidth());
+    EXPECT_EQ(form->HoursSummaryLine->spLeft() + form->HoursSummaryLine->spWidth(),
+              form->TimeLabel->spLeft() + form->TimeLabel->spWidth());
+    EXPECT_EQ(form->StartDateTimeText->spWidth(), form->StartDateTimeLabel->spWidth() - setup.FontSize);
+    EXPECT_TRUE(form->ClientText->Font()->Style() & reportengine::fontstyle::fsBold);
+    EXPECT_FALSE(form->DescriptionLabel->Visible());
 }
 
 TEST_F(RBClientUseTest, NoBookingsBeepsAndSaysThereIsNothingToPrint) {

@@ -3,6 +3,7 @@
 #include "LayoutPrinting.h"
 
 #include "data/module/DatabaseSettings.h"
+#include "platform/rtl/ScreenService.h"
 #include "reports/RBUtilization.h"
 #include "reports/ResourceStatistics.h"
 
@@ -204,6 +205,21 @@ TEST_F(RBUtilizationTest, TheWindowLineNamesTheDayFilterAndMidnight) {
     setup.DowFilter = false;
     Layout(Time(0), Time(0));
     EXPECT_EQ(Print().value(1), QStringLiteral("Jan 4 2027 to Jan 7 2027 between 00:00 and 24:00 (96.0 hours)"));
+}
+
+// The geometry set when printing starts, read from the components without printing.
+TEST_F(RBUtilizationTest, TheResourceColumnGivesWayToTheFiguresAndAloneTakesTheRowHeight) {
+    setup.FontSize = 20;
+    setup.RowSizeType = 3;
+    setup.RowInches = 0.5;
+    Layout(Time(8), Time(17)).Report->BeforePrint(nullptr);
+    const int printable = form->ResourceNameLabel->spWidth() + 4 * form->CountLabel->spWidth();
+    EXPECT_NEAR(printable / double(rtl::CurrentScreenService().PixelsPerInch()), 8.0, 0.02);
+    EXPECT_EQ(form->PercentLabel->spLeft(), printable - form->PercentLabel->spWidth());
+    EXPECT_EQ(form->CountText->spWidth(), form->CountLabel->spWidth() - 10);
+    EXPECT_EQ(form->HoursText->spWidth(), form->HoursLabel->spWidth());
+    EXPECT_NEAR(form->ResourceNameText->Height(), 0.5, 0.01);
+    EXPECT_NEAR(form->CountText->Height(), 0.2, 0.01);
 }
 
 TEST_F(RBUtilizationTest, NoResourceBeepsAndSaysThereIsNothingToPrint) {

@@ -2,6 +2,8 @@
 // the buttons) and the report filter notice on fake timers; both windows whole at the two test fonts.
 #include "LayoutDatabase.h"
 
+#include "platform/rtl/FaultInjection.h"
+#include "platform/rtl/Messages.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Label.h"
@@ -90,6 +92,23 @@ TEST_F(ReportClientFilterTest, SelectedClientsArriveInReverseListOrder) {
     d.ExAllBtn->Click();
     EXPECT_EQ(ItemsOf(*d.AvailableList), (QStringList{"Adams", "Brown", "Smith"}));
     EXPECT_FALSE(d.ExcludeBtn->Enabled() || d.ExAllBtn->Enabled());
+}
+
+TEST_F(ReportClientFilterTest, AQueryErrorIsShownAndLeavesTheListEmpty) {
+    rtl::ScopedService<rtl::MessageService, rtl::ScriptedMessageService> messages{
+        rtl::MessageServiceSlot(), std::make_shared<rtl::ScriptedMessageService>()};
+    TReportClientDatasetFilterForm& d = Shown({1, 2}, At(0, 0), At(2, 0));
+    ASSERT_EQ(d.AvailableList->Count(), 2);
+    d.Hide();
+    {
+        rtl::ScopedFault fault(1);
+        d.Show();
+        EXPECT_TRUE(fault.Hit());
+    }
+    ASSERT_EQ(messages->Requests().size(), 1u);
+    EXPECT_FALSE(messages->Requests()[0].text.isEmpty());
+    EXPECT_EQ(d.AvailableList->Count(), 0);
+    EXPECT_FALSE(d.IncludeBtn->Enabled());
 }
 
 TEST_F(ReportClientFilterTest, ListsOfFifteenHundredResourcesRun) {
