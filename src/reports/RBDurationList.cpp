@@ -167,8 +167,10 @@ void TRBDurationListForm::DBPipelineRecordPositionChange() {
     if (!Query.Active() || Query.IsEmpty() || Query.Eof()) return;
     const TDateTime start = Query.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
     const TDateTime end = Query.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
-    const bool sameDay = std::trunc(start) == std::trunc(end);
-    EndDateTimeText->SetDisplayFormat(sameDay ? timeFormat_ : QStringLiteral("mmm dd yy ") + timeFormat_);
+    const QString format =
+        std::trunc(start) == std::trunc(end) ? timeFormat_ : QStringLiteral("mmm dd yy ") + timeFormat_;
+    // Setting a format formats the text afresh: only when the row needs another.
+    if (EndDateTimeText->DisplayFormat() != format) EndDateTimeText->SetDisplayFormat(format);
 }
 
 void TRBDurationListForm::DescriptionMemoGetMemo(TStrings& lines) {
