@@ -207,6 +207,23 @@ TEST_F(RBUtilizationTest, TheWindowLineNamesTheDayFilterAndMidnight) {
     EXPECT_EQ(Print().value(1), QStringLiteral("Jan 4 2027 to Jan 7 2027 between 00:00 and 24:00 (96.0 hours)"));
 }
 
+TEST_F(RBUtilizationTest, PercentsRoundHalvesToEven) {
+    db.Add({105, 6, At(28, 13), At(28, 14), QStringLiteral("Jones"), {}});
+    db.Add({106, 3, At(28, 8), At(28, 11), QStringLiteral("Jones"), {}});
+    form.emplace(db.connection, &settings);
+    form->SetReportSetup(&setup);
+    form->SetResources(&resources);
+    form->SetStartDate(Monday() + 28);
+    form->SetEndDate(Monday() + 28);
+    form->SetStartTime(Time(8));
+    form->SetEndTime(Time(16));
+    form->SetDeviceName(QStringLiteral("Printer"));
+    form->LoadStatistics();
+    const QStringList lines = Print();
+    for (const char* line : {"Room C 1 1 3.0 38%", "Room D 1 1 2.0 25%", "Room F 1 1 1.0 12%"})
+        EXPECT_TRUE(lines.contains(QLatin1String(line))) << line << "\n" << qPrintable(lines.join('\n'));
+}
+
 // The geometry set when printing starts, read from the components without printing.
 TEST_F(RBUtilizationTest, TheResourceColumnGivesWayToTheFiguresAndAloneTakesTheRowHeight) {
     setup.FontSize = 20;
