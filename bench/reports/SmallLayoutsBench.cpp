@@ -3,6 +3,7 @@
 // the task list over bench/support's task table, the booking details of 1,000 bookings of the cached database of
 // 1,000,000 bookings (bench/support/MillionBookings) a page each, and long group, search and booking lists.
 // Target: each in under 10 s.
+#include "ListFloor.h"
 #include "PrintoutBench.h"
 #include "booking/BookingInfoList.h"
 #include "data/module/DataModule.h"
@@ -21,7 +22,6 @@
 
 #include <benchmark/benchmark.h>
 #include <QDir>
-#include <QFontMetricsF>
 
 namespace {
 
@@ -48,56 +48,17 @@ struct Unattended {
     }
 };
 
-// The floor: each page a bold title and lines of texts in columns, a new page when the page is full or a page
-// ends.
-using FloorLine = QStringList;
-void PaintLinesOntoPdf(benchmark::State& state, const QString& title, const QList<QList<FloorLine>>& pages) {
-    QTemporaryDir output;
-    for (auto _ : state) {
-        QPdfWriter writer(output.filePath(QStringLiteral("floor.pdf")));
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        QFont body(QStringLiteral("Arial"));
-        body.setPixelSize(10 * 600 / 72);
-        QFont bold = body;
-        bold.setPixelSize(12 * 600 / 72);
-        bold.setBold(true);
-        const double row = QFontMetricsF(body, &writer).height();
-        const double bottom = 11 * 600 - 150 - row;
-        bool first = true;
-        for (const QList<FloorLine>& page : pages) {
-            double y = bottom;
-            for (const FloorLine& line : page) {
-                if (y >= bottom) {
-                    if (!first) writer.newPage();
-                    first = false;
-                    painter.setFont(bold);
-                    painter.drawText(QPointF(150, 150 + row), title);
-                    painter.setFont(body);
-                    y = 150 + 3 * row;
-                }
-                double x = 150;
-                for (const QString& text : line) {
-                    painter.drawText(QPointF(x, y), text);
-                    x += 900;
-                }
-                y += row;
-            }
-        }
-    }
-}
-
-QList<FloorLine> ListViewLines(const TListView& list, int firstText) {
-    QList<FloorLine> lines;
-    for (int i = 0; i < list.ItemCount(); ++i) {
-        FloorLine line;
-        for (int text = firstText; text < 6 + firstText; ++text)
-            line << (text == 0 ? list.Item(i).Caption() : list.Item(i).SubItem(text - 1));
-        lines << line;
-    }
-    return lines;
+// The floor of the list views' rows: six texts a line.
+void PaintListViewFloor(benchmark::State& state, const QString& title, const TListView& list, int firstText) {
+    const auto text = [&list](int row, int index) {
+        return index == 0 ? list.Item(row).Caption() : list.Item(row).SubItem(index - 1);
+    };
+    bench_reports::PaintListFloor(state, title, {0, 1.6, 3.2, 4.5, 6.0, 6.8}, [&](const auto& line) {
+        for (int i = 0; i < list.ItemCount(); ++i)
+            line({text(i, firstText), text(i, firstText + 1), text(i, firstText + 2), text(i, firstText + 3),
+                  text(i, firstText + 4), text(i, firstText + 5)},
+                 false);
+    });
 }
 
 // A list view of the group booking window's or the booking list dialog's rows.
@@ -133,9 +94,11 @@ void PaintTaskListOntoPdf(benchmark::State& state) {
     tasks.SetConnection(&TaskTable(kListRows));
     tasks.SQL.SetText(QStringLiteral("select TaskId, Subject from Tasks order by TaskId"));
     tasks.Open();
-    QList<FloorLine> lines;
-    for (; !tasks.Eof(); tasks.Next()) lines << FloorLine{tasks.Fields()[0]->AsString(), tasks.Fields()[1]->AsString()};
-    PaintLinesOntoPdf(state, QStringLiteral("Tasks"), {lines});
+    std::vector<std::pair<QString, QString>> rows;
+    for (; !tasks.Eof(); tasks.Next()) rows.emplace_back(tasks.Fields()[0]->AsString(), tasks.Fields()[1]->AsString());
+    bench_reports::PaintListFloor(state, QStringLiteral("Tasks"), {0, 3.2}, [&rows](const auto& line) {
+        for (const auto& [id, subject] : rows) line({id, subject}, false);
+    });
 }
 
 // The first bookings of the cached database, each its own item.
@@ -167,18 +130,17 @@ void PrintBookingDetails(benchmark::State& state) {
 void PaintBookingDetailsOntoPdf(benchmark::State& state) {
     TBookingInfoList list(million_bookings::OpenedCopy(false));
     FillDetails(list);
-    QList<QList<FloorLine>> pages;
-    for (int i = 0; i < list.Count(); ++i) {
-        const TBookingInfoItem& item = list.GetItem(i);
-        pages << QList<FloorLine>{
-            {QStringLiteral("Id: %1").arg(item.BookingId)},
-            {QStringLiteral("Resource:"), item.ResourceName},
-            {QStringLiteral("Dates:"), BookingDatesText(item.Starts.GetItem(0), item.Ends.GetItem(0))},
-            {QStringLiteral("Client:"), item.Client},
-            {QStringLiteral("Phone:"), item.Phone},
-            {QStringLiteral("Description:"), item.Description}};
-    }
-    PaintLinesOntoPdf(state, QStringLiteral("Booking Details"), pages);
+    bench_reports::PaintListFloor(state, QStringLiteral("Booking Details"), {0, 1.6}, [&list](const auto& line) {
+        for (int i = 0; i < list.Count(); ++i) {
+            const TBookingInfoItem& item = list.GetItem(i);
+            line({QStringLiteral("Id: %1").arg(item.BookingId)}, true);
+            line({QStringLiteral("Resource:"), item.ResourceName}, false);
+            line({QStringLiteral("Dates:"), BookingDatesText(item.Starts.GetItem(0), item.Ends.GetItem(0))}, false);
+            line({QStringLiteral("Client:"), item.Client}, false);
+            line({QStringLiteral("Phone:"), item.Phone}, false);
+            line({QStringLiteral("Description:"), item.Description}, false);
+        }
+    });
 }
 
 void PrintGroupBookings(benchmark::State& state) {
@@ -199,7 +161,7 @@ void PrintGroupBookings(benchmark::State& state) {
 void PaintGroupBookingsOntoPdf(benchmark::State& state) {
     TListView list(nullptr);
     FillList(list, true);
-    PaintLinesOntoPdf(state, QStringLiteral("Group Bookings"), {ListViewLines(list, 0)});
+    PaintListViewFloor(state, QStringLiteral("Group Bookings"), list, 0);
 }
 
 void PrintBookingList(benchmark::State& state) {
@@ -217,7 +179,7 @@ void PrintBookingList(benchmark::State& state) {
 void PaintBookingListOntoPdf(benchmark::State& state) {
     TListView list(nullptr);
     FillList(list, false);
-    PaintLinesOntoPdf(state, QStringLiteral("Booking List"), {ListViewLines(list, 1)});
+    PaintListViewFloor(state, QStringLiteral("Booking List"), list, 1);
 }
 
 // "Print All" of a search that found as many bookings: their ids, one line each of the statement.
@@ -261,13 +223,16 @@ void PaintSearchResultsOntoPdf(benchmark::State& state) {
                                     "<= %1")
                          .arg(kListRows));
     rows.Open();
-    QList<FloorLine> lines;
+    std::vector<QStringList> lines;
     for (; !rows.Eof(); rows.Next()) {
-        FloorLine line;
+        QStringList line;
         for (int i = 0; i < 5; ++i) line << rows.Fields()[i]->AsString();
-        lines << line;
+        lines.push_back(line);
     }
-    PaintLinesOntoPdf(state, QStringLiteral("Booking Summary"), {lines});
+    bench_reports::PaintListFloor(state, QStringLiteral("Booking Summary"), {0, 1.4, 2.8, 4.1, 5.6},
+                                  [&lines](const auto& line) {
+                                      for (const QStringList& l : lines) line({l[0], l[1], l[2], l[3], l[4]}, false);
+                                  });
 }
 
 }  // namespace

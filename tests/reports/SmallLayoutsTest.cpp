@@ -1,38 +1,26 @@
 // The layouts other windows print through, over the layout database, printed to the test catalogue's printer and
 // read back from the PDF: the booking details of one booking and of merged group bookings with their switches
 // and custom-field labels, and the search results' statement.
-#include "LayoutDatabase.h"
+#include "LayoutPrinting.h"
 
 #include "booking/BookingInfoList.h"
 #include "data/bookings/UDFField.h"
 #include "platform/db/ADODataSet.h"
-#include "platform/print/QtPrintDriver.h"
-#include "platform/printcatalog/FakePrinterCatalog.h"
-#include "platform/ui/ModalRunner.h"
 #include "reportengine/core/ppPrintr.h"
 #include "reportengine/core/ppPrintrSetup.h"
-#include "reportengine/dialogs/ppCDlg.h"
-#include "reportengine/dialogs/ppDialogForms.h"
 #include "reports/RBBookingDetails.h"
 #include "reports/RBFindList.h"
-#include "support/PdfReadBack.h"
 #include "util/core/DvLists.h"
 
 #include <gtest/gtest.h>
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <optional>
 
 using layout_test::At;
 
 namespace {
 
-class SmallLayoutsTest : public ::testing::Test {
+class SmallLayoutsTest : public layout_test::LayoutPrintTest {
 protected:
     SmallLayoutsTest() {
-        catalog->SetOutputFolder(output.path());
-        printers.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
         // Bookings 7 and 8: the same details on two days, as a repeated group booking holds them.
         for (int id : {7, 8}) db.Add({id, 2, At(id - 6, 9), At(id - 6, 10), QStringLiteral("Choir"), {}});
         db.connection.Execute(
@@ -51,34 +39,12 @@ protected:
         }
     }
 
-    // Prints through the print dialog and the cancel dialog; the lines of the PDF.
+    // The lines of the report printed on the catalogue's printer.
     QStringList Print(TppReport& report) {
-        runner->Answer(QStringLiteral("ppPrintDialog"), mrOk);
-        runner->OnShown<TppCancelDialogWindow>(QStringLiteral("ppCancelDialog"), [](TppCancelDialogWindow& d) {
-            QElapsedTimer clock;
-            clock.start();
-            while (d.ModalResult() == mrNone && clock.elapsed() < 60000) QCoreApplication::processEvents();
-        });
         report.PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
         report.SetDeviceType(QStringLiteral("Printer"));
-        report.Print();
-        const QStringList files = QDir(output.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
-        if (files.isEmpty()) return {};
-        pdf = QDir(output.path()).filePath(files.first());
-        QStringList lines;
-        for (const QStringList& page : testing_env::PdfLayoutLines(pdf)) lines += page;
-        return lines;
+        return layout_test::Joined(PrintWith([&report] { report.Print(); }));
     }
-
-    QTemporaryDir output;
-    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
-        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
-    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
-    std::optional<rtl::ScopedService<TppPrinterList>> printers;
-    reportengine::EngineDialogFormsRegistration dialogs;
-    ui::ScopedScriptedRunner runner;
-    layout_test::LayoutDatabase db;
-    QString pdf;
 };
 
 TEST_F(SmallLayoutsTest, MergedGroupBookingsPrintTheirDatesAndIdsUnderTheGroupId) {
@@ -141,16 +107,9 @@ TEST_F(SmallLayoutsTest, TheSearchResultsReadTheBookingsOfTheirIds) {
               (QStringList{"select [Resources].ResourceName, [Resources].ResourceName, [Bookings].*",
                            "from [Resources], [Bookings]", "where [Resources].ResourceId = [Bookings].ResourceId",
                            "   and (", " [Bookings].BookingId = 4", "   or  [Bookings].BookingId = 1", "   )"}));
-    runner->Answer(QStringLiteral("ppPrintDialog"), mrOk);
-    runner->OnShown<TppCancelDialogWindow>(QStringLiteral("ppCancelDialog"), [](TppCancelDialogWindow& d) {
-        while (d.ModalResult() == mrNone) QCoreApplication::processEvents();
-    });
     layout.Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
     layout.SetDeviceType(QStringLiteral("Printer"));
-    layout.PrintReport();
-    const QStringList files = QDir(output.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    ASSERT_EQ(files.size(), 1);
-    const QList<QStringList> pages = testing_env::PdfLayoutLines(QDir(output.path()).filePath(files.first()));
+    const QList<QStringList> pages = PrintWith([&layout] { layout.PrintReport(); });
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages[0].mid(0, 2), (QStringList{"Booking Summary", "Start End Resource Client Description"}));
     EXPECT_EQ(pages[0].size(), 4);
