@@ -166,6 +166,14 @@ double TRBLayoutForm::PrintableWidth() const {
     return inches(setup.PaperWidth()) - inches(setup.MarginLeft()) - inches(setup.MarginRight());
 }
 
+double TRBLayoutForm::PrintableHeight() const {
+    const TppPrinterSetup& setup = *Report->PrinterSetup();
+    const auto inches = [&setup](float value) {
+        return ConvertToMMThousandths(setup.Units(), reportengine::kVertical, nullptr, value) / kMMThousandthsPerInch;
+    };
+    return inches(setup.PaperHeight()) - inches(setup.MarginTop()) - inches(setup.MarginBottom());
+}
+
 void TRBLayoutForm::ApplyHeaderFooterGeometry(bool listLayout) {
     const THeaderFooter& hf = reportSetup_->HeaderFooter;
     rtl::CurrentScreenService().SetCursor(crDefault);
