@@ -140,6 +140,11 @@ void TRBLayoutForm::PrintReport() {
         return;
     }
     Report->Reset();
+    BeforeReportPrint();
+    struct After {
+        TRBLayoutForm& form;
+        ~After() { form.AfterReportPrint(); }
+    } after{*this};
     Report->SetDeviceType(deviceName_);
     Report->Print();
 }

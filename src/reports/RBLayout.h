@@ -52,6 +52,10 @@ protected:
     // Event-pipeline layouts with a record list answer its length; -1 leaves the pipeline to the layout.
     virtual int RecordCount() const { return -1; }
     virtual bool NothingToPrint() const = 0;
+    // Around the engine's print run: a layout that adds components for one run makes them before and removes
+    // them after it, also when the run fails.
+    virtual void BeforeReportPrint() {}
+    virtual void AfterReportPrint() {}
 
     // Text measured in screen pixels on the layout's canvas in the font at the size.
     int TextHeight(const QString& font, int size);

@@ -1,0 +1,118 @@
+// What the layout tests share to print a layout through the print dialog and the cancel dialog to the test
+// catalogue's printer, and to read the PDF back: its lines per page as pdftotext -layout gives them, and its
+// pages as pictures.
+#pragma once
+
+#include "LayoutDatabase.h"
+
+#include "platform/print/QtPrintDriver.h"
+#include "platform/printcatalog/FakePrinterCatalog.h"
+#include "platform/rtl/Messages.h"
+#include "platform/ui/ModalRunner.h"
+#include "reportengine/dialogs/ppCDlg.h"
+#include "reportengine/dialogs/ppDialogForms.h"
+#include "reportengine/dialogs/ppPDlg.h"
+#include "reports/RBLayout.h"
+#include "reports/ReportSetup.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <optional>
+
+namespace layout_test {
+
+// The lines of each page as pdftotext -layout gives them, runs of blanks collapsed, blank lines dropped.
+inline QList<QStringList> LayoutPages(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    QList<QStringList> pages;
+    for (const QString& page : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'))) {
+        QStringList lines;
+        for (QString line : page.split(QLatin1Char('\n'))) {
+            line = line.simplified();
+            if (!line.isEmpty()) lines << line;
+        }
+        if (!lines.isEmpty()) pages << lines;
+    }
+    return pages;
+}
+
+inline QStringList Joined(const QList<QStringList>& pages) {
+    QStringList all;
+    for (const QStringList& page : pages) all += page;
+    return all;
+}
+
+class LayoutPrintTest : public ::testing::Test {
+protected:
+    LayoutPrintTest() {
+        catalog->SetOutputFolder(output.path());
+        printers.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
+        setup.Font = setup.TitleFont = setup.HeaderFooter.HeaderFont = QStringLiteral("DejaVu Sans");
+        setup.FontSize = 9;
+        setup.TitleFontSize = 12;
+        setup.HeaderFooter.HeaderFontSize = 9;
+    }
+
+    // Points the layout at the test printer and counts its beeps.
+    void Prepare(TRBLayoutForm& layout) {
+        layout.SetReportSetup(&setup);
+        layout.SetDeviceName(QStringLiteral("Printer"));
+        layout.Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+        layout.Beep = [this] { ++beeps; };
+    }
+
+    // Prints through the print dialog (OK) and the cancel dialog, which runs the job; the output folder is
+    // emptied first, so the pages read back are this job's.
+    QList<QStringList> Print(TRBLayoutForm& layout) {
+        QDir(output.path()).removeRecursively();
+        QDir().mkpath(output.path());
+        pdf.clear();
+        runner->Answer(QStringLiteral("ppPrintDialog"), mrOk);
+        runner->OnShown<TppCancelDialogWindow>(QStringLiteral("ppCancelDialog"), [](TppCancelDialogWindow& d) {
+            QElapsedTimer clock;
+            clock.start();
+            while (d.ModalResult() == mrNone && clock.elapsed() < 60000) QCoreApplication::processEvents();
+        });
+        layout.PrintReport();
+        const QStringList files = QDir(output.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+        if (files.isEmpty()) return {};
+        pdf = QDir(output.path()).filePath(files.first());
+        return LayoutPages(pdf);
+    }
+
+    // A page of the last job as a picture at the resolution; kept as <name>.png under TAVORIN_UI_SHOTS when
+    // that is set and a name is given.
+    QImage PagePicture(int page, int dpi, const QString& name = {}) const {
+        const QString stem = QDir(output.path()).filePath(QStringLiteral("page"));
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {"-r", QString::number(dpi), "-png", "-singlefile", "-f",
+                                                  QString::number(page), "-l", QString::number(page), pdf, stem});
+        render.waitForFinished(60000);
+        const QImage picture(stem + QStringLiteral(".png"));
+        const QString shots = qEnvironmentVariable("TAVORIN_UI_SHOTS");
+        if (!shots.isEmpty() && !name.isEmpty()) picture.save(QDir(shots).filePath(name + QStringLiteral(".png")));
+        return picture;
+    }
+
+    QTemporaryDir output;
+    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
+        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
+    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
+    std::optional<rtl::ScopedService<TppPrinterList>> printers;
+    rtl::ScopedService<rtl::MessageService, rtl::ScriptedMessageService> messages{
+        rtl::MessageServiceSlot(), std::make_shared<rtl::ScriptedMessageService>()};
+    reportengine::EngineDialogFormsRegistration dialogs;
+    ui::ScopedScriptedRunner runner;
+    LayoutDatabase db;
+    TReportSetup setup;
+    QString pdf;
+    int beeps = 0;
+};
+
+}  // namespace layout_test
