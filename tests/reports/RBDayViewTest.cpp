@@ -111,12 +111,13 @@ TEST_F(RBDayViewTest, ASlotOfTwoBookingsNamesBothAndIsCutToItsColumn) {
     EXPECT_TRUE(lines[row].contains(QStringLiteral("..."))) << qPrintable(lines[row]);
     EXPECT_FALSE(lines[row].contains(QStringLiteral("Whittingham"))) << qPrintable(lines[row]);
     EXPECT_TRUE(lines[row].endsWith(QStringLiteral("booking 7"))) << "the first description follows";
+    PagePicture(1, 80, QStringLiteral("day-view-page"));
 }
 
 TEST_F(RBDayViewTest, BookedSlotsAreSilverAndFreeOnesWhite) {
     Layout({1}, 0, 8, 12 * 60);
     Print();
-    const QImage page = PagePicture(1, 72, QStringLiteral("day-view-page"));
+    const QImage page = PagePicture(1, 72);
     ASSERT_FALSE(page.isNull());
     const auto rowOf = [&](const QString& time) {
         for (const testing_env::PdfWord& word : testing_env::PdfPageWords(pdf, 1))

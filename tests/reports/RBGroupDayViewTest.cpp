@@ -7,6 +7,7 @@
 #include "platform/rtl/ScreenService.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
 #include "reports/RBGroupDayView.h"
+#include "support/PdfReadBack.h"
 
 #include <QRegularExpression>
 
@@ -73,6 +74,7 @@ TEST_F(RBGroupDayViewTest, EveryDatePrintsAPageWithAColumnForEveryResource) {
     }
     EXPECT_EQ(pages[0].value(4), QStringLiteral("9:00 Smith"));
     EXPECT_EQ(form->Pipeline->RecordCount, 24);
+    EXPECT_EQ(testing_env::ReadPdfInfo(pdf).pages, 3);
     // The columns and their fields were made for the run only.
     EXPECT_TRUE(form->Columns().empty());
     EXPECT_EQ(form->Pipeline->GetFieldForName(QStringLiteral("Field1")), nullptr);
@@ -143,6 +145,7 @@ TEST_F(RBGroupDayViewTest, ADescriptionFlowsOverTheBookingsLaterSlotsInPlainStyl
     EXPECT_TRUE(description.startsWith(flowed.trimmed())) << qPrintable(flowed);
 
     const QStringList bold = BoldWords();
+    PagePicture(1, 80, QStringLiteral("group-day-view-page"));
     EXPECT_TRUE(bold.contains(QStringLiteral("Review"))) << qPrintable(bold.join(' '));
     EXPECT_FALSE(bold.contains(QStringLiteral("Projector"))) << qPrintable(bold.join(' '));
 }
