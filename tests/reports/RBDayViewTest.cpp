@@ -201,6 +201,24 @@ TEST_F(RBDayViewTest, RowsAreHalfAnInchOrShrinkUntilTheDayFitsAPage) {
     EXPECT_GT(Print().size(), 4);
 }
 
+TEST_F(RBDayViewTest, HeaderFooterTitleFormatAndBoldClientsFollowTheSetup) {
+    setup.HeaderFooter.PrintHeader = true;
+    setup.HeaderFooter.Header = QStringLiteral("Rooms");
+    setup.HeaderFooter.PrintFooter = true;
+    setup.HeaderFooter.Footer = QStringLiteral(";Page &page of &pages");
+    setup.TitleDateTimeFormat = QStringLiteral("dddd d mmmm");
+    setup.BoldClient = true;
+    Layout({1, 2}, 0, 8, 12 * 60);
+    const QList<QStringList> pages = Print();
+    ASSERT_EQ(pages.size(), 2);
+    for (int page = 0; page < 2; ++page) {
+        EXPECT_EQ(pages[page].first(), QStringLiteral("Rooms"));
+        EXPECT_EQ(pages[page].value(1), QStringLiteral("Room %1 Monday 7 December").arg(QChar(u'A' + page)));
+        EXPECT_EQ(pages[page].last(), QStringLiteral("Page %1 of 2").arg(page + 1));
+    }
+    EXPECT_EQ(BoldWords(), QStringList{QStringLiteral("Smith")});
+}
+
 TEST_F(RBDayViewTest, NothingToPrintBeepsSaysSoAndMakesNoJob) {
     const auto expectNothing = [this](const char* why) {
         SCOPED_TRACE(why);

@@ -9,8 +9,6 @@
 #include "reports/RBGroupDayView.h"
 #include "support/PdfReadBack.h"
 
-#include <QRegularExpression>
-
 using layout_test::At;
 using layout_test::Joined;
 using layout_test::Monday;
@@ -44,18 +42,6 @@ protected:
     }
 
     QList<QStringList> Print() { return LayoutPrintTest::Print(*form); }
-
-    // The words of the PDF that print in a bold font, which pdftohtml's XML marks with <b>.
-    QStringList BoldWords() const {
-        QProcess process;
-        process.start(QStringLiteral("pdftohtml"), {"-xml", "-stdout", "-i", "-q", pdf});
-        process.waitForFinished(60000);
-        const QString xml = QString::fromUtf8(process.readAllStandardOutput());
-        QStringList words;
-        for (const auto& match : QRegularExpression(QStringLiteral("<text [^>]*><b>([^<]*)</b>")).globalMatch(xml))
-            words << match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        return words;
-    }
 
     TResourceBookings bookings;
     std::optional<TRBGroupDayViewForm> form;
@@ -116,6 +102,14 @@ TEST_F(RBGroupDayViewTest, ColumnsShareTheWidthOrTakeTheirInchesPastTheMargin) {
     EXPECT_LE(edges[2].right, printable) << "three columns fit";
     EXPECT_GT(edges[3].right, printable) << "the fourth runs past the right margin";
     EXPECT_TRUE(lines.value(1).startsWith(QStringLiteral("Time Room A Room B Room C"))) << qPrintable(lines.value(1));
+
+    // A fixed width of nothing shares the width as well rather than print hairline columns.
+    setup.ColInches = 0;
+    Layout({1, 2, 3, 4, 5}, 0);
+    form->Report->OnEndPage = [&](reportengine::EngineObject*) { snapshot(); };
+    Print();
+    ASSERT_EQ(edges.size(), 5u);
+    EXPECT_NEAR(edges.back().right, printable, 6);
 }
 
 TEST_F(RBGroupDayViewTest, ADescriptionFlowsOverTheBookingsLaterSlotsInPlainStyle) {
