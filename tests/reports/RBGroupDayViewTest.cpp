@@ -7,7 +7,10 @@
 #include "platform/rtl/ScreenService.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
 #include "reports/RBGroupDayView.h"
+#include "reports/RBPrvDlg.h"
 #include "support/PdfReadBack.h"
+
+#include <QTimer>
 
 using layout_test::At;
 using layout_test::Joined;
@@ -142,6 +145,26 @@ TEST_F(RBGroupDayViewTest, ADescriptionFlowsOverTheBookingsLaterSlotsInPlainStyl
     PagePicture(1, 80, QStringLiteral("group-day-view-page"));
     EXPECT_TRUE(bold.contains(QStringLiteral("Review"))) << qPrintable(bold.join(' '));
     EXPECT_FALSE(bold.contains(QStringLiteral("Projector"))) << qPrintable(bold.join(' '));
+}
+
+// The preview is modal: the columns live while it is open, since its pages are made from them, and go when it
+// closes.
+TEST_F(RBGroupDayViewTest, APreviewKeepsTheColumnsUntilItCloses) {
+    RBPrintPreviewRegistration registration;
+    Layout({2, 1}, 2);
+    form->SetDeviceName(QStringLiteral("Screen"));
+    int shownColumns = 0;
+    runner->OnShown<TRBPrintPreviewWindow>(QStringLiteral("RBPrintPreview"), [&](TRBPrintPreviewWindow& window) {
+        // Closing frees the window, which is still being shown here: the user acts once the loop runs.
+        QTimer::singleShot(0, &window, [&] {
+            shownColumns = int(form->Columns().size());
+            window.Close();
+        });
+    });
+    form->PrintReport();
+    EXPECT_EQ(shownColumns, 2);
+    EXPECT_TRUE(form->Columns().empty());
+    EXPECT_EQ(form->Pipeline->GetFieldForName(QStringLiteral("Field2")), nullptr);
 }
 
 TEST_F(RBGroupDayViewTest, NothingToPrintMakesNoColumnsAndNoJob) {
