@@ -110,7 +110,6 @@ TEST_F(RBWeekViewTest, TheDayColumnsFollowTheWeekOrderOfTheGrid) {
         EXPECT_GT(smith.left(), left);
         EXPECT_LT(smith.right(), right);
     }
-    PagePicture(1, 80, QStringLiteral("week-view-page"));
 }
 
 TEST_F(RBWeekViewTest, FilteredWeekdaysTakeNoRoomAndPrintNoBookings) {
@@ -221,7 +220,7 @@ TEST_F(RBWeekViewTest, ABookingShowsItsClientThenItsDescriptionOnSilver) {
     fonts.waitForFinished(60000);
     EXPECT_TRUE(QString::fromUtf8(fonts.readAllStandardOutput()).contains(QStringLiteral("Bold")));
 
-    const QImage shown = PagePicture(1, 72);
+    const QImage shown = PagePicture(1, 72, QStringLiteral("week-view-page"));
     ASSERT_FALSE(shown.isNull());
     const QList<PdfWord> words = testing_env::PdfPageWords(pdf, 1);
     const double nine = Find(words, QStringLiteral("9:00")).center().y();
