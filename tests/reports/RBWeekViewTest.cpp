@@ -7,6 +7,8 @@
 #include "app/grids/BookingGrid.h"
 #include "data/bookings/ResourceBookings.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
+#include "reportengine/viewer/ppViewr.h"
+#include "reports/RBPrvDlg.h"
 #include "reports/RBWeekView.h"
 #include "reports/ReportSetup.h"
 #include "support/PdfReadBack.h"
@@ -283,7 +285,30 @@ TEST_F(RBWeekViewTest, DayFieldsAreFoundWithoutRegardToCase) {
     EXPECT_EQ(form->FieldValue(QStringLiteral("FieldThr")).toString(), QString());
     EXPECT_EQ(form->FieldValue(QStringLiteral("timefield")).toString(), QString()) << "compared exactly";
     EXPECT_EQ(form->FieldValue(QStringLiteral("DateResourceField")).toString(), QStringLiteral("12/7/2026Room A"));
+    setup.TitleDateTimeFormat = QStringLiteral("d/m");
+    EXPECT_EQ(form->FieldValue(QStringLiteral("PageTitleField")).toString(), QStringLiteral("Room A   7/12 - 13/12"));
+    EXPECT_EQ(form->DayLabels[3]->Caption(), QStringLiteral("Thr Dec 10"));
     form->Pipeline->CloseDataSet();
+}
+
+// The preview generates the same pages with the columns made at print time.
+TEST_F(RBWeekViewTest, APreviewShowsAPageForEveryResourceAndWeek) {
+    RBPrintPreviewRegistration registration;
+    Layout(7, Monday(), Monday() + 7);
+    form->SetDeviceName(QStringLiteral("Screen"));
+    form->Report->SetModalPreview(false);
+    form->PrintReport();
+    auto* previewer = dynamic_cast<TRBPrintPreview*>(form->Report->PreviewForm());
+    ASSERT_NE(previewer, nullptr);
+    ASSERT_NE(previewer->FormWindow(), nullptr);
+    EXPECT_EQ(form->Report->GetPageCount(), 4);
+    EXPECT_EQ(form->DayLabels[0]->Caption(), QStringLiteral("Sun Dec 06"));
+    // A page made on demand heads its columns with its own week.
+    previewer->FormWindow()->spbPreviewLastClick();
+    EXPECT_EQ(previewer->FormWindow()->Viewer().GetAbsolutePageNo(), 4);
+    EXPECT_EQ(form->DayLabels[0]->Caption(), QStringLiteral("Sun Dec 13"));
+    previewer->FormWindow()->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace week_view_test
