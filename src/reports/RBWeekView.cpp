@@ -9,6 +9,7 @@
 #include "reportengine/core/ppCtrlsGraphic.h"
 #include "reports/ReportSetup.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -140,7 +141,8 @@ void TRBWeekViewForm::ReportBeforePrint() {
     // The shown days share what the time column leaves, each a pixel narrower so that neighbours share their
     // border line.
     const int timeWidth = TimeLabelBorder->spWidth();
-    const int column = InchesToScreenPixels((GridWidth() - TimeLabelBorder->Width()) / VisibleWeekdays()) - 1;
+    const int column =
+        InchesToScreenPixels((GridWidth() - TimeLabelBorder->Width()) / std::max(1, VisibleWeekdays())) - 1;
     int x = TimeLabelBorder->spLeft() + timeWidth - 1;
     for (size_t p = 0; p < 7; ++p) {
         ApplyGridBodyFont(*DayLabels[p]);
