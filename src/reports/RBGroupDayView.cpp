@@ -53,8 +53,9 @@ void TRBGroupDayViewForm::ReportBeforePrint() {
 
     const int resources = static_cast<int>(columns_.size());
     const double timeWidth = TimeLabelBorder->Width();
-    const double columnInches =
-        setup.ColSizeType == 2 ? (GridWidth() - timeWidth) / std::max(1, resources) : setup.ColInches;
+    // A fixed width of nothing (a setup typed as 0) would print every column as a hairline: it shares the width.
+    const bool fixed = setup.ColSizeType != 2 && setup.ColInches > 0;
+    const double columnInches = fixed ? setup.ColInches : (GridWidth() - timeWidth) / std::max(1, resources);
     const int width = InchesToScreenPixels(columnInches);
     const int first = TimeLabelBorder->spLeft() + TimeLabelBorder->spWidth() - 1;
     for (int i = 0; i < resources; ++i) {

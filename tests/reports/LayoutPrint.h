@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <optional>
 
 namespace layout_test {
@@ -98,6 +99,18 @@ protected:
         const QString shots = qEnvironmentVariable("TAVORIN_UI_SHOTS");
         if (!shots.isEmpty() && !name.isEmpty()) picture.save(QDir(shots).filePath(name + QStringLiteral(".png")));
         return picture;
+    }
+
+    // The words of the last job that print in a bold font, which pdftohtml's XML marks with <b>.
+    QStringList BoldWords() const {
+        QProcess process;
+        process.start(QStringLiteral("pdftohtml"), {"-xml", "-stdout", "-i", "-q", pdf});
+        process.waitForFinished(60000);
+        const QString xml = QString::fromUtf8(process.readAllStandardOutput());
+        QStringList words;
+        for (const auto& match : QRegularExpression(QStringLiteral("<text [^>]*><b>([^<]*)</b>")).globalMatch(xml))
+            words << match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return words;
     }
 
     QTemporaryDir output;

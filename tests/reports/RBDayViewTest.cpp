@@ -111,12 +111,13 @@ TEST_F(RBDayViewTest, ASlotOfTwoBookingsNamesBothAndIsCutToItsColumn) {
     EXPECT_TRUE(lines[row].contains(QStringLiteral("..."))) << qPrintable(lines[row]);
     EXPECT_FALSE(lines[row].contains(QStringLiteral("Whittingham"))) << qPrintable(lines[row]);
     EXPECT_TRUE(lines[row].endsWith(QStringLiteral("booking 7"))) << "the first description follows";
+    PagePicture(1, 80, QStringLiteral("day-view-page"));
 }
 
 TEST_F(RBDayViewTest, BookedSlotsAreSilverAndFreeOnesWhite) {
     Layout({1}, 0, 8, 12 * 60);
     Print();
-    const QImage page = PagePicture(1, 72, QStringLiteral("day-view-page"));
+    const QImage page = PagePicture(1, 72);
     ASSERT_FALSE(page.isNull());
     const auto rowOf = [&](const QString& time) {
         for (const testing_env::PdfWord& word : testing_env::PdfPageWords(pdf, 1))
@@ -198,6 +199,24 @@ TEST_F(RBDayViewTest, RowsAreHalfAnInchOrShrinkUntilTheDayFitsAPage) {
     setup.RowSizeType = 0;
     Layout({1, 2}, 1, 0, 24 * 60, {}, 15);
     EXPECT_GT(Print().size(), 4);
+}
+
+TEST_F(RBDayViewTest, HeaderFooterTitleFormatAndBoldClientsFollowTheSetup) {
+    setup.HeaderFooter.PrintHeader = true;
+    setup.HeaderFooter.Header = QStringLiteral("Rooms");
+    setup.HeaderFooter.PrintFooter = true;
+    setup.HeaderFooter.Footer = QStringLiteral(";Page &page of &pages");
+    setup.TitleDateTimeFormat = QStringLiteral("dddd d mmmm");
+    setup.BoldClient = true;
+    Layout({1, 2}, 0, 8, 12 * 60);
+    const QList<QStringList> pages = Print();
+    ASSERT_EQ(pages.size(), 2);
+    for (int page = 0; page < 2; ++page) {
+        EXPECT_EQ(pages[page].first(), QStringLiteral("Rooms"));
+        EXPECT_EQ(pages[page].value(1), QStringLiteral("Room %1 Monday 7 December").arg(QChar(u'A' + page)));
+        EXPECT_EQ(pages[page].last(), QStringLiteral("Page %1 of 2").arg(page + 1));
+    }
+    EXPECT_EQ(BoldWords(), QStringList{QStringLiteral("Smith")});
 }
 
 TEST_F(RBDayViewTest, NothingToPrintBeepsSaysSoAndMakesNoJob) {

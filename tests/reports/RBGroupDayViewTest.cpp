@@ -7,8 +7,7 @@
 #include "platform/rtl/ScreenService.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
 #include "reports/RBGroupDayView.h"
-
-#include <QRegularExpression>
+#include "support/PdfReadBack.h"
 
 using layout_test::At;
 using layout_test::Joined;
@@ -44,18 +43,6 @@ protected:
 
     QList<QStringList> Print() { return LayoutPrintTest::Print(*form); }
 
-    // The words of the PDF that print in a bold font, which pdftohtml's XML marks with <b>.
-    QStringList BoldWords() const {
-        QProcess process;
-        process.start(QStringLiteral("pdftohtml"), {"-xml", "-stdout", "-i", "-q", pdf});
-        process.waitForFinished(60000);
-        const QString xml = QString::fromUtf8(process.readAllStandardOutput());
-        QStringList words;
-        for (const auto& match : QRegularExpression(QStringLiteral("<text [^>]*><b>([^<]*)</b>")).globalMatch(xml))
-            words << match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        return words;
-    }
-
     TResourceBookings bookings;
     std::optional<TRBGroupDayViewForm> form;
 };
@@ -73,6 +60,7 @@ TEST_F(RBGroupDayViewTest, EveryDatePrintsAPageWithAColumnForEveryResource) {
     }
     EXPECT_EQ(pages[0].value(4), QStringLiteral("9:00 Smith"));
     EXPECT_EQ(form->Pipeline->RecordCount, 24);
+    EXPECT_EQ(testing_env::ReadPdfInfo(pdf).pages, 3);
     // The columns and their fields were made for the run only.
     EXPECT_TRUE(form->Columns().empty());
     EXPECT_EQ(form->Pipeline->GetFieldForName(QStringLiteral("Field1")), nullptr);
@@ -114,6 +102,14 @@ TEST_F(RBGroupDayViewTest, ColumnsShareTheWidthOrTakeTheirInchesPastTheMargin) {
     EXPECT_LE(edges[2].right, printable) << "three columns fit";
     EXPECT_GT(edges[3].right, printable) << "the fourth runs past the right margin";
     EXPECT_TRUE(lines.value(1).startsWith(QStringLiteral("Time Room A Room B Room C"))) << qPrintable(lines.value(1));
+
+    // A fixed width of nothing shares the width as well rather than print hairline columns.
+    setup.ColInches = 0;
+    Layout({1, 2, 3, 4, 5}, 0);
+    form->Report->OnEndPage = [&](reportengine::EngineObject*) { snapshot(); };
+    Print();
+    ASSERT_EQ(edges.size(), 5u);
+    EXPECT_NEAR(edges.back().right, printable, 6);
 }
 
 TEST_F(RBGroupDayViewTest, ADescriptionFlowsOverTheBookingsLaterSlotsInPlainStyle) {
@@ -143,6 +139,7 @@ TEST_F(RBGroupDayViewTest, ADescriptionFlowsOverTheBookingsLaterSlotsInPlainStyl
     EXPECT_TRUE(description.startsWith(flowed.trimmed())) << qPrintable(flowed);
 
     const QStringList bold = BoldWords();
+    PagePicture(1, 80, QStringLiteral("group-day-view-page"));
     EXPECT_TRUE(bold.contains(QStringLiteral("Review"))) << qPrintable(bold.join(' '));
     EXPECT_FALSE(bold.contains(QStringLiteral("Projector"))) << qPrintable(bold.join(' '));
 }

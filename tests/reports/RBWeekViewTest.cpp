@@ -217,10 +217,11 @@ TEST_F(RBWeekViewTest, ABookingShowsItsClientThenItsDescriptionOnSilver) {
         pieces.join(QLatin1Char(' ')).remove(QStringLiteral("booking 1 ")).remove(QStringLiteral(" ..."));
     EXPECT_TRUE(description.startsWith(flowed.section(QLatin1Char(' '), 0, -2))) << qPrintable(flowed);
 
-    QProcess fonts;
-    fonts.start(QStringLiteral("pdffonts"), {pdf});
-    fonts.waitForFinished(60000);
-    EXPECT_TRUE(QString::fromUtf8(fonts.readAllStandardOutput()).contains(QStringLiteral("Bold")));
+    const QStringList bold = BoldWords();
+    EXPECT_TRUE(bold.contains(QStringLiteral("Planning")) && bold.contains(QStringLiteral("Smith")))
+        << qPrintable(bold.join(' '));
+    EXPECT_FALSE(bold.contains(QStringLiteral("Quarterly")) || bold.contains(QStringLiteral("booking")))
+        << "descriptions are plain";
 
     const QImage shown = PagePicture(1, 72, QStringLiteral("week-view-page"));
     ASSERT_FALSE(shown.isNull());
