@@ -55,6 +55,8 @@ enum EngineEventId : int {
     kEventDrawCommandClick = 85,
     kEventGetMemo = 86,
     kEventNoData = 87,
+    // The report's outline made a node; listeners may refuse it.
+    kEventOutlineNodeCreate = 88,
     kEventPrintJobFreed = 89,
     kEventPageSent = 90,
     kEventPageStarting = 91,

@@ -7,6 +7,8 @@
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppEngine.h"
 #include "reportengine/core/ppFormsAutoSearch.h"
+#include "reportengine/core/ppOutline.h"
+#include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppParameter.h"
 #include "reportengine/core/ppUtils.h"
@@ -33,7 +35,10 @@ const EngineClass& TppCustomAutoSearchDialog::StaticClass() {
 const EngineClass& TppReport::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppReport"), &TppBandedReport::StaticClass());
-        reportengine::ClassBuilder<TppReport>(info).Creatable();
+        reportengine::ClassBuilder<TppReport>(info)
+            .Creatable()
+            .Member(QStringLiteral("OnOutlineNodeCreate"), &TppReport::OnOutlineNodeCreate)
+            .Property(QStringLiteral("OutlineSettings"), &TppReport::OutlineSettings, &TppReport::SetOutlineSettings);
         return info;
     }();
     return cls;
@@ -79,7 +84,10 @@ void TppBandedReport::StartJob() {
 
 // ---- TppReport
 
-TppReport::TppReport(EngineComponent* owner) : TppBandedReport(owner), cacheManager_(new TppCacheManager(this)) {
+TppReport::TppReport(EngineComponent* owner)
+    : TppBandedReport(owner),
+      cacheManager_(new TppCacheManager(this)),
+      outlineSettings_(new TppOutlineReportSettings(this)) {
     TppEngine* engine = Engine();
     engine->OnGetLastCachedPage = [this] { return cacheManager_->LastCachedPage(); };
     engine->OnResetPageCache = [this] { cacheManager_->Reset(); };
@@ -108,6 +116,7 @@ void TppReport::AbandonRequest() {
 
 void TppReport::PageRequest(TppPublisher* Sender, TppPageRequest* aPageRequest) {
     TppBandedReport::PageRequest(Sender, aPageRequest);
+    GetOutline();
     TppEngine* engine = Engine();
     SetPrinting(true);
     engine->GetPage()->SetPrinterSetup(PrinterSetup());
@@ -153,6 +162,7 @@ void TppReport::StartGeneration() {
 
 void TppReport::Dismantle() {
     FreeAutoSearchDialog();
+    outline_.reset();
     if (TppParameterList* list = std::exchange(parameters_, nullptr)) {
         UnlinkNotify(list);
         list->Free();
@@ -231,6 +241,7 @@ void TppReport::TakeChildrenFrom(TppRelative* source) {
     cacheManager_->Reset();
     cachePages_ = other->cachePages_;
     ShowAutoSearchDialog = other->ShowAutoSearchDialog;
+    outlineSettings_->Assign(other->outlineSettings_.get());
     if (other->parameters_ && other->parameters_->Count() > 0) {
         TppParameterList* list = other->parameters_;
         list->SetParent(this);
@@ -271,3 +282,56 @@ bool TppReport::DoAutoSearchDialog() {
 }
 
 void TppReport::FreeAutoSearchDialog() { EngineObject::FreeObject(std::exchange(autoSearchDialog_, nullptr)); }
+
+// ---- outline
+
+void TppReport::SetOutlineSettings(TppOutlineReportSettings* value) {
+    if (value) outlineSettings_->Assign(value);
+}
+
+TppOutline* TppReport::GetOutline() {
+    if (outline_) return outline_.get();
+    outline_.reset(new TppOutline(nullptr));
+    outline_->SetReport(this);
+    outline_->OnOutlineNodeCreate = [this](TppOutline*, TppCommunicator*, TppOutlineNode* node, bool& create) {
+        OutlineNodeCreated(node, create);
+    };
+    outline_->GenerationDone = [this] { return Engine()->LastBandGenerated() || SecondPass(); };
+    outline_->Initialize();
+    return outline_.get();
+}
+
+void TppReport::OutlineNodeCreated(TppOutlineNode* aNode, bool& aAccept) {
+    TraParamList params;
+    params.AddParam(QStringLiteral("aNode"), reportengine::DataCode::ClassReference, &TppOutlineNode::StaticClass(),
+                    QString(), false, false);
+    params.AddParam(QStringLiteral("aAccept"), reportengine::DataCode::Boolean, nullptr, QString(), false, true);
+    params.SetParamObject(0, aNode);
+    params.SetParamPointer(1, aAccept);
+    BroadcastEvent(this, reportengine::kEventOutlineNodeCreate, &params);
+    if (OnOutlineNodeCreate) OnOutlineNodeCreate(this, aNode, aAccept);
+}
+
+std::vector<IppOutlineParticipant*> TppReport::GetOutlineChildren() {
+    if (GetGroupCount() > 0) return {GetGroups(0)};
+    return {};
+}
+
+const EngineClass* TppReport::GetNodeCreatorClass() const { return &TppOutlineReportNodeCreator::StaticClass(); }
+
+TppOutlineSettings* TppReport::GetOutlineSettings() { return outlineSettings_.get(); }
+
+void TppReport::OutlineSettingsChanged() {
+    SetModified(true);
+    Reset();
+}
+
+void TppReport::Reset() {
+    TppBandedReport::Reset();
+    if (!Printing()) outline_.reset();
+}
+
+void TppReport::PageEnded(int aPageNo) {
+    TppBandedReport::PageEnded(aPageNo);
+    if (outlineSettings_->Enabled()) GetOutline()->AddToPage(*Engine()->GetPage());
+}

@@ -5,9 +5,13 @@
 
 #include "platform/printcatalog/PrinterOrientation.h"
 #include "reportengine/core/ppEventIds.h"
+#include "reportengine/core/ppOutlineSettings.h"
 #include "reportengine/core/ppReport.h"
 
 class TppEngineForm;
+class TppOutline;
+class TppOutlineNode;
+class TppOutlineReportSettings;
 class TppParameterList;
 
 class TppBandedReport : public TppCustomReport {
@@ -28,9 +32,12 @@ protected:
     ~TppBandedReport() override = default;
 };
 
-class TppReport : public TppBandedReport {
+class TppReport : public TppBandedReport, public IppOutlineParticipant {
     REPORTENGINE_CLASS(TppReport)
 public:
+    using TppOutlineNodeCreateEvent =
+        std::function<void(reportengine::EngineObject* Sender, TppOutlineNode* aNode, bool& aAccept)>;
+
     explicit TppReport(reportengine::EngineComponent* owner);
 
     TppCacheManager* CacheManager() const { return cacheManager_; }
@@ -60,6 +67,27 @@ public:
     TNotifyEvent BeforeAutoSearchDialogCreate;
     TNotifyEvent AfterAutoSearchDialogCreate;
 
+    // ---- outline
+    TppOutlineReportSettings* OutlineSettings() const { return outlineSettings_.get(); }
+    // Copies the settings.
+    void SetOutlineSettings(TppOutlineReportSettings* value);
+    // Made, linked and initialised on first use; the same until a reset outside printing frees it.
+    TppOutline* GetOutline();
+    bool HasOutline() const { return outline_ != nullptr; }
+    // Event 88 with the node and the accept flag, then OnOutlineNodeCreate; either may refuse the node.
+    void OutlineNodeCreated(TppOutlineNode* aNode, bool& aAccept);
+    TppOutlineNodeCreateEvent OnOutlineNodeCreate;
+    // The first group; without groups, nothing (subreports are not outlined yet).
+    std::vector<IppOutlineParticipant*> GetOutlineChildren() override;
+    const reportengine::EngineClass* GetNodeCreatorClass() const override;
+    TppOutlineSettings* GetOutlineSettings() override;
+    // Marks the report modified and resets it.
+    void OutlineSettingsChanged() override;
+    // Unless printing, the outline goes too.
+    void Reset() override;
+    // After OnEndPage: with the outline enabled, the page takes its copy of the outline.
+    void PageEnded(int aPageNo) override;
+
     // ---- the parameter list as a child: one at a time, index 0, streamed after the other children
     void AddChild(TppRelative* child) override;
     void InsertChild(int index, TppRelative* child) override;
@@ -77,7 +105,7 @@ public:
     // Older definitions' properties, read and never written: "AllowPrintCancel", "DataSource", "Orientation",
     // "NoDataPages" (the page limit), "PreviewPages", "RowSpacing", "SuppressFormFeed" and "Viewer".
     void DefineProperties(reportengine::Filer& filer) override;
-    // Below 1.27 the old orientation applies to the printer setup.
+    // Below 1.27 the old orientation applies to the printer setup; below 6.1 the outline is switched off.
     void Convert(int aVersion) override;
     const QString& OldDataSourceName() const { return oldDataSourceName_; }
     float OldRowSpacing() const { return oldRowSpacing_; }
@@ -93,6 +121,8 @@ private:
 
     TppCacheManager* cacheManager_;
     bool cachePages_ = false;
+    reportengine::EnginePtr<TppOutlineReportSettings> outlineSettings_;
+    reportengine::EnginePtr<TppOutline> outline_;
     TppParameterList* parameters_ = nullptr;
     TppEngineForm* autoSearchDialog_ = nullptr;
     QString oldDataSourceName_;

@@ -6,6 +6,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/MaskEdit.h"
+#include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/support/PreviewWindowFixture.h"
 #include "reportengine/viewer/ppOutlineViewer.h"
 #include "reportengine/viewer/ppPreview.h"
@@ -107,14 +108,41 @@ TEST_F(PreviewTest, AZoomTypedAboveTheLimitShowsTheCalculatedZoom) {
     EXPECT_EQ(edit.Text().trimmed(), QString::number(Viewer().GetCalculatedZoom()));
 }
 
-TEST_F(PreviewTest, AReportWithoutOutlinePropertiesShowsNoOutline) {
-    ASSERT_EQ(report_->ClassType().FindProperty(QStringLiteral("OutlineSettings")), nullptr);
-    ASSERT_EQ(report_->ClassType().FindProperty(QStringLiteral("OutlineExists")), nullptr);
+TEST(PreviewOutline, AReportWithoutOutlinePropertiesShowsNoOutline) {
+    EnginePtr<viewer_testing::OutlinedReport> report(new viewer_testing::OutlinedReport());
+    ASSERT_EQ(report->ClassType().FindProperty(QStringLiteral("OutlineSettings")), nullptr);
+    ASSERT_EQ(report->ClassType().FindProperty(QStringLiteral("OutlineExists")), nullptr);
+    TppPrintPreviewWindow window;
+    window.Show();
+    window.SetReport(report.get());
+    window.Init();
+    window.Viewer().ScreenDevice().RequestPages();
+    auto& preview = dynamic_cast<TppPreview&>(window.Preview());
+    EXPECT_FALSE(preview.OutlineAllowed()) << "its pages carry an outline all the same";
+    EXPECT_FALSE(preview.GetOutlineVisible());
+    EXPECT_FALSE(preview.LeftPanel().Visible());
+    EXPECT_EQ(preview.Toolbar().Width(), window.ClientWidth());
+    window.Viewer().SetReport(nullptr);
+}
+
+TEST_F(PreviewTest, TheReportsOwnOutlineShowsBesideItsPagesUnlessSwitchedOff) {
+    Open();
+    ASSERT_TRUE(Preview().GetOutlineVisible());
+    TppOutlineViewer& tree = Preview().OutlineViewer();
+    ASSERT_GE(tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("Main"));
+    Key(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(tree.topLevelItemCount(), 1) << "no more entries to come once the last page is done";
+    QStringList pages;
+    for (int i = 0; i < tree.topLevelItem(0)->childCount(); ++i) pages << tree.topLevelItem(0)->child(i)->text(0);
+    EXPECT_EQ(pages, QStringList({"Page 1", "Page 2", "Page 3", "Page 4"}));
+
+    report_->OutlineSettings()->SetVisible(false);
+    Open();
+    EXPECT_FALSE(Preview().GetOutlineVisible());
+    report_->OutlineSettings()->SetEnabled(false);
     Open();
     EXPECT_FALSE(Preview().OutlineAllowed());
-    EXPECT_FALSE(Preview().GetOutlineVisible());
-    EXPECT_FALSE(Preview().LeftPanel().Visible());
-    EXPECT_EQ(Preview().Toolbar().Width(), window->ClientWidth());
 }
 
 // An outlined report that publishes its outline settings, as the engine's reports do.
