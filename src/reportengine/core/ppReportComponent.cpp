@@ -1,6 +1,8 @@
 // The banded report and the report component.
 #include "reportengine/core/ppReportComponent.h"
 
+#include "platform/rtl/Messages.h"
+#include "reportengine/core/ppAutoSearchField.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppClasUt.h"
 #include "reportengine/core/ppClassGroup.h"
@@ -163,6 +165,12 @@ void TppReport::StartGeneration() {
 void TppReport::Dismantle() {
     FreeAutoSearchDialog();
     outline_.reset();
+    while (!autoSearchFields_.empty()) {
+        TppAutoSearchField* field = autoSearchFields_.back();
+        autoSearchFields_.pop_back();
+        UnlinkNotify(field);
+        field->Free();
+    }
     if (TppParameterList* list = std::exchange(parameters_, nullptr)) {
         UnlinkNotify(list);
         list->Free();
@@ -197,20 +205,34 @@ void TppReport::TakeParameterList(TppParameterList* list) {
 
 void TppReport::AddChild(TppRelative* child) {
     if (auto* list = dynamic_cast<TppParameterList*>(child)) TakeParameterList(list);
+    else if (auto* field = dynamic_cast<TppAutoSearchField*>(child)) AddAutoSearchField(AutoSearchFieldCount(), field);
     else TppBandedReport::AddChild(child);
 }
 
 void TppReport::InsertChild(int index, TppRelative* child) {
     if (auto* list = dynamic_cast<TppParameterList*>(child)) TakeParameterList(list);
+    else if (auto* field = dynamic_cast<TppAutoSearchField*>(child)) AddAutoSearchField(index, field);
     else TppBandedReport::InsertChild(index, child);
 }
 
 int TppReport::IndexOfChild(TppRelative* child) const {
     if (child && child == parameters_) return 0;
+    if (auto* field = dynamic_cast<TppAutoSearchField*>(child)) {
+        const auto at = std::find(autoSearchFields_.begin(), autoSearchFields_.end(), field);
+        return at == autoSearchFields_.end() ? -1 : static_cast<int>(at - autoSearchFields_.begin());
+    }
     return TppBandedReport::IndexOfChild(child);
 }
 
 int TppReport::RemoveChild(TppRelative* child) {
+    if (auto* field = dynamic_cast<TppAutoSearchField*>(child)) {
+        const int index = IndexOfChild(field);
+        if (index < 0) return -1;
+        UnlinkNotify(field);
+        autoSearchFields_.erase(autoSearchFields_.begin() + index);
+        Reset();
+        return index;
+    }
     if (!child || child != parameters_) return TppBandedReport::RemoveChild(child);
     UnlinkNotify(parameters_);
     parameters_ = nullptr;
@@ -219,13 +241,16 @@ int TppReport::RemoveChild(TppRelative* child) {
 
 void TppReport::GetStreamChildren(const std::function<void(EngineComponent*)>& proc, EngineComponent* root) {
     TppBandedReport::GetStreamChildren(proc, root);
+    for (TppAutoSearchField* field : autoSearchFields_) proc(field);
     if (parameters_) proc(parameters_);
 }
 
 void TppReport::Notify(TppCommunicator* aCommunicator, int aOperation) {
     TppBandedReport::Notify(aCommunicator, aOperation);
-    if (aOperation == reportengine::kNotifyDestroying && aCommunicator && aCommunicator == parameters_)
-        parameters_ = nullptr;
+    if (aOperation != reportengine::kNotifyDestroying || !aCommunicator) return;
+    if (aCommunicator == parameters_) parameters_ = nullptr;
+    autoSearchFields_.erase(std::remove(autoSearchFields_.begin(), autoSearchFields_.end(), aCommunicator),
+                            autoSearchFields_.end());
 }
 
 void TppReport::ChangeOwner(EngineComponent* newOwner) {
@@ -257,31 +282,129 @@ void TppReport::Loaded() {
 // ---- auto-search
 
 void TppReport::Print() {
-    if (ShowAutoSearchDialog && !DoAutoSearchDialog()) return;
-    TppBandedReport::Print();
+    printCalled_ = true;
+    bool goOn = true;
+    try {
+        goOn = !ShowAutoSearchDialog || DoAutoSearchDialog();
+        if (goOn && !autoSearchFields_.empty()) DoGetAutoSearchValues();
+    } catch (...) {
+        FreeAutoSearchDialog();
+        printCalled_ = false;
+        throw;
+    }
+    FreeAutoSearchDialog();
+    printCalled_ = false;
+    if (goOn) TppBandedReport::Print();
 }
 
 bool TppReport::DoAutoSearchDialog() {
     FireNotifyEvent(BeforeAutoSearchDialogCreate, reportengine::kEventBeforeAutoSearchDialogCreate);
     if (!ShowAutoSearchDialog) return true;
-    const EngineClass* formClass = FindFormClass(TppCustomAutoSearchDialog::StaticClass());
-    EngineObject* created = formClass ? formClass->Create(nullptr) : nullptr;
-    auto* dialog = dynamic_cast<TppEngineForm*>(created);
-    if (!dialog) {
-        EngineObject::FreeObject(created);
-        return true;
-    }
+    auto* dialog = CreateRegisteredForm<TppCustomAutoSearchDialog>(nullptr);
+    if (!dialog) return true;
     FreeAutoSearchDialog();
     autoSearchDialog_ = dialog;
     dialog->SetReport(this);
     dialog->SetLanguageIndex(LanguageIndex());
     FireNotifyEvent(AfterAutoSearchDialogCreate, reportengine::kEventAfterAutoSearchDialogCreate);
-    // Without criteria there is nothing to ask: the dialog goes unseen.
+    bool confirmed = true;
+    if (!autoSearchFields_.empty() && autoSearchDialog_ == dialog) {
+        dialog->SetAutoSearchFields(autoSearchFields_);
+        dialog->CloseNotify = [this](reportengine::EngineObject*) {
+            FireNotifyEvent(OnAutoSearchDialogClose, reportengine::kEventAutoSearchDialogClose);
+        };
+        dialog->CreateControls();
+        confirmed = dialog->ShowModal() == mrOk;
+        if (confirmed) {
+            Reset();
+            Engine()->ForgetPages();
+            if (!printCalled_) DoGetAutoSearchValues();
+        }
+        // Print frees the dialog itself once it has read the values.
+        if (printCalled_) return confirmed;
+    }
     FreeAutoSearchDialog();
-    return true;
+    return confirmed;
+}
+
+void TppReport::DoGetAutoSearchValues() {
+    FireNotifyEvent(OnGetAutoSearchValues, reportengine::kEventGetAutoSearchValues);
 }
 
 void TppReport::FreeAutoSearchDialog() { EngineObject::FreeObject(std::exchange(autoSearchDialog_, nullptr)); }
+
+TppAutoSearchField* TppReport::NewAutoSearchField(const QString& aFieldName, TppSearchOperatorType aOperator,
+                                                  const QString& aExpression, bool aMandatory) {
+    auto* field = static_cast<TppAutoSearchField*>(
+        reportengine::CreateComponentWithUniqueName(this, TppAutoSearchField::StaticClass()));
+    field->SetFieldName(aFieldName);
+    field->SetSearchOperator(aOperator);
+    field->SetSearchExpression(aExpression);
+    field->SetMandatory(aMandatory);
+    return field;
+}
+
+TppAutoSearchField* TppReport::CreateAutoSearchCriteria(const QString& aDataPipelineName, const QString& aFieldName,
+                                                        TppSearchOperatorType aOperator, const QString& aExpression,
+                                                        bool aMandatory) {
+    TppAutoSearchField* field = NewAutoSearchField(aFieldName, aOperator, aExpression, aMandatory);
+    field->SetDataPipelineName(aDataPipelineName);
+    field->SetParent(this);
+    TraParamList params;
+    params.AddParam(QStringLiteral("aAutoSearchField"), reportengine::DataCode::ClassReference,
+                    &TppAutoSearchField::StaticClass(), QString(), false, false);
+    params.SetParamObject(0, field);
+    BroadcastEvent(this, reportengine::kEventAutoSearchFieldCreate, &params);
+    return field;
+}
+
+TppAutoSearchField* TppReport::CreateAutoSearchCriteria(const QString& aTableName, const QString& aFieldName,
+                                                        const QString& aFieldAlias, TppDataType aDataType,
+                                                        TppSearchOperatorType aOperator, const QString& aExpression,
+                                                        bool aMandatory) {
+    TppAutoSearchField* field = NewAutoSearchField(aFieldName, aOperator, aExpression, aMandatory);
+    field->TableName = aTableName;
+    field->SetFieldAlias(aFieldAlias);
+    field->SetDataType(aDataType);
+    field->SetParent(this);
+    return field;
+}
+
+TppAutoSearchField* TppReport::AutoSearchCriteriaByName(const QString& aDataPipelineName,
+                                                        const QString& aFieldName) const {
+    for (TppAutoSearchField* field : autoSearchFields_)
+        if (TextEqualsIgnoreCase(field->DataPipelineName(), aDataPipelineName) &&
+            TextEqualsIgnoreCase(field->FieldName(), aFieldName))
+            return field;
+    return nullptr;
+}
+
+QString TppReport::AutoSearchDescription() const {
+    QStringList sentences;
+    for (TppAutoSearchField* field : autoSearchFields_) {
+        field->FirstCriteria = sentences.isEmpty();
+        sentences << field->Description();
+    }
+    return sentences.join(QLatin1Char(' '));
+}
+
+QStringList TppReport::GetAutoSearchDescriptionLines() const {
+    QStringList lines;
+    for (TppAutoSearchField* field : autoSearchFields_) {
+        if (field->SearchExpression().isEmpty()) continue;
+        field->FirstCriteria = lines.isEmpty();
+        lines << field->Description();
+    }
+    return lines;
+}
+
+void TppReport::AddAutoSearchField(int index, TppAutoSearchField* field) {
+    if (std::find(autoSearchFields_.begin(), autoSearchFields_.end(), field) != autoSearchFields_.end()) return;
+    LinkNotify(field);
+    index = std::clamp(index, 0, AutoSearchFieldCount());
+    autoSearchFields_.insert(autoSearchFields_.begin() + index, field);
+    Reset();
+}
 
 // ---- outline
 

@@ -8,7 +8,8 @@
 #include "reportengine/core/ppOutlineSettings.h"
 #include "reportengine/core/ppReport.h"
 
-class TppEngineForm;
+class TppAutoSearchField;
+class TppCustomAutoSearchDialog;
 class TppOutline;
 class TppOutlineNode;
 class TppOutlineReportSettings;
@@ -60,12 +61,33 @@ public:
     // ---- auto-search
     // The auto-search step, then, when it answers true, the print.
     void Print() override;
-    // The dialog step: true when printing may go on. The program's reports carry no search criteria, so the
-    // dialog is made and freed unseen.
-    bool DoAutoSearchDialog();
-    TppEngineForm* AutoSearchDialog() const { return autoSearchDialog_; }
+    // The dialog step: true when printing may go on. Without criteria the dialog is made and freed unseen; with
+    // them it is shown, and OK resets the report so that it generates with the values entered.
+    bool DoAutoSearchDialog() override;
+    TppCustomAutoSearchDialog* AutoSearchDialog() const { return autoSearchDialog_; }
     TNotifyEvent BeforeAutoSearchDialogCreate;
     TNotifyEvent AfterAutoSearchDialogCreate;
+    TNotifyEvent OnAutoSearchDialogClose;
+    // The criteria are read here, once the user confirmed them (also event 12).
+    TNotifyEvent OnGetAutoSearchValues;
+
+    // A criterion owned and parented by the report, named uniquely; event 66 announces it.
+    TppAutoSearchField* CreateAutoSearchCriteria(const QString& aDataPipelineName, const QString& aFieldName,
+                                                 TppSearchOperatorType aOperator, const QString& aExpression,
+                                                 bool aMandatory);
+    // The same with table, alias and data type, announced to nobody.
+    TppAutoSearchField* CreateAutoSearchCriteria(const QString& aTableName, const QString& aFieldName,
+                                                 const QString& aFieldAlias, TppDataType aDataType,
+                                                 TppSearchOperatorType aOperator, const QString& aExpression,
+                                                 bool aMandatory);
+    int AutoSearchFieldCount() const { return static_cast<int>(autoSearchFields_.size()); }
+    TppAutoSearchField* AutoSearchFields(int index) const { return autoSearchFields_.at(static_cast<size_t>(index)); }
+    // Names compared without regard to case; none when no criterion matches.
+    TppAutoSearchField* AutoSearchCriteriaByName(const QString& aDataPipelineName, const QString& aFieldName) const;
+    // Every criterion's sentence, joined by blanks.
+    QString AutoSearchDescription() const;
+    // One sentence for each criterion with an expression.
+    QStringList GetAutoSearchDescriptionLines() const;
 
     // ---- outline
     TppOutlineReportSettings* OutlineSettings() const { return outlineSettings_.get(); }
@@ -88,7 +110,8 @@ public:
     // After OnEndPage: with the outline enabled, the page takes its copy of the outline.
     void PageEnded(int aPageNo) override;
 
-    // ---- the parameter list as a child: one at a time, index 0, streamed after the other children
+    // ---- children: criteria in their own list, the parameter list one at a time (index 0); both streamed after
+    // the other children
     void AddChild(TppRelative* child) override;
     void InsertChild(int index, TppRelative* child) override;
     int IndexOfChild(TppRelative* child) const override;
@@ -97,8 +120,8 @@ public:
                            reportengine::EngineComponent* root) override;
     void Notify(TppCommunicator* aCommunicator, int aOperation) override;
     void ChangeOwner(reportengine::EngineComponent* newOwner) override;
-    // From another report also the page cache switch, the auto-search switch and a parameter list that holds
-    // parameters.
+    // From another report also the page cache switch, the auto-search switch, the outline settings and a
+    // parameter list that holds parameters.
     void TakeChildrenFrom(TppRelative* source) override;
     // Memo tab stops take the locale's decimal separator.
     void Loaded() override;
@@ -118,13 +141,20 @@ private:
     void AbandonRequest();
     void TakeParameterList(TppParameterList* list);
     void FreeAutoSearchDialog();
+    void AddAutoSearchField(int index, TppAutoSearchField* field);
+    TppAutoSearchField* NewAutoSearchField(const QString& aFieldName, TppSearchOperatorType aOperator,
+                                           const QString& aExpression, bool aMandatory);
+    void DoGetAutoSearchValues();
 
     TppCacheManager* cacheManager_;
     bool cachePages_ = false;
     reportengine::EnginePtr<TppOutlineReportSettings> outlineSettings_;
     reportengine::EnginePtr<TppOutline> outline_;
     TppParameterList* parameters_ = nullptr;
-    TppEngineForm* autoSearchDialog_ = nullptr;
+    TppCustomAutoSearchDialog* autoSearchDialog_ = nullptr;
+    std::vector<TppAutoSearchField*> autoSearchFields_;
+    // Set while Print runs the dialog step: the print frees the dialog and reads the values itself.
+    bool printCalled_ = false;
     QString oldDataSourceName_;
     float oldRowSpacing_ = 0;
     TPrinterOrientation oldOrientation_ = poPortrait;

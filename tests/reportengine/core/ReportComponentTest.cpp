@@ -2,7 +2,10 @@
 // as the report's child.
 #include "StreamTestSupport.h"
 #include "platform/rtl/ComponentStreamText.h"
+#include "platform/rtl/Messages.h"
+#include "reportengine/core/ppAutoSearchField.h"
 #include "reportengine/core/ppFormsAutoSearch.h"
+#include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppParameter.h"
 #include "reportengine/support/EngineTestFixture.h"
 #include "reportengine/support/ScreenPreviewer.h"
@@ -11,23 +14,41 @@ namespace {
 
 using reportengine::testing::ScreenPreviewer;
 
-// An auto-search dialog that counts how it is used.
+// An auto-search dialog that counts how it is used; shown, it lets Answer enter values and close it.
 class CountingAutoSearchDialog : public TppCustomAutoSearchDialog {
     REPORTENGINE_CLASS(CountingAutoSearchDialog)
 public:
-    explicit CountingAutoSearchDialog(reportengine::EngineComponent* owner) : TppCustomAutoSearchDialog(owner) {
+    explicit CountingAutoSearchDialog(reportengine::EngineComponent* owner)
+        : TppCustomAutoSearchDialog(owner), groups_(new TppAutoSearchGroups(nullptr)) {
         ++created;
     }
     void Show() override { ++shown; }
-    int ShowModal() override { return ++shown; }
+    int ShowModal() override {
+        ++shown;
+        const int result = Answer ? Answer(groups_->GetFields()) : mrCancel;
+        if (CloseNotify) CloseNotify(this);
+        return result;
+    }
     void Close() override {}
     void SetModalResult(int) override {}
+    TppAutoSearchGroups* GetAutoSearchGroups() const override { return groups_.get(); }
+    void SetAutoSearchGroups(TppAutoSearchGroups* groups) override { groups_->Assign(groups); }
+    void CreateControls() override { ++controlsMade; }
+    void SetAutoSearchFields(const std::vector<TppAutoSearchField*>& fields) override {
+        groups_->BuildFromFields(fields);
+    }
+    static void Clear() { created = shown = freed = controlsMade = 0; }
     static inline int created = 0;
     static inline int shown = 0;
     static inline int freed = 0;
+    static inline int controlsMade = 0;
+    static inline std::function<int(const std::vector<TppAutoSearchField*>&)> Answer;
 
 protected:
     ~CountingAutoSearchDialog() override { ++freed; }
+
+private:
+    reportengine::EnginePtr<TppAutoSearchGroups> groups_;
 };
 
 const reportengine::EngineClass& CountingAutoSearchDialog::StaticClass() {
@@ -100,6 +121,7 @@ TEST_F(ReportComponentFixture, AnAutoSearchDialogWithoutCriteriaIsMadeAndFreedUn
     };
     int previews = 0;
     report_->OnPreviewFormCreate = [&](reportengine::EngineObject*) { ++previews; };
+    CountingAutoSearchDialog::Clear();
     report_->Print();
     UnregisterFormClass(&TppCustomAutoSearchDialog::StaticClass());
     UnregisterFormClass(&TppCustomPreviewer::StaticClass());
@@ -109,6 +131,45 @@ TEST_F(ReportComponentFixture, AnAutoSearchDialogWithoutCriteriaIsMadeAndFreedUn
     EXPECT_EQ(CountingAutoSearchDialog::freed, 1);
     EXPECT_EQ(report_->AutoSearchDialog(), nullptr);
     EXPECT_EQ(previews, 1);
+}
+
+TEST_F(ReportComponentFixture, WithCriteriaTheDialogAsksAndCancelStopsThePrintWhileOkPrintsWithTheValues) {
+    RegisterFormClass(TppCustomPreviewer::StaticClass(), ScreenPreviewer::StaticClass());
+    RegisterFormClass(TppCustomAutoSearchDialog::StaticClass(), CountingAutoSearchDialog::StaticClass());
+    BuildList(3);
+    report_->SetDeviceType(QStringLiteral("Screen"));
+    report_->ShowAutoSearchDialog = true;
+    report_->CreateAutoSearchCriteria("Numbers", "No", soGreaterThan, "1", true);
+    QStringList steps;
+    report_->OnAutoSearchDialogClose = [&](reportengine::EngineObject*) { steps << QStringLiteral("close"); };
+    report_->OnGetAutoSearchValues = [&](reportengine::EngineObject*) {
+        steps << QStringLiteral("values ") + report_->AutoSearchFields(0)->SearchExpression();
+    };
+    int previews = 0;
+    report_->OnPreviewFormCreate = [&](reportengine::EngineObject*) { ++previews; };
+
+    CountingAutoSearchDialog::Clear();
+    CountingAutoSearchDialog::Answer = [](const std::vector<TppAutoSearchField*>&) { return int(mrCancel); };
+    report_->Print();
+    EXPECT_EQ(steps, QStringList{"close"});
+    EXPECT_EQ(previews, 0) << "cancelled: nothing printed";
+
+    steps.clear();
+    CountingAutoSearchDialog::Answer = [](const std::vector<TppAutoSearchField*>& fields) {
+        // The dialog holds the report's own criteria: what is entered is the report's at once.
+        fields.at(0)->SetSearchExpression(QStringLiteral("2"));
+        return int(mrOk);
+    };
+    report_->Print();
+    CountingAutoSearchDialog::Answer = nullptr;
+    UnregisterFormClass(&TppCustomAutoSearchDialog::StaticClass());
+    UnregisterFormClass(&TppCustomPreviewer::StaticClass());
+    EXPECT_EQ(steps, (QStringList{"close", "values 2"})) << "the values are read once, by the print";
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(CountingAutoSearchDialog::controlsMade, 2);
+    EXPECT_EQ(CountingAutoSearchDialog::shown, 2);
+    EXPECT_EQ(CountingAutoSearchDialog::freed, 2);
+    EXPECT_EQ(report_->AutoSearchDialog(), nullptr);
 }
 
 TEST_F(ReportComponentFixture, TheParameterListIsMadeOnFirstUseAndMovesToAReportTakingTheChildren) {
@@ -141,12 +202,13 @@ TEST_F(ReportComponentFixture, AssigningParametersCopiesThem) {
     EXPECT_TRUE(report_->Parameters()->EqualTo(*source));
 }
 
-TEST_F(ReportComponentFixture, OlderDefinitionsKeepTheirPageLimitAndOrientation) {
+TEST_F(ReportComponentFixture, OlderDefinitionsKeepTheirPageLimitAndOrientationAndLoseTheOutline) {
     struct Case {
         const char* version;
         TPrinterOrientation orientation;
+        bool outline;
     };
-    const Case cases[] = {{"1.0", poLandscape}, {"7.04", poPortrait}};
+    const Case cases[] = {{"1.0", poLandscape, false}, {"6.0", poPortrait, false}, {"6.1", poPortrait, true}};
     for (const Case& c : cases) {
         auto* target = new TppReport(form_.get());
         target->SetName(QStringLiteral("Target"));
@@ -158,6 +220,7 @@ TEST_F(ReportComponentFixture, OlderDefinitionsKeepTheirPageLimitAndOrientation)
         EXPECT_EQ(target->PageLimit(), 3) << c.version;
         EXPECT_EQ(target->OldDataSourceName(), QStringLiteral("Bookings"));
         EXPECT_EQ(target->PrinterSetup()->Orientation(), c.orientation) << c.version;
+        EXPECT_EQ(target->OutlineSettings()->Enabled(), c.outline) << c.version;
         target->Free();
     }
 }
