@@ -6,6 +6,7 @@
 #include "platform/printcatalog/PrinterOrientation.h"
 #include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppOutlineSettings.h"
+#include "reportengine/core/ppRTTITable.h"
 #include "reportengine/core/ppReport.h"
 
 class TppAutoSearchField;
@@ -158,4 +159,22 @@ private:
     QString oldDataSourceName_;
     float oldRowSpacing_ = 0;
     TPrinterOrientation oldOrientation_ = poPortrait;
+};
+
+// The band kinds by name ("Detail" makes the detail band when missing) and the group bands by index.
+class TraTppBandedReportRTTI
+    : public TraTableDescription<TraTppBandedReportRTTI, TraTppCustomReportRTTI, TppBandedReport> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    static const reportengine::DescriptionTable<TppBandedReport>& Table();
+};
+
+// The criteria, their dialog and its events, the outline's node event, the page cache and the parameters.
+class TraTppReportRTTI : public TraTableDescription<TraTppReportRTTI, TraTppBandedReportRTTI, TppReport> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
+    static const reportengine::DescriptionTable<TppReport>& Table();
 };

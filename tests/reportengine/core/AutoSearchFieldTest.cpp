@@ -2,6 +2,7 @@
 // the report's list of criteria with its events.
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
+#include "reportengine/core/EngineStrings.h"
 #include "reportengine/core/ppAutoSearchField.h"
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/support/EngineTestFixture.h"
@@ -183,4 +184,45 @@ TEST_F(ReportCriteriaFixture, TheReportKeepsItsCriteriaFindsThemByNameAndDescrib
     client->Free();
     EXPECT_EQ(report_->AutoSearchFieldCount(), 1);
     EXPECT_EQ(report_->AutoSearchFields(0), date);
+}
+
+TEST_F(ReportCriteriaFixture, ScriptsMakeAndReadCriteriaThroughTheReportsNames) {
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(TppReport::StaticClass());
+    ASSERT_NE(description, nullptr);
+    QStringList names;
+    description->GetPropList(TppReport::StaticClass(), names);
+    for (const char* name : {"Detail", "GroupFooter", "Parameters", "CreateAutoSearchCriteria"})
+        EXPECT_TRUE(names.contains(name)) << name;
+
+    std::unique_ptr<TraParamList> create = description->GetParams("CreateAutoSearchCriteria");
+    QString pipeline = "Bookings", field = "Client", expression = "Smith";
+    int op = soLike;
+    bool mandatory = true;
+    reportengine::EngineObject* made = nullptr;
+    create->SetParamPointer(0, pipeline);
+    create->SetParamPointer(1, field);
+    create->SetParamPointer(2, op);
+    create->SetParamPointer(3, expression);
+    create->SetParamPointer(4, mandatory);
+    create->SetParamPointer(5, made);
+    ASSERT_TRUE(description->CallMethod(report_, "CreateAutoSearchCriteria", *create));
+    ASSERT_EQ(report_->AutoSearchFieldCount(), 1);
+    EXPECT_EQ(made, report_->AutoSearchFields(0));
+    EXPECT_EQ(report_->AutoSearchFields(0)->SearchOperator(), soLike);
+
+    QVariant value;
+    ASSERT_TRUE(description->GetPropValue(report_, "GetAutoSearchDescriptionAsString", value));
+    EXPECT_EQ(value.toString(), "Show all data where the Client begins with Smith");
+    EnginePtr<reportengine::EngineStrings> lines(new reportengine::EngineStrings());
+    std::unique_ptr<TraParamList> describe = description->GetParams("GetAutoSearchDescriptionLines");
+    describe->SetParamObject(0, lines.get());
+    ASSERT_TRUE(description->CallMethod(report_, "GetAutoSearchDescriptionLines", *describe));
+    EXPECT_EQ(lines->Lines().Count(), 1);
+
+    EXPECT_EQ(report_->GetBand(TppBandType::Detail), nullptr);
+    ASSERT_TRUE(description->GetPropValue(report_, "DetailBand", value));
+    EXPECT_NE(report_->GetBand(TppBandType::Detail), nullptr) << "asking for the detail band makes it";
+    TraPropRec rec;
+    ASSERT_TRUE(description->GetPropRec(TppReport::StaticClass(), "OnOutlineNodeCreate", rec));
+    EXPECT_EQ(rec.EventID, 88);
 }
