@@ -172,6 +172,31 @@ TEST_F(ReportComponentFixture, WithCriteriaTheDialogAsksAndCancelStopsThePrintWh
     EXPECT_EQ(report_->AutoSearchDialog(), nullptr);
 }
 
+TEST_F(ReportComponentFixture, CriteriaParametersAndOutlineSettingsTravelWithTheReportsStream) {
+    report_->SetName(QStringLiteral("Report"));
+    report_->Parameters()->Add(QStringLiteral("Title"), dtString, QStringLiteral("Daily"));
+    TppAutoSearchField* field = report_->CreateAutoSearchCriteria("Numbers", "No", soBetween, "2,5", false);
+    field->WildCard = QStringLiteral("%");
+    report_->OutlineSettings()->SetCreatePageNodes(false);
+    const QByteArray text = ObjectBinaryToText(WriteStream(form_.get(), report_));
+    EXPECT_TRUE(text.contains(": TppAutoSearchField")) << text.toStdString();
+    EXPECT_TRUE(text.contains("OutlineSettings.CreatePageNodes = False")) << text.toStdString();
+
+    reportengine::EnginePtr<TppCommunicator> otherForm(new TppCommunicator(nullptr));
+    auto* copy = new TppReport(otherForm.get());
+    copy->SetName(QStringLiteral("Report"));
+    ReadStream(ObjectTextToBinary(text), otherForm.get(), copy);
+    ASSERT_EQ(copy->AutoSearchFieldCount(), 1);
+    EXPECT_EQ(copy->AutoSearchFields(0)->Parent(), copy);
+    EXPECT_EQ(copy->AutoSearchFields(0)->SearchOperator(), soBetween);
+    EXPECT_EQ(copy->AutoSearchFields(0)->SearchExpression(), "2,5");
+    EXPECT_EQ(copy->AutoSearchFields(0)->WildCard, "%");
+    EXPECT_FALSE(copy->OutlineSettings()->CreatePageNodes());
+    ASSERT_TRUE(copy->HasParameters());
+    EXPECT_TRUE(copy->Parameters()->InList(QStringLiteral("Title")));
+    copy->Free();
+}
+
 TEST_F(ReportComponentFixture, TheParameterListIsMadeOnFirstUseAndMovesToAReportTakingTheChildren) {
     EXPECT_FALSE(report_->HasParameters());
     TppParameterList* list = report_->Parameters();
