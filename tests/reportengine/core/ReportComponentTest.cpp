@@ -5,6 +5,7 @@
 #include "platform/rtl/Messages.h"
 #include "reportengine/core/ppAutoSearchField.h"
 #include "reportengine/core/ppFormsAutoSearch.h"
+#include "reportengine/core/ppOutlineNodes.h"
 #include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppParameter.h"
 #include "reportengine/support/EngineTestFixture.h"
@@ -195,6 +196,44 @@ TEST_F(ReportComponentFixture, CriteriaParametersAndOutlineSettingsTravelWithThe
     ASSERT_TRUE(copy->HasParameters());
     EXPECT_TRUE(copy->Parameters()->InList(QStringLiteral("Title")));
     copy->Free();
+}
+
+// The outline line of the last drawn page.
+QString LastOutline(const QStringList& pages) {
+    const QStringList lines = pages.value(pages.size() - 1).split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        if (line.startsWith(QStringLiteral("TppOutlineDrawCommand"))) return line.section(QLatin1Char(' '), 6);
+    return QString();
+}
+
+TEST_F(ReportComponentFixture, GroupsWithoutHeaderOpenTheirNodeAtTheirFirstDetailAndHandlersMayRefuseNodes) {
+    pipeline_ = Records(QStringLiteral("Numbers"), 60, 30);
+    report_->SetDataPipeline(pipeline_);
+    AddBand<TppDetailBand>(5000);
+    AddGroup(QStringLiteral("Group"), 0, 5000);
+    Print();
+    EXPECT_EQ(LastOutline(DrawnPages()).toStdString(),
+              "complete=1 \"Main\"@1{\"1\"@1{\"Page 1\"@1} \"2\"@1{\"Page 1\"@1 \"Page 2\"@2} \"Page 2\"@2}")
+        << "the last group closed before its page ended: the report takes that page too";
+
+    // Event 88 comes first, then the handler; either may refuse.
+    QStringList offered;
+    reportengine::EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
+    listener->EventMask().set(reportengine::kEventOutlineNodeCreate);
+    listener->OnEventNotify = [&](TppCommunicator*, TppCommunicator*, int, TraParamList* params) {
+        offered << static_cast<TppOutlineNode*>(params->GetParamObject(0))->Caption;
+        if (offered.last() == QStringLiteral("2")) params->SetParamValue(1, false);
+    };
+    report_->AddEventListener(listener.get());
+    report_->OnOutlineNodeCreate = [](reportengine::EngineObject*, TppOutlineNode* node, bool& accept) {
+        if (node->NodeType == ntPage) accept = false;
+    };
+    report_->Reset();
+    device_->ClearRecord();
+    Print();
+    report_->RemoveEventListener(listener.get());
+    EXPECT_EQ(offered.mid(0, 2), QStringList({"Main", "1"}));
+    EXPECT_EQ(LastOutline(DrawnPages()).toStdString(), "complete=1 \"Main\"@1{\"1\"@1}");
 }
 
 TEST_F(ReportComponentFixture, TheParameterListIsMadeOnFirstUseAndMovesToAReportTakingTheChildren) {
