@@ -5,13 +5,16 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Lists.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Shape.h"
 #include "reportengine/core/ppAutoSearchField.h"
+#include "reportengine/core/ppProd.h"
 #include "reportengine/dialogs/ppAutoSearchDialog.h"
 #include "reportengine/dialogs/ppAutoSearchPanels.h"
 #include "support/TextFit.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QTabWidget>
 #include <QTest>
 
@@ -208,6 +211,35 @@ TEST_F(AutoSearchDialogTest, GroupsGetPagesInTabOrderAndPagesWithWrongEntriesABu
     EXPECT_EQ(pages.tabText(1), "People");
     EXPECT_EQ(dialog_->GetAutoSearchGroups()->GetGroup(1)->TabOrder, 1);
     testing_env::ExpectTextsWhole(*dialog_->FormWindow());
+
+    // While its report is designed, the pages offer to move their tabs.
+    EnginePtr<TppProducer> report(new TppProducer(nullptr));
+    report->AddDesignState(reportengine::kDesignEdited);
+    dialog_.reset(new TppAutoSearchDialog(nullptr));
+    dialog_->SetReport(report.get());
+    dialog_->SetAutoSearchGroups(groups.get());
+    dialog_->CreateControls();
+    TPopupMenu* menu = dialog_->FormWindow()->Notebook()->TabMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Items()->Count(), 2);
+    EXPECT_EQ(menu->Items()->Items(0)->Caption(), "Move Tab &Left");
+    if (menu->OnPopup) menu->OnPopup(menu);
+    EXPECT_FALSE(menu->Items()->Items(0)->Enabled()) << "the first tab cannot move left";
+    EXPECT_TRUE(menu->Items()->Items(1)->Enabled());
+    menu->Items()->Items(1)->Click();
+    EXPECT_EQ(dialog_->FormWindow()->Notebook()->PageControl()->tabText(1), "People");
+    dialog_.reset();
+}
+
+TEST_F(AutoSearchDialogTest, TheFirstEntryHasTheFocusWithItsTextSelected) {
+    Add("Client", dtString, soEqual, "Smith");
+    Add("Room", dtString, soEqual, "Blue");
+    TppAutoSearchDialogWindow& window = Open();
+    window.activateWindow();
+    QApplication::processEvents();
+    auto& first = PanelAs<TppSimpleSearchPanel>(0);
+    EXPECT_TRUE(first.Edit().hasFocus());
+    EXPECT_EQ(first.Edit().SelText(), "Smith");
 }
 
 }  // namespace
