@@ -39,6 +39,12 @@ const EngineClass& TppReport::StaticClass() {
         static EngineClass info(QStringLiteral("TppReport"), &TppBandedReport::StaticClass());
         reportengine::ClassBuilder<TppReport>(info)
             .Creatable()
+            .Member(QStringLiteral("AfterAutoSearchDialogCreate"), &TppReport::AfterAutoSearchDialogCreate)
+            .Member(QStringLiteral("BeforeAutoSearchDialogCreate"), &TppReport::BeforeAutoSearchDialogCreate)
+            .Property(QStringLiteral("CachePages"), &TppReport::CachePages, &TppReport::SetCachePages)
+            .Default(0)
+            .Member(QStringLiteral("OnAutoSearchDialogClose"), &TppReport::OnAutoSearchDialogClose)
+            .Member(QStringLiteral("OnGetAutoSearchValues"), &TppReport::OnGetAutoSearchValues)
             .Member(QStringLiteral("OnOutlineNodeCreate"), &TppReport::OnOutlineNodeCreate)
             .Property(QStringLiteral("OutlineSettings"), &TppReport::OutlineSettings, &TppReport::SetOutlineSettings);
         return info;

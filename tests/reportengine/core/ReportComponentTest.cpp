@@ -176,6 +176,7 @@ TEST_F(ReportComponentFixture, WithCriteriaTheDialogAsksAndCancelStopsThePrintWh
 TEST_F(ReportComponentFixture, CriteriaParametersAndOutlineSettingsTravelWithTheReportsStream) {
     report_->SetName(QStringLiteral("Report"));
     report_->Parameters()->Add(QStringLiteral("Title"), dtString, QStringLiteral("Daily"));
+    report_->SetCachePages(true);
     TppAutoSearchField* field = report_->CreateAutoSearchCriteria("Numbers", "No", soBetween, "2,5", false);
     field->WildCard = QStringLiteral("%");
     report_->OutlineSettings()->SetCreatePageNodes(false);
@@ -193,6 +194,7 @@ TEST_F(ReportComponentFixture, CriteriaParametersAndOutlineSettingsTravelWithThe
     EXPECT_EQ(copy->AutoSearchFields(0)->SearchExpression(), "2,5");
     EXPECT_EQ(copy->AutoSearchFields(0)->WildCard, "%");
     EXPECT_FALSE(copy->OutlineSettings()->CreatePageNodes());
+    EXPECT_TRUE(copy->CachePages());
     ASSERT_TRUE(copy->HasParameters());
     EXPECT_TRUE(copy->Parameters()->InList(QStringLiteral("Title")));
     copy->Free();
