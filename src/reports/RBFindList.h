@@ -21,7 +21,7 @@ public:
     void SetDeviceType(const QString& name);
     // Reads the bookings of the ids and prints them; with no ids the report prints blank. Database errors reach
     // the caller.
-    void PrintReport();
+    void PrintReport() override;
     // The statement PrintReport runs, in Jet SQL.
     QString BookingsSql() const;
 

@@ -2,6 +2,7 @@
 #include "reports/RBGroupBookings.h"
 
 #include "reportengine/core/LoadingScope.h"
+#include "reportengine/core/ppBandsKinds.h"
 
 TRBGroupBookingsForm::TRBGroupBookingsForm()
     : TRBListRowsForm(QStringLiteral("Group Bookings"),

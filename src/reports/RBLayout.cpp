@@ -5,6 +5,7 @@
 #include "platform/rtl/ScreenService.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppBandsKinds.h"
+#include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppPrintrSetup.h"
 #include "reportengine/core/ppUtilsUnits.h"
 #include "reports/RBPrvDlg.h"
@@ -64,6 +65,7 @@ void TRBLayoutForm::BuildFrame() {
     Report->AutoStop = false;
     Report->SavePrinterSetup = true;
     Report->PreviewFormSettings()->SetWindowState(wsMaximized);
+    Report->OutlineSettings()->SetEnabled(false);
     Report->TextSearchSettings()->SetEnabled(false);
     Report->OnPreviewFormCreate = [this](reportengine::EngineObject*) { ReportPreviewFormCreate(); };
     Report->OnPreviewFormClose = [this](reportengine::EngineObject*) { ReportPreviewFormClose(); };
@@ -155,6 +157,11 @@ void TRBLayoutForm::PrintReport() {
         return;
     }
     Report->Reset();
+    BeforeReportPrint();
+    struct After {
+        TRBLayoutForm& form;
+        ~After() { form.AfterReportPrint(); }
+    } after{*this};
     Report->SetDeviceType(deviceName_);
     Report->Print();
 }
@@ -179,6 +186,14 @@ double TRBLayoutForm::PrintableWidth() const {
         return ConvertToMMThousandths(setup.Units(), reportengine::kHorizontal, nullptr, value) / kMMThousandthsPerInch;
     };
     return inches(setup.PaperWidth()) - inches(setup.MarginLeft()) - inches(setup.MarginRight());
+}
+
+double TRBLayoutForm::PrintableHeight() const {
+    const TppPrinterSetup& setup = *Report->PrinterSetup();
+    const auto inches = [&setup](float value) {
+        return ConvertToMMThousandths(setup.Units(), reportengine::kVertical, nullptr, value) / kMMThousandthsPerInch;
+    };
+    return inches(setup.PaperHeight()) - inches(setup.MarginTop()) - inches(setup.MarginBottom());
 }
 
 void TRBLayoutForm::ApplyHeaderFooterGeometry(bool listLayout) {

@@ -19,7 +19,7 @@ public:
     ~TRBTaskListForm() override;
 
     // The caller sets the device and the printer setup; this starts a fresh generation on them.
-    void PrintReport();
+    void PrintReport() override;
     // The copies, collation and pages a print dialog chose, for the next job on the printer.
     void SetPrintChoices(const TppPrinterSetup& choices, const TppPageRequest& pages);
 

@@ -1,7 +1,7 @@
 // The layouts other windows print through, over the layout database, printed to the test catalogue's printer and
 // read back from the PDF: the booking details of one booking and of merged group bookings with their switches
 // and custom-field labels, and the search results' statement.
-#include "LayoutPrinting.h"
+#include "LayoutPrint.h"
 
 #include "booking/BookingInfoList.h"
 #include "data/bookings/UDFField.h"
