@@ -127,5 +127,7 @@ void TRBFindListForm::PipelineRecordPositionChange() {
     if (!Query.Active() || Query.Eof()) return;
     const TDateTime start = Query.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
     const TDateTime end = Query.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
-    EndDateTimeText->SetDisplayFormat(std::floor(start) != std::floor(end) ? kDateAndTime : QStringLiteral("hh:mm"));
+    const QString format = std::floor(start) != std::floor(end) ? kDateAndTime : QStringLiteral("hh:mm");
+    // Setting a format tells the report its design changed: only a row that needs the other one does.
+    if (EndDateTimeText->DisplayFormat() != format) EndDateTimeText->SetDisplayFormat(format);
 }
