@@ -429,6 +429,13 @@ void TppCustomReport::ListCacheables(std::vector<TppCacheable*>& into) {
     }
 }
 
+void TppCustomReport::SetParentReport(TppCustomReport* value) {
+    if (value == parentReport_) return;
+    if (parentReport_) UnlinkNotify(parentReport_);
+    parentReport_ = value;
+    if (parentReport_) LinkNotify(parentReport_);
+}
+
 void TppCustomReport::AddCacheManager(TppCacheManager* manager) {
     if (!manager || std::find(cacheManagers_.begin(), cacheManagers_.end(), manager) != cacheManagers_.end()) return;
     cacheManagers_.push_back(manager);

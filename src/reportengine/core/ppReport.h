@@ -105,6 +105,8 @@ public:
     // A top report answers itself.
     virtual TppCustomReport* GetMainReport() { return parentReport_ ? parentReport_->GetMainReport() : this; }
     TppCustomReport* ParentReport() const { return parentReport_; }
+    // The report that prints this one inside a subreport; linked both ways, not owned.
+    void SetParentReport(TppCustomReport* value);
 
     // ---- the engine's calls back into the report
     virtual void StartGeneration();

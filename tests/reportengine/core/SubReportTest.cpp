@@ -1,0 +1,306 @@
+// Subreports: a child report flowing into its band over pages, sections on pages of their own with their own page
+// numbers, fixed pages that move whole, drill-down expansion and the property rules between the behaviours.
+#include "reportengine/core/ppRegion.h"
+#include "reportengine/core/ppReportChild.h"
+#include "reportengine/core/ppSubRpt.h"
+#include "reportengine/support/EngineTestFixture.h"
+
+namespace {
+
+// A list of numbered records whose detail band prints "Number n" and below it a subreport whose child report
+// lists the record's items, "Item 1" to "Item k", with k from itemCounts_.
+class SubReportFixture : public EngineFixture {
+protected:
+    TppSubReport* BuildMasterDetail(const QList<int>& itemCounts, TppPrintBehaviorType behavior = pbChild,
+                                    bool numberInDetail = true) {
+        itemCounts_ = itemCounts;
+        pipeline_ = Records(QStringLiteral("Numbers"), static_cast<int>(itemCounts.size()));
+        report_->SetDataPipeline(pipeline_);
+        detail_ = AddBand<TppDetailBand>(5000);
+        detail_->BeforePrint = [this](reportengine::EngineObject*) {
+            items_->RecordCount = itemCounts_.value(pipeline_->RecordIndex() - pipeline_->InitialIndex);
+        };
+        if (numberInDetail)
+            number_ = AddEngineTestText(detail_, QStringLiteral("Number"), 5000, [this]() -> QString {
+                return QStringLiteral("Number ") + RecordText(pipeline_);
+            });
+        auto* subReport = new TppSubReport(form_.get());
+        subReport->SetUserName(QStringLiteral("Sub"));
+        subReport->SetBand(detail_);
+        subReport->SetBounds(0, numberInDetail ? 5000 : 0, 100000, 5000);
+        subReport->SetPrintBehavior(behavior);
+        child_ = subReport->Report();
+        items_ = Records(QStringLiteral("Items"), 0);
+        child_->SetDataPipeline(items_);
+        childDetail_ = AddChildBand<TppDetailBand>(5000);
+        AddEngineTestText(childDetail_, QStringLiteral("Item"), 5000,
+                          [this]() -> QString { return QStringLiteral("Item ") + RecordText(items_); });
+        return subReport;
+    }
+    template <class Kind>
+    Kind* AddChildBand(qint32 height) {
+        auto* band = new Kind(form_.get());
+        band->SetReport(child_);
+        band->SetmmHeight(height);
+        return band;
+    }
+    // The texts of each drawn page, joined: "Number 1,Item 1,Item 2".
+    QStringList PageTexts() const {
+        QStringList pages;
+        for (const QString& page : DrawnPages()) {
+            QStringList texts;
+            for (const QString& line : Lines(page)) texts << line.section(QLatin1Char(' '), 1);
+            pages << texts.join(QLatin1Char(','));
+        }
+        return pages;
+    }
+    static QString Items(int from, int to) {
+        QStringList items;
+        for (int i = from; i <= to; ++i) items << QStringLiteral("Item %1").arg(i);
+        return items.join(QLatin1Char(','));
+    }
+    // The received copy of the draw command showing the text.
+    TppDrawCommand* DrawnCommand(const QString& text) const {
+        for (const auto& received : device_->Received()) {
+            if (!received.page->Final || received.page->Calculation) continue;
+            for (int i = 0; i < received.page->GetDrawCommandCount(); ++i) {
+                auto* command = dynamic_cast<TppDrawText*>(received.page->GetDrawCommand(i));
+                if (command && command->Text == text) return command;
+            }
+        }
+        return nullptr;
+    }
+    void PrintAgain() {
+        device_->ClearRecord();
+        Print();
+    }
+
+    QList<int> itemCounts_;
+    TppChildReport* child_ = nullptr;
+    TppJITPipeline* items_ = nullptr;
+    TppBand* childDetail_ = nullptr;
+    EngineTestText* number_ = nullptr;
+};
+
+TEST_F(SubReportFixture, AChildSubreportFlowsIntoItsBandAndContinuesOnTheNextPage) {
+    BuildMasterDetail({3, 60, 2});
+    header_ = AddBand<TppHeaderBand>(12700);
+    footer_ = AddBand<TppFooterBand>(12700);
+    AddEngineTestText(header_, QStringLiteral("HeaderText"), 5000, [this] { return PageText(); });
+    AddEngineTestText(footer_, QStringLiteral("FooterText"), 5000, [this] { return PageText(); });
+    Print();
+    // 241301 between header and footer: the second record's items fill its first page from 25000 down.
+    const QStringList pages = PageTexts();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0], "Page 1 of 1,Number 1," + Items(1, 3) + ",Number 2," + Items(1, 43) + ",Page 1 of 1")
+        << pages[0].toStdString();
+    EXPECT_EQ(pages[1], "Page 2 of 2," + Items(44, 60) + ",Number 3," + Items(1, 2) + ",Page 2 of 2")
+        << pages[1].toStdString();
+    // The child's commands continue at the top of the body, where the subreport continues.
+    const QString golden = QStringLiteral(
+        "page 2 no 2/2 final 1 first 0 last 1\n"
+        "Text band=Header L=6350 T=6350 W=50800 H=5000 text=\"Page 2 of 2\" font=\"Arial\"/10/-/$000000 "
+        "align=taLeftJustified color=$FFFFFF\n"
+        "Text band=Detail L=6350 T=19050 W=50800 H=5000 text=\"Item 44\" font=\"Arial\"/10/-/$000000 "
+        "align=taLeftJustified color=$FFFFFF\n");
+    EXPECT_TRUE(DrawnPages()[1].startsWith(golden)) << DrawnPages()[1].toStdString();
+}
+
+TEST_F(SubReportFixture, ATwoPassReportPrintsItsSubreportsAsOnePassDoes) {
+    BuildMasterDetail({3, 60, 2});
+    Print();
+    const QStringList onePass = PageTexts();
+    report_->SetPassSetting(psTwoPass);
+    PrintAgain();
+    EXPECT_EQ(Text(PageTexts()), Text(onePass));
+    ASSERT_EQ(onePass.size(), 2);
+    EXPECT_TRUE(onePass[1].startsWith(QStringLiteral("Item 49,"))) << onePass[1].toStdString();
+}
+
+TEST_F(SubReportFixture, AKeptTogetherChildThatDoesNotFitMovesWholeToTheNextPage) {
+    TppSubReport* subReport = BuildMasterDetail({30, 40});
+    subReport->SetKeepTogether(true);
+    Print();
+    // 30 items and their number leave 86301 on page 1: the 40 items move whole to page 2.
+    EXPECT_EQ(Text(PageTexts()), Text({"Number 1," + Items(1, 30) + ",Number 2", Items(1, 40)}));
+}
+
+TEST_F(SubReportFixture, ASectionPrintsOnPagesOfItsOwnNumberedFromOne) {
+    BuildMasterDetail({60, 2}, pbSection, false);
+    auto* title = AddBand<TppTitleBand>(12700);
+    AddEngineTestText(title, QStringLiteral("Title"), 5000, [] { return QStringLiteral("Title"); });
+    auto* summary = AddBand<TppSummaryBand>(12700);
+    AddEngineTestText(summary, QStringLiteral("Summary"), 5000, [] { return QStringLiteral("Summary"); });
+    auto* childHeader = AddChildBand<TppHeaderBand>(12700);
+    AddEngineTestText(childHeader, QStringLiteral("SectionPage"), 5000, [this] {
+        return QStringLiteral("Section page %1 of %2").arg(child_->GetPageNo()).arg(child_->GetPageCount());
+    });
+    AddChildBand<TppFooterBand>(12700);
+    Print();
+    EXPECT_EQ(Text(PageTexts()),
+              Text({"Title", "Section page 1 of 1," + Items(1, 48), "Section page 2 of 2," + Items(49, 60),
+                    "Section page 1 of 1," + Items(1, 2), "Summary"}));
+    QStringList numbers;
+    for (const QString& page : DrawnPages()) numbers << page.section(QLatin1Char('\n'), 0, 0);
+    EXPECT_EQ(Text(numbers), Text({"page 1 no 1/1 final 1 first 1 last 0", "page 2 no 1/1 final 1 first 0 last 0",
+                                   "page 3 no 2/2 final 1 first 0 last 0", "page 4 no 1/1 final 1 first 0 last 0",
+                                   "page 5 no 5/5 final 1 first 0 last 1"}));
+}
+
+TEST_F(SubReportFixture, ASectionWithoutItsOwnNumbersTakesTheReportsPageNumbers) {
+    TppSubReport* subReport = BuildMasterDetail({60}, pbSection, false);
+    AddBand<TppTitleBand>(12700);
+    subReport->SetResetPageNo(false);
+    EXPECT_FALSE(subReport->ResetPageNo());
+    report_->SetPassSetting(psTwoPass);
+    Print();
+    QStringList numbers;
+    for (const QString& page : DrawnPages()) numbers << page.section(QLatin1Char('\n'), 0, 0).section(' ', 2, 3);
+    EXPECT_EQ(Text(numbers), Text({"no 1/3", "no 2/3", "no 3/3"}));
+}
+
+TEST_F(SubReportFixture, AFixedSubreportTallerThanTheRoomLeftMovesToTheNextPageAndShowsOneChildPage) {
+    pipeline_ = Records(QStringLiteral("Numbers"), 45);
+    report_->SetDataPipeline(pipeline_);
+    detail_ = AddBand<TppDetailBand>(5000);
+    AddEngineTestText(detail_, QStringLiteral("Number"), 5000,
+                      [this]() -> QString { return QStringLiteral("Number ") + RecordText(pipeline_); });
+    auto* summary = AddBand<TppSummaryBand>(5000);
+    summary->SetPrintHeight(phDynamic);
+    auto* subReport = new TppSubReport(form_.get());
+    subReport->SetBand(summary);
+    subReport->SetPrintBehavior(pbFixed);
+    subReport->SetBounds(10000, 0, 100000, 100000);
+    child_ = subReport->Report();
+    items_ = Records(QStringLiteral("Items"), 30);
+    child_->SetDataPipeline(items_);
+    childDetail_ = AddChildBand<TppDetailBand>(5000);
+    AddEngineTestText(childDetail_, QStringLiteral("Item"), 5000,
+                      [this]() -> QString { return QStringLiteral("Item ") + RecordText(items_); });
+    Print();
+    // 45 records leave 28951 of the page: the 100000-high rectangle goes to page 2 with the child's first page.
+    const QStringList pages = PageTexts();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("Item")));
+    EXPECT_EQ(pages[1].toStdString(), Items(1, 20).toStdString());
+    EXPECT_TRUE(DrawnPages()[1].contains(QStringLiteral("L=16350 T=6350 W=50800 H=5000 text=\"Item 1\"")))
+        << DrawnPages()[1].toStdString();
+}
+
+TEST_F(SubReportFixture, ADrillDownPrintsNothingUntilItsKeyIsExpandedAndCollapsesOnTheSecondClick) {
+    TppSubReport* subReport = BuildMasterDetail({2, 2, 2});
+    subReport->SetDrillDownComponent(number_);
+    Print();
+    EXPECT_EQ(Text(PageTexts()), Text({"Number 1,Number 2,Number 3"}));
+    TppDrawCommand* second = DrawnCommand(QStringLiteral("Number 2"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->Clickable);
+    EXPECT_EQ(second->DrillDownKey.toStdString(), "       1");
+
+    second->DoClick();
+    EXPECT_TRUE(second->RedrawPage);
+    EXPECT_EQ(subReport->Expansions(), QStringList({"       1"}));
+    PrintAgain();
+    EXPECT_EQ(Text(PageTexts()), Text({"Number 1,Number 2,Item 1,Item 2,Number 3"}));
+
+    DrawnCommand(QStringLiteral("Number 2"))->DoClick();
+    EXPECT_TRUE(subReport->Expansions().isEmpty());
+    PrintAgain();
+    EXPECT_EQ(Text(PageTexts()), Text({"Number 1,Number 2,Number 3"}));
+
+    subReport->SetExpandAll(true);
+    PrintAgain();
+    EXPECT_EQ(Text(PageTexts()), Text({"Number 1,Item 1,Item 2,Number 2,Item 1,Item 2,Number 3,Item 1,Item 2"}));
+}
+
+TEST_F(SubReportFixture, ADrillDownOnALaterPageOfAOnePassReportRegeneratesFromThatPage) {
+    TppSubReport* subReport = BuildMasterDetail(QList<int>(60, 1));
+    subReport->SetDrillDownComponent(number_);
+    report_->SetCachePages(true);
+    Print();
+    ASSERT_EQ(PageTexts().size(), 2);
+    TppDrawCommand* clicked = DrawnCommand(QStringLiteral("Number 55"));
+    ASSERT_NE(clicked, nullptr);
+    clicked->DoClick();
+    device_->ClearRecord();
+    RequestSinglePage(2);
+    ASSERT_FALSE(PageTexts().isEmpty());
+    EXPECT_TRUE(PageTexts().last().contains(QStringLiteral("Number 55,Item 1,Number 56")))
+        << PageTexts().last().toStdString();
+}
+
+TEST_F(SubReportFixture, BehaviourChangesCorrectTheOtherPropertiesSilently) {
+    TppSubReport* subReport = BuildMasterDetail({1});
+    auto* anchor = new EngineTestText(form_.get());
+    anchor->SetBand(detail_);
+    subReport->SetDrillDownComponent(number_);
+    subReport->SetParentWidth(false);
+    subReport->SetKeepTogether(true);
+    subReport->SetmmStopPosition(90000);
+    EXPECT_TRUE(subReport->Stretch());
+    EXPECT_EQ(child_->DefaultBands,
+              (1u << int(TppBandType::Title)) | (1u << int(TppBandType::Detail)) | (1u << int(TppBandType::Summary)));
+
+    subReport->SetPrintBehavior(pbSection);
+    EXPECT_EQ(subReport->DrillDownComponent(), nullptr);
+    EXPECT_TRUE(subReport->ParentWidth());
+    EXPECT_FALSE(subReport->Stretch());
+    subReport->SetParentWidth(false);
+    EXPECT_TRUE(subReport->ParentWidth());
+    subReport->SetDrillDownComponent(number_);
+    EXPECT_EQ(subReport->DrillDownComponent(), nullptr);
+    subReport->SetResetPageNo(false);
+    EXPECT_FALSE(subReport->ResetPageNo());
+    EXPECT_EQ(child_->DefaultBands,
+              (1u << int(TppBandType::Header)) | (1u << int(TppBandType::Detail)) | (1u << int(TppBandType::Footer)));
+
+    subReport->SetPrintBehavior(pbFixed);
+    EXPECT_FALSE(subReport->KeepTogether());
+    EXPECT_EQ(subReport->mmStopPosition(), 0);
+    subReport->SetResetPageNo(true);
+    EXPECT_FALSE(subReport->ResetPageNo());
+
+    // A section put into a region becomes fixed; a subreport in a region does not become a section.
+    subReport->SetPrintBehavior(pbSection);
+    auto* region = new TppRegion(form_.get());
+    region->SetBand(detail_);
+    subReport->SetRegion(region);
+    EXPECT_EQ(subReport->PrintBehavior(), pbFixed);
+    subReport->SetPrintBehavior(pbSection);
+    EXPECT_EQ(subReport->PrintBehavior(), pbFixed);
+
+    // NewPrintJob makes a section.
+    subReport->SetRegion(nullptr);
+    subReport->SetNewPrintJob(true);
+    EXPECT_EQ(subReport->PrintBehavior(), pbSection);
+}
+
+TEST_F(SubReportFixture, TwoSubreportsOfABandCannotShareADrillDownComponent) {
+    TppSubReport* first = BuildMasterDetail({1});
+    auto* second = new TppSubReport(form_.get());
+    second->SetBand(detail_);
+    first->SetDrillDownComponent(number_);
+    second->SetDrillDownComponent(number_);
+    EXPECT_EQ(first->DrillDownComponent(), nullptr);
+    EXPECT_EQ(second->DrillDownComponent(), number_);
+    EXPECT_TRUE(second->IsDrillDown());
+    EXPECT_FALSE(second->IsExpanded());
+    // A component that leaves the band stops being the drill-down component.
+    number_->SetBand(nullptr);
+    EXPECT_EQ(second->DrillDownComponent(), nullptr);
+}
+
+TEST_F(SubReportFixture, ANestedSubreportsExpansionKeyStartsWithTheOuterCounter) {
+    TppSubReport* outer = BuildMasterDetail({1});
+    EXPECT_EQ(outer->CurrentReportKey(), QString());
+    EXPECT_EQ(outer->CurrentExpansionKey().toStdString(), "       0");
+    auto* inner = new TppSubReport(form_.get());
+    inner->SetBand(childDetail_);
+    ASSERT_NE(inner->Report(), nullptr);
+    EXPECT_EQ(inner->Report()->GetMainReport(), report_);
+    EXPECT_EQ(inner->CurrentExpansionKey().toStdString(), "       0|       0");
+    EXPECT_EQ(inner->GetCaption().toStdString(), inner->GetUserName().toStdString() + ": No Data Pipeline Assigned");
+    EXPECT_EQ(outer->GetCaption().toStdString(), "Sub: Items");
+}
+
+}  // namespace
