@@ -7,6 +7,8 @@
 #include "reportengine/core/ppDeviceScreen.h"
 #include "reportengine/core/ppEngine.h"
 #include "reportengine/core/ppRTTI.h"
+#include "reportengine/core/ppReportChild.h"
+#include "reportengine/core/ppSubRpt.h"
 #include "reportengine/core/ppTypesTexts.h"
 
 #include <algorithm>
@@ -479,11 +481,20 @@ bool TppCustomReport::EndsPrintJob() {
 void TppCustomReport::NotifyReportStart() {
     TppProducer::NotifyReportStart();
     NotifyBeforePrint();
+    ForEachSubReportChild([](TppCustomReport& child) { child.NotifyReportStart(); });
 }
 
 void TppCustomReport::NotifyReportEnd() {
+    ForEachSubReportChild([](TppCustomReport& child) { child.NotifyReportEnd(); });
     NotifyAfterPrint();
     TppProducer::NotifyReportEnd();
+}
+
+void TppCustomReport::ForEachSubReportChild(const std::function<void(TppCustomReport&)>& step) const {
+    for (TppBand* band : bands_)
+        for (int i = 0; i < band->GetObjectCount(); ++i)
+            if (auto* subReport = dynamic_cast<TppSubReport*>(band->GetObjects(i)); subReport && subReport->Report())
+                step(*subReport->Report());
 }
 
 // ---- design state and owner

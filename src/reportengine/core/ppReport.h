@@ -142,6 +142,7 @@ public:
     // Stops a printing engine and raises EPrintError with the generation failure's text and the message.
     void HandlePrintException(const std::exception& error) override;
     bool EndsPrintJob() override;
+    // The child reports of the subreports start and end with the report.
     void NotifyReportStart() override;
     void NotifyReportEnd() override;
     // Outside reading and loading a name no device class answers leaves the previous value.
@@ -212,6 +213,8 @@ protected:
 
 private:
     void PropagateDataPipeline(TppDataPipeline* newPipeline, TppDataPipeline* oldPipeline);
+    // The child report of every subreport on the bands, in band and component order.
+    void ForEachSubReportChild(const std::function<void(TppCustomReport&)>& step) const;
     bool IsReadingOrLoadingReport() const;
     qint32 PrintableWidth() const;
     void FireReportEvent(const TNotifyEvent& handler, int eventId);

@@ -1,11 +1,28 @@
 // Subreports: a child report flowing into its band over pages, sections on pages of their own with their own page
 // numbers, fixed pages that move whole, drill-down expansion and the property rules between the behaviours.
+#include "reportengine/core/ppOutline.h"
 #include "reportengine/core/ppRegion.h"
 #include "reportengine/core/ppReportChild.h"
 #include "reportengine/core/ppSubRpt.h"
 #include "reportengine/support/EngineTestFixture.h"
+#include "reportengine/support/GoldenPages.h"
 
 namespace {
+
+// Counts the report start and end events of the communicators it listens to.
+class ReportEventCounter : public TppCommunicator {
+public:
+    ReportEventCounter() : TppCommunicator(nullptr) {
+        EventMask().set(reportengine::kEventReportStart);
+        EventMask().set(reportengine::kEventReportEnd);
+    }
+    void EventNotify(TppCommunicator* aCommunicator, int aEventId, TraParamList* aParams) override {
+        TppCommunicator::EventNotify(aCommunicator, aEventId, aParams);
+        (aEventId == reportengine::kEventReportStart ? starts : ends) += 1;
+    }
+    int starts = 0;
+    int ends = 0;
+};
 
 // A list of numbered records whose detail band prints "Number n" and below it a subreport whose child report
 // lists the record's items, "Item 1" to "Item k", with k from itemCounts_.
@@ -70,6 +87,10 @@ protected:
         }
         return nullptr;
     }
+    void ExpectGolden(const char* name) const {
+        reportengine::testing::ExpectGoldenPages(
+            DrawnPages(), QStringLiteral(REPORTENGINE_GOLDEN_DIR "/%1.txt").arg(QLatin1String(name)));
+    }
     void PrintAgain() {
         device_->ClearRecord();
         Print();
@@ -96,14 +117,8 @@ TEST_F(SubReportFixture, AChildSubreportFlowsIntoItsBandAndContinuesOnTheNextPag
         << pages[0].toStdString();
     EXPECT_EQ(pages[1], "Page 2 of 2," + Items(44, 60) + ",Number 3," + Items(1, 2) + ",Page 2 of 2")
         << pages[1].toStdString();
-    // The child's commands continue at the top of the body, where the subreport continues.
-    const QString golden = QStringLiteral(
-        "page 2 no 2/2 final 1 first 0 last 1\n"
-        "Text band=Header L=6350 T=6350 W=50800 H=5000 text=\"Page 2 of 2\" font=\"Arial\"/10/-/$000000 "
-        "align=taLeftJustified color=$FFFFFF\n"
-        "Text band=Detail L=6350 T=19050 W=50800 H=5000 text=\"Item 44\" font=\"Arial\"/10/-/$000000 "
-        "align=taLeftJustified color=$FFFFFF\n");
-    EXPECT_TRUE(DrawnPages()[1].startsWith(golden)) << DrawnPages()[1].toStdString();
+    // The child's commands sit where the subreport placed them: on page 2 from the top of the body.
+    ExpectGolden("subreport-child");
 }
 
 TEST_F(SubReportFixture, ATwoPassReportPrintsItsSubreportsAsOnePassDoes) {
@@ -145,6 +160,7 @@ TEST_F(SubReportFixture, ASectionPrintsOnPagesOfItsOwnNumberedFromOne) {
     EXPECT_EQ(Text(numbers), Text({"page 1 no 1/1 final 1 first 1 last 0", "page 2 no 1/1 final 1 first 0 last 0",
                                    "page 3 no 2/2 final 1 first 0 last 0", "page 4 no 1/1 final 1 first 0 last 0",
                                    "page 5 no 5/5 final 1 first 0 last 1"}));
+    ExpectGolden("subreport-section");
 }
 
 TEST_F(SubReportFixture, ASectionWithoutItsOwnNumbersTakesTheReportsPageNumbers) {
@@ -183,8 +199,18 @@ TEST_F(SubReportFixture, AFixedSubreportTallerThanTheRoomLeftMovesToTheNextPageA
     ASSERT_EQ(pages.size(), 2);
     EXPECT_FALSE(pages[0].contains(QStringLiteral("Item")));
     EXPECT_EQ(pages[1].toStdString(), Items(1, 20).toStdString());
-    EXPECT_TRUE(DrawnPages()[1].contains(QStringLiteral("L=16350 T=6350 W=50800 H=5000 text=\"Item 1\"")))
-        << DrawnPages()[1].toStdString();
+    ExpectGolden("subreport-fixed");
+}
+
+TEST_F(SubReportFixture, AFixedSubreportTraversingAllDataContinuesWithinItsRectangleOnTheNextPages) {
+    TppSubReport* subReport = BuildMasterDetail({30}, pbFixed, false);
+    subReport->SetBounds(0, 10000, 100000, 50000);
+    subReport->SetTraverseAllData(true);
+    Print();
+    // Every page shows the next 10 items in the same 50000-high rectangle.
+    EXPECT_EQ(Text(PageTexts()), Text({Items(1, 10), Items(11, 20), Items(21, 30)}));
+    EXPECT_EQ(Count(DrawnPages()[1], QStringLiteral("T=16350 W=50800 H=5000 text=\"Item 11\"")), 1);
+    EXPECT_EQ(subReport->mmStopPosition(), 0);
 }
 
 TEST_F(SubReportFixture, ADrillDownPrintsNothingUntilItsKeyIsExpandedAndCollapsesOnTheSecondClick) {
@@ -301,6 +327,32 @@ TEST_F(SubReportFixture, ANestedSubreportsExpansionKeyStartsWithTheOuterCounter)
     EXPECT_EQ(inner->CurrentExpansionKey().toStdString(), "       0|       0");
     EXPECT_EQ(inner->GetCaption().toStdString(), inner->GetUserName().toStdString() + ": No Data Pipeline Assigned");
     EXPECT_EQ(outer->GetCaption().toStdString(), "Sub: Items");
+}
+
+TEST_F(SubReportFixture, TheChildReportStartsAndEndsWithTheReport) {
+    BuildMasterDetail({1, 2});
+    reportengine::EnginePtr<ReportEventCounter> counter(new ReportEventCounter);
+    child_->AddEventListener(counter.get());
+    Print();
+    EXPECT_EQ(counter->starts, 1);
+    report_->Reset();
+    EXPECT_EQ(counter->ends, 1);
+    child_->RemoveEventListener(counter.get());
+}
+
+TEST_F(SubReportFixture, ASubreportTakesPartInTheOutlineThroughItsChildReport) {
+    TppSubReport* outer = BuildMasterDetail({1});
+    auto* inner = new TppSubReport(form_.get());
+    inner->SetBand(childDetail_);
+    EXPECT_EQ(outer->GetOutlineChildren(), std::vector<IppOutlineParticipant*>{inner});
+    EXPECT_EQ(inner->GetOutlineParent(), outer);
+    EXPECT_EQ(outer->GetNodeCreatorClass(), &TppOutlineReportNodeCreator::StaticClass());
+    EXPECT_EQ(outer->GetOutlineSettings(), outer->OutlineSettings());
+    EXPECT_FALSE(outer->IsUnexpandedDrillDown());
+    outer->SetDrillDownComponent(number_);
+    EXPECT_TRUE(outer->IsUnexpandedDrillDown());
+    outer->SetExpandAll(true);
+    EXPECT_FALSE(outer->IsUnexpandedDrillDown());
 }
 
 }  // namespace
