@@ -213,9 +213,12 @@ TEST_F(SubReportFixture, AFixedSubreportTraversingAllDataContinuesWithinItsRecta
     EXPECT_EQ(subReport->mmStopPosition(), 0);
 }
 
-TEST_F(SubReportFixture, ADrillDownPrintsNothingUntilItsKeyIsExpandedAndCollapsesOnTheSecondClick) {
+class SubReportDrillDown : public SubReportFixture, public ::testing::WithParamInterface<TppPassSettingType> {};
+
+TEST_P(SubReportDrillDown, PrintsNothingUntilItsKeyIsExpandedAndCollapsesOnTheSecondClick) {
     TppSubReport* subReport = BuildMasterDetail({2, 2, 2});
     subReport->SetDrillDownComponent(number_);
+    report_->SetPassSetting(GetParam());
     Print();
     EXPECT_EQ(Text(PageTexts()), Text({"Number 1,Number 2,Number 3"}));
     TppDrawCommand* second = DrawnCommand(QStringLiteral("Number 2"));
@@ -238,6 +241,8 @@ TEST_F(SubReportFixture, ADrillDownPrintsNothingUntilItsKeyIsExpandedAndCollapse
     PrintAgain();
     EXPECT_EQ(Text(PageTexts()), Text({"Number 1,Item 1,Item 2,Number 2,Item 1,Item 2,Number 3,Item 1,Item 2"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Passes, SubReportDrillDown, ::testing::Values(psOnePass, psTwoPass));
 
 TEST_F(SubReportFixture, ADrillDownOnALaterPageOfAOnePassReportRegeneratesFromThatPage) {
     TppSubReport* subReport = BuildMasterDetail(QList<int>(60, 1));
