@@ -301,7 +301,10 @@ void TppSubReport::InstallDrillDownHandlers() {
 void TppSubReport::RemoveDrillDownHandlers() {
     if (!drillDownHandlersInstalled_) return;
     drillDownHandlersInstalled_ = false;
-    if (drillDownComponent_) drillDownComponent_->RemoveEventListener(this);
+    if (!drillDownComponent_) return;
+    drillDownComponent_->RemoveEventListener(this);
+    // Leaving the listeners drops the link too; the subreport still has to learn when the component goes.
+    LinkNotify(drillDownComponent_);
 }
 
 void TppSubReport::EventNotify(TppCommunicator* aCommunicator, int aEventId, TraParamList* aParams) {

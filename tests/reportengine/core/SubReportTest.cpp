@@ -316,8 +316,16 @@ TEST_F(SubReportFixture, TwoSubreportsOfABandCannotShareADrillDownComponent) {
     EXPECT_EQ(second->DrillDownComponent(), number_);
     EXPECT_TRUE(second->IsDrillDown());
     EXPECT_FALSE(second->IsExpanded());
-    // A component that leaves the band stops being the drill-down component.
-    number_->SetBand(nullptr);
+    // A freed component stops being the drill-down component, also after its subreport stopped listening to it.
+    second->StartGeneration();
+    second->SetExpandAll(true);
+    number_->Free();
+    EXPECT_EQ(second->DrillDownComponent(), nullptr);
+    // So does one that leaves the band.
+    auto* other = new EngineTestText(form_.get());
+    other->SetBand(detail_);
+    second->SetDrillDownComponent(other);
+    other->SetBand(nullptr);
     EXPECT_EQ(second->DrillDownComponent(), nullptr);
 }
 
