@@ -140,7 +140,7 @@ bool TraTppSubReportRTTI::CallMethod(EngineObject* object, const QString& name, 
         return true;
     }
     if (subReport && SubReportNameIs(name, "CreateReport") && params.Count() >= 1) {
-        subReport->CreateReport(dynamic_cast<TppCustomReport*>(params.GetParamObject(0)));
+        subReport->CreateReport(dynamic_cast<TppCustomReport*>(params.GetParamValue(0).value<EngineObject*>()));
         return true;
     }
     return TraTableDescription::CallMethod(object, name, params);

@@ -368,4 +368,29 @@ TEST_F(SubReportFixture, ASubreportTakesPartInTheOutlineThroughItsChildReport) {
     EXPECT_FALSE(outer->IsUnexpandedDrillDown());
 }
 
+TEST_F(SubReportFixture, TheDescriptionReachesTheBehaviourTheCounterAndCreatesTheReport) {
+    TppSubReport* subReport = BuildMasterDetail({1});
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(TppSubReport::StaticClass());
+    ASSERT_EQ(description, &TraTppSubReportRTTI::Instance());
+    QVariant value;
+    ASSERT_TRUE(description->GetPropValue(subReport, QStringLiteral("Count"), value));
+    EXPECT_EQ(value.toInt(), 0);
+    ASSERT_TRUE(description->SetPropValue(subReport, QStringLiteral("PrintBehavior"), int(pbSection)));
+    EXPECT_EQ(subReport->PrintBehavior(), pbSection);
+    ASSERT_TRUE(description->GetPropValue(subReport, QStringLiteral("Report"), value));
+    EXPECT_EQ(value.value<reportengine::EngineObject*>(), child_);
+
+    // Made without a band, a subreport gets its report when asked to.
+    reportengine::EnginePtr<TppSubReport> loose(new TppSubReport(nullptr));
+    EXPECT_EQ(loose->Report(), nullptr);
+    std::unique_ptr<TraParamList> params = description->GetParams(QStringLiteral("CreateReport"));
+    reportengine::EngineObject* master = report_;
+    params->SetParamPointer(0, master);
+    ASSERT_TRUE(description->CallMethod(loose.get(), QStringLiteral("CreateReport"), *params));
+    ASSERT_NE(loose->Report(), nullptr);
+    EXPECT_EQ(loose->Report()->DefaultBands, (1u << int(TppBandType::Title)) | (1u << int(TppBandType::Detail)) |
+                                                 (1u << int(TppBandType::Summary)));
+    EXPECT_TRUE(loose->Report()->PrinterSetup()->IsEqual(*report_->PrinterSetup()));
+}
+
 }  // namespace
