@@ -34,8 +34,12 @@ protected:
         pipeline_ = Records(QStringLiteral("Numbers"), static_cast<int>(itemCounts.size()));
         report_->SetDataPipeline(pipeline_);
         detail_ = AddBand<TppDetailBand>(5000);
+        // A just-in-time pipeline learns a new count when it opens again.
         detail_->BeforePrint = [this](reportengine::EngineObject*) {
-            items_->RecordCount = itemCounts_.value(pipeline_->RecordIndex() - pipeline_->InitialIndex);
+            const int count = itemCounts_.value(pipeline_->RecordIndex() - pipeline_->InitialIndex);
+            if (count == items_->RecordCount) return;
+            items_->Close();
+            items_->RecordCount = count;
         };
         if (numberInDetail)
             number_ = AddEngineTestText(detail_, QStringLiteral("Number"), 5000, [this]() -> QString {
@@ -388,9 +392,22 @@ TEST_F(SubReportFixture, TheDescriptionReachesTheBehaviourTheCounterAndCreatesTh
     params->SetParamPointer(0, master);
     ASSERT_TRUE(description->CallMethod(loose.get(), QStringLiteral("CreateReport"), *params));
     ASSERT_NE(loose->Report(), nullptr);
-    EXPECT_EQ(loose->Report()->DefaultBands, (1u << int(TppBandType::Title)) | (1u << int(TppBandType::Detail)) |
-                                                 (1u << int(TppBandType::Summary)));
+    EXPECT_EQ(loose->Report()->DefaultBands,
+              (1u << int(TppBandType::Title)) | (1u << int(TppBandType::Detail)) | (1u << int(TppBandType::Summary)));
     EXPECT_TRUE(loose->Report()->PrinterSetup()->IsEqual(*report_->PrinterSetup()));
+}
+
+TEST_F(SubReportFixture, RecordsWithoutChildDataLeaveNoChildLinesAndTheOthersKeepTheirs) {
+    BuildMasterDetail({0, 2, 0});
+    Print();
+    EXPECT_EQ(Text(PageTexts()), Text({"Number 1,Number 2,Item 1,Item 2,Number 3"}));
+    // A section without data still takes its page, as the child report's blank page.
+    TppSubReport* section = dynamic_cast<TppSubReport*>(detail_->GetObjects(1));
+    ASSERT_NE(section, nullptr);
+    section->SetPrintBehavior(pbSection);
+    number_->Free();
+    PrintAgain();
+    EXPECT_EQ(Text(PageTexts()), Text({"", "Item 1,Item 2", ""}));
 }
 
 }  // namespace
