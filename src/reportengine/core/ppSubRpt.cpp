@@ -11,6 +11,7 @@
 #include "reportengine/core/ppOutline.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppPrintrSetup.h"
+#include "reportengine/core/ppPrnDev.h"
 #include "reportengine/core/ppReportChild.h"
 
 #include <cstring>
@@ -54,6 +55,7 @@ void TppSubReport::Dismantle() {
         UnlinkNotify(child);
         child->SetParentReport(nullptr);
     }
+    EndSectionJob();
     outlineSettings_.reset();
     // The child report is a child relative and goes with the subreport.
     TppStretchable::Dismantle();
@@ -268,6 +270,7 @@ void TppSubReport::Notify(TppCommunicator* aCommunicator, int aOperation) {
     if (aCommunicator == report_) report_ = nullptr;
     if (aCommunicator == listenedEngine_) listenedEngine_ = nullptr;
     if (aCommunicator == childCache_) childCache_ = nullptr;
+    if (aCommunicator == sectionDevice_) sectionDevice_ = nullptr;
 }
 
 // ---- drill-down
@@ -310,8 +313,12 @@ void TppSubReport::RemoveDrillDownHandlers() {
 void TppSubReport::EventNotify(TppCommunicator* aCommunicator, int aEventId, TraParamList* aParams) {
     TppStretchable::EventNotify(aCommunicator, aEventId, aParams);
     if (aEventId == reportengine::kEventPageSent) {
-        if (aCommunicator == listenedEngine_ && listenedEngine_->HasRunFlag(reportengine::kRunSectionEnding))
+        if (aCommunicator != listenedEngine_) return;
+        if (listenedEngine_->HasRunFlag(reportengine::kRunSectionEnding))
             listenedEngine_->ExcludeRunFlags(reportengine::kRunSectionEnding);
+        if (!std::exchange(pageGenerated_, false)) return;
+        const TppCustomReport* mainReport = MainReport();
+        if (completed_ || (mainReport && mainReport->Engine()->GenerateComplete())) EndSectionJob();
         return;
     }
     if (!drillDownComponent_ || aCommunicator != drillDownComponent_ || !aParams || aParams->Count() == 0) return;
@@ -633,6 +640,7 @@ void TppSubReport::PrintSection() {
     if (pageGenerated_) {
         CopySectionPage();
         parentEngine->SetHasPageContent(true);
+        if (newPrintJob_ && !sectionDevice_) StartSectionJob();
     }
     if (completed_) {
         ++printCount_;
@@ -644,6 +652,31 @@ void TppSubReport::PrintSection() {
         sectionEnded_ = true;
     }
     SetOverFlow(overflow);
+}
+
+void TppSubReport::StartSectionJob() {
+    TppCustomReport* mainReport = MainReport();
+    if (!mainReport || !mainReport->Engine()->DrawPage ||
+        mainReport->DeviceType().compare(TppPrinterDevice::DeviceClass().DeviceName(), Qt::CaseInsensitive) != 0)
+        return;
+    // Stacked like the report's own printer device, it takes the section's pages from the report's publisher
+    // until its job ends.
+    sectionDevice_ = new TppPrinterDevice(nullptr);
+    sectionDevice_->SetStacked(true);
+    sectionDevice_->LanguageIndex = mainReport->LanguageIndex();
+    sectionDevice_->Printer().SetPrinterSetup(*report_->PrinterSetup());
+    LinkNotify(sectionDevice_);
+    sectionDevice_->SetPublisher(mainReport->Publisher());
+    sectionDevice_->StartJob();
+}
+
+void TppSubReport::EndSectionJob() {
+    TppPrinterDevice* device = std::exchange(sectionDevice_, nullptr);
+    if (!device) return;
+    UnlinkNotify(device);
+    device->EndJob();
+    device->SetPublisher(nullptr);
+    device->Free();
 }
 
 void TppSubReport::CopySectionPage() {

@@ -14,6 +14,7 @@ class TppCacheManager;
 class TppChildReport;
 class TppCustomReport;
 class TppEngine;
+class TppPrinterDevice;
 class TppReport;
 
 class TppSubReport : public TppStretchable, public IppOutlineParticipant {
@@ -135,6 +136,9 @@ private:
     bool SectionOnlyBand() const;
     // The main report's page takes the child's page, numbered as the section says.
     void CopySectionPage();
+    // A section with NewPrintJob, printed on the printer, prints as a job of its own.
+    void StartSectionJob();
+    void EndSectionJob();
     // Listening to the drill-down component numbers its draw commands and makes them clickable.
     void InstallDrillDownHandlers();
     void RemoveDrillDownHandlers();
@@ -173,6 +177,8 @@ private:
     TppEngine* listenedEngine_ = nullptr;
     // The child report's generation state at the end of each parent page it continues from; owned by the child.
     TppCacheManager* childCache_ = nullptr;
+    // The separate job's printer device while a section prints as a job of its own.
+    TppPrinterDevice* sectionDevice_ = nullptr;
 };
 
 // Adds the print counter, the keys, the expansions, the behaviour switches and the child report by name.
