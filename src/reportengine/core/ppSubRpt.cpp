@@ -382,6 +382,8 @@ void TppSubReport::StartGeneration() {
         if (Band() && Band()->PrintHeight() != height) Band()->SetPrintHeight(height);
     }
     ResetChildEngine();
+    // The child report's job is its parent's: its missing bands are made now, as a report makes them at its job.
+    report_->CreateRequiredBands();
     if (!childCache_) {
         childCache_ = new TppCacheManager(report_);
         LinkNotify(childCache_);

@@ -51,7 +51,8 @@ protected:
         subReport->SetBounds(0, numberInDetail ? 5000 : 0, 100000, 5000);
         subReport->SetPrintBehavior(behavior);
         child_ = subReport->Report();
-        items_ = Records(QStringLiteral("Items"), 0);
+        // Items in groups of two.
+        items_ = Records(QStringLiteral("Items"), 0, 2);
         child_->SetDataPipeline(items_);
         childDetail_ = AddChildBand<TppDetailBand>(5000);
         AddEngineTestText(childDetail_, QStringLiteral("Item"), 5000,
@@ -409,5 +410,31 @@ TEST_F(SubReportFixture, RecordsWithoutChildDataLeaveNoChildLinesAndTheOthersKee
     PrintAgain();
     EXPECT_EQ(Text(PageTexts()), Text({"", "Item 1,Item 2", ""}));
 }
+
+class SubReportGroups : public SubReportFixture, public ::testing::WithParamInterface<TppPrintBehaviorType> {};
+
+// The child report's group starts a page for each pair of items; it has no footer band of its own, which the
+// child report makes at the start of generation as a report does at its job.
+TEST_P(SubReportGroups, AGroupStartingNewPagesInTheChildReportBreaksItsPages) {
+    BuildMasterDetail({4, 4}, GetParam(), false);
+    auto* group = new TppGroup(form_.get());
+    group->SetReport(child_);
+    group->SetBreakName(QStringLiteral("Group"));
+    group->SetDataPipeline(items_);
+    group->SetNewPage(true);
+    auto* header = new TppGroupHeaderBand(form_.get());
+    header->SetGroup(group);
+    header->SetmmHeight(5000);
+    AddEngineTestText(header, QStringLiteral("GroupText"), 5000, [this]() -> QString {
+        return QStringLiteral("Group ") + items_->GetFieldAsString(QStringLiteral("Group"));
+    });
+    Print();
+    const QString first = "Group 1," + Items(1, 2);
+    const QString second = "Group 2," + Items(3, 4);
+    if (GetParam() == pbSection) EXPECT_EQ(Text(PageTexts()), Text({first, second, first, second}));
+    else EXPECT_EQ(Text(PageTexts()), Text({first, second + "," + first, second}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Behaviours, SubReportGroups, ::testing::Values(pbChild, pbSection));
 
 }  // namespace
