@@ -218,9 +218,9 @@ TEST_F(SubReportFixture, AFixedSubreportTraversingAllDataContinuesWithinItsRecta
     EXPECT_EQ(subReport->mmStopPosition(), 0);
 }
 
-class SubReportDrillDown : public SubReportFixture, public ::testing::WithParamInterface<TppPassSettingType> {};
+class SubReportPasses : public SubReportFixture, public ::testing::WithParamInterface<TppPassSettingType> {};
 
-TEST_P(SubReportDrillDown, PrintsNothingUntilItsKeyIsExpandedAndCollapsesOnTheSecondClick) {
+TEST_P(SubReportPasses, ADrillDownPrintsNothingUntilItsKeyIsExpandedAndCollapsesOnTheSecondClick) {
     TppSubReport* subReport = BuildMasterDetail({2, 2, 2});
     subReport->SetDrillDownComponent(number_);
     report_->SetPassSetting(GetParam());
@@ -247,7 +247,7 @@ TEST_P(SubReportDrillDown, PrintsNothingUntilItsKeyIsExpandedAndCollapsesOnTheSe
     EXPECT_EQ(Text(PageTexts()), Text({"Number 1,Item 1,Item 2,Number 2,Item 1,Item 2,Number 3,Item 1,Item 2"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Passes, SubReportDrillDown, ::testing::Values(psOnePass, psTwoPass));
+INSTANTIATE_TEST_SUITE_P(Passes, SubReportPasses, ::testing::Values(psOnePass, psTwoPass));
 
 TEST_F(SubReportFixture, ADrillDownOnALaterPageOfAOnePassReportRegeneratesFromThatPage) {
     TppSubReport* subReport = BuildMasterDetail(QList<int>(60, 1));
@@ -436,5 +436,33 @@ TEST_P(SubReportGroups, AGroupStartingNewPagesInTheChildReportBreaksItsPages) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Behaviours, SubReportGroups, ::testing::Values(pbChild, pbSection));
+
+// Each item of the child report lists its parts through a subreport of its own; both continue over pages.
+TEST_P(SubReportPasses, NestedSubreportsContinueOverPagesWithoutLosingOrRepeatingLines) {
+    BuildMasterDetail({10, 10});
+    report_->SetPassSetting(GetParam());
+    auto* inner = new TppSubReport(form_.get());
+    inner->SetBand(childDetail_);
+    inner->SetBounds(10000, 5000, 80000, 5000);
+    TppJITPipeline* parts = Records(QStringLiteral("Parts"), 5);
+    inner->Report()->SetDataPipeline(parts);
+    auto* partBand = new TppDetailBand(form_.get());
+    partBand->SetReport(inner->Report());
+    partBand->SetmmHeight(5000);
+    AddEngineTestText(partBand, QStringLiteral("Part"), 5000,
+                      [parts]() -> QString { return QStringLiteral("Part ") + RecordText(parts); });
+    Print();
+    QStringList expected;
+    for (int number = 1; number <= 2; ++number) {
+        expected << QStringLiteral("Number %1").arg(number);
+        for (int item = 1; item <= 10; ++item) {
+            expected << QStringLiteral("Item %1").arg(item);
+            for (int part = 1; part <= 5; ++part) expected << QStringLiteral("Part %1").arg(part);
+        }
+    }
+    const QStringList pages = PageTexts();
+    EXPECT_EQ(pages.size(), 3);
+    EXPECT_EQ(pages.join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString());
+}
 
 }  // namespace
