@@ -490,6 +490,15 @@ void TppCustomReport::NotifyReportEnd() {
     TppProducer::NotifyReportEnd();
 }
 
+void TppCustomReport::PrinterSetupChanged() {
+    TppProducer::PrinterSetupChanged();
+    for (TppBand* band : bands_)
+        for (int i = 0; i < band->GetObjectCount(); ++i)
+            if (auto* subReport = dynamic_cast<TppSubReport*>(band->GetObjects(i));
+                subReport && subReport->ParentPrinterSetup())
+                subReport->SetParentPrinterSetup(true);
+}
+
 void TppCustomReport::ForEachSubReportChild(const std::function<void(TppCustomReport&)>& step) const {
     for (TppBand* band : bands_)
         for (int i = 0; i < band->GetObjectCount(); ++i)

@@ -208,6 +208,8 @@ protected:
     ~TppCustomReport() override;
     void Dismantle() override;
     void PageDefChanged() override;
+    // The child report of every subreport with ParentPrinterSetup takes the new setup.
+    void PrinterSetupChanged() override;
     // Every band refits its components; generation starts over.
     virtual void BandWidthChanged();
 

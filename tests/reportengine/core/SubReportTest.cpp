@@ -465,4 +465,15 @@ TEST_P(SubReportPasses, NestedSubreportsContinueOverPagesWithoutLosingOrRepeatin
     EXPECT_EQ(pages.join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString());
 }
 
+TEST_F(SubReportFixture, TheChildReportFollowsThePrinterSetupUntilItTakesOneOfItsOwn) {
+    TppSubReport* subReport = BuildMasterDetail({1});
+    EXPECT_TRUE(child_->PrinterSetup()->IsEqual(*report_->PrinterSetup()));
+    report_->PrinterSetup()->SetPaperHeight(300000);
+    EXPECT_EQ(child_->PrinterSetup()->PageDef().mmHeight, 300000);
+    child_->PrinterSetup()->SetPaperHeight(200000);
+    EXPECT_FALSE(subReport->ParentPrinterSetup());
+    report_->PrinterSetup()->SetPaperHeight(279401);
+    EXPECT_EQ(child_->PrinterSetup()->PageDef().mmHeight, 200000);
+}
+
 }  // namespace
