@@ -476,4 +476,17 @@ TEST_F(SubReportFixture, TheChildReportFollowsThePrinterSetupUntilItTakesOneOfIt
     EXPECT_EQ(child_->PrinterSetup()->PageDef().mmHeight, 200000);
 }
 
+TEST_F(SubReportFixture, AChildSubreportInARegionContinuesOverPagesAsOnItsBand) {
+    TppSubReport* subReport = BuildMasterDetail({3, 60, 2});
+    auto* region = new TppRegion(form_.get());
+    region->SetBand(detail_);
+    region->SetBounds(0, 5000, 120000, 6000);
+    subReport->SetRegion(region);
+    Print();
+    EXPECT_EQ(Text(PageTexts()), Text({"Number 1," + Items(1, 3) + ",Number 2," + Items(1, 48),
+                                       Items(49, 60) + ",Number 3," + Items(1, 2)}));
+    // The second record's frame continues there, beside the third record's.
+    EXPECT_EQ(Count(DrawnPages()[1], QStringLiteral("shape=")), 2);
+}
+
 }  // namespace
