@@ -499,6 +499,23 @@ void TppCustomReport::PrinterSetupChanged() {
                 subReport->SetParentPrinterSetup(true);
 }
 
+std::vector<IppOutlineParticipant*> TppCustomReport::OutlineChildren() const {
+    std::vector<IppOutlineParticipant*> children;
+    const auto addSubReports = [&children](const TppBand* band) {
+        for (int i = 0; i < band->GetObjectCount(); ++i)
+            if (auto* subReport = dynamic_cast<TppSubReport*>(band->GetObjects(i))) children.push_back(subReport);
+    };
+    const TppBand* detail = GetBand(TppBandType::Detail);
+    for (const TppBand* band : bands_) {
+        if (band->GetGroup()) continue;
+        // The groups lead to the detail band's subreports.
+        auto* group = groups_.empty() ? nullptr : dynamic_cast<IppOutlineParticipant*>(groups_.front());
+        if (band == detail && group) children.push_back(group);
+        else addSubReports(band);
+    }
+    return children;
+}
+
 void TppCustomReport::ForEachSubReportChild(const std::function<void(TppCustomReport&)>& step) const {
     for (TppBand* band : bands_)
         for (int i = 0; i < band->GetObjectCount(); ++i)

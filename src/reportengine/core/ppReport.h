@@ -18,6 +18,7 @@ class TppBand;
 class TppComponent;
 class TppEngine;
 class TppGroup;
+class IppOutlineParticipant;
 
 class TppCustomReport : public TppProducer, public reportengine::ReportLink, public reportengine::CacheableSource {
     REPORTENGINE_CLASS(TppCustomReport)
@@ -107,6 +108,10 @@ public:
     TppCustomReport* ParentReport() const { return parentReport_; }
     // The report that prints this one inside a subreport; linked both ways, not owned.
     void SetParentReport(TppCustomReport* value);
+
+    // The outline's participants inside the report: the subreports of the bands before the detail band, the
+    // first group (else the detail band's subreports), then the subreports of the bands after it.
+    std::vector<IppOutlineParticipant*> OutlineChildren() const;
 
     // ---- the engine's calls back into the report
     virtual void StartGeneration();

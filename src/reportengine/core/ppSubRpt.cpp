@@ -773,14 +773,7 @@ void TppSubReport::RestoreContentState(const quint8* record) {
 // ---- outline
 
 std::vector<IppOutlineParticipant*> TppSubReport::GetOutlineChildren() {
-    std::vector<IppOutlineParticipant*> children;
-    if (!report_) return children;
-    for (int i = 0; i < report_->GetBandCount(); ++i) {
-        TppBand* band = report_->GetBands(i);
-        for (int j = 0; j < band->GetObjectCount(); ++j)
-            if (auto* subReport = dynamic_cast<TppSubReport*>(band->GetObjects(j))) children.push_back(subReport);
-    }
-    return children;
+    return report_ ? report_->OutlineChildren() : std::vector<IppOutlineParticipant*>{};
 }
 
 IppOutlineParticipant* TppSubReport::GetOutlineParent() {

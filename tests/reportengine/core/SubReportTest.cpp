@@ -362,7 +362,11 @@ TEST_F(SubReportFixture, ASubreportTakesPartInTheOutlineThroughItsChildReport) {
     TppSubReport* outer = BuildMasterDetail({1});
     auto* inner = new TppSubReport(form_.get());
     inner->SetBand(childDetail_);
-    EXPECT_EQ(outer->GetOutlineChildren(), std::vector<IppOutlineParticipant*>{inner});
+    // The child report's subreports in band order: the title's before the detail band's.
+    auto* title = AddChildBand<TppTitleBand>(5000);
+    auto* first = new TppSubReport(form_.get());
+    first->SetBand(title);
+    EXPECT_EQ(outer->GetOutlineChildren(), (std::vector<IppOutlineParticipant*>{first, inner}));
     EXPECT_EQ(inner->GetOutlineParent(), outer);
     EXPECT_EQ(outer->GetNodeCreatorClass(), &TppOutlineReportNodeCreator::StaticClass());
     EXPECT_EQ(outer->GetOutlineSettings(), outer->OutlineSettings());
