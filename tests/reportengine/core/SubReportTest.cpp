@@ -92,9 +92,14 @@ protected:
         }
         return nullptr;
     }
+    // The report's outline, which its own tests check, stays out of the subreports' golden pages.
     void ExpectGolden(const char* name) const {
+        static const QRegularExpression outline(QStringLiteral("^TppOutlineDrawCommand [^\n]*\n"),
+                                                QRegularExpression::MultilineOption);
+        QStringList pages = DrawnPages();
+        for (QString& page : pages) page.remove(outline);
         reportengine::testing::ExpectGoldenPages(
-            DrawnPages(), QStringLiteral(REPORTENGINE_GOLDEN_DIR "/%1.txt").arg(QLatin1String(name)));
+            pages, QStringLiteral(REPORTENGINE_GOLDEN_DIR "/%1.txt").arg(QLatin1String(name)));
     }
     void PrintAgain() {
         device_->ClearRecord();
