@@ -60,7 +60,7 @@ protected:
     }
 
     template <class Kind>
-    static Kind* AddBand(TppReport* report, const char* name, qint32 height) {
+    static Kind* AddBand(TppCustomReport* report, const char* name, qint32 height) {
         auto* band = Named(new Kind(report->Owner()), name);
         band->SetReport(report);
         band->SetmmHeight(height);
