@@ -499,19 +499,27 @@ void TppCustomReport::PrinterSetupChanged() {
                 subReport->SetParentPrinterSetup(true);
 }
 
+std::vector<IppOutlineParticipant*> TppCustomReport::BandSubReports(const TppBand* band) {
+    std::vector<IppOutlineParticipant*> subReports;
+    if (!band) return subReports;
+    for (int i = 0; i < band->GetObjectCount(); ++i)
+        if (auto* subReport = dynamic_cast<TppSubReport*>(band->GetObjects(i))) subReports.push_back(subReport);
+    return subReports;
+}
+
 std::vector<IppOutlineParticipant*> TppCustomReport::OutlineChildren() const {
     std::vector<IppOutlineParticipant*> children;
-    const auto addSubReports = [&children](const TppBand* band) {
-        for (int i = 0; i < band->GetObjectCount(); ++i)
-            if (auto* subReport = dynamic_cast<TppSubReport*>(band->GetObjects(i))) children.push_back(subReport);
-    };
     const TppBand* detail = GetBand(TppBandType::Detail);
     for (const TppBand* band : bands_) {
         if (band->GetGroup()) continue;
         // The groups lead to the detail band's subreports.
         auto* group = groups_.empty() ? nullptr : dynamic_cast<IppOutlineParticipant*>(groups_.front());
-        if (band == detail && group) children.push_back(group);
-        else addSubReports(band);
+        if (band == detail && group) {
+            children.push_back(group);
+            continue;
+        }
+        const auto subReports = BandSubReports(band);
+        children.insert(children.end(), subReports.begin(), subReports.end());
     }
     return children;
 }

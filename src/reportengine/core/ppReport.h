@@ -112,6 +112,8 @@ public:
     // The outline's participants inside the report: the subreports of the bands before the detail band, the
     // first group (else the detail band's subreports), then the subreports of the bands after it.
     std::vector<IppOutlineParticipant*> OutlineChildren() const;
+    // The subreports of a band, in the band's order: the outline's children of whatever leads to the band.
+    static std::vector<IppOutlineParticipant*> BandSubReports(const TppBand* band);
 
     // ---- the engine's calls back into the report
     virtual void StartGeneration();

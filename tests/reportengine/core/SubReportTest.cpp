@@ -382,6 +382,18 @@ TEST_F(SubReportFixture, ASubreportTakesPartInTheOutlineThroughItsChildReport) {
     EXPECT_FALSE(outer->IsUnexpandedDrillDown());
 }
 
+// The report's outline reaches the detail band's subreports: straight, or through its groups, the last of which
+// leads to them.
+TEST_F(SubReportFixture, TheReportsOutlineLeadsThroughItsGroupsToTheDetailSubreports) {
+    TppSubReport* sub = BuildMasterDetail({1});
+    EXPECT_EQ(report_->GetOutlineChildren(), (std::vector<IppOutlineParticipant*>{sub}));
+    TppGroup* outer = AddGroup(QStringLiteral("Outer"), 0, 0);
+    TppGroup* inner = AddGroup(QStringLiteral("Inner"), 0, 0);
+    EXPECT_EQ(report_->GetOutlineChildren(), (std::vector<IppOutlineParticipant*>{outer}));
+    EXPECT_EQ(outer->GetOutlineChildren(), (std::vector<IppOutlineParticipant*>{inner}));
+    EXPECT_EQ(inner->GetOutlineChildren(), (std::vector<IppOutlineParticipant*>{sub}));
+}
+
 TEST_F(SubReportFixture, TheDescriptionReachesTheBehaviourTheCounterAndCreatesTheReport) {
     TppSubReport* subReport = BuildMasterDetail({1});
     const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(TppSubReport::StaticClass());
