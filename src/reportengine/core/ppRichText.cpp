@@ -199,16 +199,15 @@ void TppCustomRichText::PrintStretching(TppRichEdit& edit) {
         const reportengine::PrinterResolution* printer = GetPrinter();
         const int dpiX = printer ? printer->PixelsPerInch(kHorizontal) : reportengine::ScreenPixelsPerInch();
         const int dpiY = printer ? printer->PixelsPerInch(kVertical) : reportengine::ScreenPixelsPerInch();
-        const reportengine::MeasuringImage surface(dpiX, dpiY);
+        reportengine::MeasuringImage surface(dpiX, dpiY);
         const QRect rect(0, 0,
                          qRound(ConvertFromMMThousandths(PrintPosition.Right - PrintPosition.Left, utPrinterPixels,
                                                          kHorizontal, printer)),
                          qRound(ConvertFromMMThousandths(PrintPosition.Bottom - PrintPosition.Top, utPrinterPixels,
                                                          kVertical, printer)));
-        QImage image = surface.Image;
         // Whether all fitted is read from the position, not the answer: the answer also tells of a break at a
         // paragraph end, and the rest of the text would be lost.
-        TppRTFEngine::FitRange(edit.Document(), image, height, last, rect, {StartCharPos, end});
+        TppRTFEngine::FitRange(edit.Document(), surface.Image, height, last, rect, {StartCharPos, end});
         height = ConvertToMMThousandths(utPrinterPixels, kVertical, printer, float(height));
     }
     if (last > end) {
