@@ -9,6 +9,7 @@
 #include "reportengine/core/ppCtrlsImage.h"
 #include "reportengine/core/ppMemo.h"
 #include "reportengine/core/ppRegion.h"
+#include "reportengine/core/ppRichText.h"
 #include "reportengine/core/ppSubRpt.h"
 #include "reportengine/core/ppUtilsRegList.h"
 
@@ -86,16 +87,18 @@ struct PaletteEntry {
     int hint;
 };
 
-// The component classes of the palette in registration order. The classes still to come (rich text, system
-// variable, variable, bar codes, DB calc) take their places here as their units arrive.
+// The component classes of the palette in registration order. The classes still to come (system variable,
+// variable, bar codes, DB calc) take their places here as their units arrive.
 const PaletteEntry kPalette[] = {
     {&TppLabel::StaticClass, "Standard Components", 0, 172},
     {&TppMemo::StaticClass, "Standard Components", 1, 175},
+    {&TppRichText::StaticClass, "Standard Components", 2, 351},
     {&TppImage::StaticClass, "Standard Components", 5, 170},
     {&TppShape::StaticClass, "Standard Components", 6, 178},
     {&TppLine::StaticClass, "Standard Components", 7, 174},
     {&TppDBText::StaticClass, "Data Components", 0, 167},
     {&TppDBMemo::StaticClass, "Data Components", 1, 166},
+    {&TppDBRichText::StaticClass, "Data Components", 2, 352},
     {&TppDBImage::StaticClass, "Data Components", 4, 165},
     {&TppRegion::StaticClass, "Advanced Components", 0, 368},
     {&TppSubReport::StaticClass, "Advanced Components", 1, 369},

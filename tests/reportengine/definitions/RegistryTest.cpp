@@ -46,18 +46,19 @@ QStringList Names() {
 TEST(ComponentRegistry, StartUpListsThePaletteInOrderAndEachClassIsCreatedByName) {
     const std::vector<Entry> entries = Entries();
     const QStringList names = Names();
-    EXPECT_EQ(names, QStringList({"TppLabel", "TppMemo", "TppImage", "TppShape", "TppLine", "TppDBText", "TppDBMemo",
-                                  "TppDBImage", "TppRegion", "TppSubReport"}));
+    EXPECT_EQ(names, QStringList({"TppLabel", "TppMemo", "TppRichText", "TppImage", "TppShape", "TppLine", "TppDBText",
+                                  "TppDBMemo", "TppDBRichText", "TppDBImage", "TppRegion", "TppSubReport"}));
     const struct {
         const char* name;
         const char* group;
         int position;
         int hint;
-    } expected[] = {{"TppLabel", "Standard Components", 0, 172},  {"TppMemo", "Standard Components", 1, 175},
-                    {"TppImage", "Standard Components", 5, 170},  {"TppShape", "Standard Components", 6, 178},
-                    {"TppLine", "Standard Components", 7, 174},   {"TppDBText", "Data Components", 0, 167},
-                    {"TppDBMemo", "Data Components", 1, 166},     {"TppDBImage", "Data Components", 4, 165},
-                    {"TppRegion", "Advanced Components", 0, 368}, {"TppSubReport", "Advanced Components", 1, 369}};
+    } expected[] = {{"TppLabel", "Standard Components", 0, 172},    {"TppMemo", "Standard Components", 1, 175},
+                    {"TppRichText", "Standard Components", 2, 351}, {"TppImage", "Standard Components", 5, 170},
+                    {"TppShape", "Standard Components", 6, 178},    {"TppLine", "Standard Components", 7, 174},
+                    {"TppDBText", "Data Components", 0, 167},       {"TppDBMemo", "Data Components", 1, 166},
+                    {"TppDBRichText", "Data Components", 2, 352},   {"TppDBImage", "Data Components", 4, 165},
+                    {"TppRegion", "Advanced Components", 0, 368},   {"TppSubReport", "Advanced Components", 1, 369}};
     for (const auto& e : expected) {
         const int index = names.indexOf(QLatin1String(e.name));
         ASSERT_GE(index, 0) << e.name;
