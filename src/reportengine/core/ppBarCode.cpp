@@ -125,11 +125,11 @@ QString TppCustomBarCode::GetSampleData() const {
     return {};
 }
 
-bool TppCustomBarCode::CheckData(const QString& data) {
+bool TppCustomBarCode::CheckData(const QString& data, bool showMessage) {
     if (data.isEmpty()) return false;
     QString message;
     if (reportengine::barcode::CheckData(barCodeType_, data.toLatin1(), calcCheckDigit_, message)) return true;
-    ShowBarCodeMessage(message);
+    if (showMessage) ShowBarCodeMessage(message);
     return false;
 }
 
@@ -321,7 +321,8 @@ void TppCustomBarCode::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
     command->CalcCheckDigit = calcCheckDigit_;
     command->Color = Color();
     command->Data = GetData();
-    command->CodeOK = CheckData(command->Data);
+    // Checked silently: the setter that changed the data has told the user already.
+    command->CodeOK = CheckData(command->Data, false);
     command->SetFont(Font());
     command->Orientation = orientation_;
     command->PrintHumanReadable = printHumanReadable_;

@@ -18,8 +18,9 @@ public:
     // The type's sample data, bar width and switches, in one update.
     virtual void SetBarCodeType(TppBarCodeType value);
     QString GetSampleData() const;
-    // The data's validity for the current type; a fault's message is shown. Empty data is invalid silently.
-    bool CheckData(const QString& data);
+    // The data's validity for the current type; a fault's message is shown when asked. Empty data is invalid
+    // silently.
+    bool CheckData(const QString& data, bool showMessage = true);
 
     // While updates are pending neither the size is recalculated nor anything repainted.
     void BeginUpdate() { ++updateCount_; }
