@@ -46,8 +46,8 @@ QStringList Names() {
 TEST(ComponentRegistry, StartUpListsThePaletteInOrderAndEachClassIsCreatedByName) {
     const std::vector<Entry> entries = Entries();
     const QStringList names = Names();
-    EXPECT_EQ(names, QStringList({"TppLabel", "TppMemo", "TppImage", "TppShape", "TppLine", "TppDBText", "TppDBMemo",
-                                  "TppDBImage"}));
+    EXPECT_EQ(names, QStringList({"TppLabel", "TppMemo", "TppImage", "TppShape", "TppLine", "TppBarCode", "TppDBText",
+                                  "TppDBMemo", "TppDBImage", "TppDBBarCode"}));
     const struct {
         const char* name;
         const char* group;
@@ -55,8 +55,9 @@ TEST(ComponentRegistry, StartUpListsThePaletteInOrderAndEachClassIsCreatedByName
         int hint;
     } expected[] = {{"TppLabel", "Standard Components", 0, 172}, {"TppMemo", "Standard Components", 1, 175},
                     {"TppImage", "Standard Components", 5, 170}, {"TppShape", "Standard Components", 6, 178},
-                    {"TppLine", "Standard Components", 7, 174},  {"TppDBText", "Data Components", 0, 167},
-                    {"TppDBMemo", "Data Components", 1, 166},    {"TppDBImage", "Data Components", 4, 165}};
+                    {"TppLine", "Standard Components", 7, 174},  {"TppBarCode", "Standard Components", 8, 460},
+                    {"TppDBText", "Data Components", 0, 167},    {"TppDBMemo", "Data Components", 1, 166},
+                    {"TppDBImage", "Data Components", 4, 165},   {"TppDBBarCode", "Data Components", 5, 461}};
     for (const auto& e : expected) {
         const int index = names.indexOf(QLatin1String(e.name));
         ASSERT_GE(index, 0) << e.name;
