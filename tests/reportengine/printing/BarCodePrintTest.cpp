@@ -6,6 +6,7 @@
 #include "reportengine/core/ppBarCodeSymbology.h"
 #include "reportengine/core/ppDBJIT.h"
 #include "reportengine/core/ppReportComponent.h"
+#include "support/PdfReadBack.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -162,6 +163,24 @@ TEST_F(BarCodePrintTest, InvalidDataPrintsNoBars) {
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
     EXPECT_EQ(dark, 0);
+}
+
+// The digits of a UPC-A symbol print below its bars, the computed check digit last.
+TEST_F(BarCodePrintTest, HumanReadableDigitsShowTheCheckDigit) {
+    TppBarCode* code = Add(kBarCodeInch, kBarCodeInch / 4, orLeftToRight);
+    code->SetBarCodeType(bcUPC_A);
+    code->SetData("03600029145");
+    ASSERT_TRUE(code->CodeOK());
+    report->Print();
+    const QList<testing_env::PdfWord> words = testing_env::PdfPageWords(Output(), 1);
+    QStringList texts;
+    for (const testing_env::PdfWord& word : words) texts.append(word.text);
+    EXPECT_EQ(texts, (QStringList{"0", "36000", "29145", "2"})) << texts.join(' ').toStdString();
+    // The number system digit stands left of the bars, the check digit right of them.
+    if (words.size() == 4) {
+        EXPECT_LT(words[0].box.right(), words[1].box.left());
+        EXPECT_GT(words[3].box.left(), words[2].box.right());
+    }
 }
 
 }  // namespace

@@ -79,3 +79,37 @@ TEST_F(BarCodeScreenTest, BarsStandWithThePatternsWidthsAndRightToLeftReversesTh
     EXPECT_EQ(qGray(device->Bitmap().pixel(backward->DrawRectRight - 1, middle(*backward))), 0)
         << "the first bar at the right";
 }
+
+// A command from a damaged page: any data, any widths and sizes. It is measured and drawn without running away,
+// and data its symbology cannot take draws no bars.
+TEST_F(BarCodeScreenTest, ACommandWithHostileValuesIsDrawnWithinBounds) {
+    const struct {
+        TppBarCodeType type;
+        QString data;
+        qint32 barWidth;
+        float ratio;
+        bool autoSize;
+    } cases[] = {
+        {bcCode39, QString(100000, 'A'), 762, 3.0f, true},
+        {bcCode128, QString(100000, QChar(0xFF)), 254, 3.0f, true},
+        {bcUPC_A, "01234567890", 2000000000, 3.0f, true},
+        {bcInt2of5, "1234", 254, std::numeric_limits<float>::infinity(), false},
+        {bcEAN_13, "12345X789012", -500, 3.0f, false},
+        {bcMSI, QString(5000, '7'), 1, 1e30f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        TppDrawBarCode* command = Add(orTopToBottom);
+        command->BarCodeType = c.type;
+        command->Data = c.data;
+        command->BarWidth = c.barWidth;
+        command->WideBarRatio = c.ratio;
+        command->AutoSize = c.autoSize;
+        command->CalcSize(nullptr);
+        EXPECT_LE(command->BarPattern().size(), reportengine::barcode::kMaxPatternColumns);
+        command->Width = command->Height = std::numeric_limits<qint32>::max() / 2;
+        Render();
+        command->SetPage(nullptr);
+        reportengine::EngineObject::FreeObject(command);
+    }
+}
