@@ -328,7 +328,10 @@ void TppCustomBarCode::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
     command->PrintHumanReadable = printHumanReadable_;
     command->Transparent = Transparent();
     command->WideBarRatio = WideBarRatio();
+    // A report that generates many records tells nobody of each symbol it cannot encode.
+    command->SetPrinting(IsReportPrinting());
     command->CalcSize(GetPrinter());
+    command->SetPrinting(false);
 }
 
 void TppCustomBarCode::DefineProperties(reportengine::Filer& filer) {

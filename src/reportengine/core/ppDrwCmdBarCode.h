@@ -38,6 +38,8 @@ public:
     void EncodeAddOn(int d);
     // An information box, unless the command is being printed.
     void ShowMessage(const QString& text) const;
+    // Set while the command is printed, or made while the report generates: no message boxes then.
+    void SetPrinting(bool value) { printing_ = value; }
 
     TppFont* Font() const { return font_.get(); }
     void SetFont(TppFont* value) { font_->Assign(value); }

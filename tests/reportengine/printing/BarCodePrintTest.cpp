@@ -7,6 +7,7 @@
 #include "reportengine/core/ppDBJIT.h"
 #include "reportengine/core/ppReportComponent.h"
 #include "support/PdfReadBack.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -150,12 +151,20 @@ TEST_F(BarCodePrintTest, BarsPrintWithTheirPatternsWidthsAcrossAndDownThePage) {
     for (int i = 0; i < expected.size(); ++i) EXPECT_NEAR(runs[i], expected[i], 1) << "run " << i;
 }
 
-// Invalid data leaves no symbol to measure: nothing but its (empty) background prints.
+// Invalid data leaves no symbol to measure: nothing but its (empty) background prints, and no message interrupts
+// the job.
 TEST_F(BarCodePrintTest, InvalidDataPrintsNoBars) {
     TppBarCode* code = Add(kBarCodeInch, kBarCodeInch / 4, orLeftToRight);
     code->SetData("a_b");  // "_" is no Code 39 character
     EXPECT_FALSE(code->CodeOK());
+    // Code 128 without its start character fails only in the encoder, which tells nobody while the report prints.
+    TppBarCode* unstarted = Add(kBarCodeInch, 2 * kBarCodeInch, orLeftToRight);
+    unstarted->SetBarCodeType(bcCode128);
+    unstarted->SetAutoEncode(false);
+    unstarted->SetData("ABC");
+    testing_env::Messages().Clear();
     report->Print();
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
     const int left = Pixels(kBarCodeMargin + kBarCodeInch);
     const QImage page = Rendered(QRect(left, Pixels(kBarCodeMargin + kBarCodeInch / 4), Pixels(code->mmWidth()), 40));
     ASSERT_FALSE(page.isNull());
