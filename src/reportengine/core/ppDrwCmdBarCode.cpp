@@ -197,13 +197,6 @@ void TppDrawBarCode::CalcSize(const reportengine::PrinterResolution* printer) {
     Height = ConvertToMMThousandths(unit, reportengine::kVertical, printer, float(PlacedHeight()));
 }
 
-void TppDrawBarCode::CalcSizeForCanvas(reportengine::PaintSurface& surface) {
-    const int d = surface.PixelsPerInch(reportengine::kHorizontal);
-    Encode(d);
-    EncodeAddOn(d);
-    Paint(&surface, 0, 0, false);
-}
-
 void TppDrawBarCode::EncodeFor(int dx, int dy) {
     const int d = Vertical() ? dy : dx;
     Encode(d);

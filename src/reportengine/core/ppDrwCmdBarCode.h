@@ -31,8 +31,6 @@ public:
     // Measures for the printer (the shared one when none is given; the screen without any) and takes the
     // measured size as Width and Height.
     void CalcSize(const reportengine::PrinterResolution* printer);
-    // Measures at the resolution of a surface.
-    void CalcSizeForCanvas(reportengine::PaintSurface& surface);
     // The bar and add-on patterns at d pixels per inch; an encoding fault is shown and clears CodeOK.
     void Encode(int d);
     void EncodeAddOn(int d);
