@@ -80,6 +80,23 @@ TEST_F(BarCodeScreenTest, BarsStandWithThePatternsWidthsAndRightToLeftReversesTh
         << "the first bar at the right";
 }
 
+// Bottom to top the bars lie across, the first at the bottom, and the symbol stands on its long side.
+TEST_F(BarCodeScreenTest, BottomToTopStartsAtTheBottom) {
+    TppDrawBarCode* up = Add(orBottomToTop);
+    EXPECT_GT(up->Height, up->Width);
+    Render();
+    const QImage& image = device->Bitmap();
+    const int x = up->DrawRectLeft + 2;  // inside the bars, which start at the symbol's left edge
+    const auto dark = [&](int y) { return qGray(image.pixel(x, y)) < 128; };
+    int first = up->DrawRectBottom - 1;
+    while (first > up->DrawRectTop && !dark(first)) --first;
+    // Turned points land one pixel above the bottom edge.
+    EXPECT_GE(first, up->DrawRectBottom - 3) << "the first bar at the bottom";
+    int changes = 0;
+    for (int y = first - 1; y >= up->DrawRectTop; --y) changes += dark(y) != dark(y + 1);
+    EXPECT_EQ(changes, 4 * 10 - 1) << "four characters of five bars, then the page above";
+}
+
 // A command from a damaged page: any data, any widths and sizes. It is measured and drawn without running away,
 // and data its symbology cannot take draws no bars.
 TEST_F(BarCodeScreenTest, ACommandWithHostileValuesIsDrawnWithinBounds) {
