@@ -3,6 +3,7 @@
 #include "reportengine/core/ppClassRegistry.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "reportengine/core/ppBarCode.h"
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppCtrls.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
@@ -88,7 +89,7 @@ struct PaletteEntry {
 };
 
 // The component classes of the palette in registration order. The classes still to come (system variable,
-// variable, bar codes, DB calc) take their places here as their units arrive.
+// variable, DB calc) take their places here as their units arrive.
 const PaletteEntry kPalette[] = {
     {&TppLabel::StaticClass, "Standard Components", 0, 172},
     {&TppMemo::StaticClass, "Standard Components", 1, 175},
@@ -96,10 +97,12 @@ const PaletteEntry kPalette[] = {
     {&TppImage::StaticClass, "Standard Components", 5, 170},
     {&TppShape::StaticClass, "Standard Components", 6, 178},
     {&TppLine::StaticClass, "Standard Components", 7, 174},
+    {&TppBarCode::StaticClass, "Standard Components", 8, 460},
     {&TppDBText::StaticClass, "Data Components", 0, 167},
     {&TppDBMemo::StaticClass, "Data Components", 1, 166},
     {&TppDBRichText::StaticClass, "Data Components", 2, 352},
     {&TppDBImage::StaticClass, "Data Components", 4, 165},
+    {&TppDBBarCode::StaticClass, "Data Components", 5, 461},
     {&TppRegion::StaticClass, "Advanced Components", 0, 368},
     {&TppSubReport::StaticClass, "Advanced Components", 1, 369},
 };
