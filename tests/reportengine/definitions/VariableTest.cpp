@@ -1,0 +1,232 @@
+// Variables and system variables in generated reports: running values with their timing and resets, the
+// calculation order, look-ahead totals, page numbers, typed access and the per-page state.
+#include "reportengine/core/ppCtrlsCalc.h"
+#include "reportengine/core/ppDBValues.h"
+#include "reportengine/core/ppVar.h"
+#include "reportengine/support/EngineTestFixture.h"
+
+namespace {
+
+class VariableFixture : public EngineFixture {
+protected:
+    template <class Kind>
+    Kind* AddVariable(TppBand* band, const QString& userName, qint32 left = 0) {
+        auto* variable = new Kind(form_.get());
+        variable->SetUserName(userName);
+        variable->SetBand(band);
+        variable->SetmmLeft(left);
+        variable->SetmmHeight(5000);
+        variable->SetmmWidth(25000);
+        variable->SetAutoSize(false);
+        return variable;
+    }
+    // A variable adding the record number at each record.
+    TppVariable* AddSum(TppBand* band, const QString& userName, qint32 left = 0) {
+        auto* sum = AddVariable<TppVariable>(band, userName, left);
+        sum->SetDataType(dtInteger);
+        sum->OnCalc = [this](reportengine::EngineObject*, QVariant& value) {
+            value = value.toInt() + pipeline_->GetFieldValue(QStringLiteral("No")).toInt();
+        };
+        return sum;
+    }
+    // The texts the band kind printed at the given left (inside the quarter-inch margin), over every drawn page.
+    QStringList Printed(const QString& bandKind, qint32 left = 0) const {
+        QStringList texts;
+        const QString at = QStringLiteral(" L=%1 ").arg(left + 6350);
+        for (const QString& page : DrawnPages())
+            for (const QString& line : page.split(QLatin1Char('\n'))) {
+                const QStringList found = Lines(line);
+                if (found.size() == 1 && line.contains(at) && found[0].startsWith(bandKind + QLatin1Char(' ')))
+                    texts << found[0].mid(bandKind.size() + 1);
+            }
+        return texts;
+    }
+};
+
+TEST_F(VariableFixture, ARunningSumCalculatesAtEachRecordAndRestartsWithItsGroup) {
+    pipeline_ = Records(QStringLiteral("Numbers"), 7, 3);
+    report_->SetDataPipeline(pipeline_);
+    auto* detail = AddBand<TppDetailBand>(5000);
+    TppGroup* group = AddGroup(QStringLiteral("Group"), 0, 0);
+    TppVariable* running = AddSum(detail, QStringLiteral("Running"));
+    running->SetResetType(veGroupEnd);
+    running->SetResetComponent(group);
+    TppVariable* total = AddSum(group->FooterBand(), QStringLiteral("Total"));
+    group->FooterBand()->SetmmHeight(5000);
+    total->SetResetType(veGroupEnd);
+    total->SetResetComponent(group);
+    int resets = 0;
+    total->OnReset = [&](reportengine::EngineObject*, QVariant&) { ++resets; };
+    Print();
+    EXPECT_EQ(Text(Printed(QStringLiteral("Detail"))), Text({"1", "3", "6", "4", "9", "15", "7"}));
+    EXPECT_EQ(Text(Printed(QStringLiteral("GroupFooter"))), Text({"6", "15", "7"}));
+    EXPECT_GE(resets, 3);
+}
+
+TEST_F(VariableFixture, OneEventThatBothResetsAndCalculatesResetsFirst) {
+    TppCommunicator* source = new TppCommunicator(form_.get());
+    auto* variable = new TppVariable(form_.get());
+    variable->SetCalcType(veGroupStart);
+    variable->SetResetType(veGroupStart);
+    variable->SetCalcComponent(source);
+    variable->SetResetComponent(source);
+    variable->SetAsInteger(5);
+    QStringList calls;
+    variable->OnReset = [&](reportengine::EngineObject*, QVariant& value) { calls << "reset " + value.toString(); };
+    variable->OnCalc = [&](reportengine::EngineObject*, QVariant&) { calls << QStringLiteral("calc"); };
+    // Outside printing a calculation event does nothing, while a reset still clears the value.
+    source->BroadcastEvent(source, reportengine::kEventGroupBeforeBreak, nullptr);
+    EXPECT_EQ(calls, QStringList({"reset 0"}));
+    EXPECT_EQ(variable->AsInteger(), 0);
+    // Freeing the source leaves no dangling link.
+    source->Free();
+    EXPECT_EQ(variable->CalcComponent(), nullptr);
+    EXPECT_EQ(variable->ResetComponent(), nullptr);
+    variable->Free();
+}
+
+TEST_F(VariableFixture, VariablesCalculateInTheirCalculationOrder) {
+    BuildList(2);
+    QStringList calls;
+    std::vector<TppVariable*> variables;
+    for (const char* name : {"A", "B", "C"}) {
+        TppVariable* variable = AddVariable<TppVariable>(detail_, QLatin1String(name), 60000);
+        variable->OnCalc = [&calls, name](reportengine::EngineObject*, QVariant&) { calls << QLatin1String(name); };
+        variables.push_back(variable);
+    }
+    variables[0]->SetCalcOrder(99);
+    EXPECT_EQ(variables[0]->CalcOrder(), 2);
+    variables[0]->SetCalcOrder(-5);
+    EXPECT_EQ(variables[0]->CalcOrder(), 0);
+    variables[2]->SetCalcOrder(0);
+    EXPECT_EQ(variables[2]->CalcOrder(), 0);
+    EXPECT_EQ(variables[0]->CalcOrder(), 1);
+    Print();
+    ASSERT_GE(calls.size(), 3);
+    EXPECT_EQ(calls.mid(0, 3), QStringList({"C", "A", "B"}));
+}
+
+TEST_F(VariableFixture, ALookAheadTotalInAGroupHeaderShowsTheWholeGroup) {
+    pipeline_ = Records(QStringLiteral("Numbers"), 7, 3);
+    report_->SetDataPipeline(pipeline_);
+    AddBand<TppDetailBand>(1000);
+    TppGroup* group = AddGroup(QStringLiteral("Group"), 0, 0);
+    group->HeaderBand()->SetmmHeight(5000);
+    TppVariable* total = AddSum(group->HeaderBand(), QStringLiteral("Total"));
+    total->SetResetType(veGroupEnd);
+    total->SetResetComponent(group);
+    EXPECT_EQ(report_->PassSetting(), psOnePass);
+    total->SetLookAhead(true);
+    EXPECT_EQ(report_->PassSetting(), psTwoPass);
+    Print();
+    EXPECT_EQ(Text(Printed(QStringLiteral("GroupHeader"))), Text({"6", "15", "7"}));
+}
+
+TEST_F(VariableFixture, SystemVariablesPrintThePageNumbersOfTheirPage) {
+    BuildList(130);
+    struct Case {
+        TppVarType type;
+        const char* format;
+        qint32 left;
+    };
+    const Case cases[] = {{vtPageSetDesc, "", 60000},
+                          {vtPageSet, "0.00", 90000},
+                          {vtPageNoDesc, "", 120000},
+                          {vtPageNo, "0.00", 150000},
+                          {vtPageCount, "", 180000}};
+    for (const Case& c : cases) {
+        auto* variable = AddVariable<TppSystemVariable>(footer_, QStringLiteral("Sys"), c.left);
+        variable->SetVarType(c.type);
+        variable->SetDisplayFormat(QLatin1String(c.format));
+        // Outside printing the page is 1 of 1.
+        if (c.type == vtPageSetDesc) EXPECT_EQ(variable->GetText().toStdString(), "Page 1 of 1");
+    }
+    // The page set kinds need the page count: the report runs twice.
+    EXPECT_EQ(report_->PassSetting(), psTwoPass);
+    Print();
+    const int pages = report_->GetPageCount();
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(Printed(QStringLiteral("Footer"), 60000).value(2), QStringLiteral("Page 3 of %1").arg(pages));
+    // Texts ignore the display format; numbers follow it.
+    EXPECT_EQ(Printed(QStringLiteral("Footer"), 90000).value(1), QStringLiteral("2 of %1").arg(pages));
+    EXPECT_EQ(Printed(QStringLiteral("Footer"), 120000).value(2), QStringLiteral("Page 3"));
+    EXPECT_EQ(Printed(QStringLiteral("Footer"), 150000).value(1), QStringLiteral("2.00"));
+    EXPECT_EQ(Printed(QStringLiteral("Footer"), 180000).value(0), QString::number(pages));
+}
+
+TEST_F(VariableFixture, TheDocumentNameIsShownUnformattedAndOnFormatHasTheLastWord) {
+    report_->PrinterSetup()->SetDocumentName(QStringLiteral("Bookings"));
+    auto* name = new TppSystemVariable(form_.get());
+    name->SetVarType(vtDocumentName);
+    name->SetDisplayFormat(QStringLiteral("0.00"));
+    auto* band = AddBand<TppHeaderBand>(5000);
+    name->SetBand(band);
+    EXPECT_EQ(name->GetText(), QStringLiteral("Bookings"));
+    EXPECT_EQ(name->GetDataType(), dtString);
+    name->OnFormat = [](reportengine::EngineObject*, const QString&, TppDataType, const QVariant&, QString& text) {
+        text = QStringLiteral("[") + text + QStringLiteral("]");
+    };
+    EXPECT_EQ(name->GetText(), QStringLiteral("[Bookings]"));
+}
+
+TEST(Variable, TypedAccessSetsTheDataTypeAndValuesConvertToIt) {
+    reportengine::EnginePtr<TppVariable> variable(new TppVariable(nullptr));
+    EXPECT_EQ(variable->DataType(), dtString);
+    variable->SetAsDateTime(45000.5);
+    EXPECT_EQ(variable->DataType(), dtDateTime);
+    variable->SetAsInteger(7);
+    EXPECT_EQ(variable->DataType(), dtInteger);
+    // A type without a slot is refused.
+    variable->SetDataType(dtBLOB);
+    EXPECT_EQ(variable->DataType(), dtInteger);
+    // Null and unassigned values change nothing.
+    variable->SetValue(reportengine::NullValue());
+    variable->SetValue(reportengine::UnassignedValue());
+    EXPECT_EQ(variable->AsInteger(), 7);
+    variable->SetDataType(dtCurrency);
+    variable->SetValue(1.23456);
+    EXPECT_EQ(variable->AsCurrency(), 12346);
+    variable->SetDataType(dtChar);
+    variable->SetValue(QStringLiteral("xyz"));
+    EXPECT_EQ(variable->Value(), QVariant(QStringLiteral("x")));
+    variable->SetDataType(dtBoolean);
+    variable->SetValue(1);
+    EXPECT_EQ(variable->Value(), QVariant(true));
+    // Setting the text stores a text value.
+    variable->SetText(QStringLiteral("hello"));
+    EXPECT_EQ(variable->DataType(), dtString);
+    EXPECT_EQ(variable->GetText(), QStringLiteral("hello"));
+}
+
+TEST(Variable, TheDescriptionReachesTheValueByNameAndDescribesItsEvents) {
+    reportengine::EnginePtr<TppVariable> variable(new TppVariable(nullptr));
+    const TraRTTI* rtti = TraRTTIClassRegistry::FindRTTIClass(TppVariable::StaticClass());
+    ASSERT_NE(rtti, nullptr);
+    // Writing AsTime stores a date and time, formatted as one.
+    EXPECT_TRUE(rtti->SetPropValue(variable.get(), QStringLiteral("AsTime"), reportengine::DateVariant(0.75)));
+    EXPECT_EQ(variable->DataType(), dtDateTime);
+    EXPECT_DOUBLE_EQ(variable->AsDateTime(), 0.75);
+    QVariant value;
+    EXPECT_TRUE(rtti->GetPropValue(variable.get(), QStringLiteral("asdouble"), value));
+    TraPropRec rec;
+    ASSERT_TRUE(rtti->GetPropRec(TppVariable::StaticClass(), QStringLiteral("OnReset"), rec));
+    EXPECT_EQ(rec.EventID, 34);
+    auto params = rtti->GetParams(QStringLiteral("OnCalc"));
+    ASSERT_EQ(params->Count(), 1);
+    EXPECT_EQ(params->GetParamRec(0).Name, QStringLiteral("Value"));
+    EXPECT_TRUE(params->GetParamRec(0).IsVar);
+    ASSERT_TRUE(rtti->GetPropRec(TppVariable::StaticClass(), QStringLiteral("CalcType"), rec));
+    EXPECT_EQ(rec.TypeName, QStringLiteral("TppVarEventType"));
+    QStringList events;
+    rtti->GetEventList(TppVariable::StaticClass(), events);
+    EXPECT_TRUE(events.contains(QStringLiteral("OnCalc")));
+    EXPECT_FALSE(events.contains(QStringLiteral("OldOnCalc")));
+    const TraRTTI* system = TraRTTIClassRegistry::FindRTTIClass(TppSystemVariable::StaticClass());
+    ASSERT_NE(system, nullptr);
+    reportengine::EnginePtr<TppSystemVariable> page(new TppSystemVariable(nullptr));
+    EXPECT_TRUE(system->SetPropValue(page.get(), QStringLiteral("VarType"), int(vtPageNo)));
+    EXPECT_EQ(page->VarType(), vtPageNo);
+    EXPECT_EQ(page->GetDataType(), dtInteger);
+}
+
+}  // namespace
