@@ -231,16 +231,18 @@ void ReplaceOldCalculations(TppBand* band) {
         replacement->SetDisplayFormat(calc->DisplayFormat());
         replacement->SetFont(calc->Font());
         replacement->SetTransparent(calc->Transparent());
-        replacement->SetUserName(calc->GetUserName());
         replacement->SetVisible(calc->Visible());
         replacement->SetWordWrap(calc->WordWrap());
         replacement->OnDrawCommandClick = calc->OnDrawCommandClick;
         replacement->OnDrawCommandCreate = calc->OnDrawCommandCreate;
         replacement->OnGetText = calc->OnGetText;
         replacement->OnPrint = calc->OnPrint;
+        // The names are free once the old component is gone.
         const QString name = calc->Name();
+        const QString userName = calc->GetUserName();
         calc->Free();
         replacement->SetName(name);
+        replacement->SetUserName(userName);
     }
 }
 

@@ -1,5 +1,6 @@
 // Variables and system variables in generated reports: running values with their timing and resets, the
 // calculation order, look-ahead totals, page numbers, typed access and the per-page state.
+#include "DefinitionFixture.h"
 #include "reportengine/core/ppCtrlsCalc.h"
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppVar.h"
@@ -169,6 +170,19 @@ TEST_F(VariableFixture, TheDocumentNameIsShownUnformattedAndOnFormatHasTheLastWo
     EXPECT_EQ(name->GetText(), QStringLiteral("[Bookings]"));
 }
 
+TEST_F(VariableFixture, APageGeneratedAgainFromTheCacheStartsFromItsSavedValue) {
+    BuildList(100);
+    AddSum(footer_, QStringLiteral("Total"), 60000);
+    Print();
+    const QStringList totals = Printed(QStringLiteral("Footer"), 60000);
+    device_->ClearRecord();
+    RequestSinglePage(2);
+    const QStringList again = Printed(QStringLiteral("Footer"), 60000);
+    ASSERT_GE(totals.size(), 2);
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(again[0], totals[1]);
+}
+
 TEST(Variable, TypedAccessSetsTheDataTypeAndValuesConvertToIt) {
     reportengine::EnginePtr<TppVariable> variable(new TppVariable(nullptr));
     EXPECT_EQ(variable->DataType(), dtString);
@@ -227,6 +241,132 @@ TEST(Variable, TheDescriptionReachesTheValueByNameAndDescribesItsEvents) {
     EXPECT_TRUE(system->SetPropValue(page.get(), QStringLiteral("VarType"), int(vtPageNo)));
     EXPECT_EQ(page->VarType(), vtPageNo);
     EXPECT_EQ(page->GetDataType(), dtInteger);
+}
+
+class VariableDefinition : public DefinitionFixture {
+protected:
+    // The sample report with a group total, a record count over the pipeline's traversals, a page set text
+    // and a calculation order that differs from the order the variables joined their band.
+    static TppReport* BuildWithVariables(reportengine::EngineComponent* form, TppJITPipeline* pipeline) {
+        TppReport* report = BuildSampleReport(form, pipeline);
+        TppGroup* group = report->GetGroups(0);
+        TppBand* footer = group->FooterBand();
+        footer->SetmmHeight(7000);
+        auto* total = Place<TppVariable>(footer, "ppGroupTotal", 5000, 1000, 30000, 5000);
+        total->SetDataType(dtInteger);
+        total->SetResetType(veGroupEnd);
+        total->SetResetComponent(group);
+        auto* count = Place<TppVariable>(footer, "ppRecordCount", 40000, 1000, 30000, 5000);
+        count->SetDataType(dtInteger);
+        count->SetCalcType(veDataPipelineTraversal);
+        count->SetCalcComponent(pipeline);
+        count->SetCalcOrder(0);
+        auto* pages =
+            Place<TppSystemVariable>(report->GetBand(TppBandType::Footer), "ppPages", 5000, 4000, 60000, 5000);
+        pages->SetVarType(vtPageSetDesc);
+        BindHandlers(report->Owner(), pipeline);
+        return report;
+    }
+    // Handlers live in code, not in the stream: bound again after loading.
+    static void BindHandlers(reportengine::EngineComponent* form, TppJITPipeline* pipeline) {
+        for (int i = 0; i < form->ComponentCount(); ++i) {
+            auto* variable = dynamic_cast<TppVariable*>(form->Components(i));
+            if (!variable) continue;
+            if (variable->Name() == QLatin1String("ppGroupTotal"))
+                variable->OnCalc = [pipeline](reportengine::EngineObject*, QVariant& value) {
+                    value = value.toInt() + pipeline->GetFieldValue(QStringLiteral("No")).toInt();
+                };
+            else variable->OnCalc = [](reportengine::EngineObject*, QVariant& value) { value = value.toInt() + 1; };
+        }
+    }
+    template <class T>
+    static T* Find(reportengine::EngineComponent* form, const char* name) {
+        return dynamic_cast<T*>(form->FindComponent(QLatin1String(name)));
+    }
+};
+
+TEST_F(VariableDefinition, SavedAndLoadedVariablesGenerateTheSamePages) {
+    Form form = NewForm();
+    TppJITPipeline* pipeline = AddPipeline(form.get(), 8);
+    TppReport* report = BuildWithVariables(form.get(), pipeline);
+    const QStringList original = Generate(report);
+    ASSERT_EQ(original.size(), 1);
+    const QString& page = original[0];
+    // Group totals 1+2+3, 4+5+6, 7+8; record counts of the whole run so far.
+    for (const char* expected :
+         {"text=\"6\"", "text=\"15\"", "text=\"15\"", "text=\"3\"", "text=\"6\"", "text=\"8\"", "text=\"Page 1 of 1\""})
+        EXPECT_TRUE(page.contains(QLatin1String(expected))) << expected << "\n" << page.toStdString();
+
+    const QByteArray binary = Write(form.get(), report);
+    const QByteArray text = ObjectBinaryToText(binary);
+    for (const char* expected :
+         {"object ppGroupTotal: TppVariable\r\n", "ResetType = veGroupEnd\r\n", "ResetComponent = ppGroup1\r\n",
+          "CalcType = veDataPipelineTraversal\r\n", "CalcDataPipelineName = 'Pipeline1'\r\n",
+          "DataType = dtInteger\r\n", "VarType = vtPageSetDesc\r\n"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.constData();
+    // The engine and the report are assigned at run time, the pipeline is stored by its name.
+    EXPECT_FALSE(text.contains("CalcComponent")) << text.constData();
+    EXPECT_EQ(ObjectBinaryToText(ObjectTextToBinary(text)), text);
+
+    Form fresh = NewForm();
+    TppJITPipeline* freshPipeline = AddPipeline(fresh.get(), 8);
+    TppReport* loaded = Read(binary, fresh.get());
+    ASSERT_NE(loaded, nullptr);
+    auto* count = Find<TppVariable>(fresh.get(), "ppRecordCount");
+    auto* total = Find<TppVariable>(fresh.get(), "ppGroupTotal");
+    ASSERT_TRUE(count && total);
+    EXPECT_EQ(count->CalcComponent(), freshPipeline);
+    EXPECT_EQ(total->ResetComponent(), loaded->GetGroups(0));
+    EXPECT_EQ(count->CalcOrder(), 0);
+    EXPECT_EQ(total->CalcOrder(), 1);
+    BindHandlers(fresh.get(), freshPipeline);
+    EXPECT_EQ(Generate(loaded).join(u'\n').toStdString(), original.join(u'\n').toStdString());
+}
+
+TEST_F(VariableDefinition, AnOlderDefinitionsCalculationsBecomeVariables) {
+    Form form = NewForm();
+    TppReport* report = ReadText(
+        "object ppReport1: TppReport\r\n  Version = '3.52'\r\n"
+        "  object ppFooterBand1: TppFooterBand\r\n    mmHeight = 20000\r\n"
+        "    object ppCalc1: TppCalc\r\n      CalcType = ctPageSetDesc\r\n"
+        "      DisplayFormat = '0.00'\r\n      mmLeft = 5000\r\n      mmTop = 1000\r\n"
+        "      mmWidth = 60000\r\n      mmHeight = 5000\r\n    end\r\n"
+        "    object ppCalc2: TppCalc\r\n      CalcType = ctCustom\r\n      DataType = ftSmallint\r\n"
+        "      mmTop = 8000\r\n      mmWidth = 30000\r\n      mmHeight = 5000\r\n    end\r\n"
+        "  end\r\nend\r\n",
+        form.get());
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(Find<TppCalc>(form.get(), "ppCalc1"), nullptr);
+    auto* pages = Find<TppSystemVariable>(form.get(), "ppCalc1");
+    auto* custom = Find<TppVariable>(form.get(), "ppCalc2");
+    ASSERT_TRUE(pages && custom);
+    EXPECT_EQ(pages->VarType(), vtPageSetDesc);
+    EXPECT_EQ(pages->DisplayFormat(), QStringLiteral("0.00"));
+    EXPECT_EQ(pages->mmLeft(), 5000);
+    EXPECT_EQ(pages->mmWidth(), 60000);
+    EXPECT_EQ(pages->Band(), report->GetBand(TppBandType::Footer));
+    EXPECT_EQ(custom->DataType(), dtInteger);
+    // Older definitions ran on until stopped; without data one page is enough.
+    report->AutoStop = true;
+    const QStringList generated = Generate(report);
+    ASSERT_EQ(generated.size(), 1);
+    EXPECT_TRUE(generated[0].contains(QStringLiteral("text=\"Page 1 of 1\""))) << generated[0].toStdString();
+}
+
+TEST(OldCalculation, CustomTypeFollowsTheKindAndTheTextStaysCustom) {
+    reportengine::EnginePtr<TppCalc> calc(new TppCalc(nullptr));
+    EXPECT_EQ(calc->CustomType(), dtDateTime);
+    calc->SetCalcType(ctPageNo);
+    EXPECT_EQ(calc->CustomType(), dtInteger);
+    // Only a custom calculation takes a type or a text of its own.
+    calc->SetCustomType(dtBoolean);
+    calc->SetText(QStringLiteral("ignored"));
+    EXPECT_EQ(calc->CustomType(), dtInteger);
+    EXPECT_EQ(calc->GetText(), QStringLiteral("1"));
+    calc->SetCalcType(ctCustom);
+    calc->SetText(QStringLiteral("kept"));
+    EXPECT_EQ(calc->CustomType(), dtString);
+    EXPECT_EQ(calc->GetText(), QStringLiteral("kept"));
 }
 
 }  // namespace
