@@ -74,6 +74,11 @@ TppCustomReport* TppCustomVariable::MainReport() const {
     return report ? report->GetMainReport() : nullptr;
 }
 
+void TppCustomVariable::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
+    TppCustomText::PropertiesToDrawCommand(aDrawCommand);
+    aDrawCommand->DataType = GetDataType();
+}
+
 // ---- TppVariable
 
 const EngineClass& TppVariable::StaticClass() {

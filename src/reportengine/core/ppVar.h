@@ -20,6 +20,8 @@ public:
     // The type of the value the component shows.
     virtual TppDataType GetDataType() const = 0;
     bool JoinsCalculationList() const override { return true; }
+    // Every draw command carries the value's type.
+    void PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) override;
 
 protected:
     ~TppCustomVariable() override;
