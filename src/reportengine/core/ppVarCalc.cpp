@@ -224,15 +224,16 @@ void ReplaceOldCalculations(TppBand* band) {
         } else {
             static_cast<TppSystemVariable*>(replacement)->SetVarType(CalcTypeToVarType(calc->CalcType()));
         }
-        replacement->SetBounds(calc->mmLeft(), calc->mmTop(), calc->mmWidth(), calc->mmHeight());
-        replacement->SetAlignment(calc->Alignment());
+        // AutoSize first, so that the bounds taken over are not measured again.
         replacement->SetAutoSize(calc->AutoSize());
+        replacement->SetAlignment(calc->Alignment());
         replacement->SetColor(calc->Color());
         replacement->SetDisplayFormat(calc->DisplayFormat());
         replacement->SetFont(calc->Font());
         replacement->SetTransparent(calc->Transparent());
         replacement->SetVisible(calc->Visible());
         replacement->SetWordWrap(calc->WordWrap());
+        replacement->SetBounds(calc->mmLeft(), calc->mmTop(), calc->mmWidth(), calc->mmHeight());
         replacement->OnDrawCommandClick = calc->OnDrawCommandClick;
         replacement->OnDrawCommandCreate = calc->OnDrawCommandCreate;
         replacement->OnGetText = calc->OnGetText;

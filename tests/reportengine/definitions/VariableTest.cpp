@@ -183,6 +183,31 @@ TEST_F(VariableFixture, APageGeneratedAgainFromTheCacheStartsFromItsSavedValue) 
     EXPECT_EQ(again[0], totals[1]);
 }
 
+TEST_F(VariableFixture, AConvertedCustomCalculationKeepsItsHandlerAndLook) {
+    BuildList(5);
+    auto* calc = new TppCalc(form_.get());
+    calc->SetName(QStringLiteral("OldCount"));
+    calc->SetBand(footer_);
+    calc->SetCalcType(ctCustom);
+    calc->SetCustomType(dtInteger);
+    calc->SetAutoSize(false);
+    calc->SetBounds(60000, 1000, 25000, 5000);
+    calc->SetAlignment(taRightJustify);
+    calc->OnCalc = [](reportengine::EngineObject* sender) {
+        auto* variable = dynamic_cast<TppVariable*>(sender);
+        if (variable) variable->SetAsInteger(variable->AsInteger() + 1);
+    };
+    reportengine::ReplaceOldCalculations(footer_);
+    auto* variable = dynamic_cast<TppVariable*>(form_->FindComponent(QStringLiteral("OldCount")));
+    ASSERT_NE(variable, nullptr);
+    EXPECT_EQ(variable->Band(), footer_);
+    EXPECT_EQ(variable->DataType(), dtInteger);
+    EXPECT_EQ(variable->Alignment(), taRightJustify);
+    EXPECT_EQ(variable->mmWidth(), 25000);
+    Print();
+    EXPECT_EQ(Text(Printed(QStringLiteral("Footer"), 60000)), Text({"5"}));
+}
+
 TEST(Variable, TypedAccessSetsTheDataTypeAndValuesConvertToIt) {
     reportengine::EnginePtr<TppVariable> variable(new TppVariable(nullptr));
     EXPECT_EQ(variable->DataType(), dtString);
