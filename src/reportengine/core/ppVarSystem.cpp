@@ -8,6 +8,8 @@
 #include "reportengine/core/ppUtils.h"
 #include "reportengine/core/ppVar.h"
 
+#include <iterator>
+
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
 
@@ -34,7 +36,10 @@ bool SystemVariableIsText(TppVarType type) { return SystemVariableDataType(type)
 QString SystemVariableKindText(TppVarType type) {
     // The designer's value list: the texts of the date and time kinds, then the page kinds.
     static const int texts[] = {303, 304, 1127, 305, 306, 307, 308, 309, 310, 311};
-    QString text = EngineText(texts[static_cast<int>(type)]);
+    const int index = static_cast<int>(type);
+    // A kind written by number may lie outside the list.
+    if (index < 0 || index >= static_cast<int>(std::size(texts))) return QString();
+    QString text = EngineText(texts[index]);
     if (type == vtDocumentName) text.remove(QLatin1Char(' '));
     return text;
 }

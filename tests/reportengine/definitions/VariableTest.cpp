@@ -1,10 +1,13 @@
 // Variables and system variables in generated reports: running values with their timing and resets, the
 // calculation order, look-ahead totals, page numbers, typed access and the per-page state.
 #include "DefinitionFixture.h"
+#include "platform/rtl/Exceptions.h"
 #include "reportengine/core/ppCtrlsCalc.h"
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppVar.h"
 #include "reportengine/support/EngineTestFixture.h"
+
+#include <random>
 
 namespace {
 
@@ -266,6 +269,10 @@ TEST(Variable, TheDescriptionReachesTheValueByNameAndDescribesItsEvents) {
     EXPECT_TRUE(system->SetPropValue(page.get(), QStringLiteral("VarType"), int(vtPageNo)));
     EXPECT_EQ(page->VarType(), vtPageNo);
     EXPECT_EQ(page->GetDataType(), dtInteger);
+    // A kind beyond the list is of no known type and names no kind.
+    EXPECT_TRUE(system->SetPropValue(page.get(), QStringLiteral("VarType"), 99));
+    EXPECT_EQ(page->GetDataType(), dtNotKnown);
+    EXPECT_EQ(page->GetDescription(), page->GetUserName() + QStringLiteral(": "));
 }
 
 class VariableDefinition : public DefinitionFixture {
@@ -376,6 +383,27 @@ TEST_F(VariableDefinition, AnOlderDefinitionsCalculationsBecomeVariables) {
     const QStringList generated = Generate(report);
     ASSERT_EQ(generated.size(), 1);
     EXPECT_TRUE(generated[0].contains(QStringLiteral("text=\"Page 1 of 1\""))) << generated[0].toStdString();
+}
+
+// Each mutated copy of a definition holding variables is read or refused with one of the program's exceptions.
+TEST_F(VariableDefinition, MutatedStreamsWithVariablesAreReadOrRefused) {
+    Form form = NewForm();
+    const QByteArray good = Write(form.get(), BuildWithVariables(form.get(), AddPipeline(form.get(), 8)));
+    std::mt19937 random(141);
+    for (int round = 0; round < 500; ++round) {
+        QByteArray bytes = good;
+        for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits) {
+            const int at = static_cast<int>(random() % bytes.size());
+            if (random() % 2) bytes[at] = static_cast<char>(random());
+            else bytes.remove(at, 1 + static_cast<int>(random() % 6));
+        }
+        Form target = NewForm();
+        AddPipeline(target.get(), 8);
+        try {
+            Read(bytes, target.get());
+        } catch (const Exception&) {
+        }
+    }
 }
 
 TEST(OldCalculation, CustomTypeFollowsTheKindAndTheTextStaysCustom) {
