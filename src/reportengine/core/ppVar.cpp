@@ -13,6 +13,7 @@
 #include "reportengine/core/ppReport.h"
 #include "reportengine/core/ppUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 

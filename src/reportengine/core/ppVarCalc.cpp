@@ -9,7 +9,7 @@
 #include "reportengine/core/ppUtils.h"
 #include "reportengine/core/ppVar.h"
 
-#include <cstring>
+#include <vector>
 
 using reportengine::EngineClass;
 using reportengine::EngineComponent;

@@ -2,6 +2,8 @@
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppVar.h"
 
+#include <cmath>
+
 using reportengine::DataCode;
 using reportengine::EngineClass;
 using reportengine::EngineObject;
