@@ -11,27 +11,6 @@
 
 using reportengine::EnginePtr;
 
-namespace {
-
-QByteArray Write(reportengine::EngineComponent* form, reportengine::EngineComponent* report) {
-    TMemoryStream stream;
-    reportengine::ComponentWriter(stream, form).WriteDescendent(report, nullptr);
-    return stream.Memory();
-}
-
-TppReport* Read(const QByteArray& binary, reportengine::EngineComponent* form) {
-    TMemoryStream stream;
-    stream.WriteBuffer(binary.constData(), binary.size());
-    stream.SetPosition(0);
-    return dynamic_cast<TppReport*>(reportengine::ComponentReader(stream, form).ReadRootComponent(nullptr));
-}
-
-TppReport* ReadText(const char* text, reportengine::EngineComponent* form) {
-    return Read(ObjectTextToBinary(QByteArray(text)), form);
-}
-
-}  // namespace
-
 class ReportDefinition : public DefinitionFixture {};
 
 TEST_F(ReportDefinition, SavedAndLoadedIntoAFreshFormItGeneratesTheSamePages) {
