@@ -118,6 +118,9 @@ TRBBookingDetailsForm::RegionPair TRBBookingDetailsForm::AddRegionPair(const QSt
     pair.Caption->SetRegion(pair.Label);
     pair.Memo = AddDBMemo(DetailBand, field + QStringLiteral("Memo"), field);
     pair.Memo->SetRegion(pair.Value);
+    // Built in the loading scope, the stretching memo does not make its region stretch: only a region some other
+    // shifts below would, and the last one shown would keep the memo to its first line.
+    pair.Value->SetStretch(true);
     return pair;
 }
 

@@ -74,6 +74,25 @@ TEST_F(SmallLayoutsTest, MergedGroupBookingsPrintTheirDatesAndIdsUnderTheGroupId
     EXPECT_EQ(layout.UDF2Label->Caption(), QString());
 }
 
+TEST_F(SmallLayoutsTest, TheLastShownDetailPrintsAllItsLinesAsTheOnesAboveDo) {
+    db.connection.Execute(
+        QStringLiteral("UPDATE Bookings SET Description = 'Rehearsal' || char(13) || char(10) || 'Concert', "
+                       "Notes = 'Piano' || char(13) || char(10) || 'Chairs' || char(13) || char(10) || 'Stands' "
+                       "WHERE BookingId = 7"));
+    TBookingInfoList list(db.connection, nullptr, nullptr);
+    Fill(list, {7});
+    TRBBookingDetailsForm layout(nullptr, nullptr);
+    layout.SetList(&list);
+    layout.SetShowReminder(false);
+    layout.SetShowResourceNotes(false);
+    layout.SetShowResourceFeatures(false);
+    const QStringList lines = Print(*layout.Report);
+    // Notes is the last region shown: nothing shifts below it, and it still grows with its lines.
+    EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("Description: Rehearsal"))),
+              (QStringList{"Description: Rehearsal", "Concert", "Notes: Piano", "Chairs", "Stands"}))
+        << qPrintable(lines.join('\n'));
+}
+
 TEST_F(SmallLayoutsTest, OneBookingPrintsItsIdAndTheSwitchesHideTheirRegions) {
     TUDFField colour;
     colour.Caption = QStringLiteral("Colour");
