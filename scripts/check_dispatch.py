@@ -31,6 +31,8 @@ ONLY_QT = {
     'controls/grid/WwInplaceEdit.cpp:TwwInplaceEdit::contextMenuEvent',
     # Leaves the painting to the line edit unless the multi-line editor covers it.
     'controls/grid/WwInplaceEdit.cpp:TwwInplaceEdit::paintEvent',
+    # Holds a deletion back while the window is being shown; the rest runs through TForm::event.
+    'reportengine/dialogs/ppForms.cpp:TppForm::event',
 }
 
 
