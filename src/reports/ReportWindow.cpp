@@ -1,6 +1,7 @@
 // Computing the report window.
 #include "reports/ReportWindow.h"
 
+#include "app/grids/BookingGrid.h"
 #include "platform/rtl/NumberParse.h"
 
 namespace {
@@ -64,4 +65,13 @@ TReportWindow ComputeReportWindow(const TReportWindowControls& c) {
         window.EndTime = end;
     }
     return window;
+}
+
+void WeekViewDates(const TReportWindow& window, int firstDayOfWeek, TDateTime& firstDate, TDateTime& lastDate) {
+    TWeekGridInfo week;
+    week.FirstDayOfWeek = firstDayOfWeek;
+    week.ComputeWeekRange(window.StartDate);
+    firstDate = week.FirstDate;
+    week.ComputeWeekRange(window.EndDate);
+    lastDate = week.LastDate;
 }

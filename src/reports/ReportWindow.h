@@ -40,3 +40,7 @@ struct TReportWindowControls {
 // Whole days for "All Day" and "To Midnight"; a window whose end time passes midnight ends at 0:00 of the next
 // day. A value that is no integer counts as 0.
 TReportWindow ComputeReportWindow(const TReportWindowControls& controls);
+
+// The dates a week view loads: the first day of the start date's week to the last day of the end date's week,
+// weeks beginning on the first day of the week (1 Monday, any other value Sunday).
+void WeekViewDates(const TReportWindow& window, int firstDayOfWeek, TDateTime& firstDate, TDateTime& lastDate);

@@ -33,10 +33,10 @@ namespace {
 const char* const kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thr", "Fri", "Sat"};
 const char* const kFontSizes[] = {"5", "6", "7", "8", "9", "10", "12", "14", "18", "20"};
 const char* const kHeaderFontSizes[] = {"4", "5", "6", "7", "8", "9", "10", "12", "14", "18", "20"};
-constexpr int kDayLeft = 232;
-constexpr int kDayStep = 34;
+constexpr int kDayLeft = 224;
+constexpr int kDayStep = 36;
 constexpr int kDayBoxWidth = 20;
-constexpr int kDayLabelWidth = 32;
+constexpr int kDayLabelWidth = 34;
 
 struct MenuRow {
     const char* name;

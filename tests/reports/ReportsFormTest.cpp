@@ -1,0 +1,405 @@
+// The report chooser over a real database file, printing through the fake printer and read back with poppler: each
+// kind with a layout printed and previewed with its title and document name, the refusals, the main window's
+// date and times at a kind's first choice, the setups written at closing, saved reports run by name (shown or
+// not) with their resources, dates and paper, and the window's texts at both test fonts.
+#include "data/support/DataFixture.h"
+
+#include "app/grids/BookingGrid.h"
+#include "controls/edit/DateTimePicker.h"
+#include "controls/edit/WwDBComboBox.h"
+#include "data/module/DataModule.h"
+#include "data/module/ReportPrinter.h"
+#include "data/module/SQLDataModule.h"
+#include "platform/print/QtPrintDriver.h"
+#include "platform/print/RvPrinterDevice.h"
+#include "platform/printcatalog/FakePrinterCatalog.h"
+#include "platform/registry/Registry.h"
+#include "platform/rtl/Clock.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Lists.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/ModalRunner.h"
+#include "reportengine/core/ppPrintr.h"
+#include "reportengine/core/ppPrintrPrinter.h"
+#include "reportengine/dialogs/ppCDlg.h"
+#include "reportengine/dialogs/ppDialogForms.h"
+#include "reports/RBPrvDlg.h"
+#include "reports/RavePrinterSetupDialog.h"
+#include "reports/ReportSetup.h"
+#include "reports/Reports.h"
+#include "reports/RvPreviewForm.h"
+#include "support/PdfReadBack.h"
+#include "support/TestEnvironment.h"
+#include "support/TextFit.h"
+#include "util/core/VersionHistory.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+namespace {
+
+// Monday 7 December 2026.
+TDateTime ChooserMonday() { return EncodeDate(2026, 12, 7); }
+TDateTime ChooserAt(int dayOffset, int hour, int minute = 0) {
+    return ChooserMonday() + dayOffset + EncodeTime(hour, minute, 0, 0);
+}
+
+const QString kDatabaseTitle = QStringLiteral("Branch Office");
+
+class ReportsFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateVersionHistory();
+        catalog->SetOutputFolder(output.path());
+        printers.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
+        data::ReportPrinterHolder::SetFactory([] { return std::make_shared<TppPrinter>(); });
+        ASSERT_TRUE(TData().CreateDatabase(path, false));
+        {
+            sql::Connection db(data_test::Plain(path));
+            for (const char* name : {"Room A", "Room B", "Room C"})
+                db.Execute(QStringLiteral("INSERT INTO Resources (ResourceName, MaxBookDays) VALUES ('%1', 0)")
+                               .arg(QLatin1String(name)));
+            db.Execute(QStringLiteral("INSERT INTO Groups (GroupName) VALUES ('Upstairs')"));
+            for (int id : {1, 2})
+                db.Execute(QStringLiteral("INSERT INTO ResourceGroups (GroupName, ResourceId) VALUES ('Upstairs', %1)")
+                               .arg(id));
+            db.Execute(QStringLiteral("UPDATE RanvelGlobal SET Title = '%1'").arg(kDatabaseTitle));
+            const struct {
+                int id, resource;
+                TDateTime start, end;
+                const char* client;
+                const char* reminder;
+            } bookings[] = {{1, 1, ChooserAt(0, 9), ChooserAt(0, 10, 30), "Smith", nullptr},
+                            {2, 2, ChooserAt(1, 8, 30), ChooserAt(1, 9), "Jones", "Call ahead"},
+                            {3, 3, ChooserAt(2, 13), ChooserAt(2, 14), "Brown", nullptr}};
+            for (const auto& b : bookings) {
+                auto insert = db.Prepare(QStringLiteral(
+                    "INSERT INTO Bookings (BookingId, ResourceId, Client, BookingStart, BookingEnd, Reminder) "
+                    "VALUES (:Id, :Resource, :Client, :Start, :End, :Reminder)"));
+                insert->Bind(0, b.id);
+                insert->Bind(1, b.resource);
+                insert->Bind(2, QLatin1String(b.client));
+                insert->Bind(3, b.start);
+                insert->Bind(4, b.end);
+                insert->Bind(5, b.reminder ? QVariant(QLatin1String(b.reminder)) : QVariant());
+                insert->Step();
+            }
+        }
+        ASSERT_TRUE(data.ConnectDatabase(path, {}));
+        sqlData.emplace(data);
+    }
+
+    void TearDown() override { data::ReportPrinterHolder::SetFactory({}); }
+
+    // A chooser as the main window opens it, shown on Monday's date with the kind checked.
+    TReportsForm& Shown(TReportKind kind) {
+        form.emplace(data, *sqlData);
+        form->CurrentDate = ChooserMonday();
+        form->LastResourceName = QStringLiteral("Room A");
+        form->AllResourcesRadioButton->SetChecked(true);
+        form->KindButton(kind)->SetChecked(true);
+        form->Show();
+        return *form;
+    }
+
+    // The window Monday to Wednesday, all day, every resource, Helvetica-like fonts.
+    void ThreeDays() {
+        form->StartDatePicker->SetDate(ChooserMonday());
+        form->EndDateKindComboBox->SetItemIndex(1);
+        form->EndDateForValueEdit->SetText(QStringLiteral("3"));
+        form->EndDateUnitComboBox->SetItemIndex(0);
+        form->AllDayCheckBox->SetChecked(true);
+    }
+
+    // Prints through the engine's print dialog and cancel dialog, or the second engine's Print dialog.
+    void ScriptPrinting() {
+        runner->Answer(QStringLiteral("ppPrintDialog"), mrOk);
+        runner->OnShown<TppCancelDialogWindow>(QStringLiteral("ppCancelDialog"), [](TppCancelDialogWindow& d) {
+            QElapsedTimer clock;
+            clock.start();
+            while (d.ModalResult() == mrNone && clock.elapsed() < 60000) QCoreApplication::processEvents();
+        });
+        runner->OnShown<TRavePrinterSetupDialog>(QStringLiteral("RavePrinterSetupDialog"),
+                                                 [](TRavePrinterSetupDialog& d) { d.btnOK->Click(); });
+    }
+
+    QStringList Printed() const {
+        QStringList files;
+        for (const QString& name : QDir(output.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time))
+            files << QDir(output.path()).filePath(name);
+        return files;
+    }
+
+    QString CurrentKey(const QString& sub) const { return VersionHistory->GetCurrentKey() + sub; }
+    static bool KeyExists(const QString& key) {
+        TRegistry reg(KEY_READ);
+        reg.SetRootKey(HKEY_CURRENT_USER);
+        return reg.KeyExists(key);
+    }
+
+    void SaveReport(const QString& name, const TReportSetup& setup) {
+        sql::Connection db(data_test::Plain(path));
+        auto insert = db.Prepare(QStringLiteral("INSERT INTO Reports (ReportName, ReportSetup) VALUES (:N, :S)"));
+        insert->Bind(0, name);
+        insert->Bind(1, setup.SaveToText());
+        insert->Step();
+    }
+
+    // A saved daily list of the given resource for Monday to Wednesday.
+    static void DailyListSetup(TReportSetup& setup, const QString& resource) {
+        setup.ReportSelection = QStringLiteral("daily list");
+        setup.ResourcesSelection = QStringLiteral("Resource");
+        setup.ResourcesValue = resource;
+        setup.Font = setup.TitleFont = setup.HeaderFooter.HeaderFont = QStringLiteral("DejaVu Sans");
+        setup.FontSize = setup.HeaderFooter.HeaderFontSize = 9;
+        setup.TitleFontSize = 12;
+        setup.SortBy = QStringLiteral("Time");
+        setup.SetMinsPerRow(30);
+        setup.DateSettings.DatesForReport = 4;
+        setup.DateSettings.DatesStartOn = ChooserMonday();
+        setup.DateSettings.DatesEndOn = ChooserMonday() + 2;
+        setup.DateSettings.AllDay = true;
+    }
+
+    QTemporaryDir output;
+    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
+        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
+    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
+    rtl::ScopedService<prn::RvPrinterDevice> device{prn::RvPrinterSlot(), std::make_shared<prn::RvPrinterDevice>()};
+    std::optional<rtl::ScopedService<TppPrinterList>> printers;
+    reportengine::EngineDialogFormsRegistration dialogs;
+    RBPrintPreviewRegistration previewWindow;
+    ui::ScopedScriptedRunner runner;
+    QString path = data_test::DbPath(QStringLiteral("reports.tvd"));
+    TData data;
+    std::optional<TSQLData> sqlData;
+    std::optional<TReportsForm> form;
+};
+
+TEST_F(ReportsFormTest, EachKindPrintsItsTitleUnderItsDocumentName) {
+    const struct {
+        TReportKind kind;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {TReportKind::DailyList, "Tavorin Daily List", "Bookings for all resources"},
+        {TReportKind::ReminderList, "Tavorin Reminder List", "Reminders for all resources"},
+        {TReportKind::MonthView, "Tavorin Month View", "December 2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        QDir(output.path()).removeRecursively();
+        QDir().mkpath(output.path());
+        Shown(c.kind);
+        ThreeDays();
+        ScriptPrinting();
+        form->PrintButton->Click();
+        const QStringList files = Printed();
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_EQ(testing_env::ReadPdfInfo(files[0]).title, QLatin1String(c.title) + " - " + kDatabaseTitle);
+        EXPECT_TRUE(testing_env::PdfPageText(files[0], 1).contains(QLatin1String(c.text)))
+            << qPrintable(testing_env::PdfPageText(files[0], 1));
+        EXPECT_TRUE(testing_env::Messages().Texts().empty());
+        form->Close();
+    }
+}
+
+TEST_F(ReportsFormTest, PreviewsShowTheirWindowsAndPrintNothing) {
+    int banded = 0;
+    int month = 0;
+    // The banded preview generates its pages inside its own showing, where the script runs: the script only sees
+    // it open, and the run ends once the pages are made.
+    runner->OnShown<TRBPrintPreviewWindow>(QStringLiteral("RBPrintPreview"),
+                                           [&banded](TRBPrintPreviewWindow& w) { banded += w.isVisible(); });
+    runner->OnShown<TRvPreviewForm>(QStringLiteral("RvPreviewForm"), [&month](TRvPreviewForm& w) {
+        EXPECT_GE(w.RenderPreview().Pages(), 1);
+        ++month;
+        w.Close();
+    });
+    Shown(TReportKind::DailyList);
+    ThreeDays();
+    form->PreviewButton->Click();
+    form->MonthViewRadioButton->SetChecked(true);
+    form->PreviewItem->Click();
+    EXPECT_EQ(banded, 1);
+    EXPECT_EQ(month, 1);
+    EXPECT_TRUE(Printed().isEmpty());
+    EXPECT_EQ(runner->UnansweredCount(), 0) << "no print dialog for a preview";
+}
+
+TEST_F(ReportsFormTest, RefusalsPrintNothing) {
+    const struct {
+        const char* name;
+        std::function<void(TReportsForm&)> change;
+        const char* message;
+    } cases[] = {
+        {"end for 0", [](TReportsForm& f) { f.EndDateForValueEdit->SetText("0"); },
+         "There is nothing to print. The end date is not valid."},
+        {"end for x", [](TReportsForm& f) { f.EndDateForValueEdit->SetText("x"); }, "The end date is not valid."},
+        {"end time for 0", [](TReportsForm& f) { f.EndTimeForValueEdit->SetText("0"); },
+         "There is nothing to print. The end time is not valid."},
+        {"end time for empty", [](TReportsForm& f) { f.EndTimeForValueEdit->SetText(""); },
+         "The end time is not valid."},
+        {"equal instants",
+         [](TReportsForm& f) {
+             f.AllDayCheckBox->SetChecked(false);
+             f.EndDateKindComboBox->SetItemIndex(0);
+             f.EndDatePicker->SetDate(f.StartDatePicker->Date());
+             f.StartTimePicker->SetTime(EncodeTime(9, 0, 0, 0));
+             f.EndTimeKindComboBox->SetItemIndex(0);
+             f.EndTimePicker->SetTime(EncodeTime(9, 0, 0, 0));
+         },
+         "There is nothing to print. The start date time is the same as the end date time."},
+        {"no resource",
+         [](TReportsForm& f) {
+             f.ResourceRadioButton->SetChecked(true);
+             f.ResourceComboBox->SetItemIndex(-1);
+         },
+         "No resources were selected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_env::Messages().Clear();
+        Shown(TReportKind::DailyList);
+        ThreeDays();
+        c.change(*form);
+        form->PrintButton->Click();
+        EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{QLatin1String(c.message)});
+        EXPECT_EQ(testing_env::Messages().Requests().at(0).type, mtInformation);
+        EXPECT_TRUE(Printed().isEmpty());
+        EXPECT_TRUE(runner->Runs().empty()) << "no print dialog";
+        form->Close();
+    }
+}
+
+TEST_F(ReportsFormTest, AKindsFirstChoiceAfterShowingTakesTheMainWindowsDateAndTimes) {
+    TDayGrid dayGrid;
+    dayGrid.StartTime = EncodeTime(7, 0, 0, 0);
+    dayGrid.EndTime = EncodeTime(19, 30, 0, 0);
+    dayGrid.SlotMinutes = 15;
+    form.emplace(data, *sqlData);
+    form->CurrentDate = ChooserMonday() + 1;
+    form->DayGrid = &dayGrid;
+    form->DailyListRadioButton->SetChecked(true);
+    EXPECT_EQ(form->KindSetup(TReportKind::DailyList), nullptr) << "nothing before the window shows";
+    form->Show();
+    ASSERT_NE(form->KindSetup(TReportKind::DailyList), nullptr);
+    EXPECT_EQ(form->StartDatePicker->Date(), ChooserMonday() + 1);
+    EXPECT_TRUE(SameTime(form->StartTimePicker->Time(), EncodeTime(7, 0, 0, 0)));
+    EXPECT_TRUE(SameTime(form->EndTimePicker->Time(), EncodeTime(19, 30, 0, 0)));
+    form->DayViewRadioButton->SetChecked(true);
+    EXPECT_EQ(form->MinsPerRowEdit->Text(), QStringLiteral("15"));
+    EXPECT_TRUE(form->MinsPerRowEdit->Visible());
+    EXPECT_EQ(form->EndTimeKindComboBox->Text(), QStringLiteral("to"));
+    // The list's own values come back with it, not the main window's again.
+    form->StartTimePicker->SetTime(EncodeTime(6, 0, 0, 0));
+    form->DailyListRadioButton->SetChecked(true);
+    EXPECT_TRUE(SameTime(form->StartTimePicker->Time(), EncodeTime(7, 0, 0, 0)));
+    EXPECT_FALSE(form->MinsPerRowEdit->Visible());
+}
+
+TEST_F(ReportsFormTest, ClosingWritesTheSetupsOfTheChosenKindsOnly) {
+    Shown(TReportKind::DailyList);
+    form->MonthViewRadioButton->SetChecked(true);
+    form->Close();
+    for (const char* code : {"DAIL", "MV"})
+        for (const char* sub : {"Date", "Paper", "HeaderFooter", "PrintInfo"})
+            EXPECT_TRUE(KeyExists(CurrentKey(QStringLiteral("\\Reports\\%1\\%2").arg(code, sub)))) << code << sub;
+    EXPECT_FALSE(KeyExists(CurrentKey(QStringLiteral("\\Reports\\DV"))));
+    // The month view's first paper is landscape; read again it stays as written.
+    form.reset();
+    EXPECT_TRUE(KeyExists(CurrentKey(QStringLiteral("\\Preview"))));
+    Shown(TReportKind::MonthView);
+    EXPECT_EQ(form->KindSetup(TReportKind::MonthView)->PaperSetup.Orientation, poLandscape);
+}
+
+TEST_F(ReportsFormTest, ASavedReportRunFromTheMainWindowPrintsWithItsPaperAndWritesOnlyThePreview) {
+    TReportSetup setup;
+    DailyListSetup(setup, QStringLiteral("Room B"));
+    setup.PaperSetup.PaperName = QStringLiteral("Letter");
+    setup.PaperSetup.Orientation = poLandscape;
+    SaveReport(QStringLiteral("Room B days"), setup);
+    ScriptPrinting();
+    RunSavedReport(data, *sqlData, QStringLiteral("Room B days"), 1, 7);
+    const QStringList files = Printed();
+    ASSERT_EQ(files.size(), 1);
+    const testing_env::PdfInfo info = testing_env::ReadPdfInfo(files[0]);
+    ASSERT_EQ(info.pageSizes.size(), 1);
+    EXPECT_GT(info.pageSizes[0].width(), info.pageSizes[0].height()) << "the saved landscape paper";
+    const QString text = testing_env::PdfPageText(files[0], 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Jones"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Smith"))) << "Room A is not in the report";
+    EXPECT_FALSE(KeyExists(CurrentKey(QStringLiteral("\\Reports\\DAIL"))));
+    EXPECT_TRUE(KeyExists(CurrentKey(QStringLiteral("\\Preview"))));
+}
+
+TEST_F(ReportsFormTest, ASavedMonthViewRunWithoutGridsTakesTheMainWindowsFirstDayOfWeek) {
+    TReportSetup setup;
+    DailyListSetup(setup, QStringLiteral("Room A"));
+    setup.ReportSelection = QStringLiteral("month view");
+    SaveReport(QStringLiteral("Month"), setup);
+    ScriptPrinting();
+    RunSavedReport(data, *sqlData, QStringLiteral("Month"), 1, 1);
+    ASSERT_EQ(Printed().size(), 1);
+    const QString text = testing_env::PdfPageText(Printed()[0], 1);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("December 2026 Mon"))) << qPrintable(text);
+    EXPECT_LT(text.indexOf(QStringLiteral("Sat")), text.indexOf(QStringLiteral("Sun")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sun 30 1 2"))) << "Monday 30 November opens the first row";
+}
+
+TEST_F(ReportsFormTest, SavedReportsAreFoundByNameWithTheirResourcesAndDates) {
+    TReportSetup setup;
+    DailyListSetup(setup, QStringLiteral("Room 9"));
+    setup.DateSettings.DatesForReport = 3;
+    setup.DateSettings.DatesStart = 4;  // "Next Mon"
+    setup.DateSettings.SetEndDateForValue(2);
+    setup.DateSettings.EndDateForUnit = QStringLiteral("weeks");
+    SaveReport(QStringLiteral("Next week"), setup);
+    Shown(TReportKind::DayView);
+    form->LoadSavedReport(QStringLiteral("Nowhere"), 1);
+    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{QStringLiteral("Report name does not exist")});
+    EXPECT_EQ(testing_env::Messages().Requests().at(0).type, mtError);
+    testing_env::Messages().Clear();
+
+    const rtl::ScopedService<rtl::Clock, rtl::FakeClock> clock(rtl::ClockSlot(),
+                                                               std::make_shared<rtl::FakeClock>(ChooserAt(0, 10)));
+    form->LoadSavedReport(QStringLiteral("next WEEK"), 0);
+    EXPECT_EQ(testing_env::Messages().Texts(),
+              std::vector<QString>{QStringLiteral("Resource value \"Room 9\" does not exist")});
+    EXPECT_EQ(testing_env::Messages().Requests().at(0).type, mtWarning);
+    EXPECT_TRUE(form->DailyListRadioButton->Checked());
+    EXPECT_EQ(form->ResourceComboBox->Text(), QStringLiteral("Room A")) << "the combo keeps its choice";
+    EXPECT_EQ(form->StartDatePicker->Date(), ChooserMonday() + 7) << "run on a Monday, next Monday is a week later";
+    EXPECT_EQ(form->EndDateKindComboBox->Text(), QStringLiteral("for"));
+    EXPECT_EQ(form->EndDateForValueEdit->Text(), QStringLiteral("2"));
+    EXPECT_EQ(form->EndDateUnitComboBox->Text(), QStringLiteral("weeks"));
+    EXPECT_TRUE(Printed().isEmpty()) << "destination 0 only loads";
+}
+
+TEST_F(ReportsFormTest, EveryTextIsWholeWithTheDayViewAndTheClientUseChosen) {
+    testing_env::AtEachTestFont([this] {
+        for (TReportKind kind : {TReportKind::DayView, TReportKind::ClientUse}) {
+            TReportsForm window(data, *sqlData);
+            window.CurrentDate = ChooserMonday();
+            window.LastGroupName = QStringLiteral("Upstairs");
+            window.ResourceGroupRadioButton->SetChecked(true);
+            window.KindButton(kind)->SetChecked(true);
+            window.Show();
+            testing_env::ExpectTextsWhole(window);
+            if (kind == TReportKind::ClientUse) {
+                window.PageControl->SetActivePage(window.FilterTabSheet);
+                testing_env::ExpectTextsWhole(window);
+            }
+            window.Close();
+        }
+    });
+}
+
+}  // namespace
