@@ -4,8 +4,11 @@
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/KeyRouting.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QStyleOptionTabWidgetFrame>
+#include <QStylePainter>
 #include <QTabBar>
 #include <algorithm>
 
@@ -88,6 +91,21 @@ bool TPageControl::event(QEvent* e) {
     if (tabBar()->geometry() != tabs || pages_->geometry() != pages) update();
     else update(TabsEdge(tabs, pages));
     return handled;
+}
+
+void TPageControl::paintEvent(QPaintEvent* e) {
+    if (documentMode()) return ControlOf<QTabWidget>::paintEvent(e);
+    // The frame is filled whole and clipped to what is dirty; a region of several rects (the tabs' strip beside the
+    // tab bar, repainted at each change of page) makes that fill walk the frame's every line. Clipped to the
+    // dirty bounds first, the same pixels cost a few lines.
+    QStyleOptionTabWidgetFrame frame;
+    initStyleOption(&frame);
+    frame.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &frame, this);
+    const QRect dirty = e->region().boundingRect() & frame.rect;
+    if (dirty.isEmpty()) return;
+    QStylePainter painter(this);
+    painter.setClipRect(dirty);
+    painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
 }
 
 QRect TPageControl::TabsEdge(QRect tabs, const QRect& pages) const {

@@ -66,6 +66,8 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    // The frame, as the tab widget draws it, painted within the dirty bounds only.
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     friend class TTabSheet;
