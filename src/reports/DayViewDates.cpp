@@ -5,13 +5,13 @@
 #include "reports/ReportSetup.h"
 #include "reports/ReportTexts.h"
 
-TDvDateTimeList DayViewDates(TResourceBookings& bookings, const TReportSetup& setup) {
-    TDvDateTimeList dates;
+std::vector<TDateTime> DayViewDates(TResourceBookings& bookings, const TReportSetup& setup) {
+    std::vector<TDateTime> dates;
     if (bookings.ResourceCount == 0) return dates;
     int dayIndex = 0;
     for (TDateTime date = bookings.FirstDate; date <= bookings.LastDate; date += 1) {
         if (!setup.DowFilter || DayOfWeekIncluded(setup, date)) {
-            dates.Add(date);
+            dates.push_back(date);
             ++dayIndex;
             continue;
         }

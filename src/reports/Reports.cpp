@@ -223,7 +223,7 @@ void TReportsForm::Describe() {
         {"PageSetupButton", "TButton", "", 8, 512, 100, 25, "Page Setup"},
         {"Button1", "TButton", "", 116, 512, 100, 25, "Save"},
         {"HelpButton", "TButton", "", 224, 512, 100, 25, "Help"},
-        {"PrintButton", "TButton", "", 356, 512, 100, 25, "Print", "Default=True"},
+        {"PrintButton", "TButton", "", 356, 512, 100, 25, "Print"},
         {"PreviewButton", "TButton", "", 464, 512, 100, 25, "Preview"},
         {"CancelButton", "TButton", "", 572, 512, 100, 25, "Close", "Cancel=True"},
     };

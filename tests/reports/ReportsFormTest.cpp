@@ -7,6 +7,8 @@
 #include "app/grids/BookingGrid.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwDBComboBox.h"
+#include "data/bookings/ResourceBookings.h"
+#include "data/bookings/ResourceList.h"
 #include "data/module/DataModule.h"
 #include "data/module/ReportPrinter.h"
 #include "data/module/SQLDataModule.h"
@@ -25,6 +27,7 @@
 #include "reportengine/core/ppPrintrPrinter.h"
 #include "reportengine/dialogs/ppCDlg.h"
 #include "reportengine/dialogs/ppDialogForms.h"
+#include "reports/DayViewDates.h"
 #include "reports/RBPrvDlg.h"
 #include "reports/RavePrinterSetupDialog.h"
 #include "reports/ReportSetup.h"
@@ -381,6 +384,26 @@ TEST_F(ReportsFormTest, SavedReportsAreFoundByNameWithTheirResourcesAndDates) {
     EXPECT_EQ(form->EndDateForValueEdit->Text(), QStringLiteral("2"));
     EXPECT_EQ(form->EndDateUnitComboBox->Text(), QStringLiteral("weeks"));
     EXPECT_TRUE(Printed().isEmpty()) << "destination 0 only loads";
+}
+
+TEST_F(ReportsFormTest, TheDayViewsDatesKeepTheFilteredWeekdaysAndEveryResourcesDaysFollowThem) {
+    TResourceList resources;
+    data.AddAllResources(resources);
+    TResourceBookings bookings;
+    bookings.SetConnection(&data.ADOConnection);
+    // Sunday 6 December to the end of Friday 18 December.
+    ASSERT_TRUE(bookings.LoadDays(resources, 30, ChooserMonday() - 1, ChooserMonday() + 12, 0, 0));
+    TReportSetup setup;
+    setup.DowFilter = true;
+    setup.DowFilterMon = setup.DowFilterTue = setup.DowFilterWed = setup.DowFilterThr = setup.DowFilterFri = true;
+    const std::vector<TDateTime> dates = DayViewDates(bookings, setup);
+    ASSERT_EQ(dates.size(), 10u);
+    EXPECT_EQ(dates.front(), ChooserMonday());
+    EXPECT_EQ(dates[5], ChooserMonday() + 7);
+    for (int resource = 0; resource < bookings.ResourceCount; ++resource)
+        EXPECT_EQ(bookings.GetResourceDays(resource)->GetCount(), 10) << resource;
+    setup.DowFilter = false;
+    EXPECT_EQ(DayViewDates(bookings, setup).size(), 13u) << "without the filter every loaded date";
 }
 
 TEST_F(ReportsFormTest, EveryTextIsWholeWithTheDayViewAndTheClientUseChosen) {
