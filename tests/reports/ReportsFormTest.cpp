@@ -3,6 +3,7 @@
 // date and times at a kind's first choice, the setups written at closing, saved reports run by name (shown or
 // not) with their resources, dates and paper, and the window's texts at both test fonts.
 #include "data/support/DataFixture.h"
+#include "data/support/ScriptedDataWindows.h"
 
 #include "app/grids/BookingGrid.h"
 #include "controls/edit/DateTimePicker.h"
@@ -30,6 +31,7 @@
 #include "reports/DayViewDates.h"
 #include "reports/RBPrvDlg.h"
 #include "reports/RavePrinterSetupDialog.h"
+#include "reports/ReportSaveForm.h"
 #include "reports/ReportSetup.h"
 #include "reports/Reports.h"
 #include "reports/RvPreviewForm.h"
@@ -384,6 +386,36 @@ TEST_F(ReportsFormTest, SavedReportsAreFoundByNameWithTheirResourcesAndDates) {
     EXPECT_EQ(form->EndDateForValueEdit->Text(), QStringLiteral("2"));
     EXPECT_EQ(form->EndDateUnitComboBox->Text(), QStringLiteral("weeks"));
     EXPECT_TRUE(Printed().isEmpty()) << "destination 0 only loads";
+}
+
+TEST_F(ReportsFormTest, SavingNamesTheShownReportAndItsMenuItemLoadsItBack) {
+    data_test::ScriptedDataWindows windows;
+    ASSERT_TRUE(data.AdministratorMode);
+    Shown(TReportKind::ReminderList);
+    form->ResourceRadioButton->SetChecked(true);
+    form->ResourceComboBox->SetItemIndex(form->ResourceComboBox->Items().IndexOf(QStringLiteral("Room C")));
+    form->StartTimePicker->SetTime(EncodeTime(8, 15, 0, 0));
+    form->AllDayCheckBox->SetChecked(false);
+    runner->OnShown<TReportSaveForm>(QStringLiteral("ReportSaveForm"), [](TReportSaveForm& dialog) {
+        dialog.ReportNameComboBox->SetText(QStringLiteral("Room C reminders"));
+        dialog.OkButton->Click();
+    });
+    form->Button1->Click();
+    ASSERT_EQ(
+        data_test::RowTexts(sql::Connection(data_test::Plain(path)), QStringLiteral("select ReportName from Reports")),
+        QStringList{QStringLiteral("Room C reminders")});
+    TMenuItem* item = form->ReportsMenu->Items(form->ReportsMenu->Count() - 1);
+    EXPECT_EQ(item->Caption(), QStringLiteral("Room C reminders"));
+
+    form->DailyListRadioButton->SetChecked(true);
+    form->AllResourcesRadioButton->SetChecked(true);
+    form->StartTimePicker->SetTime(EncodeTime(6, 0, 0, 0));
+    item->Click();
+    EXPECT_TRUE(form->ReminderListRadioButton->Checked());
+    EXPECT_EQ(form->ResourceComboBox->Text(), QStringLiteral("Room C"));
+    EXPECT_TRUE(form->ResourceRadioButton->Checked());
+    EXPECT_TRUE(SameTime(form->StartTimePicker->Time(), EncodeTime(8, 15, 0, 0))) << "the time as it was saved";
+    EXPECT_TRUE(Printed().isEmpty());
 }
 
 TEST_F(ReportsFormTest, TheDayViewsDatesKeepTheFilteredWeekdaysAndEveryResourcesDaysFollowThem) {
