@@ -72,6 +72,6 @@ void WeekViewDates(const TReportWindow& window, int firstDayOfWeek, TDateTime& f
     week.FirstDayOfWeek = firstDayOfWeek;
     week.ComputeWeekRange(window.StartDate);
     firstDate = week.FirstDate;
-    week.ComputeWeekRange(window.EndDate);
+    week.ComputeWeekRange(SameTime(window.EndTime, 0) ? window.EndDate - 1 : window.EndDate);
     lastDate = week.LastDate;
 }

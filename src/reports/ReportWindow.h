@@ -41,6 +41,7 @@ struct TReportWindowControls {
 // day. A value that is no integer counts as 0.
 TReportWindow ComputeReportWindow(const TReportWindowControls& controls);
 
-// The dates a week view loads: the first day of the start date's week to the last day of the end date's week,
-// weeks beginning on the first day of the week (1 Monday, any other value Sunday).
+// The dates a week view shows: the first day of the start date's week to the last day of the week of the window's
+// last day (the day before the end date when the window ends at 0:00), weeks beginning on the first day of the
+// week (1 Monday, any other value Sunday).
 void WeekViewDates(const TReportWindow& window, int firstDayOfWeek, TDateTime& firstDate, TDateTime& lastDate);

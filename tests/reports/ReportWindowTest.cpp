@@ -90,6 +90,13 @@ TEST(ReportWindow, AWeekViewLoadsWholeWeeksOfItsFirstDay) {
     WeekViewDates(window, 1, first, last);
     EXPECT_EQ(first, EncodeDate(2026, 12, 7));
     EXPECT_EQ(last, EncodeDate(2026, 12, 20));
+    // Sunday to Saturday, all day: the window ends at 0:00 of the next Sunday, which adds no empty week.
+    c.StartDate = EncodeDate(2026, 12, 6);
+    c.EndDateTo = true;
+    c.EndDate = EncodeDate(2026, 12, 12);
+    WeekViewDates(ComputeReportWindow(c), 7, first, last);
+    EXPECT_EQ(first, EncodeDate(2026, 12, 6));
+    EXPECT_EQ(last, EncodeDate(2026, 12, 12));
 }
 
 }  // namespace
