@@ -33,74 +33,7 @@ TListSelectionForm::TListSelectionForm(QWidget* owner) : TForm(owner) {
     CancelBtn = Find<TButton>("CancelBtn");
     ExcludeBtn->SetEnabled(false);
     ExAllBtn->SetEnabled(false);
-
-    IncludeBtn->OnClick = [this](QObject*) { IncludeBtnClick(); };
-    SrcList->OnDblClick = [this](QObject*) { IncludeBtnClick(); };
-    ExcludeBtn->OnClick = [this](QObject*) { ExcludeBtnClick(); };
-    DstList->OnDblClick = [this](QObject*) { ExcludeBtnClick(); };
-    IncAllBtn->OnClick = [this](QObject*) { IncAllBtnClick(); };
-    ExAllBtn->OnClick = [this](QObject*) { ExcAllBtnClick(); };
+    moves_ = std::make_unique<ui::ListMoves>(*SrcList, *DstList, *IncludeBtn, *IncAllBtn, *ExcludeBtn, *ExAllBtn);
     OnShow = [this](QObject*) { SetButtons(); };
     Loaded();
-}
-
-void TListSelectionForm::IncludeBtnClick() {
-    const int index = GetFirstSelection(*SrcList);
-    MoveSelected(*SrcList, *DstList);
-    SetItem(*SrcList, index);
-}
-
-void TListSelectionForm::ExcludeBtnClick() {
-    const int index = GetFirstSelection(*DstList);
-    MoveSelected(*DstList, *SrcList);
-    SetItem(*DstList, index);
-}
-
-void TListSelectionForm::IncAllBtnClick() {
-    MoveAll(*SrcList, *DstList);
-    SetItem(*SrcList, 0);
-}
-
-void TListSelectionForm::ExcAllBtnClick() {
-    MoveAll(*DstList, *SrcList);
-    SetItem(*DstList, 0);
-}
-
-void TListSelectionForm::MoveAll(TListBox& from, TListBox& to) {
-    for (int i = 0; i < from.Count(); ++i) to.Items().AddObject(from.Items()[i], from.Items().Objects(i));
-    from.Clear();
-}
-
-void TListSelectionForm::MoveSelected(TListBox& list, TListBox& items) {
-    for (int i = list.Count() - 1; i >= 0; --i) {
-        if (!list.Selected(i)) continue;
-        items.Items().AddObject(list.Items()[i], list.Items().Objects(i));
-        list.Items().Delete(i);
-    }
-}
-
-void TListSelectionForm::SetItem(TListBox& list, int index) {
-    list.SetFocus();
-    const int count = list.Count();
-    if (count > 0) {
-        if (index < 0) index = 0;
-        if (index > count - 1) index = count - 1;
-        list.SetSelected(index, true);
-    }
-    SetButtons();
-}
-
-void TListSelectionForm::SetButtons() {
-    const bool sourceHasItems = SrcList->Count() > 0;
-    const bool destinationHasItems = DstList->Count() > 0;
-    IncludeBtn->SetEnabled(sourceHasItems);
-    IncAllBtn->SetEnabled(sourceHasItems);
-    ExcludeBtn->SetEnabled(destinationHasItems);
-    ExAllBtn->SetEnabled(destinationHasItems);
-}
-
-int TListSelectionForm::GetFirstSelection(const TListBox& list) {
-    for (int i = 0; i < list.Count(); ++i)
-        if (list.Selected(i)) return i;
-    return -1;
 }

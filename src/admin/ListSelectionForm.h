@@ -3,6 +3,9 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "platform/ui/ListMoves.h"
+
+#include <memory>
 
 class TButton;
 class TLabel;
@@ -23,18 +26,12 @@ public:
     TButton* OKBtn;
     TButton* CancelBtn;
 
-    void IncludeBtnClick();
-    void ExcludeBtnClick();
-    void IncAllBtnClick();
-    void ExcAllBtnClick();
-    // Moves the selected items, from the last to the first, to the end of the other list.
-    void MoveSelected(TListBox& list, TListBox& items);
-    // Focuses the list and selects the item at the index, kept inside the list.
-    void SetItem(TListBox& list, int index);
-    void SetButtons();
-    // The first selected item's index; -1 when none.
-    static int GetFirstSelection(const TListBox& list);
+    void IncludeBtnClick() { moves_->Include(); }
+    void ExcludeBtnClick() { moves_->Exclude(); }
+    void IncAllBtnClick() { moves_->IncludeAll(); }
+    void ExcAllBtnClick() { moves_->ExcludeAll(); }
+    void SetButtons() { moves_->SetButtons(); }
 
 private:
-    void MoveAll(TListBox& from, TListBox& to);
+    std::unique_ptr<ui::ListMoves> moves_;
 };

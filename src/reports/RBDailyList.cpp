@@ -1,7 +1,6 @@
 // The daily list and reminder list layout.
 #include "reports/RBDailyList.h"
 
-#include "data/bookings/BookingPeriodQuery.h"
 #include "data/bookings/ResourceList.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -11,33 +10,13 @@
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppDBValues.h"
+#include "reports/LayoutQueries.h"
 #include "reports/ReportSetup.h"
 #include "reports/ReportTexts.h"
 #include "util/core/DvSysUtils.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-constexpr int kMinutesPerDay = 1440;
-
-QString SqlDate(TDateTime date) { return FormatDateTime(QStringLiteral("m\"/\"d\"/\"yyyy"), date); }
-
-int MinuteOfDay(TDateTime value) { return HourOf(value) * 60 + MinuteOf(value); }
-
-// The Part of a booking's time on one day that a daily window of minutes sees.
-bool MeetsWindow(int start, int end, int windowStart, int windowEnd) {
-    return (start >= windowStart && start <= windowEnd) || (end >= windowStart && end <= windowEnd) ||
-           (start < windowStart && end > windowEnd);
-}
-
-const QString kStartOfBookingMinute =
-    QStringLiteral("(HOUR([Bookings].BookingStart) * 60 + MINUTE([Bookings].BookingStart))");
-const QString kEndOfBookingMinute =
-    QStringLiteral("(HOUR([Bookings].BookingEnd) * 60 + MINUTE([Bookings].BookingEnd))");
-
-}  // namespace
 
 TRBDailyListForm::TRBDailyListForm(TADOConnection& connection) : connection_(connection) {
     reportengine::LoadingScope scope;
@@ -107,57 +86,26 @@ void TRBDailyListForm::SetReminderList(bool value) {
     DateEmptyLabel->SetCaption(value ? QStringLiteral("No Reminders") : QStringLiteral("No Bookings"));
 }
 
-TDateTime TRBDailyListForm::LastDay() const { return MinuteOfDay(endTime_) == 0 ? endDate_ - 1 : endDate_; }
+TDateTime TRBDailyListForm::LastDay() const { return layout_sql::MinuteOfDay(endTime_) == 0 ? endDate_ - 1 : endDate_; }
 
 bool TRBDailyListForm::DayShown(TDateTime day) const {
     return !reportSetup_->DowFilter || DayOfWeekIncluded(*reportSetup_, day);
 }
 
 QString TRBDailyListForm::BookingsSql() const {
-    const int windowStart = MinuteOfDay(startTime_);
-    const int windowEnd = MinuteOfDay(endTime_) == 0 ? kMinutesPerDay : MinuteOfDay(endTime_);
+    const int windowStart = layout_sql::MinuteOfDay(startTime_);
+    const int windowEnd =
+        layout_sql::MinuteOfDay(endTime_) == 0 ? layout_sql::kMinutesPerDay : layout_sql::MinuteOfDay(endTime_);
     QStringList sql;
     sql << QStringLiteral("select [Resources].ResourceName, [Resources].ResourceName, [Bookings].*")
         << QStringLiteral("from [Resources], [Bookings]");
-    for (int i = 0; i < resources_->GetCount(); ++i)
-        sql << (i == 0 ? QStringLiteral("where ([Resources].ResourceId = ")
-                       : QStringLiteral("   or [Resources].ResourceId = ")) +
-                   QString::number(resources_->GetItem(i)->ResourceId);
-    sql << QStringLiteral("   )") << QStringLiteral("   and [Resources].ResourceId = [Bookings].ResourceId");
+    layout_sql::AddResourceIdLines(sql, *resources_);
+    sql << QStringLiteral("   and [Resources].ResourceId = [Bookings].ResourceId");
     if (reminderList_) sql << QStringLiteral("   and [Bookings].Reminder is not null");
-    const QString s = SqlDate(startDate_);
-    const QString e = SqlDate(LastDay() + 1);
-    const QString l = SqlDate(LastDay());
-    sql << QStringLiteral("   and ((([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < #%2#))").arg(s, e)
-        << QStringLiteral("       or (([Bookings].BookingEnd >= #%1#) and ([Bookings].BookingEnd < #%2#))").arg(s, e)
-        << QStringLiteral("       or (([Bookings].BookingStart <= #%1#) and ([Bookings].BookingEnd >= #%2#)))")
-               .arg(s, l);
-    // The conditions above bound only the resource in the (ResourceId, BookingStart) index; this range, wide
-    // enough for the longest booking of any resource, bounds the start as well and leaves the same rows. It is
-    // read for all resources at once: a list may choose more resources than a statement takes parameters.
-    const data::StartRange range =
-        data::AnyResourceStartRange(connection_, std::min(startDate_, LastDay()), std::max(startDate_, LastDay()));
-    sql << QStringLiteral("   and ([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < #%2#)")
-               .arg(SqlDate(range.From), SqlDate(range.Before));
-    const QString from = QString::number(windowStart);
-    const QString to = QString::number(windowEnd);
-    sql << QStringLiteral("   and (")
-        << QStringLiteral("       ((%1 >= %2) and (%1 <= %3))").arg(kStartOfBookingMinute, from, to)
-        << QStringLiteral("          or ((%1 >= %2) and (%1 <= %3))").arg(kEndOfBookingMinute, from, to)
-        << QStringLiteral("          or ((%1 < %2) and (%3 > %4))")
-               .arg(kStartOfBookingMinute, from, kEndOfBookingMinute, to)
-        // A booking over several days is weighed day by day when its lines are made.
-        << QStringLiteral(
-               "          or (YEAR([Bookings].BookingStart) <> YEAR([Bookings].BookingEnd)"
-               " or MONTH([Bookings].BookingStart) <> MONTH([Bookings].BookingEnd)"
-               " or DAY([Bookings].BookingStart) <> DAY([Bookings].BookingEnd))")
-        << QStringLiteral("   )");
-    if (reportSetup_->SortBy.toLower() == QLatin1String("time"))
-        sql << QStringLiteral("order by BookingStart, BookingEnd, ResourceName");
-    else
-        sql << QStringLiteral(
-            "order by YEAR(BookingStart), MONTH(BookingStart), DAY(BookingStart), ResourceName, "
-            "BookingStart, BookingEnd");
+    layout_sql::AddDateWindowLines(sql, startDate_, LastDay());
+    layout_sql::AddStartRangeLine(sql, connection_, startDate_, LastDay());
+    layout_sql::AddTimeOfDayLines(sql, windowStart, windowEnd);
+    sql << layout_sql::DayListOrderBy(reportSetup_->SortBy);
     return sql.join(QStringLiteral("\r\n"));
 }
 
@@ -189,9 +137,10 @@ void TRBDailyListForm::AddBookingEntries(const TDataSet& row) {
     const TDateTime first = std::trunc(start);
     TDateTime last = std::trunc(end);
     // A booking that ends at 00:00 ends with the day before: it gives that day no line of its own.
-    if (last > first && MinuteOfDay(end) == 0 && TimeOf(end) == 0) last -= 1;
-    const int windowStart = MinuteOfDay(startTime_);
-    const int windowEnd = MinuteOfDay(endTime_) == 0 ? kMinutesPerDay : MinuteOfDay(endTime_);
+    if (last > first && layout_sql::MinuteOfDay(end) == 0 && TimeOf(end) == 0) last -= 1;
+    const int windowStart = layout_sql::MinuteOfDay(startTime_);
+    const int windowEnd =
+        layout_sql::MinuteOfDay(endTime_) == 0 ? layout_sql::kMinutesPerDay : layout_sql::MinuteOfDay(endTime_);
     const TDateTime lastDay = LastDay();
     std::vector<std::unique_ptr<TDateData>> lines;
     bool meetsWindow = last == first;  // a booking within one day was chosen by the statement
@@ -202,9 +151,10 @@ void TRBDailyListForm::AddBookingEntries(const TDataSet& row) {
         entry->StartTime = day == first ? TimeOf(start) : 0;
         entry->EndTime = day == last ? TimeOf(end) : 0;
         if (!meetsWindow) {
-            const int from = day == first ? MinuteOfDay(start) : 0;
-            const int to = day == last && entry->EndTime != 0 ? MinuteOfDay(end) : kMinutesPerDay;
-            meetsWindow = MeetsWindow(from, to, windowStart, windowEnd);
+            const int from = day == first ? layout_sql::MinuteOfDay(start) : 0;
+            const int to =
+                day == last && entry->EndTime != 0 ? layout_sql::MinuteOfDay(end) : layout_sql::kMinutesPerDay;
+            meetsWindow = layout_sql::MeetsWindow(from, to, windowStart, windowEnd);
         }
         entry->BookingId = static_cast<int>(row.FieldByName(QStringLiteral("BookingId")).AsInteger());
         entry->ResourceName = row.FieldByName(QStringLiteral("ResourceName")).AsString();

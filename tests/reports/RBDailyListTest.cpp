@@ -1,67 +1,23 @@
 // The daily list and reminder list over the layout database: the lines it makes, printed through the print
 // dialog to the test catalogue's printer and read back from the PDF, its titles, empty days, page breaks,
 // footer, the empty list, the preview, and lists of many resources.
-#include "LayoutDatabase.h"
+#include "LayoutPrinting.h"
 
-#include "platform/print/QtPrintDriver.h"
-#include "platform/printcatalog/FakePrinterCatalog.h"
-#include "platform/rtl/Messages.h"
-#include "platform/ui/ModalRunner.h"
-#include "reportengine/dialogs/ppCDlg.h"
-#include "reportengine/dialogs/ppDialogForms.h"
-#include "reportengine/dialogs/ppPDlg.h"
 #include "reportengine/viewer/ppViewr.h"
 #include "reports/RBDailyList.h"
 #include "reports/RBPrvDlg.h"
-#include "reports/ReportSetup.h"
 #include "reports/RvPreview.h"
 #include "support/PdfReadBack.h"
-
-#include <gtest/gtest.h>
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QRegularExpression>
-#include <optional>
 
 using layout_test::At;
 using layout_test::Monday;
 
 namespace {
 
-// The lines of each page as pdftotext -layout gives them, runs of blanks collapsed, blank lines dropped.
-QList<QStringList> LayoutPages(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    QList<QStringList> pages;
-    for (const QString& page : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'))) {
-        QStringList lines;
-        for (QString line : page.split(QLatin1Char('\n'))) {
-            line = line.simplified();
-            if (!line.isEmpty()) lines << line;
-        }
-        if (!lines.isEmpty()) pages << lines;
-    }
-    return pages;
-}
+using layout_test::Joined;
 
-class RBDailyListTest : public ::testing::Test {
+class RBDailyListTest : public layout_test::LayoutPrintTest {
 protected:
-    RBDailyListTest() {
-        catalog->SetOutputFolder(output.path());
-        printers.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
-        setup.ResourcesSelection = QStringLiteral("all");
-        setup.Font = setup.TitleFont = setup.HeaderFooter.HeaderFont = QStringLiteral("DejaVu Sans");
-        setup.FontSize = 9;
-        setup.TitleFontSize = 12;
-        setup.HeaderFooter.HeaderFontSize = 9;
-        setup.SortBy = QStringLiteral("Time");
-        setup.DateSettings.AllDay = true;
-        layout_test::LayoutDatabase::Rooms(resources, {1, 2, 3});
-    }
-
     // A layout over Monday to the given day, all day (the window ends at 00:00 of the day after).
     TRBDailyListForm& Layout(int lastDayOffset, bool reminders = false, TDateTime start = 0, TDateTime end = 0) {
         form.emplace(db.connection);
@@ -79,42 +35,11 @@ protected:
         return *form;
     }
 
-    // Prints through the print dialog (OK) and the cancel dialog, which runs the job.
     QList<QStringList> Print() {
-        runner->Answer(QStringLiteral("ppPrintDialog"), mrOk);
-        runner->OnShown<TppCancelDialogWindow>(QStringLiteral("ppCancelDialog"), [](TppCancelDialogWindow& d) {
-            QElapsedTimer clock;
-            clock.start();
-            while (d.ModalResult() == mrNone && clock.elapsed() < 60000) QCoreApplication::processEvents();
-        });
-        form->PrintReport();
-        const QStringList files = QDir(output.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
-        if (files.isEmpty()) return {};
-        pdf = QDir(output.path()).filePath(files.first());
-        return LayoutPages(pdf);
+        return PrintWith([this] { form->PrintReport(); });
     }
 
-    static QStringList Joined(const QList<QStringList>& pages) {
-        QStringList all;
-        for (const QStringList& page : pages) all += page;
-        return all;
-    }
-
-    QTemporaryDir output;
-    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
-        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
-    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
-    std::optional<rtl::ScopedService<TppPrinterList>> printers;
-    rtl::ScopedService<rtl::MessageService, rtl::ScriptedMessageService> messages{
-        rtl::MessageServiceSlot(), std::make_shared<rtl::ScriptedMessageService>()};
-    reportengine::EngineDialogFormsRegistration dialogs;
-    ui::ScopedScriptedRunner runner;
-    layout_test::LayoutDatabase db;
-    TReportSetup setup;
-    TResourceList resources;
     std::optional<TRBDailyListForm> form;
-    QString pdf;
-    int beeps = 0;
 };
 
 TEST_F(RBDailyListTest, AMultiDayBookingPrintsALineForEveryDayItCovers) {
@@ -141,12 +66,7 @@ TEST_F(RBDailyListTest, AMultiDayBookingPrintsALineForEveryDayItCovers) {
     };
     EXPECT_EQ(lines.mid(1), expected) << "the booking ending at 00:00 gives Wednesday no line";
     EXPECT_EQ(testing_env::ReadPdfInfo(pdf).pages, 1);
-    const QString shots = qEnvironmentVariable("TAVORIN_UI_SHOTS");
-    if (!shots.isEmpty()) {
-        QProcess keep;
-        keep.start("pdftoppm", {"-r", "80", "-png", "-singlefile", pdf, QDir(shots).filePath("daily-list-page")});
-        keep.waitForFinished(60000);
-    }
+    layout_test::KeepPagePicture(pdf, QStringLiteral("daily-list-page"));
 }
 
 TEST_F(RBDailyListTest, SwitchesOfTheSetupShowInThePrintedLines) {
@@ -188,8 +108,6 @@ TEST_F(RBDailyListTest, SwitchesOfTheSetupShowInThePrintedLines) {
         TReportSetup saved;
         saved.Assign(setup);
         c.change(setup);
-        QDir(output.path()).removeRecursively();
-        QDir().mkpath(output.path());
         Layout(2);
         const QList<QStringList> pages = Print();
         ASSERT_EQ(pages.size(), c.pages);
@@ -217,8 +135,6 @@ TEST_F(RBDailyListTest, EmptyDaysAndTheReminderList) {
     ASSERT_GE(thursday, 0) << qPrintable(lines.join('\n'));
     EXPECT_EQ(lines.value(thursday + 1), QStringLiteral("No Bookings"));
 
-    QDir(output.path()).removeRecursively();
-    QDir().mkpath(output.path());
     Layout(3, true);
     lines = Joined(Print());
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Reminders for all resources, "))) << qPrintable(lines[0]);
@@ -258,12 +174,8 @@ TEST_F(RBDailyListTest, AnEmptyListBeepsSaysSoAndPrintsNothing) {
     Layout(0);
     EXPECT_TRUE(form->Entries().empty());
     form->PrintReport();
-    EXPECT_EQ(beeps, 1);
-    ASSERT_EQ(messages->Requests().size(), 1u);
-    EXPECT_EQ(messages->Requests()[0].text, QStringLiteral("There is nothing to print"));
-    EXPECT_EQ(messages->Requests()[0].type, mtInformation);
+    ExpectNothingToPrint(beeps);
     EXPECT_TRUE(runner->Runs().empty());
-    EXPECT_TRUE(QDir(output.path()).entryList(QDir::Files).isEmpty());
 }
 
 // A booking over several days is kept when one of its days meets the daily window, though neither its start

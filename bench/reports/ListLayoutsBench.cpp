@@ -1,0 +1,240 @@
+// The duration list, the utilization and the client use at about 1,000 pages each, printed to PDF through the test
+// catalogue without the print and cancel dialogs, beside the floor of drawing the same texts with QPainter straight
+// onto a QPdfWriter. Over the cached database of 1,000,000 bookings (bench/support/MillionBookings): the duration
+// list of all 200 resources over 240 days (its statement runs inside the clock), the utilization of 43,000
+// resources (the 200 with bookings and empty ones added to this run's copy) over four weeks, and the client use of
+// all resources over four days with one client per page. Target: each in under 10 s.
+#include "ListFloor.h"
+#include "data/bookings/ResourceList.h"
+#include "data/module/DataModule.h"
+#include "platform/rtl/DateTimeFormat.h"
+#include "platform/sql/Connection.h"
+#include "platform/sql/Statement.h"
+#include "reportengine/core/ppPrintr.h"
+#include "reports/RBClientUse.h"
+#include "reports/RBDurationList.h"
+#include "reports/RBUtilization.h"
+#include "reports/ReportSetup.h"
+#include "support/MillionBookings.h"
+
+#include <benchmark/benchmark.h>
+#include <QDir>
+
+namespace {
+
+constexpr int kDurationDays = 240;
+constexpr int kUtilizationResources = 43000;
+constexpr int kClientUseDays = 4;
+
+TDateTime FirstDay() { return million_bookings::FirstDay(); }
+
+TData& Data() { return million_bookings::OpenedCopy(false); }
+
+// The setup, printer and resources every job shares; the layout prints unattended.
+struct Job {
+    bench_reports::PrinterToPdf printer;
+    rtl::ScopedService<TppPrinterList> printers{PrinterListSlot(), std::make_shared<TppPrinterList>()};
+    TReportSetup setup;
+    TResourceList resources;
+
+    explicit Job(int resourceCount = million_bookings::kResources) {
+        for (int id = 1; id <= resourceCount; ++id) resources.Add(ResourceName(id), id, QString());
+        setup.ResourcesSelection = QStringLiteral("all");
+        setup.Font = setup.TitleFont = setup.HeaderFooter.HeaderFont = QStringLiteral("DejaVu Sans");
+        setup.FontSize = setup.HeaderFooter.HeaderFontSize = 9;
+        setup.TitleFontSize = 12;
+        setup.SortBy = QStringLiteral("Time");
+        setup.DateSettings.AllDay = true;
+        setup.HeaderFooter.PrintFooter = true;
+        setup.HeaderFooter.Footer = QStringLiteral("Page &page of &pages");
+    }
+
+    static QString ResourceName(int id) {
+        return id <= million_bookings::kResources ? million_bookings::ResourceName(id)
+                                                  : QStringLiteral("Spare %1").arg(id, 6, 10, QLatin1Char('0'));
+    }
+
+    void Unattended(TRBLayoutForm& form) {
+        form.SetReportSetup(&setup);
+        form.SetDeviceName(QStringLiteral("Printer"));
+        form.Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+        form.Report->SetShowPrintDialog(false);
+        form.Report->SetShowCancelDialog(false);
+    }
+
+    bool Printed() const {
+        return !QDir(printer.folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty();
+    }
+};
+
+QString Time(TDateTime value) { return FormatDateTime(QStringLiteral("h:mm am/pm"), value); }
+
+// ---- duration list
+
+struct DurationJob : Job {
+    TRBDurationListForm form{Data().ADOConnection};
+    DurationJob() {
+        Unattended(form);
+        form.SetResources(&resources);
+        form.SetStartDate(FirstDay());
+        form.SetEndDate(FirstDay() + kDurationDays);
+    }
+};
+
+void PrintDurationList(benchmark::State& state) {
+    DurationJob job;
+    for (auto _ : state) job.form.PrintReport();
+    if (!job.Printed()) state.SkipWithError("no PDF was written");
+    bench_reports::CountPages(state, job.form.Report->GetPageCount());
+}
+
+void PaintDurationListOntoPdf(benchmark::State& state) {
+    DurationJob job;
+    job.form.Query.SQL.SetText(job.form.BookingsSql());
+    job.form.Query.Open();
+    struct Row {
+        TDateTime start, end;
+        QString resource, client;
+    };
+    std::vector<Row> rows;
+    for (; !job.form.Query.Eof(); job.form.Query.Next())
+        rows.push_back({job.form.Query.FieldByName(QStringLiteral("BookingStart")).AsDateTime(),
+                        job.form.Query.FieldByName(QStringLiteral("BookingEnd")).AsDateTime(),
+                        job.form.Query.FieldByName(QStringLiteral("ResourceName")).AsString(),
+                        job.form.Query.FieldByName(QStringLiteral("Client")).AsString()});
+    bench_reports::PaintListFloor(
+        state, QStringLiteral("Duration Bookings for all resources"), {0, 1.3, 2.6, 3.5},
+        [&rows](const bench_reports::ListLineSink& line) {
+            for (const Row& row : rows)
+                line({FormatDateTime(QStringLiteral("mmm dd yy h:mm am/pm"), row.start),
+                      FormatDateTime(QStringLiteral("mmm dd yy h:mm am/pm"), row.end), row.resource, row.client},
+                     false);
+        });
+}
+
+// ---- utilization
+
+// Adds the empty resources to this run's copy once.
+void AddSpareResources() {
+    static bool added = false;
+    if (added) return;
+    added = true;
+    const sql::Database& database = Data().ADOConnection.Engine().Native();
+    database.Exec(QStringLiteral("BEGIN"));
+    const auto insert = database.Prepare(QStringLiteral(
+        "INSERT INTO Resources (ResourceId, ResourceName, Description, MaxBookDays) VALUES (?, ?, '', 0)"));
+    for (int id = million_bookings::kResources + 1; id <= kUtilizationResources; ++id) {
+        insert->Reset();
+        insert->Bind(0, id);
+        insert->Bind(1, Job::ResourceName(id));
+        insert->Step();
+    }
+    database.Exec(QStringLiteral("COMMIT"));
+}
+
+struct UtilizationJob : Job {
+    TRBUtilizationForm form{Data().ADOConnection, Data().DatabaseSettings.get()};
+    UtilizationJob() : Job((AddSpareResources(), kUtilizationResources)) {
+        Unattended(form);
+        form.SetResources(&resources);
+        form.SetStartDate(FirstDay());
+        form.SetEndDate(FirstDay() + 28);
+        form.SetStartTime(EncodeTime(8, 0, 0, 0));
+        form.SetEndTime(EncodeTime(17, 0, 0, 0));
+    }
+};
+
+void PrintUtilization(benchmark::State& state) {
+    UtilizationJob job;
+    for (auto _ : state) {
+        job.form.LoadStatistics();
+        job.form.PrintReport();
+    }
+    if (!job.Printed()) state.SkipWithError("no PDF was written");
+    bench_reports::CountPages(state, job.form.Report->GetPageCount());
+}
+
+void PaintUtilizationOntoPdf(benchmark::State& state) {
+    UtilizationJob job;
+    job.form.LoadStatistics();
+    const TResourceStatisticsList& list = job.form.Statistics();
+    bench_reports::PaintListFloor(
+        state, QStringLiteral("Resource Utilization for all resources"), {0, 3.5, 4.3, 5.1, 5.9},
+        [&list](const bench_reports::ListLineSink& line) {
+            for (int i = 0; i < list.Count(); ++i) {
+                const TResourceStatistics& s = list.Items(i);
+                line({s.ResourceName, QString::number(s.Count()), QString::number(s.UniqueClients()),
+                      QString::asprintf("%0.1f", s.BookedHours()),
+                      QString::number(qRound(s.Fraction() * 100)) + QLatin1Char('%')},
+                     false);
+            }
+        });
+}
+
+// ---- client use
+
+struct ClientUseJob : Job {
+    TRBClientUseForm form{Data().ADOConnection, Data().DatabaseSettings.get()};
+    ClientUseJob() {
+        setup.OneClientPerPage = true;
+        setup.PrintDescription = true;
+        Unattended(form);
+        form.SetResources(&resources);
+        form.SetStartDateTime(FirstDay());
+        form.SetEndDateTime(FirstDay() + kClientUseDays);
+    }
+};
+
+void PrintClientUse(benchmark::State& state) {
+    ClientUseJob job;
+    for (auto _ : state) {
+        job.form.LoadData();
+        job.form.PrintReport();
+    }
+    if (!job.Printed()) state.SkipWithError("no PDF was written");
+    state.counters["lines"] = double(job.form.Entries().size());
+    bench_reports::CountPages(state, job.form.Report->GetPageCount());
+}
+
+void PaintClientUseOntoPdf(benchmark::State& state) {
+    ClientUseJob job;
+    job.form.LoadData();
+    const auto& entries = job.form.Entries();
+    bench_reports::PaintListFloor(
+        state, QStringLiteral("Client Use for all resources"), {0, 0.3, 1.5, 2.6, 3.2, 4.3},
+        [&entries](const bench_reports::ListLineSink& line) {
+            QString client;
+            int count = 0;
+            int total = 0;
+            const auto footer = [&] {
+                if (count > 0) line({QString(), QString(), QString(), TRBClientUseForm::MinutesText(total)}, false);
+            };
+            for (const auto& entry : entries) {
+                if (entry->Client.compare(client, Qt::CaseInsensitive) != 0 || count == 0) {
+                    footer();
+                    client = entry->Client;
+                    count = total = 0;
+                    line({QStringLiteral("Client: ") + client}, true);
+                    line({QString(), QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Time"),
+                          QStringLiteral("Resource"), QStringLiteral("Description")},
+                         false);
+                }
+                total += entry->Mins;
+                line({QString::number(++count),
+                      FormatDateTime(QStringLiteral("mmm d yy h:mm am/pm"), entry->StartDateTime),
+                      Time(entry->EndDateTime), TRBClientUseForm::MinutesText(entry->Mins), entry->ResourceName,
+                      entry->Description},
+                     false);
+            }
+            footer();
+        });
+}
+
+}  // namespace
+
+BENCHMARK(PrintDurationList)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintDurationListOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintUtilization)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintUtilizationOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintClientUse)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintClientUseOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,96 @@
+// The list layouts' shared statement lines.
+#include "reports/LayoutQueries.h"
+
+#include "data/bookings/BookingPeriodQuery.h"
+#include "data/bookings/ResourceList.h"
+#include "platform/rtl/DateTimeFormat.h"
+
+#include <algorithm>
+
+namespace layout_sql {
+
+namespace {
+
+const QString kStartOfBookingMinute =
+    QStringLiteral("(HOUR([Bookings].BookingStart) * 60 + MINUTE([Bookings].BookingStart))");
+const QString kEndOfBookingMinute =
+    QStringLiteral("(HOUR([Bookings].BookingEnd) * 60 + MINUTE([Bookings].BookingEnd))");
+
+}  // namespace
+
+int MinuteOfDay(TDateTime value) { return HourOf(value) * 60 + MinuteOf(value); }
+
+QString SqlDate(TDateTime date) { return FormatDateTime(QStringLiteral("m\"/\"d\"/\"yyyy"), date); }
+
+QString SqlDateTime(TDateTime value) {
+    return QLatin1Char('#') + FormatDateTime(QStringLiteral("m\"/\"d\"/\"yyyy h:mm am/pm"), value) + QLatin1Char('#');
+}
+
+QString SqlText(const QString& text) {
+    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+void AddResourceIdLines(QStringList& sql, const TResourceList& resources) {
+    for (int i = 0; i < resources.GetCount(); ++i)
+        sql << (i == 0 ? QStringLiteral("where ([Resources].ResourceId = ")
+                       : QStringLiteral("   or [Resources].ResourceId = ")) +
+                   QString::number(resources.GetItem(i)->ResourceId);
+    sql << QStringLiteral("   )");
+}
+
+void AddDateWindowLines(QStringList& sql, TDateTime first, TDateTime lastDay) {
+    const QString s = SqlDate(first);
+    const QString e = SqlDate(lastDay + 1);
+    const QString l = SqlDate(lastDay);
+    sql << QStringLiteral("   and ((([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < #%2#))").arg(s, e)
+        << QStringLiteral("       or (([Bookings].BookingEnd >= #%1#) and ([Bookings].BookingEnd < #%2#))").arg(s, e)
+        << QStringLiteral("       or (([Bookings].BookingStart <= #%1#) and ([Bookings].BookingEnd >= #%2#)))")
+               .arg(s, l);
+}
+
+void AddDateTimeWindowLines(QStringList& sql, TDateTime start, TDateTime end) {
+    const QString s = SqlDateTime(start);
+    const QString e = SqlDateTime(end);
+    sql << QStringLiteral("   and (")
+        << QStringLiteral("       (([Bookings].BookingStart >= %1) and ([Bookings].BookingStart < %2))").arg(s, e)
+        << QStringLiteral("       or (([Bookings].BookingEnd >= %1) and ([Bookings].BookingEnd < %2))").arg(s, e)
+        << QStringLiteral("       or (([Bookings].BookingStart <= %1) and ([Bookings].BookingEnd >= %2))").arg(s, e)
+        << QStringLiteral("   )");
+}
+
+void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last) {
+    // Read for all resources at once: a list may choose more resources than a statement takes parameters.
+    const data::StartRange range =
+        data::AnyResourceStartRange(connection, std::min(first, last), std::max(first, last));
+    sql << QStringLiteral("   and ([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < #%2#)")
+               .arg(SqlDate(range.From), SqlDate(range.Before));
+}
+
+void AddTimeOfDayLines(QStringList& sql, int from, int to) {
+    const QString f = QString::number(from);
+    const QString t = QString::number(to);
+    sql << QStringLiteral("   and (")
+        << QStringLiteral("       ((%1 >= %2) and (%1 <= %3))").arg(kStartOfBookingMinute, f, t)
+        << QStringLiteral("          or ((%1 >= %2) and (%1 <= %3))").arg(kEndOfBookingMinute, f, t)
+        << QStringLiteral("          or ((%1 < %2) and (%3 > %4))")
+               .arg(kStartOfBookingMinute, f, kEndOfBookingMinute, t)
+        << QStringLiteral(
+               "          or (YEAR([Bookings].BookingStart) <> YEAR([Bookings].BookingEnd)"
+               " or MONTH([Bookings].BookingStart) <> MONTH([Bookings].BookingEnd)"
+               " or DAY([Bookings].BookingStart) <> DAY([Bookings].BookingEnd))")
+        << QStringLiteral("   )");
+}
+
+QString DayListOrderBy(const QString& sortBy) {
+    if (sortBy.toLower() == QLatin1String("time"))
+        return QStringLiteral("order by BookingStart, BookingEnd, ResourceName");
+    return QStringLiteral(
+        "order by YEAR(BookingStart), MONTH(BookingStart), DAY(BookingStart), ResourceName, BookingStart, BookingEnd");
+}
+
+bool MeetsWindow(int start, int end, int windowStart, int windowEnd) {
+    return (start >= windowStart && start <= windowEnd) || (end >= windowStart && end <= windowEnd) ||
+           (start < windowStart && end > windowEnd);
+}
+
+}  // namespace layout_sql

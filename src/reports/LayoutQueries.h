@@ -1,0 +1,43 @@
+// The pieces of the Jet statements and the time-of-day arithmetic that the list layouts and the client filter
+// share.
+#pragma once
+
+#include "platform/rtl/DateUtils.h"
+
+#include <QStringList>
+
+class TADOConnection;
+class TResourceList;
+
+namespace layout_sql {
+
+inline constexpr int kMinutesPerDay = 1440;
+
+// Hour x 60 + minute.
+int MinuteOfDay(TDateTime value);
+// The date as month/day/year, whatever the user's separator.
+QString SqlDate(TDateTime date);
+// A date-time literal: "#", month/day/year, a blank, "h:mm am/pm", "#".
+QString SqlDateTime(TDateTime value);
+// A text literal between double quotes, embedded double quotes doubled so that the text stays one value.
+QString SqlText(const QString& text);
+
+// "where ([Resources].ResourceId = " first id, "   or ..." for each further one, "   )".
+void AddResourceIdLines(QStringList& sql, const TResourceList& resources);
+// The bookings that start or end in the days first..lastDay or cover them all.
+void AddDateWindowLines(QStringList& sql, TDateTime first, TDateTime lastDay);
+// The bookings that start or end in start..end (date-times) or cover the span.
+void AddDateTimeWindowLines(QStringList& sql, TDateTime start, TDateTime end);
+// Bounds BookingStart for the (ResourceId, BookingStart) index with a range wide enough for the longest booking
+// of any resource touching the days first..last: the rows are the same, read without scanning every booking.
+void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last);
+// The daily window of minutes from..to met by a booking's start, its end or both sides; a booking over several
+// days passes here and is weighed day by day by the layout (MeetsWindow).
+void AddTimeOfDayLines(QStringList& sql, int from, int to);
+// The order of the daily and duration lists and the utilization: by time when sortBy is "time" in any case.
+QString DayListOrderBy(const QString& sortBy);
+
+// Whether the minutes start..end of a booking's day meet the daily window.
+bool MeetsWindow(int start, int end, int windowStart, int windowEnd);
+
+}  // namespace layout_sql

@@ -1,0 +1,310 @@
+// The client use layout.
+#include "reports/RBClientUse.h"
+
+#include "data/bookings/ResourceList.h"
+#include "data/module/DatabaseSettings.h"
+#include "platform/db/ADODataSet.h"
+#include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/ScreenService.h"
+#include "reportengine/core/LoadingScope.h"
+#include "reportengine/core/ppBandsKinds.h"
+#include "reportengine/core/ppClassGroup.h"
+#include "reportengine/core/ppCtrlsCalc.h"
+#include "reportengine/core/ppCtrlsGraphic.h"
+#include "reportengine/core/ppDBValues.h"
+#include "reports/LayoutQueries.h"
+#include "reports/ReportSetup.h"
+#include "util/core/DvSysUtils.h"
+
+#include <cmath>
+
+TRBClientUseForm::TRBClientUseForm(TADOConnection& connection, const TDatabaseSettings* settings)
+    : connection_(connection), settings_(settings) {
+    reportengine::LoadingScope scope;
+    Build();
+}
+
+void TRBClientUseForm::Build() {
+    const std::pair<const char*, TppDataType> fields[] = {{"StartDateTime", dtDateTime}, {"EndDateTime", dtDateTime},
+                                                          {"BookingId", dtInteger},      {"ResourceName", dtString},
+                                                          {"Client", dtString},          {"Reminder", dtMemo},
+                                                          {"Description", dtMemo},       {"Mins", dtLongint}};
+    for (const auto& [field, type] : fields) Pipeline->DefineField(QLatin1String(field), type, 0);
+    Pipeline->OnGetFieldValue = [this](const QString& field) { return FieldValue(field); };
+
+    PageTitleLabel = AddLabel(HeaderBand, QStringLiteral("PageTitleLabel"), {}, taCenter);
+    PageTitleLabel->OnPrint = [this](reportengine::EngineObject*) { PageTitleLabelPrint(); };
+
+    ppGroup1 = new TppGroup(form_.get());
+    ppGroup1->SetName(QStringLiteral("ppGroup1"));
+    ppGroup1->SetReport(Report);
+    ppGroup1->SetDataPipeline(Pipeline);
+    ppGroup1->SetBreakType(btCustomField);
+    ppGroup1->SetBreakName(QStringLiteral("UCaseText"));
+    ppGroup1->SetKeepTogether(true);
+    GroupHeaderBand = new TppGroupHeaderBand(form_.get());
+    GroupHeaderBand->SetName(QStringLiteral("GroupHeaderBand"));
+    GroupHeaderBand->SetGroup(ppGroup1);
+    GroupHeaderBand->SetHeight(0.6f);
+    ClientText = AddDBText(GroupHeaderBand, QStringLiteral("ClientText"), QStringLiteral("Client"));
+    ClientText->Font()->SetStyle(quint8(reportengine::fontstyle::fsBold));
+    ClientText->SetAutoSize(true);
+    ClientText->OnGetText = [](reportengine::EngineObject*, QString& text) {
+        text = QStringLiteral("Client: ") + text;
+    };
+    UCaseText = AddDBText(GroupHeaderBand, QStringLiteral("UCaseText"), QStringLiteral("Client"));
+    UCaseText->SetVisible(false);
+    // The group's break value: clients that differ only in case are one group.
+    UCaseText->OnGetText = [](reportengine::EngineObject*, QString& text) { text = text.toUpper(); };
+    StartDateTimeLabel = AddLabel(GroupHeaderBand, QStringLiteral("StartDateTimeLabel"), QStringLiteral("Start"));
+    EndDateTimeLabel = AddLabel(GroupHeaderBand, QStringLiteral("EndDateTimeLabel"), QStringLiteral("End"));
+    TimeLabel = AddLabel(GroupHeaderBand, QStringLiteral("TimeLabel"), QStringLiteral("Time"), taRightJustify);
+    ResourceNameLabel = AddLabel(GroupHeaderBand, QStringLiteral("ResourceNameLabel"), QStringLiteral("Resource"));
+    DescriptionLabel = AddLabel(GroupHeaderBand, QStringLiteral("DescriptionLabel"), QStringLiteral("Description"));
+
+    ppGroupFooterBand1 = new TppGroupFooterBand(form_.get());
+    ppGroupFooterBand1->SetName(QStringLiteral("ppGroupFooterBand1"));
+    ppGroupFooterBand1->SetGroup(ppGroup1);
+    ppGroupFooterBand1->SetHeight(0.3f);
+    HoursSummaryLine = new TppLine(form_.get());
+    HoursSummaryLine->SetName(QStringLiteral("HoursSummaryLine"));
+    HoursSummaryLine->SetUserName(QStringLiteral("HoursSummaryLine"));
+    HoursSummaryLine->SetBand(ppGroupFooterBand1);
+    HoursSummaryLine->SetWeight(0.75f);
+    HoursSummaryLine->SetBoundsInUnits(0, 0, 1, 0.05f);
+    TimeSummaryText = new TppDBCalc(form_.get());
+    TimeSummaryText->SetName(QStringLiteral("TimeSummaryText"));
+    TimeSummaryText->SetUserName(QStringLiteral("TimeSummaryText"));
+    TimeSummaryText->SetBand(ppGroupFooterBand1);
+    TimeSummaryText->SetDataPipeline(Pipeline);
+    TimeSummaryText->SetDataField(QStringLiteral("Mins"));
+    TimeSummaryText->SetDBCalcType(dcSum);
+    TimeSummaryText->SetResetGroup(ppGroup1);
+    TimeSummaryText->SetAlignment(taRightJustify);
+    TimeSummaryText->SetBoundsInUnits(0, 0.05f, 1, 0.2f);
+
+    DetailBand = new TppDetailBand(form_.get());
+    DetailBand->SetName(QStringLiteral("DetailBand"));
+    DetailBand->SetReport(Report);
+    DetailBand->SetHeight(0.2f);
+    DetailBand->SetPrintHeight(phDynamic);
+    LineCount = new TppDBCalc(form_.get());
+    LineCount->SetName(QStringLiteral("LineCount"));
+    LineCount->SetUserName(QStringLiteral("LineCount"));
+    LineCount->SetBand(DetailBand);
+    LineCount->SetDataPipeline(Pipeline);
+    LineCount->SetDBCalcType(dcCount);
+    LineCount->SetResetGroup(ppGroup1);
+    LineCount->SetBoundsInUnits(0, 0, 0.3f, 0.2f);
+    StartDateTimeText = AddDBText(DetailBand, QStringLiteral("StartDateTimeText"), QStringLiteral("StartDateTime"));
+    EndDateTimeText = AddDBText(DetailBand, QStringLiteral("EndDateTimeText"), QStringLiteral("EndDateTime"));
+    EndDateTimeText->OnFormat = [this](reportengine::EngineObject*, const QString&, TppDataType, const QVariant& value,
+                                       QString& text) { EndDateTimeTextFormat(value, text); };
+    TimeText = AddDBText(DetailBand, QStringLiteral("TimeText"), QStringLiteral("Mins"));
+    TimeText->SetAlignment(taRightJustify);
+    const TppFormatEvent minutesFormat = [](reportengine::EngineObject*, const QString&, TppDataType,
+                                            const QVariant& value,
+                                            QString& text) { text = MinutesText(qRound(value.toDouble())); };
+    TimeText->OnFormat = minutesFormat;
+    TimeSummaryText->OnFormat = minutesFormat;
+    ResourceNameText = AddDBText(DetailBand, QStringLiteral("ResourceNameText"), QStringLiteral("ResourceName"));
+    DescriptionMemo = AddDBMemo(DetailBand, QStringLiteral("DescriptionMemo"), QStringLiteral("Description"));
+    DateEmptyLabel = AddLabel(DetailBand, QStringLiteral("DateEmptyLabel"), QStringLiteral("No Client Use"));
+    DateEmptyLabel->SetVisible(false);
+
+    for (TppLabel* heading : {StartDateTimeLabel, EndDateTimeLabel, TimeLabel, ResourceNameLabel, DescriptionLabel})
+        heading->Font()->SetStyle(quint8(reportengine::fontstyle::fsUnderline));
+    Report->BeforePrint = [this](reportengine::EngineObject*) { ReportBeforePrint(); };
+}
+
+QString TRBClientUseForm::BookingsSql() const {
+    QStringList sql;
+    sql << QStringLiteral(
+               "select [Resources].ResourceName, [Resources].ResourceName, [Bookings].*, UCase([Bookings].Client) as "
+               "UCaseClient")
+        << QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = [Bookings].ResourceId");
+    layout_sql::AddResourceIdLines(sql, *resources_);
+    // Texts go in as literals with their quotes doubled: a quote in a client or a filter line stays text.
+    if (!selectedClients_.isEmpty()) {
+        sql << QStringLiteral("   and (");
+        for (qsizetype i = 0; i < selectedClients_.size(); ++i)
+            sql << (i == 0 ? QStringLiteral("   ") : QStringLiteral("   or ")) +
+                       QStringLiteral("[Bookings].Client = ") + layout_sql::SqlText(selectedClients_[i]);
+        sql << QStringLiteral("   )");
+    }
+    if (!filterLines_.isEmpty()) {
+        sql << QStringLiteral("   and (");
+        for (qsizetype i = 0; i < filterLines_.size(); ++i) {
+            const QString& line = filterLines_[i];
+            const int match = reportSetup_->ClientFilterMatch;
+            QString pattern = line;
+            if (match != 1) pattern += QLatin1Char('%');
+            if (match != 1 && match != 2) pattern.prepend(QLatin1Char('%'));
+            sql << (i == 0 ? QStringLiteral("   ") : QStringLiteral("   or ")) +
+                       QStringLiteral("[Bookings].Client like ") + layout_sql::SqlText(pattern);
+        }
+        sql << QStringLiteral("   )");
+    }
+    layout_sql::AddDateTimeWindowLines(sql, start_, end_);
+    layout_sql::AddStartRangeLine(sql, connection_, std::trunc(start_), std::trunc(end_));
+    if (reportSetup_->SortBy.toLower() == QLatin1String("time"))
+        sql << QStringLiteral("order by Client, BookingStart, BookingEnd, ResourceName");
+    else sql << QStringLiteral("order by Client, ResourceName, BookingStart, BookingEnd");
+    return sql.join(QStringLiteral("\r\n"));
+}
+
+void TRBClientUseForm::LoadData() {
+    list_.clear();
+    if (!resources_ || resources_->GetCount() == 0) return;
+    const bool treat1159 = settings_ && settings_->GetBool(QStringLiteral("Treat1159AsMidnight"));
+    TADOQuery query;
+    query.SetConnection(&connection_);
+    query.ParamCheck = false;
+    query.SQL.SetText(BookingsSql());
+    query.Open();
+    TField& bookingStart = query.FieldByName(QStringLiteral("BookingStart"));
+    TField& bookingEnd = query.FieldByName(QStringLiteral("BookingEnd"));
+    TField& bookingId = query.FieldByName(QStringLiteral("BookingId"));
+    TField& resourceName = query.FieldByName(QStringLiteral("ResourceName"));
+    TField& client = query.FieldByName(QStringLiteral("Client"));
+    TField& description = query.FieldByName(QStringLiteral("Description"));
+    for (; !query.Eof(); query.Next()) {
+        auto entry = std::make_unique<client_use::TDateData>();
+        entry->StartDateTime = std::max(bookingStart.AsDateTime(), start_);
+        entry->EndDateTime = std::min(bookingEnd.AsDateTime(), end_);
+        const bool toMidnight = treat1159 && layout_sql::MinuteOfDay(entry->EndDateTime) == 23 * 60 + 59;
+        const TDateTime end = toMidnight ? std::trunc(entry->EndDateTime) + 1 : entry->EndDateTime;
+        entry->Mins = static_cast<int>(std::nearbyint((end - entry->StartDateTime) * layout_sql::kMinutesPerDay));
+        entry->ResourceName = resourceName.AsString();
+        entry->Client = client.AsString();
+        entry->BookingId = static_cast<int>(bookingId.AsInteger());
+        entry->Description = description.AsString();
+        if (reportSetup_->CompressDescription) LineBreaksToBlanks(entry->Description);
+        list_.push_back(std::move(entry));
+    }
+    query.Close();
+}
+
+const client_use::TDateData* TRBClientUseForm::Current() const {
+    const int index = Pipeline->RecordIndex() - Pipeline->InitialIndex;
+    return index >= 0 && index < static_cast<int>(list_.size()) ? list_[static_cast<size_t>(index)].get() : nullptr;
+}
+
+QVariant TRBClientUseForm::FieldValue(const QString& fieldName) const {
+    const client_use::TDateData* entry = Current();
+    if (!entry) return QString();
+    const QString name = fieldName.toLower();
+    if (name == QLatin1String("startdatetime")) return reportengine::DateVariant(entry->StartDateTime);
+    if (name == QLatin1String("enddatetime")) return reportengine::DateVariant(entry->EndDateTime);
+    if (name == QLatin1String("mins")) return entry->Mins;
+    if (name == QLatin1String("bookingid")) return entry->BookingId;
+    if (name == QLatin1String("resourcename")) return entry->ResourceName;
+    if (name == QLatin1String("client")) return entry->Client;
+    if (name == QLatin1String("reminder")) return entry->Reminder;
+    if (name == QLatin1String("description")) return entry->Description;
+    return reportengine::UnassignedValue();
+}
+
+QString TRBClientUseForm::MinutesText(int minutes) {
+    return QString::number(minutes / 60) + QLatin1Char(':') +
+           QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString TRBClientUseForm::FullFormat() const {
+    return reportSetup_->DisplayAs24Hour ? QStringLiteral("mmm d yy hh:mm") : QStringLiteral("mmm d yy h:mm am/pm");
+}
+
+void TRBClientUseForm::EndDateTimeTextFormat(const QVariant& value, QString& text) const {
+    const client_use::TDateData* entry = Current();
+    const TDateTime end = value.toDouble();
+    const bool sameDay = entry && std::trunc(entry->StartDateTime) == std::trunc(end);
+    text = FormatDateTime(sameDay ? TimeFormat() : FullFormat(), end);
+}
+
+void TRBClientUseForm::ReportBeforePrint() {
+    const TReportSetup& setup = *reportSetup_;
+    ApplyHeaderFooterGeometry(true);
+    ApplyListTitleGeometry(*PageTitleLabel);
+
+    const int titleHeight = TextHeight(setup.TitleFont, setup.TitleFontSize);
+    const int bodyHeight = TextHeight(setup.Font, setup.FontSize);
+    const int letter = TextWidth(setup.Font, setup.FontSize, QStringLiteral("A"));
+    const int countWidth = TextWidth(setup.Font, setup.FontSize, QStringLiteral("999"));
+    const int dateTimeWidth = TextWidth(setup.Font, setup.FontSize, QStringLiteral("MMM DD YY 00:00 am"));
+    const int timeWidth = 6 * letter;
+    const int printable = qRound(PrintableWidth() * rtl::CurrentScreenService().PixelsPerInch());
+
+    LineCount->SetspLeft(0);
+    LineCount->SetspWidth(countWidth);
+    int left = countWidth + countWidth / 3;
+    const auto place = [&left](TppLabel* label, int width) {
+        label->SetspLeft(left);
+        label->SetspWidth(std::max(1, width));
+        left += width;
+    };
+    place(StartDateTimeLabel, dateTimeWidth);
+    place(EndDateTimeLabel, dateTimeWidth);
+    place(TimeLabel, timeWidth);
+    left += timeWidth / 3;
+    if (setup.PrintDescription) {
+        place(ResourceNameLabel, 12 * letter);
+        place(DescriptionLabel, printable - left);
+    } else {
+        place(ResourceNameLabel, printable - left);
+    }
+
+    const std::pair<TppLabel*, TppPrintable*> details[] = {{StartDateTimeLabel, StartDateTimeText},
+                                                           {EndDateTimeLabel, EndDateTimeText},
+                                                           {TimeLabel, TimeText},
+                                                           {ResourceNameLabel, ResourceNameText},
+                                                           {DescriptionLabel, DescriptionMemo}};
+    for (const auto& [label, component] : details) {
+        label->SetspHeight(titleHeight);
+        label->SetspTop(bodyHeight + 3 * bodyHeight);
+        ApplyBodyFont(*label);
+        ApplyBodyFont(*component);
+        component->SetspLeft(label->spLeft());
+        component->SetspWidth(component == TimeText ? label->spWidth()
+                                                    : std::max(1, label->spWidth() - setup.FontSize));
+        component->SetspTop(0);
+        if (setup.RowSizeType == 3) component->SetHeight(static_cast<float>(setup.RowInches));
+        else component->SetspHeight(bodyHeight);
+    }
+    for (TppPrintable* component : std::initializer_list<TppPrintable*>{LineCount, DateEmptyLabel, TimeSummaryText}) {
+        ApplyBodyFont(*component);
+        component->SetspHeight(StartDateTimeText->spHeight());
+    }
+    DetailBand->SetspHeight(StartDateTimeText->spHeight());
+
+    ApplyBodyFont(*ClientText);
+    ClientText->Font()->SetStyle(setup.BoldClient ? quint8(reportengine::fontstyle::fsBold) : quint8(0));
+    ClientText->SetspLeft(0);
+    ClientText->SetspTop(bodyHeight);
+    ClientText->SetspHeight(bodyHeight);
+    GroupHeaderBand->SetspHeight(StartDateTimeLabel->spTop() + StartDateTimeLabel->spHeight());
+
+    TimeSummaryText->SetspLeft(TimeLabel->spLeft());
+    TimeSummaryText->SetspWidth(TimeLabel->spWidth());
+    const int captionWidth = TextWidth(setup.Font, setup.FontSize, QStringLiteral("Time"));
+    HoursSummaryLine->SetspLeft(TimeLabel->spLeft() + TimeLabel->spWidth() - captionWidth);
+    HoursSummaryLine->SetspWidth(captionWidth);
+    HoursSummaryLine->SetspTop(0);
+    TimeSummaryText->SetspTop(HoursSummaryLine->spHeight());
+    ppGroupFooterBand1->SetspHeight(TimeSummaryText->spTop() + TimeSummaryText->spHeight() + bodyHeight);
+
+    DescriptionLabel->SetVisible(setup.PrintDescription);
+    DescriptionMemo->SetVisible(setup.PrintDescription);
+    ppGroup1->SetNewPage(setup.OneClientPerPage);
+    if (setup.OneClientPerPage) ppGroup1->SetKeepTogether(false);
+    StartDateTimeText->SetDisplayFormat(FullFormat());
+}
+
+void TRBClientUseForm::PageTitleLabelPrint() {
+    const TReportSetup& setup = *reportSetup_;
+    const QString format = !setup.TitleDateTimeFormat.isEmpty() ? setup.TitleDateTimeFormat
+                           : setup.DisplayAs24Hour              ? QStringLiteral("mmm d hh:mm")
+                                                                : QStringLiteral("mmm d h:mm am/pm");
+    PageTitleLabel->SetCaption(QStringLiteral("Client Use for ") + setup.ResourceSelectionText() +
+                               QStringLiteral(", ") + FormatDateTime(format, start_) + QStringLiteral(" to ") +
+                               FormatDateTime(format, end_));
+}

@@ -1,0 +1,113 @@
+// TRBClientUseForm: client by client, the bookings of the chosen resources that overlap the report window, each
+// clipped to the window, with its hours and minutes and a total per client.
+#pragma once
+
+#include "platform/rtl/DateUtils.h"
+#include "reports/RBLayout.h"
+
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class TADOConnection;
+class TDatabaseSettings;
+class TResourceList;
+class TppDBCalc;
+class TppDetailBand;
+class TppGroup;
+class TppGroupFooterBand;
+class TppGroupHeaderBand;
+class TppLine;
+
+namespace client_use {
+
+// One printed line: a booking clipped to the report window. The daily list has a line class of the same name.
+class TDateData {
+public:
+    TDateTime StartDateTime = 0;
+    TDateTime EndDateTime = 0;
+    // Minutes from start to end, rounded halves to even.
+    int Mins = 0;
+    int BookingId = 0;
+    QString ResourceName;
+    QString Client;
+    QString Reminder;
+    QString Description;
+};
+
+using TDateDataList = std::vector<std::unique_ptr<TDateData>>;
+
+}  // namespace client_use
+
+class TRBClientUseForm : public TRBLayoutForm {
+public:
+    // Reads through the data module's connection; the database settings say whether 23:59 is midnight (none:
+    // it is not).
+    explicit TRBClientUseForm(TADOConnection& connection, const TDatabaseSettings* settings = nullptr);
+
+    // The caller keeps the list.
+    void SetResources(const TResourceList* resources) { resources_ = resources; }
+    // Full date-times: the first date and start time, the last date and end time.
+    void SetStartDateTime(TDateTime value) { start_ = value; }
+    void SetEndDateTime(TDateTime value) { end_ = value; }
+    // The clients chosen in the client filter; empty: every client.
+    void SetSelectedClients(const QStringList& clients) { selectedClients_ = clients; }
+    // The typed filter lines (non-blank, trimmed), each a pattern of the setup's ClientFilterMatch.
+    void SetClientFilterLines(const QStringList& lines) { filterLines_ = lines; }
+
+    // Database errors reach the caller.
+    void LoadData();
+    void ClearData() { list_.clear(); }
+    const client_use::TDateDataList& Entries() const { return list_; }
+    // The statement LoadData runs, in Jet SQL.
+    QString BookingsSql() const;
+
+    // The pipeline handler's answer for the current record; names compared without case.
+    QVariant FieldValue(const QString& fieldName) const;
+    // Minutes as hours and minutes: 65 reads 1:05.
+    static QString MinutesText(int minutes);
+
+    TppLabel* PageTitleLabel = nullptr;
+    TppGroup* ppGroup1 = nullptr;
+    TppGroupHeaderBand* GroupHeaderBand = nullptr;
+    TppDBText* ClientText = nullptr;
+    TppDBText* UCaseText = nullptr;
+    TppLabel* StartDateTimeLabel = nullptr;
+    TppLabel* EndDateTimeLabel = nullptr;
+    TppLabel* TimeLabel = nullptr;
+    TppLabel* ResourceNameLabel = nullptr;
+    TppLabel* DescriptionLabel = nullptr;
+    TppDetailBand* DetailBand = nullptr;
+    TppDBCalc* LineCount = nullptr;
+    TppDBText* StartDateTimeText = nullptr;
+    TppDBText* EndDateTimeText = nullptr;
+    TppDBText* TimeText = nullptr;
+    TppDBText* ResourceNameText = nullptr;
+    TppDBMemo* DescriptionMemo = nullptr;
+    TppLabel* DateEmptyLabel = nullptr;
+    TppGroupFooterBand* ppGroupFooterBand1 = nullptr;
+    TppDBCalc* TimeSummaryText = nullptr;
+    TppLine* HoursSummaryLine = nullptr;
+
+protected:
+    int RecordCount() const override { return static_cast<int>(list_.size()); }
+    bool NothingToPrint() const override { return list_.empty(); }
+
+private:
+    void Build();
+    const client_use::TDateData* Current() const;
+    QString FullFormat() const;
+
+    void ReportBeforePrint();
+    void EndDateTimeTextFormat(const QVariant& value, QString& text) const;
+    void PageTitleLabelPrint();
+
+    TADOConnection& connection_;
+    const TDatabaseSettings* settings_;
+    const TResourceList* resources_ = nullptr;
+    TDateTime start_ = 0;
+    TDateTime end_ = 0;
+    QStringList selectedClients_;
+    QStringList filterLines_;
+    client_use::TDateDataList list_;
+};

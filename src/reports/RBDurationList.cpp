@@ -1,0 +1,197 @@
+// The duration list layout.
+#include "reports/RBDurationList.h"
+
+#include "data/bookings/ResourceList.h"
+#include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/ScreenService.h"
+#include "reportengine/core/LoadingScope.h"
+#include "reportengine/core/ppBandsKinds.h"
+#include "reportengine/core/ppDBPipe.h"
+#include "reports/LayoutQueries.h"
+#include "reports/ReportSetup.h"
+#include "util/core/DvSysUtils.h"
+
+#include <cmath>
+
+TRBDurationListForm::TRBDurationListForm(TADOConnection& connection) : connection_(connection) {
+    Query.SetConnection(&connection_);
+    Query.ParamCheck = false;
+    Query.LockType = ltReadOnly;
+    DataSource.SetDataSet(&Query);
+    reportengine::LoadingScope scope;
+    Build();
+}
+
+TRBDurationListForm::~TRBDurationListForm() { Query.Close(); }
+
+void TRBDurationListForm::Build() {
+    DBPipeline = new TppDBPipeline(form_.get());
+    DBPipeline->SetName(QStringLiteral("DBPipeline"));
+    DBPipeline->SetUserName(QStringLiteral("DBPipeline"));
+    DBPipeline->SetDataSource(&DataSource);
+    DBPipeline->OnRecordPositionChange = [this](reportengine::EngineObject*) { DBPipelineRecordPositionChange(); };
+    Report->SetDataPipeline(DBPipeline);
+
+    PageTitleLabel = AddLabel(HeaderBand, QStringLiteral("PageTitleLabel"), {}, taCenter);
+    PageTitleLabel->OnPrint = [this](reportengine::EngineObject*) { PageTitleLabelPrint(); };
+    StartDateTimeLabel = AddLabel(HeaderBand, QStringLiteral("StartDateTimeLabel"), QStringLiteral("Start"));
+    EndDateTimeLabel = AddLabel(HeaderBand, QStringLiteral("EndDateTimeLabel"), QStringLiteral("End"));
+    ResourceNameLabel = AddLabel(HeaderBand, QStringLiteral("ResourceNameLabel"), QStringLiteral("Resource"));
+    CLientLabel = AddLabel(HeaderBand, QStringLiteral("CLientLabel"), QStringLiteral("Client"));
+    DescriptionLabel = AddLabel(HeaderBand, QStringLiteral("DescriptionLabel"), QStringLiteral("Description"));
+
+    DetailBand = new TppDetailBand(form_.get());
+    DetailBand->SetName(QStringLiteral("DetailBand"));
+    DetailBand->SetReport(Report);
+    DetailBand->SetHeight(0.2f);
+    DetailBand->SetPrintHeight(phDynamic);
+    StartDateTimeText = AddDBText(DetailBand, QStringLiteral("StartDateTimeText"), QStringLiteral("BookingStart"));
+    EndDateTimeText = AddDBText(DetailBand, QStringLiteral("EndDateTimeText"), QStringLiteral("BookingEnd"));
+    ResourceNameText = AddDBText(DetailBand, QStringLiteral("ResourceNameText"), QStringLiteral("ResourceName"));
+    ClientText = AddDBText(DetailBand, QStringLiteral("ClientText"), QStringLiteral("Client"));
+    DescriptionMemo = AddDBMemo(DetailBand, QStringLiteral("DescriptionMemo"), QStringLiteral("Description"));
+    DescriptionMemo->OnGetMemo = [this](reportengine::EngineObject*, TStrings* lines) {
+        if (lines) DescriptionMemoGetMemo(*lines);
+    };
+    for (TppDBText* text : {StartDateTimeText, EndDateTimeText, ResourceNameText, ClientText})
+        text->SetDataPipeline(DBPipeline);
+    DescriptionMemo->SetDataPipeline(DBPipeline);
+    DateEmptyLabel = AddLabel(DetailBand, QStringLiteral("DateEmptyLabel"), QStringLiteral("No Bookings"));
+    DetailBand->BeforePrint = [this](reportengine::EngineObject*) { DetailBandBeforePrint(); };
+
+    for (TppLabel* heading : {StartDateTimeLabel, EndDateTimeLabel, ResourceNameLabel, CLientLabel, DescriptionLabel})
+        heading->Font()->SetStyle(quint8(reportengine::fontstyle::fsUnderline));
+    Report->BeforePrint = [this](reportengine::EngineObject*) { ReportBeforePrint(); };
+}
+
+void TRBDurationListForm::SetStartDate(TDateTime date) { startDate_ = std::trunc(date); }
+
+void TRBDurationListForm::SetEndDate(TDateTime date) { endDate_ = std::trunc(date); }
+
+TDateTime TRBDurationListForm::LastDay() const {
+    return layout_sql::MinuteOfDay(endTime_) == 0 ? endDate_ - 1 : endDate_;
+}
+
+QString TRBDurationListForm::BookingsSql() const {
+    QStringList sql;
+    sql << QStringLiteral("select [Resources].ResourceName, [Resources].ResourceName, [Bookings].*")
+        << QStringLiteral("from [Resources], [Bookings]");
+    layout_sql::AddResourceIdLines(sql, *resources_);
+    sql << QStringLiteral("   and ([Resources].ResourceId = [Bookings].ResourceId)");
+    layout_sql::AddDateWindowLines(sql, startDate_, LastDay());
+    layout_sql::AddStartRangeLine(sql, connection_, startDate_, LastDay());
+    sql << layout_sql::DayListOrderBy(reportSetup_->SortBy);
+    return sql.join(QStringLiteral("\r\n"));
+}
+
+void TRBDurationListForm::PrintReport() {
+    Report->Reset();
+    Query.Close();
+    // No resource chosen reads nothing: the list is empty.
+    if (resources_ && resources_->GetCount() > 0) {
+        Query.SQL.SetText(BookingsSql());
+        Query.Open();
+    }
+    TRBLayoutForm::PrintReport();
+}
+
+bool TRBDurationListForm::NothingToPrint() const {
+    return (!Query.Active() || Query.IsEmpty()) && !reportSetup_->ShowEmptyDates;
+}
+
+void TRBDurationListForm::ReportBeforePrint() {
+    const TReportSetup& setup = *reportSetup_;
+    ApplyHeaderFooterGeometry(true);
+    ApplyListTitleGeometry(*PageTitleLabel);
+    timeFormat_ = TimeFormat();
+
+    const int titleHeight = TextHeight(setup.TitleFont, setup.TitleFontSize);
+    const int dateTimeWidth = TextWidth(setup.Font, setup.FontSize, QStringLiteral("Dec 00 00 00:00 am A"));
+    const int letter = TextWidth(setup.Font, setup.FontSize, QStringLiteral("A"));
+    const int bodyHeight = TextHeight(setup.Font, setup.FontSize);
+    const int printable = qRound(PrintableWidth() * rtl::CurrentScreenService().PixelsPerInch());
+    std::vector<std::pair<TppLabel*, int>> columns{
+        {StartDateTimeLabel, dateTimeWidth}, {EndDateTimeLabel, dateTimeWidth}, {ResourceNameLabel, 12 * letter}};
+    const int fixed = 2 * dateTimeWidth + 12 * letter;
+    if (setup.PrintDescription) {
+        columns.emplace_back(CLientLabel, 16 * letter);
+        columns.emplace_back(DescriptionLabel, printable - fixed - 16 * letter);
+    } else {
+        columns.emplace_back(CLientLabel, printable - fixed);
+    }
+    DescriptionLabel->SetVisible(setup.PrintDescription);
+    const float headingsTop = PageTitleLabel->Top() + PageTitleLabel->Height();
+    int left = 0;
+    for (const auto& [label, width] : columns) {
+        label->SetspLeft(left);
+        label->SetspWidth(std::max(1, width));
+        left += width;
+    }
+    const std::pair<TppLabel*, TppPrintable*> details[] = {{StartDateTimeLabel, StartDateTimeText},
+                                                           {EndDateTimeLabel, EndDateTimeText},
+                                                           {ResourceNameLabel, ResourceNameText},
+                                                           {CLientLabel, ClientText},
+                                                           {DescriptionLabel, DescriptionMemo}};
+    for (const auto& [label, component] : details) {
+        label->SetspHeight(titleHeight);
+        label->SetTop(headingsTop + label->Height());
+        ApplyBodyFont(*label);
+        ApplyBodyFont(*component);
+        component->SetspLeft(label->spLeft());
+        component->SetspWidth(std::max(1, label->spWidth() - setup.FontSize));
+        component->SetspTop(0);
+        if (setup.RowSizeType == 3) component->SetHeight(static_cast<float>(setup.RowInches));
+        else component->SetspHeight(bodyHeight);
+    }
+    // The headings are in the header band, below the title: the band grows to hold them.
+    HeaderBand->SetHeight(std::max(HeaderBand->Height(), StartDateTimeLabel->Top() + StartDateTimeLabel->Height()));
+    ApplyBodyFont(*DateEmptyLabel);
+    DateEmptyLabel->SetspTop(0);
+    DateEmptyLabel->SetspHeight(StartDateTimeText->spHeight());
+    DateEmptyLabel->SetspWidth(printable);
+    DetailBand->SetspHeight(StartDateTimeText->spHeight());
+    StartDateTimeText->SetDisplayFormat(QStringLiteral("mmm dd yy ") + timeFormat_);
+    EndDateTimeText->SetDisplayFormat(QStringLiteral("mmm dd yy ") + timeFormat_);
+}
+
+void TRBDurationListForm::DetailBandBeforePrint() {
+    const bool empty = !Query.Active() || Query.IsEmpty();
+    DateEmptyLabel->SetVisible(empty);
+    for (TppPrintable* text :
+         std::initializer_list<TppPrintable*>{StartDateTimeText, EndDateTimeText, ResourceNameText, ClientText})
+        text->SetVisible(!empty);
+    DescriptionMemo->SetVisible(!empty && reportSetup_->PrintDescription);
+}
+
+void TRBDurationListForm::DBPipelineRecordPositionChange() {
+    if (!Query.Active() || Query.IsEmpty() || Query.Eof()) return;
+    const TDateTime start = Query.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
+    const TDateTime end = Query.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
+    const QString format =
+        std::trunc(start) == std::trunc(end) ? timeFormat_ : QStringLiteral("mmm dd yy ") + timeFormat_;
+    // Setting a format formats the text afresh: only when the row needs another.
+    if (EndDateTimeText->DisplayFormat() != format) EndDateTimeText->SetDisplayFormat(format);
+}
+
+void TRBDurationListForm::DescriptionMemoGetMemo(TStrings& lines) {
+    if (!reportSetup_->PrintDescription || !Query.Active() || Query.IsEmpty() || Query.Eof()) return;
+    QString description = Query.FieldByName(QStringLiteral("Description")).AsString();
+    if (reportSetup_->CompressDescription) LineBreaksToBlanks(description);
+    lines.SetText(description);
+}
+
+void TRBDurationListForm::PageTitleLabelPrint() {
+    const TReportSetup& setup = *reportSetup_;
+    const QString format =
+        setup.TitleDateTimeFormat.isEmpty() ? QStringLiteral("mmm dd yyyy") : setup.TitleDateTimeFormat;
+    QString title = QStringLiteral("Duration Bookings for ") + setup.ResourceSelectionText() + QStringLiteral(", ") +
+                    FormatDateTime(format, startDate_);
+    if (LastDay() != startDate_) title += QStringLiteral(" to ") + FormatDateTime(format, LastDay());
+    if (!setup.DateSettings.AllDay) {
+        const QString end = !setup.DateSettings.ToMidnight ? FormatDateTime(TimeFormat(), endTime_)
+                            : setup.DisplayAs24Hour        ? QStringLiteral("24:00")
+                                                           : QStringLiteral("midnight");
+        title += QStringLiteral(", ") + FormatDateTime(TimeFormat(), startTime_) + QStringLiteral(" - ") + end;
+    }
+    PageTitleLabel->SetCaption(title);
+}

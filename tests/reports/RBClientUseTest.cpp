@@ -1,0 +1,192 @@
+// The client use over the layout database: bookings clipped to the window, grouped by client without regard to
+// case, chosen clients and typed filter lines (quotes in them stay text), page breaks per client, the 23:59 rule
+// and the empty list; printed through the print dialog and read back from the PDF.
+#include "LayoutPrinting.h"
+
+#include "data/module/DatabaseSettings.h"
+#include "reportengine/core/ppCtrlsCalc.h"
+#include "reportengine/core/ppCtrlsGraphic.h"
+#include "reports/RBClientUse.h"
+
+using layout_test::At;
+
+namespace {
+
+class RBClientUseTest : public layout_test::LayoutPrintTest {
+protected:
+    RBClientUseTest() {
+        // The week of Monday 4 January 2027, away from the shared rows.
+        db.Add({201, 1, At(28, 7), At(28, 19), QStringLiteral("Baker"), {}});
+        db.Add({202, 1, At(29, 10), At(29, 11, 5), QStringLiteral("Smith"), {}});
+        db.Add({203, 2, At(30, 8), At(30, 18), QStringLiteral("smith"), {}});
+        db.Add({204, 3, At(29, 13), At(29, 14), QStringLiteral("Smithson"), {}});
+        db.Add({205, 3, At(30, 13), At(30, 14), QStringLiteral("Goldsmith"), {}});
+        db.Add({206, 2, At(29, 15), At(29, 16), QStringLiteral("O\"Neil"), {}});
+        db.Add({207, 1, At(31, 22), At(31, 23, 59), QStringLiteral("Late"), {}});
+    }
+
+    // The window from one date-time to another.
+    TRBClientUseForm& Layout(TDateTime start, TDateTime end) {
+        form.emplace(db.connection, &settings);
+        form->SetReportSetup(&setup);
+        form->SetResources(&resources);
+        form->SetStartDateTime(start);
+        form->SetEndDateTime(end);
+        form->SetSelectedClients(clients);
+        form->SetClientFilterLines(filterLines);
+        form->SetDeviceName(QStringLiteral("Printer"));
+        form->Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+        form->Beep = [this] { ++beeps; };
+        form->LoadData();
+        return *form;
+    }
+
+    // Tuesday 5 to Thursday 7 January, midnight to midnight.
+    TRBClientUseForm& MidWeek() { return Layout(At(29, 0), At(31, 0)); }
+
+    QStringList Clients() const {
+        QStringList names;
+        for (const auto& entry : form->Entries()) names << entry->Client;
+        return names;
+    }
+
+    QList<QStringList> Print() {
+        return PrintWith([this] { form->PrintReport(); });
+    }
+
+    TDatabaseSettings settings;
+    QStringList clients;
+    QStringList filterLines;
+    std::optional<TRBClientUseForm> form;
+};
+
+TEST_F(RBClientUseTest, ABookingIsClippedToTheWindow) {
+    Layout(At(28, 9), At(28, 17));
+    const QList<QStringList> pages = Print();
+    ASSERT_EQ(pages.size(), 1);
+    const QStringList expected{
+        QStringLiteral("Client Use for all resources, Jan 4 9:00 am to Jan 4 5:00 pm"),
+        QStringLiteral("Client: Baker"),
+        QStringLiteral("Start End Time Resource"),
+        QStringLiteral("1 Jan 4 27 9:00 am 5:00 pm 8:00 Room A"),
+        QStringLiteral("8:00"),
+    };
+    EXPECT_EQ(pages[0], expected);
+}
+
+TEST_F(RBClientUseTest, ClientsThatDifferInCaseAreOneGroupWithItsTotal) {
+    setup.PrintDescription = true;
+    MidWeek();
+    const QList<QStringList> pages = Print();
+    ASSERT_EQ(pages.size(), 1);
+    const QStringList& lines = pages[0];
+    const qsizetype smith = lines.indexOf(QStringLiteral("Client: Smith"));
+    ASSERT_GE(smith, 0) << qPrintable(lines.join('\n'));
+    EXPECT_FALSE(lines.contains(QStringLiteral("Client: smith")));
+    EXPECT_EQ(lines.mid(smith + 1, 4), (QStringList{"Start End Time Resource Description",
+                                                    "1 Jan 5 27 10:00 am 11:05 am 1:05 Room A booking 202",
+                                                    "2 Jan 6 27 8:00 am 6:00 pm 10:00 Room B booking 203", "11:05"}))
+        << qPrintable(lines.join('\n'));
+    layout_test::KeepPagePicture(pdf, QStringLiteral("client-use-page"));
+}
+
+TEST_F(RBClientUseTest, FilterLinesKeepClientsByTheirMatchMode) {
+    filterLines = QStringList{QStringLiteral("smith")};
+    const struct {
+        int match;
+        QStringList clients;
+    } cases[] = {
+        {1, {"Smith", "smith"}},
+        {2, {"Smith", "smith", "Smithson"}},
+        {3, {"Goldsmith", "Smith", "smith", "Smithson"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.match);
+        setup.ClientFilterMatch = c.match;
+        MidWeek();
+        EXPECT_EQ(Clients(), c.clients);
+    }
+}
+
+// A double quote in a chosen client or a typed line is part of the text, not of the statement.
+TEST_F(RBClientUseTest, QuotesInClientsAndFilterLinesStayText) {
+    clients = QStringList{QStringLiteral("O\"Neil"), QStringLiteral("Goldsmith")};
+    MidWeek();
+    EXPECT_EQ(Clients(), (QStringList{"Goldsmith", "O\"Neil"}));
+    const QStringList lines = layout_test::Joined(Print());
+    EXPECT_TRUE(lines.contains(QStringLiteral("Client: O\"Neil"))) << qPrintable(lines.join('\n'));
+
+    clients.clear();
+    filterLines = QStringList{QStringLiteral("x\" or \"1\"=\"1")};
+    for (int match : {1, 2, 3}) {
+        setup.ClientFilterMatch = match;
+        MidWeek();
+        EXPECT_TRUE(form->Entries().empty()) << match;
+    }
+    beeps = 0;
+    QDir(output.path()).removeRecursively();
+    form->PrintReport();
+    ExpectNothingToPrint(beeps);
+}
+
+TEST_F(RBClientUseTest, OneClientPerPageStartsEachClientOnANewPage) {
+    setup.OneClientPerPage = true;
+    MidWeek();
+    const QList<QStringList> pages = Print();
+    ASSERT_EQ(pages.size(), 4);
+    const char* heads[] = {"Client: Goldsmith", "Client: O\"Neil", "Client: Smith", "Client: Smithson"};
+    for (int page = 0; page < 4; ++page) {
+        EXPECT_EQ(pages[page].value(0),
+                  QStringLiteral("Client Use for all resources, Jan 5 12:00 am to Jan 7 12:00 am"));
+        EXPECT_EQ(pages[page].value(1), QLatin1String(heads[page]));
+    }
+}
+
+TEST_F(RBClientUseTest, WithTheDatabaseSettingAnEndAt2359RunsToMidnight) {
+    Layout(At(31, 0), At(32, 0));
+    ASSERT_EQ(form->Entries().size(), 1u);
+    EXPECT_EQ(form->Entries()[0]->Mins, 119);
+    settings.SetBool(QStringLiteral("Treat1159AsMidnight"), true);
+    Layout(At(31, 0), At(32, 0));
+    EXPECT_EQ(form->Entries()[0]->Mins, 120);
+}
+
+TEST_F(RBClientUseTest, MinutesPrintAsHoursAndMinutes) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "0:00"}, {5, "0:05"}, {65, "1:05"}, {600, "10:00"}, {6001, "100:01"}};
+    for (const auto& [minutes, text] : cases) EXPECT_EQ(TRBClientUseForm::MinutesText(minutes), QLatin1String(text));
+}
+
+// The geometry set when printing starts, read from the components without printing.
+TEST_F(RBClientUseTest, TheTotalSitsUnderTheTimeColumn) {
+    setup.BoldClient = true;
+    MidWeek().Report->BeforePrint(nullptr);
+    EXPECT_EQ(form->LineCount->spLeft(), 0);
+    EXPECT_EQ(form->TimeSummaryText->spLeft(), form->TimeLabel->spLeft());
+    EXPECT_EQ(form->TimeSummaryText->spWidth(), form->TimeLabel->spWidth());
+    EXPECT_EQ(form->TimeText->spWidth(), form->TimeLabel->spWidth());
+    EXPECT_EQ(form->HoursSummaryLine->spLeft() + form->HoursSummaryLine->spWidth(),
+              form->TimeLabel->spLeft() + form->TimeLabel->spWidth());
+    EXPECT_EQ(form->StartDateTimeText->spWidth(), form->StartDateTimeLabel->spWidth() - setup.FontSize);
+    EXPECT_TRUE(form->ClientText->Font()->Style() & reportengine::fontstyle::fsBold);
+    EXPECT_FALSE(form->DescriptionLabel->Visible());
+}
+
+TEST_F(RBClientUseTest, NoBookingsBeepsAndSaysThereIsNothingToPrint) {
+    Layout(At(40, 0), At(41, 0));
+    form->PrintReport();
+    ExpectNothingToPrint(beeps);
+}
+
+TEST_F(RBClientUseTest, ListsOfFifteenHundredResourcesAndClientsRun) {
+    resources.Clear();
+    for (int id = 1; id <= 1500; ++id) {
+        resources.Add(QStringLiteral("R%1").arg(id), id, {});
+        clients << QStringLiteral("Client %1").arg(id);
+    }
+    clients << QStringLiteral("Smithson");
+    MidWeek();
+    EXPECT_EQ(Clients(), QStringList{"Smithson"});
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The duration list over the layout database, printed through the print dialog and read back from the PDF: one
+// line per booking with its full start and end, the title, descriptions, and the empty list.
+#include "LayoutPrinting.h"
+
+#include "reports/RBDurationList.h"
+
+using layout_test::Monday;
+
+namespace {
+
+class RBDurationListTest : public layout_test::LayoutPrintTest {
+protected:
+    // All day from the first to the last day after Monday 7 December 2026.
+    TRBDurationListForm& Layout(int firstDay, int lastDay) {
+        form.emplace(db.connection);
+        form->SetReportSetup(&setup);
+        form->SetResources(&resources);
+        form->SetStartDate(Monday() + firstDay + 0.3);
+        form->SetStartTime(0);
+        form->SetEndDate(Monday() + lastDay + 1);
+        form->SetEndTime(0);
+        form->SetDeviceName(QStringLiteral("Printer"));
+        form->Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+        form->Beep = [this] { ++beeps; };
+        return *form;
+    }
+
+    QList<QStringList> Print() {
+        return PrintWith([this] { form->PrintReport(); });
+    }
+
+    std::optional<TRBDurationListForm> form;
+};
+
+TEST_F(RBDurationListTest, EachBookingIsOneLineWithItsFullStartAndEnd) {
+    Layout(1, 1);
+    const QList<QStringList> pages = Print();
+    ASSERT_EQ(pages.size(), 1);
+    const QStringList expected{
+        QStringLiteral("Duration Bookings for all resources, Dec 08 2026"),
+        QStringLiteral("Start End Resource Client"),
+        // From the day before the report to the day after it.
+        QStringLiteral("Dec 07 26 10:00 pm Dec 09 26 2:00 am Room B smith"),
+        // Within one day: the end is a time only.
+        QStringLiteral("Dec 08 26 8:30 am 9:00 am Room C Jones"),
+        QStringLiteral("Dec 08 26 8:00 pm Dec 09 26 12:00 am Room A O\"Neil"),
+    };
+    EXPECT_EQ(pages[0], expected);
+    layout_test::KeepPagePicture(pdf, QStringLiteral("duration-list-page"));
+}
+
+TEST_F(RBDurationListTest, TitleTimesAndDescriptionsFollowTheSetup) {
+    auto description =
+        db.connection.Engine().Prepare(QStringLiteral("UPDATE Bookings SET Description = :Text WHERE BookingId = 4"));
+    description->Bind(0, QStringLiteral("one\r\ntwo"));
+    description->Step();
+    setup.PrintDescription = true;
+    setup.CompressDescription = true;
+    setup.DisplayAs24Hour = true;
+    setup.DateSettings.AllDay = false;
+    setup.DateSettings.ToMidnight = true;
+    setup.SortBy = QStringLiteral("Resource");
+    Layout(0, 2).SetStartTime(EncodeTime(8, 0, 0, 0));
+    const QStringList lines = layout_test::Joined(Print());
+    EXPECT_EQ(lines.value(0),
+              QStringLiteral("Duration Bookings for all resources, Dec 07 2026 to Dec 09 2026, 08:00 - 24:00"));
+    EXPECT_EQ(lines.value(1), QStringLiteral("Start End Resource Client Description"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Dec 08 26 08:30 09:00 Room C Jones one two")))
+        << qPrintable(lines.join('\n'));
+    // By day, then resource.
+    EXPECT_EQ(lines.mid(2, 2), (QStringList{"Dec 07 26 09:00 10:30 Room A Smith booking 1",
+                                            "Dec 07 26 22:00 Dec 09 26 02:00 Room B smith booking 2"}));
+}
+
+TEST_F(RBDurationListTest, AnEmptyListPrintsNoBookingsOnlyWhenEmptyDatesAreShown) {
+    resources.Clear();
+    layout_test::LayoutDatabase::Rooms(resources, {3});
+    Layout(7, 7);
+    form->PrintReport();
+    ExpectNothingToPrint(beeps);
+
+    setup.ShowEmptyDates = true;
+    Layout(7, 7);
+    const QList<QStringList> pages = Print();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0], (QStringList{"Duration Bookings for all resources, Dec 14 2026", "Start End Resource Client",
+                                     "No Bookings"}));
+}
+
+TEST_F(RBDurationListTest, AListOfFifteenHundredResourcesPrints) {
+    resources.Clear();
+    for (int id = 1; id <= 1500; ++id) resources.Add(QStringLiteral("R%1").arg(id), id, {});
+    Layout(7, 8);
+    const QStringList lines = layout_test::Joined(Print());
+    EXPECT_TRUE(lines.contains(QStringLiteral("Dec 14 26 8:00 pm Dec 16 26 7:00 am Room A Night shift")))
+        << qPrintable(lines.join('\n'));
+}
+
+}  // namespace
