@@ -213,6 +213,11 @@ private:
     void RunDailyList(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window, bool reminders,
                       bool preview);
     void RunMonthView(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window, bool preview);
+    void RunDurationList(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window,
+                         bool preview);
+    void RunUtilization(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window, bool preview);
+    // With the client filter on, the user picks the clients first; Cancel or no client ends the run.
+    void RunClientUse(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window, bool preview);
     // The document name of a kind's printout.
     QString DocumentName(TReportKind kind);
     // A banded layout gets the setup, the chooser's printer setup, its device, document name and the preview

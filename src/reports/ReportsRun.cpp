@@ -72,13 +72,13 @@ void TReportsForm::RunReport(bool preview) {
                 RunDailyList(setup, resources, window, kind == TReportKind::ReminderList, preview);
                 break;
             case TReportKind::MonthView: RunMonthView(setup, resources, window, preview); break;
+            case TReportKind::DurationList: RunDurationList(setup, resources, window, preview); break;
+            case TReportKind::Utilization: RunUtilization(setup, resources, window, preview); break;
+            case TReportKind::ClientUse: RunClientUse(setup, resources, window, preview); break;
             // Their layouts are still to come: these kinds print nothing yet.
             case TReportKind::DayView:
             case TReportKind::GroupDayView:
             case TReportKind::WeekView:
-            case TReportKind::DurationList:
-            case TReportKind::Utilization:
-            case TReportKind::ClientUse:
             case TReportKind::None: break;
         }
     } catch (...) {

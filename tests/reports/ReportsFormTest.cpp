@@ -31,6 +31,7 @@
 #include "reports/DayViewDates.h"
 #include "reports/RBPrvDlg.h"
 #include "reports/RavePrinterSetupDialog.h"
+#include "reports/ReportClientDatasetFilterForm.h"
 #include "reports/ReportSaveForm.h"
 #include "reports/ReportSetup.h"
 #include "reports/Reports.h"
@@ -197,6 +198,9 @@ TEST_F(ReportsFormTest, EachKindPrintsItsTitleUnderItsDocumentName) {
         {TReportKind::DailyList, "Tavorin Daily List", "Bookings for all resources"},
         {TReportKind::ReminderList, "Tavorin Reminder List", "Reminders for all resources"},
         {TReportKind::MonthView, "Tavorin Month View", "December 2026"},
+        {TReportKind::DurationList, "Tavorin Duration List", "Duration Bookings for all resources"},
+        {TReportKind::Utilization, "Tavorin Utilization", "Resource Utilization for all resources"},
+        {TReportKind::ClientUse, "Tavorin Client Use", "Client Use for all resources"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -282,6 +286,57 @@ TEST_F(ReportsFormTest, RefusalsPrintNothing) {
         EXPECT_TRUE(runner->Runs().empty()) << "no print dialog";
         form->Close();
     }
+}
+
+TEST_F(ReportsFormTest, TheClientUseReportNarrowsToTheClientsPickedOrTyped) {
+    const QString filterName = QStringLiteral("ReportClientDatasetFilterForm");
+    const QString noticeName = QStringLiteral("ReportFilterSplashForm");
+    const auto run = [this](bool filter, const QString& typed) {
+        QDir(output.path()).removeRecursively();
+        QDir().mkpath(output.path());
+        testing_env::Messages().Clear();
+        Shown(TReportKind::ClientUse);
+        ThreeDays();
+        form->OptionCheckBoxes[static_cast<std::size_t>(TReportOption::ClientDatasetFilter)]->SetChecked(filter);
+        form->ClientFilterMemo->SetText(typed);
+        ScriptPrinting();
+        form->PrintButton->Click();
+        form->Close();
+        const QStringList files = Printed();
+        return files.isEmpty() ? QString() : testing_env::PdfPageTexts(files[0]).join(u' ');
+    };
+    // Without the filter and typed names: every client, no notice.
+    QString text = run(false, QString());
+    for (const char* client : {"Smith", "Jones", "Brown"}) EXPECT_TRUE(text.contains(QLatin1String(client))) << client;
+    EXPECT_FALSE(std::count(runner->Runs().begin(), runner->Runs().end(), noticeName));
+
+    // The filter cancelled, or left with no client chosen, prints nothing.
+    runner->Answer(filterName, mrCancel);
+    EXPECT_TRUE(run(true, QString()).isEmpty());
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+    runner->OnShown<TReportClientDatasetFilterForm>(filterName,
+                                                    [](TReportClientDatasetFilterForm& f) { f.OkButton->Click(); });
+    EXPECT_TRUE(run(true, QString()).isEmpty());
+    EXPECT_EQ(testing_env::Messages().Texts(),
+              std::vector<QString>{
+                  QStringLiteral("The report is empty. You did not selected any clients from the available list.")});
+
+    // One client chosen in the filter.
+    runner->OnShown<TReportClientDatasetFilterForm>(filterName, [](TReportClientDatasetFilterForm& f) {
+        f.AvailableList->SetItemIndex(f.AvailableList->Items().IndexOf(QStringLiteral("Jones")));
+        f.IncludeBtn->Click();
+        f.OkButton->Click();
+    });
+    text = run(true, QString());
+    EXPECT_TRUE(text.contains(QStringLiteral("Jones"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Smith")));
+
+    // Typed names show the notice first and narrow the report.
+    runner->Answer(noticeName, mrOk);
+    text = run(false, QStringLiteral("  Brown \n\n"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Brown"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Jones")));
+    EXPECT_EQ(std::count(runner->Runs().begin(), runner->Runs().end(), noticeName), 1);
 }
 
 TEST_F(ReportsFormTest, AKindsFirstChoiceAfterShowingTakesTheMainWindowsDateAndTimes) {
