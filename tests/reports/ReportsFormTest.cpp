@@ -221,26 +221,34 @@ TEST_F(ReportsFormTest, EachKindPrintsItsTitleUnderItsDocumentName) {
 }
 
 TEST_F(ReportsFormTest, PreviewsShowTheirWindowsAndPrintNothing) {
-    int banded = 0;
-    int month = 0;
+    const TReportKind banded[] = {TReportKind::DailyList, TReportKind::ReminderList, TReportKind::DurationList,
+                                  TReportKind::Utilization, TReportKind::ClientUse};
+    int bandedShown = 0;
+    int monthShown = 0;
     // The banded preview generates its pages inside its own showing, where the script runs: the script only sees
     // it open, and the run ends once the pages are made.
-    runner->OnShown<TRBPrintPreviewWindow>(QStringLiteral("RBPrintPreview"),
-                                           [&banded](TRBPrintPreviewWindow& w) { banded += w.isVisible(); });
-    runner->OnShown<TRvPreviewForm>(QStringLiteral("RvPreviewForm"), [&month](TRvPreviewForm& w) {
+    for (std::size_t i = 0; i < std::size(banded); ++i)
+        runner->OnShown<TRBPrintPreviewWindow>(
+            QStringLiteral("RBPrintPreview"),
+            [&bandedShown](TRBPrintPreviewWindow& w) { bandedShown += w.isVisible(); });
+    runner->OnShown<TRvPreviewForm>(QStringLiteral("RvPreviewForm"), [&monthShown](TRvPreviewForm& w) {
         EXPECT_GE(w.RenderPreview().Pages(), 1);
-        ++month;
+        ++monthShown;
         w.Close();
     });
     Shown(TReportKind::DailyList);
-    ThreeDays();
-    form->PreviewButton->Click();
+    for (TReportKind kind : banded) {
+        form->KindButton(kind)->SetChecked(true);
+        ThreeDays();
+        form->PreviewButton->Click();
+    }
     form->MonthViewRadioButton->SetChecked(true);
     form->PreviewItem->Click();
-    EXPECT_EQ(banded, 1);
-    EXPECT_EQ(month, 1);
+    EXPECT_EQ(bandedShown, static_cast<int>(std::size(banded)));
+    EXPECT_EQ(monthShown, 1);
     EXPECT_TRUE(Printed().isEmpty());
     EXPECT_EQ(runner->UnansweredCount(), 0) << "no print dialog for a preview";
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
 }
 
 TEST_F(ReportsFormTest, RefusalsPrintNothing) {
@@ -398,6 +406,14 @@ TEST_F(ReportsFormTest, ASavedReportRunFromTheMainWindowPrintsWithItsPaperAndWri
     EXPECT_FALSE(text.contains(QStringLiteral("Smith"))) << "Room A is not in the report";
     EXPECT_FALSE(KeyExists(CurrentKey(QStringLiteral("\\Reports\\DAIL"))));
     EXPECT_TRUE(KeyExists(CurrentKey(QStringLiteral("\\Preview"))));
+
+    int previews = 0;
+    runner->OnShown<TRBPrintPreviewWindow>(QStringLiteral("RBPrintPreview"),
+                                           [&previews](TRBPrintPreviewWindow& w) { previews += w.isVisible(); });
+    RunSavedReport(data, *sqlData, QStringLiteral("room b DAYS"), 2, 7);
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(Printed().size(), 1);
+    EXPECT_FALSE(KeyExists(CurrentKey(QStringLiteral("\\Reports"))));
 }
 
 TEST_F(ReportsFormTest, ASavedMonthViewRunWithoutGridsTakesTheMainWindowsFirstDayOfWeek) {
