@@ -29,6 +29,8 @@
 #include "reportengine/dialogs/ppCDlg.h"
 #include "reportengine/dialogs/ppDialogForms.h"
 #include "reports/DayViewDates.h"
+#include "reports/PageSetupForm.h"
+#include "reports/PaperSetupFrame.h"
 #include "reports/RBPrvDlg.h"
 #include "reports/RavePrinterSetupDialog.h"
 #include "reports/ReportClientDatasetFilterForm.h"
@@ -249,6 +251,24 @@ TEST_F(ReportsFormTest, PreviewsShowTheirWindowsAndPrintNothing) {
     EXPECT_TRUE(Printed().isEmpty());
     EXPECT_EQ(runner->UnansweredCount(), 0) << "no print dialog for a preview";
     EXPECT_TRUE(testing_env::Messages().Texts().empty());
+}
+
+TEST_F(ReportsFormTest, PageSetupChangesTheKindsPaperForItsNextPrint) {
+    Shown(TReportKind::DailyList);
+    ThreeDays();
+    runner->OnShown<TPageSetupForm>(QStringLiteral("PageSetupForm"), [](TPageSetupForm& page) {
+        page.PaperSetupFrame->LandscapeRadioButton->SetChecked(true);
+        page.OkButton->Click();
+    });
+    form->PageSetupButton->Click();
+    EXPECT_EQ(form->KindSetup(TReportKind::DailyList)->PaperSetup.Orientation, poLandscape);
+    ScriptPrinting();
+    form->PrintButton->Click();
+    ASSERT_EQ(Printed().size(), 1);
+    const testing_env::PdfInfo info = testing_env::ReadPdfInfo(Printed()[0]);
+    ASSERT_FALSE(info.pageSizes.isEmpty());
+    EXPECT_GT(info.pageSizes[0].width(), info.pageSizes[0].height());
+    EXPECT_EQ(form->KindSetup(TReportKind::DailyList)->PaperSetup.Orientation, poLandscape) << "kept after the run";
 }
 
 TEST_F(ReportsFormTest, RefusalsPrintNothing) {
