@@ -140,6 +140,11 @@ void TRBLayoutForm::PrintReport() {
         return;
     }
     Report->Reset();
+    BeforeReportPrint();
+    struct After {
+        TRBLayoutForm& form;
+        ~After() { form.AfterReportPrint(); }
+    } after{*this};
     Report->SetDeviceType(deviceName_);
     Report->Print();
 }
@@ -164,6 +169,14 @@ double TRBLayoutForm::PrintableWidth() const {
         return ConvertToMMThousandths(setup.Units(), reportengine::kHorizontal, nullptr, value) / kMMThousandthsPerInch;
     };
     return inches(setup.PaperWidth()) - inches(setup.MarginLeft()) - inches(setup.MarginRight());
+}
+
+double TRBLayoutForm::PrintableHeight() const {
+    const TppPrinterSetup& setup = *Report->PrinterSetup();
+    const auto inches = [&setup](float value) {
+        return ConvertToMMThousandths(setup.Units(), reportengine::kVertical, nullptr, value) / kMMThousandthsPerInch;
+    };
+    return inches(setup.PaperHeight()) - inches(setup.MarginTop()) - inches(setup.MarginBottom());
 }
 
 void TRBLayoutForm::ApplyHeaderFooterGeometry(bool listLayout) {

@@ -52,12 +52,18 @@ protected:
     // Event-pipeline layouts with a record list answer its length; -1 leaves the pipeline to the layout.
     virtual int RecordCount() const { return -1; }
     virtual bool NothingToPrint() const = 0;
+    // Around the engine's print run: a layout that adds components for one run makes them before and removes
+    // them after it, also when the run fails.
+    virtual void BeforeReportPrint() {}
+    virtual void AfterReportPrint() {}
 
     // Text measured in screen pixels on the layout's canvas in the font at the size.
     int TextHeight(const QString& font, int size);
     int TextWidth(const QString& font, int size, const QString& sample);
     // Paper width less the side margins of the report's printer setup, in inches.
     double PrintableWidth() const;
+    // Paper height less the top and bottom margins, in inches.
+    double PrintableHeight() const;
     // Steps of the geometry shared by all layouts: cursor, header labels, footer; list layouts keep the header
     // band and hide only its labels.
     void ApplyHeaderFooterGeometry(bool listLayout);
@@ -67,6 +73,8 @@ protected:
     void ApplyBodyFont(TppPrintable& component) const;
     // "hh:mm" or "h:mm am/pm" by the setup's 24-hour switch.
     QString TimeFormat() const;
+    // The layout's canvas set to the font at the size, for measuring.
+    TCanvas& Measuring(const QString& font, int size);
 
     TppLabel* AddLabel(TppBand* band, const QString& name, const QString& caption,
                        TAlignment alignment = taLeftJustify);
@@ -84,7 +92,6 @@ private:
     void FooterBandBeforePrint();
     void ReportPreviewFormCreate();
     void ReportPreviewFormClose();
-    TCanvas& Measuring(const QString& font, int size);
 
     QImage image_;
     std::unique_ptr<TCanvas> canvas_;

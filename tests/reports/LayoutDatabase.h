@@ -26,6 +26,8 @@ struct Booking {
     TDateTime end;
     QString client;
     QString reminder;
+    // "booking <id>" when empty.
+    QString description = {};
 };
 
 class LayoutDatabase {
@@ -58,7 +60,7 @@ public:
         insert->Bind(0, b.id);
         insert->Bind(1, b.resourceId);
         insert->Bind(2, b.client);
-        insert->Bind(3, QStringLiteral("booking %1").arg(b.id));
+        insert->Bind(3, b.description.isEmpty() ? QStringLiteral("booking %1").arg(b.id) : b.description);
         insert->Bind(4, b.start);
         insert->Bind(5, b.end);
         insert->Bind(6, data::OptionalText(b.reminder));

@@ -1,7 +1,7 @@
 // The client use over the layout database: bookings clipped to the window, grouped by client without regard to
 // case, chosen clients and typed filter lines (quotes in them stay text), page breaks per client, the 23:59 rule
 // and the empty list; printed through the print dialog and read back from the PDF.
-#include "LayoutPrinting.h"
+#include "LayoutPrint.h"
 
 #include "data/module/DatabaseSettings.h"
 #include "reportengine/core/ppCtrlsCalc.h"
@@ -12,7 +12,7 @@ using layout_test::At;
 
 namespace {
 
-class RBClientUseTest : public layout_test::LayoutPrintTest {
+class RBClientUseTest : public layout_test::AllRoomsPrintTest {
 protected:
     RBClientUseTest() {
         // The week of Monday 4 January 2027, away from the shared rows.
@@ -28,15 +28,12 @@ protected:
     // The window from one date-time to another.
     TRBClientUseForm& Layout(TDateTime start, TDateTime end) {
         form.emplace(db.connection, &settings);
-        form->SetReportSetup(&setup);
         form->SetResources(&resources);
         form->SetStartDateTime(start);
         form->SetEndDateTime(end);
         form->SetSelectedClients(clients);
         form->SetClientFilterLines(filterLines);
-        form->SetDeviceName(QStringLiteral("Printer"));
-        form->Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
-        form->Beep = [this] { ++beeps; };
+        Prepare(*form);
         form->LoadData();
         return *form;
     }
@@ -87,7 +84,7 @@ TEST_F(RBClientUseTest, ClientsThatDifferInCaseAreOneGroupWithItsTotal) {
                                                     "1 Jan 5 27 10:00 am 11:05 am 1:05 Room A booking 202",
                                                     "2 Jan 6 27 8:00 am 6:00 pm 10:00 Room B booking 203", "11:05"}))
         << qPrintable(lines.join('\n'));
-    layout_test::KeepPagePicture(pdf, QStringLiteral("client-use-page"));
+    PagePicture(1, 80, QStringLiteral("client-use-page"));
 }
 
 TEST_F(RBClientUseTest, FilterLinesKeepClientsByTheirMatchMode) {

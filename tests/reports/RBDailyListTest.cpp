@@ -1,7 +1,7 @@
 // The daily list and reminder list over the layout database: the lines it makes, printed through the print
 // dialog to the test catalogue's printer and read back from the PDF, its titles, empty days, page breaks,
 // footer, the empty list, the preview, and lists of many resources.
-#include "LayoutPrinting.h"
+#include "LayoutPrint.h"
 
 #include "reportengine/viewer/ppViewr.h"
 #include "reports/RBDailyList.h"
@@ -10,34 +10,28 @@
 #include "support/PdfReadBack.h"
 
 using layout_test::At;
+using layout_test::Joined;
 using layout_test::Monday;
 
 namespace {
 
-using layout_test::Joined;
-
-class RBDailyListTest : public layout_test::LayoutPrintTest {
+class RBDailyListTest : public layout_test::AllRoomsPrintTest {
 protected:
     // A layout over Monday to the given day, all day (the window ends at 00:00 of the day after).
     TRBDailyListForm& Layout(int lastDayOffset, bool reminders = false, TDateTime start = 0, TDateTime end = 0) {
         form.emplace(db.connection);
-        form->SetReportSetup(&setup);
+        Prepare(*form);
         form->SetResources(&resources);
         form->SetStartDate(Monday() + 0.4);
         form->SetStartTime(start);
         form->SetEndDate(end == 0 ? Monday() + lastDayOffset + 1 : Monday() + lastDayOffset);
         form->SetEndTime(end);
-        form->SetDeviceName(QStringLiteral("Printer"));
         form->SetReminderList(reminders);
-        form->Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
-        form->Beep = [this] { ++beeps; };
         form->LoadBookings();
         return *form;
     }
 
-    QList<QStringList> Print() {
-        return PrintWith([this] { form->PrintReport(); });
-    }
+    QList<QStringList> Print() { return LayoutPrintTest::Print(*form); }
 
     std::optional<TRBDailyListForm> form;
 };
@@ -66,7 +60,7 @@ TEST_F(RBDailyListTest, AMultiDayBookingPrintsALineForEveryDayItCovers) {
     };
     EXPECT_EQ(lines.mid(1), expected) << "the booking ending at 00:00 gives Wednesday no line";
     EXPECT_EQ(testing_env::ReadPdfInfo(pdf).pages, 1);
-    layout_test::KeepPagePicture(pdf, QStringLiteral("daily-list-page"));
+    PagePicture(1, 80, QStringLiteral("daily-list-page"));
 }
 
 TEST_F(RBDailyListTest, SwitchesOfTheSetupShowInThePrintedLines) {

@@ -1,6 +1,6 @@
 // The duration list over the layout database, printed through the print dialog and read back from the PDF: one
 // line per booking with its full start and end, the title, descriptions, and the empty list.
-#include "LayoutPrinting.h"
+#include "LayoutPrint.h"
 
 #include "reports/RBDurationList.h"
 
@@ -8,20 +8,17 @@ using layout_test::Monday;
 
 namespace {
 
-class RBDurationListTest : public layout_test::LayoutPrintTest {
+class RBDurationListTest : public layout_test::AllRoomsPrintTest {
 protected:
     // All day from the first to the last day after Monday 7 December 2026.
     TRBDurationListForm& Layout(int firstDay, int lastDay) {
         form.emplace(db.connection);
-        form->SetReportSetup(&setup);
         form->SetResources(&resources);
         form->SetStartDate(Monday() + firstDay + 0.3);
         form->SetStartTime(0);
         form->SetEndDate(Monday() + lastDay + 1);
         form->SetEndTime(0);
-        form->SetDeviceName(QStringLiteral("Printer"));
-        form->Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
-        form->Beep = [this] { ++beeps; };
+        Prepare(*form);
         return *form;
     }
 
@@ -46,7 +43,7 @@ TEST_F(RBDurationListTest, EachBookingIsOneLineWithItsFullStartAndEnd) {
         QStringLiteral("Dec 08 26 8:00 pm Dec 09 26 12:00 am Room A O\"Neil"),
     };
     EXPECT_EQ(pages[0], expected);
-    layout_test::KeepPagePicture(pdf, QStringLiteral("duration-list-page"));
+    PagePicture(1, 80, QStringLiteral("duration-list-page"));
 }
 
 TEST_F(RBDurationListTest, TitleTimesAndDescriptionsFollowTheSetup) {

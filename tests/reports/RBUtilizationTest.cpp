@@ -1,6 +1,6 @@
 // The utilization: its figures counted day by day against the window (table of cases on the statistics), and
 // the report printed through the print dialog over the layout database and read back from the PDF.
-#include "LayoutPrinting.h"
+#include "LayoutPrint.h"
 
 #include "data/module/DatabaseSettings.h"
 #include "platform/rtl/ScreenService.h"
@@ -129,7 +129,7 @@ TEST(ResourceStatistics, TheListKeepsNamesInOrdinalOrderAndFindsById) {
     EXPECT_EQ(list.Find(9), nullptr);
 }
 
-class RBUtilizationTest : public layout_test::LayoutPrintTest {
+class RBUtilizationTest : public layout_test::AllRoomsPrintTest {
 protected:
     RBUtilizationTest() {
         // The week of Monday 4 January 2027, away from the shared rows.
@@ -147,15 +147,12 @@ protected:
     // Monday 4 to Friday 8 January 2027 between the times.
     TRBUtilizationForm& Layout(TDateTime start, TDateTime end) {
         form.emplace(db.connection, &settings);
-        form->SetReportSetup(&setup);
         form->SetResources(&resources);
         form->SetStartDate(Monday() + 28.5);
         form->SetEndDate(Monday() + 32);
         form->SetStartTime(start);
         form->SetEndTime(end);
-        form->SetDeviceName(QStringLiteral("Printer"));
-        form->Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
-        form->Beep = [this] { ++beeps; };
+        Prepare(*form);
         form->LoadStatistics();
         return *form;
     }
@@ -185,7 +182,7 @@ TEST_F(RBUtilizationTest, OneLinePerResourceWithItsFigures) {
         QStringLiteral("Room G 1 1 2.0 4%"),
     };
     EXPECT_EQ(lines.mid(2), expected);
-    layout_test::KeepPagePicture(pdf, QStringLiteral("utilization-page"));
+    PagePicture(1, 80, QStringLiteral("utilization-page"));
 }
 
 TEST_F(RBUtilizationTest, TheWindowLineNamesTheDayFilterAndMidnight) {

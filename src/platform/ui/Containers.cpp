@@ -98,14 +98,16 @@ void TPageControl::paintEvent(QPaintEvent* e) {
     // The frame is filled whole and clipped to what is dirty; a region of several rects (the tabs' strip beside the
     // tab bar, repainted at each change of page) makes that fill walk the frame's every line. Clipped to the
     // dirty bounds first, the same pixels cost a few lines.
-    QStyleOptionTabWidgetFrame frame;
-    initStyleOption(&frame);
-    frame.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &frame, this);
-    const QRect dirty = e->region().boundingRect() & frame.rect;
-    if (dirty.isEmpty()) return;
-    QStylePainter painter(this);
-    painter.setClipRect(dirty);
-    painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
+    ui::Dispatch(this, [this, e] {
+        QStyleOptionTabWidgetFrame frame;
+        initStyleOption(&frame);
+        frame.rect = style()->subElementRect(QStyle::SE_TabWidgetTabPane, &frame, this);
+        const QRect dirty = e->region().boundingRect() & frame.rect;
+        if (dirty.isEmpty()) return;
+        QStylePainter painter(this);
+        painter.setClipRect(dirty);
+        painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);
+    });
 }
 
 QRect TPageControl::TabsEdge(QRect tabs, const QRect& pages) const {

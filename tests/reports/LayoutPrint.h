@@ -1,5 +1,6 @@
-// Printing a layout through the print dialog (OK) and the cancel dialog to the test catalogue's printer, and
-// reading its PDF back page by page with pdftotext -layout.
+// What the layout tests share to print a layout through the print dialog and the cancel dialog to the test
+// catalogue's printer, and to read the PDF back: its lines per page as pdftotext -layout gives them, and its
+// pages as pictures.
 #pragma once
 
 #include "LayoutDatabase.h"
@@ -11,13 +12,16 @@
 #include "reportengine/dialogs/ppCDlg.h"
 #include "reportengine/dialogs/ppDialogForms.h"
 #include "reportengine/dialogs/ppPDlg.h"
+#include "reports/RBLayout.h"
 #include "reports/ReportSetup.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <functional>
 #include <optional>
 
@@ -46,37 +50,32 @@ inline QStringList Joined(const QList<QStringList>& pages) {
     return all;
 }
 
-// With TAVORIN_UI_SHOTS set, keeps the PDF's first page there as a picture.
-inline void KeepPagePicture(const QString& pdf, const QString& name) {
-    const QString shots = qEnvironmentVariable("TAVORIN_UI_SHOTS");
-    if (shots.isEmpty()) return;
-    QProcess keep;
-    keep.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
-                                            QStringLiteral("-singlefile"), pdf, QDir(shots).filePath(name)});
-    keep.waitForFinished(60000);
-}
-
-// The services a layout prints through, the layout database, and a setup in DejaVu Sans over all resources.
 class LayoutPrintTest : public ::testing::Test {
 protected:
     LayoutPrintTest() {
         catalog->SetOutputFolder(output.path());
         printers.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
-        setup.ResourcesSelection = QStringLiteral("all");
         setup.Font = setup.TitleFont = setup.HeaderFooter.HeaderFont = QStringLiteral("DejaVu Sans");
         setup.FontSize = 9;
         setup.TitleFontSize = 12;
         setup.HeaderFooter.HeaderFontSize = 9;
-        setup.SortBy = QStringLiteral("Time");
-        setup.DateSettings.AllDay = true;
-        layout_test::LayoutDatabase::Rooms(resources, {1, 2, 3});
     }
 
-    // Runs print, answering the print dialog with OK and letting the cancel dialog run the job; the pages of
-    // the PDF written (none when nothing was printed).
+    // Points the layout at the test printer and counts its beeps.
+    void Prepare(TRBLayoutForm& layout) {
+        layout.SetReportSetup(&setup);
+        layout.SetDeviceName(QStringLiteral("Printer"));
+        layout.Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+        layout.Beep = [this] { ++beeps; };
+    }
+
+    // Runs print, answering the print dialog with OK and letting the cancel dialog run the job; the pages of the
+    // PDF written (none when nothing was printed). The output folder is emptied first, so the pages read back are
+    // this job's.
     QList<QStringList> PrintWith(const std::function<void()>& print) {
         QDir(output.path()).removeRecursively();
         QDir().mkpath(output.path());
+        pdf.clear();
         runner->Answer(QStringLiteral("ppPrintDialog"), mrOk);
         runner->OnShown<TppCancelDialogWindow>(QStringLiteral("ppCancelDialog"), [](TppCancelDialogWindow& d) {
             QElapsedTimer clock;
@@ -85,10 +84,13 @@ protected:
         });
         print();
         const QStringList files = QDir(output.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
-        pdf.clear();
         if (files.isEmpty()) return {};
         pdf = QDir(output.path()).filePath(files.first());
         return LayoutPages(pdf);
+    }
+
+    QList<QStringList> Print(TRBLayoutForm& layout) {
+        return PrintWith([&layout] { layout.PrintReport(); });
     }
 
     // "There is nothing to print" was said once, after a beep, and nothing was printed.
@@ -100,6 +102,32 @@ protected:
         EXPECT_TRUE(QDir(output.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
     }
 
+    // A page of the last job as a picture at the resolution; kept as <name>.png under TAVORIN_UI_SHOTS when
+    // that is set and a name is given.
+    QImage PagePicture(int page, int dpi, const QString& name = {}) const {
+        const QString stem = QDir(output.path()).filePath(QStringLiteral("page"));
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {"-r", QString::number(dpi), "-png", "-singlefile", "-f",
+                                                  QString::number(page), "-l", QString::number(page), pdf, stem});
+        render.waitForFinished(60000);
+        const QImage picture(stem + QStringLiteral(".png"));
+        const QString shots = qEnvironmentVariable("TAVORIN_UI_SHOTS");
+        if (!shots.isEmpty() && !name.isEmpty()) picture.save(QDir(shots).filePath(name + QStringLiteral(".png")));
+        return picture;
+    }
+
+    // The words of the last job that print in a bold font, which pdftohtml's XML marks with <b>.
+    QStringList BoldWords() const {
+        QProcess process;
+        process.start(QStringLiteral("pdftohtml"), {"-xml", "-stdout", "-i", "-q", pdf});
+        process.waitForFinished(60000);
+        const QString xml = QString::fromUtf8(process.readAllStandardOutput());
+        QStringList words;
+        for (const auto& match : QRegularExpression(QStringLiteral("<text [^>]*><b>([^<]*)</b>")).globalMatch(xml))
+            words << match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return words;
+    }
+
     QTemporaryDir output;
     rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
         prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
@@ -109,11 +137,23 @@ protected:
         rtl::MessageServiceSlot(), std::make_shared<rtl::ScriptedMessageService>()};
     reportengine::EngineDialogFormsRegistration dialogs;
     ui::ScopedScriptedRunner runner;
-    layout_test::LayoutDatabase db;
+    LayoutDatabase db;
     TReportSetup setup;
-    TResourceList resources;
     QString pdf;
     int beeps = 0;
+};
+
+// The list layouts' setting: all rooms of the layout database, all day, sorted by time.
+class AllRoomsPrintTest : public LayoutPrintTest {
+protected:
+    AllRoomsPrintTest() {
+        setup.ResourcesSelection = QStringLiteral("all");
+        setup.SortBy = QStringLiteral("Time");
+        setup.DateSettings.AllDay = true;
+        LayoutDatabase::Rooms(resources, {1, 2, 3});
+    }
+
+    TResourceList resources;
 };
 
 }  // namespace layout_test

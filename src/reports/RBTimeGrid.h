@@ -1,0 +1,46 @@
+// The recipes the time-grid layouts share (day view, group day view, week view): the slot time column, the
+// colour and text of a slot cell, and shrinking the fonts until one day of slots fits a page.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+class TBookingCell;
+class TCanvas;
+class TDvDateTimeList;
+
+// The slot's start time, "hh:mm" or "h:mm am/pm"; in 12-hour mode only slot 0 and the first slot at or after
+// noon keep " am" or " pm", so the column names the half of the day once.
+QString GridSlotTimeText(const TDvDateTimeList& slotTimes, int slot, bool displayAs24Hour);
+
+// Silver for a slot that a booking occupies, white for a free one (also for a cell not placed).
+quint32 GridCellColor(const TBookingCell* cell);
+
+// The day view puts one resource's day in a column of its own; the group day and week views put several
+// columns side by side, where a booking's later slots carry its wrapped description.
+enum class TGridKind { DayView, Columns };
+
+struct TGridCellText {
+    QString Text;
+    // The columns' style of this text: bold client names, plain descriptions.
+    bool Bold = false;
+};
+
+// The client column's text of a slot cell (nil for a free slot). Further bookings in the cell are appended
+// with their time texts, and such a combined text is shortened with "..." to width screen pixels measured on
+// the canvas in the body font at fontSize.
+TGridCellText GridCellText(const TBookingCell* cell, TGridKind kind, bool printDescription, bool boldClient,
+                           TCanvas& canvas, int width, int fontSize);
+
+struct TGridFontSizes {
+    int Title = 0;
+    int Body = 0;
+};
+
+// Reduces the title and body sizes together, a point at a time, while the body is above 3 points and a page
+// holding the title, the heading row and slotCount rows would be taller than printableHeight (inches).
+// bandsInches: the header and footer bands that print; the heights are text heights in screen pixels at a size.
+TGridFontSizes ShrinkGridFonts(TGridFontSizes sizes, int slotCount, double bandsInches, double printableHeight,
+                               int pixelsPerInch, const std::function<int(int)>& titleHeight,
+                               const std::function<int(int)>& bodyHeight);
