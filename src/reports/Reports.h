@@ -208,11 +208,15 @@ private:
     // Runs (ReportsRun.cpp and ReportsRunKinds.cpp).
     void RunReport(bool preview);
     bool CollectResources(TResourceList& resources);
+    // False when the load failed or found no booking.
     bool LoadTimeBookings(TResourceBookings& bookings, const TResourceList& resources, TDateTime firstDate,
                           TDateTime lastDate, const TReportWindow& window);
     void RunDailyList(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window, bool reminders,
                       bool preview);
     void RunMonthView(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window, bool preview);
+    // "There is nothing to print" when the window holds no bookings of the resources.
+    void RunDayView(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window, bool group,
+                    bool preview);
     void RunDurationList(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window,
                          bool preview);
     void RunUtilization(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window, bool preview);

@@ -38,6 +38,17 @@ bool CheckForValue(const QString& text, const QString& what) {
     return true;
 }
 
+// Whether any slot of any resource's day holds a booking.
+bool HoldsBookings(const TResourceBookings& bookings) {
+    for (int resource = 0; resource < bookings.ResourceCount; ++resource) {
+        const TDayListBookings* days = bookings.GetResourceDays(resource);
+        for (int day = 0; days && day < days->GetCount(); ++day)
+            for (int slot = 0; slot < days->GetDay(day)->GetCount(); ++slot)
+                if (days->GetDay(day)->GetCell(slot)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TReportsForm::PrintOrPreviewButtonClick(bool preview) { RunReport(preview); }
@@ -72,12 +83,14 @@ void TReportsForm::RunReport(bool preview) {
                 RunDailyList(setup, resources, window, kind == TReportKind::ReminderList, preview);
                 break;
             case TReportKind::MonthView: RunMonthView(setup, resources, window, preview); break;
+            case TReportKind::DayView:
+            case TReportKind::GroupDayView:
+                RunDayView(setup, resources, window, kind == TReportKind::GroupDayView, preview);
+                break;
             case TReportKind::DurationList: RunDurationList(setup, resources, window, preview); break;
             case TReportKind::Utilization: RunUtilization(setup, resources, window, preview); break;
             case TReportKind::ClientUse: RunClientUse(setup, resources, window, preview); break;
-            // Their layouts are still to come: these kinds print nothing yet.
-            case TReportKind::DayView:
-            case TReportKind::GroupDayView:
+            // Its layout is still to come: the week view prints nothing yet.
             case TReportKind::WeekView:
             case TReportKind::None: break;
         }
@@ -127,7 +140,7 @@ bool TReportsForm::LoadTimeBookings(TResourceBookings& bookings, const TResource
     if (!TryStrToInt(MinsPerRowEdit->Text(), slotMinutes)) slotMinutes = 30;
     bookings.SetConnection(&data_.ADOConnection);
     return bookings.LoadDays(resources, slotMinutes, firstDate, lastDate, window.StartTime, window.EndTime) &&
-           bookings.ResourceCount > 0;
+           HoldsBookings(bookings);
 }
 
 int TReportsForm::WeekFirstDay() const { return WeekGrid ? WeekGrid->FirstDayOfWeek : FirstDayOfWeek; }

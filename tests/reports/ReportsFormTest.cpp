@@ -117,7 +117,7 @@ protected:
         return *form;
     }
 
-    // The window Monday to Wednesday, all day, every resource, Helvetica-like fonts.
+    // The window Monday to Wednesday, all day.
     void ThreeDays() {
         form->StartDatePicker->SetDate(ChooserMonday());
         form->EndDateKindComboBox->SetItemIndex(1);
@@ -203,12 +203,18 @@ TEST_F(ReportsFormTest, EachKindPrintsItsTitleUnderItsDocumentName) {
         {TReportKind::DurationList, "Tavorin Duration List", "Duration Bookings for all resources"},
         {TReportKind::Utilization, "Tavorin Utilization", "Resource Utilization for all resources"},
         {TReportKind::ClientUse, "Tavorin Client Use", "Client Use for all resources"},
+        {TReportKind::DayView, "Tavorin Day View", "Room A"},
+        {TReportKind::GroupDayView, "Tavorin Group Day View", "Upstairs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         QDir(output.path()).removeRecursively();
         QDir().mkpath(output.path());
         Shown(c.kind);
+        if (c.kind == TReportKind::GroupDayView) {
+            form->ResourceGroupsComboBox->SetItemIndex(0);
+            form->GroupDayViewRadioButton->SetChecked(true);
+        }
         ThreeDays();
         ScriptPrinting();
         form->PrintButton->Click();
@@ -223,8 +229,8 @@ TEST_F(ReportsFormTest, EachKindPrintsItsTitleUnderItsDocumentName) {
 }
 
 TEST_F(ReportsFormTest, PreviewsShowTheirWindowsAndPrintNothing) {
-    const TReportKind banded[] = {TReportKind::DailyList, TReportKind::ReminderList, TReportKind::DurationList,
-                                  TReportKind::Utilization, TReportKind::ClientUse};
+    const TReportKind banded[] = {TReportKind::DailyList,   TReportKind::ReminderList, TReportKind::DurationList,
+                                  TReportKind::Utilization, TReportKind::ClientUse,    TReportKind::DayView};
     int bandedShown = 0;
     int monthShown = 0;
     // The banded preview generates its pages inside its own showing, where the script runs: the script only sees
@@ -294,6 +300,14 @@ TEST_F(ReportsFormTest, RefusalsPrintNothing) {
              f.EndTimePicker->SetTime(EncodeTime(9, 0, 0, 0));
          },
          "There is nothing to print. The start date time is the same as the end date time."},
+        {"a day view without bookings",
+         [](TReportsForm& f) {
+             f.DayViewRadioButton->SetChecked(true);
+             f.AllResourcesRadioButton->SetChecked(true);
+             f.StartDatePicker->SetDate(ChooserMonday() + 14);
+             f.AllDayCheckBox->SetChecked(true);
+         },
+         "There is nothing to print"},
         {"no resource",
          [](TReportsForm& f) {
              f.ResourceRadioButton->SetChecked(true);

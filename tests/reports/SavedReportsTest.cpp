@@ -16,6 +16,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "reports/ReportManageForm.h"
 #include "reports/ReportSaveForm.h"
+#include "reports/ReportTexts.h"
 #include "reports/SavedReports.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"

@@ -1,0 +1,37 @@
+// The runs of the day and group day views over bookings laid out in time slots.
+#include "reports/Reports.h"
+
+#include "data/bookings/ResourceBookings.h"
+#include "data/bookings/ResourceList.h"
+#include "platform/rtl/Messages.h"
+#include "platform/ui/Lists.h"
+#include "reports/DayViewDates.h"
+#include "reports/RBDayView.h"
+#include "reports/RBGroupDayView.h"
+#include "reports/ReportSetup.h"
+
+void TReportsForm::RunDayView(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window,
+                              bool group, bool preview) {
+    TResourceBookings bookings;
+    if (!LoadTimeBookings(bookings, resources, window.StartDate, window.EndDate, window)) {
+        MessageDlg(QStringLiteral("There is nothing to print"), mtInformation, {mbOK});
+        return;
+    }
+    std::vector<TDateTime> dates = DayViewDates(bookings, setup);
+    if (group) {
+        TRBGroupDayViewForm layout;
+        PrepareLayout(layout, setup, TReportKind::GroupDayView, preview);
+        layout.SetDates(std::move(dates));
+        layout.SetBookings(&bookings);
+        layout.SetGroupName(ResourceGroupsComboBox->Text());
+        layout.PrintReport();
+        TakeBackPrinter(layout);
+        return;
+    }
+    TRBDayViewForm layout;
+    PrepareLayout(layout, setup, TReportKind::DayView, preview);
+    layout.SetDates(std::move(dates));
+    layout.SetBookings(&bookings);
+    layout.PrintReport();
+    TakeBackPrinter(layout);
+}
