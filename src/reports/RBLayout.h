@@ -33,7 +33,7 @@ public:
     void SetPreviewSettings(TRvPreview* settings) { previewSettings_ = settings; }
 
     // Beeps and says so when there is nothing to print; otherwise generates afresh on the device.
-    void PrintReport();
+    virtual void PrintReport();
 
     TppReport* Report = nullptr;
     TppJITPipeline* Pipeline = nullptr;

@@ -38,7 +38,17 @@ QString LargestLengthSql(int count, const QString& value, const QString& order) 
                      .arg(value)
                      .arg(i)
                      .arg(order);
-    return terms.size() == 1 ? terms.first() : "max(" + terms.join(", ") + ")";
+    // SQL's max() takes at most 127 arguments: a longer list is folded into maxima of maxima.
+    constexpr int kMaxArguments = 100;
+    while (terms.size() > 1) {
+        QStringList folded;
+        for (qsizetype i = 0; i < terms.size(); i += kMaxArguments) {
+            const QStringList part = terms.mid(i, kMaxArguments);
+            folded << (part.size() == 1 ? part.first() : "max(" + part.join(", ") + ")");
+        }
+        terms = folded;
+    }
+    return terms.first();
 }
 
 // Whole days, rounded outwards; a booking over the whole window ends on or after its earlier date.

@@ -638,6 +638,8 @@ void TppGroupHeaderBand::PositionBand() {
     TppGroupBand::PositionBand();
     TppEngine* engine = Engine();
     TppGroup* group = Group();
+    // A new group's header that finds no room goes to the next page, which is then the new page it asks for.
+    if (OutOfSpace && Generation && !OverFlow && group && group->NewPage()) AlreadyPageBreak = true;
     if (!OutOfSpace && !AlreadyPageBreak) CheckForcedBreaks();
     if (!OutOfSpace && (Generation || engine->HasPhase(reportengine::kPhaseTitle)) && !OverFlow) {
         group->SetFirstPageNo(engine->AbsolutePageNo);

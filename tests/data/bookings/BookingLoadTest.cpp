@@ -202,6 +202,18 @@ TEST_F(BookingLoad, TheStartRangeKeepsExactlyTheRowsOfThePeriod) {
     }
 }
 
+// More resources than one SQL function takes arguments: the start range still bounds the one statement.
+TEST_F(BookingLoad, TwoHundredResourcesLoadAtOnce) {
+    Add({{1, 3, At("9:00"), At("10:00")}});
+    TResourceList resources;
+    for (int id = 1; id <= 200; ++id)
+        resources.Add(id == 3 ? QStringLiteral("Van") : QStringLiteral("R%1").arg(id), id, {});
+    TResourceBookings bookings;
+    ASSERT_TRUE(LoadWeek(bookings, resources));
+    EXPECT_EQ(bookings.ResourceCount, 200);
+    EXPECT_NE(bookings.GetResourceDays(199)->GetDay(0)->GetCell(2), nullptr) << "Van sorts last";
+}
+
 // The resources' longest booking is kept between loads, yet a longer one another program stored meanwhile widens
 // the next load's start range, so that the booking shows.
 TEST_F(BookingLoad, ALongerBookingOfAnotherProgramIsSeenByTheNextLoad) {

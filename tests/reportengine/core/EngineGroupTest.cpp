@@ -33,6 +33,14 @@ TEST_F(EngineGroupFixture, AGroupWithNewPageStartsEveryValueOnAPageOfItsOwn) {
     EXPECT_EQ(last.last(), QStringLiteral("GroupFooter Group 1"));
 }
 
+TEST_F(EngineGroupFixture, ANewPageHeaderWithoutRoomOnAFullPageLeavesNoBlankPage) {
+    // A group fills the page so far that the next group's header does not fit below it.
+    BuildDetail(92, 46);
+    AddGroup(QStringLiteral("Group"), 20000, 0)->SetNewPage(true);
+    Print();
+    EXPECT_EQ(Text(FirstLines()), Text(QStringList({"GroupHeader Group 1", "GroupHeader Group 2"})));
+}
+
 TEST_F(EngineGroupFixture, NestedGroupsBreakingAtOneRecordMakeOneNewPage) {
     BuildDetail(20, 10, 5);
     for (const char* field : {"Group", "Sub"}) {
