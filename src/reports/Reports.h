@@ -217,6 +217,8 @@ private:
     // "There is nothing to print" when the window holds no bookings of the resources.
     void RunDayView(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window, bool group,
                     bool preview);
+    // Whole weeks of the grid's first day; nothing without bookings.
+    void RunWeekView(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window, bool preview);
     void RunDurationList(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window,
                          bool preview);
     void RunUtilization(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window, bool preview);

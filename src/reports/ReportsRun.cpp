@@ -90,8 +90,7 @@ void TReportsForm::RunReport(bool preview) {
             case TReportKind::DurationList: RunDurationList(setup, resources, window, preview); break;
             case TReportKind::Utilization: RunUtilization(setup, resources, window, preview); break;
             case TReportKind::ClientUse: RunClientUse(setup, resources, window, preview); break;
-            // Its layout is still to come: the week view prints nothing yet.
-            case TReportKind::WeekView:
+            case TReportKind::WeekView: RunWeekView(setup, resources, window, preview); break;
             case TReportKind::None: break;
         }
     } catch (...) {

@@ -205,6 +205,7 @@ TEST_F(ReportsFormTest, EachKindPrintsItsTitleUnderItsDocumentName) {
         {TReportKind::ClientUse, "Tavorin Client Use", "Client Use for all resources"},
         {TReportKind::DayView, "Tavorin Day View", "Room A"},
         {TReportKind::GroupDayView, "Tavorin Group Day View", "Upstairs"},
+        {TReportKind::WeekView, "Tavorin Week View", "Room A"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -230,7 +231,8 @@ TEST_F(ReportsFormTest, EachKindPrintsItsTitleUnderItsDocumentName) {
 
 TEST_F(ReportsFormTest, PreviewsShowTheirWindowsAndPrintNothing) {
     const TReportKind banded[] = {TReportKind::DailyList,   TReportKind::ReminderList, TReportKind::DurationList,
-                                  TReportKind::Utilization, TReportKind::ClientUse,    TReportKind::DayView};
+                                  TReportKind::Utilization, TReportKind::ClientUse,    TReportKind::DayView,
+                                  TReportKind::WeekView};
     int bandedShown = 0;
     int monthShown = 0;
     // The banded preview generates its pages inside its own showing, where the script runs: the script only sees
@@ -257,6 +259,30 @@ TEST_F(ReportsFormTest, PreviewsShowTheirWindowsAndPrintNothing) {
     EXPECT_TRUE(Printed().isEmpty());
     EXPECT_EQ(runner->UnansweredCount(), 0) << "no print dialog for a preview";
     EXPECT_TRUE(testing_env::Messages().Texts().empty());
+}
+
+TEST_F(ReportsFormTest, AWeekViewPrintsTheWholeWeeksOfTheGridsFirstDay) {
+    TWeekGrid weekGrid;
+    weekGrid.FirstDayOfWeek = 7;
+    form.emplace(data, *sqlData);
+    form->CurrentDate = ChooserMonday();
+    form->WeekGrid = &weekGrid;
+    form->LastResourceName = QStringLiteral("Room A");
+    form->WeekViewRadioButton->SetChecked(true);
+    form->Show();
+    form->StartDatePicker->SetDate(ChooserMonday() + 2);  // Wednesday
+    form->EndDateKindComboBox->SetItemIndex(1);
+    form->EndDateForValueEdit->SetText(QStringLiteral("2"));
+    form->EndDateUnitComboBox->SetItemIndex(form->EndDateUnitComboBox->Items().IndexOf(QStringLiteral("weeks")));
+    form->AllDayCheckBox->SetChecked(true);
+    ScriptPrinting();
+    form->PrintButton->Click();
+    ASSERT_EQ(Printed().size(), 1);
+    const QString text = testing_env::PdfPageTexts(Printed()[0]).join(u' ');
+    EXPECT_TRUE(text.contains(QStringLiteral("Room A Dec 06 - Dec 12 2026"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Room A Dec 13 - Dec 19 2026")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Dec 20")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Room B"))) << "only the chosen resource";
 }
 
 TEST_F(ReportsFormTest, PageSetupChangesTheKindsPaperForItsNextPrint) {
