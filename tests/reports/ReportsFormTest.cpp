@@ -262,6 +262,11 @@ TEST_F(ReportsFormTest, PreviewsShowTheirWindowsAndPrintNothing) {
 }
 
 TEST_F(ReportsFormTest, AWeekViewPrintsTheWholeWeeksOfTheGridsFirstDay) {
+    // A booking on the last day of the second week, which a window ending at 0:00 must keep.
+    data.ADOConnection.Execute(QStringLiteral("INSERT INTO Bookings (BookingId, ResourceId, Client, BookingStart, "
+                                              "BookingEnd) VALUES (4, 1, 'Saturday', %1, %2)")
+                                   .arg(ChooserAt(12, 10))
+                                   .arg(ChooserAt(12, 11)));
     TWeekGrid weekGrid;
     weekGrid.FirstDayOfWeek = 7;
     form.emplace(data, *sqlData);
@@ -282,6 +287,7 @@ TEST_F(ReportsFormTest, AWeekViewPrintsTheWholeWeeksOfTheGridsFirstDay) {
     EXPECT_TRUE(text.contains(QStringLiteral("Room A Dec 06 - Dec 12 2026"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("Room A Dec 13 - Dec 19 2026")));
     EXPECT_FALSE(text.contains(QStringLiteral("Dec 20")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Saturday")));
     EXPECT_FALSE(text.contains(QStringLiteral("Room B"))) << "only the chosen resource";
 }
 
