@@ -523,6 +523,9 @@ TEST_F(ReportsFormTest, SavedReportsAreFoundByNameWithTheirResourcesAndDates) {
     EXPECT_EQ(form->EndDateForValueEdit->Text(), QStringLiteral("2"));
     EXPECT_EQ(form->EndDateUnitComboBox->Text(), QStringLiteral("weeks"));
     EXPECT_TRUE(Printed().isEmpty()) << "destination 0 only loads";
+    clock->SetNow(ChooserAt(-1, 10));
+    form->LoadSavedReport(QStringLiteral("Next week"), 0);
+    EXPECT_EQ(form->StartDatePicker->Date(), ChooserMonday()) << "run on a Sunday, the next day";
 }
 
 TEST_F(ReportsFormTest, SavingNamesTheShownReportAndItsMenuItemLoadsItBack) {
