@@ -438,7 +438,6 @@ void TReportsForm::FillReportsMenu() {
 }
 
 void TReportsForm::FormClose() {
-    closed_ = true;
     for (const auto& setup : Setups) setup->WriteToRegistry();
     CopyReportPrinter(*reportPrinter_, *data_.GetReportPrinter());
     ReportsQuery->Close();

@@ -75,7 +75,8 @@ public:
     std::unique_ptr<TADOQuery> ReportsQuery;
     bool Loaded = false;
 
-    // The chooser's own report printer: the data module's, copied in at showing and back at closing.
+    // The chooser's own report printer: the data module's, copied in when the controls are filled and back at
+    // closing.
     TppPrinter& ReportPrinter() const { return *reportPrinter_; }
     // The setup of a kind; null until the kind is first chosen.
     TReportSetup* KindSetup(TReportKind kind) const { return kindSetups_[static_cast<size_t>(kind)]; }
@@ -205,7 +206,7 @@ private:
     void ArrangeOptions(TReportKind kind);
     void TakeMainWindowState(TReportKind kind, TReportSetup& setup, bool keyExisted);
 
-    // Runs (ReportsRun.cpp and ReportsRunKinds.cpp).
+    // Runs (ReportsRun*.cpp).
     void RunReport(bool preview);
     bool CollectResources(TResourceList& resources);
     // False when the load failed or found no booking.
@@ -242,7 +243,6 @@ private:
     std::unique_ptr<TppPrinter> reportPrinter_;
     std::array<TReportSetup*, kReportKindCount> kindSetups_{};
     std::array<TRadioButton*, kReportKindCount> kindButtons_{};
-    bool closed_ = false;
 };
 
 // Runs the saved report of that name through a chooser that is never shown, printed (1) or previewed (2), with
