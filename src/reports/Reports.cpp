@@ -1,7 +1,6 @@
 // The report chooser's window: its controls, creation, showing, closing and the small handlers.
 #include "reports/Reports.h"
 
-#include "app/grids/BookingGrid.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwDBComboBox.h"
 #include "controls/edit/WwFormClasses.h"
