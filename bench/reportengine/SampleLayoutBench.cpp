@@ -2,7 +2,9 @@
 // every tenth row) generated in two passes for the screen device's "last page", beside the floor of the
 // pipeline's field handler alone: every field value the same run asks for, answered in the same order. What it
 // shows: the engine's cost per page over feeding it the data. Measured (unoptimised build, shared machine): about
-// 3.0 s (2.3 ms a page, mostly measuring text) against a floor of about 93 ms for 711,000 handler calls.
+// 3.0 s (2.3 ms a page, mostly measuring text) against a floor of about 93 ms for 711,000 handler calls. The
+// report's outline, on by default, copies its tree onto every page: 2.6 s with it against 2.0 s without it, in one
+// later run.
 #include "platform/rtl/DateUtils.h"
 #include "reportengine/core/ppDeviceScreen.h"
 #include "reportengine/core/ppEngine.h"

@@ -5,6 +5,7 @@
 #include "platform/rtl/ScreenService.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppBandsKinds.h"
+#include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppPrintrSetup.h"
 #include "reportengine/core/ppUtilsUnits.h"
 #include "reports/RBPrvDlg.h"
@@ -64,6 +65,7 @@ void TRBLayoutForm::BuildFrame() {
     Report->AutoStop = false;
     Report->SavePrinterSetup = true;
     Report->PreviewFormSettings()->SetWindowState(wsMaximized);
+    Report->OutlineSettings()->SetEnabled(false);
     Report->TextSearchSettings()->SetEnabled(false);
     Report->OnPreviewFormCreate = [this](reportengine::EngineObject*) { ReportPreviewFormCreate(); };
     Report->OnPreviewFormClose = [this](reportengine::EngineObject*) { ReportPreviewFormClose(); };

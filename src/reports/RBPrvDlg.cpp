@@ -219,6 +219,8 @@ void TRBPrintPreviewWindow::mskPreviewPageKeyPress(QChar& key) {
 
 void TRBPrintPreviewWindow::spbPreviewPrintClick() { ppViewer1->Print(); }
 
+void TRBPrintPreviewWindow::spbAutoSearchClick() { ppViewer1->AutoSearch(); }
+
 void TRBPrintPreviewWindow::spbPreviewCloseClick() {
     if (Report() && Report()->Printing()) {
         ppViewer1->Cancel();

@@ -59,6 +59,8 @@ public:
     void spbPreviewLastClick();
     void mskPreviewPageKeyPress(QChar& key);
     void spbPreviewPrintClick();
+    // Published for the form's streams; no control of this window is bound to it.
+    void spbAutoSearchClick();
     void spbPreviewCloseClick();
     void ppViewerStatusChange();
     void ppViewerPageChange();

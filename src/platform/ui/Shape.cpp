@@ -3,7 +3,15 @@
 
 #include "platform/ui/Dispatch.h"
 
+#include <algorithm>
+
 TShape::TShape(QWidget* parent) : ControlOf<QWidget>(parent) {}
+
+void TShape::SetCircle(bool circle) {
+    if (circle_ == circle) return;
+    circle_ = circle;
+    Invalidate();
+}
 
 void TShape::SetPenMode(TPenMode mode) {
     if (penMode_ == mode) return;
@@ -28,6 +36,13 @@ void TShape::paintEvent(QPaintEvent*) {
         canvas.Brush() = brush_;
         // A pen wider than one pixel stays inside the bounds.
         const int inset = pen_.Width / 2;
-        canvas.Rectangle(inset, inset, width() - inset, height() - inset);
+        if (circle_) {
+            const int side = std::min(width(), height());
+            const int left = (width() - side) / 2;
+            const int top = (height() - side) / 2;
+            canvas.Ellipse(left + inset, top + inset, left + side - inset, top + side - inset);
+        } else {
+            canvas.Rectangle(inset, inset, width() - inset, height() - inset);
+        }
     });
 }

@@ -15,6 +15,9 @@ public:
     // Changes through these references show at the next paint; call Invalidate to ask for one.
     TPen& Pen() { return pen_; }
     TBrush& Brush() { return brush_; }
+    // A circle as wide as the shorter side, centred in the bounds, in place of the rectangle.
+    bool Circle() const { return circle_; }
+    void SetCircle(bool circle);
     TPenMode PenMode() const { return penMode_; }
     void SetPenMode(TPenMode mode);
     // The cursor while an object is dragged over the shape.
@@ -31,6 +34,7 @@ protected:
 private:
     TPen pen_;
     TBrush brush_;
+    bool circle_ = false;
     TPenMode penMode_ = pmCopy;
     TCursor dragCursor_ = crDrag;
 };

@@ -5,8 +5,10 @@
 #include "reportengine/core/ppClass.h"
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppDBList.h"
+#include "reportengine/core/ppOutline.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppRTTI.h"
+#include "reportengine/core/ppReport.h"
 #include "reportengine/core/ppTypesTexts.h"
 
 #include <cstddef>
@@ -55,6 +57,7 @@ const EngineClass& TppGroup::StaticClass() {
             .Property(QStringLiteral("KeepTogether"), &TppGroup::KeepTogether, &TppGroup::SetKeepTogether)
             .Default(0)
             .Member(QStringLiteral("OnGetBreakValue"), &TppGroup::OnGetBreakValue)
+            .Property(QStringLiteral("OutlineSettings"), &TppGroup::OutlineSettings, &TppGroup::SetOutlineSettings)
             .Property(QStringLiteral("NewColumn"), &TppGroup::NewColumn, &TppGroup::SetNewColumn)
             .Default(0)
             .Property(QStringLiteral("NewColumnThreshold"), &TppGroup::NewColumnThreshold,
@@ -78,7 +81,22 @@ const EngineClass& TppGroup::StaticClass() {
     return cls;
 }
 
-TppGroup::TppGroup(EngineComponent* owner) : TppCacheable(owner) { SetCacheRecordSize(kCacheRecordSize); }
+TppGroup::TppGroup(EngineComponent* owner) : TppCacheable(owner), outlineSettings_(new TppOutlineSettings(this)) {
+    SetCacheRecordSize(kCacheRecordSize);
+}
+
+void TppGroup::SetOutlineSettings(TppOutlineSettings* value) {
+    if (value) outlineSettings_->Assign(value);
+}
+
+std::vector<IppOutlineParticipant*> TppGroup::GetOutlineChildren() {
+    auto* report = report_ ? dynamic_cast<TppCustomReport*>(report_->ReportObject()) : nullptr;
+    const int index = report ? report_->IndexOfGroup(this) : -1;
+    if (index < 0 || index + 1 >= report->GetGroupCount()) return {};
+    return {report->GetGroups(index + 1)};
+}
+
+const EngineClass* TppGroup::GetNodeCreatorClass() const { return &TppOutlineGroupNodeCreator::StaticClass(); }
 
 TppGroup::~TppGroup() = default;
 

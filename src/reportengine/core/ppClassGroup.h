@@ -5,6 +5,7 @@
 #include "reportengine/core/ReportLink.h"
 #include "reportengine/core/ppCache.h"
 #include "reportengine/core/ppEventIds.h"
+#include "reportengine/core/ppOutlineSettings.h"
 #include "reportengine/core/ppRTTITable.h"
 
 #include <functional>
@@ -14,7 +15,7 @@ class TppComponent;
 class TppDataPipeline;
 class TppDataPipelineList;
 
-class TppGroup : public TppCacheable {
+class TppGroup : public TppCacheable, public IppOutlineParticipant {
     REPORTENGINE_CLASS(TppGroup)
 public:
     using TNotifyEvent = std::function<void(reportengine::EngineObject* Sender)>;
@@ -141,6 +142,16 @@ public:
     void CacheDumped(int aPageCount) override;
     void Notify(TppCommunicator* aCommunicator, int aOperation) override;
 
+    // ---- the outline: a node for each break, nested in the report's node
+    TppOutlineSettings* OutlineSettings() const { return outlineSettings_.get(); }
+    // Copies the settings.
+    void SetOutlineSettings(TppOutlineSettings* value);
+    // The next group of the report; none for the last.
+    std::vector<IppOutlineParticipant*> GetOutlineChildren() override;
+    const reportengine::EngineClass* GetNodeCreatorClass() const override;
+    TppOutlineSettings* GetOutlineSettings() override { return outlineSettings_.get(); }
+    void OutlineSettingsChanged() override { ResetReport(); }
+
 protected:
     ~TppGroup() override;
     void Dismantle() override;
@@ -182,6 +193,7 @@ private:
     TppCacheManager* cacheManager_ = nullptr;
     reportengine::EnginePtr<TppPage> keepTogetherPage_;
     bool resettingKeepTogether_ = false;
+    reportengine::EnginePtr<TppOutlineSettings> outlineSettings_;
 };
 
 // The names the class unit describes for groups, beyond the cacheable's.

@@ -1,6 +1,8 @@
 // The outline's draw command: its tree copy, comparison and registration by name.
 #include "reportengine/core/ppDrwCmdOutline.h"
 
+#include <unordered_set>
+
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
 
@@ -12,24 +14,20 @@ struct OutlineDrawCommandRegistration {
 };
 const OutlineDrawCommandRegistration outlineDrawCommandRegistration;
 
-bool HasPageEntry(const TppOutlineNode& parent, int pageNo) {
-    for (int i = 0; i < parent.ChildNodeCount(); ++i)
-        if (parent.ChildNodes(i)->NodeType == ntPage && parent.ChildNodes(i)->PageReference == pageNo) return true;
-    return false;
-}
-
-void CopyOutlineChildren(const TppOutlineNode& from, TppOutlineNode& to) {
+// pages: the page entries the target holds already (an inactive node's children join its parent's).
+void CopyOutlineChildren(const TppOutlineNode& from, TppOutlineNode& to, std::unordered_set<int>& pages) {
     for (int i = 0; i < from.ChildNodeCount(); ++i) {
         const TppOutlineNode& child = *from.ChildNodes(i);
         if (!child.Active) {
-            CopyOutlineChildren(child, to);
+            CopyOutlineChildren(child, to, pages);
             continue;
         }
-        if (child.NodeType == ntPage && HasPageEntry(to, child.PageReference)) continue;
+        if (child.NodeType == ntPage && !pages.insert(child.PageReference).second) continue;
         auto* copy = new TppOutlineNode(nullptr);
         copy->Assign(const_cast<TppOutlineNode*>(&child));
         copy->SetParent(&to);
-        CopyOutlineChildren(child, *copy);
+        std::unordered_set<int> copyPages;
+        CopyOutlineChildren(child, *copy, copyPages);
     }
 }
 
@@ -62,7 +60,8 @@ TppOutlineDrawCommand::~TppOutlineDrawCommand() = default;
 TppOutlineNode* TppOutlineDrawCommand::CopyTree(const TppOutlineNode& root) {
     auto* copy = new TppOutlineNode(nullptr);
     copy->Assign(const_cast<TppOutlineNode*>(&root));
-    CopyOutlineChildren(root, *copy);
+    std::unordered_set<int> pages;
+    CopyOutlineChildren(root, *copy, pages);
     return copy;
 }
 

@@ -17,6 +17,9 @@ enum EngineEventId : int {
     kEventPrintDialogClose = 8,
     kEventSaveText = 9,
     kEventAfterAutoSearchDialogCreate = 10,
+    kEventAutoSearchDialogClose = 11,
+    // The user confirmed the report's search values.
+    kEventGetAutoSearchValues = 12,
     // Generation: the engine, the report, its bands and groups, and the components.
     kEventFirstPageStarts = 13,
     kEventFirstPassComplete = 14,
@@ -44,6 +47,8 @@ enum EngineEventId : int {
     kEventCacheWriteFailed = 48,
     kEventCacheRetryFailed = 49,
     kEventGetText = 53,
+    // The report made a search criterion.
+    kEventAutoSearchFieldCreate = 66,
     kEventGroupBreakValueInit = 68,
     kEventGetPicture = 69,
     kEventReportStart = 70,
@@ -55,6 +60,8 @@ enum EngineEventId : int {
     kEventDrawCommandClick = 85,
     kEventGetMemo = 86,
     kEventNoData = 87,
+    // The report's outline made a node; listeners may refuse it.
+    kEventOutlineNodeCreate = 88,
     kEventPrintJobFreed = 89,
     kEventPageSent = 90,
     kEventPageStarting = 91,

@@ -6,6 +6,7 @@
 #include "reportengine/core/ppBands.h"
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppOutlineReportSettings.h"
+#include "reportengine/core/ppReport.h"
 #include "reportengine/core/ppTypesTexts.h"
 
 using reportengine::EngineClass;
@@ -129,7 +130,9 @@ void TppOutlineReportNodeCreator::EventNotify(TppCommunicator* communicator, int
     if (!Outline) throw EOutlineError(QStringLiteral("TppOutlineReportNodeCreator.EventNotify: Outline is nil"));
     if (!NodeCreatorComponent)
         throw EOutlineError(QStringLiteral("TppOutlineReportNodeCreator.EventNotify: NodeCreatorComponent is nil"));
-    if (Outline->CurrentPageNo() <= Outline->HighPageNo() || (CurrentNode && CurrentNode->Open)) return;
+    // A generation starts before its first page is numbered: page 0 is not outlined yet.
+    const int pageNo = Outline->CurrentPageNo();
+    if ((pageNo > 0 && pageNo <= Outline->HighPageNo()) || (CurrentNode && CurrentNode->Open)) return;
     // The report's caption names its pipeline after a colon; the node shows the part before it.
     QString caption = EngineText(374).section(QLatin1Char(':'), 0, 0);
     if (caption.isEmpty()) caption = EngineText(1040);
@@ -148,10 +151,16 @@ TppOutlineGroupNodeCreator::TppOutlineGroupNodeCreator(EngineComponent* owner) :
     EventMask().set(reportengine::kEventBandBeforeGenerate);
 }
 
+TppBand* TppOutlineGroupNodeCreator::DetailBand() const {
+    auto* group = dynamic_cast<TppGroup*>(NodeCreatorComponent);
+    auto* report = group && group->Report() ? dynamic_cast<TppCustomReport*>(group->Report()->ReportObject()) : nullptr;
+    return report ? report->GetBand(TppBandType::Detail) : nullptr;
+}
+
 void TppOutlineGroupNodeCreator::Init() {
     auto* group = dynamic_cast<TppGroup*>(NodeCreatorComponent);
     if (!group) return;
-    for (TppBand* band : {group->HeaderBand(), group->FooterBand()})
+    for (TppBand* band : {group->HeaderBand(), group->FooterBand(), DetailBand()})
         if (band) band->AddEventListener(this);
 }
 
@@ -174,6 +183,9 @@ void TppOutlineGroupNodeCreator::EventNotify(TppCommunicator* communicator, int 
     if (header && communicator == header && eventId == reportengine::kEventBandBeforeGenerate) {
         headerVisible_ = header->mmHeight() > 0 && header->Visible();
         if (headerVisible_) MakeGroupNode();
+    } else if (communicator == DetailBand() && eventId == reportengine::kEventBandBeforeGenerate) {
+        // A group without a header shows its node from its first detail.
+        if (!headerVisible_) MakeGroupNode();
     } else if (group->FooterBand() && communicator == group->FooterBand() &&
                eventId == reportengine::kEventBandAfterGenerate && CurrentNode) {
         CurrentNode->Open = false;
@@ -314,11 +326,16 @@ void TppOutline::EventNotify(TppCommunicator* communicator, int eventId, TraPara
     else if (eventId == reportengine::kEventEndPage) PageEnded();
 }
 
+bool TppOutline::IsComplete() {
+    if (!complete_ && GenerationDone && GenerationDone()) complete_ = true;
+    return complete_;
+}
+
 void TppOutline::AddToPage(TppPage& page) {
     if (!rootNode_) return;
     if (page.LastPage) complete_ = true;
     auto* command = new TppOutlineDrawCommand(nullptr);
-    command->Completed = complete_;
+    command->Completed = IsComplete();
     command->SetRootNode(TppOutlineDrawCommand::CopyTree(*rootNode_));
     command->SetPage(&page);
 }

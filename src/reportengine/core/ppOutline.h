@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class TppBand;
 class TppOutline;
 
 // Makes the outline nodes of one participant (the report, a subreport or a group).
@@ -66,7 +67,7 @@ class TppOutlineGroupNodeCreator : public TppOutlineNodeCreator {
 public:
     explicit TppOutlineGroupNodeCreator(reportengine::EngineComponent* owner);
 
-    // Listens to the group's header and footer bands.
+    // Listens to the group's header and footer bands and to the report's detail band.
     void Init() override;
     void EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params) override;
     void PageEnd() override;
@@ -79,6 +80,7 @@ protected:
 
 private:
     void MakeGroupNode();
+    TppBand* DetailBand() const;
 
     TppOutlineNode* firstNodeOnPage_ = nullptr;
     bool headerVisible_ = false;
@@ -100,8 +102,9 @@ public:
     void Initialize();
     // The creator of the participant and, below it, of every participant nested in it.
     TppOutlineNodeCreator* CreateNodeCreator(TppCommunicator* participant, TppOutlineNodeCreator* parent);
-    // Complete once the last page was outlined or the second pass began.
-    bool IsComplete() const { return complete_; }
+    // Complete once the last page was outlined, the second pass began or GenerationDone answers true; then for
+    // good.
+    bool IsComplete();
     // Leaves a copy of the active tree on the page, with whether the outline is complete.
     virtual void AddToPage(TppPage& page);
     virtual void DoOutlineNodeCreate(TppCommunicator* participant, TppOutlineNode* node, bool& create);
@@ -116,6 +119,8 @@ public:
     bool CreatesPageNodes() const;
 
     TppOutlineNodeCreateEvent OnOutlineNodeCreate;
+    // Whether the report's engine generated its last band or the report is in its second pass.
+    std::function<bool()> GenerationDone;
 
 protected:
     ~TppOutline() override;

@@ -47,6 +47,9 @@ public:
     // An error stopped generation: the devices are cancelled.
     virtual void HandlePrintException(const std::exception& error);
     virtual bool EndsPrintJob();
+    // Lets the user confirm the report's search values; true when generation may go on. A producer without
+    // search criteria has nothing to ask.
+    virtual bool DoAutoSearchDialog() { return true; }
     void ShowPreview();
     // Lets the application handle pending events between bands, when enabled: at most one pass of the event loop
     // every kEventPassIntervalMs by the program's clock.

@@ -1,12 +1,16 @@
 // The banded report and the report component.
 #include "reportengine/core/ppReportComponent.h"
 
+#include "platform/rtl/Messages.h"
+#include "reportengine/core/ppAutoSearchField.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppClasUt.h"
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppEngine.h"
 #include "reportengine/core/ppFormsAutoSearch.h"
+#include "reportengine/core/ppOutline.h"
+#include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppParameter.h"
 #include "reportengine/core/ppUtils.h"
@@ -33,7 +37,16 @@ const EngineClass& TppCustomAutoSearchDialog::StaticClass() {
 const EngineClass& TppReport::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppReport"), &TppBandedReport::StaticClass());
-        reportengine::ClassBuilder<TppReport>(info).Creatable();
+        reportengine::ClassBuilder<TppReport>(info)
+            .Creatable()
+            .Member(QStringLiteral("AfterAutoSearchDialogCreate"), &TppReport::AfterAutoSearchDialogCreate)
+            .Member(QStringLiteral("BeforeAutoSearchDialogCreate"), &TppReport::BeforeAutoSearchDialogCreate)
+            .Property(QStringLiteral("CachePages"), &TppReport::CachePages, &TppReport::SetCachePages)
+            .Default(0)
+            .Member(QStringLiteral("OnAutoSearchDialogClose"), &TppReport::OnAutoSearchDialogClose)
+            .Member(QStringLiteral("OnGetAutoSearchValues"), &TppReport::OnGetAutoSearchValues)
+            .Member(QStringLiteral("OnOutlineNodeCreate"), &TppReport::OnOutlineNodeCreate)
+            .Property(QStringLiteral("OutlineSettings"), &TppReport::OutlineSettings, &TppReport::SetOutlineSettings);
         return info;
     }();
     return cls;
@@ -79,7 +92,10 @@ void TppBandedReport::StartJob() {
 
 // ---- TppReport
 
-TppReport::TppReport(EngineComponent* owner) : TppBandedReport(owner), cacheManager_(new TppCacheManager(this)) {
+TppReport::TppReport(EngineComponent* owner)
+    : TppBandedReport(owner),
+      cacheManager_(new TppCacheManager(this)),
+      outlineSettings_(new TppOutlineReportSettings(this)) {
     TppEngine* engine = Engine();
     engine->OnGetLastCachedPage = [this] { return cacheManager_->LastCachedPage(); };
     engine->OnResetPageCache = [this] { cacheManager_->Reset(); };
@@ -108,6 +124,7 @@ void TppReport::AbandonRequest() {
 
 void TppReport::PageRequest(TppPublisher* Sender, TppPageRequest* aPageRequest) {
     TppBandedReport::PageRequest(Sender, aPageRequest);
+    GetOutline();
     TppEngine* engine = Engine();
     SetPrinting(true);
     engine->GetPage()->SetPrinterSetup(PrinterSetup());
@@ -153,6 +170,13 @@ void TppReport::StartGeneration() {
 
 void TppReport::Dismantle() {
     FreeAutoSearchDialog();
+    outline_.reset();
+    while (!autoSearchFields_.empty()) {
+        TppAutoSearchField* field = autoSearchFields_.back();
+        autoSearchFields_.pop_back();
+        UnlinkNotify(field);
+        field->Free();
+    }
     if (TppParameterList* list = std::exchange(parameters_, nullptr)) {
         UnlinkNotify(list);
         list->Free();
@@ -187,20 +211,34 @@ void TppReport::TakeParameterList(TppParameterList* list) {
 
 void TppReport::AddChild(TppRelative* child) {
     if (auto* list = dynamic_cast<TppParameterList*>(child)) TakeParameterList(list);
+    else if (auto* field = dynamic_cast<TppAutoSearchField*>(child)) AddAutoSearchField(AutoSearchFieldCount(), field);
     else TppBandedReport::AddChild(child);
 }
 
 void TppReport::InsertChild(int index, TppRelative* child) {
     if (auto* list = dynamic_cast<TppParameterList*>(child)) TakeParameterList(list);
+    else if (auto* field = dynamic_cast<TppAutoSearchField*>(child)) AddAutoSearchField(index, field);
     else TppBandedReport::InsertChild(index, child);
 }
 
 int TppReport::IndexOfChild(TppRelative* child) const {
     if (child && child == parameters_) return 0;
+    if (auto* field = dynamic_cast<TppAutoSearchField*>(child)) {
+        const auto at = std::find(autoSearchFields_.begin(), autoSearchFields_.end(), field);
+        return at == autoSearchFields_.end() ? -1 : static_cast<int>(at - autoSearchFields_.begin());
+    }
     return TppBandedReport::IndexOfChild(child);
 }
 
 int TppReport::RemoveChild(TppRelative* child) {
+    if (auto* field = dynamic_cast<TppAutoSearchField*>(child)) {
+        const int index = IndexOfChild(field);
+        if (index < 0) return -1;
+        UnlinkNotify(field);
+        autoSearchFields_.erase(autoSearchFields_.begin() + index);
+        Reset();
+        return index;
+    }
     if (!child || child != parameters_) return TppBandedReport::RemoveChild(child);
     UnlinkNotify(parameters_);
     parameters_ = nullptr;
@@ -209,13 +247,16 @@ int TppReport::RemoveChild(TppRelative* child) {
 
 void TppReport::GetStreamChildren(const std::function<void(EngineComponent*)>& proc, EngineComponent* root) {
     TppBandedReport::GetStreamChildren(proc, root);
+    for (TppAutoSearchField* field : autoSearchFields_) proc(field);
     if (parameters_) proc(parameters_);
 }
 
 void TppReport::Notify(TppCommunicator* aCommunicator, int aOperation) {
     TppBandedReport::Notify(aCommunicator, aOperation);
-    if (aOperation == reportengine::kNotifyDestroying && aCommunicator && aCommunicator == parameters_)
-        parameters_ = nullptr;
+    if (aOperation != reportengine::kNotifyDestroying || !aCommunicator) return;
+    if (aCommunicator == parameters_) parameters_ = nullptr;
+    autoSearchFields_.erase(std::remove(autoSearchFields_.begin(), autoSearchFields_.end(), aCommunicator),
+                            autoSearchFields_.end());
 }
 
 void TppReport::ChangeOwner(EngineComponent* newOwner) {
@@ -231,6 +272,7 @@ void TppReport::TakeChildrenFrom(TppRelative* source) {
     cacheManager_->Reset();
     cachePages_ = other->cachePages_;
     ShowAutoSearchDialog = other->ShowAutoSearchDialog;
+    outlineSettings_->Assign(other->outlineSettings_.get());
     if (other->parameters_ && other->parameters_->Count() > 0) {
         TppParameterList* list = other->parameters_;
         list->SetParent(this);
@@ -246,28 +288,179 @@ void TppReport::Loaded() {
 // ---- auto-search
 
 void TppReport::Print() {
-    if (ShowAutoSearchDialog && !DoAutoSearchDialog()) return;
-    TppBandedReport::Print();
+    printCalled_ = true;
+    bool goOn = true;
+    try {
+        goOn = !ShowAutoSearchDialog || DoAutoSearchDialog();
+        if (goOn && !autoSearchFields_.empty()) DoGetAutoSearchValues();
+    } catch (...) {
+        FreeAutoSearchDialog();
+        printCalled_ = false;
+        throw;
+    }
+    FreeAutoSearchDialog();
+    printCalled_ = false;
+    if (goOn) TppBandedReport::Print();
 }
 
 bool TppReport::DoAutoSearchDialog() {
     FireNotifyEvent(BeforeAutoSearchDialogCreate, reportengine::kEventBeforeAutoSearchDialogCreate);
     if (!ShowAutoSearchDialog) return true;
-    const EngineClass* formClass = FindFormClass(TppCustomAutoSearchDialog::StaticClass());
-    EngineObject* created = formClass ? formClass->Create(nullptr) : nullptr;
-    auto* dialog = dynamic_cast<TppEngineForm*>(created);
-    if (!dialog) {
-        EngineObject::FreeObject(created);
-        return true;
-    }
+    auto* dialog = CreateRegisteredForm<TppCustomAutoSearchDialog>(nullptr);
+    if (!dialog) return true;
     FreeAutoSearchDialog();
     autoSearchDialog_ = dialog;
     dialog->SetReport(this);
     dialog->SetLanguageIndex(LanguageIndex());
     FireNotifyEvent(AfterAutoSearchDialogCreate, reportengine::kEventAfterAutoSearchDialogCreate);
-    // Without criteria there is nothing to ask: the dialog goes unseen.
+    bool confirmed = true;
+    if (!autoSearchFields_.empty() && autoSearchDialog_ == dialog) {
+        dialog->SetAutoSearchFields(autoSearchFields_);
+        dialog->CloseNotify = [this](reportengine::EngineObject*) {
+            FireNotifyEvent(OnAutoSearchDialogClose, reportengine::kEventAutoSearchDialogClose);
+        };
+        dialog->CreateControls();
+        confirmed = dialog->ShowModal() == mrOk;
+        if (confirmed) {
+            Reset();
+            Engine()->ForgetPages();
+            if (!printCalled_) DoGetAutoSearchValues();
+        }
+        // Print frees the dialog itself once it has read the values.
+        if (printCalled_) return confirmed;
+    }
     FreeAutoSearchDialog();
-    return true;
+    return confirmed;
+}
+
+void TppReport::DoGetAutoSearchValues() {
+    FireNotifyEvent(OnGetAutoSearchValues, reportengine::kEventGetAutoSearchValues);
 }
 
 void TppReport::FreeAutoSearchDialog() { EngineObject::FreeObject(std::exchange(autoSearchDialog_, nullptr)); }
+
+TppAutoSearchField* TppReport::NewAutoSearchField(const QString& aFieldName, TppSearchOperatorType aOperator,
+                                                  const QString& aExpression, bool aMandatory) {
+    auto* field = static_cast<TppAutoSearchField*>(
+        reportengine::CreateComponentWithUniqueName(this, TppAutoSearchField::StaticClass()));
+    field->SetFieldName(aFieldName);
+    field->SetSearchOperator(aOperator);
+    field->SetSearchExpression(aExpression);
+    field->SetMandatory(aMandatory);
+    return field;
+}
+
+TppAutoSearchField* TppReport::CreateAutoSearchCriteria(const QString& aDataPipelineName, const QString& aFieldName,
+                                                        TppSearchOperatorType aOperator, const QString& aExpression,
+                                                        bool aMandatory) {
+    TppAutoSearchField* field = NewAutoSearchField(aFieldName, aOperator, aExpression, aMandatory);
+    field->SetDataPipelineName(aDataPipelineName);
+    field->SetParent(this);
+    TraParamList params;
+    params.AddParam(QStringLiteral("aAutoSearchField"), reportengine::DataCode::ClassReference,
+                    &TppAutoSearchField::StaticClass(), QString(), false, false);
+    params.SetParamObject(0, field);
+    BroadcastEvent(this, reportengine::kEventAutoSearchFieldCreate, &params);
+    return field;
+}
+
+TppAutoSearchField* TppReport::CreateAutoSearchCriteria(const QString& aTableName, const QString& aFieldName,
+                                                        const QString& aFieldAlias, TppDataType aDataType,
+                                                        TppSearchOperatorType aOperator, const QString& aExpression,
+                                                        bool aMandatory) {
+    TppAutoSearchField* field = NewAutoSearchField(aFieldName, aOperator, aExpression, aMandatory);
+    field->TableName = aTableName;
+    field->SetFieldAlias(aFieldAlias);
+    field->SetDataType(aDataType);
+    field->SetParent(this);
+    return field;
+}
+
+TppAutoSearchField* TppReport::AutoSearchCriteriaByName(const QString& aDataPipelineName,
+                                                        const QString& aFieldName) const {
+    for (TppAutoSearchField* field : autoSearchFields_)
+        if (TextEqualsIgnoreCase(field->DataPipelineName(), aDataPipelineName) &&
+            TextEqualsIgnoreCase(field->FieldName(), aFieldName))
+            return field;
+    return nullptr;
+}
+
+QString TppReport::AutoSearchDescription() const {
+    QStringList sentences;
+    for (TppAutoSearchField* field : autoSearchFields_) {
+        field->FirstCriteria = sentences.isEmpty();
+        sentences << field->Description();
+    }
+    return sentences.join(QLatin1Char(' '));
+}
+
+QStringList TppReport::GetAutoSearchDescriptionLines() const {
+    QStringList lines;
+    for (TppAutoSearchField* field : autoSearchFields_) {
+        if (field->SearchExpression().isEmpty()) continue;
+        field->FirstCriteria = lines.isEmpty();
+        lines << field->Description();
+    }
+    return lines;
+}
+
+void TppReport::AddAutoSearchField(int index, TppAutoSearchField* field) {
+    if (std::find(autoSearchFields_.begin(), autoSearchFields_.end(), field) != autoSearchFields_.end()) return;
+    LinkNotify(field);
+    index = std::clamp(index, 0, AutoSearchFieldCount());
+    autoSearchFields_.insert(autoSearchFields_.begin() + index, field);
+    Reset();
+}
+
+// ---- outline
+
+void TppReport::SetOutlineSettings(TppOutlineReportSettings* value) {
+    if (value) outlineSettings_->Assign(value);
+}
+
+TppOutline* TppReport::GetOutline() {
+    if (outline_) return outline_.get();
+    outline_.reset(new TppOutline(nullptr));
+    outline_->SetReport(this);
+    outline_->OnOutlineNodeCreate = [this](TppOutline*, TppCommunicator*, TppOutlineNode* node, bool& create) {
+        OutlineNodeCreated(node, create);
+    };
+    outline_->GenerationDone = [this] { return Engine()->LastBandGenerated() || SecondPass(); };
+    outline_->Initialize();
+    return outline_.get();
+}
+
+void TppReport::OutlineNodeCreated(TppOutlineNode* aNode, bool& aAccept) {
+    TraParamList params;
+    params.AddParam(QStringLiteral("aNode"), reportengine::DataCode::ClassReference, &TppOutlineNode::StaticClass(),
+                    QString(), false, false);
+    params.AddParam(QStringLiteral("aAccept"), reportengine::DataCode::Boolean, nullptr, QString(), false, true);
+    params.SetParamObject(0, aNode);
+    params.SetParamPointer(1, aAccept);
+    BroadcastEvent(this, reportengine::kEventOutlineNodeCreate, &params);
+    if (OnOutlineNodeCreate) OnOutlineNodeCreate(this, aNode, aAccept);
+}
+
+std::vector<IppOutlineParticipant*> TppReport::GetOutlineChildren() {
+    if (GetGroupCount() > 0) return {GetGroups(0)};
+    return {};
+}
+
+const EngineClass* TppReport::GetNodeCreatorClass() const { return &TppOutlineReportNodeCreator::StaticClass(); }
+
+TppOutlineSettings* TppReport::GetOutlineSettings() { return outlineSettings_.get(); }
+
+void TppReport::OutlineSettingsChanged() {
+    SetModified(true);
+    Reset();
+}
+
+void TppReport::Reset() {
+    TppBandedReport::Reset();
+    if (!Printing()) outline_.reset();
+}
+
+void TppReport::PageEnded(int aPageNo) {
+    TppBandedReport::PageEnded(aPageNo);
+    if (outlineSettings_->Enabled()) GetOutline()->AddToPage(*Engine()->GetPage());
+}

@@ -5,9 +5,15 @@
 
 #include "platform/printcatalog/PrinterOrientation.h"
 #include "reportengine/core/ppEventIds.h"
+#include "reportengine/core/ppOutlineSettings.h"
+#include "reportengine/core/ppRTTITable.h"
 #include "reportengine/core/ppReport.h"
 
-class TppEngineForm;
+class TppAutoSearchField;
+class TppCustomAutoSearchDialog;
+class TppOutline;
+class TppOutlineNode;
+class TppOutlineReportSettings;
 class TppParameterList;
 
 class TppBandedReport : public TppCustomReport {
@@ -28,9 +34,12 @@ protected:
     ~TppBandedReport() override = default;
 };
 
-class TppReport : public TppBandedReport {
+class TppReport : public TppBandedReport, public IppOutlineParticipant {
     REPORTENGINE_CLASS(TppReport)
 public:
+    using TppOutlineNodeCreateEvent =
+        std::function<void(reportengine::EngineObject* Sender, TppOutlineNode* aNode, bool& aAccept)>;
+
     explicit TppReport(reportengine::EngineComponent* owner);
 
     TppCacheManager* CacheManager() const { return cacheManager_; }
@@ -53,14 +62,57 @@ public:
     // ---- auto-search
     // The auto-search step, then, when it answers true, the print.
     void Print() override;
-    // The dialog step: true when printing may go on. The program's reports carry no search criteria, so the
-    // dialog is made and freed unseen.
-    bool DoAutoSearchDialog();
-    TppEngineForm* AutoSearchDialog() const { return autoSearchDialog_; }
+    // The dialog step: true when printing may go on. Without criteria the dialog is made and freed unseen; with
+    // them it is shown, and OK resets the report so that it generates with the values entered.
+    bool DoAutoSearchDialog() override;
+    TppCustomAutoSearchDialog* AutoSearchDialog() const { return autoSearchDialog_; }
     TNotifyEvent BeforeAutoSearchDialogCreate;
     TNotifyEvent AfterAutoSearchDialogCreate;
+    TNotifyEvent OnAutoSearchDialogClose;
+    // The criteria are read here, once the user confirmed them (also event 12).
+    TNotifyEvent OnGetAutoSearchValues;
 
-    // ---- the parameter list as a child: one at a time, index 0, streamed after the other children
+    // A criterion owned and parented by the report, named uniquely; event 66 announces it.
+    TppAutoSearchField* CreateAutoSearchCriteria(const QString& aDataPipelineName, const QString& aFieldName,
+                                                 TppSearchOperatorType aOperator, const QString& aExpression,
+                                                 bool aMandatory);
+    // The same with table, alias and data type, announced to nobody.
+    TppAutoSearchField* CreateAutoSearchCriteria(const QString& aTableName, const QString& aFieldName,
+                                                 const QString& aFieldAlias, TppDataType aDataType,
+                                                 TppSearchOperatorType aOperator, const QString& aExpression,
+                                                 bool aMandatory);
+    int AutoSearchFieldCount() const { return static_cast<int>(autoSearchFields_.size()); }
+    TppAutoSearchField* AutoSearchFields(int index) const { return autoSearchFields_.at(static_cast<size_t>(index)); }
+    // Names compared without regard to case; none when no criterion matches.
+    TppAutoSearchField* AutoSearchCriteriaByName(const QString& aDataPipelineName, const QString& aFieldName) const;
+    // Every criterion's sentence, joined by blanks.
+    QString AutoSearchDescription() const;
+    // One sentence for each criterion with an expression.
+    QStringList GetAutoSearchDescriptionLines() const;
+
+    // ---- outline
+    TppOutlineReportSettings* OutlineSettings() const { return outlineSettings_.get(); }
+    // Copies the settings.
+    void SetOutlineSettings(TppOutlineReportSettings* value);
+    // Made, linked and initialised on first use; the same until a reset outside printing frees it.
+    TppOutline* GetOutline();
+    bool HasOutline() const { return outline_ != nullptr; }
+    // Event 88 with the node and the accept flag, then OnOutlineNodeCreate; either may refuse the node.
+    void OutlineNodeCreated(TppOutlineNode* aNode, bool& aAccept);
+    TppOutlineNodeCreateEvent OnOutlineNodeCreate;
+    // The first group; without groups, nothing (subreports are not outlined yet).
+    std::vector<IppOutlineParticipant*> GetOutlineChildren() override;
+    const reportengine::EngineClass* GetNodeCreatorClass() const override;
+    TppOutlineSettings* GetOutlineSettings() override;
+    // Marks the report modified and resets it.
+    void OutlineSettingsChanged() override;
+    // Unless printing, the outline goes too.
+    void Reset() override;
+    // After OnEndPage: with the outline enabled, the page takes its copy of the outline.
+    void PageEnded(int aPageNo) override;
+
+    // ---- children: criteria in their own list, the parameter list one at a time (index 0); both streamed after
+    // the other children
     void AddChild(TppRelative* child) override;
     void InsertChild(int index, TppRelative* child) override;
     int IndexOfChild(TppRelative* child) const override;
@@ -69,15 +121,15 @@ public:
                            reportengine::EngineComponent* root) override;
     void Notify(TppCommunicator* aCommunicator, int aOperation) override;
     void ChangeOwner(reportengine::EngineComponent* newOwner) override;
-    // From another report also the page cache switch, the auto-search switch and a parameter list that holds
-    // parameters.
+    // From another report also the page cache switch, the auto-search switch, the outline settings and a
+    // parameter list that holds parameters.
     void TakeChildrenFrom(TppRelative* source) override;
     // Memo tab stops take the locale's decimal separator.
     void Loaded() override;
     // Older definitions' properties, read and never written: "AllowPrintCancel", "DataSource", "Orientation",
     // "NoDataPages" (the page limit), "PreviewPages", "RowSpacing", "SuppressFormFeed" and "Viewer".
     void DefineProperties(reportengine::Filer& filer) override;
-    // Below 1.27 the old orientation applies to the printer setup.
+    // Below 1.27 the old orientation applies to the printer setup; below 6.1 the outline is switched off.
     void Convert(int aVersion) override;
     const QString& OldDataSourceName() const { return oldDataSourceName_; }
     float OldRowSpacing() const { return oldRowSpacing_; }
@@ -90,12 +142,39 @@ private:
     void AbandonRequest();
     void TakeParameterList(TppParameterList* list);
     void FreeAutoSearchDialog();
+    void AddAutoSearchField(int index, TppAutoSearchField* field);
+    TppAutoSearchField* NewAutoSearchField(const QString& aFieldName, TppSearchOperatorType aOperator,
+                                           const QString& aExpression, bool aMandatory);
+    void DoGetAutoSearchValues();
 
     TppCacheManager* cacheManager_;
     bool cachePages_ = false;
+    reportengine::EnginePtr<TppOutlineReportSettings> outlineSettings_;
+    reportengine::EnginePtr<TppOutline> outline_;
     TppParameterList* parameters_ = nullptr;
-    TppEngineForm* autoSearchDialog_ = nullptr;
+    TppCustomAutoSearchDialog* autoSearchDialog_ = nullptr;
+    std::vector<TppAutoSearchField*> autoSearchFields_;
+    // Set while Print runs the dialog step: the print frees the dialog and reads the values itself.
+    bool printCalled_ = false;
     QString oldDataSourceName_;
     float oldRowSpacing_ = 0;
     TPrinterOrientation oldOrientation_ = poPortrait;
+};
+
+// The band kinds by name ("Detail" makes the detail band when missing) and the group bands by index.
+class TraTppBandedReportRTTI
+    : public TraTableDescription<TraTppBandedReportRTTI, TraTppCustomReportRTTI, TppBandedReport> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    static const reportengine::DescriptionTable<TppBandedReport>& Table();
+};
+
+// The criteria, their dialog and its events, the outline's node event, the page cache and the parameters.
+class TraTppReportRTTI : public TraTableDescription<TraTppReportRTTI, TraTppBandedReportRTTI, TppReport> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
+    static const reportengine::DescriptionTable<TppReport>& Table();
 };

@@ -1,5 +1,6 @@
 // TppReport in streams: the properties of older definitions and their conversion.
 #include "reportengine/core/EngineFiler.h"
+#include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppReportComponent.h"
 
 using reportengine::ComponentReader;
@@ -8,6 +9,8 @@ namespace {
 
 // The version (times 1000) from which the orientation is the printer setup's.
 constexpr int kVersionSetupOrientation = 1270;
+// The version from which a definition carries outline settings of its own.
+constexpr int kVersionOutline = 6100;
 
 }  // namespace
 
@@ -41,4 +44,5 @@ void TppReport::DefineProperties(reportengine::Filer& filer) {
 void TppReport::Convert(int aVersion) {
     TppBandedReport::Convert(aVersion);
     if (aVersion < kVersionSetupOrientation) PrinterSetup()->SetOrientation(oldOrientation_);
+    if (aVersion < kVersionOutline) OutlineSettings()->SetEnabled(false);
 }

@@ -126,13 +126,14 @@ void TppCustomReport::ColumnPositionsFromMM() {
 
 void TppCustomReport::SetTemplate(TppReportTemplate* value) { template_->Assign(value); }
 
-void TppCustomReport::GetChildren(const std::function<void(EngineComponent*)>& proc, EngineComponent*) {
+void TppCustomReport::GetChildren(const std::function<void(EngineComponent*)>& proc, EngineComponent* root) {
     // Group bands are written inside their groups.
     const std::vector<TppBand*> bands = bands_;
     for (TppBand* band : bands)
         if (!band->GetGroup()) proc(band);
     const std::vector<TppGroup*> groups = groups_;
     for (TppGroup* group : groups) proc(group);
+    GetStreamChildren(proc, root);
 }
 
 void TppCustomReport::DefineProperties(reportengine::Filer& filer) {

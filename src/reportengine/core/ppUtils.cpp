@@ -28,11 +28,15 @@ bool TextEqualsIgnoreCase(const QString& a, const QString& b) {
     return QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded()) == 0;
 }
 
-void SplitCommaText(const QString& text, TStrings& list) {
-    list.Clear();
+QStringList SplitCommaText(const QString& text) {
     QStringList parts = text.split(u',');
     if (parts.last().isEmpty()) parts.removeLast();
-    for (const QString& part : parts) list.Add(part);
+    return parts;
+}
+
+void SplitCommaText(const QString& text, TStrings& list) {
+    list.Clear();
+    for (const QString& part : SplitCommaText(text)) list.Add(part);
 }
 
 QString RemoveCharFromText(QChar character, const QString& text) {

@@ -7,6 +7,7 @@
 #include "reportengine/core/ppUtilsUnits.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace reportengine {
 class EngineObject;
@@ -19,6 +20,7 @@ class TStrings;
 bool TextEqualsIgnoreCase(const QString& a, const QString& b);
 // Clears the list and adds the parts between commas; an empty last part is not added.
 void SplitCommaText(const QString& text, TStrings& list);
+QStringList SplitCommaText(const QString& text);
 QString RemoveCharFromText(QChar character, const QString& text);
 // The part up to and including the last "/"; empty when there is none.
 QString ExtractPathWithSlash(const QString& fileName);

@@ -1,6 +1,7 @@
-// The print, cancel, no-data and template dialogs for their abstract classes.
+// The print, cancel, no-data, template and auto-search dialogs for their abstract classes.
 #include "reportengine/dialogs/ppDialogForms.h"
 
+#include "reportengine/dialogs/ppAutoSearchDialog.h"
 #include "reportengine/dialogs/ppCDlg.h"
 #include "reportengine/dialogs/ppNoDataDlg.h"
 #include "reportengine/dialogs/ppPDlg.h"
@@ -22,7 +23,8 @@ std::vector<DialogForm> DialogForms() {
             {TppCustomCancelDialog::StaticClass(), TppCancelDialog::StaticClass()},
             {TppCustomNoDataDialog::StaticClass(), TppNoDataDialog::StaticClass()},
             {TppCustomTemplateDialog::StaticClass(), TppTemplateDialog::StaticClass()},
-            {TppCustomTemplateErrorDialog::StaticClass(), TppTemplateErrorDialog::StaticClass()}};
+            {TppCustomTemplateErrorDialog::StaticClass(), TppTemplateErrorDialog::StaticClass()},
+            {TppCustomAutoSearchDialog::StaticClass(), TppAutoSearchDialog::StaticClass()}};
 }
 
 }  // namespace

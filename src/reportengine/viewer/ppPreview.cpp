@@ -144,6 +144,7 @@ void TppCustomPreview::PerformPreviewAction(int action) {
     if (searchPreview_) searchPreview_->BeforePreviewAction(action);
     switch (action) {
         case paPrint: PrintReport(); break;
+        case paAutoSearch: viewer_->AutoSearch(); break;
         case paTextSearch: ToggleTextSearch(); break;
         case paWholePage: SetZoomSetting(zsWholePage); break;
         case paPageWidth: SetZoomSetting(zsPageWidth); break;

@@ -122,6 +122,11 @@ void TppViewer::Cancel() {
     if (report_) report_->Cancel();
 }
 
+void TppViewer::AutoSearch() {
+    if (GetBusy() || !report_) return;
+    if (report_->DoAutoSearchDialog()) Regenerate();
+}
+
 void TppViewer::Regenerate() {
     if (GetBusy() || !report_) return;
     ready_ = false;

@@ -67,6 +67,8 @@ public:
     // Prints the report on the printer and comes back to the screen when that run is over.
     void Print();
     void Cancel();
+    // Unless busy, the report asks for its search values; once confirmed, the pages are made afresh.
+    void AutoSearch();
     // Clears the report's pages and generates them afresh from page 1.
     void Regenerate();
     void Reset();

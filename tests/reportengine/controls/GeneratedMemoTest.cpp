@@ -108,9 +108,13 @@ TEST_F(GeneratedMemos, AThreeHundredLineMemoFillsThePageAndGoesOnAtTheNextCharac
                               "font=\"Arial\"/10/-/$000000 align=taLeftJustified color=$FFFFFF\n")
                               .arg(kDetailTop)
                               .arg(lineHeight) +
-                          MemoLines(memoTop, 1, onFirst) + PageLine("Footer", kFooterTop, 1, 1);
+                          MemoLines(memoTop, 1, onFirst) + PageLine("Footer", kFooterTop, 1, 1) +
+                          "TppOutlineDrawCommand band=- L=0 T=0 W=0 H=0 complete=0 \"Main\"@1{\"Page 1\"@1}\n";
     const QString second = Header(2, 2, false) + PageLine("Header", 6350, 2, 2) +
-                           MemoLines(kDetailTop, onFirst + 1, onFirst + perPage) + PageLine("Footer", kFooterTop, 2, 2);
+                           MemoLines(kDetailTop, onFirst + 1, onFirst + perPage) +
+                           PageLine("Footer", kFooterTop, 2, 2) +
+                           "TppOutlineDrawCommand band=- L=0 T=0 W=0 H=0 complete=0 "
+                           "\"Main\"@1{\"Page 1\"@1 \"Page 2\"@2}\n";
     EXPECT_EQ(pages[0].toStdString(), first.toStdString());
     EXPECT_EQ(pages[1].toStdString(), second.toStdString());
     // The band ends where the memo's last line does: the next record's band follows right below it.

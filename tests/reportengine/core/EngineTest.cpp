@@ -8,6 +8,7 @@
 #include "reportengine/support/ScreenPreviewer.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -32,8 +33,12 @@ TEST_F(EngineFixture, AListOfAHundredRecordsFillsThreePages) {
     const QString golden = QStringLiteral("page 3 no 3/3 final 1 first 0 last 1\n") +
                            line("Header", 6350, "Page 3 of 3") + line("Detail", 19050, "97") +
                            line("Detail", 24050, "98") + line("Detail", 29050, "99") + line("Detail", 34050, "100") +
-                           line("Footer", 260351, "Page 3 of 3");
+                           line("Footer", 260351, "Page 3 of 3") +
+                           "TppOutlineDrawCommand band=- L=0 T=0 W=0 H=0 complete=1 "
+                           "\"Main\"@1{\"Page 1\"@1 \"Page 2\"@2 \"Page 3\"@3}\n";
     EXPECT_EQ(pages[2].toStdString(), golden.toStdString());
+    EXPECT_TRUE(pages[0].endsWith("TppOutlineDrawCommand band=- L=0 T=0 W=0 H=0 complete=0 \"Main\"@1{\"Page 1\"@1}\n"))
+        << "the first page's outline knows only itself, more is to come";
     EXPECT_TRUE(pages[0].startsWith(QStringLiteral("page 1 no 1/1 final 1 first 1 last 0\n")));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("T=254050 W=50800 H=5000 text=\"48\"")));
 }
@@ -79,6 +84,10 @@ TEST_F(EngineFixture, ASinglePageRequestAfterARunDrawsThatPageAsTheRunDid) {
             const QStringList alone = DrawnPages();
             ASSERT_FALSE(alone.isEmpty()) << k;
             QString expected = run[k - 1];
+            // Any page made once the outline is complete carries all of it.
+            static const QRegularExpression outline(QStringLiteral("TppOutlineDrawCommand[^\n]*\n"));
+            expected.replace(outline, QStringLiteral("TppOutlineDrawCommand band=- L=0 T=0 W=0 H=0 complete=1 "
+                                                     "\"Main\"@1{\"Page 1\"@1 \"Page 2\"@2 \"Page 3\"@3}\n"));
             // After one pass the count is known, where the run's own page could only count up to itself.
             if (passes == psOnePass)
                 expected.replace(QStringLiteral("of %1\"").arg(k), QStringLiteral("of 3\""))

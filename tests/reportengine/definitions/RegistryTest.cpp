@@ -122,7 +122,7 @@ TEST_F(ReportDescription, ReportsAreDescribedWithTheirEventsParametersBandsAndSe
     Form form = NewForm();
     TppReport* report = BuildSampleReport(form.get(), AddPipeline(form.get(), 2));
     const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(TppReport::StaticClass());
-    ASSERT_EQ(description, &TraTppCustomReportRTTI::Instance());
+    ASSERT_EQ(description, &TraTppReportRTTI::Instance());
 
     TraPropRec noData;
     ASSERT_TRUE(description->GetPropRec(TppReport::StaticClass(), QStringLiteral("ONNODATA"), noData));

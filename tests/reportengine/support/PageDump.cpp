@@ -2,6 +2,7 @@
 #include "reportengine/support/PageDump.h"
 
 #include "reportengine/core/ppDrwCmd.h"
+#include "reportengine/core/ppDrwCmdOutline.h"
 
 #include <QStringList>
 
@@ -85,6 +86,18 @@ void DumpText(const TppDrawText& text, QStringList& fields) {
     if (text.Transparent) fields << QStringLiteral("transparent");
 }
 
+// Each node as its caption and page, its children in braces.
+QString DumpOutlineNodes(const TppOutlineNode& node) {
+    QStringList children;
+    for (int i = 0; i < node.ChildNodeCount(); ++i) {
+        const TppOutlineNode& child = *node.ChildNodes(i);
+        QString entry = QStringLiteral("\"%1\"@%2").arg(child.Caption).arg(child.PageReference);
+        if (child.ChildNodeCount() > 0) entry += QLatin1Char('{') + DumpOutlineNodes(child) + QLatin1Char('}');
+        children << entry;
+    }
+    return children.join(QLatin1Char(' '));
+}
+
 }  // namespace
 
 QString DumpDrawCommand(const TppDrawCommand& command) {
@@ -107,6 +120,9 @@ QString DumpDrawCommand(const TppDrawCommand& command) {
                << QStringLiteral("weight=%1").arg(line->Weight);
     } else if (const auto* image = dynamic_cast<const TppDrawImage*>(&command)) {
         fields << QStringLiteral("picture=%1x%2").arg(image->Picture().width()).arg(image->Picture().height());
+    } else if (const auto* outline = dynamic_cast<const TppOutlineDrawCommand*>(&command)) {
+        fields << QStringLiteral("complete=%1").arg(int(outline->Completed));
+        if (outline->RootNode()) fields << DumpOutlineNodes(*outline->RootNode());
     }
     return fields.join(QLatin1Char(' ')) + QLatin1Char('\n');
 }

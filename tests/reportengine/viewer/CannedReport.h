@@ -14,6 +14,7 @@ public:
     explicit CannedReport(reportengine::EngineComponent* owner);
     void PageRequest(TppPublisher* sender, TppPageRequest* request) override;
     void Print() override;
+    bool DoAutoSearchDialog() override { return !autoSearch || autoSearch(); }
 
     int pageCount = 12;
     bool twoPass = true;
@@ -24,6 +25,8 @@ public:
     bool failPrinting = false;
     // Runs as each generation starts.
     std::function<void()> onGenerationStart;
+    // Answers the auto-search dialog step in place of the user.
+    std::function<bool()> autoSearch;
     // Adds commands to each final page.
     std::function<void(TppPage& page)> onFinalPage;
 

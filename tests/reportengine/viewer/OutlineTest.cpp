@@ -213,20 +213,15 @@ TEST(OutlineBuilder, ADrillDownPartGivesTheSingleNoOutlineEntry) {
 namespace {
 
 // A group of the report with its header and footer bands; the report's pages say which band prints where.
-class OutlinedGroup : public TppGroup, public IppOutlineParticipant {
+class OutlinedGroup : public TppGroup {
 public:
-    OutlinedGroup() : TppGroup(nullptr), settings(new TppOutlineSettings(this)) {
+    OutlinedGroup() : TppGroup(nullptr) {
         SetHeaderBand(header);
         SetFooterBand(footer);
         header->SetmmHeight(5000);
         footer->SetmmHeight(5000);
         OnGetBreakValue = [this](reportengine::EngineObject*, QString& value) { value = breakValue; };
     }
-    const reportengine::EngineClass* GetNodeCreatorClass() const override {
-        return &TppOutlineGroupNodeCreator::StaticClass();
-    }
-    TppOutlineSettings* GetOutlineSettings() override { return settings.get(); }
-    void OutlineSettingsChanged() override {}
     // The group starts a break for the value: its header prints.
     void Header(const QString& value) {
         breakValue = value;
@@ -237,7 +232,6 @@ public:
 
     TppBand* header = new TppBand(this);
     TppBand* footer = new TppBand(this);
-    EnginePtr<TppOutlineSettings> settings;
     QString breakValue;
 };
 
@@ -285,7 +279,7 @@ TEST(OutlineGroups, AGroupSpanningPagesThreeToFiveGetsEachOfItsPagesOnce) {
 TEST(OutlineGroups, AnInactiveGroupsPagesHangUnderTheReport) {
     EnginePtr<GroupedReport> report(new GroupedReport());
     report->pageCount = 3;
-    report->group->settings->SetCreateNode(false);
+    report->group->OutlineSettings()->SetCreateNode(false);
     report->bands = [&](int pageNo) {
         if (pageNo == 2) report->group->Header("Room 7");
     };

@@ -2,10 +2,17 @@
 // generated, the zoom edit, the outline panel by the report's properties, the two-glyph arrows and its texts.
 #include "OutlinedReport.h"
 #include "controls/edit/WwComboButton.h"
+#include "platform/rtl/Messages.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/ModalRunner.h"
+#include "reportengine/core/ppAutoSearchField.h"
+#include "reportengine/core/ppOutlineReportSettings.h"
+#include "reportengine/dialogs/ppAutoSearchDialog.h"
+#include "reportengine/dialogs/ppAutoSearchPanels.h"
+#include "reportengine/dialogs/ppDialogForms.h"
 #include "reportengine/support/PreviewWindowFixture.h"
 #include "reportengine/viewer/ppOutlineViewer.h"
 #include "reportengine/viewer/ppPreview.h"
@@ -107,14 +114,41 @@ TEST_F(PreviewTest, AZoomTypedAboveTheLimitShowsTheCalculatedZoom) {
     EXPECT_EQ(edit.Text().trimmed(), QString::number(Viewer().GetCalculatedZoom()));
 }
 
-TEST_F(PreviewTest, AReportWithoutOutlinePropertiesShowsNoOutline) {
-    ASSERT_EQ(report_->ClassType().FindProperty(QStringLiteral("OutlineSettings")), nullptr);
-    ASSERT_EQ(report_->ClassType().FindProperty(QStringLiteral("OutlineExists")), nullptr);
+TEST(PreviewOutline, AReportWithoutOutlinePropertiesShowsNoOutline) {
+    EnginePtr<viewer_testing::OutlinedReport> report(new viewer_testing::OutlinedReport());
+    ASSERT_EQ(report->ClassType().FindProperty(QStringLiteral("OutlineSettings")), nullptr);
+    ASSERT_EQ(report->ClassType().FindProperty(QStringLiteral("OutlineExists")), nullptr);
+    TppPrintPreviewWindow window;
+    window.Show();
+    window.SetReport(report.get());
+    window.Init();
+    window.Viewer().ScreenDevice().RequestPages();
+    auto& preview = dynamic_cast<TppPreview&>(window.Preview());
+    EXPECT_FALSE(preview.OutlineAllowed()) << "its pages carry an outline all the same";
+    EXPECT_FALSE(preview.GetOutlineVisible());
+    EXPECT_FALSE(preview.LeftPanel().Visible());
+    EXPECT_EQ(preview.Toolbar().Width(), window.ClientWidth());
+    window.Viewer().SetReport(nullptr);
+}
+
+TEST_F(PreviewTest, TheReportsOwnOutlineShowsBesideItsPagesUnlessSwitchedOff) {
+    Open();
+    ASSERT_TRUE(Preview().GetOutlineVisible());
+    TppOutlineViewer& tree = Preview().OutlineViewer();
+    ASSERT_GE(tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("Main"));
+    Key(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(tree.topLevelItemCount(), 1) << "no more entries to come once the last page is done";
+    QStringList pages;
+    for (int i = 0; i < tree.topLevelItem(0)->childCount(); ++i) pages << tree.topLevelItem(0)->child(i)->text(0);
+    EXPECT_EQ(pages, QStringList({"Page 1", "Page 2", "Page 3", "Page 4"}));
+
+    report_->OutlineSettings()->SetVisible(false);
+    Open();
+    EXPECT_FALSE(Preview().GetOutlineVisible());
+    report_->OutlineSettings()->SetEnabled(false);
     Open();
     EXPECT_FALSE(Preview().OutlineAllowed());
-    EXPECT_FALSE(Preview().GetOutlineVisible());
-    EXPECT_FALSE(Preview().LeftPanel().Visible());
-    EXPECT_EQ(Preview().Toolbar().Width(), window->ClientWidth());
 }
 
 // An outlined report that publishes its outline settings, as the engine's reports do.
@@ -185,6 +219,76 @@ TEST_F(PreviewTest, TheProducerPreviewsInTheRegisteredWindowUntilItCloses) {
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(report_->PreviewForm(), nullptr);
     EXPECT_FALSE(report_->Producing());
+}
+
+TEST_F(PreviewTest, TheReportsPreviewSettingsReachTheViewerBeforeThePagesShow) {
+    delete window.data();
+    const struct {
+        TppZoomSettingType setting;
+        int percentage;
+        TppPreviewAction down;
+    } cases[] = {{zsPercentage, 150, paWholePage}, {zsPageWidth, 100, paPageWidth}, {zs100Percent, 100, pa100Percent}};
+    for (const auto& c : cases) {
+        report_->PreviewFormSettings()->SetZoomPercentage(c.percentage);
+        report_->PreviewFormSettings()->SetZoomSetting(c.setting);
+        report_->SetModalPreview(false);
+        report_->Print();
+        auto* previewer = dynamic_cast<TppPrintPreview*>(report_->PreviewForm());
+        ASSERT_NE(previewer, nullptr);
+        TppPrintPreviewWindow& shown = *previewer->FormWindow();
+        EXPECT_EQ(shown.Viewer().ZoomSetting(), c.setting);
+        auto& preview = dynamic_cast<TppPreview&>(shown.Preview());
+        if (c.setting == zsPercentage) {
+            EXPECT_EQ(shown.Viewer().ZoomPercentage(), 150);
+            EXPECT_EQ(shown.Viewer().GetCalculatedZoom(), 150);
+        } else {
+            EXPECT_TRUE(preview.Button(c.down).Down()) << c.setting;
+        }
+        EXPECT_EQ(preview.ZoomEdit().Text().trimmed(), QString::number(shown.Viewer().GetCalculatedZoom()));
+        shown.Close();
+        FinishDeletes();
+        ASSERT_EQ(report_->PreviewForm(), nullptr);
+    }
+}
+
+TEST_F(PreviewTest, TheSearchButtonAsksForTheValuesAgainAndRemakesThePagesOnOk) {
+    delete window.data();
+    reportengine::EngineDialogFormsRegistration dialogs;
+    ui::ScopedScriptedRunner runner;
+    report_->ShowAutoSearchDialog = true;
+    TppAutoSearchField* criterion = report_->CreateAutoSearchCriteria("Numbers", "No", soGreaterThan, "1", false);
+    QStringList values;
+    report_->OnGetAutoSearchValues = [&](reportengine::EngineObject*) { values << criterion->SearchExpression(); };
+    const auto enter = [](const char* value) {
+        return std::function<void(TppAutoSearchDialogWindow&)>([value](TppAutoSearchDialogWindow& dialog) {
+            dynamic_cast<TppSimpleSearchPanel&>(*dialog.Notebook()->Panels().at(0)).Edit().SetText(value);
+            dialog.btnOK->Click();
+        });
+    };
+    runner->OnShown<TppAutoSearchDialogWindow>(QStringLiteral("ppAutoSearchDialog"), enter("5"));
+    report_->SetModalPreview(false);
+    report_->Print();
+    EXPECT_EQ(values, QStringList{"5"});
+    auto* previewer = dynamic_cast<TppPrintPreview*>(report_->PreviewForm());
+    ASSERT_NE(previewer, nullptr);
+    TppPrintPreviewWindow& shown = *previewer->FormWindow();
+    auto& preview = dynamic_cast<TppPreview&>(shown.Preview());
+    ASSERT_TRUE(preview.Button(paAutoSearch).Visible());
+    shown.Viewer().LastPage();
+    ASSERT_EQ(shown.Viewer().GetAbsolutePageNo(), 4);
+
+    runner->Answer(QStringLiteral("ppAutoSearchDialog"), mrCancel);
+    preview.Button(paAutoSearch).Click();
+    EXPECT_EQ(shown.Viewer().GetAbsolutePageNo(), 4) << "cancelled: the pages stay";
+    EXPECT_EQ(values.size(), 1);
+
+    runner->OnShown<TppAutoSearchDialogWindow>(QStringLiteral("ppAutoSearchDialog"), enter("7"));
+    preview.Button(paAutoSearch).Click();
+    EXPECT_EQ(values, QStringList({"5", "7"}));
+    EXPECT_EQ(shown.Viewer().GetAbsolutePageNo(), 1) << "the pages are made afresh";
+    EXPECT_EQ(runner->UnansweredCount(), 0);
+    shown.Close();
+    FinishDeletes();
 }
 
 TEST(PreviewIcons, TheDisabledArrowIsTheGreyCopySixteenPixelsRight) {

@@ -183,6 +183,36 @@ TEST_F(ViewerTest, PrintingFromThePreviewWritesThePdfAndComesBackToTheScreen) {
     EXPECT_EQ(viewer.GetAbsolutePageNo(), 3);
 }
 
+TEST_F(ViewerTest, AutoSearchMakesThePagesAfreshOnlyOnceTheSearchIsConfirmed) {
+    report->twoPass = false;
+    bool confirm = false;
+    int asked = 0;
+    report->autoSearch = [&] {
+        ++asked;
+        return confirm;
+    };
+    // Asked while the pages are being made, the viewer does not ask the report.
+    report->onGenerationStart = [&] { viewer.AutoSearch(); };
+    Open();
+    EXPECT_EQ(asked, 0);
+    report->onGenerationStart = nullptr;
+    viewer.GotoPage(3);
+    const int generations = report->generations;
+
+    viewer.AutoSearch();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(viewer.GetAbsolutePageNo(), 3) << "a cancelled search leaves the preview as it was";
+    EXPECT_EQ(report->generations, generations);
+
+    confirm = true;
+    statuses.clear();
+    viewer.AutoSearch();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(viewer.GetAbsolutePageNo(), 1);
+    EXPECT_GT(report->generations, generations);
+    EXPECT_EQ(statuses.value(0), QStringLiteral("Accessing data..."));
+}
+
 TEST_F(ViewerTest, AFailedPrintRunLeavesThePreviewAsItWas) {
     Open();
     report->ShowAutoSearchDialog = true;
