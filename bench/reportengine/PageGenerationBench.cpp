@@ -4,10 +4,14 @@
 // 20 % per page of each other. Measured: 155 to 170 us a page against a floor of about 50 to 58 us.
 // GenerateStretching gives every record a dynamic detail band holding a stretchable of three 5000 units (16
 // records a page, 18 draw texts); measured: 40 to 43 us a page, flat from 100 to 5,000 pages.
+// Both run with the outline off, as the program's layouts print. GenerateWithOutline switches it on: every page
+// then carries a copy of the whole outline tree, whose page entries grow with the report, so its cost per page
+// grows with the page count (190 us at 100 pages, 480 us at 1,000, 6 ms at 5,000).
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppDBJIT.h"
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppEngine.h"
+#include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppReportComponent.h"
 #include "reportengine/support/EngineTestStretchable.h"
@@ -30,7 +34,7 @@ struct ListReport {
     RecordingDevice* device = new RecordingDevice(form.get());
     TppJITPipeline* records = new TppJITPipeline(form.get());
 
-    explicit ListReport(int pages, bool stretching = false) {
+    ListReport(int pages, bool stretching, bool outline) {
         TppPrinterSetup* setup = report->PrinterSetup();
         setup->SetUnits(utMMThousandths);
         setup->SetPaperWidth(215900);
@@ -40,6 +44,7 @@ struct ListReport {
         records->OnGetFieldValue = [this](const QString&) -> QVariant { return records->RecordIndex() + 1; };
         report->SetDataPipeline(records);
         report->SetPassSetting(psTwoPass);
+        report->OutlineSettings()->SetEnabled(outline);
         // Generation alone: no event loop between bands, and the device lets go of the pages it has seen, so
         // that a heap full of page copies does not slow the later pages.
         report->SetEnableProcessMessages(false);
@@ -65,11 +70,11 @@ struct ListReport {
     }
 };
 
-void GeneratePages(benchmark::State& state, bool stretching) {
+void GeneratePages(benchmark::State& state, bool stretching, bool outline = false) {
     const int pages = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        ListReport list(pages, stretching);
+        ListReport list(pages, stretching, outline);
         state.ResumeTiming();
         list.report->PrintToDevices();
         state.PauseTiming();
@@ -82,6 +87,7 @@ void GeneratePages(benchmark::State& state, bool stretching) {
 
 void Generate(benchmark::State& state) { GeneratePages(state, false); }
 void GenerateStretching(benchmark::State& state) { GeneratePages(state, true); }
+void GenerateWithOutline(benchmark::State& state) { GeneratePages(state, false, true); }
 
 // The same draw texts made in a loop, one page at a time, each page handed to the recording device.
 void DrawCommandFloor(benchmark::State& state) {
@@ -118,6 +124,7 @@ void DrawCommandFloor(benchmark::State& state) {
 
 BENCHMARK(Generate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerateStretching)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GenerateWithOutline)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawCommandFloor)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

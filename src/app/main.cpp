@@ -4,6 +4,7 @@
 #include "app/main/BookingWindows.h"
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
+#include "app/main/ReportPrintouts.h"
 #include "app/main/ReportWindows.h"
 #include "app/main/SplashForm.h"
 #include "data/forms/DataWindowsInstall.h"
@@ -68,6 +69,7 @@ int main(int argc, char* argv[]) {
     InstallAdminCommands(services);
     InstallBookingWindows(services);
     InstallAddressBook(services);
+    InstallReportPrintouts(services);
     InstallReportWindows(services);
     TMainForm window(*Data, services);
     const auto sqlData = std::make_unique<TSQLData>(*Data);

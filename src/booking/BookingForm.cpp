@@ -640,6 +640,7 @@ void TBookingForm::FormClose() {
     // dropped, so that no later post stores it without its checks and History row.
     TADOTable& bookings = data_.BookingsTable;
     if (bookings.State() == dsEdit || bookings.State() == dsInsert) bookings.Cancel();
+    if (Hooks.Closed) Hooks.Closed();
     ResourceLookupTable.Close();
     TaskEditFrame->DisableControls();
     TADOQuery& tasks = TaskEditFrame->TasksQuery;

@@ -86,6 +86,8 @@ struct TBookingFormHooks {
     std::function<bool()> HasMailClient;
     // Commands, each named after its menu item.
     std::map<QString, std::function<void(TBookingForm&)>> Commands;
+    // The window closed: the settings other parts keep for it are written.
+    std::function<void()> Closed;
 };
 
 class TBookingForm : public TForm {

@@ -118,6 +118,21 @@ TppDBText* TRBLayoutForm::AddDBText(TppBand* band, const QString& name, const QS
     return text;
 }
 
+TppShape* TRBLayoutForm::AddShape(TppBand* band, const QString& name, quint32 colour) {
+    auto* shape = new TppShape(form_.get());
+    shape->SetName(name);
+    shape->SetUserName(name);
+    shape->SetBand(band);
+    TppDrawBrush brush = shape->Brush();
+    brush.Color = colour;
+    shape->SetBrush(brush);
+    TppDrawPen pen = shape->Pen();
+    pen.Color = colour;
+    shape->SetPen(pen);
+    shape->SetBoundsInUnits(0, 0, 1, 0.2f);
+    return shape;
+}
+
 TppDBMemo* TRBLayoutForm::AddDBMemo(TppBand* band, const QString& name, const QString& field) {
     auto* memo = new TppDBMemo(form_.get());
     memo->SetName(name);
@@ -244,6 +259,8 @@ QString TRBLayoutForm::TimeFormat() const {
 }
 
 void TRBLayoutForm::HeaderBandBeforePrint() {
+    // The layouts that other windows print have no report setup and leave the header labels empty.
+    if (!reportSetup_) return;
     QString left, centre, right;
     SplitReportHeaderFooter(LayoutPageInfo(*Report), reportSetup_->HeaderFooter.Header, left, centre, right);
     HeaderLeftLabel->SetCaption(left);
@@ -252,6 +269,7 @@ void TRBLayoutForm::HeaderBandBeforePrint() {
 }
 
 void TRBLayoutForm::FooterBandBeforePrint() {
+    if (!reportSetup_) return;
     QString left, centre, right;
     SplitReportHeaderFooter(LayoutPageInfo(*Report), reportSetup_->HeaderFooter.Footer, left, centre, right);
     FooterLeftLabel->SetCaption(left);

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppCtrlsGraphic.h"
 #include "reportengine/core/ppDBJIT.h"
 #include "reportengine/core/ppMemo.h"
 #include "reportengine/core/ppReportComponent.h"
@@ -80,6 +81,8 @@ protected:
                        TAlignment alignment = taLeftJustify);
     TppDBText* AddDBText(TppBand* band, const QString& name, const QString& field, const QString& format = {});
     TppDBMemo* AddDBMemo(TppBand* band, const QString& name, const QString& field);
+    // A rectangle filled and framed in one colour.
+    TppShape* AddShape(TppBand* band, const QString& name, quint32 colour);
 
     reportengine::EnginePtr<TppCommunicator> form_{new TppCommunicator(nullptr)};
     TReportSetup* reportSetup_ = nullptr;

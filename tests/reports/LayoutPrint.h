@@ -14,6 +14,7 @@
 #include "reportengine/dialogs/ppPDlg.h"
 #include "reports/RBLayout.h"
 #include "reports/ReportSetup.h"
+#include "support/PdfReadBack.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -28,21 +29,7 @@
 namespace layout_test {
 
 // The lines of each page as pdftotext -layout gives them, runs of blanks collapsed, blank lines dropped.
-inline QList<QStringList> LayoutPages(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    QList<QStringList> pages;
-    for (const QString& page : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'))) {
-        QStringList lines;
-        for (QString line : page.split(QLatin1Char('\n'))) {
-            line = line.simplified();
-            if (!line.isEmpty()) lines << line;
-        }
-        if (!lines.isEmpty()) pages << lines;
-    }
-    return pages;
-}
+inline QList<QStringList> LayoutPages(const QString& path) { return testing_env::PdfLayoutLines(path); }
 
 inline QStringList Joined(const QList<QStringList>& pages) {
     QStringList all;

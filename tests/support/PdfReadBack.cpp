@@ -1,8 +1,10 @@
 // Runs pdfinfo and pdftotext and parses what they print.
 #include "support/PdfReadBack.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 namespace testing_env {
@@ -62,6 +64,25 @@ QStringList PdfPageTexts(const QString& path) {
     const int count = ReadPdfInfo(path).pages;
     for (int page = 1; page <= count; ++page) pages.append(PdfPageText(path, page));
     return pages;
+}
+
+QList<QStringList> PdfLayoutLines(const QString& path) {
+    QList<QStringList> pages;
+    for (const QString& page : RunPoppler("pdftotext", {"-layout", path, "-"}).split(QLatin1Char('\f'))) {
+        QStringList lines;
+        for (const QString& line : page.split(QLatin1Char('\n')))
+            if (const QString simple = line.simplified(); !simple.isEmpty()) lines << simple;
+        if (!lines.isEmpty()) pages << lines;
+    }
+    return pages;
+}
+
+QImage PdfPageImage(const QString& path, int page, int dpi) {
+    QTemporaryDir folder;
+    const QString stem = QDir(folder.path()).filePath(QStringLiteral("page"));
+    RunPoppler("pdftoppm", QStringList{"-r", QString::number(dpi), "-png", "-singlefile"} + PageRange(page) +
+                               QStringList{path, stem});
+    return QImage(stem + QStringLiteral(".png"));
 }
 
 }  // namespace testing_env

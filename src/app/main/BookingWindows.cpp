@@ -5,6 +5,7 @@
 #include "app/main/AdminCommands.h"
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
+#include "app/main/ReportPrintouts.h"
 #include "booking/BookingCommands.h"
 #include "booking/BookingForm.h"
 #include "booking/BookingFormShowGroup.h"
@@ -197,6 +198,7 @@ TGroupBookingHooks GroupListHooks() {
         window.Form.ShowModal();
         return window.Form.IsModified();
     };
+    hooks.RBGroupBookingsForm = GroupBookingsPrintout();
     hooks.BookingFormDelete = [](qint32 bookingId) {
         OwnBookingWindow window;
         window.Form.LocateBooking(bookingId);
@@ -298,6 +300,7 @@ void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands) {
     steps.MapiSendMail = [](const booking::MapiMessage& message) {
         return booking::SendThroughMailProgram(Data->DvMapiConnection, message);
     };
+    ConnectBookingPrintouts(form, commands);
 
     TBookingFormHooks& hooks = form.Hooks;
     hooks.ChooseGroupBookings = [&form](const TGroupBookingChoice& choice, QList<qint32>& ids, bool& changed) {
@@ -355,6 +358,7 @@ void InstallBookingWindows(TMainWindowServices& services) {
             window.Form.LocateBooking(bookingId);
             window.Form.ShowModal();
         };
+        hooks.RBFindListForm = FindListPrintout();
         TFindForm find(&mainForm, *Data, std::move(hooks));
         find.FromDatePicker->SetDate(date);
         find.ToDatePicker->SetDate(date);

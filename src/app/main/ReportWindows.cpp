@@ -4,14 +4,11 @@
 #include "app/main/MainForm.h"
 #include "app/main/MainFormCommands.h"
 #include "data/module/DataModule.h"
-#include "data/module/ReportPrinter.h"
 #include "data/module/SQLDataModule.h"
 #include "platform/ui/Buttons.h"
-#include "reportengine/core/ppPrintrPrinter.h"
 #include "reports/Reports.h"
 
 void InstallReportWindows(TMainWindowServices& services) {
-    data::ReportPrinterHolder::SetFactory([] { return std::make_shared<TppPrinter>(); });
     services.Reports = [](TMainForm& form) {
         const TReportsRequest request = ReportsRequestOf(form);
         TReportsForm chooser(*Data, *SQLData);

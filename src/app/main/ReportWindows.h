@@ -4,5 +4,6 @@
 
 #include "app/main/MainWindowServices.h"
 
-// Fills the services' Reports and RunSavedReport, and makes the data module's report printer available.
+// Fills the services' Reports and RunSavedReport (the chooser copies the data module's report printer, which
+// InstallReportPrintouts makes available).
 void InstallReportWindows(TMainWindowServices& services);

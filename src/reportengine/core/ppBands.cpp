@@ -1,5 +1,6 @@
 // TppBand.
 #include "reportengine/core/ppBands.h"
+#include "reportengine/core/ppVar.h"
 
 #include <algorithm>
 #include <any>
@@ -15,6 +16,7 @@ namespace {
 constexpr int kBandVersionPrintHandler = 1270;
 constexpr int kBandVersionPixelHeight = 2097;
 constexpr int kBandVersionBottomOffset = 3000;
+constexpr int kBandVersionVariables = 3999;
 
 template <class T>
 int IndexInList(const std::vector<T*>& list, const T* item) {
@@ -374,4 +376,7 @@ void TppBand::ConvertVersion(int aVersion) {
         for (TppComponent* component : objects_) lowest = std::max(lowest, component->mmTop() + component->mmHeight());
         if (lowest != 0) mmBottomOffset_ = mmHeight_ - lowest;
     }
+    // Loading tolerates components freed and created while it ends, so the old calculations are replaced at
+    // once rather than after the load.
+    if (aVersion < kBandVersionVariables) reportengine::ReplaceOldCalculations(this);
 }

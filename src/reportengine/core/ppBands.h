@@ -147,6 +147,8 @@ public:
     void GetChildren(const std::function<void(reportengine::EngineComponent*)>& proc,
                      reportengine::EngineComponent* root) override;
     void DefineProperties(reportengine::Filer& filer) override;
+    // Puts the variables read back at the calculation order they were stored with.
+    void Loaded() override;
     reportengine::EngineComponent* GetParentComponent() const override;
     void SetParentComponent(reportengine::EngineComponent* parent) override;
 

@@ -243,6 +243,11 @@ void TppCustomBand::GenerateList(size_t list, int start) {
         auto* stretchable = dynamic_cast<TppStretchable*>(component);
         component->Print();
         if (component->SpaceUsed() > 0) printQueue_[component->ZOrder] = component;
+        if (stretchable && stretchable->TakesRestOfPage()) {
+            // The page held a section's last page: what follows the band starts on the next page.
+            PrintTop = PrintBottom = CurrentPosition = CumulativeCurrentPosition = PageBottom;
+            SpaceUsed = 0;
+        }
         if (!component->GenerationComplete()) {
             if (!savedObject_) {
                 ObjectIndex = static_cast<int>(i);

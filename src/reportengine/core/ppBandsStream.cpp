@@ -7,6 +7,7 @@
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppDBList.h"
 #include "reportengine/core/ppUtilsReader.h"
+#include "reportengine/core/ppVar.h"
 
 using reportengine::ComponentReader;
 using reportengine::ComponentWriter;
@@ -17,6 +18,22 @@ void TppBand::GetChildren(const std::function<void(reportengine::EngineComponent
     const std::vector<TppComponent*> objects = objects_;
     for (TppComponent* component : objects)
         if (component->GetParentContainer() == this) proc(component);
+}
+
+void TppBand::Loaded() {
+    TppCacheable::Loaded();
+    const int count = GetVariableCount();
+    std::vector<TppComponent*> slots(static_cast<size_t>(count), nullptr);
+    for (TppComponent* component : variables_)
+        if (auto* variable = dynamic_cast<TppVariable*>(component))
+            if (const int order = variable->StoredCalcOrder(); order >= 0 && order < count)
+                slots[static_cast<size_t>(order)] = variable;
+    for (int index = 0; index < count; ++index) {
+        TppComponent* placed = slots[static_cast<size_t>(index)];
+        if (!placed || IndexOfVariable(placed) == index) continue;
+        RemoveVariable(placed);
+        InsertVariable(index, placed);
+    }
 }
 
 reportengine::EngineComponent* TppBand::GetParentComponent() const {

@@ -92,7 +92,10 @@ void TppGroup::SetOutlineSettings(TppOutlineSettings* value) {
 std::vector<IppOutlineParticipant*> TppGroup::GetOutlineChildren() {
     auto* report = report_ ? dynamic_cast<TppCustomReport*>(report_->ReportObject()) : nullptr;
     const int index = report ? report_->IndexOfGroup(this) : -1;
-    if (index < 0 || index + 1 >= report->GetGroupCount()) return {};
+    if (index < 0) return {};
+    // The last group leads to the detail band's subreports.
+    if (index + 1 >= report->GetGroupCount())
+        return TppCustomReport::BandSubReports(report->GetBand(TppBandType::Detail));
     return {report->GetGroups(index + 1)};
 }
 

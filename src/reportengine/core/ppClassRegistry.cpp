@@ -3,12 +3,18 @@
 #include "reportengine/core/ppClassRegistry.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "reportengine/core/ppBarCode.h"
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppCtrlsCalc.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
 #include "reportengine/core/ppCtrlsImage.h"
 #include "reportengine/core/ppMemo.h"
+#include "reportengine/core/ppRegion.h"
+#include "reportengine/core/ppRichText.h"
+#include "reportengine/core/ppSubRpt.h"
 #include "reportengine/core/ppUtilsRegList.h"
+#include "reportengine/core/ppVar.h"
 
 #include <utility>
 
@@ -84,13 +90,25 @@ struct PaletteEntry {
     int hint;
 };
 
-// The component classes of the palette in registration order. The classes still to come (rich text, system
-// variable, variable, bar codes, DB calc, region, subreport) take their places here as their units arrive.
+// The component classes of the palette in registration order.
 const PaletteEntry kPalette[] = {
-    {&TppLabel::StaticClass, "Standard Components", 0, 172}, {&TppMemo::StaticClass, "Standard Components", 1, 175},
-    {&TppImage::StaticClass, "Standard Components", 5, 170}, {&TppShape::StaticClass, "Standard Components", 6, 178},
-    {&TppLine::StaticClass, "Standard Components", 7, 174},  {&TppDBText::StaticClass, "Data Components", 0, 167},
-    {&TppDBMemo::StaticClass, "Data Components", 1, 166},    {&TppDBImage::StaticClass, "Data Components", 4, 165},
+    {&TppLabel::StaticClass, "Standard Components", 0, 172},
+    {&TppMemo::StaticClass, "Standard Components", 1, 175},
+    {&TppRichText::StaticClass, "Standard Components", 2, 351},
+    {&TppSystemVariable::StaticClass, "Standard Components", 3, 491},
+    {&TppVariable::StaticClass, "Standard Components", 4, 492},
+    {&TppImage::StaticClass, "Standard Components", 5, 170},
+    {&TppShape::StaticClass, "Standard Components", 6, 178},
+    {&TppLine::StaticClass, "Standard Components", 7, 174},
+    {&TppBarCode::StaticClass, "Standard Components", 8, 460},
+    {&TppDBText::StaticClass, "Data Components", 0, 167},
+    {&TppDBMemo::StaticClass, "Data Components", 1, 166},
+    {&TppDBRichText::StaticClass, "Data Components", 2, 352},
+    {&TppDBCalc::StaticClass, "Data Components", 3, 164},
+    {&TppDBImage::StaticClass, "Data Components", 4, 165},
+    {&TppDBBarCode::StaticClass, "Data Components", 5, 461},
+    {&TppRegion::StaticClass, "Advanced Components", 0, 368},
+    {&TppSubReport::StaticClass, "Advanced Components", 1, 369},
 };
 
 // The class unit's registrations.
@@ -99,10 +117,13 @@ struct ClassUnit {
         reportengine::RegisterClass(TppGroup::StaticClass());
         for (const PaletteEntry& entry : kPalette)
             RegisterReportComponent(entry.componentClass(), QLatin1String(entry.group), entry.position, entry.hint);
+        // Read only: older streams hold it, and their bands turn it into a variable.
+        reportengine::RegisterClass(TppCalc::StaticClass());
     }
     ~ClassUnit() {
         reportengine::UnregisterClass(TppGroup::StaticClass());
         for (const PaletteEntry& entry : kPalette) UnregisterReportComponent(entry.componentClass());
+        reportengine::UnregisterClass(TppCalc::StaticClass());
     }
 };
 const ClassUnit classUnit;

@@ -1,6 +1,6 @@
 // TppDBCalc: a DB text printing a running count, sum, minimum, maximum or average of a field, restarted by its
-// group or band; TppLookAheadList: the totals of a look-ahead run by key, filled into pages printed before
-// their records were read.
+// group or band; TppLookAheadList: the totals of a look-ahead run by key (of DB calcs and variables), filled into pages
+// printed before their records were read.
 #pragma once
 
 #include "reportengine/core/ppCtrls.h"
@@ -14,7 +14,8 @@ class TppDBCalc;
 
 class TppLookAheadList {
 public:
-    explicit TppLookAheadList(TppDBCalc* owner) : owner_(owner) {}
+    // The owner (a DB calc or a variable) broadcasts the updates to the draw commands listening to it.
+    explicit TppLookAheadList(TppCommunicator* owner) : owner_(owner) {}
     ~TppLookAheadList();
     TppLookAheadList(const TppLookAheadList&) = delete;
     TppLookAheadList& operator=(const TppLookAheadList&) = delete;
@@ -31,7 +32,7 @@ private:
     void Add(const QString& key, int traversalCount, const QString& text);
     void Update(const QString& key, int traversalCount, const QString& text);
 
-    TppDBCalc* owner_;
+    TppCommunicator* owner_;
     std::vector<TppDrawVariable*> entries_;
 };
 

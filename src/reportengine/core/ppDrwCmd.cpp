@@ -18,9 +18,9 @@ struct DrawCommandClassRegistration {
         for (const EngineClass* cls : Classes()) reportengine::UnregisterClass(*cls);
     }
     static std::vector<const EngineClass*> Classes() {
-        return {&TppDrawText::StaticClass(),    &TppDrawVar::StaticClass(),     &TppDrawCalc::StaticClass(),
-                &TppDrawShape::StaticClass(),   &TppDrawLine::StaticClass(),    &TppDrawImage::StaticClass(),
-                &TppDrawBarCode::StaticClass(), &TppDrawVariable::StaticClass()};
+        return {&TppDrawText::StaticClass(),    &TppDrawVar::StaticClass(),  &TppDrawCalc::StaticClass(),
+                &TppDrawShape::StaticClass(),   &TppDrawLine::StaticClass(), &TppDrawImage::StaticClass(),
+                &TppDrawVariable::StaticClass()};
     }
 };
 const DrawCommandClassRegistration drawCommandClassRegistration;
@@ -312,12 +312,6 @@ void TppDrawImage::Assign(reportengine::EnginePersistent* source) {
     Transparent = other->Transparent;
     ImageName = other->ImageName;
     SetPicture(other->picture_);
-}
-
-const EngineClass& TppDrawBarCode::StaticClass() {
-    static const EngineClass& cls =
-        DrawCommandKindClass<TppDrawBarCode>("TppDrawBarCode", TppDrawCommand::StaticClass());
-    return cls;
 }
 
 const QImage* GetPictureBitmap(const TppDrawImage& image) {

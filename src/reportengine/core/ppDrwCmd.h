@@ -226,17 +226,6 @@ private:
     QImage picture_;
 };
 
-// The bar-code draw command: its fields and drawing belong to the bar-code component, the core only
-// registers the class with the other kinds so that streams can create it.
-class TppDrawBarCode : public TppDrawCommand {
-    REPORTENGINE_CLASS(TppDrawBarCode)
-public:
-    explicit TppDrawBarCode(reportengine::EngineComponent* owner) : TppDrawCommand(owner) {}
-
-protected:
-    ~TppDrawBarCode() override = default;
-};
-
 // Describes the text kinds; the published properties are reached through the class metadata.
 class TraTppDrawTextRTTI : public TraDescription<TraTppDrawTextRTTI, TraTppDrawCommandRTTI> {
 public:

@@ -83,6 +83,19 @@ void TppCustomEngine::ForgetPages() {
     firstPassComplete_ = false;
 }
 
+void TppCustomEngine::SetPageTotal(int count) {
+    if (count > 0) {
+        AbsolutePageCount = count;
+    } else {
+        AbsolutePageNo = 0;
+        AbsolutePageCount = 0;
+        runFlags_ = 0;
+        phases_ = 0;
+    }
+    page_->FreeDrawCommands();
+    firstPassComplete_ = false;
+}
+
 // ---- TppEngine
 
 TppEngine::TppEngine(TppCustomReport* report) : TppCustomEngine(report), request_(new TppPageRequest()) {
@@ -107,6 +120,12 @@ void TppEngine::ForgetPages() {
     mainReportStarted_ = false;
     ClosePipelines();
     report_->NotifyReportEnd();
+}
+
+void TppEngine::SetPageTotal(int count) {
+    TppCustomEngine::SetPageTotal(count);
+    firstPassEnded_ = false;
+    secondPassStarted_ = false;
 }
 
 qint32 TppEngine::GetPageBottom() const {
@@ -144,8 +163,11 @@ void TppEngine::ServePageRequest(TppPageRequest* aPageRequest) {
         printing_ = false;
         throw;
     }
-    ApplyPipelineState(report_->DataPipeline(), reportState);
-    ApplyPipelineState(detailPipeline, detailBandState);
+    // A report inside another one goes on from where its page left its records.
+    if (!report_->ParentReport()) {
+        ApplyPipelineState(report_->DataPipeline(), reportState);
+        ApplyPipelineState(detailPipeline, detailBandState);
+    }
     printing_ = false;
 }
 
@@ -184,7 +206,8 @@ void TppEngine::PrepareGeneration() {
     phases_ = 0;
     runFlags_ = HasData() ? 0 : kRunNoData;
     if (OnResetPageCache) OnResetPageCache();
-    bookmarks_.clear();
+    // A subreport's report starts a run for every record, while the pages of earlier records keep its bookmarks.
+    if (!report_->ParentReport()) bookmarks_.clear();
     firstPassStarted_ = firstPassEnded_ = secondPassStarted_ = secondPassEnded_ = false;
     firstPassComplete_ = false;
     SpaceUsed = 0;
@@ -406,6 +429,13 @@ void TppEngine::ChooseGroups() {
 void TppEngine::GeneratePage() {
     if (OnRestorePageState) OnRestorePageState(AbsolutePageNo - 1);
     ApplyCachedPipelineStates();
+    if (HasRunFlag(kRunSectionStarting | kRunSectionGenerating)) {
+        // A subreport's section fills the page: no headers, and the band that holds it goes on where it stood.
+        InitPage();
+        pageStarted_ = false;
+        GeneratePageBody();
+        return;
+    }
     GeneratePageHeaders();
     if (currentList_ != kListGroupFooter) {
         CatchUpRecord();

@@ -91,6 +91,8 @@ public:
     virtual void FinishReport();
     // Unless printing: the generated pages and the run's state are dropped.
     virtual void ForgetPages();
+    // The run continues after page count (which must still have its starting state cached); 0 starts it over.
+    virtual void SetPageTotal(int count);
     virtual void ServePageRequest(TppPageRequest* aPageRequest) = 0;
     virtual void CatchUpRecord() = 0;
     virtual void StepToNextRecord() = 0;
@@ -151,6 +153,7 @@ public:
     qint32 GetPageBottom() const override;
     void ServePageRequest(TppPageRequest* aPageRequest) override;
     void ForgetPages() override;
+    void SetPageTotal(int count) override;
     void CatchUpRecord() override;
     void StepToNextRecord() override;
     void ApplyCachedPipelineStates() override;

@@ -7,6 +7,8 @@
 #include "reportengine/core/ppDeviceScreen.h"
 #include "reportengine/core/ppEngine.h"
 #include "reportengine/core/ppRTTI.h"
+#include "reportengine/core/ppReportChild.h"
+#include "reportengine/core/ppSubRpt.h"
 #include "reportengine/core/ppTypesTexts.h"
 
 #include <algorithm>
@@ -429,6 +431,13 @@ void TppCustomReport::ListCacheables(std::vector<TppCacheable*>& into) {
     }
 }
 
+void TppCustomReport::SetParentReport(TppCustomReport* value) {
+    if (value == parentReport_) return;
+    if (parentReport_) UnlinkNotify(parentReport_);
+    parentReport_ = value;
+    if (parentReport_) LinkNotify(parentReport_);
+}
+
 void TppCustomReport::AddCacheManager(TppCacheManager* manager) {
     if (!manager || std::find(cacheManagers_.begin(), cacheManagers_.end(), manager) != cacheManagers_.end()) return;
     cacheManagers_.push_back(manager);
@@ -472,11 +481,54 @@ bool TppCustomReport::EndsPrintJob() {
 void TppCustomReport::NotifyReportStart() {
     TppProducer::NotifyReportStart();
     NotifyBeforePrint();
+    ForEachSubReportChild([](TppCustomReport& child) { child.NotifyReportStart(); });
 }
 
 void TppCustomReport::NotifyReportEnd() {
+    ForEachSubReportChild([](TppCustomReport& child) { child.NotifyReportEnd(); });
     NotifyAfterPrint();
     TppProducer::NotifyReportEnd();
+}
+
+void TppCustomReport::PrinterSetupChanged() {
+    TppProducer::PrinterSetupChanged();
+    for (TppBand* band : bands_)
+        for (int i = 0; i < band->GetObjectCount(); ++i)
+            if (auto* subReport = dynamic_cast<TppSubReport*>(band->GetObjects(i));
+                subReport && subReport->ParentPrinterSetup())
+                subReport->SetParentPrinterSetup(true);
+}
+
+std::vector<IppOutlineParticipant*> TppCustomReport::BandSubReports(const TppBand* band) {
+    std::vector<IppOutlineParticipant*> subReports;
+    if (!band) return subReports;
+    for (int i = 0; i < band->GetObjectCount(); ++i)
+        if (auto* subReport = dynamic_cast<TppSubReport*>(band->GetObjects(i))) subReports.push_back(subReport);
+    return subReports;
+}
+
+std::vector<IppOutlineParticipant*> TppCustomReport::OutlineChildren() const {
+    std::vector<IppOutlineParticipant*> children;
+    const TppBand* detail = GetBand(TppBandType::Detail);
+    for (const TppBand* band : bands_) {
+        if (band->GetGroup()) continue;
+        // The groups lead to the detail band's subreports.
+        auto* group = groups_.empty() ? nullptr : dynamic_cast<IppOutlineParticipant*>(groups_.front());
+        if (band == detail && group) {
+            children.push_back(group);
+            continue;
+        }
+        const auto subReports = BandSubReports(band);
+        children.insert(children.end(), subReports.begin(), subReports.end());
+    }
+    return children;
+}
+
+void TppCustomReport::ForEachSubReportChild(const std::function<void(TppCustomReport&)>& step) const {
+    for (TppBand* band : bands_)
+        for (int i = 0; i < band->GetObjectCount(); ++i)
+            if (auto* subReport = dynamic_cast<TppSubReport*>(band->GetObjects(i)); subReport && subReport->Report())
+                step(*subReport->Report());
 }
 
 // ---- design state and owner

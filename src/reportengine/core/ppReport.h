@@ -18,6 +18,7 @@ class TppBand;
 class TppComponent;
 class TppEngine;
 class TppGroup;
+class IppOutlineParticipant;
 
 class TppCustomReport : public TppProducer, public reportengine::ReportLink, public reportengine::CacheableSource {
     REPORTENGINE_CLASS(TppCustomReport)
@@ -105,6 +106,14 @@ public:
     // A top report answers itself.
     virtual TppCustomReport* GetMainReport() { return parentReport_ ? parentReport_->GetMainReport() : this; }
     TppCustomReport* ParentReport() const { return parentReport_; }
+    // The report that prints this one inside a subreport; linked both ways, not owned.
+    void SetParentReport(TppCustomReport* value);
+
+    // The outline's participants inside the report: the subreports of the bands before the detail band, the
+    // first group (else the detail band's subreports), then the subreports of the bands after it.
+    std::vector<IppOutlineParticipant*> OutlineChildren() const;
+    // The subreports of a band, in the band's order: the outline's children of whatever leads to the band.
+    static std::vector<IppOutlineParticipant*> BandSubReports(const TppBand* band);
 
     // ---- the engine's calls back into the report
     virtual void StartGeneration();
@@ -140,6 +149,7 @@ public:
     // Stops a printing engine and raises EPrintError with the generation failure's text and the message.
     void HandlePrintException(const std::exception& error) override;
     bool EndsPrintJob() override;
+    // The child reports of the subreports start and end with the report.
     void NotifyReportStart() override;
     void NotifyReportEnd() override;
     // Outside reading and loading a name no device class answers leaves the previous value.
@@ -205,11 +215,15 @@ protected:
     ~TppCustomReport() override;
     void Dismantle() override;
     void PageDefChanged() override;
+    // The child report of every subreport with ParentPrinterSetup takes the new setup.
+    void PrinterSetupChanged() override;
     // Every band refits its components; generation starts over.
     virtual void BandWidthChanged();
 
 private:
     void PropagateDataPipeline(TppDataPipeline* newPipeline, TppDataPipeline* oldPipeline);
+    // The child report of every subreport on the bands, in band and component order.
+    void ForEachSubReportChild(const std::function<void(TppCustomReport&)>& step) const;
     bool IsReadingOrLoadingReport() const;
     qint32 PrintableWidth() const;
     void FireReportEvent(const TNotifyEvent& handler, int eventId);

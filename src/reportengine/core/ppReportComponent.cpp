@@ -441,10 +441,7 @@ void TppReport::OutlineNodeCreated(TppOutlineNode* aNode, bool& aAccept) {
     if (OnOutlineNodeCreate) OnOutlineNodeCreate(this, aNode, aAccept);
 }
 
-std::vector<IppOutlineParticipant*> TppReport::GetOutlineChildren() {
-    if (GetGroupCount() > 0) return {GetGroups(0)};
-    return {};
-}
+std::vector<IppOutlineParticipant*> TppReport::GetOutlineChildren() { return OutlineChildren(); }
 
 const EngineClass* TppReport::GetNodeCreatorClass() const { return &TppOutlineReportNodeCreator::StaticClass(); }
 

@@ -63,6 +63,9 @@ public:
     // once, and only when something stands above it on the page.
     bool NeedsKeepTogether() const;
 
+    // The component ended a section of pages of its own in this pass: its band leaves the rest of the page empty.
+    virtual bool TakesRestOfPage() const { return false; }
+
     // The parent is a dynamic band, or a stretching region in one.
     bool InDynamicBand() const;
     // The height follows the content: stretching in a dynamic band, or bounded by a stop position.

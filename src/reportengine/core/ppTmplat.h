@@ -184,6 +184,36 @@ private:
     QHash<QString, QString> renamed_;
 };
 
+// The template of a report module: a component other than a report whose definition is the module itself.
+// Loading reads a new module of the module's class and hands its content over through Assign (the module's class
+// supplies it); a failed load gives the module its own content back, and no load changes its Tag.
+class TppReportModuleTemplate : public TppTemplate {
+    REPORTENGINE_CLASS(TppReportModuleTemplate)
+public:
+    explicit TppReportModuleTemplate(reportengine::EngineComponent* module);
+
+    reportengine::EngineComponent* Module() const { return Owner(); }
+    // The content of a fresh module of the module's class.
+    void New() override;
+
+protected:
+    ~TppReportModuleTemplate() override;
+
+    void ComponentRead(reportengine::EngineComponent* component) override;
+    void ReaderSetName(reportengine::ComponentReader& reader, reportengine::EngineComponent* component,
+                       QString& name) override;
+    bool BeforeLoad() override;
+    void AfterLoad(bool success) override;
+
+private:
+    reportengine::EngineComponent* NewOfModuleClass() const;
+    void SetLoading(reportengine::EngineComponent* component, bool loading) const;
+
+    reportengine::EngineComponent* savedModule_ = nullptr;
+    reportengine::EngineComponent* newModule_ = nullptr;
+    int savedTag_ = 0;
+};
+
 // The engine's side of the dialog that reports an error met while a template is read; its modal result is
 // Ignore (5), All (8: ignore the rest of the load) or Cancel (2: the load fails).
 class TppCustomTemplateErrorDialog : public TppEngineForm {

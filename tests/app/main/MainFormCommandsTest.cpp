@@ -20,6 +20,7 @@
 #include "platform/ui/Lists.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ModalRunner.h"
+#include "reportengine/core/ppPrintrPrinter.h"
 #include "reports/Reports.h"
 #include "support/TestEnvironment.h"
 #include "util/HelpViewer.h"
@@ -183,6 +184,7 @@ TEST_F(MainFormCommandsTest, TheReportChooserPreselectsTheActiveViewsReportAndTa
 
 TEST_F(MainFormCommandsTest, TheInstalledChooserOpensOnTheViewsReportDateAndGridsAndSavedReportsRunHidden) {
     ui::ScopedScriptedRunner runner;
+    data::ReportPrinterHolder::SetFactory([] { return std::make_shared<TppPrinter>(); });
     TMainWindowServices services;
     InstallReportWindows(services);
     auto form = Open(services);

@@ -5,12 +5,12 @@
 #include "reportengine/core/ppDeviceScreen.h"
 #include "reportengine/core/ppEngine.h"
 #include "reportengine/core/ppForms.h"
+#include "reportengine/support/GoldenPages.h"
 #include "reportengine/support/PageDump.h"
 #include "reportengine/support/RecordingDevice.h"
 #include "reportengine/support/SampleDailyList.h"
 
 #include <gtest/gtest.h>
-#include <QFile>
 
 namespace {
 
@@ -93,16 +93,7 @@ protected:
         return pages;
     }
     static void ExpectGolden(const QStringList& pages, const QString& name) {
-        const QString path = QStringLiteral(REPORTENGINE_GOLDEN_DIR "/%1.txt").arg(name);
-        const QString joined = pages.join(QStringLiteral("----\n"));
-        QFile file(path);
-        if (qEnvironmentVariableIsSet("TAVORIN_WRITE_GOLDEN")) {
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(joined.toUtf8());
-            return;
-        }
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        EXPECT_EQ(joined.toStdString(), QString::fromUtf8(file.readAll()).toStdString());
+        reportengine::testing::ExpectGoldenPages(pages, QStringLiteral(REPORTENGINE_GOLDEN_DIR "/%1.txt").arg(name));
     }
     reportengine::EnginePtr<RecordingDevice> recorder_{new RecordingDevice(nullptr)};
 };

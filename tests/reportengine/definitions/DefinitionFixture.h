@@ -2,6 +2,9 @@
 // detail texts, shape and line) over a pipeline named "Pipeline1", and the pages it generates as dumps.
 #pragma once
 
+#include "platform/rtl/ComponentStreamText.h"
+#include "platform/rtl/Streams.h"
+#include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppCtrls.h"
@@ -60,7 +63,7 @@ protected:
     }
 
     template <class Kind>
-    static Kind* AddBand(TppReport* report, const char* name, qint32 height) {
+    static Kind* AddBand(TppCustomReport* report, const char* name, qint32 height) {
         auto* band = Named(new Kind(report->Owner()), name);
         band->SetReport(report);
         band->SetmmHeight(height);
@@ -139,6 +142,24 @@ protected:
     static QByteArray ReadFile(const QString& name) {
         QFile file(name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A report's definition as a binary stream, and read back into a form.
+    static QByteArray Write(reportengine::EngineComponent* form, reportengine::EngineComponent* report) {
+        TMemoryStream stream;
+        reportengine::ComponentWriter(stream, form).WriteDescendent(report, nullptr);
+        return stream.Memory();
+    }
+
+    static TppReport* Read(const QByteArray& binary, reportengine::EngineComponent* form) {
+        TMemoryStream stream;
+        stream.WriteBuffer(binary.constData(), binary.size());
+        stream.SetPosition(0);
+        return dynamic_cast<TppReport*>(reportengine::ComponentReader(stream, form).ReadRootComponent(nullptr));
+    }
+
+    static TppReport* ReadText(const char* text, reportengine::EngineComponent* form) {
+        return Read(ObjectTextToBinary(QByteArray(text)), form);
     }
 
     // The reports the form owns.

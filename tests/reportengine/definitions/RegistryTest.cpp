@@ -46,17 +46,24 @@ QStringList Names() {
 TEST(ComponentRegistry, StartUpListsThePaletteInOrderAndEachClassIsCreatedByName) {
     const std::vector<Entry> entries = Entries();
     const QStringList names = Names();
-    EXPECT_EQ(names, QStringList({"TppLabel", "TppMemo", "TppImage", "TppShape", "TppLine", "TppDBText", "TppDBMemo",
-                                  "TppDBImage"}));
+    EXPECT_EQ(names, QStringList({"TppLabel", "TppMemo", "TppRichText", "TppSystemVariable", "TppVariable", "TppImage",
+                                  "TppShape", "TppLine", "TppBarCode", "TppDBText", "TppDBMemo", "TppDBRichText",
+                                  "TppDBCalc", "TppDBImage", "TppDBBarCode", "TppRegion", "TppSubReport"}));
     const struct {
         const char* name;
         const char* group;
         int position;
         int hint;
-    } expected[] = {{"TppLabel", "Standard Components", 0, 172}, {"TppMemo", "Standard Components", 1, 175},
-                    {"TppImage", "Standard Components", 5, 170}, {"TppShape", "Standard Components", 6, 178},
-                    {"TppLine", "Standard Components", 7, 174},  {"TppDBText", "Data Components", 0, 167},
-                    {"TppDBMemo", "Data Components", 1, 166},    {"TppDBImage", "Data Components", 4, 165}};
+    } expected[] = {
+        {"TppLabel", "Standard Components", 0, 172},    {"TppMemo", "Standard Components", 1, 175},
+        {"TppRichText", "Standard Components", 2, 351}, {"TppSystemVariable", "Standard Components", 3, 491},
+        {"TppVariable", "Standard Components", 4, 492}, {"TppImage", "Standard Components", 5, 170},
+        {"TppShape", "Standard Components", 6, 178},    {"TppLine", "Standard Components", 7, 174},
+        {"TppBarCode", "Standard Components", 8, 460},  {"TppDBText", "Data Components", 0, 167},
+        {"TppDBMemo", "Data Components", 1, 166},       {"TppDBRichText", "Data Components", 2, 352},
+        {"TppDBCalc", "Data Components", 3, 164},       {"TppDBImage", "Data Components", 4, 165},
+        {"TppDBBarCode", "Data Components", 5, 461},    {"TppRegion", "Advanced Components", 0, 368},
+        {"TppSubReport", "Advanced Components", 1, 369}};
     for (const auto& e : expected) {
         const int index = names.indexOf(QLatin1String(e.name));
         ASSERT_GE(index, 0) << e.name;
@@ -69,6 +76,9 @@ TEST(ComponentRegistry, StartUpListsThePaletteInOrderAndEachClassIsCreatedByName
         EXPECT_NE(made, nullptr) << e.name;
     }
     EXPECT_NE(reportengine::FindClass(QStringLiteral("TppGroup")), nullptr);
+    // Readable from older streams, but not on the palette.
+    EXPECT_NE(reportengine::FindClass(QStringLiteral("TppCalc")), nullptr);
+    EXPECT_FALSE(names.contains(QStringLiteral("TppCalc")));
 }
 
 TEST(ComponentRegistry, RegisteringAgainReplacesTheEntryAtTheEndAndUnknownClassesAreIgnored) {

@@ -6,29 +6,10 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Streams.h"
 #include "reportengine/core/EngineFiler.h"
+#include "reportengine/core/ppReportChild.h"
+#include "reportengine/core/ppSubRpt.h"
 
 using reportengine::EnginePtr;
-
-namespace {
-
-QByteArray Write(reportengine::EngineComponent* form, reportengine::EngineComponent* report) {
-    TMemoryStream stream;
-    reportengine::ComponentWriter(stream, form).WriteDescendent(report, nullptr);
-    return stream.Memory();
-}
-
-TppReport* Read(const QByteArray& binary, reportengine::EngineComponent* form) {
-    TMemoryStream stream;
-    stream.WriteBuffer(binary.constData(), binary.size());
-    stream.SetPosition(0);
-    return dynamic_cast<TppReport*>(reportengine::ComponentReader(stream, form).ReadRootComponent(nullptr));
-}
-
-TppReport* ReadText(const char* text, reportengine::EngineComponent* form) {
-    return Read(ObjectTextToBinary(QByteArray(text)), form);
-}
-
-}  // namespace
 
 class ReportDefinition : public DefinitionFixture {};
 
@@ -148,4 +129,53 @@ TEST_F(ReportDefinition, TakingAnotherReportsDefinitionLeavesItEmpty) {
     EXPECT_EQ(target->DataPipeline(), pipeline);
     EXPECT_EQ(target->PageLimit(), 3);
     EXPECT_EQ(target->PassSetting(), psTwoPass);
+}
+
+TEST_F(ReportDefinition, ASubreportStreamsItsChildReportInsideItAndLoadsToTheSamePages) {
+    const auto build = [](reportengine::EngineComponent* form) {
+        TppJITPipeline* items = AddPipeline(form, 3);
+        items->SetName(QStringLiteral("Pipeline2"));
+        return std::pair{AddPipeline(form, 4), items};
+    };
+    Form form = NewForm();
+    const auto [pipeline, items] = build(form.get());
+    TppReport* report = BuildSampleReport(form.get(), pipeline);
+    TppBand* detail = report->GetBand(TppBandType::Detail);
+    auto* subReport = Place<TppSubReport>(detail, "ppSubReport1", 0, 7000, 100000, 5000);
+    subReport->SetExpandAll(true);
+    subReport->SetParentWidth(false);
+    subReport->SetmmWidth(100000);
+    TppChildReport* child = subReport->Report();
+    ASSERT_NE(child, nullptr);
+    child->SetName(QStringLiteral("ppChildReport1"));
+    child->SetDataPipeline(items);
+    auto* childDetail = AddBand<TppDetailBand>(child, "ppChildDetail", 4000);
+    auto* itemText = Place<TppDBText>(childDetail, "ppItemText", 10000, 0, 40000, 4000);
+    itemText->SetDataPipeline(items);
+    itemText->SetDataField(QStringLiteral("Name"));
+    const QStringList original = Generate(report);
+    ASSERT_FALSE(original.isEmpty());
+    ASSERT_TRUE(original.join(u'\n').contains(QStringLiteral("Client 3")));
+
+    const QByteArray binary = Write(form.get(), report);
+    const QByteArray text = ObjectBinaryToText(binary);
+    for (const char* expected :
+         {"    object ppSubReport1: TppSubReport\r\n", "      ExpandAll = True\r\n", "      NewPrintJob = False\r\n",
+          "      TraverseAllData = False\r\n", "      OutlineSettings.CreateNode = True\r\n",
+          "      object ppChildReport1: TppChildReport\r\n", "        DataPipelineName = 'Pipeline2'\r\n",
+          "        object ppChildDetail: TppDetailBand\r\n"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.constData();
+
+    Form fresh = NewForm();
+    build(fresh.get());
+    TppReport* loaded = Read(binary, fresh.get());
+    ASSERT_NE(loaded, nullptr);
+    auto* loadedSubReport = dynamic_cast<TppSubReport*>(fresh->FindComponent(QStringLiteral("ppSubReport1")));
+    ASSERT_NE(loadedSubReport, nullptr);
+    ASSERT_NE(loadedSubReport->Report(), nullptr);
+    EXPECT_EQ(loadedSubReport->Report()->ParentReport(), loaded);
+    EXPECT_TRUE(loadedSubReport->ExpandAll());
+    EXPECT_EQ(ReportCount(fresh.get()), 2);
+    EXPECT_EQ(Generate(loaded).join(u'\n').toStdString(), original.join(u'\n').toStdString());
+    EXPECT_EQ(ObjectBinaryToText(Write(fresh.get(), loaded)).toStdString(), text.toStdString());
 }

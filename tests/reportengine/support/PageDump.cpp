@@ -3,6 +3,12 @@
 
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppDrwCmdOutline.h"
+#include "reportengine/core/ppDrwCmdRichText.h"
+
+#include "platform/richtext/RtfReader.h"
+
+#include <QTextDocument>
+#include <algorithm>
 
 #include <QStringList>
 
@@ -87,6 +93,19 @@ void DumpText(const TppDrawText& text, QStringList& fields) {
 }
 
 // Each node as its caption and page, its children in braces.
+// The characters of the range a rich text command shows, paragraph ends as line feeds.
+void DumpRichText(const TppDrawRichText& rich, QStringList& fields) {
+    QTextDocument document;
+    richtext::ReadRtf(rich.RichTextStream, document);
+    QString text = document.toPlainText();
+    const int start = std::max(rich.StartCharPos, 0);
+    const int end = rich.EndCharPos < 0 ? int(text.size()) - 1 : std::min(rich.EndCharPos, int(text.size()) - 1);
+    fields << QStringLiteral("range=%1..%2").arg(rich.StartCharPos).arg(rich.EndCharPos)
+           << QStringLiteral("text=") + DumpQuoted(text.mid(start, std::max(0, end - start + 1)))
+           << QStringLiteral("color=") + DumpColour(rich.Color)
+           << QStringLiteral("transparent=%1").arg(int(rich.Transparent));
+}
+
 QString DumpOutlineNodes(const TppOutlineNode& node) {
     QStringList children;
     for (int i = 0; i < node.ChildNodeCount(); ++i) {
@@ -120,6 +139,8 @@ QString DumpDrawCommand(const TppDrawCommand& command) {
                << QStringLiteral("weight=%1").arg(line->Weight);
     } else if (const auto* image = dynamic_cast<const TppDrawImage*>(&command)) {
         fields << QStringLiteral("picture=%1x%2").arg(image->Picture().width()).arg(image->Picture().height());
+    } else if (const auto* rich = dynamic_cast<const TppDrawRichText*>(&command)) {
+        DumpRichText(*rich, fields);
     } else if (const auto* outline = dynamic_cast<const TppOutlineDrawCommand*>(&command)) {
         fields << QStringLiteral("complete=%1").arg(int(outline->Completed));
         if (outline->RootNode()) fields << DumpOutlineNodes(*outline->RootNode());

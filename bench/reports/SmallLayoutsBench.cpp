@@ -1,0 +1,250 @@
+// The layouts other windows print, each at about 1,000 pages printed to PDF through the test catalogue without the
+// print and cancel dialogs, beside the floor of drawing the same texts with QPainter straight onto a QPdfWriter:
+// the task list over bench/support's task table, the booking details of 1,000 bookings of the cached database of
+// 1,000,000 bookings (bench/support/MillionBookings) a page each, and long group, search and booking lists.
+// Target: each in under 10 s.
+#include "ListFloor.h"
+#include "PrintoutBench.h"
+#include "booking/BookingInfoList.h"
+#include "data/module/DataModule.h"
+#include "platform/db/ADODataSet.h"
+#include "platform/ui/ListView.h"
+#include "reportengine/core/ppPrintr.h"
+#include "reportengine/core/ppPrintrSetup.h"
+#include "reports/RBBookingDetails.h"
+#include "reports/RBBookingList.h"
+#include "reports/RBFindList.h"
+#include "reports/RBGroupBookings.h"
+#include "reports/RBTaskList.h"
+#include "support/MillionBookings.h"
+#include "support/TaskTable.h"
+#include "util/core/DvLists.h"
+
+#include <benchmark/benchmark.h>
+#include <QDir>
+
+namespace {
+
+// Rows that fill about 1,000 pages of the list layouts.
+constexpr int kListRows = 50000;
+constexpr int kDetailsBookings = 1000;
+
+struct Unattended {
+    bench_reports::PrinterToPdf printer;
+    rtl::ScopedService<TppPrinterList> printers{PrinterListSlot(), std::make_shared<TppPrinterList>()};
+
+    // The report prints on the catalogue's printer without its dialogs.
+    static void Prepare(TppReport& report) {
+        report.PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+        report.SetDeviceType(QStringLiteral("Printer"));
+        report.SetShowPrintDialog(false);
+        report.SetShowCancelDialog(false);
+    }
+
+    void Check(benchmark::State& state, TppReport& report) const {
+        if (QDir(printer.folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty())
+            state.SkipWithError("no PDF was written");
+        bench_reports::CountPages(state, report.GetPageCount());
+    }
+};
+
+// The floor of the list views' rows: six texts a line.
+void PaintListViewFloor(benchmark::State& state, const QString& title, const TListView& list, int firstText) {
+    const auto text = [&list](int row, int index) {
+        return index == 0 ? list.Item(row).Caption() : list.Item(row).SubItem(index - 1);
+    };
+    bench_reports::PaintListFloor(state, title, {0, 1.6, 3.2, 4.5, 6.0, 6.8}, [&](const auto& line) {
+        for (int i = 0; i < list.ItemCount(); ++i)
+            line({text(i, firstText), text(i, firstText + 1), text(i, firstText + 2), text(i, firstText + 3),
+                  text(i, firstText + 4), text(i, firstText + 5)},
+                 false);
+    });
+}
+
+// A list view of the group booking window's or the booking list dialog's rows.
+void FillList(TListView& list, bool captionFirst) {
+    for (int i = 0; i < kListRows; ++i) {
+        TListItem& item = list.AddItem();
+        const QStringList texts{QStringLiteral("Mar %1 2026  9:00 am").arg(1 + i % 28),
+                                QStringLiteral("11:00 am"),
+                                million_bookings::ResourceName(1 + i % 200),
+                                QStringLiteral("Client %1").arg(i),
+                                QStringLiteral("Ok"),
+                                QString::number(100000 + i)};
+        if (captionFirst) item.SetCaption(texts[0]);
+        for (int t = captionFirst ? 1 : 0; t < texts.size(); ++t) item.AddSubItem(texts[t]);
+    }
+}
+
+void PrintTaskList(benchmark::State& state) {
+    Unattended job;
+    TADOQuery tasks;
+    tasks.SetConnection(&TaskTable(kListRows));
+    tasks.SQL.SetText(QStringLiteral("select * from Tasks order by TaskId"));
+    tasks.Open();
+    TRBTaskListForm layout;
+    Unattended::Prepare(*layout.Report);
+    layout.ADOQuery.Clone(tasks);
+    for (auto _ : state) layout.PrintReport();
+    job.Check(state, *layout.Report);
+}
+
+void PaintTaskListOntoPdf(benchmark::State& state) {
+    TADOQuery tasks;
+    tasks.SetConnection(&TaskTable(kListRows));
+    tasks.SQL.SetText(QStringLiteral("select TaskId, Subject from Tasks order by TaskId"));
+    tasks.Open();
+    std::vector<std::pair<QString, QString>> rows;
+    for (; !tasks.Eof(); tasks.Next()) rows.emplace_back(tasks.Fields()[0]->AsString(), tasks.Fields()[1]->AsString());
+    bench_reports::PaintListFloor(state, QStringLiteral("Tasks"), {0, 3.2}, [&rows](const auto& line) {
+        for (const auto& [id, subject] : rows) line({id, subject}, false);
+    });
+}
+
+// The first bookings of the cached database, each its own item.
+void FillDetails(TBookingInfoList& list) {
+    TADOQuery rows;
+    rows.SetConnection(&million_bookings::OpenedCopy(false).ADOConnection);
+    rows.SQL.SetText(QStringLiteral("select * from Bookings where BookingId <= %1").arg(kDetailsBookings));
+    rows.Open();
+    for (; !rows.Eof(); rows.Next()) list.LoadFromDataSet(rows);
+}
+
+void PrintBookingDetails(benchmark::State& state) {
+    Unattended job;
+    TData& data = million_bookings::OpenedCopy(false);
+    TBookingInfoList list(data);
+    FillDetails(list);
+    TRBBookingDetailsForm layout(data.Udf1Field.get(), data.Udf2Field.get());
+    Unattended::Prepare(*layout.Report);
+    layout.SetList(&list);
+    layout.SetNewPagePerBooking(true);
+    for (auto _ : state) {
+        layout.Report->Reset();
+        layout.Report->Print();
+    }
+    job.Check(state, *layout.Report);
+    state.counters["bookings"] = list.Count();
+}
+
+void PaintBookingDetailsOntoPdf(benchmark::State& state) {
+    TBookingInfoList list(million_bookings::OpenedCopy(false));
+    FillDetails(list);
+    bench_reports::PaintListFloor(state, QStringLiteral("Booking Details"), {0, 1.6}, [&list](const auto& line) {
+        for (int i = 0; i < list.Count(); ++i) {
+            const TBookingInfoItem& item = list.GetItem(i);
+            line({QStringLiteral("Id: %1").arg(item.BookingId)}, true);
+            line({QStringLiteral("Resource:"), item.ResourceName}, false);
+            line({QStringLiteral("Dates:"), BookingDatesText(item.Starts.GetItem(0), item.Ends.GetItem(0))}, false);
+            line({QStringLiteral("Client:"), item.Client}, false);
+            line({QStringLiteral("Phone:"), item.Phone}, false);
+            line({QStringLiteral("Description:"), item.Description}, false);
+        }
+    });
+}
+
+void PrintGroupBookings(benchmark::State& state) {
+    Unattended job;
+    TListView list(nullptr);
+    FillList(list, true);
+    TRBGroupBookingsForm layout;
+    Unattended::Prepare(*layout.Report);
+    layout.SetListView(&list);
+    layout.SetShowStatus(true);
+    for (auto _ : state) {
+        layout.Report->Reset();
+        layout.Report->Print();
+    }
+    job.Check(state, *layout.Report);
+}
+
+void PaintGroupBookingsOntoPdf(benchmark::State& state) {
+    TListView list(nullptr);
+    FillList(list, true);
+    PaintListViewFloor(state, QStringLiteral("Group Bookings"), list, 0);
+}
+
+void PrintBookingList(benchmark::State& state) {
+    Unattended job;
+    TListView list(nullptr);
+    FillList(list, false);
+    TRBBookingListForm layout;
+    Unattended::Prepare(*layout.Report);
+    layout.SetDeviceName(QStringLiteral("Printer"));
+    layout.SetListView(&list);
+    for (auto _ : state) layout.PrintReport();
+    job.Check(state, *layout.Report);
+}
+
+void PaintBookingListOntoPdf(benchmark::State& state) {
+    TListView list(nullptr);
+    FillList(list, false);
+    PaintListViewFloor(state, QStringLiteral("Booking List"), list, 1);
+}
+
+// "Print All" of a search that found as many bookings: their ids, one line each of the statement.
+void FoundIds(TDvIntegerList& ids) {
+    for (int id = 1; id <= kListRows; ++id) ids.Add(id);
+}
+
+void PrintSearchResults(benchmark::State& state) {
+    Unattended job;
+    TDvIntegerList ids;
+    FoundIds(ids);
+    TRBFindListForm layout(million_bookings::OpenedCopy(false).ADOConnection);
+    Unattended::Prepare(*layout.Report);
+    layout.SetBookingIds(&ids);
+    for (auto _ : state) layout.PrintReport();
+    job.Check(state, *layout.Report);
+}
+
+// The search results' statement alone, opened and read to its end.
+void OpenSearchResults(benchmark::State& state) {
+    TDvIntegerList ids;
+    FoundIds(ids);
+    TRBFindListForm layout(million_bookings::OpenedCopy(false).ADOConnection);
+    layout.SetBookingIds(&ids);
+    int rows = 0;
+    for (auto _ : state) {
+        layout.Query.Close();
+        layout.Query.SQL.SetText(layout.BookingsSql());
+        layout.Query.Open();
+        for (rows = 0; !layout.Query.Eof(); layout.Query.Next()) ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+
+void PaintSearchResultsOntoPdf(benchmark::State& state) {
+    TADOQuery rows;
+    rows.SetConnection(&million_bookings::OpenedCopy(false).ADOConnection);
+    rows.SQL.SetText(QStringLiteral("select [Bookings].BookingStart, [Bookings].BookingEnd, [Resources].ResourceName, "
+                                    "[Bookings].Client, [Bookings].Description from [Resources], [Bookings] "
+                                    "where [Resources].ResourceId = [Bookings].ResourceId and [Bookings].BookingId "
+                                    "<= %1")
+                         .arg(kListRows));
+    rows.Open();
+    std::vector<QStringList> lines;
+    for (; !rows.Eof(); rows.Next()) {
+        QStringList line;
+        for (int i = 0; i < 5; ++i) line << rows.Fields()[i]->AsString();
+        lines.push_back(line);
+    }
+    bench_reports::PaintListFloor(state, QStringLiteral("Booking Summary"), {0, 1.4, 2.8, 4.1, 5.6},
+                                  [&lines](const auto& line) {
+                                      for (const QStringList& l : lines) line({l[0], l[1], l[2], l[3], l[4]}, false);
+                                  });
+}
+
+}  // namespace
+
+BENCHMARK(PrintTaskList)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintTaskListOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintBookingDetails)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintBookingDetailsOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintGroupBookings)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintGroupBookingsOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintSearchResults)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(OpenSearchResults)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintSearchResultsOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintBookingList)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintBookingListOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,199 @@
+// The report layouts joined to the windows that print them.
+#include "app/main/ReportPrintouts.h"
+
+#include "app/main/BookingListForm.h"
+#include "app/main/MainForm.h"
+#include "booking/BookingCommands.h"
+#include "booking/BookingForm.h"
+#include "booking/BookingInfoList.h"
+#include "data/module/DataModule.h"
+#include "data/module/ReportPrinter.h"
+#include "platform/db/DataSet.h"
+#include "reportengine/core/ppPrintrPrinter.h"
+#include "reportengine/core/ppPrintrSetup.h"
+#include "reportengine/core/ppReportComponent.h"
+#include "reports/PrintDialogFrame.h"
+#include "reports/PrintSetupDialog.h"
+#include "reports/PrintTasksDialog.h"
+#include "reports/PrinterCopy.h"
+#include "reports/RBBookingDetails.h"
+#include "reports/RBBookingList.h"
+#include "reports/RBFindList.h"
+#include "reports/RBGroupBookings.h"
+#include "reports/RBTaskList.h"
+#include "reports/ReportSetup.h"
+#include "reports/ReportTexts.h"
+#include "util/core/DvRegistry.h"
+#include "util/core/VersionHistory.h"
+
+#include <memory>
+
+namespace {
+
+const QString kBookingPaperKey = QStringLiteral("\\Reports\\BR\\Paper");
+
+QString DeviceName(bool toScreen) { return toScreen ? QStringLiteral("Screen") : QStringLiteral("Printer"); }
+
+// The layout prints on the data module's printer setup and hands back what the print dialog changed, so that the
+// next printout starts on the printer last chosen.
+void PrintOnSharedSetup(TRBLayoutForm& layout, const std::function<void()>& print) {
+    TppPrinterSetup& shared = Data->GetReportPrinter()->GetPrinterSetup();
+    CopyPrinterSetup(shared, *layout.Report->PrinterSetup());
+    print();
+    CopyPrinterSetup(*layout.Report->PrinterSetup(), shared);
+}
+
+void PrintTaskList(TDataSet& tasks) {
+    const auto printer = std::make_shared<TppPrinter>();
+    TPrintTasksDialog dialog;
+    TRBTaskListForm layout;
+    TPaperSetup paper;
+    {
+        TDvRegistry reg(KEY_READ);
+        if (VersionHistory && VersionHistory->OpenReadKey(reg)) paper.ReadFromRegistry(reg);
+    }
+    dialog.Printer = printer.get();
+    dialog.PaperSetup = &paper;
+    CopyReportPrinter(*Data->GetReportPrinter(), *printer);
+    const int result = dialog.ShowModal();
+    if (result != mrOk && result != TPrintTasksDialog::kPreviewResult) return;
+
+    TppPrinterSetup& chosen = printer->GetPrinterSetup();
+    layout.Report->PrinterSetup()->SetDocumentName(
+        FormatDocumentName(QStringLiteral("Tavorin Task List"), Data->GetDatabaseTitle()));
+    paper.AssignFromPrinterSetup(chosen);
+    CopyPrinterSetup(chosen, *layout.Report->PrinterSetup());
+    layout.SetPrintChoices(chosen, dialog.PrintDialogFrame->PageRequest());
+    layout.Report->SetDeviceType(DeviceName(result == TPrintTasksDialog::kPreviewResult));
+    layout.ADOQuery.Clone(tasks);
+    layout.PrintReport();
+    // Written where every setting is written: the key it was read from may be an earlier version's.
+    {
+        TDvRegistry reg;
+        if (VersionHistory && VersionHistory->OpenWriteKey(reg)) paper.WriteToRegistry(reg);
+    }
+    TppPrinter& shared = *Data->GetReportPrinter();
+    CopyReportPrinter(*printer, shared);
+    shared.GetPrinterSetup().SetPrinterName(printer->GetPrinterName());
+}
+
+void PrintBookingList(TBookingListForm& list, bool toScreen) {
+    TRBBookingListForm layout;
+    layout.Report->PrinterSetup()->SetDocumentName(
+        FormatDocumentName(QStringLiteral("Tavorin Bookings"), Data->GetDatabaseTitle()));
+    layout.SetDeviceName(DeviceName(toScreen));
+    layout.SetListView(list.BookingListView);
+    TppPrinterSetup& shared = Data->GetReportPrinter()->GetPrinterSetup();
+    layout.Report->PrinterSetup()->SetPrinterName(shared.PrinterName());
+    layout.PrintReport();
+    shared.SetPrinterName(layout.Report->PrinterSetup()->PrinterName());
+}
+
+// What one booking window keeps for its printouts, made at the first print.
+struct BookingPrintState {
+    std::shared_ptr<TppPrinter> Printer;
+    std::unique_ptr<TPaperSetup> Paper;
+};
+
+void PrintBookingDetails(BookingPrintState& state, const booking::BookingDetailsPrint& print) {
+    if (!state.Printer) {
+        state.Printer = std::make_shared<TppPrinter>();
+        CopyReportPrinter(*Data->GetReportPrinter(), *state.Printer);
+    }
+    if (!state.Paper) {
+        state.Paper = std::make_unique<TPaperSetup>();
+        TDvRegistry reg(KEY_READ);
+        if (VersionHistory && VersionHistory->OpenReadKey(reg, kBookingPaperKey)) state.Paper->ReadFromRegistry(reg);
+    }
+    TRBBookingDetailsForm layout(Data->Udf1Field.get(), Data->Udf2Field.get());
+    layout.SetList(print.List);
+    layout.Report->SetDeviceType(print.DeviceType);
+    layout.GroupBookingId = print.GroupBookingId;
+    if (const TPrintBookingOptions* o = print.Options) {
+        layout.SetNewPagePerBooking(o->NewPage);
+        layout.SetKeepTogether(o->KeepTogether);
+        layout.SetShowPhone(o->InclPhone);
+        layout.SetShowUDF1(o->InclUDF1);
+        layout.SetShowUDF2(o->InclUDF2);
+        layout.SetShowDescription(o->InclDescription);
+        layout.SetShowNotes(o->InclNotes);
+        layout.SetShowReminder(o->InclReminder);
+        layout.SetShowResourceNotes(o->InclResourceNotes);
+        layout.SetShowResourceFeatures(o->InclResourceFeatures);
+    }
+    TppPrinterSetup& setup = *layout.Report->PrinterSetup();
+    setup.SetDocumentName(FormatDocumentName(print.DocumentTitle, print.DatabaseTitle));
+    CopyPrinterSetup(state.Printer->GetPrinterSetup(), setup);
+    state.Paper->ApplyToPrinterSetup(setup);
+    layout.Report->Print();
+    state.Paper->AssignFromPrinterSetup(setup);
+    CopyPrinterSetup(setup, state.Printer->GetPrinterSetup());
+}
+
+void WriteBookingPaper(const BookingPrintState& state) {
+    if (!state.Paper || !VersionHistory) return;
+    TDvRegistry reg;
+    if (VersionHistory->OpenWriteKey(reg, kBookingPaperKey)) state.Paper->WriteToRegistry(reg);
+}
+
+}  // namespace
+
+booking::ReportPrinterHooks ReportPrinters() {
+    booking::ReportPrinterHooks hooks;
+    hooks.CreatePrinter = [] { return std::make_shared<TppPrinter>(); };
+    hooks.GetPrinterNames = [](TppPrinter& printer) { return printer.GetPrinterSetup().PrinterNames(); };
+    hooks.GetPrinterName = [](TppPrinter& printer) { return printer.GetPrinterSetup().PrinterName(); };
+    hooks.SetPrinterName = [](TppPrinter& printer, const QString& name) { printer.SetPrinterName(name); };
+    hooks.CopyReportPrinter = [](TppPrinter& source, TppPrinter& target) { CopyReportPrinter(source, target); };
+    hooks.PrintSetupDialog = [](TppPrinter& printer) {
+        TPrintSetupDialog dialog;
+        dialog.Printer = &printer;
+        return dialog.ShowModal() == mrOk;
+    };
+    return hooks;
+}
+
+void ConnectBookingPrintouts(TBookingForm& form, TBookingCommands& commands) {
+    commands.Printers = ReportPrinters();
+    const auto state = std::make_shared<BookingPrintState>();
+    commands.Hooks.PrintBookingDetails = [state](const booking::BookingDetailsPrint& print) {
+        PrintBookingDetails(*state, print);
+    };
+    form.Hooks.Commands[QStringLiteral("PrintItem")] = [&commands](TBookingForm&) { commands.PrintItemClick(false); };
+    form.Hooks.Commands[QStringLiteral("PreviewItem")] = [&commands](TBookingForm&) { commands.PrintItemClick(true); };
+    form.Hooks.Commands[QStringLiteral("PrintOptionsItem")] = [&commands](TBookingForm&) {
+        commands.PrintOptionsItemClick();
+    };
+    form.Hooks.Closed = [state, &commands] {
+        if (commands.PrintOptions) commands.PrintOptions->Save();
+        if (commands.EmailOptions) commands.EmailOptions->Save();
+        WriteBookingPaper(*state);
+    };
+}
+
+std::function<void(TGroupBookingForm& rows, const TGroupBookingHooks::PrintJob& job)> GroupBookingsPrintout() {
+    return [](TGroupBookingForm& rows, const TGroupBookingHooks::PrintJob& job) {
+        TRBGroupBookingsForm layout;
+        layout.Report->PrinterSetup()->SetDocumentName(job.DocumentName);
+        layout.Report->SetDeviceType(DeviceName(job.Preview));
+        layout.SetListView(rows.BookingList);
+        layout.SetShowStatus(job.ShowStatus);
+        PrintOnSharedSetup(layout, [&layout] { layout.Report->Print(); });
+    };
+}
+
+decltype(TFindFormHooks::RBFindListForm) FindListPrintout() {
+    return [](const TDvIntegerList& bookingIds, const QString& documentName, const QString& deviceType) {
+        TRBFindListForm layout(Data->ADOConnection);
+        layout.SetBookingIds(&bookingIds);
+        layout.Report->PrinterSetup()->SetDocumentName(documentName);
+        layout.SetDeviceType(deviceType);
+        PrintOnSharedSetup(layout, [&layout] { layout.PrintReport(); });
+    };
+}
+
+void InstallReportPrintouts(TMainWindowServices& services) {
+    data::ReportPrinterHolder::SetFactory([] { return std::make_shared<TppPrinter>(); });
+    services.PrintTasks = [](TMainForm&, TDataSet& tasks) { PrintTaskList(tasks); };
+    services.PrintBookingList = PrintBookingList;
+}

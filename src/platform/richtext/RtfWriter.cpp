@@ -1,0 +1,113 @@
+// The RTF writer: tables first, then every paragraph as \pard with its format and its runs in groups of their own.
+#include "platform/richtext/RtfWriter.h"
+
+#include <QColor>
+#include <QList>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <cmath>
+
+namespace richtext {
+
+namespace {
+
+constexpr int kTabTwipsPerPixel = 15;  // 1440 twips per inch over 96 pixels
+
+QString FamilyOf(const QTextCharFormat& format) {
+    const QStringList families = format.fontFamilies().toStringList();
+    return families.isEmpty() ? QString() : families.first();
+}
+
+class Writer {
+public:
+    explicit Writer(const QTextDocument& document) : document_(document) {}
+
+    QByteArray Run() {
+        // The tables must precede the text, so the body is written first and put behind them.
+        QByteArray body;
+        for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
+            if (block != document_.begin()) body += "\\par\n";
+            Paragraph(block, body);
+        }
+        QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+        for (qsizetype i = 0; i < fonts_.size(); ++i)
+            rtf += "{\\f" + QByteArray::number(i) + ' ' + Escaped(fonts_[i]) + ";}";
+        rtf += "}\n{\\colortbl ;";
+        for (const QColor& colour : colours_)
+            rtf += "\\red" + QByteArray::number(colour.red()) + "\\green" + QByteArray::number(colour.green()) +
+                   "\\blue" + QByteArray::number(colour.blue()) + ';';
+        rtf += "}\n" + body + "}\n";
+        return rtf;
+    }
+
+private:
+    void Paragraph(const QTextBlock& block, QByteArray& out) {
+        const QTextBlockFormat format = block.blockFormat();
+        out += "\\pard";
+        const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
+        if (alignment & Qt::AlignHCenter) out += "\\qc";
+        else if (alignment & Qt::AlignRight) out += "\\qr";
+        else if (alignment & Qt::AlignJustify) out += "\\qj";
+        for (const QTextOption::Tab& tab : format.tabPositions())
+            out += "\\tx" + QByteArray::number(std::lround(tab.position * kTabTwipsPerPixel));
+        out += ' ';
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid()) Run(fragment.charFormat(), fragment.text(), out);
+        }
+    }
+
+    void Run(const QTextCharFormat& format, const QString& text, QByteArray& out) {
+        out += "{\\plain";
+        if (const QString family = FamilyOf(format); !family.isEmpty()) {
+            qsizetype index = fonts_.indexOf(family);
+            if (index < 0) {
+                index = fonts_.size();
+                fonts_.append(family);
+            }
+            out += "\\f" + QByteArray::number(index);
+        }
+        if (format.fontPointSize() > 0) out += "\\fs" + QByteArray::number(std::lround(format.fontPointSize() * 2));
+        if (format.fontWeight() >= QFont::Bold) out += "\\b";
+        if (format.fontItalic()) out += "\\i";
+        if (format.fontUnderline()) out += "\\ul";
+        if (format.hasProperty(QTextFormat::ForegroundBrush)) {
+            const QColor colour = format.foreground().color();
+            qsizetype index = colours_.indexOf(colour);
+            if (index < 0) {
+                index = colours_.size();
+                colours_.append(colour);
+            }
+            // Entry 0 is the automatic colour.
+            out += "\\cf" + QByteArray::number(index + 1);
+        }
+        out += ' ' + Escaped(text) + '}';
+    }
+
+    static QByteArray Escaped(const QString& text) {
+        QByteArray out;
+        for (const QChar c : text) {
+            const char16_t code = c.unicode();
+            if (code == u'\\' || code == u'{' || code == u'}') out += '\\' + QByteArray(1, char(code));
+            else if (code == u'\t') out += "\\tab ";
+            else if (c == QChar::LineSeparator) out += "\\line ";
+            else if (code >= 0x20 && code < 0x80) out += char(code);
+            // Signed 16 bits, as readers of \u expect, with '?' for readers that cannot show it.
+            else if (code >= 0x80) out += "\\u" + QByteArray::number(int(qint16(code))) + '?';
+        }
+        return out;
+    }
+
+    const QTextDocument& document_;
+    QStringList fonts_;
+    QList<QColor> colours_;
+};
+
+}  // namespace
+
+QByteArray WriteRtf(const QTextDocument& document) { return Writer(document).Run(); }
+
+}  // namespace richtext

@@ -1,0 +1,14 @@
+// Writing a QTextDocument as RTF: the font and colour tables, paragraphs with their alignment and tab stops, and
+// runs with font, size, bold, italic, underline and colour. What it writes, the reader reads back to the same
+// text, character positions and formatting.
+#pragma once
+
+#include <QByteArray>
+
+class QTextDocument;
+
+namespace richtext {
+
+QByteArray WriteRtf(const QTextDocument& document);
+
+}  // namespace richtext

@@ -1,0 +1,75 @@
+// The RTF writer: what it writes reads back to the same text, character positions and formatting, and documents
+// edited after reading keep their formats.
+#include "platform/richtext/RtfReader.h"
+#include "platform/richtext/RtfWriter.h"
+
+#include <gtest/gtest.h>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// Every character's text, font, size, weight, slant, underline and colour, and every paragraph's alignment
+// and tabs, as one line each.
+QStringList Described(const QTextDocument& document) {
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QStringList tabs;
+        for (const QTextOption::Tab& tab : block.blockFormat().tabPositions()) tabs << QString::number(tab.position);
+        lines << QStringLiteral("para align=%1 tabs=%2")
+                     .arg(int(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask))
+                     .arg(tabs.join(QLatin1Char(',')));
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            lines << QStringLiteral("run \"%1\" %2 %3 b%4 i%5 u%6 %7")
+                         .arg(it.fragment().text(), format.fontFamilies().toStringList().join(QLatin1Char('/')))
+                         .arg(format.fontPointSize())
+                         .arg(int(format.fontWeight() >= QFont::Bold))
+                         .arg(int(format.fontItalic()))
+                         .arg(int(format.fontUnderline()))
+                         .arg(format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color().name()
+                                                                               : QStringLiteral("auto"));
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(RtfWriterTest, WhatItWritesReadsBackTheSame) {
+    const QByteArray cases[] = {
+        R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1 Times New Roman;}}{\colortbl ;\red200\green0\blue0;})"
+        R"(\f0\fs20 Plain {\b bold} {\i\ul slanted} {\f1\fs32\cf1 red large}\par)"
+        R"(\pard\qc\tx720\tx1440 centred\tab tabbed\line broken\par\pard\qr right})",
+        R"({\rtf1 Braces \{ \} and \\ backslash, \'e9t\'e9 \u8364? \u20320?})",
+        R"({\rtf1 })",
+        R"({\rtf1 One\par\par Three})",
+    };
+    for (const QByteArray& rtf : cases) {
+        SCOPED_TRACE(rtf.constData());
+        QTextDocument original;
+        richtext::ReadRtf(rtf, original);
+        const QByteArray written = richtext::WriteRtf(original);
+        QTextDocument read;
+        richtext::ReadRtf(written, read);
+        EXPECT_EQ(read.toRawText(), original.toRawText()) << written.constData();
+        EXPECT_EQ(read.characterCount(), original.characterCount());
+        EXPECT_EQ(Described(read), Described(original)) << written.constData();
+        // Plain 7-bit text, as RTF readers expect.
+        EXPECT_TRUE(std::all_of(written.begin(), written.end(), [](char c) { return uchar(c) < 0x80; }));
+    }
+}
+
+TEST(RtfWriterTest, TextInsertedAfterReadingKeepsTheFormatAroundIt) {
+    QTextDocument document;
+    richtext::ReadRtf(R"({\rtf1{\fonttbl{\f0 Arial;}}\f0 Dear {\b <Name>}, welcome})", document);
+    QTextCursor cursor(&document);
+    cursor.setPosition(5);
+    cursor.setPosition(11, QTextCursor::KeepAnchor);
+    cursor.insertText(QStringLiteral("Ann\nLee"));
+    QTextDocument read;
+    richtext::ReadRtf(richtext::WriteRtf(document), read);
+    EXPECT_EQ(read.toPlainText(), QStringLiteral("Dear Ann\nLee, welcome"));
+    EXPECT_EQ(Described(read), Described(document));
+}

@@ -1,0 +1,121 @@
+// The layouts other windows print through, over the layout database, printed to the test catalogue's printer and
+// read back from the PDF: the booking details of one booking and of merged group bookings with their switches
+// and custom-field labels, and the search results' statement.
+#include "LayoutPrint.h"
+
+#include "booking/BookingInfoList.h"
+#include "data/bookings/UDFField.h"
+#include "platform/db/ADODataSet.h"
+#include "reportengine/core/ppPrintr.h"
+#include "reportengine/core/ppPrintrSetup.h"
+#include "reports/RBBookingDetails.h"
+#include "reports/RBFindList.h"
+#include "util/core/DvLists.h"
+
+#include <gtest/gtest.h>
+
+using layout_test::At;
+
+namespace {
+
+class SmallLayoutsTest : public layout_test::LayoutPrintTest {
+protected:
+    SmallLayoutsTest() {
+        // Bookings 7 and 8: the same details on two days, as a repeated group booking holds them.
+        for (int id : {7, 8}) db.Add({id, 2, At(id - 6, 9), At(id - 6, 10), QStringLiteral("Choir"), {}});
+        db.connection.Execute(
+            QStringLiteral("UPDATE Bookings SET Description = 'Rehearsal', Phone = '555 0101', Notes = 'Piano' "
+                           "WHERE BookingId IN (7, 8)"));
+    }
+
+    // The list of the bookings, in the order given.
+    void Fill(TBookingInfoList& list, std::initializer_list<int> ids) {
+        for (int id : ids) {
+            TADOQuery row;
+            row.SetConnection(&db.connection);
+            row.SQL.SetText(QStringLiteral("SELECT * FROM Bookings WHERE BookingId = %1").arg(id));
+            row.Open();
+            list.LoadFromDataSet(row);
+        }
+    }
+
+    // The lines of the report printed on the catalogue's printer.
+    QStringList Print(TppReport& report) {
+        report.PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+        report.SetDeviceType(QStringLiteral("Printer"));
+        return layout_test::Joined(PrintWith([&report] { report.Print(); }));
+    }
+};
+
+TEST_F(SmallLayoutsTest, MergedGroupBookingsPrintTheirDatesAndIdsUnderTheGroupId) {
+    TBookingInfoList list(db.connection, nullptr, nullptr);
+    Fill(list, {7, 8});
+    ASSERT_EQ(list.Count(), 1);
+    TRBBookingDetailsForm layout(nullptr, nullptr);
+    layout.SetList(&list);
+    layout.GroupBookingId = 7;
+    const QStringList lines = Print(*layout.Report);
+    const QString text = lines.join('\n');
+    // Without custom fields both custom-field labels are empty, and their rows print nothing.
+    const QStringList expected{"Booking Details Group Id: 7",
+                               "Resource: Room B - about Room B",
+                               "Dates: Dec 08 2026, 9:00 am to 10:00 am Id: 7",
+                               "Dec 09 2026, 9:00 am to 10:00 am Id: 8",
+                               "Client: Choir",
+                               "Phone: 555 0101",
+                               "Description: Rehearsal",
+                               "Notes: Piano",
+                               "Reminder:",
+                               "Resource: Notes:",
+                               "Resource: Features:"};
+    EXPECT_EQ(lines, expected) << qPrintable(text);
+    EXPECT_EQ(layout.UDF1Label->Caption(), QString());
+    EXPECT_EQ(layout.UDF2Label->Caption(), QString());
+}
+
+TEST_F(SmallLayoutsTest, OneBookingPrintsItsIdAndTheSwitchesHideTheirRegions) {
+    TUDFField colour;
+    colour.Caption = QStringLiteral("Colour");
+    TBookingInfoList list(db.connection, nullptr, nullptr);
+    Fill(list, {7, 1});
+    TRBBookingDetailsForm layout(&colour, nullptr);
+    layout.SetList(&list);
+    layout.SetShowPhone(false);
+    layout.SetShowNotes(false);
+    layout.SetShowReminder(true);
+    const QStringList lines = Print(*layout.Report);
+    const QString text = lines.join('\n');
+    EXPECT_EQ(lines.value(0), QStringLiteral("Booking Details Id: 7")) << qPrintable(text);
+    EXPECT_EQ(lines.filter(QStringLiteral("Booking Details Id: ")).size(), 2);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Client: Choir"))) << qPrintable(text);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Description: Rehearsal")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Colour:")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Reminder:")));
+    EXPECT_TRUE(lines.filter(QStringLiteral("Phone")).isEmpty());
+    EXPECT_FALSE(lines.contains(QStringLiteral("Notes: Piano")));
+    EXPECT_TRUE(lines.filter(QStringLiteral("Piano")).isEmpty());
+    // The right and bottom margins are an inch.
+    EXPECT_NEAR(layout.HeaderBorder->Width(), 8.5 - 0.25 - 1, 0.01);
+}
+
+TEST_F(SmallLayoutsTest, TheSearchResultsReadTheBookingsOfTheirIds) {
+    TDvIntegerList ids;
+    for (int id : {4, 1}) ids.Add(id);
+    TRBFindListForm layout(db.connection);
+    layout.SetBookingIds(&ids);
+    EXPECT_EQ(layout.BookingsSql().split(QStringLiteral("\r\n")),
+              (QStringList{"select [Resources].ResourceName, [Resources].ResourceName, [Bookings].*",
+                           "from [Resources], [Bookings]", "where [Resources].ResourceId = [Bookings].ResourceId",
+                           "   and (", " [Bookings].BookingId = 4", "   or  [Bookings].BookingId = 1", "   )"}));
+    layout.Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+    layout.SetDeviceType(QStringLiteral("Printer"));
+    const QList<QStringList> pages = PrintWith([&layout] { layout.PrintReport(); });
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].mid(0, 2), (QStringList{"Booking Summary", "Start End Resource Client Description"}));
+    EXPECT_EQ(pages[0].size(), 4);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Dec 07 26 09:00 10:30 Room A Smith booking 1")))
+        << qPrintable(pages[0].join('\n'));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Dec 08 26 08:30 09:00 Room C Jones booking 4")));
+}
+
+}  // namespace
