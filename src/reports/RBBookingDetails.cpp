@@ -44,8 +44,8 @@ void TRBBookingDetailsForm::Build() {
         Pipeline->DefineField(QLatin1String(field), dtMemo, 0);
     Pipeline->OnGetFieldValue = [this](const QString& field) { return FieldValue(field); };
 
-    HeaderBand->SetHeight(0);
-    FooterBand->SetHeight(0);
+    SetBandHeight(HeaderBand, 0);
+    SetBandHeight(FooterBand, 0);
 
     ppGroup1 = new TppGroup(form_.get());
     ppGroup1->SetName(QStringLiteral("ppGroup1"));
@@ -54,15 +54,15 @@ void TRBBookingDetailsForm::Build() {
     ppGroup1->SetDataPipeline(Pipeline);
     auto* groupHeader = new TppGroupHeaderBand(form_.get());
     groupHeader->SetGroup(ppGroup1);
-    groupHeader->SetHeight(0);
+    SetBandHeight(groupHeader, 0);
     auto* groupFooter = new TppGroupFooterBand(form_.get());
     groupFooter->SetGroup(ppGroup1);
-    groupFooter->SetHeight(0.25f);
+    SetBandHeight(groupFooter, 0.25f);
 
     DetailBand = new TppDetailBand(form_.get());
     DetailBand->SetName(QStringLiteral("DetailBand"));
     DetailBand->SetReport(Report);
-    DetailBand->SetHeight(2.0f);
+    SetBandHeight(DetailBand, 2.0f);
     DetailBand->SetPrintHeight(phDynamic);
     HeaderBorder = AddShape(DetailBand, QStringLiteral("HeaderBorder"), kDetailsSilver);
     HeaderBorder->SetBoundsInUnits(0, 0, 7.5f, 0.3f);
@@ -118,6 +118,9 @@ TRBBookingDetailsForm::RegionPair TRBBookingDetailsForm::AddRegionPair(const QSt
     pair.Caption->SetRegion(pair.Label);
     pair.Memo = AddDBMemo(DetailBand, field + QStringLiteral("Memo"), field);
     pair.Memo->SetRegion(pair.Value);
+    // Built in the loading scope, the stretching memo does not make its region stretch: only a region some other
+    // shifts below would, and the last one shown would keep the memo to its first line.
+    pair.Value->SetStretch(true);
     return pair;
 }
 

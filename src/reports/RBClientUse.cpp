@@ -45,7 +45,7 @@ void TRBClientUseForm::Build() {
     GroupHeaderBand = new TppGroupHeaderBand(form_.get());
     GroupHeaderBand->SetName(QStringLiteral("GroupHeaderBand"));
     GroupHeaderBand->SetGroup(ppGroup1);
-    GroupHeaderBand->SetHeight(0.6f);
+    SetBandHeight(GroupHeaderBand, 0.6f);
     ClientText = AddDBText(GroupHeaderBand, QStringLiteral("ClientText"), QStringLiteral("Client"));
     ClientText->Font()->SetStyle(quint8(reportengine::fontstyle::fsBold));
     ClientText->SetAutoSize(true);
@@ -86,7 +86,7 @@ void TRBClientUseForm::Build() {
     DetailBand = new TppDetailBand(form_.get());
     DetailBand->SetName(QStringLiteral("DetailBand"));
     DetailBand->SetReport(Report);
-    DetailBand->SetHeight(0.2f);
+    SetBandHeight(DetailBand, 0.2f);
     DetailBand->SetPrintHeight(phDynamic);
     LineCount = new TppDBCalc(form_.get());
     LineCount->SetName(QStringLiteral("LineCount"));

@@ -43,10 +43,10 @@ void TRBDailyListForm::Build() {
     GroupHeaderBand = new TppGroupHeaderBand(form_.get());
     GroupHeaderBand->SetName(QStringLiteral("GroupHeaderBand"));
     GroupHeaderBand->SetGroup(ppGroup1);
-    GroupHeaderBand->SetHeight(0.5f);
+    SetBandHeight(GroupHeaderBand, 0.5f);
     auto* groupFooter = new TppGroupFooterBand(form_.get());
     groupFooter->SetGroup(ppGroup1);
-    groupFooter->SetHeight(0);
+    SetBandHeight(groupFooter, 0);
     StartDateText = AddDBText(GroupHeaderBand, QStringLiteral("StartDateText"), QStringLiteral("StartDate"),
                               QStringLiteral("mmm d"));
     StartTimeLabel = AddLabel(GroupHeaderBand, QStringLiteral("StartTimeLabel"), QStringLiteral("Start"));
@@ -61,7 +61,7 @@ void TRBDailyListForm::Build() {
     DetailBand = new TppDetailBand(form_.get());
     DetailBand->SetName(QStringLiteral("DetailBand"));
     DetailBand->SetReport(Report);
-    DetailBand->SetHeight(0.2f);
+    SetBandHeight(DetailBand, 0.2f);
     DetailBand->SetPrintHeight(phDynamic);
     StartTimeText = AddDBText(DetailBand, QStringLiteral("StartTimeText"), QStringLiteral("StartTime"));
     EndTimeText = AddDBText(DetailBand, QStringLiteral("EndTimeText"), QStringLiteral("EndTime"));

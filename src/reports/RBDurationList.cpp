@@ -43,7 +43,7 @@ void TRBDurationListForm::Build() {
     DetailBand = new TppDetailBand(form_.get());
     DetailBand->SetName(QStringLiteral("DetailBand"));
     DetailBand->SetReport(Report);
-    DetailBand->SetHeight(0.2f);
+    SetBandHeight(DetailBand, 0.2f);
     DetailBand->SetPrintHeight(phDynamic);
     StartDateTimeText = AddDBText(DetailBand, QStringLiteral("StartDateTimeText"), QStringLiteral("BookingStart"));
     EndDateTimeText = AddDBText(DetailBand, QStringLiteral("EndDateTimeText"), QStringLiteral("BookingEnd"));

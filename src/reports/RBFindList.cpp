@@ -35,7 +35,7 @@ void TRBFindListForm::Build() {
     Report->SetDataPipeline(DBPipeline);
     Report->BeforePrint = [this](reportengine::EngineObject*) { ReportBeforePrint(); };
 
-    HeaderBand->SetHeight(0.55f);
+    SetBandHeight(HeaderBand, 0.55f);
     PageTitleLabel = AddLabel(HeaderBand, QStringLiteral("PageTitleLabel"), {}, taCenter);
     PageTitleLabel->Font()->SetSize(12);
     PageTitleLabel->Font()->SetStyle(quint8(reportengine::fontstyle::fsBold));
@@ -47,7 +47,7 @@ void TRBFindListForm::Build() {
     DetailBand = new TppDetailBand(form_.get());
     DetailBand->SetName(QStringLiteral("DetailBand"));
     DetailBand->SetReport(Report);
-    DetailBand->SetHeight(kFindRowHeight + 0.02f);
+    SetBandHeight(DetailBand, kFindRowHeight + 0.02f);
     DetailBand->SetPrintHeight(phDynamic);
 
     const struct {

@@ -78,7 +78,7 @@ void TRBLayoutForm::BuildFrame() {
     HeaderBand = new TppHeaderBand(form_.get());
     HeaderBand->SetName(QStringLiteral("HeaderBand"));
     HeaderBand->SetReport(Report);
-    HeaderBand->SetHeight(0.25f);
+    SetBandHeight(HeaderBand, 0.25f);
     HeaderLeftLabel = AddLabel(HeaderBand, QStringLiteral("HeaderLeftLabel"), {});
     HeaderMiddleLabel = AddLabel(HeaderBand, QStringLiteral("HeaderMiddleLabel"), {}, taCenter);
     HeaderRightLabel = AddLabel(HeaderBand, QStringLiteral("HeaderRightLabel"), {}, taRightJustify);
@@ -87,7 +87,7 @@ void TRBLayoutForm::BuildFrame() {
     FooterBand = new TppFooterBand(form_.get());
     FooterBand->SetName(QStringLiteral("FooterBand"));
     FooterBand->SetReport(Report);
-    FooterBand->SetHeight(0.3f);
+    SetBandHeight(FooterBand, 0.3f);
     FooterLeftLabel = AddLabel(FooterBand, QStringLiteral("FooterLeftLabel"), {});
     FooterMiddleLabel = AddLabel(FooterBand, QStringLiteral("FooterMiddleLabel"), {}, taCenter);
     FooterRightLabel = AddLabel(FooterBand, QStringLiteral("FooterRightLabel"), {}, taRightJustify);
@@ -116,6 +116,10 @@ TppDBText* TRBLayoutForm::AddDBText(TppBand* band, const QString& name, const QS
     text->SetDisplayFormat(format);
     text->SetBoundsInUnits(0, 0, 1, 0.2f);
     return text;
+}
+
+void TRBLayoutForm::SetBandHeight(TppBand* band, float height) const {
+    band->SetmmHeight(ConvertToMMThousandths(Report->Units(), reportengine::kVertical, nullptr, height));
 }
 
 TppShape* TRBLayoutForm::AddShape(TppBand* band, const QString& name, quint32 colour) {

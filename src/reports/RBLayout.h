@@ -83,6 +83,9 @@ protected:
     TppDBMemo* AddDBMemo(TppBand* band, const QString& name, const QString& field);
     // A rectangle filled and framed in one colour.
     TppShape* AddShape(TppBand* band, const QString& name, quint32 colour);
+    // A band's height in the report's units, converted also while the layout is built in its loading scope (where
+    // a band stores a height in units unconverted, as an old stream's pixel count).
+    void SetBandHeight(TppBand* band, float height) const;
 
     reportengine::EnginePtr<TppCommunicator> form_{new TppCommunicator(nullptr)};
     TReportSetup* reportSetup_ = nullptr;

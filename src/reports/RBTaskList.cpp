@@ -36,7 +36,7 @@ void TRBTaskListForm::Build() {
     Report->SetShowPrintDialog(false);
     Report->BeforePrint = [this](reportengine::EngineObject*) { ReportBeforePrint(); };
 
-    HeaderBand->SetHeight(0.25f);
+    SetBandHeight(HeaderBand, 0.25f);
     ColumnHeaderBorder = AddShape(HeaderBand, QStringLiteral("ColumnHeaderBorder"), kTaskSilver);
     ColumnHeaderBorder->SetBoundsInUnits(0, 0.3f, 8, 0.2f);
     PageTitleLabel = AddLabel(HeaderBand, QStringLiteral("PageTitleLabel"), QStringLiteral("Tasks"), taCenter);
@@ -47,7 +47,7 @@ void TRBTaskListForm::Build() {
     DetailBand = new TppDetailBand(form_.get());
     DetailBand->SetName(QStringLiteral("DetailBand"));
     DetailBand->SetReport(Report);
-    DetailBand->SetHeight(0.21f);
+    SetBandHeight(DetailBand, 0.21f);
     DetailBand->SetPrintHeight(phDynamic);
     DetailBand->BeforePrint = [this](reportengine::EngineObject*) { DetailBandBeforePrint(); };
 

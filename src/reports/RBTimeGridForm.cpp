@@ -32,10 +32,10 @@ TRBTimeGridForm::TRBTimeGridForm(const QString& breakField) {
     GroupHeaderBand = new TppGroupHeaderBand(form_.get());
     GroupHeaderBand->SetName(QStringLiteral("GroupHeaderBand"));
     GroupHeaderBand->SetGroup(ppGroup2);
-    GroupHeaderBand->SetHeight(0.5f);
+    SetBandHeight(GroupHeaderBand, 0.5f);
     auto* groupFooter = new TppGroupFooterBand(form_.get());
     groupFooter->SetGroup(ppGroup2);
-    groupFooter->SetHeight(0);
+    SetBandHeight(groupFooter, 0);
     PageTitleText = AddDBText(GroupHeaderBand, QStringLiteral("PageTitleText"), QStringLiteral("PageTitleField"));
     PageTitleText->SetAlignment(taCenter);
     DateText = AddDBText(GroupHeaderBand, QStringLiteral("DateText"), breakField);
@@ -49,7 +49,7 @@ TRBTimeGridForm::TRBTimeGridForm(const QString& breakField) {
     DetailBand = new TppDetailBand(form_.get());
     DetailBand->SetName(QStringLiteral("DetailBand"));
     DetailBand->SetReport(Report);
-    DetailBand->SetHeight(0.2f);
+    SetBandHeight(DetailBand, 0.2f);
     TimeTextBorder = AddShape(DetailBand, QStringLiteral("TimeTextBorder"), kSilver);
     TimeText = AddDBText(DetailBand, QStringLiteral("TimeText"), QStringLiteral("TimeField"));
     TimeText->SetAlignment(taCenter);

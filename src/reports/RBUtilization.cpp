@@ -52,7 +52,7 @@ void TRBUtilizationForm::Build() {
     DetailBand = new TppDetailBand(form_.get());
     DetailBand->SetName(QStringLiteral("DetailBand"));
     DetailBand->SetReport(Report);
-    DetailBand->SetHeight(kFigureHeight);
+    SetBandHeight(DetailBand, kFigureHeight);
     ResourceNameText = AddDBText(DetailBand, QStringLiteral("ResourceNameText"), QStringLiteral("ResourceName"));
     CountText = AddDBText(DetailBand, QStringLiteral("CountText"), QStringLiteral("Count"));
     UNiqueCountText = AddDBText(DetailBand, QStringLiteral("UNiqueCountText"), QStringLiteral("UniqueCount"));

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -206,6 +207,42 @@ TEST_F(RBPreviewSettingsTest, ClosingWhilePagesAreMadeCancelsTheReport) {
     FinishDeletes();
     EXPECT_EQ(report_->PreviewForm(), nullptr);
     EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(RBPreviewSettingsTest, AModalPreviewClosedWhileItsJobStartsEndsTheJobAndGoes) {
+    report_->SetModalPreview(true);
+    QPointer<TRBPrintPreviewWindow> clicked;
+    bool printingAtClick = true;
+    // The screen device lets events through while it starts its job: the Close button is clicked then.
+    report_->BeforePrint = [&](reportengine::EngineObject*) {
+        if (clicked) return;
+        QTimer::singleShot(0, [&] {
+            clicked = Shown();
+            if (!clicked) return;
+            printingAtClick = report_->Printing();
+            clicked->spbPreviewClose->Click();
+        });
+    };
+    int rowsAfterClose = 0;
+    detail_->BeforePrint = [&](reportengine::EngineObject*) {
+        if (clicked || !printingAtClick) ++rowsAfterClose;
+    };
+    report_->Print();
+    FinishDeletes();
+    ASSERT_FALSE(printingAtClick);
+    EXPECT_TRUE(clicked.isNull());
+    EXPECT_EQ(report_->PreviewForm(), nullptr);
+    EXPECT_FALSE(report_->Printing());
+    EXPECT_FALSE(report_->Producing());
+    EXPECT_EQ(rowsAfterClose, 0) << "the job went on making pages for the closed preview";
+    // The report prints again, in a preview of its own.
+    report_->BeforePrint = nullptr;
+    report_->SetModalPreview(false);
+    report_->Print();
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_GT(Shown()->Viewer().GetAbsolutePageNo(), 0);
+    Shown()->Close();
+    FinishDeletes();
 }
 
 TEST_F(RBPrintPreviewTest, EveryTextIsWholeAtBothTestFonts) {

@@ -6,6 +6,7 @@
 #include "booking/BookingInfoList.h"
 #include "data/bookings/UDFField.h"
 #include "platform/db/ADODataSet.h"
+#include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppPrintr.h"
 #include "reportengine/core/ppPrintrSetup.h"
 #include "reports/RBBookingDetails.h"
@@ -73,6 +74,25 @@ TEST_F(SmallLayoutsTest, MergedGroupBookingsPrintTheirDatesAndIdsUnderTheGroupId
     EXPECT_EQ(layout.UDF2Label->Caption(), QString());
 }
 
+TEST_F(SmallLayoutsTest, TheLastShownDetailPrintsAllItsLinesAsTheOnesAboveDo) {
+    db.connection.Execute(
+        QStringLiteral("UPDATE Bookings SET Description = 'Rehearsal' || char(13) || char(10) || 'Concert', "
+                       "Notes = 'Piano' || char(13) || char(10) || 'Chairs' || char(13) || char(10) || 'Stands' "
+                       "WHERE BookingId = 7"));
+    TBookingInfoList list(db.connection, nullptr, nullptr);
+    Fill(list, {7});
+    TRBBookingDetailsForm layout(nullptr, nullptr);
+    layout.SetList(&list);
+    layout.SetShowReminder(false);
+    layout.SetShowResourceNotes(false);
+    layout.SetShowResourceFeatures(false);
+    const QStringList lines = Print(*layout.Report);
+    // Notes is the last region shown: nothing shifts below it, and it still grows with its lines.
+    EXPECT_EQ(lines.mid(lines.indexOf(QStringLiteral("Description: Rehearsal"))),
+              (QStringList{"Description: Rehearsal", "Concert", "Notes: Piano", "Chairs", "Stands"}))
+        << qPrintable(lines.join('\n'));
+}
+
 TEST_F(SmallLayoutsTest, OneBookingPrintsItsIdAndTheSwitchesHideTheirRegions) {
     TUDFField colour;
     colour.Caption = QStringLiteral("Colour");
@@ -116,6 +136,24 @@ TEST_F(SmallLayoutsTest, TheSearchResultsReadTheBookingsOfTheirIds) {
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Dec 07 26 09:00 10:30 Room A Smith booking 1")))
         << qPrintable(pages[0].join('\n'));
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Dec 08 26 08:30 09:00 Room C Jones booking 4")));
+}
+
+TEST_F(SmallLayoutsTest, AStaticDetailBandOfTheSearchResultsKeepsItsHeightAndPrintsEachBookingOnItsOwnRow) {
+    TDvIntegerList ids;
+    for (int id : {4, 1}) ids.Add(id);
+    TRBFindListForm layout(db.connection);
+    layout.SetBookingIds(&ids);
+    // Built in the layout's loading scope, the row height is still 0.21 inch.
+    EXPECT_EQ(layout.DetailBand->mmHeight(), 5334);
+    EXPECT_EQ(layout.FooterBand->mmHeight(), 7620);
+    layout.DetailBand->SetPrintHeight(phStatic);
+    layout.Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+    layout.SetDeviceType(QStringLiteral("Printer"));
+    const QList<QStringList> pages = PrintWith([&layout] { layout.PrintReport(); });
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].mid(2, 2), (QStringList{"Dec 07 26 09:00 10:30 Room A Smith booking 1",
+                                               "Dec 08 26 08:30 09:00 Room C Jones booking 4"}))
+        << qPrintable(pages[0].join('\n'));
 }
 
 }  // namespace

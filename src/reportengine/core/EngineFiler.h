@@ -105,6 +105,8 @@ private:
     EngineComponent* ReadRecord(EngineComponent* component);
     void ReadProperty(EnginePersistent* instance);
     void ReadPropValue(EnginePersistent* instance, const PropertyInfo& property);
+    // A variant property's value, of the kind its tag gives.
+    QVariant ReadVariant();
     void ResolveFixups();
     EngineComponent* FindReference(QString name);
     [[noreturn]] void PropertyError(const QString& reason);

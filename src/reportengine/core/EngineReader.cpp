@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/LoadingScope.h"
+#include "reportengine/core/ppDBValues.h"
 
 #include <QWriteLocker>
 #include <limits>
@@ -157,6 +158,29 @@ void ComponentReader::ReadProperty(EnginePersistent* instance) {
     if (!Error(message)) throw EReadError(message);
 }
 
+QVariant ComponentReader::ReadVariant() {
+    switch (NextValue()) {
+        case vaNil: ReadValue(); return UnassignedValue();
+        case vaNull: ReadValue(); return NullValue();
+        case vaFalse:
+        case vaTrue: return ReadBoolean();
+        case vaInt8:
+        case vaInt16:
+        case vaInt32: return ReadInteger();
+        case vaInt64: return ReadInt64();
+        case vaExtended:
+        case vaDouble:
+        case vaSingle: return ReadFloat();
+        case vaDate: return DateVariant(FloatAfter(ReadValue()));
+        case vaCurrency: return CurrencyVariant(static_cast<double>(ReadCurrency()) / 10000.0);
+        case vaString:
+        case vaLString:
+        case vaWString:
+        case vaUTF8String: return ReadString();
+        default: PropertyError(QStringLiteral("Invalid property value"));
+    }
+}
+
 void ComponentReader::ReadPropValue(EnginePersistent* instance, const PropertyInfo& property) {
     const bool reference = property.kind == tkClass && property.classType &&
                            property.classType->InheritsFrom(EngineComponent::StaticClass());
@@ -224,6 +248,7 @@ void ComponentReader::ReadPropValue(EnginePersistent* instance, const PropertyIn
             property.write(*instance, QVariant::fromValue(handler));
             return;
         }
+        case tkVariant: property.write(*instance, ReadVariant()); return;
         case tkClass:
             if (reference) {
                 const QString name = ReadIdent();

@@ -1,6 +1,7 @@
 // The component writer: records, published properties by kind, defined properties and the components inside.
 #include "platform/rtl/Exceptions.h"
 #include "reportengine/core/EngineFiler.h"
+#include "reportengine/core/ppDBValues.h"
 
 #include <QWriteLocker>
 #include <cmath>
@@ -70,6 +71,21 @@ QStringList SetNames(qint64 mask, const EnumTypeInfo& type) {
     for (int bit = 0; bit < type.values.size() && bit < 32; ++bit)
         if (mask & (qint64(1) << bit)) names.append(type.values[bit]);
     return names;
+}
+
+// A variant as the stream's value of its kind: unassigned as nil, null as null.
+void WriteVariant(ComponentWriter& writer, const QVariant& value) {
+    if (VarIsUnassigned(value)) writer.WriteValue(vaNil);
+    else if (VarIsNull(value)) writer.WriteValue(vaNull);
+    else if (VarIsDate(value)) writer.WriteDate(value.toDouble());
+    else if (VarIsCurrency(value)) writer.WriteCurrency(std::llround(value.toDouble() * 10000));
+    else if (value.typeId() == QMetaType::Bool) writer.WriteBoolean(value.toBool());
+    else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        writer.WriteFloat(value.toDouble());
+    else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
+             value.typeId() == QMetaType::UInt)
+        writer.WriteInteger(value.toLongLong());
+    else writer.WriteString(value.toString());
 }
 
 }  // namespace
@@ -159,6 +175,12 @@ void ComponentWriter::WriteProperty(EnginePersistent* instance, EnginePersistent
             }
             return;
         }
+        case tkVariant:
+            // Written whatever it holds, unless it equals the ancestor's.
+            if (!property.Writable() || (inherited && ancestorValue == value)) return;
+            WriteStr(name);
+            WriteVariant(*this, value);
+            return;
         default: return;
     }
 }

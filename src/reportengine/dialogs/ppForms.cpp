@@ -6,11 +6,16 @@
 #include "platform/ui/Timer.h"
 #include "reportengine/core/ppForms.h"
 
+#include <QScopeGuard>
 #include <cmath>
 #include <utility>
 
 TppForm::TppForm(QWidget* owner) : TForm(owner) {
     OnShow = [this](QObject*) {
+        ++showing_;
+        const auto done = qScopeGuard([this] {
+            if (--showing_ == 0 && std::exchange(deletePending_, false)) deleteLater();
+        });
         Shown();
         Activate();
     };
@@ -28,6 +33,14 @@ void TppForm::SetLanguageIndex(int index) {
 void TppForm::SetReport(TppProducer* report) {
     report_ = report;
     ReportChanged();
+}
+
+bool TppForm::event(QEvent* e) {
+    if (e->type() == QEvent::DeferredDelete && showing_ > 0) {
+        deletePending_ = true;
+        return true;
+    }
+    return TForm::event(e);
 }
 
 void TppForm::DoCancel() { ui::Fire(CancelNotify, this); }

@@ -47,10 +47,15 @@ protected:
     virtual void ReportChanged() {}
     virtual void Shown() {}
     virtual void Hidden() {}
+    bool event(QEvent* e) override;
 
 private:
     int languageIndex_ = 0;
     TppProducer* report_ = nullptr;
+    // A report's job may run within the showing and let events through: a close among them frees the window only
+    // once the showing is over.
+    int showing_ = 0;
+    bool deletePending_ = false;
 };
 
 class TppUpDown : public TUpDown {

@@ -1,4 +1,5 @@
 // Report parameters: names ignoring case, insert mode, the null flag and conversions between data types.
+#include "StreamTestSupport.h"
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppParameter.h"
 #include "reportengine/core/ppTypes.h"
@@ -72,6 +73,31 @@ TEST_F(ParameterFixture, ChangingTheDataTypeConvertsTheValue) {
     }
     TppParameter* text = list->Add(QStringLiteral("T"), dtString, QStringLiteral("twelve"));
     EXPECT_THROW(text->SetDataType(dtInteger), EConvertError);
+}
+
+TEST_F(ParameterFixture, AStreamCarriesTheValueInItsDataType) {
+    struct Case {
+        TppDataType type;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {dtString, QStringLiteral("Room A")},
+        {dtString, QString()},
+        {dtInteger, 42},
+        {dtDouble, 2.5},
+        {dtBoolean, true},
+        {dtDateTime, reportengine::DateVariant(46000.5)},
+    };
+    for (const Case& c : cases) {
+        TppParameter* parameter = list->Add(QStringLiteral("Written"), c.type, c.value);
+        const QByteArray bytes = WriteStream(parameter, parameter);
+        EnginePtr<TppParameter> read{new TppParameter(nullptr)};
+        ReadStream(bytes, nullptr, read.get());
+        EXPECT_EQ(read->DataType(), c.type) << c.value.toString().toStdString();
+        EXPECT_EQ(read->Value(), parameter->Value()) << c.value.toString().toStdString();
+        EXPECT_EQ(read->Value().typeId(), parameter->Value().typeId()) << c.value.toString().toStdString();
+        list->Clear();
+    }
 }
 
 TEST_F(ParameterFixture, UnsupportedDataTypesRaise) {

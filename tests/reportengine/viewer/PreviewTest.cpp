@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 using reportengine::EnginePtr;
 
@@ -218,6 +219,34 @@ TEST_F(PreviewTest, TheProducerPreviewsInTheRegisteredWindowUntilItCloses) {
     FinishDeletes();
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(report_->PreviewForm(), nullptr);
+    EXPECT_FALSE(report_->Producing());
+}
+
+TEST_F(PreviewTest, AModalPreviewClosedWhileItsJobStartsEndsTheJobAndGoes) {
+    delete window.data();
+    int closed = 0;
+    report_->OnPreviewFormClose = [&](reportengine::EngineObject*) { ++closed; };
+    QPointer<TppPrintPreviewWindow> clicked;
+    bool printingAtClick = true;
+    // The screen device lets events through while it starts its job: Esc comes then.
+    report_->BeforePrint = [&](reportengine::EngineObject*) {
+        if (clicked) return;
+        QTimer::singleShot(0, [&] {
+            auto* previewer = dynamic_cast<TppPrintPreview*>(report_->PreviewForm());
+            clicked = previewer ? previewer->FormWindow() : nullptr;
+            if (!clicked) return;
+            printingAtClick = report_->Printing();
+            QTest::keyClick(&dynamic_cast<TppPreview&>(clicked->Preview()).HiddenEdit(), Qt::Key_Escape);
+        });
+    };
+    report_->SetModalPreview(true);
+    report_->Print();
+    FinishDeletes();
+    ASSERT_FALSE(printingAtClick);
+    EXPECT_TRUE(clicked.isNull());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(report_->PreviewForm(), nullptr);
+    EXPECT_FALSE(report_->Printing());
     EXPECT_FALSE(report_->Producing());
 }
 
