@@ -5,6 +5,7 @@
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
 #include "app/main/ReportPrintouts.h"
+#include "app/main/ReportWindows.h"
 #include "app/main/SplashForm.h"
 #include "data/forms/DataWindowsInstall.h"
 #include "data/forms/PasswordForms.h"
@@ -69,6 +70,7 @@ int main(int argc, char* argv[]) {
     InstallBookingWindows(services);
     InstallAddressBook(services);
     InstallReportPrintouts(services);
+    InstallReportWindows(services);
     TMainForm window(*Data, services);
     const auto sqlData = std::make_unique<TSQLData>(*Data);
     SQLData = sqlData.get();

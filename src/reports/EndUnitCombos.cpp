@@ -31,3 +31,8 @@ void FillEndUnitComboForReport(TwwDBComboBox& combo, const QString& kindName) {
     else if (kind == QLatin1String("month view")) FillEndUnitCombo(combo, 2);
     else if (dayKinds.contains(kind)) FillEndUnitCombo(combo, 0);
 }
+
+void SelectItemOrFirst(TwwDBComboBox& combo, const QString& text) {
+    const int index = combo.Items().IndexOf(text);
+    combo.SetItemIndex(index < 0 && combo.Items().Count() > 0 ? 0 : index);
+}

@@ -69,6 +69,9 @@ bool Is(const QString& value, const char* name) { return value.compare(QLatin1St
 TReportsRequest ReportsRequestOf(TMainForm& form) {
     TReportsRequest request;
     request.Date = DateOf(form.Calendar->Date());
+    request.DayGrid = form.DayGrid;
+    request.WeekGrid = form.WeekGrid;
+    request.MonthGrid = form.MonthGrid;
     const QString& view = form.Preferences.ResourceView;
     const bool resources = view.isEmpty() || Is(view, "resources");
     const bool groups = Is(view, "groups");

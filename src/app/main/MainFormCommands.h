@@ -5,10 +5,17 @@
 #include <QString>
 
 using TDateTime = double;
+class TDayGrid;
 class TMainForm;
+class TTavorinMonthGrid;
+class TWeekGrid;
 
 struct TReportsRequest {
     TDateTime Date = 0;
+    // The booking grids: their times, minutes per row, first day of the week and the month shown.
+    TDayGrid* DayGrid = nullptr;
+    TWeekGrid* WeekGrid = nullptr;
+    TTavorinMonthGrid* MonthGrid = nullptr;
     int ColumnWidth = 0;
     // The chooser's radio button to preselect ("DayViewRadioButton", ...); empty for none.
     QString ReportChoice;

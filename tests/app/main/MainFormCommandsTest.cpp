@@ -5,13 +5,23 @@
 #include "app/main/MainFormCommands.h"
 #include "app/main/MainFormTasks.h"
 #include "app/main/ProgramRun.h"
+#include "app/main/ReportWindows.h"
+#include "controls/edit/DateTimePicker.h"
 #include "controls/edit/MonthCalendar.h"
 #include "data/module/DataModule.h"
+#include "data/module/ReportPrinter.h"
 #include "data/module/SQLDataModule.h"
 #include "data/support/BookingDatabaseFixture.h"
+#include "platform/registry/Registry.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Lists.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/ModalRunner.h"
+#include "reportengine/core/ppPrintrPrinter.h"
+#include "reports/Reports.h"
 #include "support/TestEnvironment.h"
 #include "util/HelpViewer.h"
 #include "util/core/DvSysUtils.h"
@@ -101,8 +111,9 @@ protected:
         return s;
     }
 
-    std::unique_ptr<TMainForm> Open() {
-        auto form = std::make_unique<TMainForm>(data, Services());
+    std::unique_ptr<TMainForm> Open() { return Open(Services()); }
+    std::unique_ptr<TMainForm> Open(TMainWindowServices services) {
+        auto form = std::make_unique<TMainForm>(data, std::move(services));
         form->Preferences.BookingView = QStringLiteral("day");
         form->Preferences.ResourceView = QStringLiteral("Resources");
         form->Show();
@@ -147,6 +158,9 @@ TEST_F(MainFormCommandsTest, TheReportChooserPreselectsTheActiveViewsReportAndTa
     EXPECT_EQ(request.ReportChoice, QStringLiteral("WeekViewRadioButton"));
     EXPECT_EQ(request.ResourceChoice, QStringLiteral("ResourceRadioButton"));
     EXPECT_EQ(request.Date, kCommandsDay);
+    EXPECT_EQ(request.DayGrid, form->DayGrid);
+    EXPECT_EQ(request.WeekGrid, form->WeekGrid);
+    EXPECT_EQ(request.MonthGrid, form->MonthGrid);
 
     SelectNode(*form, form->GroupsNode, QStringLiteral("Floor 1"));
     form->DataPageControl->SetActivePage(form->DayViewTabSheet);
@@ -166,6 +180,38 @@ TEST_F(MainFormCommandsTest, TheReportChooserPreselectsTheActiveViewsReportAndTa
     TMenuItem* reports = form->Item(QStringLiteral("ReportsMenu"));
     reports->Items(reports->Count() - 1)->Click();
     EXPECT_EQ(ran.last(), QStringLiteral("Weekly 2"));
+}
+
+TEST_F(MainFormCommandsTest, TheInstalledChooserOpensOnTheViewsReportDateAndGridsAndSavedReportsRunHidden) {
+    ui::ScopedScriptedRunner runner;
+    data::ReportPrinterHolder::SetFactory([] { return std::make_shared<TppPrinter>(); });
+    TMainWindowServices services;
+    InstallReportWindows(services);
+    auto form = Open(services);
+    SelectNode(*form, form->ResourcesNode, QStringLiteral("Room A"));
+    form->DataPageControl->SetActivePage(form->DayViewTabSheet);
+    int shown = 0;
+    runner->OnShown<TReportsForm>(QStringLiteral("ReportsForm"), [&](TReportsForm& chooser) {
+        ++shown;
+        EXPECT_TRUE(chooser.DayViewRadioButton->Checked());
+        EXPECT_TRUE(chooser.ResourceRadioButton->Checked());
+        EXPECT_EQ(chooser.LastResourceName, form->Preferences.ResourceViewResource);
+        EXPECT_EQ(chooser.StartDatePicker->Date(), kCommandsDay);
+        EXPECT_TRUE(SameTime(chooser.StartTimePicker->Time(), form->DayGrid->StartTime));
+        EXPECT_EQ(chooser.MinsPerRowEdit->Text(), QString::number(form->DayGrid->SlotMinutes));
+        chooser.CancelButton->Click();
+    });
+    Run(*form, "ReportsItem");
+    EXPECT_EQ(shown, 1);
+    TRegistry reg(KEY_READ);
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    EXPECT_TRUE(reg.KeyExists(VersionHistory->GetCurrentKey() + QStringLiteral("\\Reports\\DV\\PrintInfo")));
+
+    // A name the Reports table lacks is refused by the hidden chooser.
+    services.RunSavedReport(*form, QStringLiteral("Monthly"), 1);
+    EXPECT_EQ(testing_env::Messages().Texts().back(), QStringLiteral("Report name does not exist"));
+    EXPECT_EQ(runner->Runs(), std::vector<QString>{QStringLiteral("ReportsForm")}) << "the chooser never shows";
+    data::ReportPrinterHolder::SetFactory({});
 }
 
 TEST_F(MainFormCommandsTest, ResourceInformationNeedsAResourceOnAGridTab) {
