@@ -67,6 +67,39 @@ TEST_F(VariableFixture, ARunningSumCalculatesAtEachRecordAndRestartsWithItsGroup
     EXPECT_GE(resets, 3);
 }
 
+// Every reset kind restarts its sums at the right record, the first group's included: its start comes after the
+// engine already moved onto the first record.
+TEST_F(VariableFixture, EachResetKindRestartsItsSumsAtTheFirstRecordOfItsPeriod) {
+    pipeline_ = Records(QStringLiteral("Numbers"), 7, 3);
+    report_->SetDataPipeline(pipeline_);
+    auto* detail = AddBand<TppDetailBand>(5000);
+    TppGroup* group = AddGroup(QStringLiteral("Group"), 0, 5000);
+    const char* const perGroup[] = {"1 | 3 | 6 | 4 | 9 | 15 | 7", "6 | 15 | 7"};
+    const char* const whole[] = {"1 | 3 | 6 | 10 | 15 | 21 | 28", "6 | 21 | 28"};
+    const struct {
+        TppVarEventType reset;
+        const char* const* expected;
+    } cases[] = {{veGroupStart, perGroup}, {veGroupEnd, perGroup}, {veReportStart, whole}, {vePageStart, whole}};
+    // Right of the footer's group text.
+    qint32 left = 30000;
+    for (const auto& c : cases) {
+        for (TppBand* band : {static_cast<TppBand*>(detail), group->FooterBand()}) {
+            TppVariable* sum = AddSum(band, QStringLiteral("Sum%1").arg(left), left);
+            sum->SetResetType(c.reset);
+            if (c.reset >= veGroupStart) sum->SetResetComponent(group);
+        }
+        left += 30000;
+    }
+    Print();
+    left = 30000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reset type " << c.reset);
+        EXPECT_EQ(Text(Printed(QStringLiteral("Detail"), left)), c.expected[0]);
+        EXPECT_EQ(Text(Printed(QStringLiteral("GroupFooter"), left)), c.expected[1]);
+        left += 30000;
+    }
+}
+
 TEST_F(VariableFixture, OneEventThatBothResetsAndCalculatesResetsFirst) {
     TppCommunicator* source = new TppCommunicator(form_.get());
     auto* variable = new TppVariable(form_.get());
