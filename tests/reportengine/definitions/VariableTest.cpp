@@ -411,11 +411,32 @@ TEST_F(VariableDefinition, AnOlderDefinitionsCalculationsBecomeVariables) {
     EXPECT_EQ(pages->mmWidth(), 60000);
     EXPECT_EQ(pages->Band(), report->GetBand(TppBandType::Footer));
     EXPECT_EQ(custom->DataType(), dtInteger);
-    // Older definitions ran on until stopped; without data one page is enough.
-    report->AutoStop = true;
+    // Without a pipeline nothing would ever end the data: the report stops after its one band of its own.
+    EXPECT_TRUE(report->AutoStop);
+    // A report that ran on would fail here rather than hang the test.
+    report->SetPageLimit(5);
     const QStringList generated = Generate(report);
     ASSERT_EQ(generated.size(), 1);
     EXPECT_TRUE(generated[0].contains(QStringLiteral("text=\"Page 1 of 1\""))) << generated[0].toStdString();
+}
+
+TEST_F(VariableDefinition, AnOlderDefinitionWithAPipelineRunsUntilItsDataEnds) {
+    Form form = NewForm();
+    AddPipeline(form.get(), 3);
+    TppReport* report = ReadText(
+        "object ppReport1: TppReport\r\n  Version = '3.52'\r\n  DataPipelineName = 'Pipeline1'\r\n"
+        "  object ppDetailBand1: TppDetailBand\r\n    mmHeight = 5000\r\n"
+        "    object ppCalc1: TppCalc\r\n      CalcType = ctPageNo\r\n"
+        "      mmWidth = 30000\r\n      mmHeight = 5000\r\n    end\r\n"
+        "  end\r\nend\r\n",
+        form.get());
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(report->DataPipeline(), nullptr);
+    EXPECT_FALSE(report->AutoStop);
+    report->SetPageLimit(5);
+    const QStringList generated = Generate(report);
+    ASSERT_EQ(generated.size(), 1);
+    EXPECT_EQ(generated[0].count(QStringLiteral("text=\"1\"")), 3) << generated[0].toStdString();
 }
 
 // Each mutated copy of a definition holding variables is read or refused with one of the program's exceptions.
