@@ -196,7 +196,9 @@ void TppCustomReport::Loaded() {
 
 void TppCustomReport::Convert(int aVersion) {
     TppProducer::Convert(aVersion);
-    if (aVersion < kVersionAutoStop) AutoStop = false;
+    // Older definitions let their pipeline end the run; one without a pipeline has nothing that would end it, so it
+    // stops after one detail band as a report without pipeline does.
+    if (aVersion < kVersionAutoStop) AutoStop = DataPipeline() == nullptr;
     if (aVersion < kVersionUnitsLengths) {
         PrinterSetup()->SetUnits(units_);
         TStringList& positions = mmColumnPositions_->Lines();

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
@@ -30,7 +31,9 @@ struct VariableRecord {
     quint8 resetOnCompute = 0;
     quint8 boolean = 0;
     quint8 character = 0;
-    quint8 spare1[4] = {};
+    quint8 awaitingGroupStart = 0;
+    quint8 calcHeld = 0;
+    quint8 spare1[2] = {};
     qint64 currency = 0;
     qint32 integer = 0;
     quint8 spare2[4] = {};
@@ -238,8 +241,15 @@ void TppVariable::Notify(TppCommunicator* communicator, int operation) {
 
 void TppVariable::EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params) {
     TppCustomVariable::EventNotify(communicator, eventId, params);
-    if (communicator && communicator == resetComponent_ && eventId == resetEventId_) SetResetOnCompute();
-    if (communicator && communicator == calcComponent_ && eventId == calcEventId_ && IsReportPrinting()) DoCalc();
+    if (communicator && communicator == resetComponent_ && eventId == resetEventId_) {
+        awaitingGroupStart_ = false;
+        SetResetOnCompute();
+        if (std::exchange(calcHeld_, false) && IsReportPrinting()) DoCalc();
+    }
+    if (communicator && communicator == calcComponent_ && eventId == calcEventId_ && IsReportPrinting()) {
+        if (awaitingGroupStart_) calcHeld_ = true;
+        else DoCalc();
+    }
 }
 
 // ---- generation
@@ -254,6 +264,8 @@ void TppVariable::ResetOverFlow() {
     Relink(resetComponent_, nullptr);
     Relink(calcComponent_, calc);
     Relink(resetComponent_, reset);
+    awaitingGroupStart_ = resetType_ == veGroupStart && dynamic_cast<TppGroup*>(resetComponent_);
+    calcHeld_ = false;
     ClearValues();
 }
 
@@ -513,6 +525,8 @@ void TppVariable::SaveToCache(int aCachePageNo) {
     record.resetOnCompute = ResetOnCompute();
     record.boolean = boolean_;
     record.character = static_cast<quint8>(char_);
+    record.awaitingGroupStart = awaitingGroupStart_;
+    record.calcHeld = calcHeld_;
     record.currency = currency_;
     record.integer = integer_;
     record.dateTime = dateTime_;
@@ -530,6 +544,8 @@ void TppVariable::RestoreFromCache(int aPageNo) {
     AssignResetOnCompute(record.resetOnCompute);
     boolean_ = record.boolean;
     char_ = static_cast<char>(record.character);
+    awaitingGroupStart_ = record.awaitingGroupStart;
+    calcHeld_ = record.calcHeld;
     currency_ = record.currency;
     integer_ = record.integer;
     dateTime_ = record.dateTime;

@@ -138,6 +138,10 @@ private:
     TppVarEventType calcType_ = veTraversal;
     TppDataType dataType_ = dtString;
     bool justSaved_ = false;
+    // The engine moves onto the first record before the first group starts: a group-start variable holds the
+    // calculations that come before that start and runs them after its reset, as for every later group.
+    bool awaitingGroupStart_ = false;
+    bool calcHeld_ = false;
     bool lookAhead_ = false;
     std::unique_ptr<TppLookAheadList> lookAheadList_;
     TppCommunicator* resetComponent_ = nullptr;

@@ -87,7 +87,8 @@ TEST_F(ReportDefinition, ADefinitionBeforeThreeIsConvertedToThousandthsAndTwoPas
     EXPECT_EQ(report->mmColumnWidth(), printable / 2);
     EXPECT_EQ(report->Columns(), 2);
     EXPECT_EQ(report->PassSetting(), psTwoPass);
-    EXPECT_FALSE(report->AutoStop);
+    // No pipeline would end its data: it stops by itself (one with a pipeline runs until the pipeline ends).
+    EXPECT_TRUE(report->AutoStop);
     EXPECT_TRUE(report->Converted());
     EXPECT_EQ(report->VersionNo(), 7040);
 

@@ -67,6 +67,39 @@ TEST_F(VariableFixture, ARunningSumCalculatesAtEachRecordAndRestartsWithItsGroup
     EXPECT_GE(resets, 3);
 }
 
+// Every reset kind restarts its sums at the right record, the first group's included: its start comes after the
+// engine already moved onto the first record.
+TEST_F(VariableFixture, EachResetKindRestartsItsSumsAtTheFirstRecordOfItsPeriod) {
+    pipeline_ = Records(QStringLiteral("Numbers"), 7, 3);
+    report_->SetDataPipeline(pipeline_);
+    auto* detail = AddBand<TppDetailBand>(5000);
+    TppGroup* group = AddGroup(QStringLiteral("Group"), 0, 5000);
+    const char* const perGroup[] = {"1 | 3 | 6 | 4 | 9 | 15 | 7", "6 | 15 | 7"};
+    const char* const whole[] = {"1 | 3 | 6 | 10 | 15 | 21 | 28", "6 | 21 | 28"};
+    const struct {
+        TppVarEventType reset;
+        const char* const* expected;
+    } cases[] = {{veGroupStart, perGroup}, {veGroupEnd, perGroup}, {veReportStart, whole}, {vePageStart, whole}};
+    // Right of the footer's group text.
+    qint32 left = 30000;
+    for (const auto& c : cases) {
+        for (TppBand* band : {static_cast<TppBand*>(detail), group->FooterBand()}) {
+            TppVariable* sum = AddSum(band, QStringLiteral("Sum%1").arg(left), left);
+            sum->SetResetType(c.reset);
+            if (c.reset >= veGroupStart) sum->SetResetComponent(group);
+        }
+        left += 30000;
+    }
+    Print();
+    left = 30000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reset type " << c.reset);
+        EXPECT_EQ(Text(Printed(QStringLiteral("Detail"), left)), c.expected[0]);
+        EXPECT_EQ(Text(Printed(QStringLiteral("GroupFooter"), left)), c.expected[1]);
+        left += 30000;
+    }
+}
+
 TEST_F(VariableFixture, OneEventThatBothResetsAndCalculatesResetsFirst) {
     TppCommunicator* source = new TppCommunicator(form_.get());
     auto* variable = new TppVariable(form_.get());
@@ -378,11 +411,32 @@ TEST_F(VariableDefinition, AnOlderDefinitionsCalculationsBecomeVariables) {
     EXPECT_EQ(pages->mmWidth(), 60000);
     EXPECT_EQ(pages->Band(), report->GetBand(TppBandType::Footer));
     EXPECT_EQ(custom->DataType(), dtInteger);
-    // Older definitions ran on until stopped; without data one page is enough.
-    report->AutoStop = true;
+    // Without a pipeline nothing would ever end the data: the report stops after its one band of its own.
+    EXPECT_TRUE(report->AutoStop);
+    // A report that ran on would fail here rather than hang the test.
+    report->SetPageLimit(5);
     const QStringList generated = Generate(report);
     ASSERT_EQ(generated.size(), 1);
     EXPECT_TRUE(generated[0].contains(QStringLiteral("text=\"Page 1 of 1\""))) << generated[0].toStdString();
+}
+
+TEST_F(VariableDefinition, AnOlderDefinitionWithAPipelineRunsUntilItsDataEnds) {
+    Form form = NewForm();
+    AddPipeline(form.get(), 3);
+    TppReport* report = ReadText(
+        "object ppReport1: TppReport\r\n  Version = '3.52'\r\n  DataPipelineName = 'Pipeline1'\r\n"
+        "  object ppDetailBand1: TppDetailBand\r\n    mmHeight = 5000\r\n"
+        "    object ppCalc1: TppCalc\r\n      CalcType = ctPageNo\r\n"
+        "      mmWidth = 30000\r\n      mmHeight = 5000\r\n    end\r\n"
+        "  end\r\nend\r\n",
+        form.get());
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(report->DataPipeline(), nullptr);
+    EXPECT_FALSE(report->AutoStop);
+    report->SetPageLimit(5);
+    const QStringList generated = Generate(report);
+    ASSERT_EQ(generated.size(), 1);
+    EXPECT_EQ(generated[0].count(QStringLiteral("text=\"1\"")), 3) << generated[0].toStdString();
 }
 
 // Each mutated copy of a definition holding variables is read or refused with one of the program's exceptions.
