@@ -156,14 +156,7 @@ TDataQueryForm::~TDataQueryForm() {
 void TDataQueryForm::MakeMenu() {
     auto* menu = new TMainMenu(this);
     std::map<QString, TMenuItem*> items;
-    for (const QueryMenuRow& row : kMenu) {
-        auto* item = new TMenuItem(this);
-        const QString name = QString::fromLatin1(row.name);
-        item->setObjectName(name);
-        item->SetCaption(QString::fromLatin1(row.caption));
-        (*row.parent ? items.at(QString::fromLatin1(row.parent)) : menu->Items())->Add(item);
-        items[name] = item;
-    }
+    for (const QueryMenuRow& row : kMenu) ui::AddMenuItem(*menu, items, this, row.name, row.parent, row.caption);
     SetMenu(menu);
     ExportItem = items.at(QStringLiteral("ExportItem"));
     PageSetupItem = items.at(QStringLiteral("PageSetupItem"));

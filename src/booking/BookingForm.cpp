@@ -254,12 +254,8 @@ void TBookingForm::MakeMenu() {
     ToolBar->SetName(QStringLiteral("ToolBar"));
     ToolBar->SetShowHint(true);
     for (const MenuRow& row : kMenu) {
-        auto* item = new TMenuItem(this);
-        const QString name = QString::fromLatin1(row.name);
-        item->setObjectName(name);
-        item->SetCaption(QString::fromLatin1(row.caption));
-        (*row.parent ? Item(QString::fromLatin1(row.parent)) : MainMenu->Items())->Add(item);
-        items_[name] = item;
+        TMenuItem* item = ui::AddMenuItem(*MainMenu, items_, this, row.name, row.parent, row.caption);
+        const QString name = item->objectName();
         if (*row.parent && !item->IsLine()) item->OnClick = [this, name](QObject*) { RunCommand(name); };
         if (!*row.hint) continue;
         auto* button = new TToolButton(ToolBar);

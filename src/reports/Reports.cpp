@@ -321,14 +321,7 @@ void TReportsForm::Describe() {
 void TReportsForm::MakeMenu() {
     auto* menu = new TMainMenu(this);
     std::map<QString, TMenuItem*> items;
-    for (const MenuRow& row : kMenu) {
-        auto* item = new TMenuItem(this);
-        const QString name = QString::fromLatin1(row.name);
-        item->setObjectName(name);
-        item->SetCaption(QString::fromLatin1(row.caption));
-        (*row.parent ? items.at(QString::fromLatin1(row.parent)) : menu->Items())->Add(item);
-        items[name] = item;
-    }
+    for (const MenuRow& row : kMenu) ui::AddMenuItem(*menu, items, this, row.name, row.parent, row.caption);
     SetMenu(menu);
     PrintItem = items.at(QStringLiteral("PrintItem"));
     PreviewItem = items.at(QStringLiteral("PreviewItem"));

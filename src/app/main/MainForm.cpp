@@ -327,13 +327,9 @@ TMainForm::~TMainForm() {
 void TMainForm::MakeMenu() {
     MainMenu = new TMainMenu(this);
     for (const MenuRow& row : kMenu) {
-        auto* item = new TMenuItem(this);
-        const QString name = QString::fromLatin1(row.name);
-        item->setObjectName(name);
-        item->SetCaption(QString::fromLatin1(row.caption));
+        TMenuItem* item = ui::AddMenuItem(*MainMenu, items_, this, row.name, row.parent, row.caption);
+        const QString name = item->objectName();
         item->SetShortCut(row.shortCut);
-        (*row.parent ? Item(QString::fromLatin1(row.parent)) : MainMenu->Items())->Add(item);
-        items_[name] = item;
         if (!item->IsLine()) item->OnClick = [this, name](QObject*) { RunCommand(name); };
     }
     auto* info = new TMenuItem(this);

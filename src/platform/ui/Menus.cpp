@@ -160,3 +160,14 @@ void TPopupMenu::Popup(int x, int y) {
                            [](int) {}, [&menu] { menu.close(); }};
     ui::CurrentModalRunner().Run(run);
 }
+
+TMenuItem* ui::AddMenuItem(TMainMenu& menu, std::map<QString, TMenuItem*>& items, QObject* owner, const char* name,
+                           const char* parent, const char* caption) {
+    auto* item = new TMenuItem(owner);
+    const QString itemName = QString::fromLatin1(name);
+    item->setObjectName(itemName);
+    item->SetCaption(QString::fromLatin1(caption));
+    (*parent ? items.at(QString::fromLatin1(parent)) : menu.Items())->Add(item);
+    items[itemName] = item;
+    return item;
+}

@@ -5,6 +5,7 @@
 #include "platform/ui/Events.h"
 
 #include <QPointer>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,15 @@ private:
     TMenuItem* items_;
     QPointer<QMenuBar> bar_;
 };
+
+namespace ui {
+
+// Adds an item of a menu bar made from a table and keeps it by name in items: under the item named as its parent,
+// or to the bar when the parent is empty, so a table lists parents before their items.
+TMenuItem* AddMenuItem(TMainMenu& menu, std::map<QString, TMenuItem*>& items, QObject* owner, const char* name,
+                       const char* parent, const char* caption);
+
+}  // namespace ui
 
 class TPopupMenu : public TComponent {
 public:
