@@ -106,6 +106,16 @@ QString TppLookAheadList::GetText(const QString& key, const QString& fallback) {
     return entry ? entry->Text : fallback;
 }
 
+void TppLookAheadList::FillDrawVariable(TppDrawVariable& variable, const QString& key, TppCustomReport* mainReport,
+                                        int traversalCount) {
+    variable.Text = GetText(key, variable.Text);
+    if (!mainReport || !mainReport->InLookAheadPass()) return;
+    variable.SetUpdatable(true);
+    variable.LookAheadKey = key;
+    variable.TraversalCount = traversalCount;
+    owner_->AddEventListener(variable.Listener());
+}
+
 void TppLookAheadList::UnlinkEntries() {
     for (TppDrawVariable* entry : entries_)
         if (entry->Listener()) owner_->RemoveEventListener(entry->Listener());
@@ -314,15 +324,8 @@ QString TppDBCalc::GetLookAheadValue(const QString& key) const {
 void TppDBCalc::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
     TppDBText::PropertiesToDrawCommand(aDrawCommand);
     auto* variable = dynamic_cast<TppDrawVariable*>(aDrawCommand);
-    if (!variable || !lookAheadList_) return;
-    const QString key = LookAheadKey();
-    variable->Text = lookAheadList_->GetText(key, variable->Text);
-    TppCustomReport* main = MainReport();
-    if (!main || !main->InLookAheadPass()) return;
-    variable->SetUpdatable(true);
-    variable->LookAheadKey = key;
-    variable->TraversalCount = TraversalCount();
-    AddEventListener(variable->Listener());
+    if (variable && lookAheadList_)
+        lookAheadList_->FillDrawVariable(*variable, LookAheadKey(), MainReport(), TraversalCount());
 }
 
 void TppDBCalc::SaveToCache(int aPageNo) {

@@ -24,6 +24,10 @@ public:
     // The entry of the key; every entry before it stops listening, as keys arrive in report order.
     TppDrawVariable* Find(const QString& key);
     QString GetText(const QString& key, const QString& fallback);
+    // Fills the key's draw variable with the total known so far; in the look-ahead pass it also becomes updatable
+    // and listens to the owner for the final total.
+    void FillDrawVariable(TppDrawVariable& variable, const QString& key, TppCustomReport* mainReport,
+                          int traversalCount);
     void UnlinkEntries();
     void Clear();
     int Count() const { return static_cast<int>(entries_.size()); }

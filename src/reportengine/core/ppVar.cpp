@@ -506,15 +506,8 @@ QString TppVariable::ComputeText() {
 void TppVariable::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
     TppCustomVariable::PropertiesToDrawCommand(aDrawCommand);
     auto* variable = dynamic_cast<TppDrawVariable*>(aDrawCommand);
-    if (!variable || !lookAheadList_) return;
-    const QString key = LookAheadKey();
-    variable->Text = lookAheadList_->GetText(key, variable->Text);
-    TppCustomReport* main = MainReport();
-    if (!main || !main->InLookAheadPass()) return;
-    variable->SetUpdatable(true);
-    variable->LookAheadKey = key;
-    variable->TraversalCount = TraversalCount();
-    AddEventListener(variable->Listener());
+    if (variable && lookAheadList_)
+        lookAheadList_->FillDrawVariable(*variable, LookAheadKey(), MainReport(), TraversalCount());
 }
 
 // ---- per-page state
