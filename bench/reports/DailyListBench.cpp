@@ -42,15 +42,11 @@ struct DailyListJob {
 
     DailyListJob() {
         for (const int id : AllResourceIds()) resources.Add(million_bookings::ResourceName(id), id, QString());
+        bench_reports::UseBandedSetup(setup);
         setup.ResourcesSelection = QStringLiteral("all");
-        setup.Font = setup.TitleFont = setup.HeaderFooter.HeaderFont = QStringLiteral("DejaVu Sans");
-        setup.FontSize = setup.HeaderFooter.HeaderFontSize = 9;
-        setup.TitleFontSize = 12;
         setup.SortBy = QStringLiteral("Time");
         setup.DateSettings.AllDay = true;
         setup.PrintDescription = true;
-        setup.HeaderFooter.PrintFooter = true;
-        setup.HeaderFooter.Footer = QStringLiteral("Page &page of &pages");
         form = std::make_unique<TRBDailyListForm>(million_bookings::OpenedCopy(false).ADOConnection);
         form->SetReportSetup(&setup);
         form->SetResources(&resources);

@@ -35,14 +35,10 @@ struct GridJob {
     GridJob(int resourceCount, int days) {
         TResourceList resources;
         for (int id = 1; id <= resourceCount; ++id) resources.Add(million_bookings::ResourceName(id), id, QString());
-        setup.Font = setup.TitleFont = setup.HeaderFooter.HeaderFont = QStringLiteral("DejaVu Sans");
-        setup.FontSize = setup.HeaderFooter.HeaderFontSize = 9;
-        setup.TitleFontSize = 12;
+        bench_reports::UseBandedSetup(setup);
         setup.ColSizeType = 2;
         setup.PrintDescription = true;
         setup.BoldClient = true;
-        setup.HeaderFooter.PrintFooter = true;
-        setup.HeaderFooter.Footer = QStringLiteral("Page &page of &pages");
         bookings.SetConnection(&million_bookings::OpenedCopy(false).ADOConnection);
         bookings.LoadDays(resources, 30, FirstDay(), FirstDay() + days - 1, EncodeTime(8, 0, 0, 0),
                           EncodeTime(18, 0, 0, 0));

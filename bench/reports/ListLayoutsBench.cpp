@@ -39,14 +39,10 @@ struct Job {
 
     explicit Job(int resourceCount = million_bookings::kResources) {
         for (int id = 1; id <= resourceCount; ++id) resources.Add(ResourceName(id), id, QString());
+        bench_reports::UseBandedSetup(setup);
         setup.ResourcesSelection = QStringLiteral("all");
-        setup.Font = setup.TitleFont = setup.HeaderFooter.HeaderFont = QStringLiteral("DejaVu Sans");
-        setup.FontSize = setup.HeaderFooter.HeaderFontSize = 9;
-        setup.TitleFontSize = 12;
         setup.SortBy = QStringLiteral("Time");
         setup.DateSettings.AllDay = true;
-        setup.HeaderFooter.PrintFooter = true;
-        setup.HeaderFooter.Footer = QStringLiteral("Page &page of &pages");
     }
 
     static QString ResourceName(int id) {

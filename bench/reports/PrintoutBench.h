@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/print/RvPage.h"
+#include "reports/ReportSetup.h"
 #include "support/PrinterToPdf.h"
 
 #include <QPainter>
@@ -13,6 +14,15 @@ namespace bench_reports {
 
 using bench_support::CountPages;
 using bench_support::PrinterToPdf;
+
+// The banded layouts' benchmark setup: DejaVu Sans at 9 points, the title at 12, a "Page n of m" footer.
+inline void UseBandedSetup(TReportSetup& setup) {
+    setup.Font = setup.TitleFont = setup.HeaderFooter.HeaderFont = QStringLiteral("DejaVu Sans");
+    setup.FontSize = setup.HeaderFooter.HeaderFontSize = 9;
+    setup.TitleFontSize = 12;
+    setup.HeaderFooter.PrintFooter = true;
+    setup.HeaderFooter.Footer = QStringLiteral("Page &page of &pages");
+}
 
 inline void PaintPagesOntoPdf(const prn::RvPageStore& store, const QString& path) {
     constexpr double dpi = 600;

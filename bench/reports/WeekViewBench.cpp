@@ -37,13 +37,9 @@ struct WeekViewJob {
     WeekViewJob() {
         for (int id = 1; id <= million_bookings::kResources; ++id)
             resources.Add(million_bookings::ResourceName(id), id, QString());
-        setup.Font = setup.TitleFont = setup.HeaderFooter.HeaderFont = QStringLiteral("DejaVu Sans");
-        setup.FontSize = setup.HeaderFooter.HeaderFontSize = 9;
-        setup.TitleFontSize = 12;
+        bench_reports::UseBandedSetup(setup);
         setup.BoldClient = true;
         setup.PrintDescription = true;
-        setup.HeaderFooter.PrintFooter = true;
-        setup.HeaderFooter.Footer = QStringLiteral("Page &page of &pages");
         bookings.SetConnection(&million_bookings::OpenedCopy(false).ADOConnection);
         loaded = bookings.LoadDays(resources, kSlotMinutes, FirstDay(), FirstDay() + 7 * kWeeks - 1,
                                    EncodeTime(8, 0, 0, 0), EncodeTime(18, 0, 0, 0));
