@@ -31,7 +31,7 @@ struct VariableRecord {
     quint8 resetOnCompute = 0;
     quint8 boolean = 0;
     quint8 character = 0;
-    quint8 awaitingGroupStart = 0;
+    quint8 awaitingGroupReset = 0;
     quint8 calcHeld = 0;
     quint8 spare1[2] = {};
     qint64 currency = 0;
@@ -178,6 +178,7 @@ void TppVariable::UpdateEventMask() {
     EventMask().reset();
     for (const int id : {calcEventId_, resetEventId_})
         if (id >= 0 && id <= 255) EventMask().set(static_cast<size_t>(id));
+    if (resetType_ == veGroupBeforeHeader) EventMask().set(reportengine::kEventGroupBeforeBreak);
 }
 
 void TppVariable::SetCalcType(TppVarEventType value) {
@@ -241,13 +242,17 @@ void TppVariable::Notify(TppCommunicator* communicator, int operation) {
 
 void TppVariable::EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params) {
     TppCustomVariable::EventNotify(communicator, eventId, params);
+    // Each group's header moves onto the group's first record before it resets a before-header variable.
+    if (communicator && communicator == resetComponent_ && resetType_ == veGroupBeforeHeader &&
+        eventId == reportengine::kEventGroupBeforeBreak)
+        awaitingGroupReset_ = true;
     if (communicator && communicator == resetComponent_ && eventId == resetEventId_) {
-        awaitingGroupStart_ = false;
+        awaitingGroupReset_ = false;
         SetResetOnCompute();
         if (std::exchange(calcHeld_, false) && IsReportPrinting()) DoCalc();
     }
     if (communicator && communicator == calcComponent_ && eventId == calcEventId_ && IsReportPrinting()) {
-        if (awaitingGroupStart_) calcHeld_ = true;
+        if (awaitingGroupReset_) calcHeld_ = true;
         else DoCalc();
     }
 }
@@ -264,7 +269,8 @@ void TppVariable::ResetOverFlow() {
     Relink(resetComponent_, nullptr);
     Relink(calcComponent_, calc);
     Relink(resetComponent_, reset);
-    awaitingGroupStart_ = resetType_ == veGroupStart && dynamic_cast<TppGroup*>(resetComponent_);
+    awaitingGroupReset_ =
+        (resetType_ == veGroupStart || resetType_ == veGroupBeforeHeader) && dynamic_cast<TppGroup*>(resetComponent_);
     calcHeld_ = false;
     ClearValues();
 }
@@ -518,7 +524,7 @@ void TppVariable::SaveToCache(int aCachePageNo) {
     record.resetOnCompute = ResetOnCompute();
     record.boolean = boolean_;
     record.character = static_cast<quint8>(char_);
-    record.awaitingGroupStart = awaitingGroupStart_;
+    record.awaitingGroupReset = awaitingGroupReset_;
     record.calcHeld = calcHeld_;
     record.currency = currency_;
     record.integer = integer_;
@@ -537,7 +543,7 @@ void TppVariable::RestoreFromCache(int aPageNo) {
     AssignResetOnCompute(record.resetOnCompute);
     boolean_ = record.boolean;
     char_ = static_cast<char>(record.character);
-    awaitingGroupStart_ = record.awaitingGroupStart;
+    awaitingGroupReset_ = record.awaitingGroupReset;
     calcHeld_ = record.calcHeld;
     currency_ = record.currency;
     integer_ = record.integer;

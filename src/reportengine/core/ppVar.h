@@ -138,9 +138,10 @@ private:
     TppVarEventType calcType_ = veTraversal;
     TppDataType dataType_ = dtString;
     bool justSaved_ = false;
-    // The engine moves onto the first record before the first group starts: a group-start variable holds the
-    // calculations that come before that start and runs them after its reset, as for every later group.
-    bool awaitingGroupStart_ = false;
+    // The engine moves onto the first record before the first group starts, and onto each group's first record
+    // before its header begins: a group-start or before-header variable holds the calculations that come before
+    // its reset and runs them after it.
+    bool awaitingGroupReset_ = false;
     bool calcHeld_ = false;
     bool lookAhead_ = false;
     std::unique_ptr<TppLookAheadList> lookAheadList_;

@@ -79,7 +79,11 @@ TEST_F(VariableFixture, EachResetKindRestartsItsSumsAtTheFirstRecordOfItsPeriod)
     const struct {
         TppVarEventType reset;
         const char* const* expected;
-    } cases[] = {{veGroupStart, perGroup}, {veGroupEnd, perGroup}, {veReportStart, whole}, {vePageStart, whole}};
+    } cases[] = {{veGroupStart, perGroup},
+                 {veGroupEnd, perGroup},
+                 {veGroupBeforeHeader, perGroup},
+                 {veReportStart, whole},
+                 {vePageStart, whole}};
     // Right of the footer's group text.
     qint32 left = 30000;
     for (const auto& c : cases) {
