@@ -7,13 +7,11 @@
 // Both run with the outline off, as the program's layouts print. GenerateWithOutline switches it on: every page
 // then carries a copy of the whole outline tree, whose page entries grow with the report, so its cost per page
 // grows with the page count (190 us at 100 pages, 480 us at 1,000, 6 ms at 5,000).
-#include "reportengine/core/ppBandsKinds.h"
-#include "reportengine/core/ppDBJIT.h"
+#include "GeneratedListReport.h"
+
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppEngine.h"
-#include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppPage.h"
-#include "reportengine/core/ppReportComponent.h"
 #include "reportengine/support/EngineTestStretchable.h"
 #include "reportengine/support/EngineTestText.h"
 #include "reportengine/support/RecordingDevice.h"
@@ -28,27 +26,10 @@ constexpr int kStretchingRecordsPerPage = 16;
 using reportengine::EnginePtr;
 using reportengine::testing::RecordingDevice;
 
-struct ListReport {
-    EnginePtr<TppCommunicator> form{new TppCommunicator(nullptr)};
-    TppReport* report = new TppReport(form.get());
-    RecordingDevice* device = new RecordingDevice(form.get());
-    TppJITPipeline* records = new TppJITPipeline(form.get());
-
-    ListReport(int pages, bool stretching, bool outline) {
-        TppPrinterSetup* setup = report->PrinterSetup();
-        setup->SetUnits(utMMThousandths);
-        setup->SetPaperWidth(215900);
-        setup->SetPaperHeight(279401);
-        records->RecordCount = pages * (stretching ? kStretchingRecordsPerPage : kRecordsPerPage);
-        records->DefineField(QStringLiteral("No"), dtInteger, 0);
-        records->OnGetFieldValue = [this](const QString&) -> QVariant { return records->RecordIndex() + 1; };
-        report->SetDataPipeline(records);
-        report->SetPassSetting(psTwoPass);
+struct ListReport : bench_reportengine::GeneratedListReport {
+    ListReport(int pages, bool stretching, bool outline)
+        : GeneratedListReport(pages * (stretching ? kStretchingRecordsPerPage : kRecordsPerPage)) {
         report->OutlineSettings()->SetEnabled(outline);
-        // Generation alone: no event loop between bands, and the device lets go of the pages it has seen, so
-        // that a heap full of page copies does not slow the later pages.
-        report->SetEnableProcessMessages(false);
-        report->OnEndPage = [this](reportengine::EngineObject*) { device->ClearRecord(); };
         const auto pageText = [this]() -> QString {
             return QStringLiteral("Page %1 of %2").arg(report->GetPageNo()).arg(report->GetPageCount());
         };
@@ -59,30 +40,12 @@ struct ListReport {
             AddEngineTestText(detail, QStringLiteral("Number"), 5000,
                               [this] { return records->GetFieldAsString(QStringLiteral("No")); });
         AddEngineTestText(Band<TppFooterBand>(12700), QStringLiteral("Footer"), 5000, pageText);
-        device->SetPublisher(report->Publisher());
-    }
-    template <class Kind>
-    TppBand* Band(qint32 height) {
-        auto* band = new Kind(form.get());
-        band->SetReport(report);
-        band->SetmmHeight(height);
-        return band;
     }
 };
 
 void GeneratePages(benchmark::State& state, bool stretching, bool outline = false) {
-    const int pages = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        ListReport list(pages, stretching, outline);
-        state.ResumeTiming();
-        list.report->PrintToDevices();
-        state.PauseTiming();
-        if (list.report->GetAbsolutePageCount() != pages) state.SkipWithError("wrong page count");
-        state.ResumeTiming();
-    }
-    state.counters["per_page"] = benchmark::Counter(static_cast<double>(pages) * state.iterations(),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    bench_reportengine::TimePageGeneration(
+        state, [&](int pages) { return std::make_unique<ListReport>(pages, stretching, outline); });
 }
 
 void Generate(benchmark::State& state) { GeneratePages(state, false); }
