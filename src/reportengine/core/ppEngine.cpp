@@ -81,6 +81,7 @@ void TppCustomEngine::ForgetPages() {
     runFlags_ = 0;
     phases_ = 0;
     firstPassComplete_ = false;
+    passStateHandedOver_ = false;
 }
 
 void TppCustomEngine::SetPageTotal(int count) {
@@ -94,6 +95,12 @@ void TppCustomEngine::SetPageTotal(int count) {
     }
     page_->FreeDrawCommands();
     firstPassComplete_ = false;
+}
+
+void TppCustomEngine::HandOverPassState(bool firstPassComplete, int absolutePageCount) {
+    firstPassComplete_ = firstPassComplete;
+    AbsolutePageCount = absolutePageCount;
+    passStateHandedOver_ = true;
 }
 
 // ---- TppEngine
@@ -191,10 +198,13 @@ void TppEngine::GeneratePages() {
 }
 
 void TppEngine::PrepareGeneration() {
+    const bool handedOver = std::exchange(passStateHandedOver_, false);
     if (HasRunFlag(kRunPrepared)) {
         if (!HasData()) CheckNoDataAtRunStart();
         return;
     }
+    const bool handedOverFirstPass = firstPassComplete_;
+    const int handedOverCount = AbsolutePageCount;
     const bool mainReport = report_->GetMainReport() == report_;
     if (mainReport && !mainReportStarted_) report_->NotifyReportStart();
     OpenPipelines();
@@ -225,6 +235,10 @@ void TppEngine::PrepareGeneration() {
     PrintDateTime = rtl::CurrentClock().Now();
     IncludeRunFlags(kRunPrepared | kRunFirstPass);
     ReportBandCount = PageBandCount = AbsolutePageNo = AbsolutePageCount = 0;
+    if (handedOver) {
+        firstPassComplete_ = handedOverFirstPass;
+        AbsolutePageCount = handedOverCount;
+    }
     const auto* detail = dynamic_cast<const TppDetailBand*>(report_->GetBand(TppBandType::Detail));
     const bool leftToRight = detail && detail->ColumnTraversal() == ctLeftToRight;
     columnar_ = report_->Columns() >= 2 && !leftToRight;

@@ -81,6 +81,8 @@ public:
     // Page number and count as the user sees them: within the control group's pages while it rules.
     int GetPageNo() const;
     int GetPageCount() const;
+    // The last page whose starting state the report's cache holds.
+    int LastCachedPage() const;
     bool IsNextPageUncached() const;
     bool IsPageUncached() const;
     // The lowest point a body band may reach: above the page and column footers.
@@ -93,6 +95,9 @@ public:
     virtual void ForgetPages();
     // The run continues after page count (which must still have its starting state cached); 0 starts it over.
     virtual void SetPageTotal(int count);
+    // A subreport's child report knows its final page count from an earlier pass; a run prepared from scratch
+    // keeps it.
+    void HandOverPassState(bool firstPassComplete, int absolutePageCount);
     virtual void ServePageRequest(TppPageRequest* aPageRequest) = 0;
     virtual void CatchUpRecord() = 0;
     virtual void StepToNextRecord() = 0;
@@ -109,7 +114,6 @@ public:
 
 protected:
     ~TppCustomEngine() override;
-    int LastCachedPage() const;
 
     TppCustomReport* report_;
     reportengine::EnginePtr<TppPage> page_;
@@ -117,6 +121,7 @@ protected:
     bool stop_ = false;
     bool generateComplete_ = false;
     bool firstPassComplete_ = false;
+    bool passStateHandedOver_ = false;
     bool allDataTraversed_ = false;
     bool lastBandGenerated_ = false;
     bool advanceRecord_ = false;

@@ -129,6 +129,11 @@ private:
     void PrintCollapsed();
     void PrintFixed();
     void PrintSection();
+    // The main report's last page whose starting state is cached.
+    int MainLastCachedPage() const;
+    // The section's counts so far reach the records of its earlier pages, so that any of them generated again
+    // shows the section's count.
+    void WriteBackSectionCounts();
     // Run flags of a section, on the band's report's engine and, for the main section, on every report above.
     void IncludeSectionFlags(quint16 flags);
     void ExcludeSectionFlags(quint16 flags);

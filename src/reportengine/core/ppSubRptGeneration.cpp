@@ -9,7 +9,9 @@
 #include "reportengine/core/ppReportChild.h"
 #include "reportengine/core/ppSubRpt.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 // ---- generation
 
@@ -163,7 +165,9 @@ void TppSubReport::PrintChild() {
     area.mmWidth = PrintPosition.Right - PrintPosition.Left;
     area.mmHeight = PrintPosition.Bottom - PrintPosition.Top;
     report_->SetGenerationPageDef(area);
-    if (!started_) {
+    if (started_) {
+        ChildEngine()->HandOverPassState(firstPassCompleted_, absolutePageCount_);
+    } else {
         started_ = true;
         firstPassCompleted_ = false;
         completed_ = false;
@@ -251,14 +255,18 @@ void TppSubReport::ExcludeSectionFlags(quint16 flags) {
 void TppSubReport::PrintSection() {
     TppEngine* parentEngine = ParentEngine();
     if (!parentEngine) return;
+    const TppEngine* mainEngine = MainReport() ? MainReport()->Engine() : parentEngine;
     if (!alreadyPageBroken_) {
         alreadyPageBroken_ = true;
         SetOverFlow(true);
-        started_ = true;
+        // A page generated again (the second pass, a page asked for alone) continues the section with the
+        // counts its first generation left in the page records.
+        if (mainEngine->AbsolutePageNo == 0 || MainLastCachedPage() < mainEngine->AbsolutePageNo) started_ = true;
         completed_ = false;
         IncludeSectionFlags(reportengine::kRunSectionStarting);
         // The section's pages are its own: it starts on a fresh page unless this one is still empty.
         if (ParentState().HasContent || parentEngine->SpaceUsed > 0 || !SectionOnlyBand()) return;
+        if (mainEngine->AbsolutePageNo == 1 && mainEngine->AbsolutePageCount > 1) started_ = false;
     }
     if (started_) {
         started_ = false;
@@ -268,6 +276,10 @@ void TppSubReport::PrintSection() {
         firstPassCompleted_ = false;
         completed_ = false;
         ResetChildEngine();
+    } else {
+        // Generated again from its first page, the section starts from scratch knowing its count.
+        if (reportPageNo_ == 1) ResetChildEngine();
+        ChildEngine()->HandOverPassState(firstPassCompleted_, absolutePageCount_);
     }
     if (parentEngine->HasRunFlag(reportengine::kRunSectionStarting))
         ExcludeSectionFlags(reportengine::kRunSectionStarting);
@@ -286,6 +298,7 @@ void TppSubReport::PrintSection() {
     }
     absolutePageCount_ = engine->AbsolutePageCount;
     firstPassCompleted_ = engine->AllDataTraversed() && engine->LastBandGenerated();
+    WriteBackSectionCounts();
     // The page that holds the section's last page must not be mistaken for an empty one, and the section ending
     // is cleared once that page is sent.
     if (listenedEngine_ != parentEngine) {
@@ -309,6 +322,11 @@ void TppSubReport::PrintSection() {
         sectionEnded_ = true;
     }
     SetOverFlow(overflow);
+}
+
+int TppSubReport::MainLastCachedPage() const {
+    const TppCustomReport* mainReport = MainReport();
+    return mainReport ? mainReport->Engine()->LastCachedPage() : 0;
 }
 
 void TppSubReport::StartSectionJob() {
@@ -409,7 +427,8 @@ void TppSubReport::SaveContentState(quint8* record) const {
 void TppSubReport::RestoreFromCache(int aPageNo) {
     TppStretchable::RestoreFromCache(aPageNo);
     // A child report that continues on the page goes on from where the page before left it.
-    const bool continues = printBehavior_ == pbSection ? alreadyPageBroken_ && !started_ && !completed_ : started_;
+    const bool continues =
+        printBehavior_ == pbSection ? alreadyPageBroken_ && !started_ && !completed_ && reportPageNo_ > 1 : started_;
     if (continues && childCache_ && childCache_->LastCachedPage() >= aPageNo) childCache_->RestorePage(aPageNo);
 }
 
@@ -423,4 +442,20 @@ void TppSubReport::RestoreContentState(const quint8* record) {
     lastCachedPage_ = GetSubReportInt(record, L::lastCachedPage);
     reportPageNo_ = GetSubReportInt(record, L::reportPageNo);
     absolutePageCount_ = GetSubReportInt(record, L::absolutePageCount);
+}
+
+void TppSubReport::WriteBackSectionCounts() {
+    using L = SubReportRecordLayout;
+    const TppCustomReport* mainReport = MainReport();
+    if (!mainReport || CacheRecordSize() <= 0) return;
+    std::vector<quint8> record(static_cast<size_t>(CacheRecordSize()));
+    for (int page = std::min(mainReport->Engine()->AbsolutePageNo - 1, MainLastCachedPage()); page >= 0; --page) {
+        if (RestoreState(page, record.data()) == 0 || GetSubReportInt(record.data(), L::printCount) != printCount_)
+            break;
+        record[L::started] = started_;
+        record[L::firstPassCompleted] = firstPassCompleted_;
+        PutSubReportInt(record.data(), L::lastCachedPage, lastCachedPage_);
+        PutSubReportInt(record.data(), L::absolutePageCount, absolutePageCount_);
+        SaveState(page, record.data());
+    }
 }

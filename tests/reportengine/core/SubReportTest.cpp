@@ -173,6 +173,29 @@ TEST_F(SubReportFixture, ASectionPrintsOnPagesOfItsOwnNumberedFromOne) {
     ExpectGolden("subreport-section");
 }
 
+TEST_F(SubReportFixture, InATwoPassReportASectionShowsItsFinalPageCountOnEveryPage) {
+    BuildMasterDetail({60, 2, 130}, pbSection, false);
+    auto* childHeader = AddChildBand<TppHeaderBand>(12700);
+    AddEngineTestText(childHeader, QStringLiteral("SectionPage"), 5000, [this] {
+        return QStringLiteral("Section page %1 of %2").arg(child_->GetPageNo()).arg(child_->GetPageCount());
+    });
+    report_->SetPassSetting(psTwoPass);
+    Print();
+    const QStringList pages = PageTexts();
+    QStringList headers;
+    for (const QString& page : pages) headers << page.section(QLatin1Char(','), 0, 0);
+    EXPECT_EQ(Text(headers), Text({"Section page 1 of 2", "Section page 2 of 2", "Section page 1 of 1",
+                                   "Section page 1 of 3", "Section page 2 of 3", "Section page 3 of 3"}));
+    // A page asked for alone, in any order, is the page the run drew. (The fixture's item pipeline closes when
+    // the count changes between records, which drops the positions kept for pages within a section.)
+    ASSERT_EQ(pages.size(), 6);
+    for (int page : {5, 4, 6, 1}) {
+        device_->ClearRecord();
+        RequestSinglePage(page);
+        EXPECT_EQ(Text(PageTexts()), Text({pages[page - 1]})) << page;
+    }
+}
+
 TEST_F(SubReportFixture, ASectionWithoutItsOwnNumbersTakesTheReportsPageNumbers) {
     TppSubReport* subReport = BuildMasterDetail({60}, pbSection, false);
     AddBand<TppTitleBand>(12700);
