@@ -4,8 +4,13 @@
 #include "reportengine/core/ppRegion.h"
 #include "reportengine/core/ppReportChild.h"
 #include "reportengine/core/ppSubRpt.h"
+#include "reportengine/core/ppTypesResourceManager.h"
 #include "reportengine/support/EngineTestFixture.h"
 #include "reportengine/support/GoldenPages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -194,6 +199,35 @@ TEST_F(SubReportFixture, InATwoPassReportASectionShowsItsFinalPageCountOnEveryPa
         RequestSinglePage(page);
         EXPECT_EQ(Text(PageTexts()), Text({pages[page - 1]})) << page;
     }
+}
+
+// A German module in a temporary current folder, where modules are looked for after the program's folder; the
+// default language and folder come back afterwards.
+class GermanModule {
+public:
+    GermanModule() : previous_(QDir::currentPath()) {
+        QDir::setCurrent(folder_.path());
+        QFile module(QStringLiteral("rbPrint.deu"));
+        if (module.open(QIODevice::WriteOnly)) module.write("43018\tSeite\n");
+    }
+    ~GermanModule() {
+        GetResourceManager().SetLanguage(lgDefault);
+        QDir::setCurrent(previous_);
+    }
+
+private:
+    QTemporaryDir folder_;
+    QString previous_;
+};
+
+TEST_F(SubReportFixture, AChildReportFollowsItsReportsLanguage) {
+    BuildMasterDetail({1});
+    GermanModule german;
+    report_->SetLanguage(lgGerman);
+    ASSERT_EQ(report_->Language(), lgGerman);
+    EXPECT_EQ(child_->Language(), lgGerman);
+    report_->SetLanguage(lgDefault);
+    EXPECT_EQ(child_->Language(), lgDefault);
 }
 
 TEST_F(SubReportFixture, ASectionWithoutItsOwnNumbersTakesTheReportsPageNumbers) {
