@@ -513,6 +513,19 @@ TEST_P(SubReportGroups, AGroupStartingNewPagesInTheChildReportBreaksItsPages) {
     else EXPECT_EQ(Text(PageTexts()), Text({first, second + "," + first, second}));
 }
 
+// Pages in the middle of a child report are generated again from the records of the pages before them.
+TEST_P(SubReportGroups, APageAskedForAloneIsThePageTheRunDrew) {
+    BuildMasterDetail({60, 60, 60}, GetParam());
+    Print();
+    const QStringList pages = PageTexts();
+    ASSERT_GE(pages.size(), 4);
+    for (int page : {2, 1, 3, 2, 4, 1}) {
+        device_->ClearRecord();
+        RequestSinglePage(page);
+        EXPECT_EQ(Text(PageTexts()), Text({pages[page - 1]})) << page;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Behaviours, SubReportGroups, ::testing::Values(pbChild, pbSection));
 
 // Each item of the child report lists its parts through a subreport of its own; both continue over pages.
