@@ -87,7 +87,7 @@ void DrawCommandFloor(benchmark::State& state) {
 
 BENCHMARK(Generate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerateStretching)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(GenerateWithOutline)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GenerateWithOutline)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawCommandFloor)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
