@@ -76,6 +76,8 @@ TppOutlineNode* TppOutlineDrawCommand::RootNode() const {
 void TppOutlineDrawCommand::SetRootNode(TppOutlineNode* node) {
     snapshot_.reset();
     if (node == rootNode_.get()) return;
+    // A node read from a stream belongs to the reader's root until the command takes it.
+    if (node && node->Owner()) node->Owner()->RemoveComponent(node);
     rootNode_.reset(node);
 }
 
@@ -85,6 +87,12 @@ void TppOutlineDrawCommand::SetSnapshot(TppOutlineEntryPtr root) {
 }
 
 TppOutlineEntryPtr TppOutlineDrawCommand::Snapshot() const { return rootNode_ ? rootNode_->Snapshot() : snapshot_; }
+
+void TppOutlineDrawCommand::GetStreamChildren(const std::function<void(EngineComponent*)>& proc,
+                                              EngineComponent* root) {
+    TppDrawCommand::GetStreamChildren(proc, root);
+    if (TppOutlineNode* node = RootNode()) proc(node);
+}
 
 void TppOutlineDrawCommand::Assign(reportengine::EnginePersistent* source) {
     TppDrawCommand::Assign(source);

@@ -26,6 +26,9 @@ public:
     void SetSnapshot(TppOutlineEntryPtr root);
     // What the command carries as a shared snapshot: of its nodes once it made them.
     TppOutlineEntryPtr Snapshot() const;
+    // Streaming: the root node is written as the command's child.
+    void GetStreamChildren(const std::function<void(reportengine::EngineComponent*)>& proc,
+                           reportengine::EngineComponent* root) override;
 
     bool Completed = false;
 

@@ -1,5 +1,7 @@
 // The outline's snapshots: the shared entries' list, snapshots that follow every change of the tree while the
 // earlier ones stay as they were, and the pages' outline commands that share them.
+#include "platform/rtl/Streams.h"
+#include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppDrwCmdOutline.h"
 #include "reportengine/core/ppOutlineEntries.h"
 
@@ -182,4 +184,31 @@ TEST(OutlineCommand, PagesShareTheTreeYetEachKeepsTheOneItWasGivenAndItsOwnChang
     EXPECT_EQ(again->RootNode()->ChildNodes(0)->Caption(), "Changed");
     again->SetRootNode(nullptr);
     EXPECT_EQ(again->Snapshot(), nullptr);
+}
+
+TEST(OutlineCommand, APageStreamCarriesTheTreeAndReadsItBack) {
+    EnginePtr<TppOutlineNode> root(Node(nullptr, QString(), -1, ntRoot));
+    TppOutlineNode* report = Node(root.get(), "Main", 1, ntReport);
+    Node(report, "Page 1", 1);
+    Node(report, "Page 2", 2);
+    EnginePtr<TppPage> page(new TppPage(nullptr));
+    auto* command = new TppOutlineDrawCommand(nullptr);
+    command->Completed = true;
+    command->SetSnapshot(root->Snapshot());
+    command->SetPage(page.get());
+
+    TMemoryStream stream;
+    reportengine::ComponentWriter(stream, page.get()).WriteDescendent(page.get(), nullptr);
+    stream.SetPosition(0);
+    EnginePtr<TppCommunicator> form(new TppCommunicator(nullptr));
+    auto* read = dynamic_cast<TppPage*>(reportengine::ComponentReader(stream, form.get()).ReadRootComponent(nullptr));
+    ASSERT_NE(read, nullptr);
+    auto* readCommand =
+        static_cast<TppOutlineDrawCommand*>(read->FindDrawCommandOfClass(TppOutlineDrawCommand::StaticClass()));
+    ASSERT_NE(readCommand, nullptr);
+    EXPECT_TRUE(readCommand->Completed);
+    ASSERT_NE(readCommand->RootNode(), nullptr);
+    EXPECT_EQ(Dump(*readCommand->RootNode()).toStdString(), Dump(*command->RootNode()).toStdString());
+    EXPECT_TRUE(readCommand->SameBounds(*command));
+    EXPECT_EQ(readCommand->RootNode()->Owner(), nullptr) << "the command alone frees its tree";
 }
