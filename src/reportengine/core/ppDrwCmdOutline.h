@@ -1,6 +1,6 @@
 // TppOutlineDrawCommand: the copy of a report's outline that each page carries (a page holds one at most), with
 // whether the outline was complete when the page was finished. Pages share the outline's snapshots rather than
-// copy the tree: a copy for every page made the report's generation grow with the square of its pages.
+// copy the tree: a copy on every page would make generating a report grow with the square of its pages.
 #pragma once
 
 #include "reportengine/core/ppOutlineNodes.h"

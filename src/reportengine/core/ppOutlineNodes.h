@@ -1,5 +1,5 @@
 // The outline's tree: TppTreeNode, a relative whose children are its child nodes, and TppOutlineNode, an entry
-// of a report's outline pointing at a page.
+// of a report's outline pointing at a page, which keeps the snapshot of itself that pages share.
 #pragma once
 
 #include "reportengine/core/ppOutlineEntries.h"
