@@ -1,0 +1,35 @@
+// The registrations of the text search classes, undone in reverse.
+#include "reportengine/viewer/ppTextSearchRegistration.h"
+
+#include "reportengine/core/ppDrwCmdRichText.h"
+#include "reportengine/viewer/ppTextSearchEngine.h"
+#include "reportengine/viewer/ppTextSearchHighlight.h"
+#include "reportengine/viewer/ppTextSearchToolbox.h"
+
+namespace {
+
+const TppTextSearchToolbox& StandardToolbox() {
+    static const TppTextSearchToolbox toolbox;
+    return toolbox;
+}
+
+}  // namespace
+
+TppTextSearchRegistration::TppTextSearchRegistration() {
+    TppTextSearchEngineRegistry::Register(&TppTextSearchEngineClass::Of<TppTextSearchRichTextEngine>());
+    TppTextSearchDrawCommandHighlightRegistry::Register(TppDrawText::StaticClass(),
+                                                        TppTextSearchSelectionHighlighter::StaticClass());
+    TppTextSearchDrawCommandHighlightRegistry::Register(TppDrawRichText::StaticClass(),
+                                                        TppTextSearchRichTextHighlighter::StaticClass());
+    TppTextSearchToolboxRegistry::Register(&StandardToolbox());
+}
+
+TppTextSearchRegistration::~TppTextSearchRegistration() {
+    TppTextSearchToolboxRegistry::UnRegister();
+    TppTextSearchDrawCommandHighlightRegistry::UnRegister(TppDrawRichText::StaticClass(),
+                                                          TppTextSearchRichTextHighlighter::StaticClass());
+    TppTextSearchDrawCommandHighlightRegistry::UnRegister(TppDrawText::StaticClass(),
+                                                          TppTextSearchSelectionHighlighter::StaticClass());
+    TppTextSearchDrawCommandHighlightRegistry::FreeHighlighters();
+    TppTextSearchEngineRegistry::UnRegister(&TppTextSearchEngineClass::Of<TppTextSearchRichTextEngine>());
+}
