@@ -4,6 +4,8 @@
 #include "reportengine/core/ppDrwCmdRichText.h"
 #include "reportengine/viewer/ppTextSearchEngine.h"
 #include "reportengine/viewer/ppTextSearchHighlight.h"
+#include "reportengine/viewer/ppTextSearchPreview.h"
+#include "reportengine/viewer/ppTextSearchSettingsDialog.h"
 #include "reportengine/viewer/ppTextSearchToolbox.h"
 
 namespace {
@@ -16,6 +18,9 @@ const TppTextSearchToolbox& StandardToolbox() {
 }  // namespace
 
 TppTextSearchRegistration::TppTextSearchRegistration() {
+    TppPreviewPlugIn::RegisterSearchPreview(
+        [](TppCustomPreview& preview) { return std::make_unique<TppTextSearchPreview>(preview); });
+    RegisterFormClass(TppCustomTextSearchSettingsDialog::StaticClass(), TppTextSearchSettingsDialog::StaticClass());
     TppTextSearchEngineRegistry::Register(&TppTextSearchEngineClass::Of<TppTextSearchRichTextEngine>());
     TppTextSearchDrawCommandHighlightRegistry::Register(TppDrawText::StaticClass(),
                                                         TppTextSearchSelectionHighlighter::StaticClass());
@@ -32,4 +37,7 @@ TppTextSearchRegistration::~TppTextSearchRegistration() {
                                                           TppTextSearchSelectionHighlighter::StaticClass());
     TppTextSearchDrawCommandHighlightRegistry::FreeHighlighters();
     TppTextSearchEngineRegistry::UnRegister(&TppTextSearchEngineClass::Of<TppTextSearchRichTextEngine>());
+    if (FindFormClass(TppCustomTextSearchSettingsDialog::StaticClass()) == &TppTextSearchSettingsDialog::StaticClass())
+        UnregisterFormClass(&TppCustomTextSearchSettingsDialog::StaticClass());
+    TppPreviewPlugIn::UnregisterSearchPreview();
 }
