@@ -239,6 +239,12 @@ TEST_F(TextSearchToolbarTest, EveryTextIsWholeAtBothTestFonts) {
 }
 
 TEST_F(TextSearchToolbarTest, TheSettingsDialogEditsTheReportsSettings) {
+    testing_env::AtEachTestFont([this] {
+        EnginePtr<TppTextSearchSettingsDialog> shown(new TppTextSearchSettingsDialog(nullptr));
+        shown->SetReport(report_);
+        shown->FormWindow()->Show();
+        testing_env::ExpectTextsWhole(*shown->FormWindow());
+    });
     EnginePtr<TppEngineForm> form(
         dynamic_cast<TppEngineForm*>(FindFormClass(TppCustomTextSearchSettingsDialog::StaticClass())->Create(nullptr)));
     ASSERT_TRUE(form);
@@ -274,10 +280,4 @@ TEST_F(TextSearchToolbarTest, TheSettingsDialogEditsTheReportsSettings) {
     shown.Show();
     shown.btnCancelClick();
     EXPECT_FALSE(settings.Enabled());
-
-    testing_env::AtEachTestFont([] {
-        EnginePtr<TppTextSearchSettingsDialog> again(new TppTextSearchSettingsDialog(nullptr));
-        again->FormWindow()->Show();
-        testing_env::ExpectTextsWhole(*again->FormWindow());
-    });
 }
