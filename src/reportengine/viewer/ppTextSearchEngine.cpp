@@ -12,6 +12,7 @@
 #include "reportengine/viewer/ppViewr.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <cmath>
@@ -20,6 +21,8 @@ using reportengine::EngineClass;
 using reportengine::EngineComponent;
 
 namespace {
+
+constexpr qint64 kMessageIntervalMs = 20;
 
 // The page an event of the devices or the publisher carries.
 TppPage* PageOfEvent(TraParamList* params) {
@@ -187,7 +190,12 @@ TppPage* TppTextSearchCustomEngine::RequestPage(int pageNo) {
 void TppTextSearchCustomEngine::ProgressEvent() { BroadcastEvent(this, reportengine::kEventSearchProgress, nullptr); }
 
 void TppTextSearchCustomEngine::ProcessMessages() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    // Often enough for Cancel and the window to answer at once; asking the window system after every command
+    // of every page would cost more than the search itself.
+    static QElapsedTimer sinceLast;
+    if (!QCoreApplication::instance() || (sinceLast.isValid() && sinceLast.elapsed() < kMessageIntervalMs)) return;
+    QCoreApplication::processEvents();
+    sinceLast.start();
 }
 
 // ---- searching

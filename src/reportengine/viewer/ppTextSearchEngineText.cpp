@@ -29,7 +29,8 @@ void TppTextSearchEngine::BuildSearchOccurrenceList(TppDrawCommand* drawCommand,
             QStringLiteral(
                 "TppDrawTextSearchEngine.BuildSearchOccurrenceList: The draw command is a %1 not a TppDrawText.")
                 .arg(drawCommand ? drawCommand->ClassName() : QStringLiteral("nil")));
-    lineHeight_ = TppTextSearchToolboxRegistry::GetToolbox().CalculateLineHeight(*drawText, Canvas(), VerticalScale());
+    // Measured once the text has a match: most texts of a page have none.
+    lineHeight_ = -1;
     // Lines are searched apart: a match never runs from one wrapped line into the next.
     if (drawText->IsMemo) {
         for (int line = 0; line < drawText->WrappedText().Count() && !Cancelled(); ++line)
@@ -44,6 +45,9 @@ void TppTextSearchEngine::BuildLineOccurrences(TppDrawText* drawText, int index,
     const TppTextSearchToolbox& toolbox = TppTextSearchToolboxRegistry::GetToolbox();
     int position = 0;
     for (int k = 1; !Cancelled() && toolbox.FindPosition(lineText, text, CaseSensitive(), WholeWord(), position); ++k) {
+        if (lineHeight_ < 0)
+            lineHeight_ =
+                TppTextSearchToolboxRegistry::GetToolbox().CalculateLineHeight(*drawText, Canvas(), VerticalScale());
         auto* occurrence = new TppTextSearchOccurrence(nullptr);
         occurrence->DrawCommandIndex = index;
         occurrence->MatchNo = k;

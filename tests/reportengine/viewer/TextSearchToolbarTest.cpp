@@ -158,10 +158,18 @@ TEST_F(TextSearchToolbarTest, StartingOnTheCurrentPageLeavesEarlierPagesOut) {
     Viewer().GotoPage(3);
     Settle();
     Search().MenuItem(5)->Click();
+    Search().MenuItem(0)->Click();
     Find(QStringLiteral("1"));
     ASSERT_GT(Search().Engine()->GetFoundCount(), 0);
     EXPECT_EQ(Search().Engine()->PageList().Pages(0)->PageNo, 3);
-    EXPECT_GE(Viewer().GetAbsolutePageNo(), 3);
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 3);
+    EXPECT_FALSE(Search().Engine()->Highlights().empty());
+    // An earlier page is neither searched nor marked when shown.
+    window->Preview().GotoPage(1);
+    Settle();
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
+    EXPECT_TRUE(Search().Engine()->Highlights().empty());
+    EXPECT_EQ(Search().Engine()->PageList().Pages(0)->PageNo, 3);
 }
 
 TEST_F(TextSearchToolbarTest, CancelDuringASearchKeepsThePageAndSaysSo) {
