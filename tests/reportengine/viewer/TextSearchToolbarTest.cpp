@@ -289,3 +289,33 @@ TEST_F(TextSearchToolbarTest, TheSettingsDialogEditsTheReportsSettings) {
     shown.btnCancelClick();
     EXPECT_FALSE(settings.Enabled());
 }
+
+TEST_F(TextSearchToolbarTest, GoingToALaterPageSearchesThePagesBetweenFirst) {
+    Open();
+    Find(QStringLiteral("13"));
+    ASSERT_EQ(Search().Engine()->HighestPageSearched(), 1);
+    window->Preview().GotoPage(4);
+    Settle();
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 4);
+    EXPECT_GE(Search().Engine()->HighestPageSearched(), 3);
+    EXPECT_EQ(Search().Engine()->PageList().Pages(1)->PageNo, 3);
+    // The occurrence the user stood at stays the current one.
+    EXPECT_EQ(Search().CurrentOverallIndex(), 0);
+    EXPECT_EQ(Search().Engine()->CurrentOccurrence(),
+              Search().Engine()->PageList().Pages(0)->GetDrawCommandForIndex(0));
+}
+
+TEST_F(TextSearchToolbarTest, TheHorizontalLayoutPutsEveryControlInOneRow) {
+    Open();
+    Search().LayoutHorizontal();
+    QList<QWidget*> row{Search().SearchEdit()};
+    for (const TppTextSearchAction action : {saFirst, saPrior, saNext, saLast}) row.append(Search().Button(action));
+    row << Search().FindButton() << Search().DoneButton();
+    EXPECT_EQ(row.first()->x(), 2);
+    for (int i = 0; i < row.size(); ++i) {
+        EXPECT_EQ(row[i]->y(), 2) << i;
+        if (i > 0) EXPECT_EQ(row[i]->x(), row[i - 1]->geometry().right() + 1 + 5) << i;
+    }
+    EXPECT_EQ(Search().Width(), row.last()->geometry().right() + 1);
+    EXPECT_EQ(Search().Toolbar()->Width(), Search().Width());
+}
