@@ -423,3 +423,39 @@ TEST_F(TextSearchEngineTest, RichTextMatchesAreRecolouredAndRestored) {
     engine->ClearHighlights();
     EXPECT_EQ(shown->RichTextStream, restored);
 }
+
+TEST_F(TextSearchEngineTest, MemoLinesAreMarkedOnTheirOwnLine) {
+    const QString markup = reportengine::LineBreakMarkup();
+    pages[1] = [&](TppPage& page) {
+        AddMemo(page, {QStringLiteral("one two"), QStringLiteral("three"), QStringLiteral("four two")}, 20 * kMM,
+                40 * kMM);
+        TppDrawText* justified = AddMemo(
+            page, {QStringLiteral("alpha beta gamma"), QStringLiteral("delta beta") + markup}, 20 * kMM, 100 * kMM);
+        justified->SetTextAlignment(taFullJustified);
+    };
+    Open();
+    settings->SetShowAll(true);
+    ASSERT_TRUE(engine->Search(QStringLiteral("two")));
+    engine->HighlightCurrentDrawCommand(&viewer.GetCurrentPage());
+    ASSERT_EQ(engine->Highlights().size(), 2u);
+    auto* memo = static_cast<TppDrawText*>(viewer.GetCurrentPage().GetDrawCommand(1));
+    EXPECT_EQ(engine->Highlights()[0]->Top, memo->Top);
+    EXPECT_EQ(engine->Highlights()[1]->Top, memo->Top + 2 * memo->DrawnTextHeight);
+    EXPECT_EQ(engine->Highlights()[1]->Left - memo->Left, PixelsToMM(ScreenWidth(*memo, QStringLiteral("four "))));
+
+    // A full-justified line is marked whole and laid out as the line under it; a paragraph's last line is not
+    // spread.
+    engine->Reset();
+    ASSERT_TRUE(engine->Search(QStringLiteral("beta")));
+    engine->HighlightCurrentDrawCommand(&viewer.GetCurrentPage());
+    ASSERT_EQ(engine->Highlights().size(), 2u);
+    auto* first = static_cast<TppDrawText*>(engine->Highlights()[0]);
+    auto* last = static_cast<TppDrawText*>(engine->Highlights()[1]);
+    auto* justified = static_cast<TppDrawText*>(viewer.GetCurrentPage().GetDrawCommand(2));
+    EXPECT_EQ(first->Text, QStringLiteral("alpha beta gamma"));
+    EXPECT_EQ(first->TextAlignment(), taFullJustified);
+    EXPECT_EQ(first->Left, justified->Left);
+    EXPECT_EQ(first->Width, justified->DrawnTextWidth + 100);
+    EXPECT_EQ(last->Text, QStringLiteral("delta beta"));
+    EXPECT_NE(last->TextAlignment(), taFullJustified);
+}
