@@ -40,7 +40,7 @@ void ProcessPendingMessages() {
 }  // namespace
 
 TppTextSearchPreview::TppTextSearchPreview(TppCustomPreview& preview)
-    : preview_(preview), settings_(new TppTextSearchSettings()), notifier_(new TppCommunicator(nullptr)) {
+    : statusBar_(preview.StatusBar()), settings_(new TppTextSearchSettings()), notifier_(new TppCommunicator(nullptr)) {
     for (const int id :
          {reportengine::kEventBeforePageDrawn, reportengine::kEventAfterPageDrawn, reportengine::kEventViewerReset,
           reportengine::kEventDeviceReceivedPage, reportengine::kEventSearchProgress})
@@ -54,6 +54,7 @@ TppTextSearchPreview::TppTextSearchPreview(TppCustomPreview& preview)
         std::erase(sources_, other);
         if (viewer_ && other == &viewer_->Notifier()) viewer_ = nullptr;
     };
+    SetViewer(&preview.Viewer());
 }
 
 TppTextSearchPreview::~TppTextSearchPreview() {

@@ -37,6 +37,7 @@ enum TppTextSearchAction : int {
 
 class TppTextSearchPreview : public TppCustomSearchPreview {
 public:
+    // Starts with the preview's viewer and status bar.
     explicit TppTextSearchPreview(TppCustomPreview& preview);
     ~TppTextSearchPreview() override;
 
@@ -121,7 +122,6 @@ private:
     void Listen(TppCommunicator* source);
     void StopListening(TppCommunicator* source);
 
-    TppCustomPreview& preview_;
     bool busyCursor_ = false;
     bool optionsChanged_ = false;
     // Above 0 while the toolbar follows the pages being drawn; lowered while it turns them itself.
