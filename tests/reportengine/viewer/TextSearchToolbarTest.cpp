@@ -314,7 +314,9 @@ TEST_F(TextSearchToolbarTest, TheHorizontalLayoutPutsEveryControlInOneRow) {
     EXPECT_EQ(row.first()->x(), 2);
     for (int i = 0; i < row.size(); ++i) {
         EXPECT_EQ(row[i]->y(), 2) << i;
-        if (i > 0) EXPECT_EQ(row[i]->x(), row[i - 1]->geometry().right() + 1 + 5) << i;
+        if (i > 0) {
+            EXPECT_EQ(row[i]->x(), row[i - 1]->geometry().right() + 1 + 5) << i;
+        }
     }
     EXPECT_EQ(Search().Width(), row.last()->geometry().right() + 1);
     EXPECT_EQ(Search().Toolbar()->Width(), Search().Width());
