@@ -82,8 +82,9 @@ void TppTextSearchRichTextEngine::BuildSearchOccurrenceList(TppDrawCommand* draw
         TppTextSearchEngine::BuildSearchOccurrenceList(drawCommand, index, list, text);
         return;
     }
-    const int end = richText->EndCharPos;
-    if (end - richText->StartCharPos <= 1) return;
+    if (richText->EndCharPos - richText->StartCharPos <= 1) return;
+    // The command's last character is part of its range: a match may end on it.
+    const int end = richText->EndCharPos + 1;
     if (!richEdit_) richEdit_ = std::make_unique<TppRichEdit>();
     richEdit_->Clear();
     if (!richText->RichTextStream.isEmpty()) richEdit_->LoadFromRTF(richText->RichTextStream);

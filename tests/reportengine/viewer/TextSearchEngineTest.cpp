@@ -384,9 +384,12 @@ TEST_F(TextSearchEngineTest, RichTextMatchesAreRecolouredAndRestored) {
     const QByteArray rtf = R"({\rtf1{\fonttbl{\f0 Liberation Sans;}}{\colortbl;\red200\green0\blue0;}\f0\fs24 )"
                            R"(alpha beta \cf1 Alpha\par gamma alpha})";
     pages[1] = [&](TppPage& page) {
-        AddRichText(page, rtf, 0, 28, 40 * kMM);
+        // The range's last character is the last one of the text.
+        AddRichText(page, rtf, 0, 27, 40 * kMM);
         // A range of one character is not searched.
         AddRichText(page, rtf, 0, 1, 120 * kMM);
+        // A range that ends inside a match does not hold it.
+        AddRichText(page, rtf, 5, 13, 160 * kMM);
     };
     Open();
     ASSERT_TRUE(engine->Search(QStringLiteral("alpha")));
