@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 
 using namespace diagnostics;
@@ -31,6 +33,8 @@ struct CheckerUnit {
     std::uintptr_t codeBase = 0;  // the start of its code section in memory
     QString banner = kBanner;
     bool endRegistered = false;
+    std::terminate_handler previousHandler = nullptr;
+    std::FILE* severeLog = nullptr;  // open while the handler is installed
 };
 
 CheckerUnit& Unit() {
@@ -47,11 +51,12 @@ QString ProgramFileName() {
     return length > 0 ? QFile::decodeName(QByteArray(path, length)) : QString();
 }
 
-QString DefaultLogFileName() {
+// The program file's path with its extension replaced by the ending.
+QString BesideProgram(const QString& ending) {
     const QFileInfo program(ProgramFileName());
     QString name = program.fileName();
     if (!program.suffix().isEmpty()) name.chop(program.suffix().size() + 1);
-    return program.absolutePath() + QLatin1Char('/') + name + QStringLiteral("_LeakCheck.log");
+    return program.absolutePath() + QLatin1Char('/') + name + ending;
 }
 
 int FirstFileBias(dl_phdr_info* info, size_t, void* data) {
@@ -129,6 +134,49 @@ void RaiseDebuggerMarkers(const std::vector<TBlockSnapshot>& blocks, const TLeak
     }
 }
 
+// An exception nothing caught: the stack still holds the frames that raised it.
+void SevereExceptionHandler() {
+    std::terminate_handler previous = nullptr;
+    {
+        hook::CheckerScope scope;
+        TCallStack stack{};
+        hook::Capture(stack, 1);  // from the runtime's frame that called this handler
+        const std::type_info* type = abi::__cxa_current_exception_type();
+        const QString text = QStringLiteral("\r\n********* Severe exception detected - ") +
+                             QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+                             QStringLiteral(" *********\r\n") + kBanner + QStringLiteral("\r\nException code: ") +
+                             (type ? Demangled(type->name()) : QStringLiteral("(none)")) +
+                             QStringLiteral("\r\nException address: ") + DescribeAddress(hook::FirstOwnFrame(stack)) +
+                             QStringLiteral("\r\n\r\nCall stack (oldest call at bottom):\r\n") +
+                             FormatStack(stack, QString(), &DescribeAddress) + QString(65, QLatin1Char('*')) +
+                             QStringLiteral("\r\n\r\n");
+        CheckerUnit& unit = Unit();
+        std::lock_guard lock(unit.mutex);
+        const QByteArray bytes = text.toUtf8();
+        std::FILE* log = unit.severeLog ? unit.severeLog : stderr;
+        std::fwrite(bytes.constData(), 1, bytes.size(), log);
+        std::fflush(log);
+        previous = unit.previousHandler;
+    }
+    if (previous) previous();
+    std::abort();
+}
+
+void InstallSevereExceptionHandler(CheckerUnit& unit, const QString& logFileName) {
+    unit.severeLog = std::fopen(QFile::encodeName(logFileName).constData(), "ab");
+    if (!unit.severeLog)
+        std::fprintf(stderr, "The severe-exceptions log \"%s\" cannot be opened: entries go here.\n",
+                     logFileName.toLocal8Bit().constData());
+    unit.previousHandler = std::set_terminate(&SevereExceptionHandler);
+}
+
+void RemoveSevereExceptionHandler(CheckerUnit& unit) {
+    std::set_terminate(unit.previousHandler);
+    unit.previousHandler = nullptr;
+    if (unit.severeLog) std::fclose(unit.severeLog);
+    unit.severeLog = nullptr;
+}
+
 // Program end, when the checker was started and is still active. Nothing may leave an exit handler.
 void ReportAtProgramEnd() {
     if (CheckerState() != TCheckerState::Active) return;
@@ -170,7 +218,9 @@ void Deactivate() {
     hook::Stop();
     CheckerUnit& unit = Unit();
     std::lock_guard lock(unit.mutex);
-    if (unit.state == TCheckerState::Active) unit.state = TCheckerState::Inactive;
+    if (unit.state != TCheckerState::Active) return;
+    unit.state = TCheckerState::Inactive;
+    RemoveSevereExceptionHandler(unit);
 }
 
 namespace diagnostics {
@@ -179,7 +229,8 @@ TLeakCheckSettings& LeakCheckSettings() {
     static TLeakCheckSettings* settings = [] {
         hook::CheckerScope scope;
         auto* made = new TLeakCheckSettings;
-        made->LogFileName = DefaultLogFileName();
+        made->LogFileName = BesideProgram(QStringLiteral("_LeakCheck.log"));
+        made->SevereExceptionsLogFileName = BesideProgram(QStringLiteral("_SevereExceptions.log"));
         return made;
     }();
     return *settings;
@@ -201,6 +252,7 @@ void StartLeakCheck() {
     PrepareLocked(unit);
     unit.banner = kBanner;
     if (!unit.endRegistered) unit.endRegistered = std::atexit(&ReportAtProgramEnd) == 0;
+    InstallSevereExceptionHandler(unit, settings.SevereExceptionsLogFileName);
     hook::Start(settings.FillValue);
     unit.state = TCheckerState::Active;
 }

@@ -35,9 +35,10 @@ namespace diagnostics {
 
 // The checker's settings; change them before starting.
 struct TLeakCheckSettings {
-    QString LogFileName;           // beside the program: its path with the extension replaced by "_LeakCheck.log"
-    bool ShowLogInNotepad = true;  // the log is opened in the desktop's text viewer when there are leaks
-    unsigned char FillValue = 0;   // written over freed blocks
+    QString LogFileName;  // beside the program: its path with the extension replaced by "_LeakCheck.log"
+    QString SevereExceptionsLogFileName;  // beside it too, "_SevereExceptions.log"; added to, never replaced
+    bool ShowLogInNotepad = true;         // the log is opened in the desktop's text viewer when there are leaks
+    unsigned char FillValue = 0;          // written over freed blocks
     bool ReportInstances = true;
     bool ReportGetMem = true;
     bool ReportReallocMem = true;
@@ -49,13 +50,14 @@ TLeakCheckSettings& LeakCheckSettings();
 enum class TCheckerState { NotPrepared, Prepared, Active, Inactive };
 TCheckerState CheckerState();
 
-// The start operation: prepares, installs the watching memory manager and arranges the report at program end.
-// Does nothing while active.
+// The start operation: prepares, installs the watching memory manager and the handler of exceptions nothing
+// caught (which adds an entry to the severe-exceptions log before the previous handler ends the program), and
+// arranges the report at program end. Does nothing while active.
 void StartLeakCheck();
 
-// What program end does when the checker is active: deactivates, writes the log (opening it when there are
-// leaks), raises the debugger markers and gives the kept freed blocks back. Raises EInOutError, with the log
-// name and the reason, when the log cannot be written.
+// What program end does when the checker is active: deactivates, puts back the previous exception handler,
+// writes the log (opening it when there are leaks), raises the debugger markers and gives the kept freed blocks
+// back. Raises EInOutError, with the log name and the reason, when the log cannot be written.
 void FinishLeakCheck();
 
 // Marks the chronological report: blocks allocated from now on are listed after this stamp.

@@ -6,6 +6,8 @@
 #include "util/DesktopOpen.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
@@ -286,6 +288,59 @@ TEST_F(LeakCheckTest, ThreadsAllocatingAtOnceAreAllWatched) {
         occurrences += QRegularExpression("\t(\\d+) Occurence").match(line).captured(1).toInt();
     EXPECT_EQ(occurrences, 4);
     leaks_.insert(leaks_.end(), keptBlocks.begin(), keptBlocks.end());
+}
+
+TEST_F(LeakCheckTest, ProgramEndWritesTheReportWhenTheCheckerIsStillActive) {
+    // Outside the test's folder, which the ending child process removes with its other statics.
+    LeakCheckSettings().LogFileName =
+        QDir::tempPath() + QStringLiteral("/leakcheck_end_%1_LeakCheck.log").arg(QCoreApplication::applicationPid());
+    EXPECT_EXIT(
+        {
+            StartLeakCheck();
+            LeakGetMem(1801);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    const QString log = Log();
+    QFile::remove(LeakCheckSettings().LogFileName);
+    const QStringList leak = LeakLines(log, 1801);
+    ASSERT_EQ(leak.size(), 1) << log.toStdString();
+    EXPECT_TRUE(leak[0].contains(FixtureAt("LeakGetMem(unsigned long)", kGetMemLine))) << leak[0].toStdString();
+}
+
+TEST_F(LeakCheckTest, AnExceptionNothingCaughtIsAddedToTheSevereExceptionsLog) {
+    const QString severeLog = testing_env::TempDir() + "/test_SevereExceptions.log";
+    LeakCheckSettings().SevereExceptionsLogFileName = severeLog;
+    for (int run = 0; run < 2; ++run)
+        EXPECT_DEATH(
+            {
+                StartLeakCheck();
+                ThrowUncaught();
+            },
+            "uncaught");
+    QFile file(severeLog);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    const QRegularExpression entry(
+        "^\r\n\\*{9} Severe exception detected - \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d \\*{9}\r\n"
+        "LeakCheck version 1\\.0\r\n"
+        "Exception code: std::runtime_error\r\n"
+        "Exception address: Module LeakFixture\\.cpp Routine leak_fixture::Raise\\(\\) Line \\d+ Find error: "
+        "[0-9A-F]{16}\r\n"
+        "\r\n"
+        "Call stack \\(oldest call at bottom\\):\r\n"
+        "(call stack - \\d+ : [^\r\n]*\r\n)+"
+        "\\*{65}\r\n"
+        "\r\n");
+    // Two runs, two entries: the log is added to.
+    const QRegularExpressionMatch first = entry.match(log);
+    ASSERT_TRUE(first.hasMatch()) << log.toStdString();
+    EXPECT_TRUE(entry.match(log.mid(first.capturedLength())).hasMatch()) << log.toStdString();
+    // Finishing puts the previous handler back.
+    StartLeakCheck();
+    const std::terminate_handler installed = std::get_terminate();
+    FinishLeakCheck();
+    EXPECT_NE(std::get_terminate(), installed);
 }
 
 TEST(DescribeAddress, GivesWhatTheDebugInformationHolds) {

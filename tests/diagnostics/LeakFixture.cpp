@@ -2,6 +2,7 @@
 #include "LeakFixture.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace leak_fixture {
 
@@ -43,5 +44,8 @@ void DeleteObject(TLeakyBase* object) { delete object; }
 
 int CallValue(const TLeakyBase* object) { return object->Value(); }
 int CallNotify(TCallback* callback) { return callback->Notify(); }
+
+[[noreturn]] static void Raise() { throw std::runtime_error("uncaught"); }
+void ThrowUncaught() noexcept { Raise(); }
 
 }  // namespace leak_fixture

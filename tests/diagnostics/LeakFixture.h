@@ -47,5 +47,7 @@ void DeleteObject(TLeakyBase* object);
 // Calls through the class table, as any stale pointer would.
 int CallValue(const TLeakyBase* object);
 int CallNotify(TCallback* callback);
+// Raises an exception that nothing may catch.
+void ThrowUncaught() noexcept;
 
 }  // namespace leak_fixture
