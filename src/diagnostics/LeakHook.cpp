@@ -166,19 +166,28 @@ void Unlink(TBlockHeader* header) {
     --g_watched;
 }
 
-// Gives a watched block back to the C library. Called without the lock.
-void Release(void* user) {
+// Takes a block out of the chain, under the lock; false when it is not the checker's to give back (another
+// thread gave it back already, or the program frees a block the checker keeps).
+bool Detach(void* user, bool kept) {
     TBlockHeader* header = HeaderOf(user);
+    if (TagOf(user) != TagFor(user) || (header->FreedAt != nullptr) != kept) return false;
+    if (!kept && g_live) g_live->erase(user);
+    Unlink(header);
+    TagOf(user) = 0;
+    // Trap classes left in the memory would make its next user's uninitialised data look like objects.
+    if (kept) std::memset(user, 0, header->Size);
+    if (g_watched == 0 && !g_active.load(std::memory_order_relaxed))
+        g_everStarted.store(false, std::memory_order_relaxed);
+    return true;
+}
+
+// Gives an allocated watched block back to the C library. Called without the lock.
+void Release(void* user) {
     {
         Lock lock;
-        if (!header->FreedAt && g_live) g_live->erase(user);
-        Unlink(header);
-        if (g_watched == 0 && !g_active.load(std::memory_order_relaxed))
-            g_everStarted.store(false, std::memory_order_relaxed);
+        if (!Detach(user, false)) return;
     }
-    TagOf(user) = 0;
-    // A trap class left in the memory would make its next user's uninitialised data look like an object.
-    if (header->FreedAt && header->Size >= sizeof(std::uintptr_t)) *static_cast<std::uintptr_t*>(user) = 0;
+    TBlockHeader* header = HeaderOf(user);
     header->~TBlockHeader();
     __libc_free(header);
 }
@@ -223,7 +232,7 @@ __attribute__((noinline)) void KeepFreed(void* user) {
     auto* words = static_cast<std::uintptr_t*>(user);
     const std::size_t wordCount = header->Size / sizeof(std::uintptr_t);
     Lock lock;
-    if (header->FreedAt) return;  // freed twice: the first free stands
+    if (TagOf(user) != TagFor(user) || header->FreedAt) return;  // freed twice: the first free stands
     header->FreedAt = freedAt;
     if (g_live) g_live->erase(user);
     const std::type_info* cls = wordCount > 0 ? ClassOfPointer(words[0], true) : nullptr;
@@ -360,14 +369,19 @@ std::vector<TBlockSnapshot> Snapshot() {
 }
 
 void ReleaseFreedBlocks() {
-    std::vector<void*> freed;
+    CheckerScope scope;
+    std::vector<TBlockHeader*> freed;
     {
-        CheckerScope scope;
         Lock lock;
-        for (TBlockHeader* header = g_newest; header; header = header->Next)
-            if (header->FreedAt) freed.push_back(UserOf(header));
+        for (TBlockHeader *header = g_newest, *next = nullptr; header; header = next) {
+            next = header->Next;
+            if (header->FreedAt && Detach(UserOf(header), true)) freed.push_back(header);
+        }
     }
-    for (void* user : freed) Release(user);
+    for (TBlockHeader* header : freed) {
+        header->~TBlockHeader();
+        __libc_free(header);
+    }
 }
 
 std::size_t WatchedBlockCount() {

@@ -211,6 +211,16 @@ TEST_F(LeakCheckTest, WritesAfterFreeAreReportedWithWhereTheBlockWasFreed) {
     EXPECT_TRUE(log.contains("\t\tDestroyed at: " + FixtureAt("FreeBlock(void*)", kFreeLine))) << (log).toStdString();
 }
 
+TEST_F(LeakCheckTest, ABlockFreedTwiceWhileWatchedIsFreedOnce) {
+    StartLeakCheck();
+    void* block = LeakGetMem(1351);
+    FreeBlock(block);
+    FreeBlock(block);
+    FinishLeakCheck();
+    EXPECT_TRUE(LeakLines(Log(), 1351).isEmpty());
+    ExpectAllGivenBack();
+}
+
 TEST_F(LeakCheckTest, TimeStampsMarkTheChronologicalList) {
     StartLeakCheck();
     AddTimeStamp("opened");
