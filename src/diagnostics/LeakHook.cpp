@@ -90,11 +90,13 @@ T KeepFrame(T value) {
 }
 inline void KeepFrame() { asm volatile("" ::: "memory"); }
 
+// Ranges are kept sorted by start; they do not overlap.
 bool Readable(std::uintptr_t address, std::size_t length) {
-    for (int i = 0; i < g_rangeCount; ++i)
-        if (address >= g_ranges[i].begin && address + length <= g_ranges[i].end && address + length >= address)
-            return true;
-    return false;
+    if (address + length < address) return false;
+    const Range* first = g_ranges;
+    const Range* after = std::upper_bound(first, first + g_rangeCount, address,
+                                          [](std::uintptr_t a, const Range& r) { return a < r.begin; });
+    return after != first && address + length <= (after - 1)->end;
 }
 
 // The class whose virtual table `word` points into, or null. Only the loaded files' readable segments are read.
@@ -136,6 +138,8 @@ void RefreshRanges() {
     collected.ranges.reserve(256);
     dl_iterate_phdr(&CollectRanges, &collected);
     Lock lock;
+    std::sort(collected.ranges.begin(), collected.ranges.end(),
+              [](const Range& a, const Range& b) { return a.begin < b.begin; });
     g_rangeCount = std::min<int>(collected.ranges.size(), kMaxRanges);
     std::copy_n(collected.ranges.begin(), g_rangeCount, g_ranges);
     g_programCode = collected.programCode;
@@ -225,7 +229,8 @@ __attribute__((noinline)) void* WatchedAlloc(std::size_t size, TBlockKind kind) 
 __attribute__((noinline)) void KeepFreed(void* user) {
     CheckerScope scope;
     TCallStack stack{};
-    Capture(stack, 2);
+    // Frames above the caller of free: this one, WatchedFree and the entry point.
+    Capture(stack, 3);
     void* freedAt = FirstOwnFrame(stack);
     if (!freedAt) freedAt = __builtin_return_address(0);
     TBlockHeader* header = HeaderOf(user);
@@ -262,10 +267,11 @@ __attribute__((noinline)) void KeepFreed(void* user) {
     }
 }
 
-// Inlined, so that every entry point keeps the same frames above the caller.
-inline __attribute__((always_inline)) void WatchedFree(void* user) {
+// Out of line, so that free() stays a test and a jump until the checker has started.
+__attribute__((noinline)) void WatchedFree(void* user) {
     if (g_active.load(std::memory_order_relaxed) && !t_inChecker) KeepFreed(user);
     else Release(user);
+    KeepFrame();
 }
 
 bool DataDamaged(const TBlockHeader& header, const void* user) {
