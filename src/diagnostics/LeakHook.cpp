@@ -5,9 +5,9 @@
 // that word is the chunk's size, which never has the top bit set, so free() tells the two kinds apart without a
 // lock and without ever reading outside the C library's own chunk header.
 //
-// Safety rules: nothing that can lock or allocate runs while the checker's lock is held (the unwinder takes the
-// loader's lock, so call stacks are captured before); the checker's own allocations are made with the current
-// thread marked, and pass through unwatched.
+// Safety rules: nothing that takes another lock (the unwinder takes the loader's, so call stacks are captured
+// before) runs while the checker's lock is held; the checker's own allocations, under the lock or not, are made
+// with the current thread marked and pass straight to the C library.
 #include "diagnostics/LeakHook.h"
 #include "diagnostics/ReleasedInstance.h"
 
@@ -46,7 +46,7 @@ constexpr std::size_t kLargestChecked = 4000;
 std::atomic<bool> g_active{false};
 // True while any watched block may exist; until then free() and realloc() look no further.
 std::atomic<bool> g_everStarted{false};
-std::uintptr_t g_magic = 0x5a17c0de9e3779b9u;
+std::atomic<std::uintptr_t> g_magic{0x5a17c0de9e3779b9u};
 unsigned char g_fill = 0;
 pthread_mutex_t g_lock = PTHREAD_MUTEX_INITIALIZER;
 TBlockHeader* g_newest = nullptr;
@@ -76,7 +76,9 @@ public:
     Lock& operator=(const Lock&) = delete;
 };
 
-std::uintptr_t TagFor(const void* user) { return (reinterpret_cast<std::uintptr_t>(user) ^ g_magic) | kTagBit; }
+std::uintptr_t TagFor(const void* user) {
+    return (reinterpret_cast<std::uintptr_t>(user) ^ g_magic.load(std::memory_order_relaxed)) | kTagBit;
+}
 std::uintptr_t& TagOf(void* user) { return static_cast<std::uintptr_t*>(user)[-1]; }
 bool IsWatched(const void* user) { return static_cast<const std::uintptr_t*>(user)[-1] == TagFor(user); }
 TBlockHeader* HeaderOf(void* user) { return reinterpret_cast<TBlockHeader*>(static_cast<char*>(user) - kHeaderBytes); }
@@ -316,7 +318,7 @@ bool Start(unsigned char fillValue) {
     // Blocks left from an earlier run keep no stamp of the new one.
     for (TBlockHeader* header = g_newest; header; header = header->Next) header->TimeStamp = -1;
     g_fill = fillValue;
-    if (g_watched == 0) g_magic ^= reinterpret_cast<std::uintptr_t>(&warmUp) * 0x9e3779b97f4a7c15u;
+    if (g_watched == 0) g_magic ^= reinterpret_cast<std::uintptr_t>(&warmUp) * 0x9e3779b97f4a7c15u;  // no tags yet
     g_everStarted.store(true);
     g_active.store(true);
     return true;

@@ -41,7 +41,7 @@ std::size_t LeakHash(const TBlockSnapshot& block) {
 }  // namespace
 
 bool FindLeaks(const std::vector<TBlockSnapshot>& blocks, const TLeakCheckSettings& settings, TLeakList& leaks,
-               std::vector<std::pair<const TBlockSnapshot*, int>>& chronological) {
+               TBlockList& chronological) {
     std::unordered_multimap<std::size_t, std::size_t> byHash;  // hash -> index into leaks
     bool reachedMax = false;
     for (const TBlockSnapshot& block : blocks) {
@@ -89,7 +89,7 @@ QString FormatStack(const TCallStack& stack, const QString& prefix, const Addres
 QString FormatLeakReport(const std::vector<TBlockSnapshot>& blocks, const std::vector<std::string>& timeStamps,
                          const QString& banner, const TLeakCheckSettings& settings, const AddressDescriber& describe) {
     TLeakList leaks;
-    std::vector<std::pair<const TBlockSnapshot*, int>> chronological;
+    TBlockList chronological;
     const bool reachedMax = FindLeaks(blocks, settings, leaks, chronological);
     std::size_t total = 0;
     for (const auto& [block, number] : chronological) total += block->Size;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace diagnostics {
@@ -19,7 +20,8 @@ struct TLeak {
     int Number = 0;
 };
 using TLeakList = std::vector<TLeak>;
-using TBlockList = std::vector<const TBlockSnapshot*>;
+// Leaked blocks with their leak's number.
+using TBlockList = std::vector<std::pair<const TBlockSnapshot*, int>>;
 
 // Turns an address into the text the report shows for it.
 using AddressDescriber = std::function<QString(const void*)>;
@@ -27,7 +29,7 @@ using AddressDescriber = std::function<QString(const void*)>;
 // The distinct leaks among the blocks (newest first) and every leaked block with its leak's number, oldest
 // first; true when the most distinct leaks the settings allow were reached.
 bool FindLeaks(const std::vector<TBlockSnapshot>& blocks, const TLeakCheckSettings& settings, TLeakList& leaks,
-               std::vector<std::pair<const TBlockSnapshot*, int>>& chronological);
+               TBlockList& chronological);
 
 QString FormatLeakReport(const std::vector<TBlockSnapshot>& blocks, const std::vector<std::string>& timeStamps,
                          const QString& banner, const TLeakCheckSettings& settings, const AddressDescriber& describe);

@@ -101,7 +101,7 @@ TEST(LeakReport, LeaksThatDifferInStackSizeClassOrFieldStayApart) {
         TBlockSnapshot other = base;
         c.change(other);
         TLeakList leaks;
-        std::vector<std::pair<const TBlockSnapshot*, int>> chronological;
+        TBlockList chronological;
         const std::vector<TBlockSnapshot> blocks{base, other};
         FindLeaks(blocks, TLeakCheckSettings{}, leaks, chronological);
         EXPECT_EQ(leaks.size(), 2u) << c.what;
