@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace diagnostics;
 using namespace leak_fixture;
 
@@ -298,6 +301,30 @@ TEST_F(LeakCheckTest, ThreadsAllocatingAtOnceAreAllWatched) {
         occurrences += QRegularExpression("\t(\\d+) Occurence").match(line).captured(1).toInt();
     EXPECT_EQ(occurrences, 4);
     leaks_.insert(leaks_.end(), keptBlocks.begin(), keptBlocks.end());
+}
+
+TEST_F(LeakCheckTest, AChildForkedWhileOtherThreadsAllocateCanAllocate) {
+    StartLeakCheck();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([&stop] {
+            while (!stop) FreeBlock(LeakGetMem(1901));
+        });
+    for (int i = 0; i < 20; ++i) {
+        const pid_t child = fork();
+        if (child == 0) {
+            alarm(20);  // a child stuck on a lock its parent's thread held ends by the alarm
+            FreeBlock(LeakGetMem(1903));
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "fork " << i;
+    }
+    stop = true;
+    for (std::thread& thread : threads) thread.join();
+    FinishLeakCheck();
 }
 
 TEST_F(LeakCheckTest, ProgramEndWritesTheReportWhenTheCheckerIsStillActive) {
