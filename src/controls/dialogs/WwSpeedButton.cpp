@@ -1,6 +1,7 @@
 // The speed button: state, mouse tracking and the themed, flat or standard drawing of glyph and caption.
 #include "controls/dialogs/WwSpeedButton.h"
 
+#include "controls/dialogs/WwEdges.h"
 #include "controls/edit/WwProps.h"
 #include "controls/edit/WwWindows.h"
 #include "platform/ui/Actions.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/ImageList.h"
 
-#include <qdrawutil.h>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyle>
@@ -111,6 +111,8 @@ void TwwSpeedButton::Paint(TCanvas& canvas) {
     const bool themed = ThemedNow();
     QRect content = rect();
     int offset = 1;
+    const QColor highlight = ui::ToQColor(clBtnHighlight);
+    const QColor shadow = ui::ToQColor(clBtnShadow);
     if (themed) {
         // Qt has painted the parent's background under the button already.
         QStyleOptionButton option;
@@ -122,10 +124,20 @@ void TwwSpeedButton::Paint(TCanvas& canvas) {
         else if (hot || down) style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
         if (!flat_) offset = 2;
     } else if (flat_) {
-        if (hot) qDrawShadePanel(&painter, rect(), palette(), down, 1);
+        QRect edge = rect();
+        if (hot) controls::Frame3D(painter, edge, down ? shadow : highlight, down ? highlight : shadow, 1);
     } else {
-        qDrawWinButton(&painter, rect(), palette(), down, nullptr);
-        content.adjust(2, 2, -2, -2);
+        // The push button: a two-pixel edge around its face, pressed in when down.
+        const QColor dark = ui::ToQColor(clBlack);
+        const QColor face = ui::ToQColor(clBtnFace);
+        if (down) {
+            controls::Frame3D(painter, content, dark, highlight, 1);
+            controls::Frame3D(painter, content, shadow, face, 1);
+        } else {
+            controls::Frame3D(painter, content, highlight, dark, 1);
+            controls::Frame3D(painter, content, face, shadow, 1);
+        }
+        painter.fillRect(content, face);
         offset = 2;
     }
 

@@ -1,6 +1,7 @@
 // The transparent panel: the opaque style follows Transparent; bevels drawn as the framework's panel draws them.
 #include "controls/dialogs/WwTransparentPanel.h"
 
+#include "controls/dialogs/WwEdges.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dispatch.h"
 
@@ -8,32 +9,17 @@
 
 namespace {
 
-// Bevel edges of the given width, one colour top-left and another bottom-right; the rectangle shrinks inside them.
-void Frame3D(QPainter& painter, QRect& rect, const QColor& topLeft, const QColor& bottomRight, int width) {
-    for (int i = 0; i < width; ++i) {
-        painter.setPen(topLeft);
-        painter.drawLine(rect.left(), rect.bottom(), rect.left(), rect.top());
-        painter.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
-        painter.setPen(bottomRight);
-        painter.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
-        painter.drawLine(rect.right(), rect.bottom(), rect.left(), rect.bottom());
-        rect.adjust(1, 1, -1, -1);
-    }
-}
-
 void DrawBevel(QPainter& painter, QRect& rect, TBevelCut bevel, int width) {
     if (bevel == bvNone) return;
     const QColor highlight = ui::ToQColor(clBtnHighlight);
     const QColor shadow = ui::ToQColor(clBtnShadow);
-    if (bevel == bvLowered) Frame3D(painter, rect, shadow, highlight, width);
-    else Frame3D(painter, rect, highlight, shadow, width);
+    if (bevel == bvLowered) controls::Frame3D(painter, rect, shadow, highlight, width);
+    else controls::Frame3D(painter, rect, highlight, shadow, width);
 }
 
 }  // namespace
 
-TwwCustomTransparentPanel::TwwCustomTransparentPanel(QWidget* parent) : ControlOf<QWidget>(parent) {
-    setAutoFillBackground(true);
-}
+TwwCustomTransparentPanel::TwwCustomTransparentPanel(QWidget* parent) : ControlOf<QWidget>(parent) {}
 
 template <class T>
 void TwwCustomTransparentPanel::Store(T& member, T value) {
@@ -45,8 +31,6 @@ void TwwCustomTransparentPanel::Store(T& member, T value) {
 void TwwCustomTransparentPanel::SetTransparent(bool value) {
     if (transparent_ == value) return;
     transparent_ = value;
-    // The opaque style: an opaque panel fills its background; a transparent one leaves it to the parent.
-    setAutoFillBackground(!value);
     if (!loading_) Invalidate();
 }
 
@@ -96,6 +80,8 @@ void TwwCustomTransparentPanel::paintEvent(QPaintEvent*) {
 void TwwCustomTransparentPanel::Paint(TCanvas& canvas) {
     QPainter& painter = canvas.Painter();
     QRect rect = this->rect();
+    // An opaque panel fills its face; a transparent one leaves it to the parent.
+    if (!IsTransparentNow()) painter.fillRect(rect, ui::ToQColor(Color()));
     DrawBevel(painter, rect, bevelOuter_, bevelWidth_);
     if (borderWidth_ > 0) {
         const QColor color = ui::ToQColor(Color());
