@@ -189,17 +189,21 @@ void TwwSpeedButton::SetMouseInControl(bool inside) {
 }
 
 void TwwSpeedButton::mousePressEvent(QMouseEvent* event) {
-    ui::Dispatch(this, [&] {
-        if (event->button() != Qt::LeftButton) return;
-        pressed_ = true;
-        mouseInControl_ = rect().contains(event->position().toPoint());
-        update();
-        MouseDown();
-    });
+    ui::Dispatch(this, [&] { Press(*event); });
 }
 
 // A double click is a second click.
-void TwwSpeedButton::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void TwwSpeedButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    ui::Dispatch(this, [&] { Press(*event); });
+}
+
+void TwwSpeedButton::Press(const QMouseEvent& event) {
+    if (event.button() != Qt::LeftButton) return;
+    pressed_ = true;
+    mouseInControl_ = rect().contains(event.position().toPoint());
+    update();
+    MouseDown();
+}
 
 void TwwSpeedButton::mouseMoveEvent(QMouseEvent* event) {
     ui::Dispatch(this, [&] { SetMouseInControl(rect().contains(event->position().toPoint())); });

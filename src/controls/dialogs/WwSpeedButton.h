@@ -92,6 +92,7 @@ private:
     // Themes apply and the parent does not paint transparently.
     bool ThemedNow() const;
     void SetMouseInControl(bool inside);
+    void Press(const QMouseEvent& event);
 
     QString caption_;
     int imageIndex_ = -1;

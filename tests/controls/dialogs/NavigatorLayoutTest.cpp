@@ -195,9 +195,13 @@ TEST_F(NavigatorLayout, Screenshot) {
     dialogs->SetBounds(8, 40, 300, 25);
     dialogs->SetDataSource(&source);
     dialogs->SetBevelOuter(bvRaised);
+    // Added at a fixed size, the buttons are laid out in one row, which the navigator then fits.
+    dialogs->SetAutosizeStyle(asNone);
     dialogs->Buttons().AddDialogButtons();
     dialogs->Buttons().Add(nbsSaveBookmark);
     dialogs->Buttons().Add(nbsRestoreBookmark);
+    dialogs->SetAutosizeStyle(asSizeNavigator);
+    EXPECT_EQ(dialogs->size(), QSize(152, 27));
     form.SetClientHeight(74);
     form.SetClientWidth(366);
     Show();
