@@ -139,6 +139,7 @@ int TwwDBNavigator::ButtonsWidth() const {
 
 TBookmark TwwDBNavigator::DataSetBookmark(TDataSet* dataSet, bool save) {
     if (!dataSet) return {};
+    FollowDataSet();
     for (auto entry = bookmarks_.rbegin(); entry != bookmarks_.rend(); ++entry) {
         if (entry->DataSet != dataSet) continue;
         if (save) {
@@ -160,9 +161,10 @@ void TwwDBNavigator::DropBookmarks(TDataSet* dataSet) {
 }
 
 void TwwDBNavigator::FollowDataSet() {
-    TDataSet* now = dataLink_.Active() ? dataLink_.DataSet() : nullptr;
-    if (followedDataSet_ && followedDataSet_ != now) DropBookmarks(followedDataSet_);
-    followedDataSet_ = now;
+    // Datasets tell nobody of their end: a bookmark is kept only while its dataset is the one shown, so that
+    // a dataset that is gone is never compared with one that took its place.
+    const TDataSet* now = dataLink_.Active() ? dataLink_.DataSet() : nullptr;
+    std::erase_if(bookmarks_, [now](const TwwNavBookmark& entry) { return entry.DataSet != now; });
 }
 
 // ---- notifications
@@ -172,7 +174,10 @@ void TwwDBNavigator::DataChanged() {
     buttons_.UpdateStates(usDataChanged);
 }
 
-void TwwDBNavigator::EditingChanged() { buttons_.UpdateStates(usEditingChanged); }
+void TwwDBNavigator::EditingChanged() {
+    FollowDataSet();
+    buttons_.UpdateStates(usEditingChanged);
+}
 
 void TwwDBNavigator::ActiveChanged() {
     FollowDataSet();

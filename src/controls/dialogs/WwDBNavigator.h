@@ -44,7 +44,7 @@ private:
     TwwDBNavigator* navigator_;
 };
 
-// A saved bookmark and the dataset it belongs to (only compared, never read, once the dataset may be gone).
+// A saved bookmark and the dataset it belongs to (only compared, never read: the dataset may be gone).
 struct TwwNavBookmark {
     TBookmark Bookmark;
     TDataSet* DataSet = nullptr;
@@ -259,7 +259,7 @@ private:
     friend class TwwNavDataLink;
     // The first showing or painting makes the default buttons and sizes a navigator that has none.
     void EnsureButtons();
-    // Forgets the bookmarks of a dataset the navigator no longer shows.
+    // Forgets the bookmarks of datasets the navigator no longer shows.
     void FollowDataSet();
     void ButtonClick(TwwNavButton& button);
     void GrowToFit();
@@ -275,7 +275,6 @@ private:
     TwwNavButtons buttons_{*this};
     TwwNavDataLink dataLink_{this};
     std::vector<TwwNavBookmark> bookmarks_;
-    TDataSet* followedDataSet_ = nullptr;
     TwwNavAutoSizeStyle autosizeStyle_ = asSizeNavigator;
     bool flat_ = true;
     TImageList* imageList_ = nullptr;

@@ -201,6 +201,36 @@ TEST_F(NavigatorButtons, OneBookmarkPerDataSetWhichClosingDrops) {
     EXPECT_EQ(Room(), before);
 }
 
+TEST_F(NavigatorButtons, AFailedRestoreDropsTheBookmarkSilently) {
+    Show();
+    table.SetRecNo(6);
+    ClickButton(nbsSaveBookmark);
+    table.First();
+    table.BeforeScroll = [](TDataSet&) { throw EDatabaseError("busy"); };
+    ClickButton(nbsRestoreBookmark);
+    table.BeforeScroll = nullptr;
+    EXPECT_TRUE(testing_env::Messages().Requests().empty());
+    EXPECT_EQ(navigator->BookmarkCount(), 0);
+    EXPECT_FALSE(Button(nbsRestoreBookmark)->isEnabled());
+    EXPECT_EQ(table.RecNo(), 1);
+}
+
+TEST_F(NavigatorButtons, BookmarksOfADataSetTheNavigatorNoLongerShowsAreDropped) {
+    Show();
+    auto other = std::make_unique<TADOTable>();
+    other->SetConnection(&connection);
+    other->TableName = QStringLiteral("Rooms");
+    other->Open();
+    ClickButton(nbsSaveBookmark);
+    source.SetDataSet(other.get());
+    ClickButton(nbsSaveBookmark);
+    EXPECT_EQ(navigator->BookmarkCount(), 1);
+    EXPECT_TRUE(Button(nbsRestoreBookmark)->isEnabled());
+    other.reset();
+    EXPECT_EQ(navigator->BookmarkCount(), 0);
+    for (int i = 0; i < navigator->Buttons().Count(); ++i) EXPECT_FALSE(navigator->Buttons().Buttons(i)->isEnabled());
+}
+
 TEST_F(NavigatorButtons, AHeldButtonRepeatsAfterTheDelayAndStopsOffTheButton) {
     Show();
     ui::ScopedFakeTimers timers;
