@@ -1,13 +1,16 @@
 // The navigator's button list and layout: rows and columns, line breaks, sizing either way, the list's
 // operations and errors, hints from the library's texts, and what may sit on a navigator.
 #include "NavigatorFixture.h"
+#include "controls/dialogs/WwNavGlyphs.h"
 #include "controls/edit/WwIntl.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ImageList.h"
 #include "support/TextFit.h"
 
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QScreen>
 
 namespace {
@@ -142,6 +145,45 @@ TEST_F(NavigatorLayout, HintsComeFromTheLibraryUnlessAButtonHasItsOwn) {
     EXPECT_EQ(page->Hint(), "Back -7 rooms");
     TwwNavButton* custom = navigator->Buttons().Add(nbsCustom);
     EXPECT_EQ(custom->Hint(), "");
+}
+
+TEST_F(NavigatorLayout, AButtonWithAnImageIndexOfItsOwnTakesTheNavigatorsImageList) {
+    Show();
+    TImageList mine(18, 18), other(18, 18);
+    navigator->SetImageList(&mine);
+    TwwNavButton* next = Button(nbsNext);
+    EXPECT_EQ(next->Images(), &NavigatorGlyphs()) << "the built-in glyphs stay until an index is given";
+    next->SetImageIndex(3);
+    EXPECT_EQ(next->ImageIndex(), 3);
+    EXPECT_EQ(next->Images(), &mine);
+    navigator->SetImageList(&other);
+    EXPECT_EQ(next->Images(), &other);
+    EXPECT_EQ(Button(nbsPrior)->Images(), &NavigatorGlyphs());
+    next->SetImageIndex(-1);
+    EXPECT_EQ(next->Images(), &NavigatorGlyphs());
+    EXPECT_EQ(next->GlyphIndexNow(), 2 * int(nbsNext));
+    navigator->SetImageList(nullptr);
+}
+
+TEST(NavigatorGlyphList, EveryStyleHasAnEnabledAndADisabledPictureByResourceName) {
+    TImageList& glyphs = NavigatorGlyphs();
+    EXPECT_EQ(glyphs.Count(), 36);
+    EXPECT_EQ(glyphs.Width(), 18);
+    EXPECT_EQ(NavigatorBitmap("WW_DBN_SEARCHDIALOG_DISABLED"), glyphs.Image(2 * int(nbsSearchDialog) + 1));
+    EXPECT_TRUE(NavigatorBitmap("WW_DBN_CUSTOM_ENABLED").isNull());
+    for (int i = 0; i < glyphs.Count(); i += 2) EXPECT_NE(glyphs.Image(i), glyphs.Image(i + 1)) << i;
+}
+
+TEST_F(NavigatorLayout, OverATransparentNavigatorButtonsDrawTheirOwnEdges) {
+    Show();
+    navigator->SetTransparent(true);
+    TwwNavButton* next = Button(nbsNext);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(next, &enter);
+    ASSERT_TRUE(next->MouseInControl());
+    const QImage shot = form.grab().toImage().copy(next->geometry().translated(navigator->pos()));
+    EXPECT_EQ(shot.pixel(0, 0), ui::ToQColor(clBtnHighlight).rgb());
+    EXPECT_EQ(shot.pixel(24, 24), ui::ToQColor(clBtnShadow).rgb());
 }
 
 TEST_F(NavigatorLayout, OnlyNavigatorButtonsMaySitOnANavigator) {
