@@ -1,4 +1,4 @@
-// The registry of dialog component classes, filled by each dialog's unit as the program starts.
+// The registry of dialog component classes by name.
 #include "controls/dialogs/WwDialogClasses.h"
 
 #include "controls/edit/WwDialog.h"
@@ -22,7 +22,8 @@ void Add(ClassMap& map, const QString& name) {
                  [](const TwwCustomDialog& dialog) { return dynamic_cast<const Dialog*>(&dialog) != nullptr; }};
 }
 
-// The library's dialog components are known from the start (a static library drops unreferenced initialisers).
+// The library's dialog components are listed here, known from the start (a static library would drop
+// registering initialisers that nothing references); the filter, record view and search dialogs join them.
 ClassMap& Registry() {
     static ClassMap registry = [] {
         ClassMap map;
