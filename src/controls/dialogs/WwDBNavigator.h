@@ -166,6 +166,8 @@ private:
     friend class TwwDBNavigator;
     friend class TwwNavButtons;
     bool RepeatsByStyle() const;
+    void JoinNavigator();
+    void LeaveNavigator();
     void RepeatTimer();
     // The dialog of a dialog button for the dataset: its own, one its container already owns, or a new one.
     TwwCustomDialog* GetDialog(TDataSet* dataSet);

@@ -62,22 +62,37 @@ bool IsPageStyle(TwwNavButtonStyle style) { return style == nbsPriorPage || styl
 
 }  // namespace
 
+namespace {
+
+void RefuseParent() { MessageDlg(QStringLiteral("Parent of TwwNavButton must be TwwDBNavigator"), mtError, {mbOK}); }
+
+}  // namespace
+
 TwwNavButton::TwwNavButton(QWidget* parent) : TwwSpeedButton(parent) {
     if (parent && !dynamic_cast<TwwDBNavigator*>(parent)) {
-        MessageDlg(QStringLiteral("Parent of TwwNavButton must be TwwDBNavigator"), mtError, {mbOK});
+        RefuseParent();
         Abort();
     }
-    if (TwwDBNavigator* navigator = Navigator()) {
-        navigator->children_.push_back(this);
-        navigator->buttons_.ButtonInserted(this);
-    }
+    JoinNavigator();
     UseDefaultGlyph();
 }
 
 TwwNavButton::~TwwNavButton() {
     StopRepeat();
+    LeaveNavigator();
+}
+
+void TwwNavButton::JoinNavigator() {
     TwwDBNavigator* navigator = Navigator();
     if (!navigator) return;
+    navigator->children_.push_back(this);
+    navigator->buttons_.ButtonInserted(this);
+}
+
+void TwwNavButton::LeaveNavigator() {
+    TwwDBNavigator* navigator = Navigator();
+    if (!navigator) return;
+    list_ = nullptr;
     auto& children = navigator->children_;
     children.erase(std::remove(children.begin(), children.end(), this), children.end());
     if (navigator->destroying_) return;
@@ -338,7 +353,15 @@ void TwwNavButton::InvalidateTransparent() {
 }
 
 bool TwwNavButton::event(QEvent* event) {
+    // Moved to another parent, the button leaves its navigator's list and joins the new one's.
+    if (event->type() == QEvent::ParentAboutToChange) ui::Dispatch(this, [this] { LeaveNavigator(); });
     const bool handled = TwwSpeedButton::event(event);
+    if (event->type() == QEvent::ParentChange)
+        ui::Dispatch(this, [this] {
+            if (parentWidget() && !Navigator()) RefuseParent();
+            JoinNavigator();
+            if (TwwDBNavigator* navigator = Navigator()) navigator->AlignControls();
+        });
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
         ui::Dispatch(this, [this] {
             TwwDBNavigator* navigator = Navigator();

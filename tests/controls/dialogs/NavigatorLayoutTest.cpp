@@ -202,6 +202,16 @@ TEST_F(NavigatorLayout, OnlyNavigatorButtonsMaySitOnANavigator) {
     EXPECT_FALSE(stranger->isVisibleTo(navigator));
     EXPECT_EQ(navigator->Buttons().Count(), 14);
 
+    // Moved to another navigator, a button leaves the first one's list.
+    auto* second = new TwwDBNavigator(&form);
+    TwwNavButton* moved = Button(nbsLast);
+    moved->setParent(second);
+    EXPECT_EQ(navigator->Buttons().Count(), 13);
+    EXPECT_EQ(second->Buttons().Count(), 1);
+    EXPECT_EQ(&moved->Collection(), &second->Buttons());
+    delete second;
+    EXPECT_EQ(navigator->Buttons().Count(), 13);
+
     TwwNavButton loose(nullptr);
     EXPECT_THROW(loose.Collection(), EAbort);
     EXPECT_EQ(messages.Requests().back().text, "Parent propety of TwwNavButton not defined.");
