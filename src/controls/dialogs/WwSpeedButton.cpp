@@ -9,7 +9,6 @@
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/ImageList.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOption>
