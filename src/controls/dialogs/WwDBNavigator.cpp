@@ -10,6 +10,7 @@
 #include "platform/ui/Dispatch.h"
 
 #include <QChildEvent>
+#include <QKeySequence>
 #include <QTimer>
 #include <cstdlib>
 
@@ -224,6 +225,14 @@ void TwwDBNavigator::ButtonClick(TwwNavButton& button) {
         case nbsSearchDialog: button.GetDialog(dataSet)->Execute(); break;
         case nbsCustom: break;
     }
+}
+
+void TwwDBNavigator::DialogChar(const QKeySequence& key) {
+    for (TwwNavButton* button : std::vector<TwwNavButton*>(children_))
+        if (QKeySequence::mnemonic(button->Caption()) == key && button->isEnabled() && button->isVisible()) {
+            button->Click();
+            return;
+        }
 }
 
 // ---- sizing

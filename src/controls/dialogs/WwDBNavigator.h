@@ -149,6 +149,8 @@ public:
     void Loaded();
     // The button's OnClick, then the navigator's action for the style.
     void Click() override;
+    // A caption's accelerator ("&Go") clicks the button through its navigator.
+    void SetCaption(const QString& caption) override;
 
     TNotifyEvent OnRowChanged;
     TwwUpdateStateEvent OnUpdateState;
@@ -184,6 +186,7 @@ private:
     bool lineBreak_ = false;
     QPointer<TwwCustomDialog> dialog_;
     TwwNavButtonStyle style_ = nbsFirst;
+    int accelerator_ = 0;
     // The hint last taken from the library's texts: a hint that still equals it is not the button's own.
     QString intlHint_;
 };
@@ -264,6 +267,9 @@ private:
     // Forgets the bookmarks of datasets the navigator no longer shows.
     void FollowDataSet();
     void ButtonClick(TwwNavButton& button);
+    // An accelerator was pressed: the first button, in order, with it in its caption that is enabled and
+    // showing is clicked.
+    void DialogChar(const QKeySequence& key);
     void GrowToFit();
     void CheckChild(QObject* child);
     void Relayout() { buttons_.Relayout(); }

@@ -14,7 +14,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"
 
+#include <QKeySequence>
 #include <QMetaEnum>
+#include <QShortcutEvent>
 #include <array>
 
 namespace {
@@ -352,7 +354,21 @@ void TwwNavButton::InvalidateTransparent() {
     InvalidateParentAreaForFrame(*this, navigator->TransparentClearsBackground);
 }
 
+void TwwNavButton::SetCaption(const QString& caption) {
+    TwwSpeedButton::SetCaption(caption);
+    if (accelerator_) releaseShortcut(accelerator_);
+    const QKeySequence key = QKeySequence::mnemonic(caption);
+    accelerator_ = key.isEmpty() ? 0 : grabShortcut(key, Qt::WindowShortcut);
+}
+
 bool TwwNavButton::event(QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        ui::Dispatch(this, [&] {
+            if (TwwDBNavigator* navigator = Navigator())
+                navigator->DialogChar(static_cast<QShortcutEvent*>(event)->key());
+        });
+        return true;
+    }
     // Moved to another parent, the button leaves its navigator's list and joins the new one's.
     if (event->type() == QEvent::ParentAboutToChange) ui::Dispatch(this, [this] { LeaveNavigator(); });
     const bool handled = TwwSpeedButton::event(event);

@@ -67,7 +67,7 @@ void TwwSpeedButton::SetAction(TCustomAction* action) {
 void TwwSpeedButton::ActionChange() {
     const TCustomAction* action = Action();
     if (!action) return;
-    caption_ = action->Caption();
+    SetCaption(action->Caption());
     setEnabled(action->Enabled());
     const TActionList* list = action->ActionList();
     if (list && images_ && list->Images == images_ && action->ImageIndex() >= 0 &&

@@ -28,7 +28,7 @@ public:
     ~TwwSpeedButton() override;
 
     QString Caption() const { return caption_; }
-    void SetCaption(const QString& caption);
+    virtual void SetCaption(const QString& caption);
     // -1: no glyph.
     virtual int ImageIndex() const { return imageIndex_; }
     virtual void SetImageIndex(int index);

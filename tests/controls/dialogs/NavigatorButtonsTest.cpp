@@ -287,6 +287,25 @@ TEST_F(NavigatorButtons, ARepeatThatFailsStops) {
     QTest::mouseRelease(next, Qt::LeftButton, {}, next->rect().center());
 }
 
+TEST_F(NavigatorButtons, AnAcceleratorClicksTheFirstEnabledButtonWithIt) {
+    Show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TwwNavButton* first = Button(nbsFirst);
+    TwwNavButton* last = Button(nbsLast);
+    first->SetCaption("&Top");
+    last->SetCaption("&Tail");
+    QTest::keyClick(&form, Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(table.RecNo(), kRooms) << "First is disabled on the first record";
+    QTest::keyClick(&form, Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(table.RecNo(), 1);
+    first->hide();
+    last->SetCaption("Tail");
+    table.SetRecNo(5);
+    QTest::keyClick(&form, Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(table.RecNo(), 5) << "no shown button has it";
+}
+
 TEST_F(NavigatorButtons, UpdateStateHandlersMayDecideAndTheirFailuresAreSwallowed) {
     Show();
     table.SetRecNo(5);
