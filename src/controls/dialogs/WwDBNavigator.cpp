@@ -89,6 +89,14 @@ void TwwDBNavigator::SetShowHint(bool showHint) {
     for (TwwNavButton* button : children_) button->SetShowHint(showHint);
 }
 
+void TwwDBNavigator::SetName(const QString& name) {
+    const QString old = Name();
+    TControl::SetName(name);
+    if (old.isEmpty()) return;
+    for (TwwNavButton* button : children_)
+        if (button->Name().startsWith(old)) button->SetName(name + button->Name().mid(old.size()));
+}
+
 void TwwDBNavigator::Loaded() {
     TwwCustomTransparentPanel::Loaded();
     SetFlat(flat_);

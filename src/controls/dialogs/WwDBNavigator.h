@@ -222,6 +222,8 @@ public:
     TwwNavOptions Options() const { return options_; }
     void SetOptions(TwwNavOptions options) { options_ = options; }
     void SetShowHint(bool showHint);
+    // Buttons named after the navigator ("Navigator1First") follow its new name.
+    void SetName(const QString& name);
     TwwNavRepeatInterval RepeatInterval;
     // Repainting a button of a transparent navigator also erases what lies under it.
     bool TransparentClearsBackground = false;

@@ -115,6 +115,13 @@ TEST_F(NavigatorLayout, TheListFindsMovesHidesAndShowsButtonsAndNamesItsErrors) 
     EXPECT_EQ(buttons.Buttons(14)->Style(), nbsLocateDialog);
     EXPECT_EQ(Button(nbsLocateDialog)->Hint(), "Locate a specific record");
 
+    navigator->SetName("RoomNav");
+    Button(nbsFirst)->SetName("RoomNavFirst");
+    Button(nbsPrior)->SetName("PriorButton");
+    navigator->SetName("HallNav");
+    EXPECT_EQ(Button(nbsFirst)->Name(), "HallNavFirst");
+    EXPECT_EQ(Button(nbsPrior)->Name(), "PriorButton");
+
     TwwNavButton* last = Button(nbsLast);
     delete last;
     EXPECT_EQ(buttons.Count(), 14);
