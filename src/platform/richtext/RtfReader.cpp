@@ -24,6 +24,8 @@ constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxUnicodeSkip = 255;
 constexpr int kMaxTabStops = 64;
 constexpr int kTwipsPerPixel = 15;  // 1440 twips per inch over 96 pixels
+// Indents and spacing beyond 22 inches are no page's.
+constexpr int kMaxTwips = 31680;
 
 // The Windows Latin code page where it differs from Latin-1.
 constexpr char16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -50,7 +52,9 @@ struct CharProps {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strikeOut = false;
     int colour = 0;
+    int highlight = 0;
     bool operator==(const CharProps&) const = default;
 };
 
@@ -64,6 +68,14 @@ struct TableColour {
 struct ParaProps {
     Qt::Alignment alignment = Qt::AlignLeft;
     QList<int> tabTwips;
+    // Indents and spacing in twips; \sl's line spacing with \slmult's rule.
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    int lineSpacing = 0;
+    bool lineMultiple = false;
 };
 
 struct GroupState {
@@ -97,11 +109,13 @@ QChar SpecialCharacter(const QByteArray& word) {
 
 class Reader {
 public:
-    Reader(const QByteArray& rtf, QTextDocument& document) : tokens_(rtf), cursor_(&document) {}
+    // With stopAtEnd, whatever follows the document's closing brace is not read.
+    Reader(const QByteArray& rtf, const QTextCursor& cursor, bool stopAtEnd)
+        : tokens_(rtf), cursor_(cursor), stopAtEnd_(stopAtEnd) {}
 
     void Run() {
         stack_.push_back(GroupState());
-        for (RtfToken token = tokens_.Next(); token.kind != RtfToken::End; token = tokens_.Next()) {
+        for (RtfToken token = tokens_.Next(); token.kind != RtfToken::End && !ended_; token = tokens_.Next()) {
             switch (token.kind) {
                 case RtfToken::GroupStart: OpenGroup(); break;
                 case RtfToken::GroupEnd: CloseGroup(); break;
@@ -112,9 +126,13 @@ public:
             }
         }
         FlushRun();
-        // The last paragraph's mark is the document's own end.
-        if (!paragraphPending_) cursor_.setBlockFormat(BlockFormat(lastTextPara_));
+        // The last paragraph's mark is the document's own end; inserted before other text it stays a mark.
+        if (paragraphPending_ && stopAtEnd_ && !cursor_.atEnd())
+            cursor_.insertBlock(BlockFormat(State().para), CharFormat(State().chars));
+        else if (!paragraphPending_) cursor_.setBlockFormat(BlockFormat(lastTextPara_));
     }
+
+    const QTextCursor& Cursor() const { return cursor_; }
 
 private:
     GroupState& State() { return stack_.back(); }
@@ -136,6 +154,7 @@ private:
         }
         // A closing brace without its opening one is dropped.
         if (stack_.size() > 1) stack_.pop_back();
+        ended_ = stopAtEnd_ && stack_.size() == 1;
     }
 
     // A control word or symbol in place of a character that \u stands for.
@@ -184,6 +203,10 @@ private:
             state.chars.underline = on;
         } else if (word == "ulnone") {
             state.chars.underline = false;
+        } else if (word == "strike") {
+            state.chars.strikeOut = on;
+        } else if (word == "highlight") {
+            state.chars.highlight = value;
         } else if (word == "cf") {
             state.chars.colour = value;
         } else if (word == "plain") {
@@ -198,6 +221,20 @@ private:
             state.para.alignment = Qt::AlignRight;
         } else if (word == "qj") {
             state.para.alignment = Qt::AlignJustify;
+        } else if (word == "li") {
+            state.para.leftIndent = ClampTwips(value);
+        } else if (word == "ri") {
+            state.para.rightIndent = ClampTwips(value);
+        } else if (word == "fi") {
+            state.para.firstIndent = ClampTwips(value);
+        } else if (word == "sb") {
+            state.para.spaceBefore = std::clamp(value, 0, kMaxTwips);
+        } else if (word == "sa") {
+            state.para.spaceAfter = std::clamp(value, 0, kMaxTwips);
+        } else if (word == "sl") {
+            state.para.lineSpacing = ClampTwips(value);
+        } else if (word == "slmult") {
+            state.para.lineMultiple = on;
         } else if (word == "tx") {
             if (state.para.tabTwips.size() < kMaxTabStops) state.para.tabTwips.append(std::max(value, 0));
         } else if (word == "uc") {
@@ -317,8 +354,11 @@ private:
         format.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(props.italic);
         format.setFontUnderline(props.underline);
+        format.setFontStrikeOut(props.strikeOut);
         if (props.colour > 0 && props.colour < colours_.size() && colours_[props.colour].isValid())
             format.setForeground(colours_[props.colour]);
+        if (props.highlight > 0 && props.highlight < colours_.size() && colours_[props.highlight].isValid())
+            format.setBackground(colours_[props.highlight]);
         return format;
     }
 
@@ -329,11 +369,28 @@ private:
         for (const int twips : props.tabTwips)
             tabs.append(QTextOption::Tab(double(twips) / kTwipsPerPixel, QTextOption::LeftTab));
         format.setTabPositions(tabs);
+        if (props.leftIndent) format.setLeftMargin(double(props.leftIndent) / kTwipsPerPixel);
+        if (props.rightIndent) format.setRightMargin(double(props.rightIndent) / kTwipsPerPixel);
+        if (props.firstIndent) format.setTextIndent(double(props.firstIndent) / kTwipsPerPixel);
+        if (props.spaceBefore) format.setTopMargin(double(props.spaceBefore) / kTwipsPerPixel);
+        if (props.spaceAfter) format.setBottomMargin(double(props.spaceAfter) / kTwipsPerPixel);
+        // \sl: 240ths of a line with \slmult; else twips, at least when positive, exactly when negative.
+        if (props.lineSpacing > 0 && props.lineMultiple)
+            format.setLineHeight(std::min(props.lineSpacing, kMaxTwips) * 100.0 / 240,
+                                 QTextBlockFormat::ProportionalHeight);
+        else if (props.lineSpacing > 0)
+            format.setLineHeight(double(props.lineSpacing) / kTwipsPerPixel, QTextBlockFormat::MinimumHeight);
+        else if (props.lineSpacing < 0)
+            format.setLineHeight(double(-props.lineSpacing) / kTwipsPerPixel, QTextBlockFormat::FixedHeight);
         return format;
     }
 
+    static int ClampTwips(int value) { return std::clamp(value, -kMaxTwips, kMaxTwips); }
+
     RtfTokenizer tokens_;
     QTextCursor cursor_;
+    const bool stopAtEnd_;
+    bool ended_ = false;
     std::vector<GroupState> stack_;
     int overflowDepth_ = 0;
     int unicodeToSkip_ = 0;
@@ -360,7 +417,18 @@ void ReadRtf(const QByteArray& rtf, QTextDocument& document) {
         document.setPlainText(text);
         return;
     }
-    Reader(rtf, document).Run();
+    Reader(rtf, QTextCursor(&document), false).Run();
+}
+
+bool InsertRtf(const QByteArray& rtf, QTextCursor& cursor) {
+    if (!rtf.startsWith("{\\rtf")) return false;
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    Reader reader(rtf, cursor, true);
+    reader.Run();
+    cursor = reader.Cursor();
+    cursor.endEditBlock();
+    return true;
 }
 
 }  // namespace richtext

@@ -51,8 +51,21 @@ private:
         if (alignment & Qt::AlignHCenter) out += "\\qc";
         else if (alignment & Qt::AlignRight) out += "\\qr";
         else if (alignment & Qt::AlignJustify) out += "\\qj";
-        for (const QTextOption::Tab& tab : format.tabPositions())
-            out += "\\tx" + QByteArray::number(std::lround(tab.position * kTabTwipsPerPixel));
+        const auto twips = [](double pixels) { return QByteArray::number(std::lround(pixels * kTabTwipsPerPixel)); };
+        if (format.leftMargin() != 0) out += "\\li" + twips(format.leftMargin());
+        if (format.rightMargin() != 0) out += "\\ri" + twips(format.rightMargin());
+        if (format.textIndent() != 0) out += "\\fi" + twips(format.textIndent());
+        if (format.topMargin() != 0) out += "\\sb" + twips(format.topMargin());
+        if (format.bottomMargin() != 0) out += "\\sa" + twips(format.bottomMargin());
+        switch (format.lineHeightType()) {
+            case QTextBlockFormat::ProportionalHeight:
+                out += "\\sl" + QByteArray::number(std::lround(format.lineHeight() * 240 / 100)) + "\\slmult1";
+                break;
+            case QTextBlockFormat::MinimumHeight: out += "\\sl" + twips(format.lineHeight()) + "\\slmult0"; break;
+            case QTextBlockFormat::FixedHeight: out += "\\sl-" + twips(format.lineHeight()) + "\\slmult0"; break;
+            default: break;
+        }
+        for (const QTextOption::Tab& tab : format.tabPositions()) out += "\\tx" + twips(tab.position);
         out += ' ';
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -74,17 +87,21 @@ private:
         if (format.fontWeight() >= QFont::Bold) out += "\\b";
         if (format.fontItalic()) out += "\\i";
         if (format.fontUnderline()) out += "\\ul";
-        if (format.hasProperty(QTextFormat::ForegroundBrush)) {
-            const QColor colour = format.foreground().color();
-            qsizetype index = colours_.indexOf(colour);
-            if (index < 0) {
-                index = colours_.size();
-                colours_.append(colour);
-            }
-            // Entry 0 is the automatic colour.
-            out += "\\cf" + QByteArray::number(index + 1);
-        }
+        if (format.fontStrikeOut()) out += "\\strike";
+        if (format.hasProperty(QTextFormat::ForegroundBrush)) out += "\\cf" + ColourIndex(format.foreground().color());
+        if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+            out += "\\highlight" + ColourIndex(format.background().color());
         out += ' ' + Escaped(text) + '}';
+    }
+
+    // Entry 0 is the automatic colour.
+    QByteArray ColourIndex(const QColor& colour) {
+        qsizetype index = colours_.indexOf(colour);
+        if (index < 0) {
+            index = colours_.size();
+            colours_.append(colour);
+        }
+        return QByteArray::number(index + 1);
     }
 
     static QByteArray Escaped(const QString& text) {
