@@ -8,7 +8,7 @@
 
 TFindReplaceForm::TFindReplaceForm(QWidget* owner, bool replace) : TForm(owner) {
     if (replace) {
-        ui::DescribeForm(*this, {"ReplaceDialog", "Replace", bsDialog, poScreenCenter, 404, 144},
+        ui::DescribeForm(*this, {"ReplaceDialog", "Replace", bsDialog, poScreenCenter, 416, 144},
                          {
                              // name             class        parent left top  width height caption
                              {"FindLabel", "TLabel", "", 8, 14, 100, 17, "Fi&nd what:"},
@@ -17,10 +17,10 @@ TFindReplaceForm::TFindReplaceForm(QWidget* owner, bool replace) : TForm(owner) 
                              {"ReplaceEdit", "TEdit", "", 112, 40, 180, 24},
                              {"WholeWordCheck", "TCheckBox", "", 8, 84, 280, 22, "Match &whole word only"},
                              {"MatchCaseCheck", "TCheckBox", "", 8, 110, 280, 22, "Match &case"},
-                             {"FindNextButton", "TButton", "", 302, 8, 94, 27, "&Find Next", "Default=True"},
-                             {"ReplaceButton", "TButton", "", 302, 40, 94, 27, "&Replace"},
-                             {"ReplaceAllButton", "TButton", "", 302, 72, 94, 27, "Replace &All"},
-                             {"CancelButton", "TButton", "", 302, 104, 94, 27, "Cancel", "Cancel=True"},
+                             {"FindNextButton", "TButton", "", 302, 8, 106, 27, "&Find Next", "Default=True"},
+                             {"ReplaceButton", "TButton", "", 302, 40, 106, 27, "&Replace"},
+                             {"ReplaceAllButton", "TButton", "", 302, 72, 106, 27, "Replace &All"},
+                             {"CancelButton", "TButton", "", 302, 104, 106, 27, "Cancel", "Cancel=True"},
                          });
         ReplaceLabel = Find<TLabel>("ReplaceLabel");
         ReplaceEdit = Find<TEdit>("ReplaceEdit");
@@ -28,15 +28,15 @@ TFindReplaceForm::TFindReplaceForm(QWidget* owner, bool replace) : TForm(owner) 
         ReplaceAllButton = Find<TButton>("ReplaceAllButton");
         ReplaceLabel->SetFocusControl(ReplaceEdit);
     } else {
-        ui::DescribeForm(*this, {"FindDialog", "Find", bsDialog, poScreenCenter, 404, 100},
+        ui::DescribeForm(*this, {"FindDialog", "Find", bsDialog, poScreenCenter, 416, 100},
                          {
                              // name             class        parent left top width height caption
                              {"FindLabel", "TLabel", "", 8, 14, 100, 17, "Fi&nd what:"},
                              {"FindEdit", "TEdit", "", 112, 10, 180, 24},
                              {"WholeWordCheck", "TCheckBox", "", 8, 44, 280, 22, "Match &whole word only"},
                              {"MatchCaseCheck", "TCheckBox", "", 8, 70, 280, 22, "Match &case"},
-                             {"FindNextButton", "TButton", "", 302, 8, 94, 27, "&Find Next", "Default=True"},
-                             {"CancelButton", "TButton", "", 302, 40, 94, 27, "Cancel", "Cancel=True"},
+                             {"FindNextButton", "TButton", "", 302, 8, 106, 27, "&Find Next", "Default=True"},
+                             {"CancelButton", "TButton", "", 302, 40, 106, 27, "Cancel", "Cancel=True"},
                          });
     }
     FindLabel = Find<TLabel>("FindLabel");
