@@ -1,6 +1,7 @@
 // The field-bound rich edit: loading, editing state, posting, and its keys.
 #include "controls/richedit/WwDBRichEdit.h"
 
+#include "controls/edit/WwIntl.h"
 #include "controls/edit/WwWindows.h"
 #include "platform/db/ADOBlobStream.h"
 #include "platform/db/DataSet.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMetaObject>
-#include <QTextBlockFormat>
 #include <QTextCursor>
 
 namespace {
@@ -148,10 +148,8 @@ void TwwDBRichEdit::LoadMemo() {
         LoadFromBlobField(field);
         if (!InPaintCopyState(this) && field->AsString().isEmpty()) {
             const QuietChanges quiet(*this);
-            SetBullets(false);
-            QTextBlockFormat block;
-            block.setAlignment(Qt::AlignLeft);
-            textCursor().mergeBlockFormat(block);
+            ApplyParagraphFormat(pmNumbering | pmAlignment, TwwIntl::Global().RichEdit.ParagraphDialog.AlignLeft, 0, 0,
+                                 0, 0, {}, 0, 0, 0, 0, false);
             QTextCharFormat colour;
             colour.setForeground(ui::ToQColor(Font().Color()));
             mergeCurrentCharFormat(colour);

@@ -143,11 +143,58 @@ public:
     // Deletes the highlight control words from the selection's RTF.
     virtual void RemoveHighlight();
 
+    // ---- units (WwRichEditUnits.cpp): lengths are twips inside; users see inches or centimetres, 2.537 to the
+    // inch, written with "''" or " cm"
+    QString UnitsToText(double x) const;
+    // Steps 0: 8 for inches, 20 for centimetres; x moved away from 0 by 1/(1.5 x Steps), then cut to the grid.
+    QString UnitsToTextSnapped(int Steps, double x) const;
+    // Trailing blanks, apostrophes and the letters c and m are stripped (the suffix is not read, only dropped);
+    // false when the rest is no number.
+    bool TryTextToTwips(const QString& text, int& twips) const;
+    // Raises EConvertError for a text that is no number.
+    int TextToTwips(const QString& text) const;
+    double TwipsToUnits(int t) const;
+
     // ---- paragraphs (WwRichEditParagraph.cpp)
+    enum ParagraphMask {
+        pmAlignment = 1,
+        pmNumbering = 2,
+        pmOffset = 4,
+        pmRightIndent = 8,
+        pmStartIndent = 16,
+        pmTabStops = 32,
+        pmSpaceBefore = 64,
+        pmSpaceAfter = 128,
+        pmLineSpacing = 256
+    };
+    enum ParagraphAlignment { paLeft = 1, paRight = 2, paCenter = 3, paJustify = 4 };
+    // A paragraph's format in twips; the line-spacing rule is 0 single, 1 one and a half, 2 double, 3 at least,
+    // 4 exactly, 5 multiple (spacing in twentieths of a line).
+    struct ParagraphFormat {
+        bool Numbering = false;
+        int StartIndent = 0;
+        int RightIndent = 0;
+        int Offset = 0;
+        ParagraphAlignment Alignment = paLeft;
+        QList<int> Tabs;
+        int SpaceBefore = 0;
+        int SpaceAfter = 0;
+        int LineSpacing = 0;
+        int LineSpacingRule = 0;
+    };
+    static constexpr int kMaxTabStops = 32;
+    void GetParagraphIndents(int& StartIndent, int& RightIndent, int& Offset) const;
+    // The selection's paragraph; a version-1 control has no spacing.
+    ParagraphFormat GetParagraphFormat() const;
+    // One format request for the selection's paragraphs with the members of Mask.
+    void SetParagraphFormat(int Mask, const QString& AlignmentText, int Rule, int LineSpacing, int SpaceAfter,
+                            int SpaceBefore, const QList<int>& Tabs, int TabCount, int StartIndent, int RightIndent,
+                            int Offset, bool Numbering);
     // Bullets on: numbering bullet and a hanging indent of 720 twips; off: no numbering.
     void SetBullets(bool On);
-    virtual bool ShowParagraphDialog() { return false; }
-    virtual bool ShowTabsDialog() { return false; }
+    // The paragraph and tabs dialogs; true when confirmed.
+    virtual bool ShowParagraphDialog();
+    virtual bool ShowTabsDialog();
 
     // Whether Shift+Insert or Ctrl+V may paste: the edit's own answer, refused when the clipboard holds a picture.
     bool CanPaste() const;
@@ -181,6 +228,10 @@ protected:
     // The content saved while the window is made again.
     TwwRichMemoryStream& SavedStream() { return savedStream_; }
     virtual bool DataFieldAssigned() const { return false; }
+    // SetParagraphFormat without starting an edit of the field (code laying out loaded text).
+    void ApplyParagraphFormat(int Mask, const QString& AlignmentText, int Rule, int LineSpacing, int SpaceAfter,
+                              int SpaceBefore, const QList<int>& Tabs, int TabCount, int StartIndent, int RightIndent,
+                              int Offset, bool Numbering);
     // Gives a key to the grid the control sits in (the grid takes the focus); false outside a grid.
     bool GiveKeyToGrid(Word key, TShiftState shift);
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -75,8 +75,9 @@ TEST(RtfWriterTest, TextInsertedAfterReadingKeepsTheFormatAroundIt) {
 }
 
 TEST(RtfWriterTest, IndentsSpacingStrikeOutAndHighlightReadBack) {
-    const QByteArray rtf = "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}\\pard\\li1440\\ri720\\fi-360\\sb120\\sa240"
-                           "\\sl360\\slmult1 {\\strike gone}{\\highlight1 marked}\\par\\pard\\sl-300\\slmult0 next}";
+    const QByteArray rtf =
+        "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}\\pard\\li1440\\ri720\\fi-360\\sb120\\sa240"
+        "\\sl360\\slmult1 {\\strike gone}{\\highlight1 marked}\\par\\pard\\sl-300\\slmult0 next}";
     QTextDocument first;
     richtext::ReadRtf(rtf, first);
     QTextDocument second;
