@@ -6,6 +6,7 @@
 #include "controls/richedit/WwFindDialogs.h"
 #include "controls/richedit/WwRichStreamChunks.h"
 #include "platform/rtl/ComponentStreamValues.h"
+#include "platform/rtl/ScreenService.h"
 #include "platform/rtl/Streams.h"
 #include "platform/ui/CustomGrid.h"
 #include "platform/ui/Dialogs.h"
@@ -13,10 +14,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QUrl>
 #include <cstring>
 
 namespace {
@@ -127,6 +131,91 @@ bool TwwCustomRichEdit::IsTransparent() const { return frame_.Transparent() && f
 void TwwCustomRichEdit::DoInitDialog(QWidget* Form) { ui::Fire(OnInitDialog, this, Form); }
 void TwwCustomRichEdit::DoCloseDialog(QWidget* Form) { ui::Fire(OnCloseDialog, this, Form); }
 void TwwCustomRichEdit::DoCreateDialog(QWidget* Form) { ui::Fire(OnCreateDialog, this, Form); }
+
+// ---- links
+
+namespace {
+
+// Addresses as a rich edit detects them: a scheme or "www." and everything up to a blank or a quote.
+const QRegularExpression& LinkPattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral("(?:https?://|ftp://|file:|mailto:|news:|www\\.)[^\\s<>\"]+"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+}  // namespace
+
+void TwwCustomRichEdit::SetAutoURLDetect(bool detect) {
+    autoURLDetect_ = detect;
+    MarkLinks();
+}
+
+bool TwwCustomRichEdit::LinkAt(int position, int& start, int& length) const {
+    if (!autoURLDetect_) return false;
+    const QTextBlock block = document()->findBlock(position);
+    for (auto it = LinkPattern().globalMatch(block.text()); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const int from = block.position() + int(match.capturedStart());
+        if (position >= from && position < from + match.capturedLength()) {
+            start = from;
+            length = int(match.capturedLength());
+            return true;
+        }
+    }
+    return false;
+}
+
+void TwwCustomRichEdit::MarkLinks() {
+    QList<QTextEdit::ExtraSelection> marks;
+    if (autoURLDetect_) {
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            for (auto it = LinkPattern().globalMatch(block.text()); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                QTextEdit::ExtraSelection mark;
+                mark.cursor = QTextCursor(document());
+                mark.cursor.setPosition(block.position() + int(match.capturedStart()));
+                mark.cursor.setPosition(block.position() + int(match.capturedEnd()), QTextCursor::KeepAnchor);
+                mark.format.setFontUnderline(true);
+                mark.format.setForeground(Qt::blue);
+                marks.append(mark);
+            }
+        }
+    }
+    setExtraSelections(marks);
+}
+
+void TwwCustomRichEdit::Change() {
+    if (autoURLDetect_) MarkLinks();
+    TCustomRichEdit::Change();
+}
+
+void TwwCustomRichEdit::mousePressEvent(QMouseEvent* event) {
+    ui::Dispatch(this, [&] {
+        int start = 0;
+        int length = 0;
+        if (event->button() == Qt::LeftButton)
+            linkPressed_ = LinkAt(cursorForPosition(event->position().toPoint()).position(), start, length);
+        TCustomRichEdit::mousePressEvent(event);
+    });
+}
+
+void TwwCustomRichEdit::mouseReleaseEvent(QMouseEvent* event) {
+    ui::Dispatch(this, [&] {
+        TCustomRichEdit::mouseReleaseEvent(event);
+        if (event->button() != Qt::LeftButton || !linkPressed_) return;
+        linkPressed_ = false;
+        int start = 0;
+        int length = 0;
+        if (!LinkAt(cursorForPosition(event->position().toPoint()).position(), start, length)) return;
+        const QString link = document()->toPlainText().mid(start, length);
+        bool useDefault = true;
+        DoURLOpen(link, useDefault);
+        if (!useDefault) return;
+        const rtl::HourGlass hourglass;
+        QDesktopServices::openUrl(QUrl::fromUserInput(link));
+    });
+}
 
 // ---- popup menu
 

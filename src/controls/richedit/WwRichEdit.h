@@ -50,8 +50,11 @@ public:
     virtual bool GetReadOnly() const { return WindowReadOnly(); }
     virtual void SetReadOnly(bool readOnly) { SetWindowReadOnly(readOnly); }
     bool ReadOnly() const { return GetReadOnly(); }
+    // Marks addresses in the text; a left click on one opens it (DoURLOpen, then the desktop's handler).
     bool AutoURLDetect() const { return autoURLDetect_; }
-    void SetAutoURLDetect(bool detect) { autoURLDetect_ = detect; }
+    void SetAutoURLDetect(bool detect);
+    // The address the character at position belongs to: its start and length; false when none.
+    bool LinkAt(int position, int& start, int& length) const;
     bool AutoSelect = false;
     int MSVersion = 3;
     int GutterWidth = 3;
@@ -235,11 +238,16 @@ protected:
     // Gives a key to the grid the control sits in (the grid takes the focus); false outside a grid.
     bool GiveKeyToGrid(Word key, TShiftState shift);
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void Change() override;
     bool focused_ = false;
 
 private:
     TMenuItem* AddItem(const std::function<void()>& click = {});
     void SetPopupCaptions();
+    // Underlines the addresses found in the text.
+    void MarkLinks();
     void SearchStep(TFindDialog& dialog, bool replace, const QString& replacement);
     void FindNotification(TFindDialog& dialog);
     void ReplaceNotification();
@@ -249,6 +257,7 @@ private:
     TwwRichEditStrings lines_{*this};
     TwwEditFrame frame_{this};
     bool autoURLDetect_ = false;
+    bool linkPressed_ = false;
     TwwRichEditOleOptions oleOptions_{reoAdjustPopupMenu};
     int richEditVersion_ = 2;
     bool dataRead_ = false;

@@ -125,6 +125,32 @@ TEST_F(DBRichEdit, APictureOnTheClipboardIsNotPasted) {
     EXPECT_TRUE(edit->CanPaste());
 }
 
+TEST_F(DBRichEdit, AClickOnAnAddressOpensIt) {
+    form.SetBounds(100, 100, 400, 300);
+    form.Show();
+    edit->Lines().SetText(QStringLiteral("see www.example.com/a?b=1 now"));
+    edit->SetAutoURLDetect(true);
+    int start = 0;
+    int length = 0;
+    ASSERT_TRUE(edit->LinkAt(8, start, length));
+    EXPECT_EQ(start, 4);
+    EXPECT_EQ(length, 21);
+    EXPECT_FALSE(edit->LinkAt(2, start, length));
+    EXPECT_EQ(edit->extraSelections().size(), 1) << "the address is marked";
+    QStringList opened;
+    edit->OnURLOpen = [&](QObject*, QString& link, TField*, bool& useDefault) {
+        opened << link;
+        useDefault = false;
+    };
+    QTextCursor at(edit->document());
+    at.setPosition(9);
+    const QPoint point = edit->cursorRect(at).center();
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, point);
+    at.setPosition(1);
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, edit->cursorRect(at).center());
+    EXPECT_EQ(opened, QStringList{"www.example.com/a?b=1"});
+}
+
 TEST_F(DBRichEdit, DefaultsOfAControlMadeInCode) {
     EXPECT_EQ(edit->RichEditVersion(), 2);
     EXPECT_EQ(edit->WindowClassName(), "RICHEDIT20A");
