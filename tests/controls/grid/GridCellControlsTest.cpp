@@ -11,6 +11,7 @@
 #include "controls/edit/WwDBComboBox.h"
 #include "controls/grid/WwInplaceEdit.h"
 #include "controls/grid/Wwdbgrid.h"
+#include "controls/richedit/WwDBRichEdit.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/DateUtils.h"
 #include "support/TestEnvironment.h"
@@ -217,6 +218,21 @@ TEST_F(GridCellControls, TheOpenComboOverTheCurrentCell) {
     QTest::qWait(300);
     const QPoint origin = form.mapToGlobal(QPoint(0, 0));
     ASSERT_TRUE(form.screen()->grabWindow(0, origin.x(), origin.y(), form.width(), form.height()).save(path));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridCellControls, ARichEditNamedForAColumnIsBoundToTheGridsField) {
+    auto* rich = new TwwDBRichEdit(&form);
+    rich->setObjectName(QStringLiteral("SubjectRich"));
+    rich->setGeometry(140, 230, 120, 21);
+    Open({"Subject;RichEdit;SubjectRich"});
+    db->PrepareCellControls();
+    EXPECT_EQ(rich->DataSource(), db->DataSource());
+    EXPECT_EQ(rich->DataField(), "Subject");
+    EXPECT_EQ(rich->Text(), "Order paper");
 }
 
 }  // namespace
