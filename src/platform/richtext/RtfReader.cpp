@@ -10,6 +10,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextListFormat>
 #include <QTextOption>
 #include <algorithm>
 #include <vector>
@@ -76,6 +78,8 @@ struct ParaProps {
     int spaceAfter = 0;
     int lineSpacing = 0;
     bool lineMultiple = false;
+    // A bulleted paragraph (\pnlvlblt in its \pn group).
+    bool bullet = false;
 };
 
 struct GroupState {
@@ -86,10 +90,26 @@ struct GroupState {
 };
 
 bool IsSkippedDestination(const QByteArray& word) {
-    static const QByteArray skipped[] = {"info",    "stylesheet", "pict",      "object",           "header",
-                                         "headerl", "headerr",    "headerf",   "footer",           "footerl",
-                                         "footerr", "footerf",    "fldinst",   "listtable",        "revtbl",
-                                         "filetbl", "footnote",   "themedata", "listoverridetable"};
+    static const QByteArray skipped[] = {"info",
+                                         "stylesheet",
+                                         "pict",
+                                         "object",
+                                         "header",
+                                         "headerl",
+                                         "headerr",
+                                         "headerf",
+                                         "footer",
+                                         "footerl",
+                                         "footerr",
+                                         "footerf",
+                                         "fldinst",
+                                         "listtable",
+                                         "revtbl",
+                                         "filetbl",
+                                         "footnote",
+                                         "themedata",
+                                         "listoverridetable",
+                                         "pntext"};
     return std::find(std::begin(skipped), std::end(skipped), word) != std::end(skipped);
 }
 
@@ -129,7 +149,7 @@ public:
         // The last paragraph's mark is the document's own end; inserted before other text it stays a mark.
         if (paragraphPending_ && stopAtEnd_ && !cursor_.atEnd())
             cursor_.insertBlock(BlockFormat(State().para), CharFormat(State().chars));
-        else if (!paragraphPending_) cursor_.setBlockFormat(BlockFormat(lastTextPara_));
+        else if (!paragraphPending_) SetParagraph(lastTextPara_);
     }
 
     const QTextCursor& Cursor() const { return cursor_; }
@@ -172,6 +192,9 @@ private:
         if (SkippedForUnicode()) return;
         GroupState& state = State();
         const QByteArray& word = token.word;
+        // The paragraph numbering group is an ignorable destination; its bullet belongs to the enclosing paragraph.
+        if (word == "pnlvlblt" && stack_.size() >= 2 && overflowDepth_ == 0)
+            stack_[stack_.size() - 2].para.bullet = true;
         const int value = token.parameter;
         const bool on = !token.hasParameter || value != 0;
         if (state.destination == Destination::Skip) return;
@@ -325,6 +348,7 @@ private:
         if (paragraphPending_) {
             FlushRun();
             cursor_.insertBlock(BlockFormat(State().para), CharFormat(runProps_));
+            ApplyBullet(State().para);
             paragraphPending_ = false;
         }
         for (const QChar c : text) run_.append(IsStructureCharacter(c) ? QChar(QChar::ReplacementCharacter) : c);
@@ -333,9 +357,33 @@ private:
     void EndParagraph() {
         FlushRun();
         if (paragraphPending_) cursor_.insertBlock(BlockFormat(State().para), CharFormat(State().chars));
-        cursor_.setBlockFormat(BlockFormat(State().para));
+        SetParagraph(State().para);
         cursor_.setBlockCharFormat(CharFormat(State().chars));
         paragraphPending_ = true;
+    }
+
+    void SetParagraph(const ParaProps& props) {
+        cursor_.setBlockFormat(BlockFormat(props));
+        ApplyBullet(props);
+    }
+
+    // Bulleted paragraphs in a row share one list.
+    void ApplyBullet(const ParaProps& props) {
+        const QTextBlock block = cursor_.block();
+        if (!props.bullet) {
+            if (QTextList* list = block.textList()) list->remove(block);
+            return;
+        }
+        if (block.textList()) return;
+        const QTextBlock previous = block.previous();
+        if (previous.isValid() && previous.textList()) {
+            previous.textList()->add(block);
+            return;
+        }
+        QTextListFormat list;
+        list.setStyle(QTextListFormat::ListDisc);
+        list.setIndent(0);
+        cursor_.createList(list);
     }
 
     void FlushRun() {

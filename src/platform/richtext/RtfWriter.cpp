@@ -8,6 +8,7 @@
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextList>
 #include <cmath>
 
 namespace richtext {
@@ -67,6 +68,8 @@ private:
         }
         for (const QTextOption::Tab& tab : format.tabPositions()) out += "\\tx" + twips(tab.position);
         out += ' ';
+        // A bullet as readers that show it and readers that only keep it both understand.
+        if (block.textList()) out += "{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}";
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid()) Run(fragment.charFormat(), fragment.text(), out);

@@ -80,6 +80,15 @@ TEST_F(Paragraph, BulletsHangHalfAnInch) {
     EXPECT_EQ(edit->GetParagraphFormat().Offset, 720);
     edit->PopupMenuPopup();
     EXPECT_TRUE(edit->PopupMenuItems().Bullet->Checked());
+    // Bullets are kept in the RTF the field receives.
+    TwwRichMemoryStream rtf;
+    edit->Lines().SaveToStream(rtf);
+    rtf.SetPosition(0);
+    TwwDBRichEdit copy(&form);
+    copy.Lines().LoadFromStream(rtf);
+    copy.SetSelStart(1);
+    EXPECT_TRUE(copy.GetParagraphFormat().Numbering);
+    EXPECT_EQ(copy.Text(), edit->Text());
     edit->SetBullets(false);
     EXPECT_FALSE(edit->GetParagraphFormat().Numbering);
 }

@@ -112,3 +112,21 @@ TEST(RtfWriterTest, InsertingReplacesTheSelectionAndReadsNothingAfterTheDocument
     EXPECT_FALSE(richtext::InsertRtf("no rtf", cursor));
     EXPECT_EQ(document.toPlainText(), "one 2\n three");
 }
+
+TEST(RtfWriterTest, BulletedParagraphsReadBackBulleted) {
+    QTextDocument first;
+    richtext::ReadRtf(
+        "{\\rtf1\\pard plain\\par\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}one\\par"
+        "{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}two\\par\\pard last}",
+        first);
+    QTextDocument second;
+    richtext::ReadRtf(richtext::WriteRtf(first), second);
+    for (const QTextDocument* document : {&first, &second}) {
+        EXPECT_EQ(document->toPlainText(), "plain\none\ntwo\nlast") << "the bullet's own text is no character";
+        std::vector<bool> bulleted;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            bulleted.push_back(block.textList() != nullptr);
+        EXPECT_EQ(bulleted, (std::vector<bool>{false, true, true, false}));
+        EXPECT_EQ(document->findBlockByNumber(1).textList(), document->findBlockByNumber(2).textList());
+    }
+}
