@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMetaObject>
+#include <QPainter>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -320,6 +322,28 @@ void TwwDBRichEdit::DoExit() {
 void TwwDBRichEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     if (fieldLink_.Field() && !memoLoaded_) ui::Dispatch(this, [this] { LoadMemo(); });
     else TwwCustomRichEdit::mouseDoubleClickEvent(event);
+}
+
+void TwwDBRichEdit::paintEvent(QPaintEvent* event) {
+    ui::Dispatch(this, [&] {
+        if (InPaintCopyState(this) && IsBlob()) PaintCopy();
+        else TwwCustomRichEdit::paintEvent(event);
+    });
+}
+
+void TwwDBRichEdit::PaintCopy() {
+    if (!paintCopy_) {
+        paintCopy_ = std::make_unique<TwwDBRichEdit>(nullptr);
+        paintCopy_->SetVisible(false);
+    }
+    paintCopy_->GutterWidth = GutterWidth;
+    paintCopy_->setGeometry(geometry());
+    paintCopy_->Font().Assign(Font());
+    paintCopy_->LoadFromBlobField(fieldLink_.Field());
+    QTextDocument& document = *paintCopy_->document();
+    document.setTextWidth(WordWrap() ? viewport()->width() : -1);
+    QPainter painter(viewport());
+    document.drawContents(&painter, viewport()->rect());
 }
 
 void TwwDBRichEdit::changeEvent(QEvent* event) {

@@ -46,15 +46,20 @@ protected:
     bool DataFieldAssigned() const override { return dataFieldAssigned_; }
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Pictured into a grid cell, the control shows the field of the record the grid is drawing.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void DataChange();
     void EditingChange();
     void UpdateData();
     bool IsBlob() const;
+    void PaintCopy();
 
     TFieldDataLink fieldLink_;
     bool memoLoaded_ = false;
     QString savedFieldText_;
     bool dataFieldAssigned_ = false;
+    // Made the first time the control is pictured into a grid cell.
+    std::unique_ptr<TwwDBRichEdit> paintCopy_;
 };

@@ -236,3 +236,29 @@ TEST_F(GridCellControls, ARichEditNamedForAColumnIsBoundToTheGridsField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridCellControls, ARichEditPicturedInCellsShowsEachRowsOwnText) {
+    connection.Execute("ALTER TABLE Jobs ADD COLUMN Notes MEMO");
+    connection.Execute("UPDATE Jobs SET Notes = '{\\rtf1 {\\b WWWWWWWW}}' WHERE JobId = 1");
+    connection.Execute("UPDATE Jobs SET Notes = '{\\rtf1 .}' WHERE JobId = 2");
+    auto* rich = new TwwDBRichEdit(&form);
+    rich->setObjectName(QStringLiteral("NotesRich"));
+    rich->setGeometry(140, 230, 120, 21);
+    rich->hide();
+    Open({"Notes;RichEdit;NotesRich;T"}, {"Subject\t20\tSubject\tF", "Notes\t20\tNotes\tF"});
+    QImage image(db->viewport()->size(), QImage::Format_RGB32);
+    db->viewport()->render(&image);
+    const QRect first = ui::ToQRect(db->CellRect(2, 1)).adjusted(2, 2, -2, -2);
+    const QRect second = ui::ToQRect(db->CellRect(2, 2)).adjusted(2, 2, -2, -2);
+    const auto darkPixels = [&](const QRect& cell) {
+        int dark = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+        return dark;
+    };
+    EXPECT_GT(darkPixels(first), 4 * darkPixels(second)) << "the bold word shows in its own row only";
+}
+
+}  // namespace
