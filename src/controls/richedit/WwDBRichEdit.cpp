@@ -38,8 +38,6 @@ private:
     TRichProtectClass holder_;
 };
 
-bool HasGridParent(const QWidget& widget) { return dynamic_cast<TCustomGrid*>(widget.parentWidget()) != nullptr; }
-
 }  // namespace
 
 TwwDBRichEdit::TwwDBRichEdit(QWidget* parent) : TwwCustomRichEdit(parent) {
@@ -174,7 +172,7 @@ void TwwDBRichEdit::BeginFieldEdit() {
         if (DataSource() && DataSource()->State() == dsBrowse && DataSource()->AutoEdit) fieldLink_.Edit();
         savedFieldText_.clear();
     }
-    if (HasGridParent(*this) && !ReadOnly() && fieldLink_.Editing()) fieldLink_.Modified();
+    if (ParentGrid() && !ReadOnly() && fieldLink_.Editing()) fieldLink_.Modified();
 }
 
 void TwwDBRichEdit::Change() {
@@ -239,7 +237,7 @@ void TwwDBRichEdit::LoadFromFieldLimited(TField* Field, int MaxChunks) {
 // ---- keys, focus and mouse
 
 void TwwDBRichEdit::KeyDown(Word& key, TShiftState shift) {
-    if (HasGridParent(*this)) {
+    if (ParentGrid()) {
         const bool navigation = (key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN) &&
                                 !WantNavigationKeys && !shift.Contains(ssAlt);
         const bool ends = (key == VK_HOME || key == VK_END) && shift.Contains(ssCtrl);

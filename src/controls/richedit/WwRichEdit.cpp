@@ -46,13 +46,13 @@ private:
     int maxLength_;
 };
 
-TCustomGrid* ParentGrid(const TControl& control) {
-    for (QWidget* parent = control.Widget().parentWidget(); parent; parent = parent->parentWidget())
+}  // namespace
+
+TCustomGrid* TwwCustomRichEdit::ParentGrid() const {
+    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget())
         if (auto* grid = dynamic_cast<TCustomGrid*>(parent)) return grid;
     return nullptr;
 }
-
-}  // namespace
 
 void TRichProtectClass::AllowChange(QObject*, int, int, bool& AllowChange) { AllowChange = true; }
 
@@ -428,14 +428,14 @@ void TwwCustomRichEdit::ReadState(const std::function<void()>& read) {
 // ---- keys and focus
 
 bool TwwCustomRichEdit::WantsKey(Word key, TShiftState shift) const {
-    if (ParentGrid(*this)) {
+    if (ParentGrid()) {
         if (key == VK_RETURN && (!WantReturns || shift.Contains(ssCtrl))) return false;
     }
     return TCustomRichEdit::WantsKey(key, shift);
 }
 
 bool TwwCustomRichEdit::GiveKeyToGrid(Word key, TShiftState shift) {
-    TCustomGrid* grid = ParentGrid(*this);
+    TCustomGrid* grid = ParentGrid();
     if (!grid) return false;
     grid->SetFocus();
     if (grid->Focused()) grid->KeyDown(key, shift);
@@ -443,9 +443,10 @@ bool TwwCustomRichEdit::GiveKeyToGrid(Word key, TShiftState shift) {
 }
 
 void TwwCustomRichEdit::KeyDown(Word& key, TShiftState shift) {
-    // Tab and Enter leave a cell when the grid moves between cells with them.
-    if ((key == VK_TAB || (key == VK_RETURN && (!WantReturns || shift.Contains(ssCtrl)))) &&
-        GiveKeyToGrid(key, shift)) {
+    // Tab (when the grid moves between cells with it) and Enter leave a cell.
+    const TCustomGrid* grid = ParentGrid();
+    const bool tab = key == VK_TAB && grid && grid->Options().Contains(goTabs);
+    if ((tab || (key == VK_RETURN && (!WantReturns || shift.Contains(ssCtrl)))) && GiveKeyToGrid(key, shift)) {
         key = 0;
         return;
     }
@@ -453,7 +454,7 @@ void TwwCustomRichEdit::KeyDown(Word& key, TShiftState shift) {
 }
 
 void TwwCustomRichEdit::KeyPress(QChar& key) {
-    if (key == u'\t' && ParentGrid(*this)) key = QChar();
+    if (key == u'\t' && ParentGrid()) key = QChar();
     TCustomRichEdit::KeyPress(key);
 }
 
@@ -471,7 +472,7 @@ void TwwCustomRichEdit::DoExit() {
 
 void TwwCustomRichEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     ui::Dispatch(this, [&] {
-        if (ParentGrid(*this)) Execute();
+        if (ParentGrid()) Execute();
         else TCustomRichEdit::mouseDoubleClickEvent(event);
     });
 }

@@ -19,6 +19,7 @@
 class TField;
 class TFindDialog;
 class TFontDialog;
+class TCustomGrid;
 class TMenuItem;
 class TPopupMenu;
 class TReplaceDialog;
@@ -235,6 +236,8 @@ protected:
     void ApplyParagraphFormat(int Mask, const QString& AlignmentText, int Rule, int LineSpacing, int SpaceAfter,
                               int SpaceBefore, const QList<int>& Tabs, int TabCount, int StartIndent, int RightIndent,
                               int Offset, bool Numbering);
+    // The grid the control sits in (an in-place control); null when none.
+    TCustomGrid* ParentGrid() const;
     // Gives a key to the grid the control sits in (the grid takes the focus); false outside a grid.
     bool GiveKeyToGrid(Word key, TShiftState shift);
     void mouseDoubleClickEvent(QMouseEvent* event) override;

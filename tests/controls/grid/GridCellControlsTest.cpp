@@ -262,3 +262,29 @@ TEST_F(GridCellControls, ARichEditPicturedInCellsShowsEachRowsOwnText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridCellControls, ARichEditInsideTheGridHandsItsNavigationKeysToTheGrid) {
+    Open({});
+    auto* rich = new TwwDBRichEdit(db);
+    rich->setGeometry(20, 20, 120, 40);
+    rich->SetDataSource(db->DataSource());
+    rich->SetDataField(QStringLiteral("Subject"));
+    rich->show();
+    rich->SetFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(rich->hasFocus());
+    EXPECT_EQ(query.FieldByName(QStringLiteral("Subject")).AsString(), "Order paper");
+    QTest::keyClick(rich, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_TRUE(db->hasFocus()) << "the grid takes the focus and the key";
+    EXPECT_EQ(query.FieldByName(QStringLiteral("Subject")).AsString(), "Book the hall");
+    // Without the grid's Tab option Tab stays out of the text and does not leave the cell.
+    rich->SetFocus();
+    QApplication::processEvents();
+    QTest::keyClick(rich, Qt::Key_Tab);
+    EXPECT_FALSE(rich->Text().contains(QLatin1Char('\t')));
+}
+
+}  // namespace
