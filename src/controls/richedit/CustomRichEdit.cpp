@@ -4,7 +4,9 @@
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/Menus.h"
 
+#include <QContextMenuEvent>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -198,6 +200,13 @@ void TCustomRichEdit::insertFromMimeData(const QMimeData* source) {
         QTextCursor cursor = textCursor();
         InsertPlain(cursor, text);
         setTextCursor(cursor);
+    });
+}
+
+void TCustomRichEdit::contextMenuEvent(QContextMenuEvent* event) {
+    ui::Dispatch(this, [&] {
+        if (TPopupMenu* menu = PopupMenu()) menu->Popup(event->globalPos().x(), event->globalPos().y());
+        else QTextEdit::contextMenuEvent(event);
     });
 }
 

@@ -99,6 +99,8 @@ protected:
     virtual void SelectionChange();
     QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
     void insertFromMimeData(const QMimeData* source) override;
+    // The viewport's context menu requests bypass the control's event handling: the control's popup menu shows.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void InsertPlain(QTextCursor& cursor, const QString& text);

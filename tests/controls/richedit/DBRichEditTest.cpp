@@ -6,6 +6,9 @@
 #include "platform/richtext/RtfReader.h"
 #include "platform/rtl/ComponentStreamValues.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/ModalRunner.h"
+
+#include <QContextMenuEvent>
 
 #include <QClipboard>
 #include <QImage>
@@ -113,6 +116,17 @@ TEST_F(DBRichEdit, ReadOnlyPopupOffersViewingClipboardAndFind) {
     EXPECT_TRUE(items.Replace->Visible());
     EXPECT_TRUE(items.FindLine->Visible());
     EXPECT_FALSE(items.Bold->Visible()) << "not among the default options";
+}
+
+TEST_F(DBRichEdit, ARightClickShowsTheOwnPopupMenu) {
+    Bind(kTwoParagraphs);
+    ui::ScopedScriptedRunner runner;
+    bool opened = false;
+    edit->OwnPopupMenu()->OnPopup = [&](QObject*) { opened = true; };
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit->viewport(), &event);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(runner->Runs(), std::vector<QString>{"TPopupMenu"});
 }
 
 TEST_F(DBRichEdit, APictureOnTheClipboardIsNotPasted) {
