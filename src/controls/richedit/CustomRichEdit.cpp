@@ -49,8 +49,9 @@ QString TCustomRichEdit::Text() const {
 }
 
 void TCustomRichEdit::SetText(const QString& text) {
+    // The new text starts without the old one's formats.
+    document()->clear();
     QTextCursor cursor(document());
-    cursor.select(QTextCursor::Document);
     InsertPlain(cursor, text);
 }
 
