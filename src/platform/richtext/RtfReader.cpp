@@ -56,7 +56,8 @@ struct CharProps {
     bool underline = false;
     bool strikeOut = false;
     int colour = 0;
-    int highlight = 0;
+    // The background colour's table entry (\cb, or \highlight as writers of highlighted text use).
+    int background = 0;
     bool operator==(const CharProps&) const = default;
 };
 
@@ -228,10 +229,10 @@ private:
             state.chars.underline = false;
         } else if (word == "strike") {
             state.chars.strikeOut = on;
-        } else if (word == "highlight") {
-            state.chars.highlight = value;
         } else if (word == "cf") {
             state.chars.colour = value;
+        } else if (word == "cb" || word == "highlight") {
+            state.chars.background = value;
         } else if (word == "plain") {
             state.chars = CharProps();
         } else if (word == "pard") {
@@ -405,8 +406,8 @@ private:
         format.setFontStrikeOut(props.strikeOut);
         if (props.colour > 0 && props.colour < colours_.size() && colours_[props.colour].isValid())
             format.setForeground(colours_[props.colour]);
-        if (props.highlight > 0 && props.highlight < colours_.size() && colours_[props.highlight].isValid())
-            format.setBackground(colours_[props.highlight]);
+        if (props.background > 0 && props.background < colours_.size() && colours_[props.background].isValid())
+            format.setBackground(colours_[props.background]);
         return format;
     }
 

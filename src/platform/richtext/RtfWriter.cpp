@@ -91,20 +91,23 @@ private:
         if (format.fontItalic()) out += "\\i";
         if (format.fontUnderline()) out += "\\ul";
         if (format.fontStrikeOut()) out += "\\strike";
-        if (format.hasProperty(QTextFormat::ForegroundBrush)) out += "\\cf" + ColourIndex(format.foreground().color());
+        if (format.hasProperty(QTextFormat::ForegroundBrush)) {
+            // Entry 0 is the automatic colour.
+            out += "\\cf" + QByteArray::number(ColourIndex(format.foreground().color()) + 1);
+        }
+        // Highlighted text as a rich edit writes it.
         if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
-            out += "\\highlight" + ColourIndex(format.background().color());
+            out += "\\highlight" + QByteArray::number(ColourIndex(format.background().color()) + 1);
         out += ' ' + Escaped(text) + '}';
     }
 
-    // Entry 0 is the automatic colour.
-    QByteArray ColourIndex(const QColor& colour) {
+    qsizetype ColourIndex(const QColor& colour) {
         qsizetype index = colours_.indexOf(colour);
         if (index < 0) {
             index = colours_.size();
             colours_.append(colour);
         }
-        return QByteArray::number(index + 1);
+        return index;
     }
 
     static QByteArray Escaped(const QString& text) {
