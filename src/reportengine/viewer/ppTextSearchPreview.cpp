@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Menus.h"
 #include "reportengine/core/ppDeviceScreen.h"
@@ -374,8 +375,10 @@ void TppTextSearchPreview::EventNotify(TppCommunicator* sender, int eventId) {
         case reportengine::kEventAfterPageDrawn:
             // The device is still drawing: the highlights follow once it is done.
             if (fromViewerDevice && pageChange_ > 0 && engine_ && engine_->GetFoundCount() > 0 && viewer_)
-                QTimer::singleShot(0, viewer_, [this, alive = std::weak_ptr<bool>(alive_)] {
-                    if (!alive.expired()) AfterPageDrawn();
+                QTimer::singleShot(0, viewer_, [this, viewer = viewer_, alive = std::weak_ptr<bool>(alive_)] {
+                    ui::Dispatch(viewer, [&] {
+                        if (!alive.expired()) AfterPageDrawn();
+                    });
                 });
             break;
         case reportengine::kEventViewerReset: ResetSearch(); break;
