@@ -83,7 +83,6 @@ Gate& ConstructionGate() {
     return gate;
 }
 std::atomic<int> recordCount{3};
-std::atomic<bool> failAtRecord2{false};
 const std::thread::id mainThread = std::this_thread::get_id();
 
 // A form as the worker makes it afresh: its constructor builds the report and the pipeline that feeds it, whose
@@ -100,7 +99,9 @@ public:
         pipeline->OnGetFieldValue = [this, pipeline](const QString&) -> QVariant {
             const int no = pipeline->RecordIndex() - pipeline->InitialIndex + 1;
             RecordGate().Pass();
-            if (no == 2 && failAtRecord2) throw EInOutError(QStringLiteral("record 2 is damaged"));
+            // The report printing to "failing.txt" cannot read its second record.
+            if (no == 2 && report_->TextFileName().endsWith(QLatin1String("failing.txt")))
+                throw EInOutError(QStringLiteral("record 2 is damaged"));
             Seen& seen = TheSeen();
             std::lock_guard lock(seen.mutex);
             // Each record's value is asked for more than once.
@@ -185,7 +186,6 @@ public:
     void SetUp() override {
         ASSERT_NE(FindDeviceClass(QStringLiteral("ReportTextFile")), nullptr);
         recordCount = 3;
-        failAtRecord2 = false;
         {
             Seen& seen = TheSeen();
             std::lock_guard lock(seen.mutex);
@@ -358,20 +358,17 @@ TEST_F(BackgroundPrint, AFailedJobEndsAsOneWarningAndTheNextJobStillPrints) {
          "TppBackgroundContainerAdapter.CreateContainer: Cannot find producer in owner: Report"},
         {"the generation fails",
          [](BackgroundPrint& test) {
-             failAtRecord2 = true;
              return EnginePtr<EngineComponent>(test.NewForm<ListForm>("failing.txt").release());
          },
          "TppBackgroundReportGenerator.ProcessRequest: Cannot Generate Report\r\n"},
     };
     for (const auto& c : cases) {
         testing_env::Messages().Clear();
-        failAtRecord2 = false;
         EnginePtr<EngineComponent> form = c.form(*this);
         auto next = NewForm<ListForm>("next.txt");
         Expect(1);
         dynamic_cast<TppReport*>(form->FindComponent("Report"))->PrintToDevices();
         next->Report()->PrintToDevices();
-        failAtRecord2 = false;
         WaitForJobs();
         const std::vector<QString> texts = testing_env::Messages().Texts();
         ASSERT_EQ(texts.size(), 1u) << c.name;
@@ -387,12 +384,10 @@ TEST_F(BackgroundPrint, TheExceptionEventTakesTheErrorInsteadOfTheWarningAndOnly
     manager_->OnException = [&](TppBackgroundPrintManager*, const EBackgroundPrintError& error) {
         errors << error.Message();
     };
-    failAtRecord2 = true;
     auto failing = NewForm<ListForm>("failing.txt");
     Expect(1);
     failing->Report()->PrintToDevices();
     WaitForJobs();
-    failAtRecord2 = false;
     auto clean = NewForm<ListForm>("clean.txt");
     Expect(1);
     clean->Report()->PrintToDevices();
