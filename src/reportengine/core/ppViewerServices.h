@@ -20,8 +20,9 @@ public:
 class IppBackgroundPrintManager {
 public:
     virtual ~IppBackgroundPrintManager() = default;
-    // Queues the job and returns at once; refuses a report it cannot print in the background with
-    // EBackgroundPrintError. A missing page request asks for every page.
+    // Queues the job and returns once its worker has made its copy of the report (or has waited long enough);
+    // refuses a report it cannot print in the background with EBackgroundPrintError. A missing page request asks
+    // for every page.
     virtual void Print(reportengine::EngineComponent* report, const TppPageRequest* pageRequest,
                        const QString& textFileName, const QString& archiveFileName, const QString& deviceType) = 0;
 };
