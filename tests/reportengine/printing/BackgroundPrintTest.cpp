@@ -1,6 +1,7 @@
 // Background printing: each job prints a fresh copy of its report's owner on a worker thread, one job after the
 // other; the caller waits only for the copy to be built; cancelling drops the queue; every failure ends as one
 // warning (or the manager's exception event) on the main thread.
+#include "PdfPrinterTest.h"
 #include "platform/rtl/Exceptions.h"
 #include "reportengine/core/ppBackgroundPrintManager.h"
 #include "reportengine/core/ppBandsKinds.h"
@@ -8,6 +9,7 @@
 #include "reportengine/core/ppDBJIT.h"
 #include "reportengine/core/ppDeviceClasses.h"
 #include "reportengine/core/ppReportComponent.h"
+#include "support/PdfReadBack.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -181,7 +183,8 @@ const reportengine::EngineClass& EmptyForm::StaticClass() {
 
 namespace {
 
-class BackgroundPrint : public ::testing::Test {
+// Every job runs among the test catalogue's printers, which print PDF files.
+class BackgroundPrint : public PdfPrinterTest {
 public:
     void SetUp() override {
         ASSERT_NE(FindDeviceClass(QStringLiteral("ReportTextFile")), nullptr);
@@ -202,7 +205,7 @@ public:
     }
 
     QString Path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
-    QByteArray Output(const QString& name) const {
+    QByteArray TextOutput(const QString& name) const {
         QFile file(Path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
@@ -249,7 +252,7 @@ TEST_F(BackgroundPrint, ACopyOfTheReportPrintsOnALowerPriorityWorker) {
     form->Report()->PrintToDevices();
     WaitForJobs();
 
-    const QByteArray text = Output("list.txt");
+    const QByteArray text = TextOutput("list.txt");
     for (const char* name : {"Client 1", "Client 2", "Client 3"}) EXPECT_TRUE(text.contains(name)) << text.constData();
     Seen& seen = TheSeen();
     std::lock_guard lock(seen.mutex);
@@ -311,7 +314,7 @@ TEST_F(BackgroundPrint, QueuedReportsPrintOneAfterTheOtherInArrivalOrder) {
     std::lock_guard lock(seen.mutex);
     EXPECT_EQ(seen.records, QStringList({"first.txt:1", "first.txt:2", "first.txt:3", "second.txt:1", "second.txt:2",
                                          "second.txt:3"}));
-    EXPECT_TRUE(Output("second.txt").contains("Client 3"));
+    EXPECT_TRUE(TextOutput("second.txt").contains("Client 3"));
 }
 
 TEST_F(BackgroundPrint, FlushCancelsThePrintingCopyAndDropsTheQueue) {
@@ -374,7 +377,7 @@ TEST_F(BackgroundPrint, AFailedJobEndsAsOneWarningAndTheNextJobStillPrints) {
         ASSERT_EQ(texts.size(), 1u) << c.name;
         EXPECT_TRUE(texts[0].startsWith(QLatin1String(c.message))) << c.name << ": " << texts[0].toStdString();
         EXPECT_EQ(testing_env::Messages().Requests()[0].type, mtWarning);
-        EXPECT_TRUE(Output("next.txt").contains("Client 3")) << c.name;
+        EXPECT_TRUE(TextOutput("next.txt").contains("Client 3")) << c.name;
         QFile::remove(Path("next.txt"));
     }
 }
@@ -409,10 +412,25 @@ TEST_F(BackgroundPrint, ACallerWhoseWorkerIsSlowToBuildItsCopyStopsWaitingAndHea
     ConstructionGate().Open();
     WaitForJobs();
 
-    EXPECT_TRUE(Output("slow.txt").contains("Client 3"));
+    EXPECT_TRUE(TextOutput("slow.txt").contains("Client 3"));
     EXPECT_EQ(testing_env::Messages().Texts(),
               std::vector<QString>{"TppBackgroundPrintThread.PrintInBackground: 1 second timeout exceeded for "
                                    "background printing thread to create report container"});
+}
+
+TEST_F(BackgroundPrint, APrinterJobPrintsItsPagesOnTheWorker) {
+    auto form = NewForm<ListForm>("unused.txt");
+    form->Report()->SetDeviceType(QStringLiteral("Printer"));
+    form->Report()->PrinterSetup()->SetDocumentName(QStringLiteral("Clients"));
+    Expect(1);
+    form->Report()->PrintToDevices();
+    WaitForJobs();
+
+    ASSERT_EQ(Files(), QStringList({"Office Laser 1.pdf"}));
+    const QString text = testing_env::PdfPageText(PdfPrinterTest::Output(), 1);
+    for (const char* name : {"Client 1", "Client 2", "Client 3"})
+        EXPECT_TRUE(text.contains(name)) << text.toStdString();
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
 }
 
 TEST(ThreadSync, IsOneAutoResetEventForTheWholeProcess) {
