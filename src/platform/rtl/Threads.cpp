@@ -6,6 +6,8 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -55,11 +57,10 @@ void TThread::Run(std::weak_ptr<int> alive) {
         // A thread's failure is its own to record; nothing may escape the thread.
     }
     finished_ = true;
+    // Without an application (the program is ending) there is no main thread to run the handler on; whoever
+    // frees the thread waits for it instead.
     QCoreApplication* application = QCoreApplication::instance();
-    if (!application) {
-        if (OnTerminate) OnTerminate(this);
-        return;
-    }
+    if (!application) return;
     QMetaObject::invokeMethod(
         application,
         [this, alive] {

@@ -31,8 +31,8 @@ public:
     // Set before Resume. Below normal the thread's nice value rises; above it, nothing changes (raising needs
     // rights a user lacks).
     TThreadPriority Priority = tpNormal;
-    // Runs on the main thread once Execute has ended (through the application's event loop; on the thread itself
-    // when there is no application object). The handler may free the thread.
+    // Runs on the main thread once Execute has ended, through the application's event loop (not at all without an
+    // application object). The handler may free the thread.
     std::function<void(TThread* Sender)> OnTerminate;
 
 protected:
