@@ -123,7 +123,6 @@ void TppBackgroundPrintQueue::Add(std::unique_ptr<TppBackgroundPrintRequest> req
 }
 
 void TppBackgroundPrintQueue::StartThread() {
-    flushing_ = false;
     currentThread_ = std::make_unique<TppBackgroundPrintThread>(requests_.front());
     currentThread_->Priority = threadPriority_;
     currentThread_->OnTerminate = [this](TThread* sender) { PrintingThreadTerminateEvent(sender); };
@@ -146,8 +145,8 @@ void TppBackgroundPrintQueue::PrintingThreadTerminateEvent(TThread* sender) {
                 QStringLiteral("TppBackgroundPrintManager.PrintingThreadTerminateEvent: Sender of thread "
                                "OnTerminate is not a TppBackgroundPrintThread"));
         } else {
-            if (!flushing_ && !requests_.empty() && requests_.front().get() == thread->Request())
-                requests_.erase(requests_.begin());
+            // After a flush the first request, if any, is a later one, still to print.
+            if (!requests_.empty() && requests_.front().get() == thread->Request()) requests_.erase(requests_.begin());
             if (thread->ExceptionRaised()) RecordError(thread->ExceptionMessage());
             if (thread == currentThread_.get()) currentThread_.reset();
             if (!requests_.empty() && !currentThread_) StartThread();
@@ -158,11 +157,9 @@ void TppBackgroundPrintQueue::PrintingThreadTerminateEvent(TThread* sender) {
 
 void TppBackgroundPrintQueue::Flush() {
     std::lock_guard lock(lock_);
-    flushing_ = true;
     if (currentThread_ && !currentThread_->Terminated() && !currentThread_->Suspended())
         currentThread_->CancelGeneration();
     requests_.clear();
-    flushing_ = false;
 }
 
 // ---- manager

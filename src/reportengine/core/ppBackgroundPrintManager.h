@@ -98,7 +98,6 @@ private:
     TCriticalSection lock_;
     bool exceptionRaised_ = false;
     QString exceptionMessage_;
-    bool flushing_ = false;
     std::vector<std::shared_ptr<TppBackgroundPrintRequest>> requests_;
     std::unique_ptr<TppBackgroundPrintThread> currentThread_;
     // A worker's end reached while its caller still waits (through the events the wait handles) is handled

@@ -8,6 +8,7 @@
 #include "reportengine/core/ppCtrls.h"
 #include "reportengine/core/ppDBJIT.h"
 #include "reportengine/core/ppDeviceClasses.h"
+#include "reportengine/core/ppForms.h"
 #include "reportengine/core/ppReportComponent.h"
 #include "support/PdfReadBack.h"
 #include "support/TestEnvironment.h"
@@ -158,6 +159,19 @@ public:
     using EngineComponent::EngineComponent;
 };
 
+// A no-data dialog that counts how often it is made: on the worker it would be a window off the main thread.
+class CountingNoDataDialog : public TppCustomNoDataDialog {
+    REPORTENGINE_CLASS(CountingNoDataDialog)
+public:
+    explicit CountingNoDataDialog(EngineComponent* owner) : TppCustomNoDataDialog(owner) { ++made; }
+    void Show() override {}
+    int ShowModal() override { return 1; }
+    void Close() override {}
+    void SetModalResult(int) override {}
+    int RunModalWithStart() override { return 1; }
+    static inline std::atomic<int> made{0};
+};
+
 template <class C>
 const reportengine::EngineClass& CreatableClass(const char* name, const reportengine::EngineClass& parent) {
     static reportengine::EngineClass info(QLatin1String(name), &parent);
@@ -176,6 +190,9 @@ const reportengine::EngineClass& ListForm::StaticClass() {
 }
 const reportengine::EngineClass& WindowForm::StaticClass() {
     return CreatableClass<WindowForm>("WindowForm", ListForm::StaticClass());
+}
+const reportengine::EngineClass& CountingNoDataDialog::StaticClass() {
+    return CreatableClass<CountingNoDataDialog>("CountingNoDataDialog", TppCustomNoDataDialog::StaticClass());
 }
 const reportengine::EngineClass& EmptyForm::StaticClass() {
     return CreatableClass<EmptyForm>("EmptyForm", EngineComponent::StaticClass());
@@ -430,6 +447,21 @@ TEST_F(BackgroundPrint, APrinterJobPrintsItsPagesOnTheWorker) {
     const QString text = testing_env::PdfPageText(PdfPrinterTest::Output(), 1);
     for (const char* name : {"Client 1", "Client 2", "Client 3"})
         EXPECT_TRUE(text.contains(name)) << text.toStdString();
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+}
+
+TEST_F(BackgroundPrint, AReportWithoutDataShowsNoDialogFromTheWorker) {
+    RegisterFormClass(TppCustomNoDataDialog::StaticClass(), CountingNoDataDialog::StaticClass());
+    recordCount = 0;
+    auto form = NewForm<ListForm>("empty.txt");
+    form->Report()->SetNoDataBehaviors({ndMessageDialog, ndBlankPage});
+    CountingNoDataDialog::made = 0;
+    Expect(1);
+    form->Report()->PrintToDevices();
+    WaitForJobs();
+    UnregisterFormClass(&TppCustomNoDataDialog::StaticClass());
+
+    EXPECT_EQ(CountingNoDataDialog::made, 0);
     EXPECT_TRUE(testing_env::Messages().Texts().empty());
 }
 
