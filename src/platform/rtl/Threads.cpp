@@ -4,6 +4,9 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Messages.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <algorithm>
@@ -22,6 +25,25 @@ int NiceIncrement(TThreadPriority priority) {
 }
 
 }  // namespace
+
+// Runs the end handler the way ui::Dispatch runs Qt's entries (this layer cannot reach the application object):
+// EAbort ends it silently, any other exception is shown as an error message, and the event loop goes on.
+void TThread::ThreadEndDispatch() noexcept {
+    try {
+        try {
+            if (OnTerminate) OnTerminate(this);
+        } catch (const EAbort&) {
+        } catch (const Exception& error) {
+            MessageDlg(error.Message(), mtError, {mbOK});
+        } catch (const std::exception& error) {
+            MessageDlg(QString::fromLocal8Bit(error.what()), mtError, {mbOK});
+        } catch (...) {
+            MessageDlg(QStringLiteral("An unexpected error occurred"), mtError, {mbOK});
+        }
+    } catch (...) {
+        // The message itself failed; nothing may reach the event loop.
+    }
+}
 
 TThread::~TThread() {
     alive_.reset();
@@ -67,7 +89,7 @@ void TThread::Run(std::weak_ptr<int> alive) {
             if (alive.expired()) return;
             // The handler may free the thread: let Execute's thread end first.
             WaitFor();
-            if (OnTerminate) OnTerminate(this);
+            ThreadEndDispatch();
         },
         Qt::QueuedConnection);
 }

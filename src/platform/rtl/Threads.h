@@ -40,6 +40,7 @@ protected:
 
 private:
     void Run(std::weak_ptr<int> alive);
+    void ThreadEndDispatch() noexcept;
     void ApplyPriority() const;
 
     std::thread thread_;

@@ -419,6 +419,22 @@ TEST_F(BackgroundPrint, TheExceptionEventTakesTheErrorInsteadOfTheWarningAndOnly
     EXPECT_TRUE(testing_env::Messages().Texts().empty());
 }
 
+TEST_F(BackgroundPrint, AnExceptionEventThatFailsIsShownAndTheEventLoopGoesOn) {
+    manager_->OnException = [](TppBackgroundPrintManager*, const EBackgroundPrintError&) {
+        throw EDatabaseError(QStringLiteral("The log of failed jobs cannot be written"));
+    };
+    auto failing = NewForm<ListForm>("failing.txt");
+    auto next = NewForm<ListForm>("after.txt");
+    Expect(1);
+    failing->Report()->PrintToDevices();
+    next->Report()->PrintToDevices();
+    WaitForJobs();
+
+    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"The log of failed jobs cannot be written"});
+    EXPECT_EQ(testing_env::Messages().Requests()[0].type, mtError);
+    EXPECT_TRUE(TextOutput("after.txt").contains("Client 3"));
+}
+
 TEST_F(BackgroundPrint, ACallerWhoseWorkerIsSlowToBuildItsCopyStopsWaitingAndHearsOfItAtTheEnd) {
     manager_->Queue().SetContainerWait({2, 500});
     auto form = NewForm<ListForm>("slow.txt");
