@@ -299,7 +299,8 @@ bool TTable::FindKey(const QVariantList& values) {
     if (values.isEmpty() || values.size() > fields.size()) Error(QStringLiteral("Field index out of range"));
     CheckBrowseMode();
     const QStringList keyFields = fields.mid(0, values.size());
-    return Locate(keyFields.join(u';'), values.size() == 1 ? values.first() : QVariant(values), {});
+    // The store's indexes compare texts without case.
+    return Locate(keyFields.join(u';'), values.size() == 1 ? values.first() : QVariant(values), {loCaseInsensitive});
 }
 
 // ---- TQuery
