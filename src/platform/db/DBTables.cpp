@@ -56,8 +56,13 @@ std::shared_ptr<db::Cursor> TBDEDataSet::CreateCursor() {
         }
         QVariantHash binds;
         const QString text = SelectText(binds);
-        return handle_->ReadThrough(
-            db::OpenSelect(Connection()->Engine(), text, binds, LockType == ltReadOnly || !CanModifyRows()));
+        auto rows = handle_->ReadThrough(
+            db::OpenSelect(Connection()->Engine(), text, binds, LockType == ltReadOnly || !CanModifyRows()),
+            [this] { RecordsRead(); });
+        // An open dataset's fields are bound: the callbacks read the rows now, so that one that fails leaves
+        // the rows the dataset had. At open they run once the fields are bound.
+        if (Active()) rows->Count();
+        return rows;
     } catch (...) {
         if (opening) handle_.reset();
         throw;
@@ -285,11 +290,18 @@ void TTable::SetRange(const QVariantList& start, const QVariantList& end) {
 }
 
 void TTable::CancelRange() {
-    CheckActive();
     rangeApplied_ = false;
     appliedStart_.clear();
     appliedEnd_.clear();
-    Requery();
+    if (Active()) Requery();
+}
+
+// A range belongs to the cursor.
+void TTable::CursorClosed() {
+    rangeApplied_ = false;
+    appliedStart_.clear();
+    appliedEnd_.clear();
+    TDBDataSet::CursorClosed();
 }
 
 bool TTable::FindKey(const QVariantList& values) {

@@ -34,6 +34,8 @@ protected:
     QString SelectSql() const override;
     // Whether rows read for this dataset may be written back.
     virtual bool CanModifyRows() const;
+    // Told when the engine has read the rows through the record callbacks.
+    virtual void RecordsRead() {}
 
 private:
     std::unique_ptr<db::desktop::EngineCursor> handle_;
@@ -113,6 +115,7 @@ public:
     bool RangeEndEdited() const { return rangeEndEdited_; }
     void ApplyRange();
     void SetRange(const QVariantList& start, const QVariantList& end);
+    // Also on a closed table, which then opens without the range.
     void CancelRange();
 
     // Moves to the first record whose leading index fields equal the values; false (not moved) when none.
@@ -122,6 +125,9 @@ protected:
     std::unique_ptr<db::desktop::EngineCursor> CreateHandle() override;
     QString SelectText(QVariantHash& binds) const override;
     bool CanModifyRows() const override;
+    void CursorClosed() override;
+    // The name alone, while the cursor opens or closes.
+    void StoreTableName(const QString& name) { tableName_ = name; }
 
 private:
     QString KeyCondition(const QVariantList& key, bool lower, QVariantHash& binds, const QString& prefix) const;

@@ -11,24 +11,46 @@ ColumnDesc EngineColumn(ColumnDesc column) {
     return column;
 }
 
-DesktopCursor::DesktopCursor(std::shared_ptr<Cursor> rows, std::vector<FilterCallback> callbacks)
-    : rows_(std::move(rows)), columns_(rows_->Columns()), filtered_(!callbacks.empty()) {
+DesktopCursor::DesktopCursor(std::shared_ptr<Cursor> rows, std::vector<FilterCallback> callbacks,
+                             std::function<void()> recordsRead)
+    : rows_(std::move(rows)),
+      columns_(rows_->Columns()),
+      filtered_(!callbacks.empty()),
+      callbacks_(std::move(callbacks)),
+      recordsRead_(std::move(recordsRead)) {
     for (ColumnDesc& column : columns_) column = EngineColumn(column);
-    if (!filtered_) return;
-    const int count = rows_->Count();
-    for (int i = 0; i < count; ++i) {
-        const Row& record = rows_->Fetch(i);
-        const bool keep = std::all_of(callbacks.begin(), callbacks.end(), [&](const FilterCallback& filter) {
-            return filter.callback(filter.clientData, record, i + 1) == 1;
-        });
-        if (keep) kept_.push_back(i);
-    }
 }
 
-int DesktopCursor::Count() const { return filtered_ ? int(kept_.size()) : rows_->Count(); }
+void DesktopCursor::Read() const {
+    if (!filtered_ || read_) return;
+    read_ = true;
+    std::vector<int> kept;
+    try {
+        const int count = rows_->Count();
+        for (int i = 0; i < count; ++i) {
+            const Row& record = rows_->Fetch(i);
+            const bool keep = std::all_of(callbacks_.begin(), callbacks_.end(), [&](const FilterCallback& filter) {
+                return filter.callback(filter.clientData, record, i + 1) == 1;
+            });
+            if (keep) kept.push_back(i);
+        }
+    } catch (...) {
+        // A callback that failed has read nothing: the next question reads the rows again.
+        read_ = false;
+        throw;
+    }
+    kept_ = std::move(kept);
+    if (recordsRead_) recordsRead_();
+}
+
+int DesktopCursor::Count() const {
+    Read();
+    return filtered_ ? int(kept_.size()) : rows_->Count();
+}
 
 int DesktopCursor::Position(int base) const {
     if (!filtered_) return base;
+    Read();
     const auto it = std::lower_bound(kept_.begin(), kept_.end(), base);
     return it != kept_.end() && *it == base ? int(it - kept_.begin()) : -1;
 }
@@ -44,6 +66,7 @@ void DesktopCursor::Update(int index, const Row& original, const Row& values, co
 
 // A row inserted through the cursor is kept until the rows are read again, as one edited out of the filter is.
 void DesktopCursor::Insert(int index, const Row& values, const QVector<bool>& assigned) {
+    Read();
     if (!filtered_) return rows_->Insert(index, values, assigned);
     const int base = index < int(kept_.size()) ? kept_[size_t(index)] : rows_->Count();
     rows_->Insert(base, values, assigned);
@@ -53,6 +76,7 @@ void DesktopCursor::Insert(int index, const Row& values, const QVector<bool>& as
 }
 
 void DesktopCursor::Remove(int index) {
+    Read();
     if (!filtered_) return rows_->Remove(index);
     const int base = kept_[size_t(index)];
     rows_->Remove(base);

@@ -16,8 +16,10 @@ struct FilterCallback {
 
 class DesktopCursor : public Cursor {
 public:
-    // Reads every row through the callbacks at once when there are any; otherwise passes the rows through.
-    DesktopCursor(std::shared_ptr<Cursor> rows, std::vector<FilterCallback> callbacks);
+    // With callbacks, every row is read through them when the rows are first asked for (the dataset has bound
+    // its fields by then, which the callbacks read); otherwise the rows pass through.
+    DesktopCursor(std::shared_ptr<Cursor> rows, std::vector<FilterCallback> callbacks,
+                  std::function<void()> recordsRead = {});
 
     QVector<ColumnDesc> Columns() const override { return columns_; }
     int Count() const override;
@@ -32,15 +34,22 @@ public:
     std::optional<int> LocateFirst(const QVector<LocateTerm>& terms) override;
 
 private:
-    int Base(int index) const { return filtered_ ? kept_[size_t(index)] : index; }
+    void Read() const;
+    int Base(int index) const {
+        Read();
+        return filtered_ ? kept_[size_t(index)] : index;
+    }
     // The position among the kept rows of a store row; -1 when it was skipped.
     int Position(int base) const;
 
     std::shared_ptr<Cursor> rows_;
     QVector<ColumnDesc> columns_;
     bool filtered_ = false;
+    std::vector<FilterCallback> callbacks_;
+    std::function<void()> recordsRead_;
+    mutable bool read_ = false;
     // The store's indexes of the rows the callbacks kept, ascending.
-    std::vector<int> kept_;
+    mutable std::vector<int> kept_;
 };
 
 }  // namespace db::desktop

@@ -73,7 +73,8 @@ QStringList EngineCursor::FilterConditions(QVariantHash& binds) const {
     return conditions;
 }
 
-std::shared_ptr<Cursor> EngineCursor::ReadThrough(std::shared_ptr<Cursor> rows) const {
+std::shared_ptr<Cursor> EngineCursor::ReadThrough(std::shared_ptr<Cursor> rows,
+                                                  std::function<void()> recordsRead) const {
     std::vector<FilterCallback> callbacks;
     std::vector<const Filter*> ordered;
     for (const auto& filter : filters_)
@@ -81,7 +82,7 @@ std::shared_ptr<Cursor> EngineCursor::ReadThrough(std::shared_ptr<Cursor> rows) 
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const Filter* a, const Filter* b) { return a->priority < b->priority; });
     for (const Filter* filter : ordered) callbacks.push_back({filter->callback, filter->clientData});
-    return std::make_shared<DesktopCursor>(std::move(rows), std::move(callbacks));
+    return std::make_shared<DesktopCursor>(std::move(rows), std::move(callbacks), std::move(recordsRead));
 }
 
 Result AddFilter(EngineCursor* cursor, void* clientData, int priority, bool /*canAbort*/, const QByteArray* block,

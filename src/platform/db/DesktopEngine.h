@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantHash>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,8 +85,9 @@ public:
 
     // The active expression filters as Jet SQL conditions over the table's columns, their values added to binds.
     QStringList FilterConditions(QVariantHash& binds) const;
-    // The rows read through the active callback filters, with the engine's field types (texts are strings).
-    std::shared_ptr<Cursor> ReadThrough(std::shared_ptr<Cursor> rows) const;
+    // The rows read through the active callback filters, with the engine's field types (texts are strings);
+    // recordsRead is told each time the callbacks have been through the rows.
+    std::shared_ptr<Cursor> ReadThrough(std::shared_ptr<Cursor> rows, std::function<void()> recordsRead = {}) const;
 
 private:
     friend Result AddFilter(EngineCursor*, void*, int, bool, const QByteArray*, RecordCallback, FilterHandle&);

@@ -1,0 +1,116 @@
+// TwwTable: the control library's table dataset: per-field lists, a text filter the engine evaluates, an
+// OnFilter event per record, index choice by field names, key searches with server ranges, and an SQL or QBE
+// text in place of the table name.
+#pragma once
+
+#include "controls/dialogs/WwFilterEvents.h"
+#include "controls/edit/WwLocate.h"
+#include "platform/rtl/StringList.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TwwTable : public QObject, public TTable {
+    Q_OBJECT
+
+public:
+    using TwwTableFilterEvent = std::function<void(TwwTable& Table, bool& Accept)>;
+
+    explicit TwwTable(QObject* owner = nullptr);
+    ~TwwTable() override;
+
+    // The library's per-field lines, published for its controls.
+    TStringList LookupFields, LookupLinks, ControlType, PictureMasks;
+    // The filter, one condition per line; a change on an open table installs it at once.
+    TStringList wwFilter;
+    // An SQL or QBE text used instead of TableName; a text clears TableName, the index and the master link.
+    TStringList Query;
+    // A name clears Query.
+    void SetTableName(const QString& name) override;
+    bool SyncSQLByRange = false;
+    bool NarrowSearch = false;
+    quint16 NarrowSearchUpperChar = 255;
+    bool ValidateWithMask = true;
+    TwwInvalidValueEvent OnInvalidValue;
+    const TwwTableFilterEvent& OnFilter() const { return onFilter_; }
+    void SetOnFilter(TwwTableFilterEvent handler);
+    TDataSetNotifyEvent OnFilterEscape;
+    TwwOnFilterOptions OnFilterOptions() const { return filterEvents_.Options(); }
+    void SetOnFilterOptions(TwwOnFilterOptions options);
+
+    // Set by library code around its own calls: choose an index without the master prefix; a key search made
+    // for a lookup link; searches in progress.
+    bool IndexIgnoresMaster = false;
+    bool LookupLinkSearch = false;
+    int FindRecordCount = 0;
+    // The lookup tables opened for lookup fields; freed when the cursor closes.
+    std::vector<std::unique_ptr<TDataSet>> LookupTables;
+    // Flags of other objects set to true when this table is destroyed, and the table's destroy notification.
+    void RegisterDestroyFlag(bool* flag) { destroyFlags_.push_back(flag); }
+    std::function<void(TwwTable&)> OnDestroyNotify;
+
+    // "SQL" or "QBE", decided when a Query cursor opens.
+    const QString& QueryType() const { return queryType_; }
+    bool IsDBaseTable() const;
+    bool IsParadoxTable() const;
+    // The wwFilter lines joined: the first as it stands, every further one as " AND (" + line + ")".
+    QString CombinedFilterText() const;
+    // The value of a field of the record OnFilter is testing; it belongs to the table.
+    TParameter& GetFilterFieldValue(const QString& fieldName) { return filterEvents_.FieldValue(fieldName); }
+
+    // Re-reads the index definitions when there are none or they are the default-named ones.
+    void RefreshIndexDefs();
+    // An index for the ";"-separated fields (exact before prefix, case-insensitive before case-sensitive);
+    // "?" when none.
+    QString FindIndexForFields(const QString& fieldNames);
+    QString FindIndexForFieldsCase(const QString& fieldNames, bool caseSensitive);
+    bool SelectIndexForFields(const QString& fieldNames);
+    bool SelectIndexForSelected(const TStrings& selected);
+    QString FirstIndexFieldName();
+    void SwitchToIndexByName(const QString& indexName);
+
+    bool IncrementalFind(const QString& text, int indexFieldPosition);
+    void ApplyRangeFromKey(const QVariantList& keyValues);
+    void ResetRange();
+    QString GetPdxPictureMask(const QString& fieldName);
+
+    bool IsSequenced() const override;
+    // The engine's record test.
+    int FilterRecord(const db::Row& record);
+
+protected:
+    std::unique_ptr<db::desktop::EngineCursor> CreateHandle() override;
+    void PrepareCursor() override;
+    std::shared_ptr<db::Cursor> CreateCursor() override;
+    void RecordsRead() override;
+    void CursorClosed() override;
+
+private:
+    void ApplywwFilter();
+    std::unique_ptr<db::desktop::EngineCursor> CreateQueryCursor();
+    void LoadTableMasks();
+
+    TwwTableFilterEvent onFilter_;
+    dialogs::FilterEvents filterEvents_;
+    db::desktop::FilterHandle expressionHandle_ = 0;
+    bool opening_ = false;
+    bool settingQuery_ = false;
+    QString queryType_;
+    TStringList tableMasks_;
+    bool masksPending_ = true;
+    std::vector<bool*> destroyFlags_;
+};
+
+// The ";"-separated fields of the index named exactly so; with no name, of the first index named "" or
+// "PrimaryKey"; empty when none.
+QString IndexFieldsByName(TwwTable& table, const QString& indexName);
+// FindKey on the table's index that answers at once when the current record matches, and works by ranges on
+// an SQL server with SyncSQLByRange.
+bool TableFindKey(TwwTable& table, const QVariantList& keyValues);
+// LocateFieldValue with the table's find-record counter raised.
+bool TableLocateValue(TDataSet& dataSet, const QString& fieldName, const QString& text, bool caseSensitive,
+                      TwwLocateMatchType matchType);
+// The table's range set from the same-named fields of another dataset, from their values onwards.
+void SyncRangeFromDataSet(TwwTable& table, TDataSet& other);
