@@ -7,6 +7,7 @@
 #include "platform/db/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScreenService.h"
+#include "platform/ui/Dispatch.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -19,10 +20,13 @@ public:
     bool seen = false;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
-        seen = true;
-        return true;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        bool escape = false;
+        ui::Dispatch(watched, [&] {
+            escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+            seen = seen || escape;
+        });
+        return escape;
     }
 };
 
