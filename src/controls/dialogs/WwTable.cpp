@@ -14,11 +14,7 @@
 
 using namespace db::desktop;
 
-TwwTable::TwwTable(QObject* owner) : QObject(owner), filterEvents_(*this) {
-    setProperty("LookupFields", QVariant::fromValue<TStrings*>(&LookupFields));
-    setProperty("LookupLinks", QVariant::fromValue<TStrings*>(&LookupLinks));
-    setProperty("ControlType", QVariant::fromValue<TStrings*>(&ControlType));
-    setProperty("PictureMasks", QVariant::fromValue<TStrings*>(&PictureMasks));
+TwwTable::TwwTable(QObject* owner) : TwwDataSet(owner) {
     wwFilter.OnChange = [this] {
         if (!Active()) return;
         if (!ApplyFilterExpression(CombinedFilterText(), *this, expressionHandle_, false))
@@ -38,7 +34,7 @@ TwwTable::TwwTable(QObject* owner) : QObject(owner), filterEvents_(*this) {
 }
 
 TwwTable::~TwwTable() {
-    filterEvents_.destroying = true;
+    filterEvents_.destroying = true;  // every record is kept from here on
     for (bool* flag : destroyFlags_) *flag = true;
     if (OnDestroyNotify) OnDestroyNotify(*this);
 }
@@ -50,13 +46,6 @@ void TwwTable::SetTableName(const QString& name) {
     Query.Clear();
     settingQuery_ = false;
 }
-
-void TwwTable::SetOnFilter(TwwTableFilterEvent handler) {
-    onFilter_ = std::move(handler);
-    filterEvents_.Install(onFilter_ ? dialogs::RecordFilterCallback<TwwTable> : nullptr);
-}
-
-void TwwTable::SetOnFilterOptions(TwwOnFilterOptions options) { filterEvents_.SetOptions(options, bool(onFilter_)); }
 
 bool TwwTable::IsDBaseTable() const {
     return TableType == ttDBase || TableName().endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive);
@@ -80,48 +69,20 @@ QString TwwTable::CombinedFilterText() const {
     return text;
 }
 
-bool TwwTable::IsSequenced() const { return !onFilter_ && CombinedFilterText().isEmpty() && TTable::IsSequenced(); }
-
-int TwwTable::FilterRecord(const db::Row& record) {
-    return filterEvents_.Test(
-        record, onFilter_ ? std::function<void(bool&)>([this](bool& accept) { onFilter_(*this, accept); }) : nullptr,
-        [this] {
-            if (OnFilterEscape) OnFilterEscape(*this);
-        });
-}
+bool TwwTable::IsSequenced() const { return CombinedFilterText().isEmpty() && TwwDataSet::IsSequenced(); }
 
 // ---- opening and closing
 
+// The expression filter first, then (in the base) the record callback.
 void TwwTable::PrepareCursor() {
-    TTable::PrepareCursor();
-    opening_ = true;
-    try {
-        if (!CombinedFilterText().isEmpty() || onFilter_) ApplywwFilter();
-    } catch (...) {
-        opening_ = false;
-        throw;
-    }
-    opening_ = false;
+    const QString text = CombinedFilterText();
+    if (!text.isEmpty()) ApplyFilterExpression(text, *this, expressionHandle_, true);
+    TwwDataSet::PrepareCursor();
 }
-
-void TwwTable::ApplywwFilter() {
-    ApplyFilterExpression(CombinedFilterText(), *this, expressionHandle_, opening_);
-    if (onFilter_) filterEvents_.Install(dialogs::RecordFilterCallback<TwwTable>);
-}
-
-std::shared_ptr<db::Cursor> TwwTable::CreateCursor() {
-    // The rows under test would go from under the handler.
-    if (filterEvents_.Running()) Error(QStringLiteral("Cannot read the records again while OnFilter runs"));
-    return TTable::CreateCursor();
-}
-
-void TwwTable::RecordsRead() { filterEvents_.RestoreCursor(); }
 
 void TwwTable::CursorClosed() {
-    LookupTables.clear();
     expressionHandle_ = 0;
-    filterEvents_.Handle() = 0;
-    TTable::CursorClosed();
+    TwwDataSet::CursorClosed();
     if (Query.Count() > 0) StoreTableName(QString());
 }
 

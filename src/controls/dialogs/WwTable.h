@@ -3,7 +3,7 @@
 // text in place of the table name.
 #pragma once
 
-#include "controls/dialogs/WwFilterEvents.h"
+#include "controls/dialogs/WwDataSet.h"
 #include "controls/edit/WwLocate.h"
 #include "platform/rtl/StringList.h"
 
@@ -12,17 +12,15 @@
 #include <memory>
 #include <vector>
 
-class TwwTable : public QObject, public TTable {
+class TwwTable : public TwwDataSet<TTable, TwwTable> {
     Q_OBJECT
 
 public:
-    using TwwTableFilterEvent = std::function<void(TwwTable& Table, bool& Accept)>;
+    using TwwTableFilterEvent = FilterEvent;
 
     explicit TwwTable(QObject* owner = nullptr);
     ~TwwTable() override;
 
-    // The library's per-field lines, published for its controls.
-    TStringList LookupFields, LookupLinks, ControlType, PictureMasks;
     // The filter, one condition per line; a change on an open table installs it at once.
     TStringList wwFilter;
     // An SQL or QBE text used instead of TableName; a text clears TableName, the index and the master link.
@@ -34,19 +32,12 @@ public:
     quint16 NarrowSearchUpperChar = 255;
     bool ValidateWithMask = true;
     TwwInvalidValueEvent OnInvalidValue;
-    const TwwTableFilterEvent& OnFilter() const { return onFilter_; }
-    void SetOnFilter(TwwTableFilterEvent handler);
-    TDataSetNotifyEvent OnFilterEscape;
-    TwwOnFilterOptions OnFilterOptions() const { return filterEvents_.Options(); }
-    void SetOnFilterOptions(TwwOnFilterOptions options);
 
     // Set by library code around its own calls: choose an index without the master prefix; a key search made
     // for a lookup link; searches in progress.
     bool IndexIgnoresMaster = false;
     bool LookupLinkSearch = false;
     int FindRecordCount = 0;
-    // The lookup tables opened for lookup fields; freed when the cursor closes.
-    std::vector<std::unique_ptr<TDataSet>> LookupTables;
     // Flags of other objects set to true when this table is destroyed, and the table's destroy notification.
     void RegisterDestroyFlag(bool* flag) { destroyFlags_.push_back(flag); }
     std::function<void(TwwTable&)> OnDestroyNotify;
@@ -57,8 +48,6 @@ public:
     bool IsParadoxTable() const;
     // The wwFilter lines joined: the first as it stands, every further one as " AND (" + line + ")".
     QString CombinedFilterText() const;
-    // The value of a field of the record OnFilter is testing; it belongs to the table.
-    TParameter& GetFilterFieldValue(const QString& fieldName) { return filterEvents_.FieldValue(fieldName); }
 
     // Re-reads the index definitions when there are none or they are the default-named ones.
     void RefreshIndexDefs();
@@ -77,25 +66,17 @@ public:
     QString GetPdxPictureMask(const QString& fieldName);
 
     bool IsSequenced() const override;
-    // The engine's record test.
-    int FilterRecord(const db::Row& record);
 
 protected:
     std::unique_ptr<db::desktop::EngineCursor> CreateHandle() override;
     void PrepareCursor() override;
-    std::shared_ptr<db::Cursor> CreateCursor() override;
-    void RecordsRead() override;
     void CursorClosed() override;
 
 private:
-    void ApplywwFilter();
     std::unique_ptr<db::desktop::EngineCursor> CreateQueryCursor();
     void LoadTableMasks();
 
-    TwwTableFilterEvent onFilter_;
-    dialogs::FilterEvents filterEvents_;
     db::desktop::FilterHandle expressionHandle_ = 0;
-    bool opening_ = false;
     bool settingQuery_ = false;
     QString queryType_;
     TStringList tableMasks_;
