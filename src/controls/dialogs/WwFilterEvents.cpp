@@ -116,10 +116,13 @@ TParameter& FilterEvents::FieldValue(const QString& fieldName) {
         param_.DataType = type;
         param_.SetValue(result);
     } else {
-        param_.DataType = type == ftAutoInc ? ftInteger : type == ftBCD ? ftCurrency : type;
+        // The store's values already have the field's type: taken as they are, the type set after, since
+        // converting each one again cost most of a filter's time.
+        param_.DataType = ftUnknown;
         if (blank) param_.SetValue(QVariant());
         else if (type == ftString || type == ftWideString) param_.SetValue(value.toString().left(255));
         else param_.SetValue(value);
+        param_.DataType = type == ftAutoInc ? ftInteger : type == ftBCD ? ftCurrency : type;
     }
     param_.Name = field->FieldName();
     return param_;
