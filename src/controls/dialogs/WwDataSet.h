@@ -12,6 +12,10 @@
 #include <memory>
 #include <vector>
 
+// Before a post: the first field whose text its picture mask rejects (and which is not read-only) gets the
+// focus, onInvalidValue is told, and the post stops with the library's picture error and the field's name.
+void ValidateFieldsWithMasks(TDataSet& dataSet, const TwwInvalidValueEvent& onInvalidValue);
+
 // Base: the desktop-database class (TTable, TQuery, TDBDataSet, TStoredProc); Self: the library's dataset.
 template <class Base, class Self>
 class TwwDataSet : public QObject, public Base {
@@ -27,6 +31,7 @@ public:
     ~TwwDataSet() override { filterEvents_.destroying = true; }
 
     TStringList LookupFields, LookupLinks, ControlType, PictureMasks;
+    TwwInvalidValueEvent OnInvalidValue;
     // The lookup tables opened for lookup fields; freed when the cursor closes.
     std::vector<std::unique_ptr<TDataSet>> LookupTables;
 
@@ -61,6 +66,13 @@ public:
 protected:
     // The warning shown when the engine refuses the record callback on the open dataset; empty for none.
     virtual QString LocalFilterWarning() const { return {}; }
+    // Whether fields are checked against their picture masks before a post.
+    virtual bool ValidatesWithMask() const { return false; }
+
+    void DoBeforePost() override {
+        Base::DoBeforePost();
+        if (ValidatesWithMask()) ValidateFieldsWithMasks(*this, OnInvalidValue);
+    }
 
     // The record callback goes on each new cursor before its first rows are read.
     void PrepareCursor() override {

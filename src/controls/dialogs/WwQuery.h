@@ -10,10 +10,10 @@ public:
     using TwwQueryFilterEvent = FilterEvent;
     explicit TwwQuery(QObject* owner = nullptr) : TwwDataSet(owner) {}
     bool ValidateWithMask = true;
-    TwwInvalidValueEvent OnInvalidValue;
 
 protected:
     QString LocalFilterWarning() const override;
+    bool ValidatesWithMask() const override { return ValidateWithMask; }
 };
 
 class TwwStoredProc : public TwwDataSet<TStoredProc, TwwStoredProc> {
@@ -23,10 +23,10 @@ public:
     using TwwStoredProcFilterEvent = FilterEvent;
     explicit TwwStoredProc(QObject* owner = nullptr) : TwwDataSet(owner) {}
     bool ValidateWithMask = true;
-    TwwInvalidValueEvent OnInvalidValue;
 
 protected:
     QString LocalFilterWarning() const override;
+    bool ValidatesWithMask() const override { return ValidateWithMask; }
 };
 
 // A dataset whose rows the desktop engine answers for a query-by-example text.
@@ -44,7 +44,6 @@ public:
     bool AuxiliaryTables = true;
     bool BlankAsZero = true;
     QObject* UpdateObject = nullptr;
-    TwwInvalidValueEvent OnInvalidValue;
     // Told the engine's code when the text could not be prepared or run.
     TwwQBEErrorEvent OnError;
 

@@ -31,7 +31,6 @@ public:
     bool NarrowSearch = false;
     quint16 NarrowSearchUpperChar = 255;
     bool ValidateWithMask = true;
-    TwwInvalidValueEvent OnInvalidValue;
 
     // Set by library code around its own calls: choose an index without the master prefix; a key search made
     // for a lookup link; searches in progress.
@@ -71,6 +70,7 @@ protected:
     std::unique_ptr<db::desktop::EngineCursor> CreateHandle() override;
     void PrepareCursor() override;
     void CursorClosed() override;
+    bool ValidatesWithMask() const override { return ValidateWithMask; }
 
 private:
     std::unique_ptr<db::desktop::EngineCursor> CreateQueryCursor();

@@ -248,3 +248,31 @@ TEST_F(WwTableTest, TableKindsAndDestroyFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WwTableTest, APostIsRefusedForAFieldItsPictureMaskRejects) {
+    table.PictureMasks.Add("State\t##\tF\tF");
+    QString told;
+    table.OnInvalidValue = [&](TDataSet&, TField& field) { told = field.FieldName(); };
+    table.Open();
+    table.Edit();
+    table.FieldByName("Name").SetAsString("Smyth");
+    try {
+        table.Post();
+        ADD_FAILURE() << "posted";
+    } catch (const EDatabaseError& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Invalid characters. Field : State"));
+    }
+    EXPECT_EQ(told, QStringLiteral("State"));
+    EXPECT_EQ(table.State(), dsEdit);
+    table.FieldByName("State").SetAsString("12");
+    table.Post();
+    table.Edit();
+    table.FieldByName("State").SetAsString("ZZ");
+    table.ValidateWithMask = false;
+    table.Post();
+    EXPECT_EQ(table.FieldByName("State").AsString(), QStringLiteral("ZZ"));
+}
+
+}  // namespace
