@@ -21,6 +21,8 @@ namespace {
 constexpr int kHeaderSize = 10;
 constexpr int kSlotSize = 14;
 constexpr int kMaxOperandText = 64;
+// Sizes in the block are 16 bits: the header, the slots and the literal pool must fit.
+constexpr int kMaxNodes = (std::numeric_limits<quint16>::max() - kHeaderSize - kFilterLiteralPool) / kSlotSize;
 constexpr double kDateDelta = 693594.0;
 constexpr double kMsPerDay = 86400000.0;
 
@@ -158,6 +160,8 @@ private:
         if (!Consume(text)) return false;
         symbols_.Pop();
         symbols_.Push(QStringLiteral("P"));
+        // A text with more nodes than a block can count is refused before its tree grows further.
+        if (++nodeCount_ > kMaxNodes) return false;
         nodes_.Push(new TNode(TNode::Operand, text, nullptr, nullptr));
         return true;
     }
@@ -178,6 +182,7 @@ private:
                 if (field->type == ftBCD) right->scale = field->size;
             }
         }
+        if (++nodeCount_ > kMaxNodes) return false;
         nodes_.Push(new TNode(kind, op, std::move(left), std::move(right)));
         return true;
     }
@@ -332,6 +337,7 @@ private:
     TStackStr symbols_;
     TStackPtr nodes_;
     bool logicalExpected_ = false;
+    int nodeCount_ = 0;
     QByteArray block_;
     int poolStart_ = 0;
     int poolUsed_ = 0;

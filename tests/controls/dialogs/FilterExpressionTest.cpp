@@ -166,7 +166,7 @@ TEST_F(FilterCompilerTest, AnUnknownNameOnTheRightIsAConstantOnTheLeftAWarning) 
 TEST_F(FilterCompilerTest, TextsThatDoNotParseOrFitAreRefusedQuietly) {
     const QString deep = QString(5000, u'(') + QStringLiteral("A = 1") + QString(5000, u')');
     QString chain = QStringLiteral("A = 1");
-    for (int i = 0; i < 5000; ++i) chain += QStringLiteral(" OR A = 1");
+    for (int i = 0; i < 200000; ++i) chain += QStringLiteral(" OR A = 1");
     QString strings = QStringLiteral("State = \"aa\"");
     for (int i = 0; i < 200; ++i) strings += QStringLiteral(" OR State = \"%1\"").arg(QString(40, u'x'));
     const QString refused[] = {

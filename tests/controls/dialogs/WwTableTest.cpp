@@ -47,6 +47,15 @@ TEST_F(WwTableTest, FilterLinesAreJoinedAndFilterTheTableOpenOrClosed) {
     table.wwFilter.Clear();
     EXPECT_TRUE(table.IsSequenced());
     EXPECT_EQ(table.RecordCount(), 4);
+
+    // A constant the field cannot take stops the open with the conversion error; the table stays closed.
+    table.Close();
+    table.wwFilter.SetStrings({"A = abc"});
+    EXPECT_THROW(table.Open(), EConvertError);
+    EXPECT_FALSE(table.Active());
+    table.wwFilter.SetStrings({"A = 2"});
+    table.Open();
+    EXPECT_EQ(Names(), QStringList({"Brown"}));
 }
 
 TEST_F(WwTableTest, OnFilterSeesEachRecordThroughTheFieldValues) {
