@@ -507,10 +507,12 @@ void TDataSet::InternalPost() {
     curRowId_ = newId;
 }
 
+void TDataSet::DoBeforePost() { Fire(BeforePost); }
+
 void TDataSet::Post() {
     UpdateRecord();
     DataEvent(deCheckBrowseMode);
-    Fire(BeforePost);
+    DoBeforePost();
     // A handler that stored the row itself (a post of its own inside a wider transaction) leaves nothing to post.
     if (!IsEditState(state_)) return;
     CheckRequiredFields();

@@ -161,6 +161,8 @@ protected:
     // The rows to show; called by Open, Requery and Refresh.
     virtual std::shared_ptr<db::Cursor> CreateCursor() = 0;
     virtual void CursorClosed() {}
+    // Fires BeforePost; datasets that check a record before it is stored add their checks after it.
+    virtual void DoBeforePost();
     void CheckActive() const;
     void DataEvent(TDataEvent event, void* info = nullptr);
     [[noreturn]] void Error(const QString& message) const;

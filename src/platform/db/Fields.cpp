@@ -23,7 +23,12 @@ std::unique_ptr<TField> CreateFieldForType(TFieldType type, int size) {
         case ftBoolean: return std::make_unique<TBooleanField>();
         case ftFloat: return std::make_unique<TFloatField>();
         case ftCurrency: return std::make_unique<TCurrencyField>();
-        case ftBCD: return std::make_unique<TBCDField>();
+        case ftBCD: {
+            // The size of a BCD field is its decimal places, where the store tells them.
+            auto field = std::make_unique<TBCDField>();
+            field->SetSize(size);
+            return field;
+        }
         case ftDate:
         case ftTime:
         case ftDateTime: return std::make_unique<TDateTimeField>();

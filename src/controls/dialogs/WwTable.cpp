@@ -1,0 +1,365 @@
+// TwwTable: filters installed when the cursor is prepared, index choice, key searches and ranges, Query cursors.
+#include "controls/dialogs/WwTable.h"
+
+#include "controls/dialogs/WwFilterExpression.h"
+#include "controls/edit/WwFieldLists.h"
+#include "controls/edit/WwIntl.h"
+#include "controls/edit/WwValueChecks.h"
+#include "platform/db/ADOConnection.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/Messages.h"
+#include "platform/rtl/ScreenService.h"
+
+using namespace db::desktop;
+
+TwwTable::TwwTable(QObject* owner) : TwwDataSet(owner) {
+    wwFilter.OnChange = [this] {
+        if (!Active()) return;
+        if (!ApplyFilterExpression(CombinedFilterText(), *this, expressionHandle_, false))
+            MessageDlg(QStringLiteral("Fail to set filter"), mtWarning, {mbOK});
+    };
+    Query.OnChange = [this] {
+        if (settingQuery_) return;
+        if (Active()) Close();
+        if (Query.Count() == 0) return;
+        settingQuery_ = true;
+        TTable::SetTableName(QString());
+        SetIndexFieldNames(QString());
+        SetMasterSource(nullptr);
+        MasterFields.clear();
+        settingQuery_ = false;
+    };
+}
+
+TwwTable::~TwwTable() {
+    filterEvents_.destroying = true;  // every record is kept from here on
+    for (bool* flag : destroyFlags_) *flag = true;
+    if (OnDestroyNotify) OnDestroyNotify(*this);
+}
+
+void TwwTable::SetTableName(const QString& name) {
+    TTable::SetTableName(name);
+    if (name.isEmpty() || settingQuery_) return;
+    settingQuery_ = true;
+    Query.Clear();
+    settingQuery_ = false;
+}
+
+bool TwwTable::IsDBaseTable() const {
+    return TableType == ttDBase || TableName().endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive);
+}
+
+bool TwwTable::IsParadoxTable() const {
+    if (TableType == ttParadox) return true;
+    if (TableType != ttDefault) return false;
+    const QString name = TableName().toLower();
+    return name.contains(QLatin1String(".db")) && name.endsWith(u'b');
+}
+
+QString TwwTable::CombinedFilterText() const {
+    QString text;
+    for (int i = 0; i < wwFilter.Count(); ++i) {
+        QString line = wwFilter[i];
+        while (line.endsWith(u' ') || line.endsWith(u'\t')) line.chop(1);
+        if (line.isEmpty()) continue;
+        text += text.isEmpty() ? line : QStringLiteral(" AND (") + line + u')';
+    }
+    return text;
+}
+
+bool TwwTable::IsSequenced() const { return CombinedFilterText().isEmpty() && TwwDataSet::IsSequenced(); }
+
+// ---- opening and closing
+
+// The expression filter first, then (in the base) the record callback.
+void TwwTable::PrepareCursor() {
+    const QString text = CombinedFilterText();
+    if (!text.isEmpty()) ApplyFilterExpression(text, *this, expressionHandle_, true);
+    TwwDataSet::PrepareCursor();
+}
+
+void TwwTable::CursorClosed() {
+    expressionHandle_ = 0;
+    TwwDataSet::CursorClosed();
+    if (Query.Count() > 0) StoreTableName(QString());
+}
+
+std::unique_ptr<EngineCursor> TwwTable::CreateHandle() {
+    if (Query.Count() == 0) return TTable::CreateHandle();
+    settingQuery_ = true;
+    StoreTableName(QString());
+    SetIndexFieldNames(QString());
+    SetMasterSource(nullptr);
+    MasterFields.clear();
+    settingQuery_ = false;
+    return CreateQueryCursor();
+}
+
+std::unique_ptr<EngineCursor> TwwTable::CreateQueryCursor() {
+    const QString firstWord = Query[0].trimmed().section(u' ', 0, 0);
+    queryType_ = firstWord.compare(QLatin1String("query"), Qt::CaseInsensitive) == 0 ? QStringLiteral("QBE")
+                                                                                     : QStringLiteral("SQL");
+    const bool qbe = queryType_ == u"QBE";
+    QStringList lines;
+    for (int i = 0; i < Query.Count(); ++i) lines << Query[i];
+    const QString text = lines.join(qbe ? QStringLiteral("\r\n") : QStringLiteral(" "));
+    std::unique_ptr<Statement> statement;
+    Check(AllocStatement(Connection()->Engine(), qbe ? kLanguageQbe : kLanguageSql, statement));
+    if (qbe) {
+        Check(SetStatementProperty(statement.get(), kPropAuxiliaryTables, 0));
+        Check(SetStatementProperty(statement.get(), kPropBlanksAsZero, 1));
+    }
+    Check(PrepareStatement(statement.get(), ToNative(text)));
+    std::unique_ptr<EngineCursor> cursor;
+    {
+        rtl::HourGlass hourGlass;
+        Check(ExecuteStatement(statement.get(), cursor));
+    }
+    if (!cursor) Error(QStringLiteral("Query returns no result set"));
+    return cursor;
+}
+
+// ---- indexes
+
+void TwwTable::RefreshIndexDefs() {
+    if (IndexDefs.Count() == 0 || IndexDefs[0].Name == Name + QStringLiteral("Index0")) UpdateIndexDefs();
+}
+
+QString IndexFieldsByName(TwwTable& table, const QString& indexName) {
+    table.RefreshIndexDefs();
+    for (int i = 0; i < table.IndexDefs.Count(); ++i) {
+        const TIndexDef& def = table.IndexDefs[i];
+        const bool named =
+            indexName.isEmpty() ? def.Name.isEmpty() || def.Name == u"PrimaryKey" : def.Name == indexName;
+        if (named) return def.Fields;
+    }
+    return {};
+}
+
+namespace {
+
+// The first index of one kind (case-sensitive or not) whose upper-cased fields are the wanted ones, or begin
+// with them followed by ";".
+const TIndexDef* MatchIndex(const TIndexDefs& defs, const QString& wanted, bool caseSensitive, bool prefix) {
+    for (int i = 0; i < defs.Count(); ++i) {
+        const TIndexDef& def = defs[i];
+        if (bool(def.Options & ixCaseInsensitive) == caseSensitive) continue;
+        const QString fields = def.Fields.toUpper();
+        if (prefix ? fields.startsWith(wanted + u';') : fields == wanted) return &def;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QString TwwTable::FindIndexForFieldsCase(const QString& fieldNames, bool caseSensitive) {
+    RefreshIndexDefs();
+    for (const bool prefix : {false, true})
+        if (const TIndexDef* def = MatchIndex(IndexDefs, fieldNames.toUpper(), caseSensitive, prefix)) return def->Name;
+    return QStringLiteral("?");
+}
+
+QString TwwTable::FindIndexForFields(const QString& fieldNames) {
+    RefreshIndexDefs();
+    for (const bool prefix : {false, true})
+        for (const bool caseSensitive : {false, true})
+            if (const TIndexDef* def = MatchIndex(IndexDefs, fieldNames.toUpper(), caseSensitive, prefix))
+                return def->Name;
+    return QStringLiteral("?");
+}
+
+bool TwwTable::SelectIndexForFields(const QString& fieldNames) {
+    if (fieldNames.isEmpty() || Query.Count() > 0) return false;
+    const bool detail = MasterSource() != nullptr;
+    if (!detail && IndexFieldCount() > 0 && IndexFields(0)->FieldName().compare(fieldNames, Qt::CaseInsensitive) == 0)
+        return true;
+    QString index;
+    if (!detail || IndexIgnoresMaster) {
+        index = FindIndexForFields(fieldNames);
+    } else {
+        const QString first = fieldNames.section(u';', 0, 0);
+        const int masterCount = int(MasterFields.split(u';', Qt::SkipEmptyParts).size());
+        const QStringList leading = IndexFieldList().mid(0, masterCount);
+        index = FindIndexForFields(leading.join(u';') + u';' + first);
+    }
+    if (index == u"?") return false;
+    const QString current = !IndexFieldNames().isEmpty() ? FindIndexForFields(IndexFieldNames()) : IndexName();
+    if (index.compare(current, Qt::CaseInsensitive) != 0) {
+        if (detail) {
+            SetRangeStartValues({});
+            ClearRangeEnd();
+        }
+        SwitchToIndexByName(index);
+    }
+    return true;
+}
+
+bool TwwTable::SelectIndexForSelected(const TStrings& selected) {
+    if (selected.Count() == 0) return false;
+    return SelectIndexForFields(selected[0].section(u'\t', 0, 0));
+}
+
+QString TwwTable::FirstIndexFieldName() {
+    const QString fields = !IndexFieldNames().isEmpty() ? IndexFieldNames() : IndexFieldsByName(*this, IndexName());
+    return fields.section(u';', 0, 0);
+}
+
+void TwwTable::SwitchToIndexByName(const QString& indexName) {
+    RefreshIndexDefs();
+    if (const TIndexDef* def = IndexDefs.Find(indexName)) SetIndexName(def->Name);
+}
+
+// ---- searching and ranges
+
+bool TwwTable::IncrementalFind(const QString& text, int indexFieldPosition) {
+    TField* field = IndexFields(indexFieldPosition);
+    if (!field || (!text.isEmpty() && !IsValidSearchText(field, text))) return false;
+    if (NarrowSearch && field->DataType() == ftString) {
+        if (text.isEmpty()) {
+            ResetRange();
+            return true;
+        }
+        const QString upper =
+            text + QString(std::max(0, field->Size() - int(text.size())), QChar(NarrowSearchUpperChar));
+        SetRange({text}, {upper});
+        return !IsEmpty();
+    }
+    if (text.isEmpty()) return false;
+    const TLocateOptions options =
+        field->DataType() == ftString ? TLocateOptions{loCaseInsensitive, loPartialKey} : TLocateOptions{};
+    return Locate(field->FieldName(), text, options);
+}
+
+void TwwTable::ApplyRangeFromKey(const QVariantList& keyValues) {
+    CheckBrowseMode();
+    SetRangeStartValues(keyValues);
+    ClearRangeEnd();
+    ApplyRange();
+}
+
+void TwwTable::ResetRange() {
+    if (TwwIntl::Global().ResetRangeByReopen && IsSQLBased()) {
+        TStringList layout;
+        FieldsToSelectedList(*this, layout);
+        Close();
+        Open();
+        ApplySelectedToFields(*this, &layout);
+        return;
+    }
+    CancelRange();
+}
+
+namespace {
+
+QString KeyText(const QVariant& value) {
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong: return QString::number(value.toLongLong());
+        case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case QMetaType::Double: return FloatToStr(value.toDouble());
+        case QMetaType::QChar:
+        case QMetaType::QString:
+        case QMetaType::QByteArray: return value.toString();
+        default: return {};
+    }
+}
+
+bool CurrentRecordMatches(TwwTable& table, const QVariantList& keyValues) {
+    if (table.IsEmpty()) return false;
+    for (int i = 0; i < keyValues.size(); ++i) {
+        TField* field = table.IndexFields(i);
+        if (!field || KeyText(keyValues[i]).toLower() != field->AsString().toLower()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TableFindKey(TwwTable& table, const QVariantList& keyValues) {
+    const int fieldCount = table.IndexFieldCount();
+    if (fieldCount == 0) return false;
+    if (keyValues.size() > fieldCount) {
+        MessageDlg(QStringLiteral("Table ") + table.Name +
+                       QStringLiteral(": FindKey has too many lookup values for index ") + table.IndexName(),
+                   mtWarning, {mbOK});
+        return false;
+    }
+    if (keyValues.isEmpty()) return false;
+    if (table.IsSQLBased() && table.SyncSQLByRange) {
+        if (CurrentRecordMatches(table, keyValues) && (!table.RangeEndEdited() || table.LookupLinkSearch)) return true;
+        if (KeyText(keyValues[0]).isEmpty()) {
+            if (!table.LookupLinkSearch) table.CancelRange();
+            return false;
+        }
+        if (table.LookupLinkSearch) table.SetRange(keyValues, keyValues);
+        else table.ApplyRangeFromKey(keyValues);
+        table.First();
+        return CurrentRecordMatches(table, keyValues);
+    }
+    if (table.NarrowSearch) table.CancelRange();
+    if (CurrentRecordMatches(table, keyValues)) return true;
+    return table.FindKey(keyValues);
+}
+
+bool TableLocateValue(TDataSet& dataSet, const QString& fieldName, const QString& text, bool caseSensitive,
+                      TwwLocateMatchType matchType) {
+    auto* table = dynamic_cast<TwwTable*>(&dataSet);
+    if (table) ++table->FindRecordCount;
+    struct Lower {
+        TwwTable* table;
+        ~Lower() {
+            if (table) --table->FindRecordCount;
+        }
+    } lower{table};
+    return LocateFieldValue(dataSet, text, fieldName, matchType, caseSensitive);
+}
+
+void SyncRangeFromDataSet(TwwTable& table, TDataSet& other) {
+    if (&table == &other) return;
+    rtl::HourGlass hourGlass;
+    table.DisableControls();
+    try {
+        QVariantList start;
+        for (int i = 0; i < table.IndexFieldCount(); ++i) {
+            const TField* source = other.FindField(table.IndexFields(i)->FieldName());
+            if (!source) break;
+            start << source->AsString();
+        }
+        table.SetRangeStartValues(start);
+        table.ClearRangeEnd();
+        table.ApplyRange();
+    } catch (...) {
+        table.EnableControls();
+        throw;
+    }
+    table.EnableControls();
+}
+
+// ---- Paradox pictures
+
+QString TwwTable::GetPdxPictureMask(const QString& fieldName) {
+    LoadTableMasks();
+    for (int i = 0; i < tableMasks_.Count(); ++i)
+        if (tableMasks_[i].section(u'\t', 0, 0) == fieldName) return tableMasks_[i].section(u'\t', 1);
+    return {};
+}
+
+void TwwTable::LoadTableMasks() {
+    if (!masksPending_ || !IsParadoxTable() || !Connection()) return;
+    masksPending_ = false;
+    const bool wasOpen = Active();
+    if (!wasOpen) Open();
+    tableMasks_.Clear();
+    std::vector<ValidityCheck> checks;
+    if (OpenValidityChecks(Connection()->Engine(), ToNative(TableName()), QStringLiteral("PARADOX"), checks) == kOk) {
+        for (const ValidityCheck& check : checks)
+            for (int i = 0; i < FieldCount(); ++i)
+                if (Fields()[i]->FieldNo() + 1 == check.fieldNumber)
+                    tableMasks_.Add(Fields()[i]->FieldName() + u'\t' + check.picture);
+    }
+    if (!wasOpen) Close();
+}
