@@ -81,10 +81,12 @@ void TwwFilterDialog::InsertSQLConditions(const QStringList& conditions) {
             QString text = lines[l];
             if (l == endLine) {
                 const QString before = text.left(endPos), after = text.mid(endPos);
-                result << (l == first->line
-                               ? before.left(first->pos + 5) + QStringLiteral(" (") + before.mid(first->pos + 5)
-                               : before) +
-                              u')';
+                const QString condition =
+                    l == first->line ? before.left(first->pos + 5) + QStringLiteral(" (") + before.mid(first->pos + 5)
+                                     : before;
+                // A clause at the start of its line closes the bracket on the line before.
+                if (condition.trimmed().isEmpty() && !result.isEmpty()) result.last() += u')';
+                else result << condition + u')';
                 result << QStringLiteral("And") << conditions;
                 if (!after.trimmed().isEmpty()) result << after;
                 continue;
