@@ -260,10 +260,11 @@ void TwwFilterDlg::FormShow() {
     const TwwFilterDialogOptions options = component_.Options;
     Font().SetStyle(intl.DialogFontStyle);
     if (!options.Contains(fdShowOKCancel)) {
-        OKButton->SetLeft(-1000);
-        CancelButton->SetLeft(-1000);
-        SetClientWidth(ClientWidth() - OKButton->Width() - 8 - (OKCancelPanel->Width() - 10));
+        // The buttons go out of sight and their panel keeps a narrow margin.
+        OKButton->Hide();
+        CancelButton->Hide();
         OKCancelPanel->SetWidth(10);
+        SetClientWidth(OKCancelPanel->Left() + OKCancelPanel->Width());
     }
     const TwwFilterPropertyOptions& filterOptions = component_.FilterPropertyOptions;
     const bool byFilterText =
@@ -675,7 +676,7 @@ void TwwFilterDlg::ClearSearchButtonClick() {
 }
 
 void TwwFilterDlg::FormKeyDown(Word& key, TShiftState shift) {
-    if (FieldsListBox->hasFocus() && FieldTabSet->ActivePageIndex() == 1 && key == VK_DELETE) {
+    if (focusWidget() == FieldsListBox && FieldTabSet->ActivePageIndex() == 1 && key == VK_DELETE) {
         const auto found = std::find_if(criteria_.begin(), criteria_.end(),
                                         [&](const TwwFieldInfo& c) { return c.DisplayFieldName == current_; });
         if (found != criteria_.end()) criteria_.erase(found), changed_ = true;
@@ -690,9 +691,9 @@ void TwwFilterDlg::FormKeyDown(Word& key, TShiftState shift) {
     }
     if (key != VK_PRIOR && key != VK_NEXT && key != VK_UP && key != VK_DOWN) return;
     if ((key == VK_UP || key == VK_DOWN) && shift.Contains(ssAlt)) return;
-    if ((key == VK_UP || key == VK_DOWN) && FieldsListBox->hasFocus()) return;
+    if ((key == VK_UP || key == VK_DOWN) && focusWidget() == FieldsListBox) return;
     for (TwwDBDateTimePicker* picker : {MinDateEdit, MaxDateEdit})
-        if ((key == VK_UP || key == VK_DOWN) && picker->hasFocus() && !picker->Text().trimmed().isEmpty()) return;
+        if ((key == VK_UP || key == VK_DOWN) && focusWidget() == picker && !picker->Text().trimmed().isEmpty()) return;
     const int count = FieldsListBox->Items().Count();
     if (count == 0) return;
     const int page = std::max(1, FieldsListBox->viewport()->height() / std::max(1, FieldsListBox->sizeHintForRow(0)));
