@@ -142,6 +142,7 @@ private:
 
 class TwwFilterDialog : public TwwCustomDialog {
     Q_OBJECT
+    Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 
 public:
     explicit TwwFilterDialog(QObject* owner = nullptr);
