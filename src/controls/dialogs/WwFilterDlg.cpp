@@ -149,6 +149,7 @@ TwwFilterDlg::TwwFilterDlg(QWidget* owner, TwwFilterDialog& component) : TForm(o
     CancelButton->Show();
     SetKeyPreview(true);
 
+    component_.LoadFieldInfos();
     // A working copy: the component keeps its own until OK.
     for (TwwFieldInfo criterion : component_.FieldInfo) {
         if (criterion.DisplayFieldName.isEmpty()) criterion.DisplayFieldName = criterion.FieldName;
@@ -156,7 +157,6 @@ TwwFilterDlg::TwwFilterDlg(QWidget* owner, TwwFilterDialog& component) : TForm(o
         criterion.FieldName = component_.ResolveFieldName(criterion);
         criteria_.push_back(criterion);
     }
-    component_.LoadFieldInfos();
 
     OnShow = [this](QObject*) { FormShow(); };
     OnActivate = [this](QObject*) { FormActivate(); };
@@ -242,7 +242,7 @@ void TwwFilterDlg::FillFieldsList(bool searchedOnly) {
             const QString name = semicolon < 0 ? line : line.left(semicolon);
             for (int f = 0; f < int(infos.size()); ++f) {
                 if (infos[f].FieldName.compare(name, Qt::CaseInsensitive) != 0) continue;
-                if (semicolon >= 0) const_cast<TwwDBFieldInfo&>(infos[f]).DisplayLabel = line.mid(semicolon + 1);
+                if (semicolon >= 0) component_.dbFieldInfo_[f].DisplayLabel = line.mid(semicolon + 1);
                 add(Shown(infos[f].DisplayLabel), f);
                 break;
             }
