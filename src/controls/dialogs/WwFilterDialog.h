@@ -259,7 +259,6 @@ private:
     TwwDummyForm dummyForm_;
     QStringList unfilteredSQL_;
     bool sqlSaved_ = false;
-    QStringList lastConditions_;
     bool closingDataSet_ = false;
     bool rangeApplied_ = false;
     TwwFilterDlg* dialog_ = nullptr;

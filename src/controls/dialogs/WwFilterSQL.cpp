@@ -131,7 +131,6 @@ void TwwFilterDialog::ApplySQLSearch() {
     QStringList conditions;
     if (!BuildSQLConditions(conditions)) return;
     InsertSQLConditions(conditions);
-    lastConditions_ = conditions;
     if (auto* query = dynamic_cast<TQuery*>(dataSet); query && OnExecuteSQL) OnExecuteSQL(dialog_, *query);
     try {
         dataSet->Open();

@@ -275,6 +275,14 @@ TEST_F(LocalFilter, TheFilterTextIsWrittenAndAFailureLeavesTheTableUnfiltered) {
     ASSERT_TRUE(dialog.BuildFilterText(lines));
     EXPECT_EQ(lines, (QStringList{"([Name]='O''Brien')", " and", "([Amount] >= 10)", "  and not",
                                   "([State]='CA' or [State]='NY')"}));
+    // A value longer than its field is cut before its quotes are doubled, never through a doubled pair.
+    std::vector<TwwFieldInfo> saved =
+        std::exchange(dialog.FieldInfo, {Value("Name", QString(60, u'\''), fdMatchExact)});
+    QStringList cut;
+    ASSERT_TRUE(dialog.BuildFilterText(cut));
+    EXPECT_EQ(cut, QStringList{"([Name]='" + QString(80, u'\'') + "')"});
+    dialog.FieldInfo = saved;
+
     dialog.ApplyFilter();
     ASSERT_EQ(testing_env::Messages().Texts().size(), 1u);
     EXPECT_TRUE(testing_env::Messages().Texts()[0].startsWith("Unable to Execute Filter:\r([Name]='O''Brien')\r"));
