@@ -384,9 +384,8 @@ void TwwFilterDlg::SelectEntry(const QString& entry) {
 }
 
 TControl* TwwFilterDlg::ValueEditor() const {
-    return FilterValueCombo->isVisible() || FilterValueCombo->isVisibleTo(TabSheet1)
-               ? static_cast<TControl*>(FilterValueCombo)
-               : static_cast<TControl*>(FilterValueEdit);
+    return FilterValueCombo->isHidden() ? static_cast<TControl*>(FilterValueEdit)
+                                        : static_cast<TControl*>(FilterValueCombo);
 }
 
 QString TwwFilterDlg::ValueText() const {
