@@ -15,6 +15,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Lists.h"
@@ -164,12 +165,16 @@ TwwFilterDlg::TwwFilterDlg(QWidget* owner, TwwFilterDialog& component) : TForm(o
     OnKeyDown = [this](QObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
     FieldsListBox->OnClick = [this](QObject*) { FieldsListBoxClick(); };
     QObject::connect(FieldsListBox, &QListWidget::currentRowChanged, this, [this](int) {
-        if (!filling_) FieldsListBoxClick();
+        ui::Dispatch(this, [&] {
+            if (!filling_) FieldsListBoxClick();
+        });
     });
     for (TRadioButton* order : {AlphabeticBtn, LogicalBtn}) order->OnClick = [this](QObject*) { FieldOrderClick(); };
     QObject::connect(FieldTabSet->tabBar(), &QTabBar::tabBarClicked, this, [this](int tab) {
-        if (tab >= 0 && tab != FieldTabSet->ActivePageIndex() && FieldTabSetChanging(tab))
-            FieldTabSet->SetActivePageIndex(tab);
+        ui::Dispatch(this, [&] {
+            if (tab >= 0 && tab != FieldTabSet->ActivePageIndex() && FieldTabSetChanging(tab))
+                FieldTabSet->SetActivePageIndex(tab);
+        });
     });
     FieldTabSet->tabBar()->installEventFilter(this);
     ViewButton->OnClick = [this](QObject*) { ViewButtonClick(); };
