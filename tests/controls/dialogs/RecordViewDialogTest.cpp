@@ -1,0 +1,271 @@
+// The record view dialog: the generated window's controls and layouts, and what closing does to the record.
+#include "RecordViewFixture.h"
+#include "controls/dialogs/WwDBNavigator.h"
+#include "controls/dialogs/WwDialogClasses.h"
+#include "controls/dialogs/WwRecordViewControls.h"
+#include "controls/edit/DateTimePicker.h"
+#include "controls/edit/WwCheckBox.h"
+#include "controls/edit/WwDBEdit.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/ScrollBox.h"
+#include "support/DatabaseDump.h"
+#include "support/TextFit.h"
+
+#include <QFontMetrics>
+#include <QScrollBar>
+
+namespace {
+
+using record_view_test::RecordViewFixture;
+
+class RecordView : public RecordViewFixture {
+protected:
+    void TypeInto(TControl& control, const QString& text) {
+        control.SetFocus();
+        QTest::keyClicks(&control.Widget(), text);
+    }
+};
+
+TEST_F(RecordView, DefaultWindowIsAColumnOfRightAlignedLabelsWithAControlPerFieldKind) {
+    TwwRecordViewDialog dialog;
+    dialog.SetDataSource(&source);
+    bool shown = false;
+    const bool accepted = Run(dialog, [&](TwwRecordViewForm& form) {
+        shown = true;
+        ASSERT_NE(form.Navigator, nullptr);
+        EXPECT_TRUE(form.Navigator->isVisible());
+        ASSERT_NE(form.OKButton, nullptr);
+        EXPECT_EQ(form.Caption(), "Record View");
+        ASSERT_EQ(dialog.FieldControls().size(), 6u);
+        EXPECT_NE(ControlOf<TwwDBEdit>(dialog, "StaffName"), nullptr);
+        EXPECT_NE(ControlOf<TwwDBDateTimePicker>(dialog, "Started"), nullptr);
+        auto* notes = ControlOf<TwwDBEditMemo>(dialog, "Notes");
+        ASSERT_NE(notes, nullptr);
+        EXPECT_EQ(notes->Height(), QFontMetrics(form.Widget().font()).height() * 2 + 8);
+        // Labels end at one right edge; controls start at one left edge.
+        for (TLabel* label : dialog.FieldLabels()) {
+            EXPECT_EQ(label->Alignment(), taRightJustify);
+            EXPECT_EQ(label->Left() + label->Width(),
+                      dialog.FieldLabels()[0]->Left() + dialog.FieldLabels()[0]->Width());
+            EXPECT_EQ(label->FocusControl()->Left(), dialog.FieldControls()[0]->Left());
+        }
+        // A read-only autoincrement key is shown disabled, in the read-only colour, out of the tab order.
+        TControl* key = ControlOf<TControl>(dialog, "StaffId");
+        if (table.FieldByName("StaffId").ReadOnly()) {
+            EXPECT_FALSE(key->Enabled());
+            EXPECT_FALSE(key->TabStop());
+        }
+        // Escape in an unchanged edit closes with Cancel.
+        TControl* code = ControlOf<TControl>(dialog, "Code");
+        code->SetFocus();
+        QTest::keyClick(&code->Widget(), Qt::Key_Escape);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(dialog.Form(), nullptr);
+    EXPECT_EQ(table.State(), dsBrowse);
+}
+
+TEST_F(RecordView, TheDateTimePickerIsUsedOnlyWithItsOption) {
+    for (const bool picker : {true, false}) {
+        SCOPED_TRACE(picker ? "with the picker" : "without");
+        TwwRecordViewDialog dialog;
+        dialog.SetDataSource(&source);
+        if (!picker) dialog.Options.Exclude(rvoUseDateTimePicker);
+        Run(dialog, [&](TwwRecordViewForm& form) {
+            EXPECT_EQ(ControlOf<TwwDBDateTimePicker>(dialog, "Started") != nullptr, picker);
+            EXPECT_EQ(ControlOf<TwwDBEdit>(dialog, "Started") != nullptr, !picker);
+            dialog.CloseWithCancel();
+            (void)form;
+        });
+    }
+}
+
+// Cancel after an edit asks; each answer does what it says to the record and the file.
+TEST_F(RecordView, CancelAfterAnEditAsksAndEachAnswerIsKept) {
+    struct Case {
+        int answer;
+        bool accepted;
+        QString stored;
+    };
+    for (const Case& c : {Case{mrNo, false, "A1"}, Case{mrYes, true, "A1x"}}) {
+        SCOPED_TRACE(c.answer == mrYes ? "Yes" : "No");
+        table.First();
+        TwwRecordViewDialog dialog;
+        dialog.SetDataSource(&source);
+        testing_env::Messages().Clear();
+        testing_env::Messages().QueueAnswer(c.answer);
+        const bool accepted = Run(dialog, [&](TwwRecordViewForm& form) {
+            TControl* code = ControlOf<TControl>(dialog, "Code");
+            TypeInto(*code, "x");
+            form.CancelButton->Click();
+        });
+        EXPECT_EQ(testing_env::Messages().Texts(),
+                  std::vector<QString>{"Changes have been made!  Do you wish to save your changes?"});
+        EXPECT_EQ(accepted, c.accepted);
+        EXPECT_EQ(table.State(), dsBrowse);
+        EXPECT_EQ(Stored("Code"), c.stored);
+    }
+}
+
+TEST_F(RecordView, CancelAnsweredWithCancelKeepsTheWindowAndTheTyping) {
+    TwwRecordViewDialog dialog;
+    dialog.SetDataSource(&source);
+    testing_env::Messages().QueueAnswer(mrCancel);
+    const bool accepted = Run(dialog, [&](TwwRecordViewForm& form) {
+        TControl* code = ControlOf<TControl>(dialog, "Code");
+        TypeInto(*code, "z");
+        form.CancelButton->Click();
+        QTest::qWait(20);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(static_cast<TwwDBEdit*>(code)->Text(), "A1z");
+        testing_env::Messages().QueueAnswer(mrNo);
+        form.CancelButton->Click();
+    });
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(Stored("Code"), "A1");
+}
+
+TEST_F(RecordView, TheCloseBoxIsCancelByDefaultAndOKWithoutCloseIsCancel) {
+    for (const bool closeIsCancel : {true, false}) {
+        SCOPED_TRACE(closeIsCancel ? "close is cancel" : "close is OK");
+        table.First();
+        TwwRecordViewDialog dialog;
+        dialog.SetDataSource(&source);
+        if (!closeIsCancel) dialog.Options.Exclude(rvoCloseIsCancel);
+        dialog.Options.Exclude(rvoConfirmCancel);
+        const bool accepted = Run(dialog, [&](TwwRecordViewForm& form) {
+            TypeInto(*ControlOf<TControl>(dialog, "Code"), "c");
+            form.Widget().close();
+        });
+        EXPECT_EQ(accepted, !closeIsCancel);
+        EXPECT_EQ(Stored("Code"), closeIsCancel ? "A1" : "A1c");
+    }
+}
+
+TEST_F(RecordView, ACheckBoxLineGivesASmallBoxThatStoresItsValues) {
+    TwwRecordViewDialog dialog;
+    dialog.SetDataSource(&source);
+    dialog.ControlType.Add("Active;CheckBox;Y;N");
+    table.Last();
+    const bool accepted = Run(dialog, [&](TwwRecordViewForm& form) {
+        auto* box = ControlOf<TwwCheckBox>(dialog, "Active");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->Width(), 17);
+        EXPECT_FALSE(box->Checked());
+        box->SetFocus();
+        QTest::keyClick(&box->Widget(), Qt::Key_Space);
+        EXPECT_TRUE(box->Checked());
+        form.OKButton->Click();
+    });
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(Stored("Active", 2), "Y");
+}
+
+TEST_F(RecordView, APostTheDatabaseRefusesIsShownAndTheRecordStaysAsTyped) {
+    TwwRecordViewDialog dialog;
+    dialog.SetDataSource(&source);
+    const QStringList before = testing_env::DumpDatabase(path);
+    const bool accepted = Run(dialog, [&](TwwRecordViewForm& form) {
+        auto* name = ControlOf<TwwDBEdit>(dialog, "StaffName");
+        name->SelectAllText();
+        TypeInto(*name, "Bea");
+        form.OKButton->Click();
+        QTest::qWait(20);
+        // The unique name is refused: a message, the window open, the record still being edited as typed.
+        ASSERT_EQ(testing_env::Messages().Texts().size(), 1u);
+        EXPECT_TRUE(testing_env::Messages().Texts()[0].contains("duplicate values"));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(table.State(), dsEdit);
+        EXPECT_EQ(name->Text(), "Bea");
+        EXPECT_EQ(table.FieldByName("StaffName").AsString(), "Bea");
+        // The record is still being edited, so Cancel asks; No gives it up.
+        testing_env::Messages().QueueAnswer(mrNo);
+        form.CancelButton->Click();
+    });
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(table.State(), dsBrowse);
+    EXPECT_EQ(table.FieldByName("StaffName").AsString(), "Ada");
+    EXPECT_EQ(testing_env::DumpDatabase(path), before);
+}
+
+TEST_F(RecordView, WithoutAnOpenDataSetNothingIsMade) {
+    TwwRecordViewDialog unbound;
+    EXPECT_FALSE(unbound.Execute());
+    table.Close();
+    TwwRecordViewDialog closed;
+    closed.SetDataSource(&source);
+    EXPECT_FALSE(closed.Execute());
+    EXPECT_EQ(testing_env::Messages().Texts(),
+              (std::vector<QString>{"DataSource or DataSource.DataSet not defined.", "DataSet must be active."}));
+    EXPECT_TRUE(runner->Runs().empty());
+}
+
+TEST_F(RecordView, InRowsNarrowFieldsShareARowAndAMemoTakesARowOfItsOwn) {
+    TwwRecordViewDialog dialog;
+    dialog.SetDataSource(&source);
+    dialog.Style = rvsHorizontal;
+    dialog.Selected.Add("Code\t4\tCode\tF");
+    dialog.Selected.Add("Active\t1\tActive\tF");
+    dialog.Selected.Add("Notes\t10\tNotes\tF");
+    dialog.Selected.Add("Missing\t5\tMissing\tF");
+    Run(dialog, [&](TwwRecordViewForm& form) {
+        ASSERT_EQ(dialog.FieldControls().size(), 3u);
+        TControl* code = ControlOf<TControl>(dialog, "Code");
+        TControl* active = ControlOf<TControl>(dialog, "Active");
+        TControl* notes = ControlOf<TControl>(dialog, "Notes");
+        EXPECT_EQ(code->Top(), active->Top());
+        EXPECT_GT(active->Left(), code->Left() + code->Width());
+        EXPECT_GT(notes->Top(), code->Top() + code->Height());
+        EXPECT_EQ(notes->Left(), code->Left());
+        EXPECT_GE(notes->Left() + notes->Width(), active->Left() + active->Width());
+        // Labels stand above their controls.
+        for (TLabel* label : dialog.FieldLabels()) EXPECT_LT(label->Top(), label->FocusControl()->Top());
+        dialog.CloseWithCancel();
+        (void)form;
+    });
+}
+
+TEST_F(RecordView, MoreFieldsThanTheScreenHoldsScrollByARow) {
+    TwwRecordViewDialog dialog;
+    dialog.SetDataSource(&source);
+    for (int i = 0; i < 80; ++i) dialog.Selected.Add(QStringLiteral("Code\t4\tCode %1\tF").arg(i));
+    Run(dialog, [&](TwwRecordViewForm& form) {
+        const TRect work = Screen->WorkAreaRect();
+        EXPECT_LE(form.frameGeometry().height(), work.Bottom - work.Top);
+        QScrollBar* bar = form.ScrollBox->verticalScrollBar();
+        EXPECT_GT(bar->maximum(), 0);
+        const TControl& first = *dialog.FieldControls()[0];
+        EXPECT_EQ(bar->singleStep(), dialog.FieldControls()[1]->Top() - first.Top());
+        dialog.CloseWithCancel();
+    });
+}
+
+TEST_F(RecordView, TheWindowShowsEveryTextWholeAtBothFonts) {
+    testing_env::AtEachTestFont([&] {
+        for (const TwwRecordViewStyle style : {rvsVertical, rvsHorizontal}) {
+            SCOPED_TRACE(style == rvsVertical ? "column" : "rows");
+            TwwRecordViewDialog dialog;
+            dialog.SetDataSource(&source);
+            dialog.Style = style;
+            dialog.ControlType.Add("Active;CheckBox;Y;N");
+            Run(dialog, [&](TwwRecordViewForm& form) {
+                testing_env::ExpectTextsWhole(form.Widget());
+                dialog.CloseWithCancel();
+            });
+        }
+    });
+}
+
+TEST_F(RecordView, TheNavigatorFindsTheDialogByItsClassName) {
+    const controls::DialogClass* found = controls::FindDialogClass("TwwRecordViewDialog");
+    ASSERT_NE(found, nullptr);
+    std::unique_ptr<TwwCustomDialog> dialog(found->create(nullptr));
+    EXPECT_NE(dynamic_cast<TwwRecordViewDialog*>(dialog.get()), nullptr);
+    EXPECT_EQ(controls::DialogClassName(*dialog), "TwwRecordViewDialog");
+}
+
+}  // namespace
