@@ -260,6 +260,53 @@ TEST_F(RecordView, TheWindowShowsEveryTextWholeAtBothFonts) {
     });
 }
 
+TEST_F(RecordView, F2InAMemoOpensTheMemoDialogOnItsFieldWithTheTypingAndTheCaret) {
+    table.FieldByName("Notes").SetDisplayLabel("Remarks");
+    TwwRecordViewDialog dialog;
+    dialog.SetDataSource(&source);
+    QString caption, text;
+    int caret = -1;
+    runner->OnShown<TwwMemoDlg>(QStringLiteral("wwMemoDlg"), [&](TwwMemoDlg& memo) {
+        caption = memo.Caption();
+        text = memo.Memo->Text();
+        caret = memo.Memo->textCursor().position();
+        memo.CancelBtn->Click();
+    });
+    Run(dialog, [&](TwwRecordViewForm& form) {
+        auto* notes = ControlOf<TwwDBEditMemo>(dialog, "Remarks");
+        ASSERT_NE(notes, nullptr);
+        // Keys go where the user's typing goes: the word-wrapping edit's lines window.
+        notes->SetFocus();
+        QWidget* typing = notes->LinesEditor();
+        ASSERT_NE(typing, nullptr);
+        QTest::keyClicks(typing, "!");
+        QTest::keyClick(typing, Qt::Key_F2);
+        dialog.CloseWithCancel();
+        (void)form;
+    });
+    EXPECT_EQ(caption, "Remarks");
+    EXPECT_EQ(text, "!First line");
+    EXPECT_EQ(caret, 1);
+}
+
+TEST_F(RecordView, NonModalTheWindowStaysOpenAndASecondRunOnlyBringsItForward) {
+    TwwRecordViewDialog dialog;
+    dialog.SetDataSource(&source);
+    dialog.Options.Exclude(rvoModalForm);
+    EXPECT_TRUE(dialog.Execute());
+    QPointer<TwwRecordViewForm> form = dialog.Form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.Form(), form.data());
+    TypeInto(*ControlOf<TControl>(dialog, "Code"), "n");
+    form->OKButton->Click();
+    QTest::qWait(20);
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(dialog.Form(), nullptr);
+    EXPECT_EQ(Stored("Code"), "A1n");
+}
+
 TEST_F(RecordView, TheNavigatorFindsTheDialogByItsClassName) {
     const controls::DialogClass* found = controls::FindDialogClass("TwwRecordViewDialog");
     ASSERT_NE(found, nullptr);
