@@ -28,6 +28,7 @@ TwwRecordViewDialog::~TwwRecordViewDialog() {
         form_->OnClose = nullptr;
         form_->OnCloseQuery = nullptr;
         form_->OnResize = nullptr;
+        ReturnBorrowedControls();
         delete form_.data();
     }
 }
@@ -96,6 +97,7 @@ bool TwwRecordViewDialog::Execute() {
         return true;
     }
     const int result = form->ShowModal();
+    ReturnBorrowedControls();
     if (navigator_ && navigatorParent_) {
         navigator_->Widget().setParent(navigatorParent_);
         navigator_->Hide();
@@ -215,6 +217,7 @@ void TwwRecordViewDialog::DialogFormClose(TCloseAction& action) {
         }
         action = caFree;
     }
+    ReturnBorrowedControls();
     controls_.clear();
     labels_.clear();
 }

@@ -28,6 +28,11 @@ class TwwRecordViewForm;
 class TwwRecordViewDialog : public TwwCustomDialog {
     Q_OBJECT
     Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
+    // Published for the library's field-list readers, which find lists by property name.
+    Q_PROPERTY(TStrings* ControlType READ ControlTypeList)
+    Q_PROPERTY(TStrings* PictureMasks READ PictureMasksList)
+    Q_PROPERTY(bool ControlInfoInDataSet READ ControlInfoInDataSet)
+    Q_PROPERTY(bool PictureMaskFromDataSet READ PictureMaskFromDataSetFlag)
 public:
     explicit TwwRecordViewDialog(QObject* owner = nullptr);
     ~TwwRecordViewDialog() override;
@@ -60,6 +65,10 @@ public:
     TStringList PictureMasks;
     bool ControlInfoInDataset = true;
     bool PictureMaskFromDataSet = true;
+    TStrings* ControlTypeList() { return &ControlType; }
+    TStrings* PictureMasksList() { return &PictureMasks; }
+    bool ControlInfoInDataSet() const { return ControlInfoInDataset; }
+    bool PictureMaskFromDataSetFlag() const { return PictureMaskFromDataSet; }
     // Copied into every created control that has a frame.
     TwwEditFrame EditFrame{nullptr};
     TwwController* Controller() const { return controller_; }
@@ -106,6 +115,14 @@ private:
 
     enum CloseCause { ccOK = 0, ccCancel = 1, ccWindow = 2 };
 
+    // A control of the owner form shown in the window, and where it goes back to.
+    struct TwwCustomControlItem {
+        QPointer<QWidget> control;
+        QPointer<QWidget> parent;
+        QRect bounds;
+        bool visible = false;
+    };
+
     void BuildWindow();
     std::vector<Entry> ShownEntries(TDataSet& dataSet);
     // The field's control and label, made, bound and sized (not yet placed); null control when refused.
@@ -124,6 +141,11 @@ private:
     void SetWindowSize(int width, int top, int lastRowStep);
     void PlaceButtons(int width);
     bool IsCheckBoxField(const TField& field, QString& checked, QString& unchecked) const;
+    // The owner form's control for the field, moved into the window and bound to the field; null when it has
+    // none or it cannot be bound (then it stays where it is).
+    TControl* BorrowControl(TField& field);
+    // Gives every borrowed control back its parent, place and visibility.
+    void ReturnBorrowedControls();
     int EstimatedWidth(int displayWidth) const;
     int AvailableWidth() const;
     bool AnyControlModified() const;
@@ -143,6 +165,7 @@ private:
     QWidget* navigatorParent_ = nullptr;
     std::vector<TControl*> controls_;
     std::vector<TLabel*> labels_;
+    std::vector<TwwCustomControlItem> borrowed_;
     int labelColumn_ = 0;
     int desiredWidth_ = 0;
     int desiredHeight_ = 0;

@@ -6,6 +6,7 @@
 #include "controls/edit/WwCheckBox.h"
 #include "controls/edit/WwFieldLists.h"
 #include "controls/edit/WwProps.h"
+#include "controls/edit/WwWindows.h"
 #include "controls/grid/WwControlTypeLines.h"
 #include "controls/grid/WwSelectedList.h"
 #include "controls/richedit/WwDBRichEdit.h"
@@ -66,6 +67,8 @@ struct TwwRecordViewDialog::Placed {
     TControl* control = nullptr;
     TLabel* label = nullptr;
     bool checkBox = false;
+    // Takes a whole row in the rows view with rvoMaximizeMemoWidth.
+    bool wide = false;
 };
 
 std::vector<TwwRecordViewDialog::Entry> TwwRecordViewDialog::ShownEntries(TDataSet& dataSet) {
@@ -153,6 +156,17 @@ TwwRecordViewDialog::Placed TwwRecordViewDialog::CreateFieldControls(const Entry
         placed.control = box;
         placed.checkBox = true;
         placed.label = new TwwLabel(parent);
+    } else if (TControl* borrowed = BorrowControl(field)) {
+        const bool rich = dynamic_cast<TwwCustomRichEdit*>(borrowed) != nullptr;
+        int width = EstimatedWidth(entry.width);
+        if (rich && Style == rvsVertical) width = AvailableWidth();
+        if (Options.Contains(rvoSetControlMinWidth))
+            width = std::max(width, QFontMetrics(LabelFont.ToQFont()).horizontalAdvance(LabelText(entry.title)) + 1);
+        borrowed->SetWidth(width);
+        if (Style == rvsVertical) ApplyWidthRules(*borrowed, entry, AvailableWidth(), false);
+        placed.control = borrowed;
+        placed.wide = rich;
+        placed.label = new TLabel(parent);
     } else {
         const int available = Style == rvsVertical ? AvailableWidth() : 0;
         TControl* control;
@@ -196,6 +210,7 @@ TwwRecordViewDialog::Placed TwwRecordViewDialog::CreateFieldControls(const Entry
         }
         if (Style == rvsVertical) ApplyWidthRules(*control, entry, available, false);
         placed.control = control;
+        placed.wide = !IsSingleLineControl(*control);
         placed.label = new TLabel(parent);
     }
     TLabel& label = *placed.label;
@@ -206,6 +221,42 @@ TwwRecordViewDialog::Placed TwwRecordViewDialog::CreateFieldControls(const Entry
     controls_.push_back(placed.control);
     labels_.push_back(placed.label);
     return placed;
+}
+
+TControl* TwwRecordViewDialog::BorrowControl(TField& field) {
+    if (!Options.Contains(rvoUseCustomControls)) return nullptr;
+    const TForm* owner = FindOwnerForm(this);
+    TControl* control = nullptr;
+    if (!owner || !FindFieldEditControl(this, *owner, field, control)) return nullptr;
+    QWidget& widget = control->Widget();
+    const TwwCustomControlItem item{&widget, widget.parentWidget(), widget.geometry(),
+                                    widget.isVisibleTo(widget.parentWidget())};
+    // Bound before it moves: a control the field cannot be given to stays on its form as it was.
+    TDataSource* formerSource = GetDataSourceProp(control);
+    if (!SetDataSourceProp(control, DataSource())) return nullptr;
+    if (!SetDataFieldProp(control, field.FieldName())) {
+        SetDataSourceProp(control, formerSource);
+        return nullptr;
+    }
+    borrowed_.push_back(item);
+    widget.setParent(form_->Fields);
+    control->Show();
+    return control;
+}
+
+void TwwRecordViewDialog::ReturnBorrowedControls() {
+    for (const TwwCustomControlItem& item : borrowed_) {
+        if (!item.control || (form_ && !form_->Fields->isAncestorOf(item.control))) continue;
+        item.control->hide();
+        // A parent that went away leaves the control to the dialog's owner form.
+        QWidget* parent = item.parent;
+        if (!parent)
+            if (TForm* owner = FindOwnerForm(this)) parent = owner->ClientArea();
+        item.control->setParent(parent);
+        item.control->setGeometry(item.bounds);
+        item.control->setVisible(item.visible);
+    }
+    borrowed_.clear();
 }
 
 void TwwRecordViewDialog::AfterCreate(TField& field, TControl& control, TLabel&) {
@@ -232,6 +283,7 @@ void TwwRecordViewDialog::BuildWindow() {
     form->OnCloseQuery = [this](QObject*, bool& canClose) { DialogFormCloseQuery(canClose); };
     controls_.clear();
     labels_.clear();
+    borrowed_.clear();
     navigatorParent_ = nullptr;
 
     if (!Options.Contains(rvoHideNavigator)) {
@@ -451,8 +503,7 @@ void TwwRecordViewDialog::LayoutRows() {
         TControl& control = *placed.control;
         control.SetLeft(labelColumn_ + x);
         control.SetTop(top + spacing.BetweenLabelEdit + label.Height());
-        const bool memoLike = !placed.checkBox && !IsSingleLineControl(control);
-        if (memoLike && Options.Contains(rvoMaximizeMemoWidth)) {
+        if (placed.wide && Options.Contains(rvoMaximizeMemoWidth)) {
             control.SetLeft(labelColumn_);
             control.SetWidth(std::max(widest, rowLimit));
         }

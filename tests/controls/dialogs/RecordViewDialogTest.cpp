@@ -307,6 +307,42 @@ TEST_F(RecordView, NonModalTheWindowStaysOpenAndASecondRunOnlyBringsItForward) {
     EXPECT_EQ(Stored("Code"), "A1n");
 }
 
+// Controls of the owner form named in ControlType are borrowed when they take the field, and always given back.
+TEST_F(RecordView, AnOwnerFormControlThatTakesTheFieldIsBorrowedAndGivenBack) {
+    TForm owner;
+    auto* activeBox = new TwwCheckBox(&owner);
+    activeBox->SetName("ActiveBox");
+    activeBox->SetBounds(10, 10, 60, 20);
+    activeBox->SetValueChecked("Y");
+    activeBox->SetValueUnchecked("N");
+    auto* codeEdit = new TwwDBEdit(&owner);
+    codeEdit->SetName("CodeEdit");
+    codeEdit->SetBounds(10, 40, 80, 24);
+    QWidget* activeParent = activeBox->Widget().parentWidget();
+    auto* dialog = new TwwRecordViewDialog(&owner);
+    dialog->SetDataSource(&source);
+    dialog->ControlType.Add("Active;CustomEdit;ActiveBox");
+    dialog->ControlType.Add("Code;CustomEdit;CodeEdit");
+    Run(*dialog, [&](TwwRecordViewForm& form) {
+        EXPECT_EQ(ControlOf<TwwCheckBox>(*dialog, "Active"), activeBox);
+        EXPECT_TRUE(form.Fields->isAncestorOf(&activeBox->Widget()));
+        EXPECT_TRUE(activeBox->isVisible());
+        EXPECT_EQ(activeBox->DataSource(), &source);
+        EXPECT_EQ(activeBox->DataField(), "Active");
+        EXPECT_TRUE(activeBox->Checked()) << "Ada is active";
+        // An edit that publishes no data binding stays on its form; the window makes its own.
+        TControl* code = ControlOf<TControl>(*dialog, "Code");
+        EXPECT_NE(code, codeEdit);
+        EXPECT_FALSE(form.Fields->isAncestorOf(&codeEdit->Widget()));
+        dialog->CloseWithCancel();
+    });
+    EXPECT_EQ(activeBox->Widget().parentWidget(), activeParent);
+    EXPECT_EQ(activeBox->BoundsRect().Left, 10);
+    EXPECT_EQ(activeBox->BoundsRect().Top, 10);
+    EXPECT_EQ(activeBox->Width(), 60);
+    EXPECT_TRUE(activeBox->Widget().isVisibleTo(&owner.Widget()));
+}
+
 TEST_F(RecordView, TheNavigatorFindsTheDialogByItsClassName) {
     const controls::DialogClass* found = controls::FindDialogClass("TwwRecordViewDialog");
     ASSERT_NE(found, nullptr);
