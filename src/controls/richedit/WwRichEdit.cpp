@@ -467,6 +467,13 @@ void TwwCustomRichEdit::DoEnter() {
 
 void TwwCustomRichEdit::DoExit() {
     focused_ = false;
+    // Unfocused, the selection shows only when HideSelection is off (a search dialog turns it off meanwhile).
+    QPalette colours = palette();
+    const QPalette::ColorRole back = HideSelection ? QPalette::Base : QPalette::Highlight;
+    const QPalette::ColorRole fore = HideSelection ? QPalette::Text : QPalette::HighlightedText;
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, back));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, fore));
+    setPalette(colours);
     TCustomRichEdit::DoExit();
 }
 

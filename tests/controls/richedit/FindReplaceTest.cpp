@@ -65,6 +65,29 @@ TEST_F(FindReplace, ReplaceAllFromTheMiddleGoesRoundToTheMovedStart) {
     EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"No more matches found"});
 }
 
+TEST_F(FindReplace, TheSelectionShowsWhileASearchDialogIsOpen) {
+    Start(QStringLiteral("find me"), 0);
+    edit->SetFocus();
+    QApplication::processEvents();
+    const auto shown = [this] {
+        return edit->palette().color(QPalette::Inactive, QPalette::Highlight) ==
+               edit->palette().color(QPalette::Active, QPalette::Highlight);
+    };
+    other->SetFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(shown()) << "HideSelection hides it unfocused";
+    edit->SetFocus();
+    QApplication::processEvents();
+    edit->ShowFindDialog();
+    EXPECT_FALSE(edit->HideSelection);
+    other->SetFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown());
+    edit->FindDialog()->CloseDialog();
+    QApplication::processEvents();
+    EXPECT_TRUE(edit->HideSelection) << "restored when the dialog closes";
+}
+
 TEST_F(FindReplace, WholeWordsAndCaseFollowTheChoices) {
     Start(QStringLiteral("Cat cat scatter cat"), 0);
     edit->ShowFindDialog();
