@@ -6,6 +6,7 @@
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwCheckBox.h"
 #include "controls/edit/WwDBEdit.h"
+#include "controls/richedit/WwDBRichEdit.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Application.h"
@@ -341,6 +342,69 @@ TEST_F(RecordView, AnOwnerFormControlThatTakesTheFieldIsBorrowedAndGivenBack) {
     EXPECT_EQ(activeBox->BoundsRect().Top, 10);
     EXPECT_EQ(activeBox->Width(), 60);
     EXPECT_TRUE(activeBox->Widget().isVisibleTo(&owner.Widget()));
+}
+
+TEST_F(RecordView, RichTextInAMemoGetsARichEdit) {
+    connection.Execute("UPDATE Staff SET Notes = \"{\\rtf1 Hello}\" WHERE StaffId = 2");
+    table.Refresh();
+    table.Last();
+    TwwRecordViewDialog dialog;
+    dialog.SetDataSource(&source);
+    Run(dialog, [&](TwwRecordViewForm&) {
+        EXPECT_NE(ControlOf<TwwDBRichEdit>(dialog, "Notes"), nullptr);
+        dialog.CloseWithCancel();
+    });
+}
+
+TEST_F(RecordView, CtrlEnterClosesWithOKAndPosts) {
+    TwwRecordViewDialog dialog;
+    dialog.SetDataSource(&source);
+    const bool accepted = Run(dialog, [&](TwwRecordViewForm&) {
+        TControl* code = ControlOf<TControl>(dialog, "Code");
+        TypeInto(*code, "k");
+        QTest::keyClick(&code->Widget(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(Stored("Code"), "A1k");
+}
+
+TEST_F(RecordView, OnCancelWarningDecidesInPlaceOfTheQuestion) {
+    TwwRecordViewDialog dialog;
+    dialog.SetDataSource(&source);
+    int asked = 0;
+    dialog.OnCancelWarning = [&](TForm&, bool& canClose) { canClose = ++asked > 1; };
+    const bool accepted = Run(dialog, [&](TwwRecordViewForm& form) {
+        TypeInto(*ControlOf<TControl>(dialog, "Code"), "w");
+        form.CancelButton->Click();
+        QTest::qWait(20);
+        EXPECT_TRUE(form.isVisible());
+        form.CancelButton->Click();
+    });
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+    EXPECT_EQ(Stored("Code"), "A1");
+}
+
+TEST_F(RecordView, TheNavigatorsRecordViewButtonOpensTheWindowOnItsDataSource) {
+    TForm owner;
+    auto* navigator = new TwwDBNavigator(&owner);
+    navigator->SetBounds(8, 8, 200, 25);
+    navigator->SetDataSource(&source);
+    navigator->Buttons().AddDialogButtons();
+    owner.Show();
+    TwwNavButton* button = nullptr;
+    for (int i = 0; i < navigator->Buttons().Count(); ++i)
+        if (navigator->Buttons().Buttons(i)->Style() == nbsRecordViewDialog) button = navigator->Buttons().Buttons(i);
+    ASSERT_NE(button, nullptr);
+    QString field;
+    runner->OnShown<TwwRecordViewForm>(QStringLiteral("wwRecordViewForm"), [&](TwwRecordViewForm& form) {
+        field = form.Dialog().FieldLabels().at(1)->Caption();
+        form.Dialog().CloseWithCancel();
+    });
+    button->Click();
+    EXPECT_EQ(field, "StaffName");
+    EXPECT_NE(dynamic_cast<TwwRecordViewDialog*>(button->Dialog()), nullptr);
 }
 
 TEST_F(RecordView, TheNavigatorFindsTheDialogByItsClassName) {
