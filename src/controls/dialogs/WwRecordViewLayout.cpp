@@ -259,7 +259,7 @@ void TwwRecordViewDialog::ReturnBorrowedControls() {
     borrowed_.clear();
 }
 
-void TwwRecordViewDialog::AfterCreate(TField& field, TControl& control, TLabel&) {
+void TwwRecordViewDialog::AfterCreate(TField& field, TControl& control, TLabel& label) {
     TwwEditFrame* frame = nullptr;
     if (auto* edit = dynamic_cast<TwwCustomMaskEdit*>(&control)) frame = &edit->Frame();
     else if (auto* rich = dynamic_cast<TwwCustomRichEdit*>(&control)) frame = &rich->Frame();
@@ -269,6 +269,10 @@ void TwwRecordViewDialog::AfterCreate(TField& field, TControl& control, TLabel&)
         DoSetControlEffects(*form_, field, control, *frame, nullptr);
     }
     DoAfterCreateControl(*form_, field, control);
+    if (Style == rvsHorizontal && Options.Contains(rvoLabelsBeneathControl)) {
+        control.SetTop(label.Top());
+        label.SetTop(control.Top() + control.Height() + EditSpacing.HorizontalView.BetweenLabelEdit - 1);
+    }
 }
 
 void TwwRecordViewDialog::BuildWindow() {
@@ -396,8 +400,7 @@ void TwwRecordViewDialog::SetWindowSize(int width, int top, int lastRowStep) {
 }
 
 int TwwRecordViewDialog::AutomaticWidth(int contentWidth, int minimum) const {
-    const TwwRecordViewForm& form = *form_;
-    int width = FormPosition.Width < 1 ? std::max(contentWidth, minimum) : std::max(FormPosition.Width, minimum);
+    const int width = FormPosition.Width < 1 ? std::max(contentWidth, minimum) : std::max(FormPosition.Width, minimum);
     const TRect work = Screen->WorkAreaRect();
     return std::min(width, work.Right - work.Left - Margin.RightOffset - 14);
 }

@@ -230,6 +230,19 @@ TEST_F(RecordView, InRowsNarrowFieldsShareARowAndAMemoTakesARowOfItsOwn) {
     });
 }
 
+TEST_F(RecordView, InRowsLabelsMayStandBeneathTheirControls) {
+    TwwRecordViewDialog dialog;
+    dialog.SetDataSource(&source);
+    dialog.Style = rvsHorizontal;
+    dialog.Options.Include(rvoLabelsBeneathControl);
+    Run(dialog, [&](TwwRecordViewForm& form) {
+        for (TLabel* label : dialog.FieldLabels())
+            EXPECT_EQ(label->Top(), label->FocusControl()->Top() + label->FocusControl()->Height());
+        testing_env::ExpectTextsWhole(form.Widget());
+        dialog.CloseWithCancel();
+    });
+}
+
 TEST_F(RecordView, MoreFieldsThanTheScreenHoldsScrollByARow) {
     TwwRecordViewDialog dialog;
     dialog.SetDataSource(&source);
