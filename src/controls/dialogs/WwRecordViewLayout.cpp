@@ -4,6 +4,7 @@
 #include "controls/dialogs/WwRecordViewDialog.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwCheckBox.h"
+#include "controls/edit/WwDBCustomCombo.h"
 #include "controls/edit/WwFieldLists.h"
 #include "controls/edit/WwProps.h"
 #include "controls/edit/WwWindows.h"
@@ -239,6 +240,9 @@ TControl* TwwRecordViewDialog::BorrowControl(TField& field) {
         return nullptr;
     }
     borrowed_.push_back(item);
+    // Without a frame of its own the control keeps a plain border in the window.
+    if (auto* edit = dynamic_cast<TwwCustomMaskEdit*>(control); !edit || !edit->Frame().Enabled())
+        SetBorderStyleProp(control, true);
     widget.setParent(form_->Fields);
     control->Show();
     return control;
@@ -264,9 +268,15 @@ void TwwRecordViewDialog::AfterCreate(TField& field, TControl& control, TLabel& 
     if (auto* edit = dynamic_cast<TwwCustomMaskEdit*>(&control)) frame = &edit->Frame();
     else if (auto* rich = dynamic_cast<TwwCustomRichEdit*>(&control)) frame = &rich->Frame();
     else if (auto* box = dynamic_cast<TwwCustomCheckBox*>(&control)) frame = &box->Frame();
+    TwwButtonEffects* buttonEffects = nullptr;
+    if (auto* combo = dynamic_cast<TwwDBCustomCombo*>(&control)) buttonEffects = &combo->ButtonEffects();
+    if (buttonEffects) {
+        buttonEffects->SetTransparent(ControlOptions.Contains(rvcTransparentButtons));
+        buttonEffects->SetFlat(ControlOptions.Contains(rvcFlatButtons));
+    }
     if (frame) {
         frame->Assign(EditFrame);
-        DoSetControlEffects(*form_, field, control, *frame, nullptr);
+        DoSetControlEffects(*form_, field, control, *frame, buttonEffects);
     }
     DoAfterCreateControl(*form_, field, control);
     if (Style == rvsHorizontal && Options.Contains(rvoLabelsBeneathControl)) {
