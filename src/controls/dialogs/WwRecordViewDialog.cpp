@@ -166,8 +166,16 @@ void TwwRecordViewDialog::DialogFormCloseQuery(bool& canClose) {
         return;
     // The question takes the focus; the text typed into the focused control goes to the field first, so that
     // coming back to the control (Cancel) does not reload the field over it.
-    if (auto* edit = dynamic_cast<TwwDBCustomEdit*>(form.ActiveControl())) edit->UpdateFieldData();
-    else if (auto* rich = dynamic_cast<TwwDBRichEdit*>(form.ActiveControl())) rich->UpdateFieldData();
+    try {
+        if (auto* edit = dynamic_cast<TwwDBCustomEdit*>(form.ActiveControl())) edit->UpdateFieldData();
+        else if (auto* rich = dynamic_cast<TwwDBRichEdit*>(form.ActiveControl())) rich->UpdateFieldData();
+    } catch (...) {
+        // A value the field refuses: said, and the window stays for the user to mend it.
+        Application->HandleException(&form);
+        canClose = false;
+        closeCause_ = ccWindow;
+        return;
+    }
     if (OnCancelWarning) {
         DoCancelWarning(canClose);
     } else {
