@@ -243,6 +243,22 @@ TEST_F(RecordView, InRowsLabelsMayStandBeneathTheirControls) {
     });
 }
 
+TEST_F(RecordView, ConsistentEditWidthsFollowTheWindowWidth) {
+    TwwRecordViewDialog dialog;
+    dialog.SetDataSource(&source);
+    dialog.Options.Include(rvoConsistentEditWidth);
+    Run(dialog, [&](TwwRecordViewForm& form) {
+        form.SetClientWidth(form.ClientWidth() + 120);
+        QTest::qWait(10);
+        const TControl& code = *ControlOf<TControl>(dialog, "Code");
+        const int expected = form.ClientWidth() - code.Left() - dialog.Margin.RightOffset - 20;
+        for (TControl* control : dialog.FieldControls()) EXPECT_EQ(control->Width(), expected);
+        // OK and Cancel keep to the right edge.
+        EXPECT_EQ(form.CancelButton->Left(), form.ClientWidth() - form.OKButton->Width() - 23);
+        dialog.CloseWithCancel();
+    });
+}
+
 TEST_F(RecordView, MoreFieldsThanTheScreenHoldsScrollByARow) {
     TwwRecordViewDialog dialog;
     dialog.SetDataSource(&source);
