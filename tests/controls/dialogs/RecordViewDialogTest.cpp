@@ -436,6 +436,25 @@ TEST_F(RecordView, TheNavigatorsRecordViewButtonOpensTheWindowOnItsDataSource) {
     EXPECT_NE(dynamic_cast<TwwRecordViewDialog*>(button->Dialog()), nullptr);
 }
 
+TEST_F(RecordView, AStayOnTopWindowIsTopmostWhileAnotherWindowIsActive) {
+    TwwRecordViewDialog dialog;
+    dialog.SetDataSource(&source);
+    dialog.Options.Exclude(rvoModalForm);
+    dialog.Options.Include(rvoStayOnTopForm);
+    ASSERT_TRUE(dialog.Execute());
+    QPointer<TwwRecordViewForm> form = dialog.Form();
+    // The window's own activation handlers, as another window takes the activation and gives it back.
+    form->FormDeactivate();
+    EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(form->isVisible());
+    form->FormActivate();
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(form->isVisible());
+    dialog.CloseWithCancel();
+    QTest::qWait(10);
+    EXPECT_EQ(form, nullptr);
+}
+
 TEST_F(RecordView, TheNavigatorFindsTheDialogByItsClassName) {
     const controls::DialogClass* found = controls::FindDialogClass("TwwRecordViewDialog");
     ASSERT_NE(found, nullptr);
