@@ -2,6 +2,7 @@
 #include "controls/dialogs/WwDialogClasses.h"
 
 #include "controls/dialogs/WwFilterDialog.h"
+#include "controls/dialogs/WwRecordViewDialog.h"
 #include "controls/edit/WwDialog.h"
 #include "controls/edit/WwLocateDlg.h"
 
@@ -24,12 +25,13 @@ void Add(ClassMap& map, const QString& name) {
 }
 
 // The library's dialog components are listed here, known from the start (a static library would drop
-// registering initialisers that nothing references); the record view and search dialogs join them.
+// registering initialisers that nothing references); the search dialog joins them.
 ClassMap& Registry() {
     static ClassMap registry = [] {
         ClassMap map;
         Add<TwwLocateDialog>(map, QStringLiteral("TwwLocateDialog"));
         Add<TwwFilterDialog>(map, QStringLiteral("TwwFilterDialog"));
+        Add<TwwRecordViewDialog>(map, QStringLiteral("TwwRecordViewDialog"));
         return map;
     }();
     return registry;
