@@ -105,9 +105,9 @@ TEST_F(NavigatorDialogs, ADialogGivenByHandSetsTheStyle) {
 }
 
 TEST_F(NavigatorDialogs, ADialogClassTheProgramLacksIsNamedInAMessage) {
-    ClickButton(nbsRecordViewDialog);
-    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"Class TwwRecordViewDialog not found."});
-    EXPECT_EQ(Button(nbsRecordViewDialog)->Dialog(), nullptr);
+    ClickButton(nbsSearchDialog);
+    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"Class TwwSearchDialog not found."});
+    EXPECT_EQ(Button(nbsSearchDialog)->Dialog(), nullptr);
     EXPECT_TRUE(runner->Runs().empty());
 }
 
