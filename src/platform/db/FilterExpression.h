@@ -1,9 +1,11 @@
-// A dataset filter text: "Field op value" terms joined by AND and OR, parsed once and tested per record.
+// A dataset filter text: comparisons ("Field op value", "Field is [not] null", "Field like 'pattern'", a
+// field inside Upper() or Lower()) joined by AND, OR and NOT with brackets, parsed once and tested per record.
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 #include <QVariant>
-#include <QVector>
+#include <vector>
 
 class TDataSet;
 
@@ -15,14 +17,22 @@ public:
     explicit FilterExpression(const QString& text);
     bool Matches(TDataSet& dataSet) const;
 
-private:
-    struct Term {
+    struct Node {
+        enum class Kind { Or, And, Not, Compare, Like, IsNull };
+        Kind kind = Kind::Compare;
+        std::vector<Node> children;
         QString field;
+        // Upper or Lower applied to the field's text; empty for the field's own value.
+        QString function;
         QString op;
         QVariant value;
+        // "is not null"
+        bool negated = false;
+        QRegularExpression pattern;
     };
-    // OR of AND groups.
-    QVector<QVector<Term>> groups_;
+
+private:
+    Node root_;
 };
 
 }  // namespace db

@@ -267,7 +267,7 @@ TEST_F(LocalFilter, TheComponentRefusesWhatCannotWork) {
     EXPECT_FALSE(unbound.Execute());
 }
 
-TEST_F(LocalFilter, TheFilterTextIsWrittenAndAFailureLeavesTheTableUnfiltered) {
+TEST_F(LocalFilter, TheFilterTextIsWrittenAndFiltersTheTable) {
     dialog.FilterPropertyOptions.DatasetFilterType = fdUseFilterProp;
     dialog.FieldInfo = {Value("Name", "O'Brien", fdMatchExact), Range("Amount", "10", ""),
                         Value("State", "CA or NY", fdMatchExact, false, true)};
@@ -284,11 +284,9 @@ TEST_F(LocalFilter, TheFilterTextIsWrittenAndAFailureLeavesTheTableUnfiltered) {
     dialog.FieldInfo = saved;
 
     dialog.ApplyFilter();
-    ASSERT_EQ(testing_env::Messages().Texts().size(), 1u);
-    EXPECT_TRUE(testing_env::Messages().Texts()[0].startsWith("Unable to Execute Filter:\r([Name]='O''Brien')\r"));
-    EXPECT_TRUE(table.Active());
-    EXPECT_FALSE(table.Filtered());
-    EXPECT_EQ(table.RecordCount(), 7);
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+    EXPECT_TRUE(table.Filtered());
+    EXPECT_EQ(table.RecordCount(), 0);
 }
 
 }  // namespace

@@ -235,6 +235,39 @@ TEST_F(DataSetStateTest, FiltersHideRowsByExpressionAndHandler) {
     EXPECT_THROW(ds.SetFilter("Name = "), EDatabaseError);
 }
 
+// The texts the library's filter dialog writes: brackets, NOT, LIKE, IS NULL, a partial text and Upper().
+TEST_F(DataSetStateTest, FilterTextsNestConditionsAndMatchPatterns) {
+    ds.cursor->rows[1][2] = QVariant();  // beta has no amount
+    ds.Open();
+    const struct {
+        const char* filter;
+        QStringList names;
+    } cases[] = {
+        // A missing amount is not above 2, so NOT takes it in.
+        {"not (Amount > 2)", {"Alpha", "beta"}},
+        {"(Name = 'a*' or Name = 'G*') and Flag = True", {"Alpha", "Gamma"}},
+        {"Name <> 'e*'", {"Alpha", "beta", "Gamma", "delta"}},
+        {"Upper(Name) like '%TA'", {"beta", "delta"}},
+        {"[Name] like 'g_mm*'", {"Gamma"}},
+        {"  not Name like '%a%'", {"Epsilon"}},
+        {"(Amount is NULL)", {"beta"}},
+        {"Amount is not null and Amount < 2", {"Alpha"}},
+        {"(Amount >= -1) and (Amount <= 3)", {"Alpha"}},
+        {"Name = 'x' or (Name = 'delta' and not (Flag = True))", {"delta"}},
+    };
+    for (const auto& c : cases) {
+        ds.SetFiltered(false);
+        ds.SetFilter(QString::fromLatin1(c.filter));
+        ds.SetFiltered(true);
+        QStringList names;
+        for (ds.First(); !ds.Eof(); ds.Next()) names << ds.FieldByName("Name").AsString();
+        EXPECT_EQ(names, c.names) << c.filter;
+    }
+    const QString deep = QString(10000, u'(') + "Name = 'x'" + QString(10000, u')');
+    for (const QString& bad : QStringList{deep, "Name = 'x' or", "Name like", "(Name = 'x'", "Amount is 5"})
+        EXPECT_THROW(ds.SetFilter(bad), EDatabaseError) << bad.left(40).toStdString();
+}
+
 TEST_F(DataSetStateTest, CalculatedAndLookupFieldsFollowTheRow) {
     MemoryDataSet lookup;
     lookup.Open();
