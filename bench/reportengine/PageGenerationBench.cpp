@@ -5,8 +5,9 @@
 // GenerateStretching gives every record a dynamic detail band holding a stretchable of three 5000 units (16
 // records a page, 18 draw texts); measured: 40 to 43 us a page, flat from 100 to 5,000 pages.
 // Both run with the outline off, as the program's layouts print. GenerateWithOutline switches it on: every page
-// then carries a copy of the whole outline tree, whose page entries grow with the report, so its cost per page
-// grows with the page count (190 us at 100 pages, 480 us at 1,000, 6 ms at 5,000).
+// carries the outline as it stood, a snapshot shared with the other pages, so the cost per page stays flat (on a
+// loaded machine 150 us at 100, 1,000 and 5,000 pages beside 148 to 156 us with the outline off; a copy of the
+// whole tree on each page had cost 240 us, 605 us and 10.8 ms there).
 #include "GeneratedListReport.h"
 
 #include "reportengine/core/ppDrwCmd.h"
@@ -87,7 +88,7 @@ void DrawCommandFloor(benchmark::State& state) {
 
 BENCHMARK(Generate)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GenerateStretching)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(GenerateWithOutline)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GenerateWithOutline)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DrawCommandFloor)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/ui/QtMessageService.h"
 #include "platform/ui/QtScreenService.h"
 #include "reportengine/dialogs/ppDialogForms.h"
+#include "reportengine/viewer/ppTextSearchRegistration.h"
 #include "reports/RBPrvDlg.h"
 #include "reports/ReportSetup.h"
 #include "util/core/VersionHistory.h"
@@ -56,6 +57,8 @@ int main(int argc, char* argv[]) {
     });
     // The engine finds its print, cancel and no-data dialogs by their abstract classes until the program ends.
     const reportengine::EngineDialogFormsRegistration engineDialogs;
+    // The engine's text search: its engine, highlighters, toolbar and settings dialog, until the program ends.
+    const TppTextSearchRegistration textSearch;
     // Banded reports preview in the program's own window, in place of the engine's, until the program ends.
     const RBPrintPreviewRegistration previewWindow;
     // The version keys come first: every reader and writer of per-user settings goes through them.

@@ -5,6 +5,7 @@
 #include "controls/edit/WwDialog.h"
 #include "controls/edit/WwLocate.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/DataSource.h"
 #include "platform/ui/EnumSet.h"
 #include "platform/ui/Form.h"
 
@@ -27,6 +28,8 @@ using TwwLocateSelectFieldEvent = std::function<void(TwwLocateDlg& Dialog, const
 
 // The dialog component forms place.
 class TwwLocateDialog : public TwwCustomDialog {
+    Q_OBJECT
+    Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
 public:
     explicit TwwLocateDialog(QObject* owner = nullptr);
     ~TwwLocateDialog() override;

@@ -13,7 +13,12 @@ TDataSource::~TDataSource() {
 
 void TDataSource::SetDataSet(TDataSet* dataSet) {
     if (dataSet_ == dataSet) return;
-    if (dataSet_) dataSet_->RemoveDataSource(this);
+    if (dataSet_) {
+        dataSet_->RemoveDataSource(this);
+        // The links see the old dataset go before the new one comes, as if it had closed.
+        dataSet_ = nullptr;
+        UpdateState();
+    }
     dataSet_ = dataSet;
     if (dataSet_) dataSet_->AddDataSource(this);
     UpdateState();

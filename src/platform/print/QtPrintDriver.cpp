@@ -2,18 +2,24 @@
 // and measured before anything is painted, since a painting printer no longer answers for its new page.
 #include "platform/print/QtPrintDriver.h"
 
+#include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ModalRunner.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
+#include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <cmath>
+#include <mutex>
+#include <utility>
 
 namespace prn {
 
@@ -35,13 +41,25 @@ QPageLayout LayoutOf(const DeviceMode& mode, const DriverCapabilities& capabilit
     return QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0));
 }
 
-// The first free "<printer> <n>.pdf" in the folder.
+// The output folder's names of documents still being written: their files appear only when they are whole.
+std::mutex reservedLock;
+QSet<QString> reservedNames;
+
+// The first free "<printer> <n>.pdf" in the folder, reserved until ReleaseName.
 QString NextFileInFolder(const QString& folder, const QString& printerName) {
     const QDir dir(folder);
+    const std::lock_guard guard(reservedLock);
     for (int n = 1;; ++n) {
         const QString path = dir.filePath(QStringLiteral("%1 %2.pdf").arg(printerName).arg(n));
-        if (!QFile::exists(path)) return path;
+        if (QFile::exists(path) || reservedNames.contains(path)) continue;
+        reservedNames.insert(path);
+        return path;
     }
+}
+
+void ReleaseName(const QString& path) {
+    const std::lock_guard guard(reservedLock);
+    reservedNames.remove(path);
 }
 
 // The file a document of the file printer goes to, asked for with the document's name in the user's documents
@@ -61,12 +79,36 @@ QString AskForPdfFile(const QString& documentName) {
     return dialog.FileName();
 }
 
+// Whether Qt wrote the whole document: it reports no write error, and a full disk cuts the file short of the
+// end-of-file marker it writes last.
+bool IsWholePdf(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 16) return false;
+    file.seek(file.size() - 16);
+    return file.read(16).contains("%%EOF");
+}
+
 class QtPrintJob : public PrintJob {
 public:
     QtPrintJob(const DriverCapabilities& capabilities, const QString& printerName)
         : capabilities_(capabilities), printerName_(printerName), printer_(QPrinter::HighResolution) {}
 
     QPrinter& Printer() { return printer_; }
+
+    // A PDF file is written under a hidden name beside the target and takes the target's name only when whole,
+    // so that a cancelled or failed job, a full disk or a crash leaves the file that was there as it was.
+    QString WriteToFile(const QString& target) {
+        const QFileInfo info(target);
+        QTemporaryFile work(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX.pdf")));
+        work.setAutoRemove(false);
+        if (!work.open()) return QStringLiteral("Cannot create file \"%1\". %2").arg(target, work.errorString());
+        target_ = target;
+        work_ = work.fileName();
+        work.close();
+        printer_.setOutputFormat(QPrinter::PdfFormat);
+        printer_.setOutputFileName(work_);
+        return {};
+    }
 
     QString StartPage(const DeviceMode& mode) override {
         printer_.setPageLayout(LayoutOf(mode, capabilities_));
@@ -89,35 +131,52 @@ public:
     QString EndDocument() override {
         if (!begun_) return {};
         begun_ = false;
-        if (!painter_.end())
+        if (!painter_.end()) {
+            RemoveWork();
             return QStringLiteral("The print system did not take the document for %1").arg(printerName_);
+        }
+        if (work_.isEmpty()) return {};
+        if (!IsWholePdf(work_) || !rtl::FlushFileDurably(work_) || !rtl::ReplaceFileDurably(work_, target_)) {
+            RemoveWork();
+            return QStringLiteral("The file \"%1\" could not be written. Is the disk full?").arg(target_);
+        }
+        work_.clear();
         return {};
     }
 
     void Abort() override {
-        if (!begun_) return;
-        begun_ = false;
-        if (printer_.outputFormat() == QPrinter::PdfFormat) {
-            painter_.end();
-            QFile::remove(printer_.outputFileName());
-        } else {
-            printer_.abort();
+        if (begun_) {
+            begun_ = false;
+            if (printer_.outputFormat() != QPrinter::PdfFormat) printer_.abort();
             painter_.end();
         }
+        RemoveWork();
     }
 
     QPainter& Painter() override { return painter_; }
     PageMetrics Metrics() const override { return metrics_; }
 
-    ~QtPrintJob() override { Abort(); }
+    ~QtPrintJob() override {
+        Abort();
+        if (!reservedName_.isEmpty()) ReleaseName(reservedName_);
+    }
+
+    void KeepReservedName(const QString& path) { reservedName_ = path; }
 
 private:
+    void RemoveWork() {
+        if (!work_.isEmpty()) QFile::remove(std::exchange(work_, QString()));
+    }
+
     DriverCapabilities capabilities_;
     QString printerName_;
     QPrinter printer_;
     QPainter painter_;
     bool begun_ = false;
     PageMetrics metrics_;
+    QString target_;
+    QString work_;
+    QString reservedName_;
 };
 
 }  // namespace
@@ -137,8 +196,14 @@ std::unique_ptr<PrintJob> QtPrintDriver::StartDocument(const DeviceMode& mode, c
     auto job = std::make_unique<QtPrintJob>(*capabilities, mode.PrinterName);
     QPrinter& printer = job->Printer();
     if (folder.isEmpty() && !toFile) printer.setPrinterName(mode.PrinterName);
-    if (!fileName.isEmpty()) printer.setOutputFileName(fileName);
-    else if (!folder.isEmpty()) printer.setOutputFileName(NextFileInFolder(folder, mode.PrinterName));
+    if (fileName.isEmpty() && !folder.isEmpty()) {
+        fileName = NextFileInFolder(folder, mode.PrinterName);
+        job->KeepReservedName(fileName);
+    }
+    if (!fileName.isEmpty()) {
+        reason = job->WriteToFile(fileName);
+        if (!reason.isEmpty()) return nullptr;
+    }
     if (capabilities->resolution > 0) printer.setResolution(capabilities->resolution);
     printer.setFullPage(true);
     printer.setDocName(documentName);

@@ -51,6 +51,8 @@ struct CharProps {
     bool italic = false;
     bool underline = false;
     int colour = 0;
+    // The background colour's table entry (\cb, or \highlight as writers of highlighted text use).
+    int background = 0;
     bool operator==(const CharProps&) const = default;
 };
 
@@ -186,6 +188,8 @@ private:
             state.chars.underline = false;
         } else if (word == "cf") {
             state.chars.colour = value;
+        } else if (word == "cb" || word == "highlight") {
+            state.chars.background = value;
         } else if (word == "plain") {
             state.chars = CharProps();
         } else if (word == "pard") {
@@ -319,6 +323,8 @@ private:
         format.setFontUnderline(props.underline);
         if (props.colour > 0 && props.colour < colours_.size() && colours_[props.colour].isValid())
             format.setForeground(colours_[props.colour]);
+        if (props.background > 0 && props.background < colours_.size() && colours_[props.background].isValid())
+            format.setBackground(colours_[props.background]);
         return format;
     }
 

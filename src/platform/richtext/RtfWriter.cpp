@@ -75,16 +75,21 @@ private:
         if (format.fontItalic()) out += "\\i";
         if (format.fontUnderline()) out += "\\ul";
         if (format.hasProperty(QTextFormat::ForegroundBrush)) {
-            const QColor colour = format.foreground().color();
-            qsizetype index = colours_.indexOf(colour);
-            if (index < 0) {
-                index = colours_.size();
-                colours_.append(colour);
-            }
             // Entry 0 is the automatic colour.
-            out += "\\cf" + QByteArray::number(index + 1);
+            out += "\\cf" + QByteArray::number(ColourIndex(format.foreground().color()) + 1);
         }
+        if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+            out += "\\cb" + QByteArray::number(ColourIndex(format.background().color()) + 1);
         out += ' ' + Escaped(text) + '}';
+    }
+
+    qsizetype ColourIndex(const QColor& colour) {
+        qsizetype index = colours_.indexOf(colour);
+        if (index < 0) {
+            index = colours_.size();
+            colours_.append(colour);
+        }
+        return index;
     }
 
     static QByteArray Escaped(const QString& text) {

@@ -76,6 +76,14 @@ QString CopyFileDurably(const QString& source, const QString& target) {
     return error;
 }
 
+bool FlushFileDurably(const QString& fileName) {
+    if (FaultInjection::Fails()) return false;
+    const int fd = open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = fsync(fd) == 0;
+    return close(fd) == 0 && flushed;
+}
+
 bool ReplaceFileDurably(const QString& from, const QString& to) {
     if (FaultInjection::Fails()) return false;
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) return false;

@@ -8,6 +8,8 @@ namespace rtl {
 // Copies source to target (replaced when it exists) with the source's permissions, every byte written and
 // flushed to the disk; on failure the partial target is removed and the answer is the reason (empty on success).
 QString CopyFileDurably(const QString& source, const QString& target);
+// Makes the file's contents durable; false when the disk refuses.
+bool FlushFileDurably(const QString& fileName);
 // Gives the file the new name in one step, replacing what was there, and makes the rename durable.
 bool ReplaceFileDurably(const QString& from, const QString& to);
 // Gives the file the new name only when that name is free, in one step, and makes it durable; false when the

@@ -10,6 +10,9 @@ class EngineComponent;
 // Every component created on this thread while the scope lives, and every one included into it, is in the
 // reading and loading states; when the outermost scope ends, each gets Loaded once, in the order it entered.
 // A scope left by an exception ends the states without Loaded. Scopes nest: an inner one joins the outer.
+// Inside a scope, setters behave as they do for a stream being read: they store the value as given and skip
+// their side effects (a band height is not converted to the band's units, a memo's stretch does not change its
+// band's print height). Code that builds a report in a scope sets such values the way a stream would hold them.
 class LoadingScope {
 public:
     LoadingScope();

@@ -314,6 +314,10 @@ void TppBand::ResetObjects() {
     for (TppComponent* component : objects_) component->ResetOverFlow();
 }
 
+void TppBand::LanguageChanged() {
+    for (TppComponent* component : objects_) component->LanguageChanged();
+}
+
 void TppBand::StartPage() {
     for (TppComponent* component : objects_) component->StartPage();
 }

@@ -125,6 +125,7 @@ public:
     virtual void PageEnded() {}
     virtual void ResetObjects();
     virtual void StartPage();
+    void LanguageChanged();
     virtual void StartGeneration();
     virtual void EndGeneration();
     // The components follow a new width or height of the band.

@@ -74,6 +74,8 @@ public:
     virtual void BringToFront();
     virtual void SendToBack();
     virtual bool IsCalculation() const { return false; }
+    // The report's language changed; a subreport passes it on to its child report.
+    virtual void LanguageChanged() {}
     // Custom variables join their band's calculation list, text components with Save its save list.
     virtual bool JoinsCalculationList() const { return false; }
     virtual bool JoinsSaveList() const { return false; }

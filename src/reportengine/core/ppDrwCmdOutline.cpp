@@ -1,4 +1,4 @@
-// The outline's draw command: its tree copy, comparison and registration by name.
+// The outline's draw command: the page's tree made from a shared snapshot, comparison and registration by name.
 #include "reportengine/core/ppDrwCmdOutline.h"
 
 #include <unordered_set>
@@ -14,26 +14,32 @@ struct OutlineDrawCommandRegistration {
 };
 const OutlineDrawCommandRegistration outlineDrawCommandRegistration;
 
+TppOutlineNode* NodeOf(const TppOutlineEntry& entry) {
+    auto* node = new TppOutlineNode(nullptr);
+    node->SetCaption(entry.Caption);
+    node->SetNodeType(entry.NodeType);
+    node->SetPageReference(entry.PageReference);
+    return node;
+}
+
 // pages: the page entries the target holds already (an inactive node's children join its parent's).
-void CopyOutlineChildren(const TppOutlineNode& from, TppOutlineNode& to, std::unordered_set<int>& pages) {
-    for (int i = 0; i < from.ChildNodeCount(); ++i) {
-        const TppOutlineNode& child = *from.ChildNodes(i);
+void CopyOutlineChildren(const TppOutlineEntry& from, TppOutlineNode& to, std::unordered_set<int>& pages) {
+    from.Children.ForEach([&](const TppOutlineEntry& child) {
         if (!child.Active) {
             CopyOutlineChildren(child, to, pages);
-            continue;
+            return;
         }
-        if (child.NodeType == ntPage && !pages.insert(child.PageReference).second) continue;
-        auto* copy = new TppOutlineNode(nullptr);
-        copy->Assign(const_cast<TppOutlineNode*>(&child));
+        if (child.NodeType == ntPage && !pages.insert(child.PageReference).second) return;
+        TppOutlineNode* copy = NodeOf(child);
         copy->SetParent(&to);
         std::unordered_set<int> copyPages;
         CopyOutlineChildren(child, *copy, copyPages);
-    }
+    });
 }
 
 bool SameOutlineTree(const TppOutlineNode* a, const TppOutlineNode* b) {
     if (!a || !b) return a == b;
-    if (a->Caption != b->Caption || a->PageReference != b->PageReference || a->NodeType != b->NodeType ||
+    if (a->Caption() != b->Caption() || a->PageReference() != b->PageReference() || a->NodeType() != b->NodeType() ||
         a->ChildNodeCount() != b->ChildNodeCount())
         return false;
     for (int i = 0; i < a->ChildNodeCount(); ++i)
@@ -57,17 +63,35 @@ TppOutlineDrawCommand::TppOutlineDrawCommand(EngineComponent* owner) : TppDrawCo
 
 TppOutlineDrawCommand::~TppOutlineDrawCommand() = default;
 
-TppOutlineNode* TppOutlineDrawCommand::CopyTree(const TppOutlineNode& root) {
-    auto* copy = new TppOutlineNode(nullptr);
-    copy->Assign(const_cast<TppOutlineNode*>(&root));
-    std::unordered_set<int> pages;
-    CopyOutlineChildren(root, *copy, pages);
-    return copy;
+TppOutlineNode* TppOutlineDrawCommand::RootNode() const {
+    if (!rootNode_ && snapshot_) {
+        rootNode_.reset(NodeOf(*snapshot_));
+        std::unordered_set<int> pages;
+        CopyOutlineChildren(*snapshot_, *rootNode_, pages);
+        snapshot_.reset();
+    }
+    return rootNode_.get();
 }
 
 void TppOutlineDrawCommand::SetRootNode(TppOutlineNode* node) {
+    snapshot_.reset();
     if (node == rootNode_.get()) return;
+    // A node read from a stream belongs to the reader's root until the command takes it.
+    if (node && node->Owner()) node->Owner()->RemoveComponent(node);
     rootNode_.reset(node);
+}
+
+void TppOutlineDrawCommand::SetSnapshot(TppOutlineEntryPtr root) {
+    rootNode_.reset();
+    snapshot_ = std::move(root);
+}
+
+TppOutlineEntryPtr TppOutlineDrawCommand::Snapshot() const { return rootNode_ ? rootNode_->Snapshot() : snapshot_; }
+
+void TppOutlineDrawCommand::GetStreamChildren(const std::function<void(EngineComponent*)>& proc,
+                                              EngineComponent* root) {
+    TppDrawCommand::GetStreamChildren(proc, root);
+    if (TppOutlineNode* node = RootNode()) proc(node);
 }
 
 void TppOutlineDrawCommand::Assign(reportengine::EnginePersistent* source) {
@@ -75,11 +99,12 @@ void TppOutlineDrawCommand::Assign(reportengine::EnginePersistent* source) {
     auto* command = dynamic_cast<TppOutlineDrawCommand*>(source);
     if (!command) return;
     Completed = command->Completed;
-    SetRootNode(command->RootNode() ? CopyTree(*command->RootNode()) : nullptr);
+    SetSnapshot(command->Snapshot());
 }
 
 bool TppOutlineDrawCommand::SameBounds(const TppDrawCommand& other) const {
     auto* command = dynamic_cast<const TppOutlineDrawCommand*>(&other);
-    return TppDrawCommand::SameBounds(other) && command && Completed == command->Completed &&
-           SameOutlineTree(RootNode(), command->RootNode());
+    if (!TppDrawCommand::SameBounds(other) || !command || Completed != command->Completed) return false;
+    if (!rootNode_ && !command->rootNode_ && snapshot_ == command->snapshot_) return true;
+    return SameOutlineTree(RootNode(), command->RootNode());
 }

@@ -1,5 +1,6 @@
 // TppOutlineDrawCommand: the copy of a report's outline that each page carries (a page holds one at most), with
-// whether the outline was complete when the page was finished.
+// whether the outline was complete when the page was finished. Pages share the outline's snapshots rather than
+// copy the tree: a copy on every page would make generating a report grow with the square of its pages.
 #pragma once
 
 #include "reportengine/core/ppOutlineNodes.h"
@@ -10,18 +11,24 @@ class TppOutlineDrawCommand : public TppDrawCommand {
 public:
     explicit TppOutlineDrawCommand(reportengine::EngineComponent* owner);
 
-    // The bounds, Completed and a copy of the tree.
+    // The bounds, Completed and the tree, which the two commands then share until either makes its nodes.
     void Assign(reportengine::EnginePersistent* source) override;
     // Equal bounds, Completed and trees (captions, page references, node types, children in order).
     bool SameBounds(const TppDrawCommand& other) const override;
 
-    TppOutlineNode* RootNode() const { return rootNode_.get(); }
+    // The page's tree: the active nodes of the outline it was given, under their nearest active ancestors, each
+    // page entry once below its parent. Made from the shared snapshot when first asked for; from then on the
+    // command holds it as its own nodes, which may be changed.
+    TppOutlineNode* RootNode() const;
     // Takes the node over as its root, freeing the one it had.
     void SetRootNode(TppOutlineNode* node);
-
-    // A copy of the tree for a page: the active nodes under the copies of their nearest active ancestors, each
-    // page entry once below its parent.
-    static TppOutlineNode* CopyTree(const TppOutlineNode& root);
+    // The outline as it stood (an outline's snapshot), shared with the outline and the other pages.
+    void SetSnapshot(TppOutlineEntryPtr root);
+    // What the command carries as a shared snapshot: of its nodes once it made them.
+    TppOutlineEntryPtr Snapshot() const;
+    // Streaming: the root node is written as the command's child.
+    void GetStreamChildren(const std::function<void(reportengine::EngineComponent*)>& proc,
+                           reportengine::EngineComponent* root) override;
 
     bool Completed = false;
 
@@ -29,5 +36,6 @@ protected:
     ~TppOutlineDrawCommand() override;
 
 private:
-    reportengine::EnginePtr<TppOutlineNode> rootNode_;
+    mutable reportengine::EnginePtr<TppOutlineNode> rootNode_;
+    mutable TppOutlineEntryPtr snapshot_;
 };

@@ -78,6 +78,7 @@ enum EngineEventId : int {
     kEventOutlineVisibility = 101,
     kEventSearchVisibilityApplied = 102,
     kEventSearchActionDone = 103,
+    kEventSearchProgress = 104,
     kEventAssignPreviewFormSettings = 105,
     kEventPublisherCleared = 109,
     kEventNameChanged = 111,

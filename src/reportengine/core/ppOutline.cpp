@@ -1,5 +1,5 @@
-// The outline builder and its node creators: the report node, page entries at each page end, the copy on the
-// page and completion.
+// The outline builder and its node creators: the report node, page entries at each page end, the snapshot on
+// the page and completion.
 #include "reportengine/core/ppOutline.h"
 
 #include "reportengine/core/ReportLink.h"
@@ -68,15 +68,15 @@ void TppOutlineNodeCreator::NodeFreed(TppOutlineNode* node) {
 
 TppOutlineNode* TppOutlineNodeCreator::MakeNode(const QString& caption, TppOutlineNodeType type) {
     auto* node = new TppOutlineNode(nullptr);
-    node->Caption = caption;
-    node->NodeType = type;
+    node->SetCaption(caption);
+    node->SetNodeType(type);
     node->Open = true;
-    node->Active = ParticipantCreatesNodes(NodeCreatorComponent);
-    node->PageReference = std::max(1, Outline->CurrentPageNo());
+    node->SetActive(ParticipantCreatesNodes(NodeCreatorComponent));
+    node->SetPageReference(std::max(1, Outline->CurrentPageNo()));
     node->NodeCreator = this;
     node->SetParent(FindParentNode());
     CurrentNode = node;
-    if (node->Active) {
+    if (node->Active()) {
         bool create = true;
         Outline->DoOutlineNodeCreate(NodeCreatorComponent, node, create);
         if (!create) {
@@ -97,9 +97,9 @@ void TppOutlineNodeCreator::PageEnd() {
         for (int i = 0; i < node->ChildNodeCount(); ++i) collecting = collecting || node->ChildNodes(i)->Open;
         if (collecting) continue;
         auto* entry = new TppOutlineNode(nullptr);
-        entry->Caption = EngineText(18) + QLatin1Char(' ') + QString::number(pageNo);
-        entry->NodeType = ntPage;
-        entry->PageReference = pageNo;
+        entry->SetCaption(EngineText(18) + QLatin1Char(' ') + QString::number(pageNo));
+        entry->SetNodeType(ntPage);
+        entry->SetPageReference(pageNo);
         entry->SetParent(node);
         bool create = true;
         Outline->DoOutlineNodeCreate(NodeCreatorComponent, entry, create);
@@ -258,17 +258,17 @@ void TppOutline::Initialize() {
     highPageNo_ = 0;
     reportNodeCreator_.reset();
     rootNode_.reset(new TppOutlineNode(nullptr));
-    rootNode_->NodeType = ntRoot;
-    rootNode_->PageReference = -1;
+    rootNode_->SetNodeType(ntRoot);
+    rootNode_->SetPageReference(-1);
     EventMask().reset();
     if (IppOutlineParticipant* participant = OutlineParticipantOf(report_);
         participant && HoldsUnexpandedDrillDown(*participant)) {
         // Pages of drill-down parts come and go as the user opens them: the outline says so and stays as it is.
         complete_ = true;
         auto* node = new TppOutlineNode(nullptr);
-        node->Caption = QStringLiteral("NoOutline: DrillDown not supported");
-        node->NodeType = ntNoOutline;
-        node->PageReference = -1;
+        node->SetCaption(QStringLiteral("NoOutline: DrillDown not supported"));
+        node->SetNodeType(ntNoOutline);
+        node->SetPageReference(-1);
         node->Open = true;
         node->SetParent(rootNode_.get());
         return;
@@ -336,6 +336,6 @@ void TppOutline::AddToPage(TppPage& page) {
     if (page.LastPage) complete_ = true;
     auto* command = new TppOutlineDrawCommand(nullptr);
     command->Completed = IsComplete();
-    command->SetRootNode(TppOutlineDrawCommand::CopyTree(*rootNode_));
+    command->SetSnapshot(rootNode_->Snapshot());
     command->SetPage(&page);
 }

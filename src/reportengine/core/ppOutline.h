@@ -1,5 +1,5 @@
 // TppOutline: builds a report's outline while pages are generated, through node creators that mirror the report's
-// outline participants, and leaves a copy of it on every finished page.
+// outline participants, and leaves a snapshot of it on every finished page.
 #pragma once
 
 #include "reportengine/core/ppDrwCmdOutline.h"
@@ -105,7 +105,7 @@ public:
     // Complete once the last page was outlined, the second pass began or GenerationDone answers true; then for
     // good.
     bool IsComplete();
-    // Leaves a copy of the active tree on the page, with whether the outline is complete.
+    // Leaves the tree as it stands on the page (a shared snapshot), with whether the outline is complete.
     virtual void AddToPage(TppPage& page);
     virtual void DoOutlineNodeCreate(TppCommunicator* participant, TppOutlineNode* node, bool& create);
     void EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params) override;

@@ -134,9 +134,11 @@ const EngineClass& TppOutlineNode::StaticClass() {
         static EngineClass info(QStringLiteral("TppOutlineNode"), &TppTreeNode::StaticClass());
         reportengine::ClassBuilder<TppOutlineNode>(info)
             .Creatable()
-            .Member(QStringLiteral("Caption"), &TppOutlineNode::Caption)
-            .EnumMember(QStringLiteral("NodeType"), OutlineNodeTypeInfo(), &TppOutlineNode::NodeType)
-            .Member(QStringLiteral("PageReference"), &TppOutlineNode::PageReference);
+            .Property(QStringLiteral("Caption"), &TppOutlineNode::Caption, &TppOutlineNode::SetCaption)
+            .EnumProperty(QStringLiteral("NodeType"), OutlineNodeTypeInfo(), &TppOutlineNode::NodeType,
+                          &TppOutlineNode::SetNodeType)
+            .Property(QStringLiteral("PageReference"), &TppOutlineNode::PageReference,
+                      &TppOutlineNode::SetPageReference);
         return info;
     }();
     return cls;
@@ -154,9 +156,107 @@ void TppOutlineNode::Assign(reportengine::EnginePersistent* source) {
         TppTreeNode::Assign(source);
         return;
     }
-    Caption = node->Caption;
-    NodeType = node->NodeType;
-    PageReference = node->PageReference;
+    SetCaption(node->Caption());
+    SetNodeType(node->NodeType());
+    SetPageReference(node->PageReference());
+}
+
+void TppOutlineNode::SetCaption(const QString& caption) {
+    caption_ = caption;
+    Changed();
+}
+
+void TppOutlineNode::SetNodeType(TppOutlineNodeType type) {
+    nodeType_ = type;
+    Changed();
+}
+
+void TppOutlineNode::SetPageReference(int pageNo) {
+    pageReference_ = pageNo;
+    Changed();
+}
+
+void TppOutlineNode::SetActive(bool active) {
+    active_ = active;
+    Changed();
+}
+
+// ---- snapshots
+
+void TppOutlineNode::Changed() {
+    if (!fresh_) return;
+    fresh_ = false;
+    if (auto* parent = dynamic_cast<TppOutlineNode*>(Parent())) {
+        ++parent->changedChildren_;
+        parent->Changed();
+    }
+}
+
+void TppOutlineNode::AddChild(TppRelative* child) {
+    TppTreeNode::AddChild(child);
+    Changed();
+}
+
+void TppOutlineNode::InsertChild(int index, TppRelative* child) {
+    TppTreeNode::InsertChild(index, child);
+    if (entry_ && IndexOfChild(child) < entry_->Children.Count()) restructured_ = true;
+    Changed();
+}
+
+int TppOutlineNode::RemoveChild(TppRelative* child) {
+    const int index = TppTreeNode::RemoveChild(child);
+    if (index < 0) return index;
+    if (entry_ && index < entry_->Children.Count()) restructured_ = true;
+    Changed();
+    return index;
+}
+
+void TppOutlineNode::TakeChildrenFrom(TppRelative* source) {
+    TppTreeNode::TakeChildrenFrom(source);
+    restructured_ = true;
+    Changed();
+}
+
+TppOutlineEntryPtr TppOutlineNode::Snapshot() const {
+    if (fresh_) return entry_;
+    auto entry = std::make_shared<TppOutlineEntry>();
+    entry->Caption = caption_;
+    entry->NodeType = nodeType_;
+    entry->PageReference = pageReference_;
+    entry->Active = active_;
+    entry->Children = SnapshotChildren();
+    entry_ = std::move(entry);
+    fresh_ = true;
+    changedChildren_ = 0;
+    restructured_ = false;
+    return entry_;
+}
+
+TppOutlineEntryList TppOutlineNode::SnapshotChildren() const {
+    // A tree node of another class under an outline node is no part of what pages carry.
+    static const TppOutlineEntryPtr foreign =
+        std::make_shared<TppOutlineEntry>(TppOutlineEntry{{}, ntOther, 0, false, {}});
+    const auto snapshotOf = [this](int index) {
+        const auto* child = dynamic_cast<const TppOutlineNode*>(GetChild(index));
+        return child ? child->Snapshot() : foreign;
+    };
+    const int count = GetChildCount();
+    TppOutlineEntryList list;
+    if (entry_ && !restructured_ && entry_->Children.Count() <= count) list = entry_->Children;
+    const int kept = list.Count();
+    // From the end, over the children that are new and on until every change the children reported is found.
+    std::vector<TppOutlineEntryPtr> added;
+    for (int index = count - 1; index >= 0 && (index >= kept || changedChildren_ > 0); --index) {
+        TppOutlineEntryPtr entry = snapshotOf(index);
+        if (index >= kept) {
+            added.push_back(std::move(entry));
+        } else if (entry != list.At(index)) {
+            list = list.Replaced(index, std::move(entry));
+            --changedChildren_;
+        }
+    }
+    for (auto entry = added.rbegin(); entry != added.rend(); ++entry) list = list.Appended(std::move(*entry));
+    return list;
 }
 
 void TppOutlineNode::SetParentComponent(EngineComponent* parent) {

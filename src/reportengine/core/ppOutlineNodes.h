@@ -1,7 +1,8 @@
 // The outline's tree: TppTreeNode, a relative whose children are its child nodes, and TppOutlineNode, an entry
-// of a report's outline pointing at a page.
+// of a report's outline pointing at a page, which keeps the snapshot of itself that pages share.
 #pragma once
 
+#include "reportengine/core/ppOutlineEntries.h"
 #include "reportengine/core/ppRelatv.h"
 #include "reportengine/core/ppTypes.h"
 
@@ -53,12 +54,26 @@ public:
     // Streamed in below an outline draw command, the node becomes its root.
     void SetParentComponent(reportengine::EngineComponent* parent) override;
 
-    QString Caption;
-    TppOutlineNodeType NodeType = ntOther;
+    const QString& Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+    TppOutlineNodeType NodeType() const { return nodeType_; }
+    void SetNodeType(TppOutlineNodeType type);
     // The absolute page number the entry points at; -1 for the root and the no-outline entry.
-    int PageReference = 0;
+    int PageReference() const { return pageReference_; }
+    void SetPageReference(int pageNo);
     // An inactive node is left out of what pages carry.
-    bool Active = true;
+    bool Active() const { return active_; }
+    void SetActive(bool active);
+
+    // The node and its subtree as they stand now, shared and never changed. Made again only along the nodes that
+    // changed since it was last asked for: as a report grows, that is the path to its newest entries.
+    TppOutlineEntryPtr Snapshot() const;
+
+    void AddChild(TppRelative* child) override;
+    void InsertChild(int index, TppRelative* child) override;
+    int RemoveChild(TppRelative* child) override;
+    void TakeChildrenFrom(TppRelative* source) override;
+
     // An open node still collects entries.
     bool Open = false;
     // The creator that is to give the node page entries; none otherwise.
@@ -66,6 +81,25 @@ public:
 
 protected:
     ~TppOutlineNode() override;
+
+private:
+    // The snapshot is out of date, and so are the ancestors'.
+    void Changed();
+    // The children's entries: the last snapshot's list with the changed entries replaced and the new appended.
+    TppOutlineEntryList SnapshotChildren() const;
+
+    QString caption_;
+    TppOutlineNodeType nodeType_ = ntOther;
+    int pageReference_ = 0;
+    bool active_ = true;
+    // The last snapshot, and whether the node and its subtree are still as it shows them.
+    mutable TppOutlineEntryPtr entry_;
+    mutable bool fresh_ = false;
+    // The children that reported a change since the last snapshot: a child that changed again after a snapshot
+    // of its own, or has gone, may count more than once, so the count is never too low.
+    mutable int changedChildren_ = 0;
+    // A child was inserted or removed among those of the last snapshot: its list is made anew.
+    mutable bool restructured_ = false;
 };
 
 // The tree node's run-time names.

@@ -48,7 +48,14 @@ void TppPrinterDevice::StartJob() {
 
 void TppPrinterDevice::EndJob() {
     if (!Busy() || !JobFinished()) return;
-    printer_->EndDocument();
+    // The job is over whether or not the print system took the document; a refusal then reaches the caller.
+    try {
+        printer_->EndDocument();
+    } catch (...) {
+        canvas_ = nullptr;
+        TppRasterDevice::EndJob();
+        throw;
+    }
     canvas_ = nullptr;
     TppRasterDevice::EndJob();
 }

@@ -45,9 +45,10 @@ void TppProducer::SetLanguage(TppLanguageType value) {
         manager.SetLanguage(lgDefault);
         value = lgDefault;
     }
+    const bool changed = value != language_;
     language_ = value;
     languageIndex_ = 0;
-    LanguageChanged();
+    if (changed && !IsReadingOrLoading()) LanguageChanged();
 }
 
 void TppProducer::SetPrinterSetup(TppPrinterSetup* value) {

@@ -531,6 +531,13 @@ void TppCustomReport::ForEachSubReportChild(const std::function<void(TppCustomRe
                 step(*subReport->Report());
 }
 
+void TppCustomReport::LanguageChanged() {
+    TppProducer::LanguageChanged();
+    for (TppBand* band : bands_) band->LanguageChanged();
+    template_->LanguageIndex = LanguageIndex();
+    SendNotify(this, reportengine::kNotifyLanguageChanged);
+}
+
 // ---- design state and owner
 
 void TppCustomReport::AddDesignState(quint16 flags) {

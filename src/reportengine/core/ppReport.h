@@ -210,6 +210,10 @@ public:
     void AddDesignState(quint16 flags) override;
     void RemoveDesignState(quint16 flags) override;
     void ChangeOwner(reportengine::EngineComponent* newOwner) override;
+    // Bands, components and the template follow the report's language; subreports pass it on.
+    void LanguageChanged() override;
+    // The child report of every subreport on the bands, in band and component order.
+    void ForEachSubReportChild(const std::function<void(TppCustomReport&)>& step) const;
 
 protected:
     ~TppCustomReport() override;
@@ -222,8 +226,6 @@ protected:
 
 private:
     void PropagateDataPipeline(TppDataPipeline* newPipeline, TppDataPipeline* oldPipeline);
-    // The child report of every subreport on the bands, in band and component order.
-    void ForEachSubReportChild(const std::function<void(TppCustomReport&)>& step) const;
     bool IsReadingOrLoadingReport() const;
     qint32 PrintableWidth() const;
     void FireReportEvent(const TNotifyEvent& handler, int eventId);

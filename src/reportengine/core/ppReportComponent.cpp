@@ -110,8 +110,24 @@ void TppReport::SetCachePages(bool value) {
     Reset();
 }
 
+namespace {
+
+// A job starts without the pages an earlier job left in the child reports, however deep they lie.
+void ForgetSubReportPages(const TppCustomReport& report) {
+    report.ForEachSubReportChild([](TppCustomReport& child) {
+        child.Engine()->ForgetPages();
+        ForgetSubReportPages(child);
+    });
+}
+
+}  // namespace
+
 void TppReport::PrintToDevices() {
-    if (!Engine()->Stopped()) Publisher()->SetCachePages(cachePages_);
+    // While a section is ending, its job still runs: nothing of it is reset.
+    if (!Engine()->Stopped() && !Engine()->HasRunFlag(reportengine::kRunSectionEnding)) {
+        Publisher()->SetCachePages(cachePages_);
+        ForgetSubReportPages(*this);
+    }
     TppBandedReport::PrintToDevices();
 }
 

@@ -92,6 +92,16 @@ void TppSubReport::SetReport(TppChildReport* value) {
         TppStretchable::SetDataPipeline(nullptr);
         if (!value->DataPipeline()) value->SetDataPipeline(pipeline);
     }
+    if (!IsReadingOrLoading()) LanguageChanged();
+}
+
+void TppSubReport::LanguageChanged() {
+    TppCustomReport* bandReport = BandReport();
+    if (!report_ || !bandReport) return;
+    const TppLanguageType before = report_->Language();
+    report_->SetLanguage(bandReport->Language());
+    // A changed language has told the child report already.
+    if (report_->Language() == before) report_->LanguageChanged();
 }
 
 void TppSubReport::ReportDetached(TppChildReport* child) {

@@ -103,6 +103,8 @@ public:
     TppOutlineSettings* GetOutlineSettings() override { return outlineSettings_.get(); }
     bool IsUnexpandedDrillDown() const override { return IsDrillDown() && !expandAll_; }
     void OutlineSettingsChanged() override;
+    // The child report speaks the band's report's language.
+    void LanguageChanged() override;
 
     // ---- streams (ppSubRptStream.cpp)
     void DefineProperties(reportengine::Filer& filer) override;

@@ -73,8 +73,8 @@ void TppOutlineViewer::AddNodes(const TppOutlineNode& node, QTreeWidgetItem* par
     for (int i = 0; i < node.ChildNodeCount(); ++i) {
         const TppOutlineNode& child = *node.ChildNodes(i);
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-        item->setText(0, child.Caption);
-        item->setData(0, kPageReferenceRole, child.PageReference);
+        item->setText(0, child.Caption());
+        item->setData(0, kPageReferenceRole, child.PageReference());
         AddNodes(child, item);
     }
 }

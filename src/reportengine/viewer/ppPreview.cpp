@@ -57,6 +57,17 @@ void FillPanelWith(TPanel& panel, QWidget& child) {
     panel.OnResize = [&panel, &child](QObject*) { child.setGeometry(panel.rect()); };
 }
 
+namespace {
+
+// The search panel across the top of the left panel while it shows, the outline in the room below it.
+void StackLeftPanel(TPanel& left, QWidget& search, QWidget& outline) {
+    const int top = search.isVisibleTo(&left) ? search.height() : 0;
+    if (top > 0) search.setGeometry(0, 0, left.width(), search.height());
+    outline.setGeometry(0, top, left.width(), std::max(0, left.height() - top));
+}
+
+}  // namespace
+
 // ---- TppCustomPreview
 
 TppCustomPreview::TppCustomPreview(QWidget& owner) : owner_(owner), listener_(new TppCommunicator(nullptr)) {
@@ -488,6 +499,7 @@ void TppPreview::UpdateLeftPanel() {
     const bool changed = leftPanel_->Visible() != visible;
     leftPanel_->SetVisible(visible);
     splitter_->SetVisible(visible);
+    if (searchPanel_) StackLeftPanel(*leftPanel_, *searchPanel_, *outlineViewer_);
     if (changed && !initializing_) Viewer().SetZoomSetting(Viewer().ZoomSetting());
 }
 
@@ -501,6 +513,8 @@ void TppPreview::PlaceSearchPanel() {
         searchPanel_->SetBounds(0, 0, leftPanel_->Width(), 78);
     }
     SearchPreview()->LayoutPanel(*searchPanel_);
+    if (first) leftPanel_->OnResize = [this](QObject*) { StackLeftPanel(*leftPanel_, *searchPanel_, *outlineViewer_); };
+    StackLeftPanel(*leftPanel_, *searchPanel_, *outlineViewer_);
     if (!leftPanelSized_) {
         leftPanel_->SetWidth(SearchPreview()->Width());
         leftPanelSized_ = true;

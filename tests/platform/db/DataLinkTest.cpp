@@ -71,6 +71,15 @@ TEST_F(DataLinkTest, EditPostCancelAndScrollReachTheLinkInOrder) {
     EXPECT_EQ(link.log, QStringList({"layout", "active:0"}));
 }
 
+TEST_F(DataLinkTest, SwitchingBetweenTwoOpenDataSetsClosesAndOpensTheLink) {
+    MemoryDataSet other;
+    ds.Open();
+    other.Open();
+    link.log.clear();
+    source.SetDataSet(&other);
+    EXPECT_EQ(link.log, QStringList({"active:0", "active:1"}));
+}
+
 TEST_F(DataLinkTest, TheLinkWindowScrollsByTheDistanceItMoved) {
     link.SetBufferCount(3);
     ds.Open();

@@ -4,6 +4,7 @@
 #include "platform/print/QtPrinterCatalog.h"
 #include "platform/printcatalog/DeviceMode.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/ModalRunner.h"
 #include "support/PdfReadBack.h"
@@ -95,4 +96,50 @@ TEST_F(FilePrinterTest, AJobWritesTheFileNamedInTheSaveDialogAndCancelThereCance
     EXPECT_FALSE(PrintOnePage(QStringLiteral("Never")));
     EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList());
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"week.pdf"});
+}
+
+// A PDF file takes its name only once whole: a job abandoned part-way or one whose file cannot be completed
+// leaves the file that was there as it was, and nothing beside it.
+TEST_F(FilePrinterTest, AJobThatDoesNotFinishLeavesTheFileThatWasThere) {
+    const QString target = QDir(out.path()).filePath(QStringLiteral("week.pdf"));
+    {
+        QFile previous(target);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("last week");
+    }
+    const auto readTarget = [&] {
+        QFile file(target);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+    ASSERT_TRUE(mode.has_value());
+    const auto startPage = [&]() -> std::unique_ptr<PrintJob> {
+        QString reason;
+        std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
+        EXPECT_TRUE(job) << reason.toStdString();
+        if (job) EXPECT_EQ(job->StartPage(*mode), QString());
+        if (job) job->Painter().drawText(QPoint(600, 1200), QStringLiteral("This week"));
+        return job;
+    };
+
+    std::unique_ptr<PrintJob> abandoned = startPage();
+    abandoned.reset();
+    EXPECT_EQ(readTarget(), "last week");
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"week.pdf"});
+
+    for (int point : {1, 2}) {
+        std::unique_ptr<PrintJob> job = startPage();
+        ASSERT_TRUE(job);
+        rtl::ScopedFault fault(point, rtl::Fault::DiskFull);
+        EXPECT_NE(job->EndDocument(), QString()) << point;
+        EXPECT_TRUE(fault.Hit()) << point;
+        EXPECT_EQ(readTarget(), "last week") << point;
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"week.pdf"}) << point;
+    }
+
+    std::unique_ptr<PrintJob> finished = startPage();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->EndDocument(), QString());
+    EXPECT_EQ(testing_env::PdfPageTexts(target).value(0).trimmed(), "This week");
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"week.pdf"});
 }

@@ -142,9 +142,8 @@ TEST_F(PrintDriverTest, RefusalsComeBackWithTheirReasonAndAnAbortLeavesNoFile) {
     EXPECT_EQ(reason, "The printer Office Laser cannot be reached");
     catalog->SetFailing("Office Laser", false);
 
-    std::unique_ptr<PrintJob> unwritable = driver.StartDocument(Mode(1), "Doc", "/nonexistent/dir/x.pdf", reason);
-    ASSERT_TRUE(unwritable);
-    EXPECT_EQ(unwritable->StartPage(Mode(1)), "The print system did not accept a document for Office Laser");
+    EXPECT_FALSE(driver.StartDocument(Mode(1), "Doc", "/nonexistent/dir/x.pdf", reason));
+    EXPECT_TRUE(reason.startsWith("Cannot create file \"/nonexistent/dir/x.pdf\".")) << reason.toStdString();
 
     std::unique_ptr<PrintJob> dropped = driver.StartDocument(Mode(1), "Doc", {}, reason);
     ASSERT_EQ(dropped->StartPage(Mode(1)), "");

@@ -73,3 +73,22 @@ TEST(RtfWriterTest, TextInsertedAfterReadingKeepsTheFormatAroundIt) {
     EXPECT_EQ(read.toPlainText(), QStringLiteral("Dear Ann\nLee, welcome"));
     EXPECT_EQ(Described(read), Described(document));
 }
+
+TEST(RtfWriterTest, BackgroundColoursOfRunsReadBack) {
+    QTextDocument document;
+    richtext::ReadRtf(R"({\rtf1{\colortbl;\red10\green36\blue106;\red0\green0\blue255;}plain {\cb1 marked} )"
+                      R"({\highlight2 lit}})",
+                      document);
+    QTextDocument again;
+    richtext::ReadRtf(richtext::WriteRtf(document), again);
+    const auto backgroundAt = [&again](int position) {
+        QTextCursor cursor(&again);
+        cursor.setPosition(position + 1);
+        const QTextCharFormat format = cursor.charFormat();
+        return format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color() : QColor();
+    };
+    EXPECT_EQ(again.toPlainText(), QStringLiteral("plain marked lit"));
+    EXPECT_FALSE(backgroundAt(0).isValid());
+    EXPECT_EQ(backgroundAt(6), QColor(10, 36, 106));
+    EXPECT_EQ(backgroundAt(13), QColor(0, 0, 255));
+}

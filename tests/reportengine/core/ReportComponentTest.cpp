@@ -223,12 +223,12 @@ TEST_F(ReportComponentFixture, GroupsWithoutHeaderOpenTheirNodeAtTheirFirstDetai
     reportengine::EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
     listener->EventMask().set(reportengine::kEventOutlineNodeCreate);
     listener->OnEventNotify = [&](TppCommunicator*, TppCommunicator*, int, TraParamList* params) {
-        offered << static_cast<TppOutlineNode*>(params->GetParamObject(0))->Caption;
+        offered << static_cast<TppOutlineNode*>(params->GetParamObject(0))->Caption();
         if (offered.last() == QStringLiteral("2")) params->SetParamValue(1, false);
     };
     report_->AddEventListener(listener.get());
     report_->OnOutlineNodeCreate = [](reportengine::EngineObject*, TppOutlineNode* node, bool& accept) {
-        if (node->NodeType == ntPage) accept = false;
+        if (node->NodeType() == ntPage) accept = false;
     };
     report_->Reset();
     device_->ClearRecord();

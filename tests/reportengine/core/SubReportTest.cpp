@@ -4,8 +4,13 @@
 #include "reportengine/core/ppRegion.h"
 #include "reportengine/core/ppReportChild.h"
 #include "reportengine/core/ppSubRpt.h"
+#include "reportengine/core/ppTypesResourceManager.h"
 #include "reportengine/support/EngineTestFixture.h"
 #include "reportengine/support/GoldenPages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -194,6 +199,35 @@ TEST_F(SubReportFixture, InATwoPassReportASectionShowsItsFinalPageCountOnEveryPa
         RequestSinglePage(page);
         EXPECT_EQ(Text(PageTexts()), Text({pages[page - 1]})) << page;
     }
+}
+
+// A German module in a temporary current folder, where modules are looked for after the program's folder; the
+// default language and folder come back afterwards.
+class GermanModule {
+public:
+    GermanModule() : previous_(QDir::currentPath()) {
+        QDir::setCurrent(folder_.path());
+        QFile module(QStringLiteral("rbPrint.deu"));
+        if (module.open(QIODevice::WriteOnly)) module.write("43018\tSeite\n");
+    }
+    ~GermanModule() {
+        GetResourceManager().SetLanguage(lgDefault);
+        QDir::setCurrent(previous_);
+    }
+
+private:
+    QTemporaryDir folder_;
+    QString previous_;
+};
+
+TEST_F(SubReportFixture, AChildReportFollowsItsReportsLanguage) {
+    BuildMasterDetail({1});
+    GermanModule german;
+    report_->SetLanguage(lgGerman);
+    ASSERT_EQ(report_->Language(), lgGerman);
+    EXPECT_EQ(child_->Language(), lgGerman);
+    report_->SetLanguage(lgDefault);
+    EXPECT_EQ(child_->Language(), lgDefault);
 }
 
 TEST_F(SubReportFixture, ASectionWithoutItsOwnNumbersTakesTheReportsPageNumbers) {
@@ -477,6 +511,19 @@ TEST_P(SubReportGroups, AGroupStartingNewPagesInTheChildReportBreaksItsPages) {
     const QString second = "Group 2," + Items(3, 4);
     if (GetParam() == pbSection) EXPECT_EQ(Text(PageTexts()), Text({first, second, first, second}));
     else EXPECT_EQ(Text(PageTexts()), Text({first, second + "," + first, second}));
+}
+
+// Pages in the middle of a child report are generated again from the records of the pages before them.
+TEST_P(SubReportGroups, APageAskedForAloneIsThePageTheRunDrew) {
+    BuildMasterDetail({60, 60, 60}, GetParam());
+    Print();
+    const QStringList pages = PageTexts();
+    ASSERT_GE(pages.size(), 4);
+    for (int page : {2, 1, 3, 2, 4, 1}) {
+        device_->ClearRecord();
+        RequestSinglePage(page);
+        EXPECT_EQ(Text(PageTexts()), Text({pages[page - 1]})) << page;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Behaviours, SubReportGroups, ::testing::Values(pbChild, pbSection));

@@ -1,6 +1,7 @@
 // The printer device in a job fed by a publisher: pages built from draw commands printed as PDF over the test
 // catalogue at 600 dpi, with their copies, their own setups, status texts and a refused printer.
 #include "PdfPrinterTest.h"
+#include "platform/rtl/FaultInjection.h"
 #include "reportengine/core/ppDevicePublisher.h"
 #include "reportengine/core/ppPrnDev.h"
 #include "support/PdfReadBack.h"
@@ -117,6 +118,19 @@ TEST_F(PrinterDeviceTest, ARefusedDocumentRaisesAndNothingIsPrinted) {
     EXPECT_FALSE(device->Busy());
     EXPECT_TRUE(Files().isEmpty());
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(PrinterDeviceTest, ADocumentThatCannotBeCompletedRaisesAndTheNextJobPrints) {
+    {
+        rtl::ScopedFault diskFull(1, rtl::Fault::DiskFull);
+        EXPECT_THROW(Print(1, false), EPrintError);
+        EXPECT_TRUE(diskFull.Hit());
+    }
+    EXPECT_FALSE(device->Busy());
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    publisher->Reset();
+    Print(1, false);
+    EXPECT_EQ(testing_env::PdfPageTexts(Output()), QStringList({"Page1", "Page2", "Page3"}));
 }
 
 // A page with a silver shape, a double line over it and a picture whose white middle lets the shape show,

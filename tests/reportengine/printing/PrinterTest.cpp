@@ -132,9 +132,8 @@ TEST_F(PrinterTest, EachPageTakesItsSetupAndARefusedDocumentRaises) {
 
     portrait->SetOutputFileName("/nonexistent/folder/x.pdf");
     printer.SetPrinterSetup(*portrait);
-    printer.StartDocument();
-    EXPECT_THROW(printer.StartPage(), EPrintError);
-    printer.EndDocument();
+    EXPECT_THROW(printer.StartDocument(), EPrintError);
+    EXPECT_FALSE(printer.Printing());
 }
 
 TEST_F(PrinterTest, TheSharedPrinterExistsOnceThereArePrinters) {

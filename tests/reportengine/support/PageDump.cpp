@@ -110,7 +110,7 @@ QString DumpOutlineNodes(const TppOutlineNode& node) {
     QStringList children;
     for (int i = 0; i < node.ChildNodeCount(); ++i) {
         const TppOutlineNode& child = *node.ChildNodes(i);
-        QString entry = QStringLiteral("\"%1\"@%2").arg(child.Caption).arg(child.PageReference);
+        QString entry = QStringLiteral("\"%1\"@%2").arg(child.Caption()).arg(child.PageReference());
         if (child.ChildNodeCount() > 0) entry += QLatin1Char('{') + DumpOutlineNodes(child) + QLatin1Char('}');
         children << entry;
     }

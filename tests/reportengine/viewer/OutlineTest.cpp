@@ -19,9 +19,9 @@ namespace {
 
 TppOutlineNode* Node(TppOutlineNode* parent, const QString& caption, TppOutlineNodeType type, int page) {
     auto* node = new TppOutlineNode(nullptr);
-    node->Caption = caption;
-    node->NodeType = type;
-    node->PageReference = page;
+    node->SetCaption(caption);
+    node->SetNodeType(type);
+    node->SetPageReference(page);
     if (parent) node->SetParent(parent);
     return node;
 }
@@ -29,7 +29,7 @@ TppOutlineNode* Node(TppOutlineNode* parent, const QString& caption, TppOutlineN
 QStringList Captions(const TppOutlineNode& node) {
     QStringList captions;
     for (int i = 0; i < node.ChildNodeCount(); ++i) {
-        captions << QString(node.ChildNodes(i)->Level() - 1, QLatin1Char('.')) + node.ChildNodes(i)->Caption;
+        captions << QString(node.ChildNodes(i)->Level() - 1, QLatin1Char('.')) + node.ChildNodes(i)->Caption();
         captions << Captions(*node.ChildNodes(i));
     }
     return captions;
@@ -41,7 +41,7 @@ TEST(OutlineTree, PagesCarryTheActiveTreeWithEachPageEntryOnce) {
     EnginePtr<TppOutlineNode> root(Node(nullptr, QString(), ntRoot, -1));
     TppOutlineNode* report = Node(root.get(), "Main", ntReport, 1);
     TppOutlineNode* hidden = Node(report, "Hidden group", ntGroup, 3);
-    hidden->Active = false;
+    hidden->SetActive(false);
     Node(hidden, "Page 3", ntPage, 3);
     Node(report, "Page 3", ntPage, 3);
     Node(report, "Page 4", ntPage, 4);
@@ -52,15 +52,13 @@ TEST(OutlineTree, PagesCarryTheActiveTreeWithEachPageEntryOnce) {
     EXPECT_EQ(report->GetLastChild()->GetPrevious(), report->ChildNodes(1));
     EXPECT_EQ(report->ChildNodes(1)->GetPrevious(), hidden->ChildNodes(0));
 
-    EnginePtr<TppOutlineNode> copy(TppOutlineDrawCommand::CopyTree(*root));
-    EXPECT_EQ(Captions(*copy), QStringList({"Main", ".Page 3", ".Page 4"}));
-
     EnginePtr<TppOutlineDrawCommand> first(new TppOutlineDrawCommand(nullptr));
-    first->SetRootNode(TppOutlineDrawCommand::CopyTree(*root));
+    first->SetSnapshot(root->Snapshot());
+    EXPECT_EQ(Captions(*first->RootNode()), QStringList({"Main", ".Page 3", ".Page 4"}));
     EnginePtr<TppOutlineDrawCommand> second(new TppOutlineDrawCommand(nullptr));
     second->Assign(first.get());
     EXPECT_TRUE(second->SameBounds(*first));
-    second->RootNode()->ChildNodes(0)->ChildNodes(1)->PageReference = 5;
+    second->RootNode()->ChildNodes(0)->ChildNodes(1)->SetPageReference(5);
     EXPECT_FALSE(second->SameBounds(*first));
     second->Assign(first.get());
     second->Completed = true;
@@ -300,7 +298,7 @@ TEST(OutlineGroups, AKeptTogetherGroupOpenedBelowOthersReappearsOnTheNextPage) {
         if (pageNo == 3) report->group->Header("Room 2");
     };
     report->outline->OnOutlineNodeCreate = [](TppOutline*, TppCommunicator*, TppOutlineNode* node, bool&) {
-        node->Caption += QStringLiteral(" (%1)").arg(node->PageReference);
+        node->SetCaption(node->Caption() + QStringLiteral(" (%1)").arg(node->PageReference()));
     };
     EXPECT_EQ(LastPageOutline(*report), QStringList({"Main (1)", ".Room 1 (2)", ".Room 2 (3)"}));
 }

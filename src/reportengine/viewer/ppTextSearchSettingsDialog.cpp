@@ -1,0 +1,143 @@
+// The text search settings dialog: its controls, loaded from the report's settings and written back on OK.
+#include "reportengine/viewer/ppTextSearchSettingsDialog.h"
+
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/FormDescription.h"
+#include "platform/ui/Label.h"
+#include "reportengine/core/ppProd.h"
+#include "reportengine/core/ppTextSearchSettings.h"
+#include "reportengine/core/ppTypesTexts.h"
+
+using reportengine::EngineClass;
+
+const EngineClass& TppCustomTextSearchSettingsDialog::StaticClass() {
+    static const EngineClass cls(QStringLiteral("TppCustomTextSearchSettingsDialog"), &TppEngineForm::StaticClass());
+    return cls;
+}
+
+const EngineClass& TppTextSearchSettingsDialog::StaticClass() {
+    static EngineClass cls(QStringLiteral("TppTextSearchSettingsDialog"),
+                           &TppCustomTextSearchSettingsDialog::StaticClass());
+    static const bool made = [] {
+        reportengine::ClassBuilder<TppTextSearchSettingsDialog>(cls).Creatable();
+        return true;
+    }();
+    (void)made;
+    return cls;
+}
+
+TppTextSearchSettingsWindow::TppTextSearchSettingsWindow(TppCustomTextSearchSettingsDialog&) {
+    ui::DescribeForm(
+        *this, {"ppTextSearchSettingsDialog", "Text Search Settings", bsDialog, poScreenCenter, 346, 318},
+        {
+            // name                  class           parent             left top width height caption
+            {"cbxEnabled", "TCheckBox", "", 10, 8, 320, 21, "Enabled"},
+            {"Bevel1", "TPanel", "", 10, 34, 326, 236, ""},
+            {"cbxShowSearchToolbar", "TCheckBox", "Bevel1", 10, 8, 306, 21, "Show Search Toolbar"},
+            {"lblSearchString", "TLabel", "Bevel1", 10, 34, 306, 18, "Default Search String"},
+            {"edtSearchString", "TEdit", "Bevel1", 10, 54, 306, 24},
+            {"cbxCaseSensitive", "TCheckBox", "Bevel1", 10, 86, 306, 21, "Case Sensitive"},
+            {"cbxWholeWord", "TCheckBox", "Bevel1", 10, 110, 306, 21, "Match Whole Word"},
+            {"cbxShowAll", "TCheckBox", "Bevel1", 10, 134, 306, 21, "Show All"},
+            {"rdgStartingPage", "TGroupBox", "Bevel1", 10, 160, 306, 68, "Starting Page"},
+            {"rdbFirstPage", "TRadioButton", "rdgStartingPage", 10, 20, 288, 21, "Search From First Page"},
+            {"rdbCurrentPage", "TRadioButton", "rdgStartingPage", 10, 42, 288, 21, "Search From Current Page"},
+            {"btnOK", "TButton", "", 180, 282, 75, 27, "OK", "Default=True"},
+            {"btnCancel", "TButton", "", 261, 282, 75, 27, "Cancel", "Cancel=True"},
+        });
+    cbxEnabled = Find<TCheckBox>("cbxEnabled");
+    Bevel1 = Find<TPanel>("Bevel1");
+    Bevel1->SetBevelOuter(bvLowered);
+    cbxShowSearchToolbar = Find<TCheckBox>("cbxShowSearchToolbar");
+    lblSearchString = Find<TLabel>("lblSearchString");
+    edtSearchString = Find<TEdit>("edtSearchString");
+    cbxCaseSensitive = Find<TCheckBox>("cbxCaseSensitive");
+    cbxWholeWord = Find<TCheckBox>("cbxWholeWord");
+    cbxShowAll = Find<TCheckBox>("cbxShowAll");
+    rdgStartingPage = Find<TGroupBox>("rdgStartingPage");
+    rdbFirstPage = Find<TRadioButton>("rdbFirstPage");
+    rdbCurrentPage = Find<TRadioButton>("rdbCurrentPage");
+    btnOK = Find<TButton>("btnOK");
+    btnCancel = Find<TButton>("btnCancel");
+    cbxEnabled->OnClick = [this](QObject*) { cbxEnabledClick(); };
+    btnOK->OnClick = [this](QObject*) { btnOKClick(); };
+    btnCancel->OnClick = [this](QObject*) { btnCancelClick(); };
+    OnClose = [this](QObject*, TCloseAction&) { FormClose(); };
+    FormCreate();
+    Loaded();
+}
+
+void TppTextSearchSettingsWindow::FormCreate() {
+    settings_ = nullptr;
+    LanguageChanged();
+}
+
+void TppTextSearchSettingsWindow::LanguageChanged() {
+    btnOK->SetCaption(EngineText(17));
+    btnCancel->SetCaption(EngineText(5));
+    cbxShowSearchToolbar->SetCaption(EngineText(1067));
+    rdgStartingPage->SetCaption(EngineText(1065));
+    lblSearchString->SetCaption(EngineText(1068));
+    cbxCaseSensitive->SetCaption(EngineText(1063));
+    cbxShowAll->SetCaption(EngineText(1062));
+    cbxEnabled->SetCaption(EngineText(1066));
+    cbxWholeWord->SetCaption(EngineText(1064));
+    rdbFirstPage->SetCaption(EngineText(1057));
+    rdbCurrentPage->SetCaption(EngineText(1056));
+    edtSearchString->SetText(EngineText(1069));
+    if (settings_) edtSearchString->SetText(settings_->DefaultString());
+}
+
+void TppTextSearchSettingsWindow::ReportChanged() {
+    settings_ = Report() ? Report()->TextSearchSettings() : nullptr;
+    commit_ = false;
+    if (!settings_) return;
+    enabled_ = settings_->Enabled();
+    cbxEnabled->OnClick = nullptr;
+    cbxEnabled->SetChecked(enabled_);
+    cbxEnabled->OnClick = [this](QObject*) { cbxEnabledClick(); };
+    EnableControls();
+    edtSearchString->SetText(settings_->DefaultString());
+    cbxCaseSensitive->SetChecked(settings_->CaseSensitive());
+    cbxShowAll->SetChecked(settings_->ShowAll());
+    cbxWholeWord->SetChecked(settings_->WholeWord());
+    cbxShowSearchToolbar->SetChecked(settings_->Visible());
+    (settings_->SearchFromCurrentPage() ? rdbCurrentPage : rdbFirstPage)->SetChecked(true);
+}
+
+void TppTextSearchSettingsWindow::EnableControls() {
+    for (TControl* control :
+         std::initializer_list<TControl*>{edtSearchString, lblSearchString, cbxShowSearchToolbar, cbxCaseSensitive,
+                                          cbxWholeWord, cbxShowAll, rdgStartingPage})
+        control->SetEnabled(enabled_);
+}
+
+void TppTextSearchSettingsWindow::cbxEnabledClick() {
+    enabled_ = !enabled_;
+    EnableControls();
+}
+
+void TppTextSearchSettingsWindow::btnOKClick() {
+    commit_ = true;
+    Close();
+}
+
+void TppTextSearchSettingsWindow::btnCancelClick() {
+    commit_ = false;
+    Close();
+}
+
+void TppTextSearchSettingsWindow::FormClose() {
+    if (!commit_ || !settings_) return;
+    settings_->SetDefaultString(edtSearchString->Text());
+    settings_->SetCaseSensitive(cbxCaseSensitive->Checked());
+    settings_->SetEnabled(enabled_);
+    settings_->SetShowAll(cbxShowAll->Checked());
+    settings_->SetWholeWord(cbxWholeWord->Checked());
+    // Through its setter: the toolbar shows only while search is enabled.
+    settings_->SetVisible(cbxShowSearchToolbar->Checked());
+    settings_->SetSearchFromCurrentPage(rdbCurrentPage->Checked());
+    commit_ = false;
+}

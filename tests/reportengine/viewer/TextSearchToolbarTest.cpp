@@ -1,0 +1,323 @@
+// The standard preview's "Find Text" toolbar over the engine tests' list report of 150 numbered records: finding,
+// stepping, show-all, cancelling, hiding, its status texts, its texts at both test fonts, and the settings dialog.
+#include "controls/edit/WwComboButton.h"
+#include "platform/ui/Bars.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Menus.h"
+#include "reportengine/core/ppDeviceScreen.h"
+#include "reportengine/core/ppTextSearchSettings.h"
+#include "reportengine/support/PreviewWindowFixture.h"
+#include "reportengine/viewer/ppPreview.h"
+#include "reportengine/viewer/ppPrintPreview.h"
+#include "reportengine/viewer/ppTextSearchEngine.h"
+#include "reportengine/viewer/ppTextSearchErrors.h"
+#include "reportengine/viewer/ppTextSearchPage.h"
+#include "reportengine/viewer/ppTextSearchPreview.h"
+#include "reportengine/viewer/ppTextSearchRegistration.h"
+#include "reportengine/viewer/ppTextSearchSettingsDialog.h"
+#include "support/TextFit.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+using reportengine::EnginePtr;
+
+namespace {
+
+class TextSearchToolbarTest : public PreviewWindowFixture<TppPrintPreviewWindow> {
+protected:
+    void SetUp() override {
+        registration = std::make_unique<TppTextSearchRegistration>();
+        PreviewWindowFixture::SetUp();
+        report_->TextSearchSettings()->SetVisible(true);
+    }
+    void TearDown() override {
+        PreviewWindowFixture::TearDown();
+        registration.reset();
+    }
+    void Size(TppPrintPreviewWindow& shown) override {
+        shown.SetClientWidth(760);
+        shown.SetClientHeight(560);
+    }
+    TppTextSearchPreview& Search() const {
+        return dynamic_cast<TppTextSearchPreview&>(*window->Preview().SearchPreview());
+    }
+    // Types the text and presses Enter, as the user finds text.
+    void Find(const QString& text) {
+        Search().SearchEdit()->SetText(text);
+        QTest::keyClick(Search().SearchEdit(), Qt::Key_Return);
+        Settle();
+    }
+    static void Settle() { QCoreApplication::processEvents(); }
+    QString Found() const { return window->StatusBar().PanelText(1); }
+    bool Enabled(TppTextSearchAction action) const { return Search().Button(action)->isEnabled(); }
+    // The text of the command whose match is highlighted on the page on display.
+    QString Highlighted() const {
+        const auto& highlights = Search().Engine()->Highlights();
+        const TppTextSearchOccurrence* occurrence = Search().Engine()->CurrentOccurrence();
+        if (highlights.empty() || !occurrence) return QString();
+        return static_cast<TppDrawText*>(Viewer().GetCurrentPage().GetDrawCommand(occurrence->DrawCommandIndex))->Text;
+    }
+
+    std::unique_ptr<TppTextSearchRegistration> registration;
+};
+
+}  // namespace
+
+TEST_F(TextSearchToolbarTest, FindShowsTheFirstOccurrenceHighlightedAndStepsOn) {
+    Open();
+    ASSERT_TRUE(Search().PanelVisible());
+    EXPECT_EQ(Search().SearchEdit()->Text(), QStringLiteral("<FindText>"));
+    Find(QStringLiteral("13"));
+    // 13, 113 and 130 to 139: the first two on page 1 unless the page is shorter.
+    ASSERT_TRUE(Search().IsSearchActive());
+    EXPECT_EQ(Search().CurrentOverallIndex(), 0);
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
+    EXPECT_EQ(Highlighted(), QStringLiteral("13"));
+    EXPECT_TRUE(Found().startsWith(QStringLiteral("Found 1 of 1...more..."))) << Found().toStdString();
+    EXPECT_FALSE(Enabled(saPrior));
+    EXPECT_TRUE(Enabled(saNext));
+    EXPECT_TRUE(Search().DoneButton()->isEnabled());
+    EXPECT_EQ(Search().DoneButton()->Caption(), QStringLiteral("Done"));
+
+    // Next at the last occurrence found searches on to the next page with one.
+    Search().Button(saNext)->Click();
+    Settle();
+    EXPECT_EQ(Search().CurrentOverallIndex(), 1);
+    EXPECT_GT(Viewer().GetAbsolutePageNo(), 1);
+    EXPECT_EQ(Highlighted(), QStringLiteral("113"));
+    EXPECT_TRUE(Enabled(saPrior));
+
+    // Last searches every page; the status then knows the whole count.
+    Search().Button(saLast)->Click();
+    Settle();
+    EXPECT_EQ(Highlighted(), QStringLiteral("139"));
+    EXPECT_EQ(Found(), QStringLiteral("Found 12 of 12"));
+    EXPECT_FALSE(Enabled(saNext));
+    Search().Button(saPrior)->Click();
+    Settle();
+    EXPECT_EQ(Highlighted(), QStringLiteral("138"));
+
+    // The same text again shows the first occurrence without searching anew.
+    const int searched = Search().Engine()->HighestPageSearched();
+    Search().FindButton()->click();
+    Settle();
+    EXPECT_EQ(Search().CurrentOverallIndex(), 0);
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
+    EXPECT_EQ(Search().Engine()->HighestPageSearched(), searched);
+    EXPECT_EQ(Search().Engine()->GetFoundCount(), 12);
+
+    // Done clears the search.
+    Search().DoneButton()->click();
+    Settle();
+    EXPECT_FALSE(Search().IsSearchActive());
+    EXPECT_EQ(Found(), QString());
+    EXPECT_FALSE(Search().DoneButton()->isEnabled());
+    EXPECT_TRUE(Search().Engine()->Highlights().empty());
+}
+
+TEST_F(TextSearchToolbarTest, OptionsComeFromTheMenuAndShowAllMarksEveryOccurrenceOfThePage) {
+    Open();
+    Search().MenuItem(2)->Click();  // Whole Word
+    Search().MenuItem(0)->Click();  // Show All
+    EXPECT_TRUE(Search().FindButton()->isEnabled());
+    Find(QStringLiteral("1"));
+    // The record 1 and the page numbers of header and footer.
+    const int count = Search().Engine()->GetFoundCount();
+    EXPECT_GE(count, 3);
+    EXPECT_EQ(Found(), QStringLiteral("Found %1...more...          Show All          Whole Word").arg(count));
+    EXPECT_FALSE(Enabled(saNext));
+    EXPECT_FALSE(Enabled(saFirst));
+
+    Search().MenuItem(2)->Click();
+    Find(QStringLiteral("1"));
+    // Every number with a 1 on the first page is marked.
+    const auto& highlights = Search().Engine()->Highlights();
+    const int onPage = Search().Engine()->PageList().Pages(0)->Count();
+    EXPECT_GT(onPage, 5);
+    EXPECT_EQ(int(highlights.size()), onPage);
+    // Another page shows its own occurrences marked once it is drawn.
+    window->Preview().PerformPreviewAction(paNext);
+    Settle();
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 2);
+    ASSERT_FALSE(Search().Engine()->Highlights().empty());
+    EXPECT_EQ(Search().Engine()->Highlights().front()->Page(), &Viewer().GetCurrentPage());
+    EXPECT_TRUE(Search().Settings().ShowAll());
+    EXPECT_FALSE(Search().Settings().WholeWord());
+    // The two starting page items hold opposite marks.
+    Search().MenuItem(5)->Click();
+    EXPECT_TRUE(Search().MenuItem(5)->Checked());
+    EXPECT_FALSE(Search().MenuItem(4)->Checked());
+}
+
+TEST_F(TextSearchToolbarTest, StartingOnTheCurrentPageLeavesEarlierPagesOut) {
+    Open();
+    Viewer().GotoPage(3);
+    Settle();
+    Search().MenuItem(5)->Click();
+    Search().MenuItem(0)->Click();
+    Find(QStringLiteral("1"));
+    ASSERT_GT(Search().Engine()->GetFoundCount(), 0);
+    EXPECT_EQ(Search().Engine()->PageList().Pages(0)->PageNo, 3);
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 3);
+    EXPECT_FALSE(Search().Engine()->Highlights().empty());
+    // An earlier page is neither searched nor marked when shown.
+    window->Preview().GotoPage(1);
+    Settle();
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
+    EXPECT_TRUE(Search().Engine()->Highlights().empty());
+    EXPECT_EQ(Search().Engine()->PageList().Pages(0)->PageNo, 3);
+}
+
+TEST_F(TextSearchToolbarTest, CancelDuringASearchKeepsThePageAndSaysSo) {
+    Open();
+    EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
+    listener->EventMask().set(reportengine::kEventSearchProgress);
+    QString captionWhileBusy;
+    listener->OnEventNotify = [&](TppCommunicator*, TppCommunicator*, int, TraParamList*) {
+        if (!captionWhileBusy.isEmpty()) return;
+        captionWhileBusy = Search().DoneButton()->Caption();
+        Search().DoneButton()->click();
+    };
+    Search().SearchEdit()->SetText(QStringLiteral("14"));
+    Search().Engine()->AddEventListener(listener.get());
+    Search().FindButton()->click();
+    Settle();
+    EXPECT_EQ(captionWhileBusy, QStringLiteral("Cancel"));
+    EXPECT_EQ(Found(), QStringLiteral("Text Search Cancelled"));
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
+    EXPECT_EQ(Search().DoneButton()->Caption(), QStringLiteral("Done"));
+    Search().Engine()->RemoveEventListener(listener.get());
+    // The next search starts afresh.
+    Find(QStringLiteral("14"));
+    EXPECT_TRUE(Search().IsSearchActive());
+    EXPECT_EQ(Highlighted(), QStringLiteral("14"));
+}
+
+TEST_F(TextSearchToolbarTest, HidingTheToolbarCancelsTheSearch) {
+    Open();
+    Find(QStringLiteral("2"));
+    ASSERT_TRUE(Search().IsSearchActive());
+    window->Preview().PerformPreviewAction(paTextSearch);
+    EXPECT_FALSE(Search().PanelVisible());
+    EXPECT_FALSE(Search().Toolbar()->isVisible());
+    EXPECT_FALSE(Search().IsSearchActive());
+    EXPECT_FALSE(Search().Settings().Visible());
+    EXPECT_TRUE(Search().Engine()->Highlights().empty());
+    window->Preview().PerformPreviewAction(paTextSearch);
+    EXPECT_TRUE(Search().Toolbar()->isVisible());
+}
+
+TEST_F(TextSearchToolbarTest, ASimplePanelStatusBarIsRefused) {
+    Open();
+    window->StatusBar().SetSimplePanel(true);
+    try {
+        Search().StatusChange();
+        ADD_FAILURE() << "no error";
+    } catch (const ESearchError& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("TppCustomSearchPreview.StatusChange: Must have a non SimplePanel "
+                                                  "status bar to support text search."));
+    }
+    window->StatusBar().SetSimplePanel(false);
+}
+
+TEST_F(TextSearchToolbarTest, EveryTextIsWholeAtBothTestFonts) {
+    delete window.data();
+    testing_env::AtEachTestFont([this] {
+        TppPrintPreviewWindow shown;
+        shown.setObjectName(QStringLiteral("TextSearchPreview"));
+        shown.SetClientWidth(760);
+        shown.SetClientHeight(520);
+        shown.LanguageChanged();
+        shown.Show();
+        shown.SetReport(report_);
+        shown.Init();
+        report_->PrintToDevices();
+        auto& search = dynamic_cast<TppTextSearchPreview&>(*shown.Preview().SearchPreview());
+        search.SearchEdit()->SetText(QStringLiteral("12"));
+        search.FindButton()->click();
+        QCoreApplication::processEvents();
+        testing_env::ExpectTextsWhole(shown);
+        shown.Preview().AfterPreview();
+        shown.Viewer().SetReport(nullptr);
+    });
+}
+
+TEST_F(TextSearchToolbarTest, TheSettingsDialogEditsTheReportsSettings) {
+    testing_env::AtEachTestFont([this] {
+        EnginePtr<TppTextSearchSettingsDialog> shown(new TppTextSearchSettingsDialog(nullptr));
+        shown->SetReport(report_);
+        shown->FormWindow()->Show();
+        testing_env::ExpectTextsWhole(*shown->FormWindow());
+    });
+    EnginePtr<TppEngineForm> form(
+        dynamic_cast<TppEngineForm*>(FindFormClass(TppCustomTextSearchSettingsDialog::StaticClass())->Create(nullptr)));
+    ASSERT_TRUE(form);
+    auto& dialog = dynamic_cast<TppTextSearchSettingsDialog&>(*form);
+    TppTextSearchSettingsWindow& shown = *dialog.FormWindow();
+    EXPECT_EQ(shown.windowTitle(), QStringLiteral("Text Search Settings"));
+    TppTextSearchSettings& settings = *report_->TextSearchSettings();
+    settings.SetCaseSensitive(true);
+    settings.SetSearchFromCurrentPage(true);
+    dialog.SetReport(report_);
+    EXPECT_TRUE(shown.cbxEnabled->Checked());
+    EXPECT_TRUE(shown.cbxCaseSensitive->Checked());
+    EXPECT_TRUE(shown.cbxShowSearchToolbar->Checked());
+    EXPECT_TRUE(shown.rdbCurrentPage->Checked());
+    EXPECT_EQ(shown.edtSearchString->Text(), QStringLiteral("<FindText>"));
+
+    // Unticking Enabled disables the rest, and the toolbar cannot show while search is off.
+    shown.cbxEnabled->click();
+    EXPECT_FALSE(shown.cbxShowAll->isEnabled());
+    EXPECT_FALSE(shown.edtSearchString->isEnabled());
+    shown.edtSearchString->SetText(QStringLiteral("Total"));
+    shown.rdbFirstPage->SetChecked(true);
+    shown.Show();
+    shown.btnOKClick();
+    EXPECT_FALSE(settings.Enabled());
+    EXPECT_FALSE(settings.Visible());
+    EXPECT_EQ(settings.DefaultString(), QStringLiteral("Total"));
+    EXPECT_FALSE(settings.SearchFromCurrentPage());
+
+    // Cancel keeps them.
+    dialog.SetReport(report_);
+    shown.cbxEnabled->click();
+    shown.Show();
+    shown.btnCancelClick();
+    EXPECT_FALSE(settings.Enabled());
+}
+
+TEST_F(TextSearchToolbarTest, GoingToALaterPageSearchesThePagesBetweenFirst) {
+    Open();
+    Find(QStringLiteral("13"));
+    ASSERT_EQ(Search().Engine()->HighestPageSearched(), 1);
+    window->Preview().GotoPage(4);
+    Settle();
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 4);
+    EXPECT_GE(Search().Engine()->HighestPageSearched(), 3);
+    EXPECT_EQ(Search().Engine()->PageList().Pages(1)->PageNo, 3);
+    // The occurrence the user stood at stays the current one.
+    EXPECT_EQ(Search().CurrentOverallIndex(), 0);
+    EXPECT_EQ(Search().Engine()->CurrentOccurrence(),
+              Search().Engine()->PageList().Pages(0)->GetDrawCommandForIndex(0));
+}
+
+TEST_F(TextSearchToolbarTest, TheHorizontalLayoutPutsEveryControlInOneRow) {
+    Open();
+    Search().LayoutHorizontal();
+    QList<QWidget*> row{Search().SearchEdit()};
+    for (const TppTextSearchAction action : {saFirst, saPrior, saNext, saLast}) row.append(Search().Button(action));
+    row << Search().FindButton() << Search().DoneButton();
+    EXPECT_EQ(row.first()->x(), 2);
+    for (int i = 0; i < row.size(); ++i) {
+        EXPECT_EQ(row[i]->y(), 2) << i;
+        if (i > 0) {
+            EXPECT_EQ(row[i]->x(), row[i - 1]->geometry().right() + 1 + 5) << i;
+        }
+    }
+    EXPECT_EQ(Search().Width(), row.last()->geometry().right() + 1);
+    EXPECT_EQ(Search().Toolbar()->Width(), Search().Width());
+}
