@@ -1,6 +1,7 @@
 // The registry of dialog component classes by name.
 #include "controls/dialogs/WwDialogClasses.h"
 
+#include "controls/dialogs/WwSearchDialog.h"
 #include "controls/edit/WwDialog.h"
 #include "controls/edit/WwLocateDlg.h"
 
@@ -23,11 +24,12 @@ void Add(ClassMap& map, const QString& name) {
 }
 
 // The library's dialog components are listed here, known from the start (a static library would drop
-// registering initialisers that nothing references); the filter, record view and search dialogs join them.
+// registering initialisers that nothing references); the filter and record view dialogs join them.
 ClassMap& Registry() {
     static ClassMap registry = [] {
         ClassMap map;
         Add<TwwLocateDialog>(map, QStringLiteral("TwwLocateDialog"));
+        Add<TwwSearchDialog>(map, QStringLiteral("TwwSearchDialog"));
         return map;
     }();
     return registry;
