@@ -361,7 +361,7 @@ void TwwLookupDlg::SizeAndArrange(bool columnsOnly) {
     StatusHeader->SetVisible(status);
     if (status) {
         const int top = (Options.Contains(opShowOKCancel) || userButtons) ? bottom - 1 : bottom + 10;
-        StatusHeader->SetBounds(8, top, gridWidth, IntMax(21, TextHeight(*StatusHeader) + 6));
+        StatusHeader->SetBounds(8, top + 1, gridWidth, IntMax(21, TextHeight(*StatusHeader) + 6));
         StatusHeader->SetPanelWidth(0, gridWidth / 2);
         bottom = StatusHeader->Top() + StatusHeader->Height();
     }

@@ -5,8 +5,13 @@
 
 #include "controls/dialogs/WwLookupDlg.h"
 #include "controls/edit/WwDialog.h"
+#include "platform/db/DataSet.h"
 
 class TwwCustomLookupDialog : public TwwCustomDialog {
+    Q_OBJECT
+    Q_PROPERTY(TDataSet* SearchTable READ SearchTable WRITE SetSearchTable)
+    Q_PROPERTY(TDataSet* ShadowSearchTable READ ShadowSearchTable WRITE SetShadowSearchTable)
+
 public:
     explicit TwwCustomLookupDialog(QObject* owner = nullptr);
     ~TwwCustomLookupDialog() override;
@@ -53,6 +58,8 @@ private:
 };
 
 class TwwSearchDialog : public TwwCustomLookupDialog {
+    Q_OBJECT
+
 public:
     using TwwCustomLookupDialog::TwwCustomLookupDialog;
     TDataSet* GetPrimaryDataSet() override { return SearchTable(); }
