@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dispatch.h"
 
 namespace {
 
@@ -57,7 +58,9 @@ void TwwCustomLookupDialog::SetSearchTable(TDataSet* table) {
     searchTable_ = table;
     if (auto* object = dynamic_cast<QObject*>(table))
         connect(object, &QObject::destroyed, this, [this, table] {
-            if (searchTable_ == table) searchTable_ = nullptr;
+            ui::Dispatch(this, [&] {
+                if (searchTable_ == table) searchTable_ = nullptr;
+            });
         });
 }
 
@@ -65,7 +68,9 @@ void TwwCustomLookupDialog::SetShadowSearchTable(TDataSet* table) {
     shadowSearchTable_ = table;
     if (auto* object = dynamic_cast<QObject*>(table))
         connect(object, &QObject::destroyed, this, [this, table] {
-            if (shadowSearchTable_ == table) shadowSearchTable_ = nullptr;
+            ui::Dispatch(this, [&] {
+                if (shadowSearchTable_ == table) shadowSearchTable_ = nullptr;
+            });
         });
 }
 
