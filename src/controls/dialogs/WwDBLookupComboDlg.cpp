@@ -72,7 +72,13 @@ void TwwDBLookupComboDlg::DropDown() {
         throw;
     }
     if (bound) bound->EnableControls();
-    if (accepted && !keyName.isEmpty()) {
+    if (accepted && IsBoundToLookupField()) {
+        // The lookup field's own keys take the chosen record's values.
+        AcceptListRecord();
+        bool modified = true;
+        StoreLookupValues(lookup, modified);
+        if (const TField* field = Field()) setText(field->AsString());
+    } else if (accepted && !keyName.isEmpty()) {
         const QString text = lookup->FieldByName(keyName).AsString();
         AcceptListRecord();
         if (bound && DataLink().Edit()) {
