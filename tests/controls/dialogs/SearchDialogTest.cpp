@@ -136,6 +136,10 @@ TEST_F(SearchDialogTest, ChoosingASortOrderClearsTheTextAndMovesItsFieldsToTheFr
             EXPECT_TRUE(window.wwIncrementalSearch1->Text().isEmpty());
             EXPECT_EQ(window.wwIncrementalSearch1->SearchField, "City");
             EXPECT_EQ(table.IndexName(), "CityName");
+            // The window does not close while the list is dropped down.
+            window.wwKeyCombo1->DropDown();
+            EXPECT_FALSE(window.FormCloseQuery());
+            window.wwKeyCombo1->CloseUp(false);
             window.CancelBtn->click();
         });
         dialog.Execute();
