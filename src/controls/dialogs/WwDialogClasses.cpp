@@ -1,6 +1,8 @@
 // The registry of dialog component classes by name.
 #include "controls/dialogs/WwDialogClasses.h"
 
+#include "controls/dialogs/WwFilterDialog.h"
+#include "controls/dialogs/WwRecordViewDialog.h"
 #include "controls/dialogs/WwSearchDialog.h"
 #include "controls/edit/WwDialog.h"
 #include "controls/edit/WwLocateDlg.h"
@@ -24,11 +26,13 @@ void Add(ClassMap& map, const QString& name) {
 }
 
 // The library's dialog components are listed here, known from the start (a static library would drop
-// registering initialisers that nothing references); the filter and record view dialogs join them.
+// registering initialisers that nothing references).
 ClassMap& Registry() {
     static ClassMap registry = [] {
         ClassMap map;
         Add<TwwLocateDialog>(map, QStringLiteral("TwwLocateDialog"));
+        Add<TwwFilterDialog>(map, QStringLiteral("TwwFilterDialog"));
+        Add<TwwRecordViewDialog>(map, QStringLiteral("TwwRecordViewDialog"));
         Add<TwwSearchDialog>(map, QStringLiteral("TwwSearchDialog"));
         return map;
     }();

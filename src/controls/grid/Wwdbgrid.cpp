@@ -4,6 +4,8 @@
 #include "controls/edit/WwDBEdit.h"
 #include "controls/edit/WwFieldLists.h"
 #include "controls/edit/WwWindows.h"
+#include "controls/richedit/WwDBRichEdit.h"
+#include "platform/db/ADOBlobStream.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/Messages.h"
@@ -98,8 +100,49 @@ void TwwDBGrid::Paint(const TRect& area) {
 
 // ---- cells
 
+bool TwwDBGrid::IsRichEditField(const TField& field) const {
+    const TStrings* lines = GetControlTypeList();
+    for (int i = 0; lines && i < lines->Count(); ++i) {
+        const QStringList parts = (*lines)[i].split(QLatin1Char(';'));
+        if (parts.size() >= 2 && parts[0] == field.FieldName() &&
+            parts[1].compare(QLatin1String("RichEdit"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString TwwDBGrid::RichTextCellText(TField& field) {
+    if (!richEdit_) {
+        richEdit_ = new TwwDBRichEdit(this);
+        richEdit_->SetVisible(false);
+        richEdit_->SetBorderStyle(bsNone);
+    }
+    TRichProtectClass consent;
+    auto saved = std::move(richEdit_->OnProtectChange);
+    richEdit_->OnProtectChange = [consent](QObject* sender, int start, int end, bool& allow) mutable {
+        consent.AllowChange(sender, start, end, allow);
+    };
+    try {
+        QByteArray start(5, '\0');
+        TADOBlobStream blob(field, bmRead);
+        start.truncate(blob.Read(start.data(), start.size()));
+        if (start == "{\\rtf") {
+            if (LoadAllRTF) richEdit_->LoadFromBlobField(&field);
+            else richEdit_->LoadFromFieldLimited(&field, 2);
+        } else {
+            richEdit_->Lines().SetText(field.AsString());
+        }
+    } catch (...) {
+        richEdit_->OnProtectChange = std::move(saved);
+        throw;
+    }
+    richEdit_->OnProtectChange = std::move(saved);
+    return richEdit_->Text();
+}
+
 QString TwwDBGrid::GetCellText(int dataCol) {
     TField* field = GetColumnField(dataCol);
+    if (field && dynamic_cast<TBlobField*>(field) && IsRichEditField(*field)) return RichTextCellText(*field);
     const int col = dataCol + IndicatorOffset();
     const auto& info = ColumnInfo();
     if (field && field->DataType() != ftMemo && col >= 0 && col < int(info.size())) {

@@ -16,6 +16,7 @@
 
 class TwwDBDateTimePicker;
 class TwwDBGrid;
+class TwwDBRichEdit;
 using TwwCreateDTPEvent = std::function<void(TwwDBGrid* Sender, TwwDBDateTimePicker* ADateTimePicker)>;
 using TwwMemoOpenEvent = std::function<void(TwwDBGrid* Grid, TwwMemoDialog& MemoDialog)>;
 using TwwMemoCloseEvent = std::function<void(TwwDBGrid* Grid, bool Cancel)>;
@@ -113,6 +114,10 @@ private:
     bool IsSelectedColumn(int col) const;
     // Memo and "selected" check-box cells, and every cell of an editable grid, take the cell keys and clicks.
     bool TakesCellInput(int col, int row) const;
+    // A field's ControlType line of the kind "RichEdit".
+    bool IsRichEditField(const TField& field) const;
+    // The plain text of a rich-text blob, through the grid's hidden rich edit.
+    QString RichTextCellText(TField& field);
 
     TwwMemoAttributes memoAttributes_{mSizeable, mWordWrap};
     TwwIniAttributes iniAttributes_{this};
@@ -127,6 +132,8 @@ private:
     bool fieldChanged_ = false;
     // Set while the grid is destroyed: a layout that cannot be saved then warns nobody.
     bool destroying_ = false;
+    // Made the first time a rich-text cell needs its text.
+    TwwDBRichEdit* richEdit_ = nullptr;
 
     // A visible cell control of the current cell, null when none.
     TControl* VisibleCellControl() const;

@@ -8,6 +8,7 @@
 #include "controls/grid/WwInplaceEdit.h"
 #include "controls/grid/WwSelectedList.h"
 #include "controls/grid/Wwdbgrid.h"
+#include "controls/richedit/WwDBRichEdit.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/Exceptions.h"
@@ -30,6 +31,9 @@ void BindCellControl(TControl& control, TDataSource* source, const QString& fiel
     } else if (auto* picker = dynamic_cast<TwwDBCustomDateTimePicker*>(&control)) {
         if (picker->DataSource() != source) picker->SetDataSource(source);
         if (picker->DataField().compare(fieldName, Qt::CaseInsensitive) != 0) picker->SetDataField(fieldName);
+    } else if (auto* rich = dynamic_cast<TwwDBRichEdit*>(&control)) {
+        if (rich->DataSource() != source) rich->SetDataSource(source);
+        if (rich->DataField().compare(fieldName, Qt::CaseInsensitive) != 0) rich->SetDataField(fieldName);
     } else {
         SetDataSourceProp(&control, source);
         SetDataFieldProp(&control, fieldName);

@@ -5,6 +5,7 @@
 #include "controls/edit/WwProps.h"
 #include "controls/edit/WwStrings.h"
 #include "controls/edit/WwWindows.h"
+#include "controls/grid/WwControlTypeLines.h"
 #include "controls/grid/WwSelectedList.h"
 #include "controls/grid/Wwdbigrd.h"
 #include "platform/db/Field.h"
@@ -64,22 +65,13 @@ QStringList TwwCustomDBGrid::FirstControlTypeLine(int col, int row,
                                                   const std::function<bool(const QStringList&)>& accept) const {
     if (!IsDataCell(col, row)) return {};
     const TField* field = GetColumnField(DataColumnOf(col));
-    if (!field) return {};
-    const TStrings& lines = *GetControlTypeList();
-    for (int i = 0; i < lines.Count(); ++i) {
-        const QStringList parts = lines[i].split(kSemicolon);
-        if (parts.size() >= 2 && parts[0] == field->FieldName() && accept(parts)) return parts;
-    }
-    return {};
+    return field ? controls::FirstControlTypeLine(*GetControlTypeList(), field->FieldName(), accept) : QStringList();
 }
 
 bool TwwCustomDBGrid::GetCheckBoxValues(int col, int row, QString& unchecked, QString& checked) const {
-    const QStringList parts = FirstControlTypeLine(
-        col, row, [](const QStringList& line) { return line.size() > 3 && line[1] == QLatin1String("CheckBox"); });
-    if (parts.isEmpty()) return false;
-    checked = parts[2];
-    unchecked = parts[3];
-    return true;
+    if (!IsDataCell(col, row)) return false;
+    const TField* field = GetColumnField(DataColumnOf(col));
+    return field && controls::GetCheckBoxValues(*GetControlTypeList(), field->FieldName(), checked, unchecked);
 }
 
 bool TwwCustomDBGrid::GetCellControl(int col, int row, TControl*& control) const {

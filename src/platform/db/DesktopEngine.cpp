@@ -16,7 +16,8 @@ struct EngineCursor::Filter {
     FilterHandle handle = 0;
     int priority = 1;
     bool active = false;
-    // Expression filters: the condition and its values.
+    // Expression filters: the condition and its values, named by slot.
+    int slot = -1;
     QString condition;
     QVariantHash binds;
     // Callback filters.
@@ -103,7 +104,14 @@ Result AddFilter(EngineCursor* cursor, void* clientData, int priority, bool /*ca
         if (!def) return kErrInvalidHandle;
         QStringList columns;
         for (const sql::ColumnDef& column : def->columns) columns << column.name;
-        const QString prefix = QStringLiteral("desktopFilter%1_").arg(added->handle);
+        // The lowest slot free among the cursor's expression filters names the values, so that the same filter
+        // installed again reads with the same statement text, which the connection keeps prepared.
+        int slot = 0;
+        while (std::any_of(cursor->filters_.begin(), cursor->filters_.end(),
+                           [&](const auto& f) { return f->slot == slot; }))
+            ++slot;
+        added->slot = slot;
+        const QString prefix = QStringLiteral("desktopFilter%1_").arg(slot);
         if (const Result r = FilterBlockToSql(*block, columns, prefix, added->condition, added->binds)) return r;
     }
     filter = added->handle;

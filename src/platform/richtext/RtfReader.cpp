@@ -10,6 +10,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextListFormat>
 #include <QTextOption>
 #include <algorithm>
 #include <vector>
@@ -24,6 +26,8 @@ constexpr int kMaxHalfPoints = 3276;
 constexpr int kMaxUnicodeSkip = 255;
 constexpr int kMaxTabStops = 64;
 constexpr int kTwipsPerPixel = 15;  // 1440 twips per inch over 96 pixels
+// Indents and spacing beyond 22 inches are no page's.
+constexpr int kMaxTwips = 31680;
 
 // The Windows Latin code page where it differs from Latin-1.
 constexpr char16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -50,6 +54,7 @@ struct CharProps {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    bool strikeOut = false;
     int colour = 0;
     // The background colour's table entry (\cb, or \highlight as writers of highlighted text use).
     int background = 0;
@@ -66,6 +71,16 @@ struct TableColour {
 struct ParaProps {
     Qt::Alignment alignment = Qt::AlignLeft;
     QList<int> tabTwips;
+    // Indents and spacing in twips; \sl's line spacing with \slmult's rule.
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    int lineSpacing = 0;
+    bool lineMultiple = false;
+    // A bulleted paragraph (\pnlvlblt in its \pn group).
+    bool bullet = false;
 };
 
 struct GroupState {
@@ -76,10 +91,26 @@ struct GroupState {
 };
 
 bool IsSkippedDestination(const QByteArray& word) {
-    static const QByteArray skipped[] = {"info",    "stylesheet", "pict",      "object",           "header",
-                                         "headerl", "headerr",    "headerf",   "footer",           "footerl",
-                                         "footerr", "footerf",    "fldinst",   "listtable",        "revtbl",
-                                         "filetbl", "footnote",   "themedata", "listoverridetable"};
+    static const QByteArray skipped[] = {"info",
+                                         "stylesheet",
+                                         "pict",
+                                         "object",
+                                         "header",
+                                         "headerl",
+                                         "headerr",
+                                         "headerf",
+                                         "footer",
+                                         "footerl",
+                                         "footerr",
+                                         "footerf",
+                                         "fldinst",
+                                         "listtable",
+                                         "revtbl",
+                                         "filetbl",
+                                         "footnote",
+                                         "themedata",
+                                         "listoverridetable",
+                                         "pntext"};
     return std::find(std::begin(skipped), std::end(skipped), word) != std::end(skipped);
 }
 
@@ -99,11 +130,13 @@ QChar SpecialCharacter(const QByteArray& word) {
 
 class Reader {
 public:
-    Reader(const QByteArray& rtf, QTextDocument& document) : tokens_(rtf), cursor_(&document) {}
+    // With stopAtEnd, whatever follows the document's closing brace is not read.
+    Reader(const QByteArray& rtf, const QTextCursor& cursor, bool stopAtEnd)
+        : tokens_(rtf), cursor_(cursor), stopAtEnd_(stopAtEnd) {}
 
     void Run() {
         stack_.push_back(GroupState());
-        for (RtfToken token = tokens_.Next(); token.kind != RtfToken::End; token = tokens_.Next()) {
+        for (RtfToken token = tokens_.Next(); token.kind != RtfToken::End && !ended_; token = tokens_.Next()) {
             switch (token.kind) {
                 case RtfToken::GroupStart: OpenGroup(); break;
                 case RtfToken::GroupEnd: CloseGroup(); break;
@@ -114,9 +147,13 @@ public:
             }
         }
         FlushRun();
-        // The last paragraph's mark is the document's own end.
-        if (!paragraphPending_) cursor_.setBlockFormat(BlockFormat(lastTextPara_));
+        // The last paragraph's mark is the document's own end; inserted before other text it stays a mark.
+        if (paragraphPending_ && stopAtEnd_ && !cursor_.atEnd())
+            cursor_.insertBlock(BlockFormat(State().para), CharFormat(State().chars));
+        else if (!paragraphPending_) SetParagraph(lastTextPara_);
     }
+
+    const QTextCursor& Cursor() const { return cursor_; }
 
 private:
     GroupState& State() { return stack_.back(); }
@@ -138,6 +175,7 @@ private:
         }
         // A closing brace without its opening one is dropped.
         if (stack_.size() > 1) stack_.pop_back();
+        ended_ = stopAtEnd_ && stack_.size() == 1;
     }
 
     // A control word or symbol in place of a character that \u stands for.
@@ -155,6 +193,9 @@ private:
         if (SkippedForUnicode()) return;
         GroupState& state = State();
         const QByteArray& word = token.word;
+        // The paragraph numbering group is an ignorable destination; its bullet belongs to the enclosing paragraph.
+        if (word == "pnlvlblt" && stack_.size() >= 2 && overflowDepth_ == 0)
+            stack_[stack_.size() - 2].para.bullet = true;
         const int value = token.parameter;
         const bool on = !token.hasParameter || value != 0;
         if (state.destination == Destination::Skip) return;
@@ -186,6 +227,8 @@ private:
             state.chars.underline = on;
         } else if (word == "ulnone") {
             state.chars.underline = false;
+        } else if (word == "strike") {
+            state.chars.strikeOut = on;
         } else if (word == "cf") {
             state.chars.colour = value;
         } else if (word == "cb" || word == "highlight") {
@@ -202,6 +245,20 @@ private:
             state.para.alignment = Qt::AlignRight;
         } else if (word == "qj") {
             state.para.alignment = Qt::AlignJustify;
+        } else if (word == "li") {
+            state.para.leftIndent = ClampTwips(value);
+        } else if (word == "ri") {
+            state.para.rightIndent = ClampTwips(value);
+        } else if (word == "fi") {
+            state.para.firstIndent = ClampTwips(value);
+        } else if (word == "sb") {
+            state.para.spaceBefore = std::clamp(value, 0, kMaxTwips);
+        } else if (word == "sa") {
+            state.para.spaceAfter = std::clamp(value, 0, kMaxTwips);
+        } else if (word == "sl") {
+            state.para.lineSpacing = ClampTwips(value);
+        } else if (word == "slmult") {
+            state.para.lineMultiple = on;
         } else if (word == "tx") {
             if (state.para.tabTwips.size() < kMaxTabStops) state.para.tabTwips.append(std::max(value, 0));
         } else if (word == "uc") {
@@ -292,6 +349,7 @@ private:
         if (paragraphPending_) {
             FlushRun();
             cursor_.insertBlock(BlockFormat(State().para), CharFormat(runProps_));
+            ApplyBullet(State().para);
             paragraphPending_ = false;
         }
         for (const QChar c : text) run_.append(IsStructureCharacter(c) ? QChar(QChar::ReplacementCharacter) : c);
@@ -300,9 +358,33 @@ private:
     void EndParagraph() {
         FlushRun();
         if (paragraphPending_) cursor_.insertBlock(BlockFormat(State().para), CharFormat(State().chars));
-        cursor_.setBlockFormat(BlockFormat(State().para));
+        SetParagraph(State().para);
         cursor_.setBlockCharFormat(CharFormat(State().chars));
         paragraphPending_ = true;
+    }
+
+    void SetParagraph(const ParaProps& props) {
+        cursor_.setBlockFormat(BlockFormat(props));
+        ApplyBullet(props);
+    }
+
+    // Bulleted paragraphs in a row share one list.
+    void ApplyBullet(const ParaProps& props) {
+        const QTextBlock block = cursor_.block();
+        if (!props.bullet) {
+            if (QTextList* list = block.textList()) list->remove(block);
+            return;
+        }
+        if (block.textList()) return;
+        const QTextBlock previous = block.previous();
+        if (previous.isValid() && previous.textList()) {
+            previous.textList()->add(block);
+            return;
+        }
+        QTextListFormat list;
+        list.setStyle(QTextListFormat::ListDisc);
+        list.setIndent(0);
+        cursor_.createList(list);
     }
 
     void FlushRun() {
@@ -321,6 +403,7 @@ private:
         format.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(props.italic);
         format.setFontUnderline(props.underline);
+        format.setFontStrikeOut(props.strikeOut);
         if (props.colour > 0 && props.colour < colours_.size() && colours_[props.colour].isValid())
             format.setForeground(colours_[props.colour]);
         if (props.background > 0 && props.background < colours_.size() && colours_[props.background].isValid())
@@ -335,11 +418,28 @@ private:
         for (const int twips : props.tabTwips)
             tabs.append(QTextOption::Tab(double(twips) / kTwipsPerPixel, QTextOption::LeftTab));
         format.setTabPositions(tabs);
+        if (props.leftIndent) format.setLeftMargin(double(props.leftIndent) / kTwipsPerPixel);
+        if (props.rightIndent) format.setRightMargin(double(props.rightIndent) / kTwipsPerPixel);
+        if (props.firstIndent) format.setTextIndent(double(props.firstIndent) / kTwipsPerPixel);
+        if (props.spaceBefore) format.setTopMargin(double(props.spaceBefore) / kTwipsPerPixel);
+        if (props.spaceAfter) format.setBottomMargin(double(props.spaceAfter) / kTwipsPerPixel);
+        // \sl: 240ths of a line with \slmult; else twips, at least when positive, exactly when negative.
+        if (props.lineSpacing > 0 && props.lineMultiple)
+            format.setLineHeight(std::min(props.lineSpacing, kMaxTwips) * 100.0 / 240,
+                                 QTextBlockFormat::ProportionalHeight);
+        else if (props.lineSpacing > 0)
+            format.setLineHeight(double(props.lineSpacing) / kTwipsPerPixel, QTextBlockFormat::MinimumHeight);
+        else if (props.lineSpacing < 0)
+            format.setLineHeight(double(-props.lineSpacing) / kTwipsPerPixel, QTextBlockFormat::FixedHeight);
         return format;
     }
 
+    static int ClampTwips(int value) { return std::clamp(value, -kMaxTwips, kMaxTwips); }
+
     RtfTokenizer tokens_;
     QTextCursor cursor_;
+    const bool stopAtEnd_;
+    bool ended_ = false;
     std::vector<GroupState> stack_;
     int overflowDepth_ = 0;
     int unicodeToSkip_ = 0;
@@ -366,7 +466,18 @@ void ReadRtf(const QByteArray& rtf, QTextDocument& document) {
         document.setPlainText(text);
         return;
     }
-    Reader(rtf, document).Run();
+    Reader(rtf, QTextCursor(&document), false).Run();
+}
+
+bool InsertRtf(const QByteArray& rtf, QTextCursor& cursor) {
+    if (!rtf.startsWith("{\\rtf")) return false;
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    Reader reader(rtf, cursor, true);
+    reader.Run();
+    cursor = reader.Cursor();
+    cursor.endEditBlock();
+    return true;
 }
 
 }  // namespace richtext

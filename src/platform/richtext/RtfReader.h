@@ -1,6 +1,7 @@
 // Reading RTF into a QTextDocument: groups, paragraphs, the font and colour tables, font sizes, bold, italic,
-// underline, text colour, alignment, tab stops, \par, \line, \tab, \'hh and \uN. Destinations it does not show
-// (pictures, style sheets, document information, anything marked \*) are skipped.
+// underline, strike-out, text and highlight colour, alignment, indents, spacing, tab stops, \par, \line, \tab,
+// \'hh and \uN. Destinations it does not show (pictures, style sheets, document information, anything marked \*)
+// are skipped.
 //
 // Character positions match a rich edit control's: each paragraph end is one character, a \line one and a
 // \tab one; the last paragraph's mark is the document's own end. Tab stops are kept in pixels at 96 per inch,
@@ -9,6 +10,7 @@
 
 #include <QByteArray>
 
+class QTextCursor;
 class QTextDocument;
 
 namespace richtext {
@@ -20,5 +22,10 @@ constexpr int kMaxRtfGroupDepth = 256;
 // Replaces the document's content. Never fails: an unbalanced, cut or malformed stream shows what could be read.
 // Bytes that do not start with "{\rtf" are read as plain text in the Windows Latin code page.
 void ReadRtf(const QByteArray& rtf, QTextDocument& document);
+
+// Replaces the cursor's selection with the RTF, as a rich edit streams into its selection: what follows the
+// document's closing brace is not read, and a final \par before further text stays a paragraph mark. False,
+// with nothing changed, when the bytes do not start with "{\rtf". Bounded like ReadRtf.
+bool InsertRtf(const QByteArray& rtf, QTextCursor& cursor);
 
 }  // namespace richtext

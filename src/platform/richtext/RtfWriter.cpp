@@ -8,6 +8,7 @@
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextList>
 #include <cmath>
 
 namespace richtext {
@@ -51,9 +52,24 @@ private:
         if (alignment & Qt::AlignHCenter) out += "\\qc";
         else if (alignment & Qt::AlignRight) out += "\\qr";
         else if (alignment & Qt::AlignJustify) out += "\\qj";
-        for (const QTextOption::Tab& tab : format.tabPositions())
-            out += "\\tx" + QByteArray::number(std::lround(tab.position * kTabTwipsPerPixel));
+        const auto twips = [](double pixels) { return QByteArray::number(std::lround(pixels * kTabTwipsPerPixel)); };
+        if (format.leftMargin() != 0) out += "\\li" + twips(format.leftMargin());
+        if (format.rightMargin() != 0) out += "\\ri" + twips(format.rightMargin());
+        if (format.textIndent() != 0) out += "\\fi" + twips(format.textIndent());
+        if (format.topMargin() != 0) out += "\\sb" + twips(format.topMargin());
+        if (format.bottomMargin() != 0) out += "\\sa" + twips(format.bottomMargin());
+        switch (format.lineHeightType()) {
+            case QTextBlockFormat::ProportionalHeight:
+                out += "\\sl" + QByteArray::number(std::lround(format.lineHeight() * 240 / 100)) + "\\slmult1";
+                break;
+            case QTextBlockFormat::MinimumHeight: out += "\\sl" + twips(format.lineHeight()) + "\\slmult0"; break;
+            case QTextBlockFormat::FixedHeight: out += "\\sl-" + twips(format.lineHeight()) + "\\slmult0"; break;
+            default: break;
+        }
+        for (const QTextOption::Tab& tab : format.tabPositions()) out += "\\tx" + twips(tab.position);
         out += ' ';
+        // A bullet as readers that show it and readers that only keep it both understand.
+        if (block.textList()) out += "{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}";
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (fragment.isValid()) Run(fragment.charFormat(), fragment.text(), out);
@@ -74,12 +90,14 @@ private:
         if (format.fontWeight() >= QFont::Bold) out += "\\b";
         if (format.fontItalic()) out += "\\i";
         if (format.fontUnderline()) out += "\\ul";
+        if (format.fontStrikeOut()) out += "\\strike";
         if (format.hasProperty(QTextFormat::ForegroundBrush)) {
             // Entry 0 is the automatic colour.
             out += "\\cf" + QByteArray::number(ColourIndex(format.foreground().color()) + 1);
         }
+        // Highlighted text as a rich edit writes it.
         if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
-            out += "\\cb" + QByteArray::number(ColourIndex(format.background().color()) + 1);
+            out += "\\highlight" + QByteArray::number(ColourIndex(format.background().color()) + 1);
         out += ' ' + Escaped(text) + '}';
     }
 

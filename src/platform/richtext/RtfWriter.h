@@ -1,6 +1,6 @@
-// Writing a QTextDocument as RTF: the font and colour tables, paragraphs with their alignment and tab stops, and
-// runs with font, size, bold, italic, underline and colour. What it writes, the reader reads back to the same
-// text, character positions and formatting.
+// Writing a QTextDocument as RTF: the font and colour tables, paragraphs with their alignment, indents, spacing and
+// tab stops, and runs with font, size, bold, italic, underline, strike-out, colour and highlight. What it writes,
+// the reader reads back to the same text, character positions and formatting.
 #pragma once
 
 #include <QByteArray>

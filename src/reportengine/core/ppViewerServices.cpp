@@ -1,27 +1,17 @@
 // The background print manager's slot.
 #include "reportengine/core/ppViewerServices.h"
 
-#include "reportengine/core/ppTypes.h"
+#include "reportengine/core/ppBackgroundPrintManager.h"
 
 namespace {
 
-class RefusingBackgroundPrintManager : public TppBackgroundPrintManager {
-public:
-    void Print(reportengine::EngineComponent* report, const TppPageRequest*, const QString&, const QString&,
-               const QString&) override {
-        throw EBackgroundPrintError(
-            QStringLiteral("TppBackgroundPrintManager.Print: Background printing not supported for ") +
-            (report ? report->ClassName() : QString()));
-    }
-};
-
-std::shared_ptr<TppBackgroundPrintManager> MakeRefusingBackgroundPrintManager() {
-    return std::make_shared<RefusingBackgroundPrintManager>();
+std::shared_ptr<IppBackgroundPrintManager> MakeBackgroundPrintManager() {
+    return std::make_shared<TppBackgroundPrintManager>();
 }
 
 }  // namespace
 
-rtl::ServiceSlot<TppBackgroundPrintManager>& BackgroundPrintManagerSlot() {
-    static rtl::ServiceSlot<TppBackgroundPrintManager> slot(&MakeRefusingBackgroundPrintManager);
+rtl::ServiceSlot<IppBackgroundPrintManager>& BackgroundPrintManagerSlot() {
+    static rtl::ServiceSlot<IppBackgroundPrintManager> slot(&MakeBackgroundPrintManager);
     return slot;
 }

@@ -1,5 +1,5 @@
-// What the engine names of its viewer and extras: the preview's viewer and the background print manager, which
-// the viewer's library supplies; the engine core links none of it.
+// What the engine names of its viewer and extras: the preview's viewer, which the viewer's library supplies (the
+// engine core links none of it), and the background print manager.
 #pragma once
 
 #include "platform/rtl/ServiceSlot.h"
@@ -17,16 +17,16 @@ public:
 };
 
 // Generates a copy of a report on a worker thread; the producer hands it background print jobs.
-class TppBackgroundPrintManager {
+class IppBackgroundPrintManager {
 public:
-    virtual ~TppBackgroundPrintManager() = default;
-    // Queues the job and returns at once; refuses a report it cannot print in the background with
-    // EBackgroundPrintError. A missing page request asks for every page.
+    virtual ~IppBackgroundPrintManager() = default;
+    // Queues the job and returns once its worker has made its copy of the report (or has waited long enough);
+    // refuses a report it cannot print in the background with EBackgroundPrintError. A missing page request asks
+    // for every page.
     virtual void Print(reportengine::EngineComponent* report, const TppPageRequest* pageRequest,
                        const QString& textFileName, const QString& archiveFileName, const QString& deviceType) = 0;
 };
 
-// The one global manager. Without the viewer's library it prints nothing in the background and refuses every
-// report the way the manager refuses one it does not support.
-rtl::ServiceSlot<TppBackgroundPrintManager>& BackgroundPrintManagerSlot();
-inline TppBackgroundPrintManager& CurrentBackgroundPrintManager() { return BackgroundPrintManagerSlot().Current(); }
+// The one global manager (TppBackgroundPrintManager, ppBackgroundPrintManager.h); tests may install another.
+rtl::ServiceSlot<IppBackgroundPrintManager>& BackgroundPrintManagerSlot();
+inline IppBackgroundPrintManager& CurrentBackgroundPrintManager() { return BackgroundPrintManagerSlot().Current(); }

@@ -25,6 +25,22 @@ QString ReadingOrderKey(const TppTextSearchOccurrence& occurrence) {
 
 }  // namespace
 
+template <class Item>
+void reportengine::OwnedCommunicators<Item>::Forget(TppCommunicator& owner, TppCommunicator* communicator,
+                                                    int operation, const QString& refusal) {
+    if (operation != kNotifyDestroying) return;
+    const auto found = std::find(items.begin(), items.end(), communicator);
+    if (found == items.end()) return;
+    if (!clearing_) {
+        owner.LinkNotify(communicator);
+        RefuseFreeing(communicator, refusal);
+    }
+    items.erase(found);
+}
+
+template class reportengine::OwnedCommunicators<TppTextSearchOccurrence>;
+template class reportengine::OwnedCommunicators<TppTextSearchPage>;
+
 QString reportengine::PositionToText(int position) {
     return QString::number(position).rightJustified(8, u'0').right(8);
 }
@@ -59,47 +75,28 @@ void TppTextSearchPage::Dismantle() {
     Clear();
 }
 
-void TppTextSearchPage::Add(TppTextSearchOccurrence* occurrence) {
-    if (!occurrence) return;
-    occurrences_.push_back(occurrence);
-    LinkNotify(occurrence);
-}
+void TppTextSearchPage::Add(TppTextSearchOccurrence* occurrence) { occurrences_.Add(*this, occurrence); }
 
 TppTextSearchOccurrence* TppTextSearchPage::GetDrawCommandForIndex(int index) const {
     if (index < 0 || index >= Count())
         throw ESearchError(QStringLiteral(
             "TppTextSearchPage.GetDrawCommandForIndex: Must reference an index in range of DrawCommmandCount"));
-    return occurrences_[size_t(index)];
+    return occurrences_.items[size_t(index)];
 }
 
 void TppTextSearchPage::Sort() {
-    std::stable_sort(occurrences_.begin(), occurrences_.end(),
+    std::stable_sort(occurrences_.items.begin(), occurrences_.items.end(),
                      [](const TppTextSearchOccurrence* a, const TppTextSearchOccurrence* b) {
                          return ReadingOrderKey(*a) < ReadingOrderKey(*b);
                      });
 }
 
-void TppTextSearchPage::Clear() {
-    clearing_ = true;
-    while (!occurrences_.empty()) {
-        TppTextSearchOccurrence* last = occurrences_.back();
-        occurrences_.pop_back();
-        last->Free();
-    }
-    clearing_ = false;
-}
+void TppTextSearchPage::Clear() { occurrences_.Clear(); }
 
 void TppTextSearchPage::Notify(TppCommunicator* communicator, int operation) {
     TppCommunicator::Notify(communicator, operation);
-    if (operation != reportengine::kNotifyDestroying) return;
-    const auto found = std::find(occurrences_.begin(), occurrences_.end(), communicator);
-    if (found == occurrences_.end()) return;
-    if (!clearing_) {
-        LinkNotify(communicator);
-        RefuseFreeing(communicator,
-                      QStringLiteral("TppTextSearchPage.Notify: Cannot free draw command info from page."));
-    }
-    occurrences_.erase(found);
+    occurrences_.Forget(*this, communicator, operation,
+                        QStringLiteral("TppTextSearchPage.Notify: Cannot free draw command info from page."));
 }
 
 // ---- page list
@@ -119,28 +116,24 @@ void TppTextSearchPageList::Dismantle() {
     Clear();
 }
 
-void TppTextSearchPageList::Add(TppTextSearchPage* page) {
-    if (!page) return;
-    pages_.push_back(page);
-    LinkNotify(page);
-}
+void TppTextSearchPageList::Add(TppTextSearchPage* page) { pages_.Add(*this, page); }
 
 TppTextSearchPage* TppTextSearchPageList::Pages(int index) const {
-    return index >= 0 && index < Count() ? pages_[size_t(index)] : nullptr;
+    return index >= 0 && index < Count() ? pages_.items[size_t(index)] : nullptr;
 }
 
 bool TppTextSearchPageList::FirstOccurrence() {
-    if (pages_.empty()) return false;
+    if (pages_.items.empty()) return false;
     currentPageIndex_ = 0;
     occurrenceIndex_ = 0;
     return CurrentPage()->Count() > 0;
 }
 
 TppTextSearchPage* TppTextSearchPageList::LastTextSearchPage() const {
-    if (pages_.empty())
+    if (pages_.items.empty())
         throw ESearchError(
             QStringLiteral("TppTextSearchPageList.LastTextSearchPage: Current page search object list is empty."));
-    return pages_.back();
+    return pages_.items.back();
 }
 
 bool TppTextSearchPageList::LastOccurrence() {
@@ -191,7 +184,7 @@ int TppTextSearchPageList::ResetSearchIndex(int overallIndex) {
     if (overallIndex >= 0 && overallIndex < TotalCount()) {
         int before = 0;
         for (int i = 0; i < Count(); ++i) {
-            const int count = pages_[size_t(i)]->Count();
+            const int count = pages_.items[size_t(i)]->Count();
             if (overallIndex < before + count) {
                 currentPageIndex_ = i;
                 occurrenceIndex_ = overallIndex - before;
@@ -207,7 +200,7 @@ int TppTextSearchPageList::ResetSearchIndex(int overallIndex) {
 
 int TppTextSearchPageList::FindPageIndex(int pageNo) {
     for (int i = 0; i < Count(); ++i) {
-        if (pages_[size_t(i)]->PageNo == pageNo) {
+        if (pages_.items[size_t(i)]->PageNo == pageNo) {
             currentPageIndex_ = i;
             return i;
         }
@@ -219,31 +212,18 @@ int TppTextSearchPageList::CurrentPageNo() const { return CurrentPage() ? Curren
 
 int TppTextSearchPageList::TotalCount() const {
     int total = 0;
-    for (const TppTextSearchPage* page : pages_) total += page->Count();
+    for (const TppTextSearchPage* page : pages_.items) total += page->Count();
     return total;
 }
 
 void TppTextSearchPageList::Clear() {
-    clearing_ = true;
-    while (!pages_.empty()) {
-        TppTextSearchPage* last = pages_.back();
-        pages_.pop_back();
-        last->Free();
-    }
-    clearing_ = false;
+    pages_.Clear();
     currentPageIndex_ = -1;
     occurrenceIndex_ = -1;
 }
 
 void TppTextSearchPageList::Notify(TppCommunicator* communicator, int operation) {
     TppCommunicator::Notify(communicator, operation);
-    if (operation != reportengine::kNotifyDestroying) return;
-    const auto found = std::find(pages_.begin(), pages_.end(), communicator);
-    if (found == pages_.end()) return;
-    if (!clearing_) {
-        LinkNotify(communicator);
-        RefuseFreeing(communicator,
-                      QStringLiteral("TppTextSearchPageList.Notify: Cannot free a TextSearchPage embedded object"));
-    }
-    pages_.erase(found);
+    pages_.Forget(*this, communicator, operation,
+                  QStringLiteral("TppTextSearchPageList.Notify: Cannot free a TextSearchPage embedded object"));
 }

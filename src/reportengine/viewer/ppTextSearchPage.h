@@ -5,7 +5,40 @@
 #include "platform/ui/Color.h"
 #include "reportengine/core/ppComm.h"
 
+#include <QString>
 #include <vector>
+
+namespace reportengine {
+
+// The communicators a search page or the page list owns: freed with their owner, and by their owner only.
+template <class Item>
+class OwnedCommunicators {
+public:
+    std::vector<Item*> items;
+
+    void Add(TppCommunicator& owner, Item* item) {
+        if (!item) return;
+        items.push_back(item);
+        owner.LinkNotify(item);
+    }
+    void Clear() {
+        clearing_ = true;
+        while (!items.empty()) {
+            Item* last = items.back();
+            items.pop_back();
+            last->Free();
+        }
+        clearing_ = false;
+    }
+    // From the owner's Notify: a freed item leaves the list; a freeing the owner did not start is stopped with
+    // the refusal, so that the list keeps a whole object.
+    void Forget(TppCommunicator& owner, TppCommunicator* communicator, int operation, const QString& refusal);
+
+private:
+    bool clearing_ = false;
+};
+
+}  // namespace reportengine
 
 class TppTextSearchOccurrence : public TppCommunicator {
     REPORTENGINE_CLASS(TppTextSearchOccurrence)
@@ -43,7 +76,7 @@ public:
 
     // Takes the occurrence over.
     void Add(TppTextSearchOccurrence* occurrence);
-    int Count() const { return int(occurrences_.size()); }
+    int Count() const { return int(occurrences_.items.size()); }
     TppTextSearchOccurrence* GetDrawCommandForIndex(int index) const;
     // Reading order: by sort top, then sort left.
     void Sort();
@@ -58,8 +91,7 @@ protected:
     void Dismantle() override;
 
 private:
-    std::vector<TppTextSearchOccurrence*> occurrences_;
-    bool clearing_ = false;
+    reportengine::OwnedCommunicators<TppTextSearchOccurrence> occurrences_;
 };
 
 class TppTextSearchPageList : public TppCommunicator {
@@ -69,7 +101,7 @@ public:
 
     // Takes the page over.
     void Add(TppTextSearchPage* page);
-    int Count() const { return int(pages_.size()); }
+    int Count() const { return int(pages_.items.size()); }
     // None outside the list.
     TppTextSearchPage* Pages(int index) const;
 
@@ -101,10 +133,9 @@ protected:
     void Dismantle() override;
 
 private:
-    std::vector<TppTextSearchPage*> pages_;
+    reportengine::OwnedCommunicators<TppTextSearchPage> pages_;
     int currentPageIndex_ = -1;
     int occurrenceIndex_ = -1;
-    bool clearing_ = false;
 };
 
 namespace reportengine {

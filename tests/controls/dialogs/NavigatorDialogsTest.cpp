@@ -2,6 +2,7 @@
 // and bound there, a dialog given by hand, and a dialog class the program does not have.
 #include "NavigatorFixture.h"
 #include "controls/dialogs/WwDialogClasses.h"
+#include "controls/dialogs/WwFilterDialog.h"
 #include "controls/edit/WwLocateDlg.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/ModalRunner.h"
@@ -104,11 +105,20 @@ TEST_F(NavigatorDialogs, ADialogGivenByHandSetsTheStyle) {
 }
 
 TEST_F(NavigatorDialogs, ADialogClassTheProgramLacksIsNamedInAMessage) {
-    // The filter dialog would belong to the dataset; a dataset that owns no components leaves it to the navigator.
-    ClickButton(nbsFilterDialog);
-    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"Class TwwFilterDialog not found."});
-    EXPECT_EQ(Button(nbsFilterDialog)->Dialog(), nullptr);
+    ClickButton(nbsRecordViewDialog);
+    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"Class TwwRecordViewDialog not found."});
+    EXPECT_EQ(Button(nbsRecordViewDialog)->Dialog(), nullptr);
     EXPECT_TRUE(runner->Runs().empty());
+}
+
+TEST_F(NavigatorDialogs, TheFilterButtonMakesTheFilterDialogBoundToTheNavigatorsSource) {
+    // The filter dialog would belong to the dataset; a dataset that owns no components leaves it to the navigator.
+    runner->Answer(QStringLiteral("wwFilterDlg"), mrCancel);
+    ClickButton(nbsFilterDialog);
+    auto* dialog = dynamic_cast<TwwFilterDialog*>(Button(nbsFilterDialog)->Dialog());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->DataSource(), navigator->DataSource());
+    EXPECT_EQ(runner->Runs(), std::vector<QString>{"wwFilterDlg"});
 }
 
 TEST_F(NavigatorDialogs, TheSearchDialogIsBoundByItsSearchTable) {

@@ -11,6 +11,7 @@
 #include "controls/edit/WwDBComboBox.h"
 #include "controls/grid/WwInplaceEdit.h"
 #include "controls/grid/Wwdbgrid.h"
+#include "controls/richedit/WwDBRichEdit.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/DateUtils.h"
 #include "support/TestEnvironment.h"
@@ -217,6 +218,73 @@ TEST_F(GridCellControls, TheOpenComboOverTheCurrentCell) {
     QTest::qWait(300);
     const QPoint origin = form.mapToGlobal(QPoint(0, 0));
     ASSERT_TRUE(form.screen()->grabWindow(0, origin.x(), origin.y(), form.width(), form.height()).save(path));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridCellControls, ARichEditNamedForAColumnIsBoundToTheGridsField) {
+    auto* rich = new TwwDBRichEdit(&form);
+    rich->setObjectName(QStringLiteral("SubjectRich"));
+    rich->setGeometry(140, 230, 120, 21);
+    Open({"Subject;RichEdit;SubjectRich"});
+    db->PrepareCellControls();
+    EXPECT_EQ(rich->DataSource(), db->DataSource());
+    EXPECT_EQ(rich->DataField(), "Subject");
+    EXPECT_EQ(rich->Text(), "Order paper");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridCellControls, ARichEditPicturedInCellsShowsEachRowsOwnText) {
+    connection.Execute("ALTER TABLE Jobs ADD COLUMN Notes MEMO");
+    connection.Execute("UPDATE Jobs SET Notes = '{\\rtf1 {\\b WWWWWWWW}}' WHERE JobId = 1");
+    connection.Execute("UPDATE Jobs SET Notes = '{\\rtf1 .}' WHERE JobId = 2");
+    auto* rich = new TwwDBRichEdit(&form);
+    rich->setObjectName(QStringLiteral("NotesRich"));
+    rich->setGeometry(140, 230, 120, 21);
+    rich->hide();
+    Open({"Notes;RichEdit;NotesRich;T"}, {"Subject\t20\tSubject\tF", "Notes\t20\tNotes\tF"});
+    QImage image(db->viewport()->size(), QImage::Format_RGB32);
+    db->viewport()->render(&image);
+    const QRect first = ui::ToQRect(db->CellRect(2, 1)).adjusted(2, 2, -2, -2);
+    const QRect second = ui::ToQRect(db->CellRect(2, 2)).adjusted(2, 2, -2, -2);
+    const auto darkPixels = [&](const QRect& cell) {
+        int dark = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x) dark += qGray(image.pixel(x, y)) < 100;
+        return dark;
+    };
+    EXPECT_GT(darkPixels(first), 4 * darkPixels(second)) << "the bold word shows in its own row only";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridCellControls, ARichEditInsideTheGridHandsItsNavigationKeysToTheGrid) {
+    Open({});
+    auto* rich = new TwwDBRichEdit(db);
+    rich->setGeometry(20, 20, 120, 40);
+    rich->SetDataSource(db->DataSource());
+    rich->SetDataField(QStringLiteral("Subject"));
+    rich->show();
+    rich->SetFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(rich->hasFocus());
+    EXPECT_EQ(query.FieldByName(QStringLiteral("Subject")).AsString(), "Order paper");
+    QTest::keyClick(rich, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_TRUE(db->hasFocus()) << "the grid takes the focus and the key";
+    EXPECT_EQ(query.FieldByName(QStringLiteral("Subject")).AsString(), "Book the hall");
+    // Without the grid's Tab option Tab stays out of the text and does not leave the cell.
+    rich->SetFocus();
+    QApplication::processEvents();
+    QTest::keyClick(rich, Qt::Key_Tab);
+    EXPECT_FALSE(rich->Text().contains(QLatin1Char('\t')));
 }
 
 }  // namespace

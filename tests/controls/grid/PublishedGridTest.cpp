@@ -182,6 +182,28 @@ TEST_F(PublishedGrid, MemoCellsShowMemoTheTextWithGridShowAndNothingForAnEmptyDa
     EXPECT_EQ(db->GetCellText(notes), QString());
 }
 
+TEST_F(PublishedGrid, RichEditCellsShowTheTextOfTheirRtf) {
+    QString long_ = QStringLiteral("{\\rtf1\\ansi\\pard start ");
+    for (int i = 0; i < 1000; ++i) long_ += QStringLiteral("word ");
+    long_ += QStringLiteral("end}");
+    connection.Execute(
+        "UPDATE Tasks SET Notes = '{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Call {\\b back}\\par}' "
+        "WHERE TaskId = 1");
+    connection.Execute("UPDATE Tasks SET Notes = 'just {\\rtf1 text}' WHERE TaskId = 2");
+    connection.Execute(QStringLiteral("UPDATE Tasks SET Notes = '%1' WHERE TaskId = 3").arg(long_));
+    OpenWith({"Subject\t20\tSubject\tF", "Notes\t20\tNotes\tF"});
+    db->ControlType().SetStrings({"Notes;RichEdit"});
+    const int notes = ColOf(QStringLiteral("Notes")) - db->IndicatorOffset();
+    EXPECT_EQ(db->GetCellText(notes), QStringLiteral("Call back"));
+    query.Next();
+    EXPECT_EQ(db->GetCellText(notes), QStringLiteral("just {\\rtf1 text}")) << "no RTF: the raw text";
+    query.Next();
+    // Two chunks at most unless LoadAllRTF.
+    EXPECT_FALSE(db->GetCellText(notes).endsWith(QStringLiteral("end")));
+    db->LoadAllRTF = true;
+    EXPECT_TRUE(db->GetCellText(notes).endsWith(QStringLiteral("end")));
+}
+
 TEST_F(PublishedGrid, F2AndADoubleClickOpenTheMemoDialogReadOnlyInAReadOnlyGrid) {
     ui::ScopedScriptedRunner runner;
     OpenWith({"Subject\t20\tSubject\tF", "Notes\t20\tNotes\tF"});

@@ -74,6 +74,63 @@ TEST(RtfWriterTest, TextInsertedAfterReadingKeepsTheFormatAroundIt) {
     EXPECT_EQ(Described(read), Described(document));
 }
 
+TEST(RtfWriterTest, IndentsSpacingStrikeOutAndHighlightReadBack) {
+    const QByteArray rtf =
+        "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}\\pard\\li1440\\ri720\\fi-360\\sb120\\sa240"
+        "\\sl360\\slmult1 {\\strike gone}{\\highlight1 marked}\\par\\pard\\sl-300\\slmult0 next}";
+    QTextDocument first;
+    richtext::ReadRtf(rtf, first);
+    QTextDocument second;
+    richtext::ReadRtf(richtext::WriteRtf(first), second);
+    for (const QTextDocument* document : {&first, &second}) {
+        const QTextBlockFormat block = document->begin().blockFormat();
+        EXPECT_EQ(block.leftMargin(), 96);
+        EXPECT_EQ(block.rightMargin(), 48);
+        EXPECT_EQ(block.textIndent(), -24);
+        EXPECT_EQ(block.topMargin(), 8);
+        EXPECT_EQ(block.bottomMargin(), 16);
+        EXPECT_EQ(block.lineHeightType(), QTextBlockFormat::ProportionalHeight);
+        EXPECT_EQ(block.lineHeight(), 150);
+        EXPECT_EQ(document->lastBlock().blockFormat().lineHeightType(), QTextBlockFormat::FixedHeight);
+        QTextCursor cursor(const_cast<QTextDocument*>(document));
+        cursor.setPosition(2);
+        EXPECT_TRUE(cursor.charFormat().fontStrikeOut());
+        cursor.setPosition(7);
+        EXPECT_EQ(cursor.charFormat().background().color(), QColor(Qt::yellow));
+    }
+}
+
+TEST(RtfWriterTest, InsertingReplacesTheSelectionAndReadsNothingAfterTheDocument) {
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("one two three"));
+    QTextCursor cursor(&document);
+    cursor.setPosition(4);
+    cursor.setPosition(7, QTextCursor::KeepAnchor);
+    EXPECT_TRUE(richtext::InsertRtf("{\\rtf1 {\\b 2}\\par} trailing words", cursor));
+    EXPECT_EQ(document.toPlainText(), "one 2\n three");
+    EXPECT_EQ(cursor.position(), 6);
+    EXPECT_FALSE(richtext::InsertRtf("no rtf", cursor));
+    EXPECT_EQ(document.toPlainText(), "one 2\n three");
+}
+
+TEST(RtfWriterTest, BulletedParagraphsReadBackBulleted) {
+    QTextDocument first;
+    richtext::ReadRtf(
+        "{\\rtf1\\pard plain\\par\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}one\\par"
+        "{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}two\\par\\pard last}",
+        first);
+    QTextDocument second;
+    richtext::ReadRtf(richtext::WriteRtf(first), second);
+    for (const QTextDocument* document : {&first, &second}) {
+        EXPECT_EQ(document->toPlainText(), "plain\none\ntwo\nlast") << "the bullet's own text is no character";
+        std::vector<bool> bulleted;
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            bulleted.push_back(block.textList() != nullptr);
+        EXPECT_EQ(bulleted, (std::vector<bool>{false, true, true, false}));
+        EXPECT_EQ(document->findBlockByNumber(1).textList(), document->findBlockByNumber(2).textList());
+    }
+}
+
 TEST(RtfWriterTest, BackgroundColoursOfRunsReadBack) {
     QTextDocument document;
     richtext::ReadRtf(R"({\rtf1{\colortbl;\red10\green36\blue106;\red0\green0\blue255;}plain {\cb1 marked} )"

@@ -56,7 +56,7 @@ TEST(Page, HoldsOneOutlineCommandAtMost) {
     EXPECT_EQ(second->Owner(), nullptr);
 }
 
-TEST(BackgroundPrinting, WithoutTheViewerLibraryEveryReportIsRefused) {
+TEST(BackgroundPrinting, WhatIsNoReportIsRefusedByItsClassName) {
     EnginePtr<TppPublisher> report(new TppPublisher(nullptr));
     try {
         CurrentBackgroundPrintManager().Print(report.get(), nullptr, QString(), QString(), "Printer");

@@ -214,7 +214,7 @@ TEST_F(ProducerFixture, TheDescriptionWritesThroughTheAccessorsAndCancels) {
 TEST_F(ProducerFixture, TheScreenCannotPrintInTheBackground) {
     EXPECT_THROW(report_->InternalPrintInBackground(nullptr, QStringLiteral("Screen"), QString(), QString()),
                  EBackgroundPrintError);
-    // Without a background print manager the job is refused by name, not dropped.
+    // The background print manager refuses a producer that is no report by name; the job is not dropped.
     EXPECT_THROW(report_->InternalPrintInBackground(nullptr, QStringLiteral("Recording"), QString(), QString()),
                  EBackgroundPrintError);
 }

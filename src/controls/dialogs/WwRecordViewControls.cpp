@@ -1,0 +1,85 @@
+// The record view dialog's memo edit and focus label.
+#include "controls/dialogs/WwRecordViewControls.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Keys.h"
+#include "platform/ui/LongLineTextEdit.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <memory>
+
+namespace {
+
+// The caret's place in the control's text.
+int CaretPosition(TwwDBCustomEdit& control) {
+    if (ui::LongLineTextEdit* lines = control.LinesEditor()) return lines->textCursor().position();
+    return control.cursorPosition();
+}
+
+}  // namespace
+
+TwwDBEditMemo::TwwDBEditMemo(QWidget* parent) : TwwDBCustomEdit(parent) {
+    AutoSelect = false;
+    SetWantReturns(true);
+    wordWrap_ = true;
+    UpdateLinesEditor();
+}
+
+void TwwDBEditMemo::KeyDown(Word& key, TShiftState shift) {
+    TField* field = Field();
+    if (key != VK_F2 || !field) {
+        TwwDBCustomEdit::KeyDown(key, shift);
+        return;
+    }
+    key = 0;
+    TDataSet* dataSet = field->DataSet();
+    // Taken before the field reloads the text.
+    const int caret = CaretPosition(*this);
+    // Typing not yet in the field goes there first, so that the dialog shows it.
+    if (Modified()) UpdateFieldData();
+    const std::unique_ptr<TwwMemoDialogPopup> popup(new TwwMemoDialogPopup(*this, *field, caret));
+    popup->Caption = field->FieldName();
+    if (field->ReadOnly() || (dataSet && !dataSet->CanModify())) popup->MemoAttributes.Include(mViewOnly);
+    popup->Execute();
+}
+
+TwwMemoDialogPopup::TwwMemoDialogPopup(TwwDBCustomEdit& control, TField& field, int caret)
+    : TwwMemoDialog(&control), control_(control), field_(field), caret_(caret) {
+    SetDataSource(control.DataSource());
+    SetDataField(control.DataField());
+}
+
+void TwwMemoDialogPopup::DoInitDialog() {
+    if (!Form) return;
+    QTextCursor caret = Form->Memo->textCursor();
+    caret.setPosition(std::min(caret_, int(Form->Memo->document()->characterCount()) - 1));
+    Form->Memo->setTextCursor(caret);
+    Form->Memo->Font().Assign(control_.Font());
+    Form->SetCaption(field_.DisplayLabel());
+}
+
+TwwLabel::TwwLabel(QWidget* parent) : TLabel(parent) {
+    // Focus moves between the dialog's controls repaint the label whose control gains or loses it.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+        if (!FocusControl()) return;
+        QWidget& focus = FocusControl()->Widget();
+        const auto inFocus = [&focus](QWidget* widget) {
+            return widget && (widget == &focus || focus.isAncestorOf(widget));
+        };
+        if (inFocus(from) || inFocus(to)) update();
+    });
+}
+
+void TwwLabel::paintEvent(QPaintEvent* event) {
+    TLabel::paintEvent(event);
+    if (!FocusControl()) return;
+    QWidget& focus = FocusControl()->Widget();
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || (focused != &focus && !focus.isAncestorOf(focused))) return;
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
