@@ -11,6 +11,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/Messages.h"
+#include "platform/ui/Dispatch.h"
 
 namespace {
 
