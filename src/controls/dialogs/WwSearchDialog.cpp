@@ -50,7 +50,11 @@ void GotoCurrent(TTable& move, TTable& base) {
 
 }  // namespace
 
-TwwCustomLookupDialog::TwwCustomLookupDialog(QObject* owner) : TwwCustomDialog(owner) {}
+TwwCustomLookupDialog::TwwCustomLookupDialog(QObject* owner) : TwwCustomDialog(owner) {
+    // Published by name, as the grid finds a component's lists.
+    setProperty("ControlType", QVariant::fromValue<TStrings*>(&ControlType));
+    setProperty("PictureMasks", QVariant::fromValue<TStrings*>(&PictureMasks));
+}
 
 TwwCustomLookupDialog::~TwwCustomLookupDialog() = default;
 

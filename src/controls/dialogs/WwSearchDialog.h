@@ -11,6 +11,9 @@ class TwwCustomLookupDialog : public TwwCustomDialog {
     Q_OBJECT
     Q_PROPERTY(TDataSet* SearchTable READ SearchTable WRITE SetSearchTable)
     Q_PROPERTY(TDataSet* ShadowSearchTable READ ShadowSearchTable WRITE SetShadowSearchTable)
+    // Whether the grid takes the search table's lists rather than the component's own.
+    Q_PROPERTY(bool ControlInfoInDataSet MEMBER ControlInfoInDataset)
+    Q_PROPERTY(bool PictureMaskFromDataSet MEMBER PictureMaskFromDataset)
 
 public:
     explicit TwwCustomLookupDialog(QObject* owner = nullptr);

@@ -183,6 +183,19 @@ TEST_F(SearchDialogTest, ADataSetWithoutIndexInformationShowsNoSortOrderList) {
     dialog.Execute();
 }
 
+TEST_F(SearchDialogTest, TheGridTakesThePictureMasksOfTheTableOrOfTheComponent) {
+    table.PictureMasks.SetStrings({"State\t!!\tT\tF"});
+    dialog.PictureMasks.SetStrings({"City\t!*{&}\tT\tF"});
+    for (const bool fromDataSet : {true, false}) {
+        dialog.PictureMaskFromDataset = fromDataSet;
+        WhenShown([&](TwwLookupDlg& window) {
+            EXPECT_EQ(window.wwDBGrid1->PictureMasks()[0].section(u'\t', 0, 0), fromDataSet ? "State" : "City");
+            window.CancelBtn->click();
+        });
+        dialog.Execute();
+    }
+}
+
 TEST_F(SearchDialogTest, TheNavigatorFindsTheSearchDialogByItsClassName) {
     const controls::DialogClass* dialogClass = controls::FindDialogClass(QStringLiteral("TwwSearchDialog"));
     ASSERT_NE(dialogClass, nullptr);
