@@ -3,7 +3,9 @@
 #include "DesktopTableFixture.h"
 
 #include "controls/dialogs/WwIncrementalSearch.h"
+#include "controls/dialogs/WwQuery.h"
 #include "controls/dialogs/WwTable.h"
+#include "controls/edit/WwIntl.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/ui/TimerService.h"
@@ -119,6 +121,33 @@ TEST_F(IncrementalSearchTest, OnAnotherKindOfDataSetAnEmptiedTextGoesToTheFirstR
     EXPECT_EQ(ado.RecNo(), 1);
     // Only the search with a text tells of its result.
     EXPECT_EQ(searches, std::vector<bool>{true});
+    edit.SetDataSource(nullptr);
+}
+
+TEST_F(IncrementalSearchTest, AQueryIsSearchedByLocateOrByTheLibrarysOwnSearch) {
+    TwwQuery query;
+    query.SetConnection(&connection);
+    query.SQL.SetStrings({"SELECT * FROM Orders"});
+    query.Open();
+    TDataSource querySource;
+    querySource.SetDataSet(&query);
+    edit.SetDataSource(&querySource);
+    edit.SearchField = QStringLiteral("City");
+    for (const bool useLocate : {true, false}) {
+        TwwIntl::Global().UseLocateMethodForSearch = useLocate;
+        query.First();
+        edit.Clear();
+        Type(QStringLiteral("ro"));
+        time.Advance(100);
+        EXPECT_EQ(query.FieldByName("Name").AsString(), "Jones");
+        // A text the field's type cannot take finds nothing.
+        edit.SearchField = QStringLiteral("Amount");
+        Type(QStringLiteral("x"));
+        time.Advance(100);
+        edit.SearchField = QStringLiteral("City");
+    }
+    TwwIntl::Global().UseLocateMethodForSearch = true;
+    EXPECT_EQ(searches, std::vector<bool>({true, false, true, false}));
     edit.SetDataSource(nullptr);
 }
 
