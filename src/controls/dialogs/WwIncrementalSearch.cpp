@@ -4,6 +4,7 @@
 #include "controls/dialogs/WwIndexInfo.h"
 #include "controls/dialogs/WwQuery.h"
 #include "controls/dialogs/WwTable.h"
+#include "controls/edit/WwController.h"
 #include "controls/edit/WwFieldLists.h"
 #include "controls/edit/WwIntl.h"
 #include "controls/edit/WwLocate.h"
@@ -16,6 +17,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/ScreenService.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Dispatch.h"
 
 namespace {
 
@@ -50,6 +53,28 @@ TwwIncrementalSearch::TwwIncrementalSearch(QWidget* parent) : TEdit(parent) {
 }
 
 TwwIncrementalSearch::~TwwIncrementalSearch() { dataLink_.SetDataSource(nullptr); }
+
+void TwwIncrementalSearch::SetController(TwwController* controller) {
+    AssignController(controller_, controller, this);
+    if (!controller_) return;
+    frame_.Assign(controller_->Frame);
+    // A controller that goes leaves the edit without one.
+    connect(controller_, &QObject::destroyed, this, [this, controller] {
+        ui::Dispatch(this, [&] {
+            if (controller_ == controller) controller_ = nullptr;
+        });
+    });
+    update();
+}
+
+void TwwIncrementalSearch::paintEvent(QPaintEvent* event) {
+    TEdit::paintEvent(event);
+    if (frame_.IsFrameEffective())
+        ui::Dispatch(this, [this] {
+            TCanvas canvas(this);
+            DrawEditFrameEdge(*this, frame_, canvas, hasFocus());
+        });
+}
 
 void TwwIncrementalSearch::Clear() {
     TEdit::Clear();

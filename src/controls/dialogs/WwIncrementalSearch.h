@@ -3,6 +3,7 @@
 // with the rest of the found value.
 #pragma once
 
+#include "controls/edit/WwFrame.h"
 #include "controls/grid/Wwdblook.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/Edits.h"
@@ -12,6 +13,7 @@
 
 class TDataSet;
 class TDataSource;
+class TwwController;
 class TwwIncrementalSearch;
 
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
@@ -42,6 +44,12 @@ public:
     // Replaces the built-in search.
     TwwPerformSearchEvent OnPerformCustomSearch;
 
+    // The drawn border; a controller's frame is copied in when it is set.
+    TwwEditFrame& Frame() { return frame_; }
+    TwwController* Controller() const { return controller_; }
+    void SetController(TwwController* controller);
+    bool DisableThemes = false;
+
     // Empties the text and forgets the text searched last.
     void Clear();
     void SetSearchField(const QString& fieldName) { SearchField = fieldName; }
@@ -58,6 +66,9 @@ public:
     void KeyUp(Word& key, TShiftState shift) override;
     void KeyPress(QChar& key) override;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     TDataSet* DataSet() const { return dataLink_.DataSet(); }
 
@@ -65,4 +76,6 @@ private:
     static constexpr int kBaseInterval = 200;
     TTimer timer_{nullptr};
     QString lastSearched_;
+    TwwEditFrame frame_{this};
+    TwwController* controller_ = nullptr;
 };

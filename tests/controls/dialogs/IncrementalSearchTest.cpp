@@ -5,6 +5,7 @@
 #include "controls/dialogs/WwIncrementalSearch.h"
 #include "controls/dialogs/WwQuery.h"
 #include "controls/dialogs/WwTable.h"
+#include "controls/edit/WwController.h"
 #include "controls/edit/WwIntl.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -149,6 +150,17 @@ TEST_F(IncrementalSearchTest, AQueryIsSearchedByLocateOrByTheLibrarysOwnSearch) 
     TwwIntl::Global().UseLocateMethodForSearch = true;
     EXPECT_EQ(searches, std::vector<bool>({true, false, true, false}));
     edit.SetDataSource(nullptr);
+}
+
+TEST_F(IncrementalSearchTest, AControllersFrameIsCopiedAndAGoneControllerIsCleared) {
+    auto controller = std::make_unique<TwwController>(nullptr);
+    controller->Frame.SetEnabled(true);
+    controller->Frame.NonFocusColor = clYellow;
+    edit.SetController(controller.get());
+    EXPECT_TRUE(edit.Frame().Enabled());
+    EXPECT_EQ(edit.Frame().NonFocusColor, clYellow);
+    controller.reset();
+    EXPECT_EQ(edit.Controller(), nullptr);
 }
 
 TEST_F(IncrementalSearchTest, WithoutADataSourceTheKeyIsAWarning) {
