@@ -3,6 +3,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/LongLineTextEdit.h"
@@ -64,22 +65,26 @@ void TwwMemoDialogPopup::DoInitDialog() {
 TwwLabel::TwwLabel(QWidget* parent) : TLabel(parent) {
     // Focus moves between the dialog's controls repaint the label whose control gains or loses it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
-        if (!FocusControl()) return;
-        QWidget& focus = FocusControl()->Widget();
-        const auto inFocus = [&focus](QWidget* widget) {
-            return widget && (widget == &focus || focus.isAncestorOf(widget));
-        };
-        if (inFocus(from) || inFocus(to)) update();
+        ui::Dispatch(this, [&] {
+            if (!FocusControl()) return;
+            QWidget& focus = FocusControl()->Widget();
+            const auto inFocus = [&focus](QWidget* widget) {
+                return widget && (widget == &focus || focus.isAncestorOf(widget));
+            };
+            if (inFocus(from) || inFocus(to)) update();
+        });
     });
 }
 
 void TwwLabel::paintEvent(QPaintEvent* event) {
     TLabel::paintEvent(event);
-    if (!FocusControl()) return;
-    QWidget& focus = FocusControl()->Widget();
-    QWidget* focused = QApplication::focusWidget();
-    if (!focused || (focused != &focus && !focus.isAncestorOf(focused))) return;
-    QPainter painter(this);
-    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1, Qt::DotLine));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    ui::Dispatch(this, [&] {
+        if (!FocusControl()) return;
+        QWidget& focus = FocusControl()->Widget();
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || (focused != &focus && !focus.isAncestorOf(focused))) return;
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    });
 }

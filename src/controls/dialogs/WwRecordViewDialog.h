@@ -3,6 +3,7 @@
 // Cancel below; closing posts, cancels or asks.
 #pragma once
 
+#include "controls/dialogs/WwDBNavigator.h"
 #include "controls/dialogs/WwNavTypes.h"
 #include "controls/dialogs/WwRecordViewTypes.h"
 #include "controls/edit/WwController.h"
@@ -22,7 +23,6 @@ class TLabel;
 class TMainMenu;
 class TPanel;
 class TScrollBox;
-class TwwDBNavigator;
 class TwwRecordViewForm;
 
 class TwwRecordViewDialog : public TwwCustomDialog {
