@@ -3,6 +3,7 @@
 
 #include "controls/dialogs/WwFilterDialog.h"
 #include "controls/dialogs/WwRecordViewDialog.h"
+#include "controls/dialogs/WwSearchDialog.h"
 #include "controls/edit/WwDialog.h"
 #include "controls/edit/WwLocateDlg.h"
 
@@ -25,13 +26,14 @@ void Add(ClassMap& map, const QString& name) {
 }
 
 // The library's dialog components are listed here, known from the start (a static library would drop
-// registering initialisers that nothing references); the search dialog joins them.
+// registering initialisers that nothing references).
 ClassMap& Registry() {
     static ClassMap registry = [] {
         ClassMap map;
         Add<TwwLocateDialog>(map, QStringLiteral("TwwLocateDialog"));
         Add<TwwFilterDialog>(map, QStringLiteral("TwwFilterDialog"));
         Add<TwwRecordViewDialog>(map, QStringLiteral("TwwRecordViewDialog"));
+        Add<TwwSearchDialog>(map, QStringLiteral("TwwSearchDialog"));
         return map;
     }();
     return registry;

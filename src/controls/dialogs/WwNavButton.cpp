@@ -12,6 +12,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/Timer.h"
 
 #include <QKeySequence>
@@ -286,7 +287,9 @@ TwwCustomDialog* TwwNavButton::GetDialog(TDataSet* dataSet) {
         if (auto* owner = dynamic_cast<QObject*>(dataSet)) container = owner;
     const QString className = QStringLiteral("Tww") + NavButtonStyleName(style_);
     const controls::DialogClass* dialogClass = controls::FindDialogClass(className);
-    if (!dialogClass) throw EInvalidOperation(QStringLiteral("Class %1 not found").arg(className));
+    // A class registered without a factory is one this program was built without.
+    if (!dialogClass || !dialogClass->create)
+        throw EInvalidOperation(QStringLiteral("Class %1 not found").arg(className));
     for (QObject* child : container->children()) {
         auto* dialog = dynamic_cast<TwwCustomDialog*>(child);
         if (dialog && dialog->GetPrimaryDataSet() == dataSet && dialogClass->isInstance(*dialog)) {

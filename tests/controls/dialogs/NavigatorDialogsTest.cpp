@@ -3,6 +3,7 @@
 #include "NavigatorFixture.h"
 #include "controls/dialogs/WwDialogClasses.h"
 #include "controls/dialogs/WwFilterDialog.h"
+#include "controls/dialogs/WwSearchDialog.h"
 #include "controls/edit/WwLocateDlg.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/ModalRunner.h"
@@ -10,25 +11,6 @@
 namespace {
 
 using navigator_test::NavigatorFixture;
-
-// A search dialog of the test's own, bound by its published SearchTable.
-class FakeSearchDialog : public TwwCustomDialog {
-    Q_OBJECT
-    Q_PROPERTY(TDataSet* SearchTable READ SearchTable WRITE SetSearchTable)
-public:
-    using TwwCustomDialog::TwwCustomDialog;
-    TDataSet* SearchTable() const { return searchTable_; }
-    void SetSearchTable(TDataSet* table) { searchTable_ = table; }
-    bool Execute() override {
-        ++executed;
-        return true;
-    }
-    TDataSet* GetPrimaryDataSet() override { return searchTable_; }
-    int executed = 0;
-
-private:
-    TDataSet* searchTable_ = nullptr;
-};
 
 class NavigatorDialogs : public NavigatorFixture {
 protected:
@@ -105,9 +87,13 @@ TEST_F(NavigatorDialogs, ADialogGivenByHandSetsTheStyle) {
 }
 
 TEST_F(NavigatorDialogs, ADialogClassTheProgramLacksIsNamedInAMessage) {
-    ClickButton(nbsSearchDialog);
-    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"Class TwwSearchDialog not found."});
-    EXPECT_EQ(Button(nbsSearchDialog)->Dialog(), nullptr);
+    // The library has every dialog class: a program without one is stood in for by an entry without a factory.
+    const controls::DialogClass recordView = *controls::FindDialogClass("TwwRecordViewDialog");
+    controls::RegisterDialogClass("TwwRecordViewDialog", {});
+    ClickButton(nbsRecordViewDialog);
+    controls::RegisterDialogClass("TwwRecordViewDialog", recordView);
+    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"Class TwwRecordViewDialog not found."});
+    EXPECT_EQ(Button(nbsRecordViewDialog)->Dialog(), nullptr);
     EXPECT_TRUE(runner->Runs().empty());
 }
 
@@ -122,19 +108,14 @@ TEST_F(NavigatorDialogs, TheFilterButtonMakesTheFilterDialogBoundToTheNavigators
 }
 
 TEST_F(NavigatorDialogs, TheSearchDialogIsBoundByItsSearchTable) {
-    controls::RegisterDialogClass(
-        "TwwSearchDialog",
-        {[](QObject* owner) -> TwwCustomDialog* { return new FakeSearchDialog(owner); },
-         [](const TwwCustomDialog& dialog) { return dynamic_cast<const FakeSearchDialog*>(&dialog) != nullptr; }});
+    runner->Answer(QStringLiteral("wwLookupDlg"), mrCancel);
     ClickButton(nbsSearchDialog);
-    auto* dialog = dynamic_cast<FakeSearchDialog*>(Button(nbsSearchDialog)->Dialog());
+    auto* dialog = dynamic_cast<TwwSearchDialog*>(Button(nbsSearchDialog)->Dialog());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->parent(), navigator);
     EXPECT_EQ(dialog->SearchTable(), &table);
-    EXPECT_EQ(dialog->executed, 1);
+    EXPECT_EQ(runner->Runs(), std::vector<QString>{"wwLookupDlg"});
     EXPECT_EQ(controls::DialogClassName(*dialog), "TwwSearchDialog");
 }
 
 }  // namespace
-
-#include "NavigatorDialogsTest.moc"
