@@ -435,8 +435,12 @@ void TwwRichEditForm::ApplyOptions() {
     const auto show = [this](const char* name, bool visible) {
         items_.at(QString::fromLatin1(name))->SetVisible(visible);
     };
+    // A widget on a tool bar shows and hides through the bar's action for it.
     const auto showButton = [this](const char* name, bool visible) {
-        buttons_.at(QString::fromLatin1(name))->setVisible(visible);
+        TToolButton* button = buttons_.at(QString::fromLatin1(name));
+        auto* bar = static_cast<QToolBar*>(button->parentWidget());
+        for (QAction* action : bar->actions())
+            if (bar->widgetForAction(action) == button) action->setVisible(visible);
     };
     show("Load1", options.Contains(reoShowLoad));
     showButton("LoadButton1", options.Contains(reoShowLoad));

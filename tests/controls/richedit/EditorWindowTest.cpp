@@ -189,6 +189,10 @@ TEST_F(EditorWindow, FilesLoadAndSaveAsRtfOrTextAndFailuresLoseNothing) {
 TEST_F(EditorWindow, FormatBarSetsTheSelectionAndShowsAnUnknownFaceInRed) {
     Bind(kTwoParagraphs);
     OpenWith([&](TwwRichEditForm& form) {
+        // Commands this library does not offer (printing, spelling, files by default) show no button.
+        for (const char* name : {"PrintButton", "SpellButton", "LoadButton1", "SaveAsButton", "JustifyButton"})
+            EXPECT_FALSE(form.Button(QString::fromLatin1(name))->isVisible()) << name;
+        EXPECT_TRUE(form.Button(QStringLiteral("FindButton"))->isVisible());
         form.RichEdit1->SetSelStart(0);
         form.RichEdit1->SetSelLength(5);
         QTest::keyClick(form.RichEdit1, Qt::Key_U, Qt::ControlModifier);
