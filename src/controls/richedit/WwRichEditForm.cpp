@@ -113,7 +113,7 @@ TwwRichEditForm::TwwRichEditForm(QWidget* owner, TwwCustomRichEdit& opener) : TF
     SetActiveControl(RichEdit1);
     OnKeyDown = [this](QObject*, Word& key, TShiftState shift) { FormKeyDown(key, shift); };
     OnKeyUp = [this](QObject*, Word& key, TShiftState shift) {
-        if (key == 'Z' && shift.Contains(ssCtrl)) Item(QStringLiteral("Undo1"))->Click();
+        // Ctrl+Z already undid through the Undo item as the key went down: its release must not undo again.
         // The toolkit reports no lock states: the window follows the lock keys it sees.
         if (key == VK_CAPITAL) capsLock_ = !capsLock_;
         if (key == VK_NUMLOCK) numLock_ = !numLock_;
@@ -407,6 +407,8 @@ void TwwRichEditForm::Prepare() {
         TwwCustomRichEdit::CopyRichText(opener_, *RichEdit1);
         opener_.SetModified(modified);
     }
+    // Undo starts from the content as it came in: it never empties the window.
+    RichEdit1->document()->clearUndoRedoStacks();
     RichEdit1->GutterWidth = 6;
     QStringList faces = QFontDatabase::families();
     faces.sort(Qt::CaseInsensitive);

@@ -214,6 +214,31 @@ TEST_F(EditorWindow, FormatBarSetsTheSelectionAndShowsAnUnknownFaceInRed) {
     EXPECT_EQ(edit->Text(), "Hello bold\r\nSecond");
 }
 
+TEST_F(EditorWindow, OneCtrlZUndoesOneStepAndTheColourMenuColoursTheSelection) {
+    Bind(kTwoParagraphs);
+    OpenWith([&](TwwRichEditForm& form) {
+        Type(form, QStringLiteral(" one"));
+        form.RichEdit1->SelectAll();
+        form.Button(QStringLiteral("ItalicButton"))->click();
+        ASSERT_GE(form.RichEdit1->document()->availableUndoSteps(), 2);
+        QTest::keyClick(form.RichEdit1, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(form.RichEdit1->Text(), "Hello bold\r\nSecond one");
+        EXPECT_FALSE(form.RichEdit1->textCursor().charFormat().fontItalic());
+        // Exactly one step went: one redo brings the italics back and nothing is left to redo.
+        form.RichEdit1->redo();
+        EXPECT_FALSE(form.RichEdit1->document()->isRedoAvailable());
+        EXPECT_TRUE(form.RichEdit1->textCursor().charFormat().fontItalic());
+        form.RichEdit1->SetSelStart(0);
+        form.RichEdit1->SetSelLength(5);
+        // Red is the tenth colour.
+        form.PopupMenu1->Items()->Items(9)->Click();
+        form.RichEdit1->SetSelStart(2);
+        EXPECT_EQ(form.RichEdit1->textCursor().charFormat().foreground().color(), QColor(Qt::red));
+        form.RichEdit1->SetModified(false);
+        form.Close();
+    });
+}
+
 TEST_F(EditorWindow, BarsAndTextsFitAtBothTestFonts) {
     Bind(kTwoParagraphs);
     testing_env::AtEachTestFont([&] {
