@@ -71,6 +71,30 @@ TEST_F(EditorWindow, SaveAndExitWritesTheBlobFieldAndTheControlShowsIt) {
     EXPECT_EQ(edit->Text(), "Hello bold\r\nSecond added");
 }
 
+TEST_F(EditorWindow, AnUnboundControlTakesTheCopyBackAtItsCaptionAndPlace) {
+    TwwCustomRichEdit plain(&form);
+    plain.Lines().SetText(QStringLiteral("free text"));
+    plain.EditorCaption = QStringLiteral("Notes");
+    plain.EditorPosition = {40, 30, 700, 500};
+    form.Show();
+    QRect placed;
+    QString caption;
+    runner->OnShown<TwwRichEditForm>(kWindow, [&](TwwRichEditForm& window) {
+        caption = window.Caption();
+        placed = QRect(window.pos(), window.size());
+        Type(window, QStringLiteral(" and more"));
+        window.Item(QStringLiteral("SaveExit1"))->Click();
+    });
+    EXPECT_TRUE(plain.Execute());
+    EXPECT_EQ(caption, "Notes");
+    // Where asked, not centred (the platform may shift the frame by a few pixels).
+    EXPECT_NEAR(placed.left(), 40, 8);
+    EXPECT_NEAR(placed.top(), 30, 8);
+    EXPECT_EQ(plain.Text(), "free text and more");
+    EXPECT_TRUE(plain.Modified());
+    EXPECT_EQ(plain.EditorForm(), nullptr);
+}
+
 TEST_F(EditorWindow, TheCloseBoxAsksAndEachAnswerDoesWhatItSays) {
     Bind(kTwoParagraphs);
     // Cancel keeps the window open; No then closes it with nothing taken.
