@@ -29,6 +29,7 @@ class TwwCustomRichEdit;
 namespace prn {
 struct DeviceMode;
 struct PageMetrics;
+class PrintJob;
 }  // namespace prn
 namespace rtl {
 class ValueReader;
@@ -292,6 +293,8 @@ private:
     void FindNotification(TFindDialog& dialog);
     void ReplaceNotification();
     void SetRichEditVersion(int version);
+    // The pages of one job; the print system's reason when a page cannot begin.
+    QString PrintPages(prn::PrintJob& job, const prn::DeviceMode& mode);
     void LoadSavedContent();
 
     TwwRichEditStrings lines_{*this};

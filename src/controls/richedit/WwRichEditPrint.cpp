@@ -119,15 +119,21 @@ void TwwCustomRichEdit::Print(const QString& Caption) {
         MessageDlg(reason, mtError, {mbOK});
         return;
     }
-    reason = job->StartPage(*mode);
-    if (!reason.isEmpty()) {
-        job->Abort();
-        MessageDlg(reason, mtError, {mbOK});
-        return;
+    try {
+        reason = PrintPages(*job, *mode);
+    } catch (const Exception& e) {
+        reason = e.Message();
     }
+    if (reason.isEmpty()) reason = job->EndDocument();
+    else job->Abort();
+    if (!reason.isEmpty()) MessageDlg(reason, mtError, {mbOK});
+}
 
-    QPainter& painter = job->Painter();
-    const prn::PageMetrics page = job->Metrics();
+QString TwwCustomRichEdit::PrintPages(prn::PrintJob& job, const prn::DeviceMode& mode) {
+    QString reason = job.StartPage(mode);
+    if (!reason.isEmpty()) return reason;
+    QPainter& painter = job.Painter();
+    const prn::PageMetrics page = job.Metrics();
     const auto pxX = [&](int t) { return int(qint64(t) * page.PixelsPerInchX / kTwipsPerPrinterInch); };
     const auto pxY = [&](int t) { return int(qint64(t) * page.PixelsPerInchY / kTwipsPerPrinterInch); };
     const QRect twips = MarginRect(page);
@@ -146,13 +152,9 @@ void TwwCustomRichEdit::Print(const QString& Caption) {
 
     for (int number = 1; number <= pages; ++number) {
         if (number > 1) {
-            job->EndPage();
-            reason = job->StartPage(*mode);
-            if (!reason.isEmpty()) {
-                job->Abort();
-                MessageDlg(reason, mtError, {mbOK});
-                return;
-            }
+            job.EndPage();
+            reason = job.StartPage(mode);
+            if (!reason.isEmpty()) return reason;
         }
         const int separatorWidth = pxX(6);
 
@@ -194,15 +196,14 @@ void TwwCustomRichEdit::Print(const QString& Caption) {
             painter.translate(bodyLeft, bodyTop - clip.top());
             painter.setClipRect(clip);
             QAbstractTextDocumentLayout::PaintContext context;
-            // Lines are drawn when they meet the clip; pulled in by half a pixel, it leaves out the lines that
-            // only touch this page's edges (they belong to the neighbouring pages).
+            // Paragraphs are drawn when they meet the clip; pulled in by half a pixel, it leaves out those that
+            // only touch this page's edges. A paragraph running over the edge is cut by the painter's clip.
             context.clip = clip.adjusted(0, 0.5, 0, -0.5);
             context.palette.setColor(QPalette::Text, Qt::black);
             body->documentLayout()->draw(&painter, context);
             painter.restore();
         }
     }
-    job->EndPage();
-    reason = job->EndDocument();
-    if (!reason.isEmpty()) MessageDlg(reason, mtError, {mbOK});
+    job.EndPage();
+    return {};
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
+#include <limits>
 
 using testing_env::PdfPageText;
 using testing_env::PdfPageWords;
@@ -200,4 +201,69 @@ TEST_F(RichEditPrint, TheWordProcessorRouteIsAbsentAndSaysSo) {
     EXPECT_EQ(messages->Texts()[0], "Unable to start Microsoft Word's Spell Checker.");
     EXPECT_EQ(messages->Requests()[0].type, mtInformation);
     EXPECT_TRUE(Files().isEmpty());
+}
+
+TEST_F(RichEditPrint, AParagraphWrappedOverAPageBreakShowsEachLineOnItsOwnPage) {
+    // Words w1 .. w3000 in one paragraph: many wrapped lines, broken over pages between two lines.
+    QStringList words;
+    for (int i = 1; i <= 3000; ++i) words << QStringLiteral("w%1").arg(i);
+    edit->setPlainText(words.join(' '));
+    edit->Print("Wrapped");
+
+    const int pages = ReadPdfInfo(Output()).pages;
+    ASSERT_GE(pages, 2);
+    QStringList printed;
+    for (int page = 1; page <= pages; ++page) {
+        // The paragraph's lines of the other pages are cut away: nothing shows in the margins.
+        const QImage image = testing_env::PdfPageImage(Output(), page);
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (y < 71 || y > image.height() - 71) dark += qGray(image.pixel(x, y)) < 160;
+        EXPECT_EQ(dark, 0) << "page " << page;
+        // The text of those lines is still in the file, hidden: read it in order without the repeats.
+        for (const QString& word : PdfPageText(Output(), page).split(' ', Qt::SkipEmptyParts))
+            if (printed.isEmpty() || word.mid(1).toInt() > printed.last().mid(1).toInt()) printed << word;
+    }
+    EXPECT_EQ(printed, words);
+}
+
+TEST_F(RichEditPrint, AtThePrinterWidthThePageSizeChoosesThePaper) {
+    edit->setPlainText("Paper");
+    edit->SetPrintPageSize(9);
+    edit->Print("Letter");  // laid out at the window's width: the printer's own paper
+    edit->EditWidth = rewPrinterSize;
+    edit->Print("A4");
+    ASSERT_EQ(Files(), (QStringList{"Office Laser 1.pdf", "Office Laser 2.pdf"}));
+    EXPECT_EQ(ReadPdfInfo(Output()).pageSizes.value(0).toSize(), QSize(612, 792));
+    EXPECT_EQ(ReadPdfInfo(QDir(folder.path()).filePath("Office Laser 2.pdf")).pageSizes.value(0).toSize(),
+              QSize(595, 842));
+}
+
+TEST_F(RichEditPrint, AMarginThatIsNoNumberIsAMessageAndNoDocument) {
+    edit->setPlainText("Text");
+    edit->PrintMargins.Left = std::numeric_limits<double>::quiet_NaN();
+    edit->Print("Broken");
+    EXPECT_EQ(messages->Texts().size(), 1u);
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+TEST_F(RichEditPrint, FooterHandlersSeeTheirStripAndCanReplaceTheTexts) {
+    edit->setPlainText("Body");
+    edit->PrintFooter.LeftText = "Before";
+    edit->PrintFooter.LineSeparator = true;
+    QRect strip;
+    edit->OnPrintFooter = [&](TwwCustomRichEdit*, const QRect& rect, int page, QString& left, QString&, QString& right,
+                              bool&) {
+        strip = rect;
+        left.clear();
+        right = QStringLiteral("Page %1").arg(page);
+    };
+    edit->Print("Footer");
+    // Letter at 600 dpi: the strip ends half an inch above the bottom and starts half an inch above that.
+    EXPECT_EQ(strip, QRect(QPoint(600, 6600 - 300 - 300), QPoint(4500, 6600 - 300)));
+    EXPECT_EQ(PdfPageText(Output(), 1), "Body Page 1");
+    const auto page = Word(PdfPageWords(Output(), 1), "Page");
+    ASSERT_TRUE(page);
+    EXPECT_NEAR(page->box.bottom(), 792 - 0.5 * kPointsPerInch, 6);
 }
