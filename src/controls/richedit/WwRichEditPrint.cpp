@@ -114,6 +114,8 @@ void TwwCustomRichEdit::Print(const QString& Caption) {
         job = prn::CurrentPrintDriver().StartDocument(*mode, Caption, {}, reason);
     } catch (const EAbort&) {
         return;  // the user cancelled the job's file name
+    } catch (const Exception& e) {
+        reason = e.Message();
     }
     if (!job) {
         MessageDlg(reason, mtError, {mbOK});

@@ -3,6 +3,7 @@
 #include "controls/richedit/WwRichEdit.h"
 #include "platform/print/QtPrintDriver.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Form.h"
 #include "support/PdfReadBack.h"
@@ -266,4 +267,38 @@ TEST_F(RichEditPrint, FooterHandlersSeeTheirStripAndCanReplaceTheTexts) {
     const auto page = Word(PdfPageWords(Output(), 1), "Page");
     ASSERT_TRUE(page);
     EXPECT_NEAR(page->box.bottom(), 792 - 0.5 * kPointsPerInch, 6);
+}
+
+namespace {
+
+// A driver whose documents end before they begin: the user's Cancel, or a print system that fails outright.
+class ThrowingDriver : public prn::PrintDriver {
+public:
+    explicit ThrowingDriver(bool cancel) : cancel_(cancel) {}
+    std::unique_ptr<prn::PrintJob> StartDocument(const prn::DeviceMode&, const QString&, const QString&,
+                                                 QString&) override {
+        if (cancel_) throw EAbort();
+        throw Exception(QStringLiteral("The print spooler stopped"));
+    }
+    bool ShowPropertiesDialog(prn::DeviceMode&) override { return false; }
+
+private:
+    bool cancel_;
+};
+
+}  // namespace
+
+TEST_F(RichEditPrint, ACancelledJobEndsQuietlyAndAFailingPrintSystemIsAMessage) {
+    edit->setPlainText("Text");
+    {
+        rtl::ScopedService<prn::PrintDriver> cancelling{prn::PrintDriverSlot(), std::make_shared<ThrowingDriver>(true)};
+        edit->Print("Cancelled");
+    }
+    EXPECT_TRUE(messages->Texts().empty());
+    {
+        rtl::ScopedService<prn::PrintDriver> failing{prn::PrintDriverSlot(), std::make_shared<ThrowingDriver>(false)};
+        edit->Print("Failing");
+    }
+    EXPECT_EQ(messages->Texts(), std::vector<QString>{"The print spooler stopped"});
+    EXPECT_TRUE(Files().isEmpty());
 }
