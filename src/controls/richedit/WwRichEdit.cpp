@@ -8,6 +8,7 @@
 #include "platform/rtl/ComponentStreamValues.h"
 #include "platform/rtl/ScreenService.h"
 #include "platform/rtl/Streams.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/CustomGrid.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
@@ -59,6 +60,7 @@ void TRichProtectClass::AllowChange(QObject*, int, int, bool& AllowChange) { All
 TwwCustomRichEdit::TwwCustomRichEdit(QWidget* parent) : TCustomRichEdit(parent) {
     SetScrollBars(ssNone);
     SetWordWrap(true);
+    PrintJobName = Application->Title();
     CreateDialogs();
 }
 

@@ -9,12 +9,14 @@
 #include "controls/richedit/WwRichEditStrings.h"
 #include "controls/richedit/WwRichEditTypes.h"
 #include "controls/richedit/WwRichMemoryStream.h"
+#include "controls/richedit/WwRichPrintTypes.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <QVariant>
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TField;
 class TFindDialog;
@@ -25,6 +27,11 @@ class TPopupMenu;
 class TReplaceDialog;
 class TwwCustomRichEdit;
 class TwwRichEditForm;
+namespace prn {
+struct DeviceMode;
+struct PageMetrics;
+class PrintJob;
+}  // namespace prn
 namespace rtl {
 class ValueReader;
 class ValueWriter;
@@ -215,6 +222,37 @@ public:
     virtual bool ShowParagraphDialog();
     virtual bool ShowTabsDialog();
 
+    // ---- printing (WwRichEditPrint.cpp)
+    TwwPrintMargins PrintMargins;
+    TwwRTFHeaderFooter PrintHeader;
+    TwwRTFHeaderFooter PrintFooter;
+    // The job title; the application's title when the control was made.
+    QString PrintJobName;
+    // Printer pixels; when not empty it replaces the margins.
+    QRect PageRect;
+    TwwRTFDrawHeaderFooter OnPrintHeader;
+    TwwRTFDrawHeaderFooter OnPrintFooter;
+    // The paper-size code written into the printer's settings when the text is laid out at the printer's width.
+    int PrintPageSize() const { return printPageSize_; }
+    // Every job takes the paper from here (PrinterMode).
+    void SetPrintPageSize(int size) { printPageSize_ = size; }
+    // Text is laid out at the printed page width and there is a printer to take it from.
+    bool UsePrinterWidth() const;
+    // The settings of the printer the control prints on, with its paper applied when UsePrinterWidth holds; none
+    // without a reachable printer.
+    std::optional<prn::DeviceMode> PrinterMode() const;
+    // The body of a page in twips from the printable area's top left: the margins clamped to the sheet, or
+    // PageRect when set.
+    QRect MarginRect(const prn::PageMetrics& page) const;
+    // Prints the whole content as one job titled Caption; a printer that refuses the job is a message.
+    virtual void Print(const QString& Caption);
+    virtual void DoPrintHeader(const QRect& DrawRect, int PageNumber, QString& LeftText, QString& CenterText,
+                               QString& RightText, bool& DoDefault);
+    virtual void DoPrintFooter(const QRect& DrawRect, int PageNumber, QString& LeftText, QString& CenterText,
+                               QString& RightText, bool& DoDefault);
+    // There is no word-processor automation server on this system: the library's message, false.
+    virtual bool PrintWithWordProcessor(const QString& Template);
+
     // Whether Shift+Insert or Ctrl+V may paste: the edit's own answer, refused when the clipboard holds a picture.
     bool CanPaste() const;
     // The own popup menu's items, separators included.
@@ -270,9 +308,12 @@ private:
     void FindNotification(TFindDialog& dialog);
     void ReplaceNotification();
     void SetRichEditVersion(int version);
+    // The pages of one job; the print system's reason when a page cannot begin.
+    QString PrintPages(prn::PrintJob& job, const prn::DeviceMode& mode);
     void LoadSavedContent();
 
     TwwRichEditStrings lines_{*this};
+    int printPageSize_ = 1;
     TwwEditFrame frame_{this};
     bool autoURLDetect_ = false;
     bool linkPressed_ = false;
