@@ -79,6 +79,12 @@ TwwRichEditForm::TwwRichEditForm(QWidget* owner, TwwCustomRichEdit& opener) : TF
     RichEdit1->PopupOptions = {rpoPopupCut,  rpoPopupCopy,   rpoPopupPaste,
                                rpoPopupFont, rpoPopupBullet, rpoPopupParagraph};
     RichEdit1->Font().Assign(opener.Font());
+    RichEdit1->PrintHeader = opener.PrintHeader;
+    RichEdit1->PrintFooter = opener.PrintFooter;
+    RichEdit1->OnPrintHeader = opener.OnPrintHeader;
+    RichEdit1->OnPrintFooter = opener.OnPrintFooter;
+    RichEdit1->PrintMargins = opener.PrintMargins;
+    RichEdit1->SetPrintPageSize(opener.PrintPageSize());
     RichEdit1->MeasurementUnits = opener.MeasurementUnits;
     RichEdit1->EditWidth = opener.EditWidth;
     RichEdit1->HighlightColor = opener.HighlightColor;
@@ -106,6 +112,7 @@ TwwRichEditForm::TwwRichEditForm(QWidget* owner, TwwCustomRichEdit& opener) : TF
     for (TOpenDialog* dialog : {OpenDialog1, static_cast<TOpenDialog*>(SaveDialog1)})
         dialog->SetFilter(QStringLiteral("Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT"));
     SaveDialog1->SetDefaultExt(QStringLiteral("rtf"));
+    PrintDialog1 = new TPrintDialog(this);
     BuildColourMenu();
 
     SetClientWidth(Scaled(kDesignedWidth, logicalDpiX()) - kFrameWidth);
@@ -153,7 +160,7 @@ void TwwRichEditForm::BuildMenus() {
              SetModalResult(mrOk);
          }},
         {"FileSep1", "File1", "-", scNone, {}},
-        {"Print1", "File1", "&Print", scCtrl | 'P', {}},
+        {"Print1", "File1", "&Print", scCtrl | 'P', [this] { PrintClick(); }},
         {"PageSetup1", "File1", "Page Set&up", scNone, {}},
         {"FileSep2", "File1", "-", scNone, {}},
         {"Exit1", "File1", "E&xit", scNone, [this] { SetModalResult(mrCancel); }},
@@ -400,6 +407,14 @@ void TwwRichEditForm::SaveAsClick() {
     RichEdit1->PlainText = plain;
 }
 
+void TwwRichEditForm::PrintClick() {
+    bool doDefault = true;
+    if (opener_.OnMenuPrintClick) opener_.OnMenuPrintClick(this, RichEdit1, doDefault);
+    if (!doDefault || !PrintDialog1->Execute()) return;
+    // A printer that refuses the job is reported by the print itself; the text stays as it is.
+    RichEdit1->Print(opener_.PrintJobName);
+}
+
 void TwwRichEditForm::Prepare() {
     automatic_->SetTag(RichEdit1->Font().Color());
     {
@@ -429,8 +444,7 @@ void TwwRichEditForm::ApplyOptions() {
     }
     // No control class of this library checks spelling.
     options.Exclude(reoShowSpellCheck);
-    // Printing and page setup are not part of this library; embedded objects are disabled in this engine.
-    options.Exclude(reoShowPrint);
+    // The library has no page-setup dialog; embedded objects are disabled in this engine.
     options.Exclude(reoShowPageSetup);
     options.Exclude(reoShowInsertObject);
     RichEdit1->EditorOptions = options;
@@ -806,5 +820,9 @@ bool TwwCustomRichEdit::Execute() {
     const bool ok = form.Accepted();
     DoCloseDialog(&form);
     if (ok && form.RichEdit1->Modified()) SetModified(true);
+    if (ok) {
+        PrintMargins = form.RichEdit1->PrintMargins;
+        SetPrintPageSize(form.RichEdit1->PrintPageSize());
+    }
     return ok;
 }

@@ -11,6 +11,7 @@ class TComboBox;
 class TMainMenu;
 class TMenuItem;
 class TOpenDialog;
+class TPrintDialog;
 class TPopupMenu;
 class TSaveDialog;
 class TStatusBar;
@@ -37,6 +38,7 @@ public:
     TPopupMenu* PopupMenu1;
     TOpenDialog* OpenDialog1;
     TSaveDialog* SaveDialog1;
+    TPrintDialog* PrintDialog1;
 
     // The menu item or tool button of this name (a missing one is a programming error).
     TMenuItem* Item(const QString& name) const;
@@ -55,6 +57,8 @@ public:
     void NewClick();
     void LoadClick();
     void SaveAsClick();
+    // The print dialog, then the editing control prints under the opener's job name.
+    void PrintClick();
     void ToggleStyle(int style, bool on);
     void ColorChosen(int colour);
 

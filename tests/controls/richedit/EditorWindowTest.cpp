@@ -4,17 +4,21 @@
 #include "controls/edit/WwIntl.h"
 #include "controls/richedit/WwRichEditForm.h"
 #include "controls/richedit/WwRuler.h"
+#include "platform/print/QtPrintDriver.h"
+#include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/ToolBar.h"
+#include "support/PdfReadBack.h"
 #include "support/TextFit.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QScreen>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -69,6 +73,36 @@ TEST_F(EditorWindow, SaveAndExitWritesTheBlobFieldAndTheControlShowsIt) {
     EXPECT_TRUE(Stored().startsWith("{\\rtf"));
     EXPECT_TRUE(Stored().contains("Second added"));
     EXPECT_EQ(edit->Text(), "Hello bold\r\nSecond added");
+}
+
+TEST_F(EditorWindow, PrintRunsThePrintDialogThenPrintsTheWindowsTextUnderTheJobName) {
+    QTemporaryDir folder;
+    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
+        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
+    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
+    catalog->SetOutputFolder(folder.path());
+    Bind(kTwoParagraphs);
+    edit->PrintJobName = QStringLiteral("Notes job");
+    // Cancelled first: nothing prints.
+    runner->Answer(QStringLiteral("TPrintDialog"), mrCancel);
+    runner->Answer(QStringLiteral("TPrintDialog"), mrOk);
+    QStringList afterCancel;
+    OpenWith([&](TwwRichEditForm& form) {
+        EXPECT_TRUE(form.Button(QStringLiteral("PrintButton"))->isVisible());
+        Type(form, QStringLiteral(" printed"));
+        form.Item(QStringLiteral("Print1"))->Click();
+        afterCancel = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+        form.Button(QStringLiteral("PrintButton"))->click();
+        form.RichEdit1->SetModified(false);
+        form.Close();
+    });
+    EXPECT_TRUE(afterCancel.isEmpty());
+    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString pdf = QDir(folder.path()).filePath(files.first());
+    EXPECT_EQ(testing_env::ReadPdfInfo(pdf).title, "Notes job");
+    EXPECT_TRUE(testing_env::PdfPageText(pdf, 1).contains("Second printed"));
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(EditorWindow, AnUnboundControlTakesTheCopyBackAtItsCaptionAndPlace) {
@@ -213,8 +247,8 @@ TEST_F(EditorWindow, FilesLoadAndSaveAsRtfOrTextAndFailuresLoseNothing) {
 TEST_F(EditorWindow, FormatBarSetsTheSelectionAndShowsAnUnknownFaceInRed) {
     Bind(kTwoParagraphs);
     OpenWith([&](TwwRichEditForm& form) {
-        // Commands this library does not offer (printing, spelling, files by default) show no button.
-        for (const char* name : {"PrintButton", "SpellButton", "LoadButton1", "SaveAsButton", "JustifyButton"})
+        // Commands this library does not offer (spelling) or the options leave out show no button.
+        for (const char* name : {"SpellButton", "LoadButton1", "SaveAsButton", "JustifyButton"})
             EXPECT_FALSE(form.Button(QString::fromLatin1(name))->isVisible()) << name;
         EXPECT_TRUE(form.Button(QStringLiteral("FindButton"))->isVisible());
         form.RichEdit1->SetSelStart(0);
