@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QScreen>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 
 namespace {
@@ -295,6 +296,29 @@ TEST_F(EditorWindow, OneCtrlZUndoesOneStepAndTheColourMenuColoursTheSelection) {
         form.RichEdit1->SetModified(false);
         form.Close();
     });
+}
+
+TEST_F(EditorWindow, LongHintsGoToTheStatusBarOnlyWithHintsOn) {
+    Bind(kTwoParagraphs);
+    QString withHints;
+    QString withoutHints;
+    const auto hover = [](TwwRichEditForm& form) {
+        QStatusTipEvent tip(form.Button(QStringLiteral("BoldButton"))->statusTip());
+        QApplication::sendEvent(&form, &tip);
+        return form.StatusBar->PanelText(0);
+    };
+    OpenWith([&](TwwRichEditForm& form) {
+        withHints = hover(form);
+        EXPECT_EQ(form.Item(QStringLiteral("Redo1"))->Caption(), "&Redo");
+        form.Close();
+    });
+    edit->EditorOptions.Exclude(reoShowHints);
+    OpenWith([&](TwwRichEditForm& form) {
+        withoutHints = hover(form);
+        form.Close();
+    });
+    EXPECT_EQ(withHints, "Makes the selection bold (toggle)");
+    EXPECT_EQ(withoutHints, "");
 }
 
 TEST_F(EditorWindow, BarsAndTextsFitAtBothTestFonts) {
