@@ -134,6 +134,22 @@ void TwwDBRichEdit::UpdateData() {
     blob.Flush();
 }
 
+void TwwDBRichEdit::TakeEditorContent(TwwCustomRichEdit& editor) {
+    TField* field = fieldLink_.Field();
+    if (!field) {
+        TwwCustomRichEdit::TakeEditorContent(editor);
+        return;
+    }
+    BeginFieldEdit();
+    if (!IsBlob()) {
+        field->SetAsString(editor.Text());
+        return;
+    }
+    TADOBlobStream blob(*field, bmWrite);
+    editor.Lines().SaveToStream(blob);
+    blob.Flush();
+}
+
 void TwwDBRichEdit::UpdateFieldData() { fieldLink_.UpdateRecord(); }
 
 void TwwDBRichEdit::LoadMemo() {

@@ -35,6 +35,9 @@ public:
     bool IsMemoLoaded() const override { return memoLoaded_; }
     TField* GetField() const override { return fieldLink_.Field(); }
     void LoadMemo() override;
+    TwwCustomRichEdit* NewInstance(QWidget* parent) const override { return new TwwDBRichEdit(parent); }
+    // A blob field takes the editor's RTF, another field its text.
+    void TakeEditorContent(TwwCustomRichEdit& editor) override;
 
     void KeyDown(Word& key, TShiftState shift) override;
     void KeyPress(QChar& key) override;

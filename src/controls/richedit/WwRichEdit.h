@@ -26,6 +26,7 @@ class TMenuItem;
 class TPopupMenu;
 class TReplaceDialog;
 class TwwCustomRichEdit;
+class TwwRichEditForm;
 namespace prn {
 struct DeviceMode;
 struct PageMetrics;
@@ -41,6 +42,8 @@ TAVORIN_DECLARE_EXCEPTION(EOutOfResources, Exception)
 // The same event type as the grid's link cells.
 using TwwURLOpenEvent = std::function<void(QObject* Sender, QString& URLLink, TField* Field, bool& UseDefault)>;
 using TwwOnRichEditDlgEvent = std::function<void(TwwCustomRichEdit* Sender, QWidget* Dialog)>;
+// A command of the editor window; clearing DoDefault keeps the window's own action from running.
+using TwwRichEditMenuEvent = std::function<void(QWidget* Form, TwwCustomRichEdit* RichEdit, bool& DoDefault)>;
 
 // Answers every protected-text change with consent; installed as OnProtectChange while code loads text.
 class TRichProtectClass {
@@ -120,8 +123,20 @@ public:
     virtual void LoadMemo() {}
     virtual void CreatePopupItems();
     virtual void CreateDialogs();
-    // The editor window is not part of this library: nothing opens, false.
-    virtual bool Execute() { return false; }
+    // Opens the editor window on a copy of the content; true when it closed with OK (the content taken back).
+    virtual bool Execute();
+    // The editor window while it is open.
+    TwwRichEditForm* EditorForm() const { return editorForm_; }
+    // A new control of this one's own class, for the editor window.
+    virtual TwwCustomRichEdit* NewInstance(QWidget* parent) const;
+    // Takes the editor's content: a field edit begins and the content goes into the control (and its field).
+    virtual void TakeEditorContent(TwwCustomRichEdit& editor);
+    // Source's content as RTF into destination (the source's memo loaded first).
+    static void CopyRichText(TwwCustomRichEdit& source, TwwCustomRichEdit& destination);
+    TwwRichEditMenuEvent OnMenuLoadClick;
+    TwwRichEditMenuEvent OnMenuSaveAsClick;
+    TwwRichEditMenuEvent OnMenuSaveAndExitClick;
+    TwwRichEditMenuEvent OnMenuPrintClick;
     // This engine keeps no embedded objects: nothing is inserted, false.
     virtual bool InsertObjectDialog() { return false; }
     virtual bool SpellCheck() { return true; }
@@ -316,9 +331,15 @@ private:
     int searchStart_ = 0;
     bool wrapped_ = false;
     bool savedHideSelection_ = true;
+    TwwRichEditForm* editorForm_ = nullptr;
 };
 
 namespace controls {
+
+// A text of the library's texts, or the named fallback when it is empty.
+inline QString OrDefault(const QString& text, const char* fallback) {
+    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
+}
 
 // The RTF without its highlight control words (each with its number and one following blank); a literal
 // "\\highlight" of the text stays.

@@ -19,10 +19,6 @@ namespace {
 // 22 inches.
 constexpr int kMaxTwips = 31680;
 
-QString OrDefault(const QString& text, const char* fallback) {
-    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
-}
-
 bool WithinPage(const TwwCustomRichEdit& edit, const QString& text, int low) {
     int twips = 0;
     return edit.TryTextToTwips(text, twips) && twips >= low && twips <= kMaxTwips;
@@ -113,9 +109,9 @@ TwwRichParagraphDialog::TwwRichParagraphDialog(QWidget* owner, TwwCustomRichEdit
     AlignmentCombo->Items().SetStrings({texts.AlignLeft, texts.AlignCenter, texts.AlignRight});
     if (edit_.EditorOptions.Contains(reoShowJustifyButton)) AlignmentCombo->Items().Add(texts.AlignJustify);
     LineSpacingComboBox->Items().SetStrings(
-        {OrDefault(texts.SpacingSingle, "Single"), OrDefault(texts.Spacing1_5, "1.5 Lines"),
-         OrDefault(texts.SpacingDouble, "Double"), OrDefault(texts.SpacingAtLeast, "At least"),
-         OrDefault(texts.SpacingExactly, "Exactly"), OrDefault(texts.SpacingMultiple, "Multiple")});
+        {controls::OrDefault(texts.SpacingSingle, "Single"), controls::OrDefault(texts.Spacing1_5, "1.5 Lines"),
+         controls::OrDefault(texts.SpacingDouble, "Double"), controls::OrDefault(texts.SpacingAtLeast, "At least"),
+         controls::OrDefault(texts.SpacingExactly, "Exactly"), controls::OrDefault(texts.SpacingMultiple, "Multiple")});
     LineSpacingComboBox->OnSelect = [this](QObject*) { SpacingChosen(); };
     WithinParagraphEdit->OnChange = [this](QObject*) {
         // Typing a value makes single, one and a half or double spacing a multiple.
