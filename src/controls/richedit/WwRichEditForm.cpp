@@ -602,7 +602,7 @@ void TwwRichEditForm::ApplyTexts() {
 bool TwwRichEditForm::event(QEvent* e) {
     // Hints of the items and buttons go to the first status panel.
     if (e->type() == QEvent::StatusTip && RichEdit1->EditorOptions.Contains(reoShowHints)) {
-        StatusBar->SetPanelText(0, static_cast<QStatusTipEvent*>(e)->tip());
+        ui::Dispatch(this, [&] { StatusBar->SetPanelText(0, static_cast<QStatusTipEvent*>(e)->tip()); });
         return true;
     }
     return TForm::event(e);
