@@ -3,11 +3,10 @@
 
 #include "platform/db/ADOConnection.h"
 #include "platform/db/DBTables.h"
-#include "platform/sql/Connection.h"
+#include "support/NewDatabase.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
-#include <QDir>
 
 namespace dialogs_test {
 
@@ -16,12 +15,7 @@ protected:
     TADOConnection connection;
 
     void SetUp() override {
-        const QString path = QDir(testing_env::TempDir()).filePath(QStringLiteral("orders.tvd"));
-        sql::Connection::CreateDatabase({path, {}});
-        connection.ConnectionString =
-            QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Persist Security Info=False").arg(path);
-        connection.LoginPrompt = false;
-        connection.Open();
+        testing_env::OpenNewDatabase(connection, QStringLiteral("orders.tvd"));
         connection.Execute(
             "CREATE TABLE Orders (OrderId COUNTER CONSTRAINT PrimaryKey PRIMARY KEY, A INTEGER, B INTEGER, "
             "C INTEGER, State TEXT(2), Amount CURRENCY, Price FLOAT, Qty SMALLINT, Paid YESNO, Placed DATETIME, "

@@ -6,15 +6,14 @@
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
-#include "platform/sql/Connection.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
+#include "support/NewDatabase.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 
 namespace controls_test {
@@ -29,12 +28,7 @@ protected:
     TEdit* other = new TEdit(&form);
 
     BoundEditTest() {
-        const QString path = QDir(testing_env::TempDir()).filePath(QStringLiteral("edits.tvd"));
-        sql::Connection::CreateDatabase({path, {}});
-        connection.ConnectionString =
-            QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Persist Security Info=False").arg(path);
-        connection.LoginPrompt = false;
-        connection.Open();
+        testing_env::OpenNewDatabase(connection, QStringLiteral("edits.tvd"));
         connection.Execute(
             "CREATE TABLE Tasks (TaskId AUTOINCREMENT CONSTRAINT PrimaryKey PRIMARY KEY, Subject TEXT(30), "
             "Status INTEGER, PercentCompleted INTEGER, Ratio FLOAT, DueDate DATETIME, Notes MEMO)");

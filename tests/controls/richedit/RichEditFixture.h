@@ -7,14 +7,13 @@
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
-#include "platform/sql/Connection.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
+#include "support/NewDatabase.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 
 namespace richedit_test {
@@ -32,12 +31,7 @@ protected:
     TwwDBRichEdit* edit = new TwwDBRichEdit(&form);
 
     RichEditTest() {
-        const QString path = QDir(testing_env::TempDir()).filePath(QStringLiteral("notes.tvd"));
-        sql::Connection::CreateDatabase({path, {}});
-        connection.ConnectionString =
-            QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Persist Security Info=False").arg(path);
-        connection.LoginPrompt = false;
-        connection.Open();
+        testing_env::OpenNewDatabase(connection, QStringLiteral("notes.tvd"));
         connection.Execute(
             "CREATE TABLE Notes (NoteId AUTOINCREMENT CONSTRAINT PrimaryKey PRIMARY KEY, "
             "Title TEXT(30), Body MEMO)");
