@@ -273,7 +273,8 @@ int TDataSet::RecNo() const {
 // ---- field values
 
 QVariant TDataSet::GetFieldValue(const TField& field) {
-    if (!Active()) return {};
+    // A filter tests the rows while the dataset is still opening.
+    if (!Active() && !filtering_) return {};
     if (field.FieldKind() != fkData) {
         const int index = fields_.IndexOf(&field);
         if (calculating_) return calcValues_.value(index);

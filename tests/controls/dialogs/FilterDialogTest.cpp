@@ -287,6 +287,11 @@ TEST_F(LocalFilter, TheFilterTextIsWrittenAndFiltersTheTable) {
     EXPECT_TRUE(testing_env::Messages().Texts().empty());
     EXPECT_TRUE(table.Filtered());
     EXPECT_EQ(table.RecordCount(), 0);
+    dialog.FieldInfo = {Value("Name", "Edge*", fdMatchExact), Range("Price", "10", "")};
+    dialog.ApplyFilter();
+    QStringList names;
+    for (table.First(); !table.Eof(); table.Next()) names << table.FieldByName("Name").AsString();
+    EXPECT_EQ(names, QStringList{"Edge high"}) << table.Filter().toStdString();
 }
 
 }  // namespace

@@ -236,6 +236,14 @@ TEST_F(DataSetStateTest, FiltersHideRowsByExpressionAndHandler) {
 }
 
 // The texts the library's filter dialog writes: brackets, NOT, LIKE, IS NULL, a partial text and Upper().
+TEST_F(DataSetStateTest, ADataSetOpenedWithAFilterShowsOnlyItsRows) {
+    ds.SetFilter("Amount > 5");
+    ds.SetFiltered(true);
+    ds.Open();
+    EXPECT_EQ(ds.RecordCount(), 2);
+    EXPECT_EQ(ds.FieldByName("Name").AsString(), "delta");
+}
+
 TEST_F(DataSetStateTest, FilterTextsNestConditionsAndMatchPatterns) {
     ds.cursor->rows[1][2] = QVariant();  // beta has no amount
     ds.Open();
