@@ -47,6 +47,9 @@ QString DamagedFileText(const QString& fileName);
 inline const QString kFieldTooSmall = QStringLiteral(
     "The field is too small to accept the amount of data you attempted to add. "
     "Try inserting or pasting less data.");
+// The lead of the refusal of a typed statement that would change the file or the connection (RefuseFileStatements);
+// the reason follows it.
+inline const QString kStatementRefused = QStringLiteral("This statement is not permitted here.");
 inline const QString kCannotConvert = QStringLiteral("Data type conversion error.");
 inline const QString kTooBig = QStringLiteral("Overflow.");
 
