@@ -9,6 +9,7 @@
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/KillPoints.h"
 #include "platform/sql/Connection.h"
+#include "platform/sql/InjectedFault.h"
 
 #include <QVariant>
 #include <cmath>
@@ -52,7 +53,7 @@ std::vector<PurgeRow> NextPage(sql::Connection& engine, const QString& columns, 
 }
 
 void DeleteRow(sql::Connection& engine, const QString& table, qint64 rowId) {
-    if (rtl::FaultInjection::Fails()) throw EDatabaseError(QStringLiteral("Disk I/O error"));
+    sql::FailIfFaultInjected();
     const sql::StatementLease remove = engine.CachedNative(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table));
     remove->Bind(0, rowId);
     remove->Step();
