@@ -34,8 +34,9 @@ public:
             Paragraph(block, body);
         }
         QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+        // A semicolon ends a font's entry: one in a name goes escaped.
         for (qsizetype i = 0; i < fonts_.size(); ++i)
-            rtf += "{\\f" + QByteArray::number(i) + ' ' + Escaped(fonts_[i]) + ";}";
+            rtf += "{\\f" + QByteArray::number(i) + ' ' + Escaped(fonts_[i]).replace(';', "\\'3b") + ";}";
         rtf += "}\n{\\colortbl ;";
         for (const QColor& colour : colours_)
             rtf += "\\red" + QByteArray::number(colour.red()) + "\\green" + QByteArray::number(colour.green()) +
