@@ -2,6 +2,7 @@
 #include "platform/richtext/CodePages.h"
 
 #include <iconv.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -63,6 +64,12 @@ int CodePageOfCharset(int charset) {
         case 255: return 850;
         default: return 0;
     }
+}
+
+int WindowsLatinByte(char16_t character) {
+    if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) return character;
+    const auto* found = std::find(std::begin(kWindows1252High), std::end(kWindows1252High), character);
+    return found == std::end(kWindows1252High) ? -1 : int(0x80 + (found - std::begin(kWindows1252High)));
 }
 
 CodePageDecoder::~CodePageDecoder() {

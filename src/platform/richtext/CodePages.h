@@ -15,6 +15,9 @@ constexpr int kWindowsLatinCodePage = 1252;
 // reading of their bytes, so that the font's own glyphs show them.
 int CodePageOfCharset(int charset);
 
+// The Windows Latin byte of a character, or -1 where that code page has none.
+int WindowsLatinByte(char16_t character);
+
 // Turns bytes of a code page into text. Converters are opened once per code page and kept for the reader's life.
 // A code page the C library does not know reads as Windows Latin; bytes the code page does not define become
 // U+FFFD, and zero bytes are no text at all.
