@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <ostream>
 #include <vector>
 
 namespace testing_env {
@@ -13,6 +14,9 @@ struct OfficeRtf {
     QByteArray rtf;
     QString text;
 };
+
+// A failing test names the document.
+inline void PrintTo(const OfficeRtf& office, std::ostream* out) { *out << office.name; }
 
 inline const std::vector<OfficeRtf>& OfficeRtfDocuments() {
     static const std::vector<OfficeRtf> documents = {
