@@ -11,6 +11,7 @@
 #include "reportengine/core/ppViewerServices.h"
 
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
@@ -444,7 +445,13 @@ void TppProducer::FreePrintObjects() {
 
 void TppProducer::Cancel() {
     cancelRequested_ = true;
-    publisher_->Cancel();
+    if (cancellingWithoutData_) publisher_->CancelWithoutData();
+    else publisher_->Cancel();
+}
+
+void TppProducer::CancelWithoutData() {
+    const QScopedValueRollback<bool> withoutData(cancellingWithoutData_, true);
+    Cancel();
 }
 
 void TppProducer::CancelPrint() {
