@@ -39,6 +39,7 @@
 #include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -57,7 +58,25 @@ TDateTime MondayAt(int dayOffset, int hour, int minute = 0) {
 }
 
 const QSizeF kLetter(612, 792);
-const QSizeF kA4(595, 842);
+
+// With TAVORIN_UI_SHOTS=<folder>, a picture of the print dialog with its printer list dropped down over it.
+void SaveDialogWithListOpen(TppPrintDialogWindow& d) {
+    const QString folder = qEnvironmentVariable("TAVORIN_UI_SHOTS");
+    if (folder.isEmpty()) return;
+    d.cbxPrinters->showPopup();
+    QWidget* list = d.cbxPrinters->view()->window();
+    const QRect dialog(d.mapToGlobal(QPoint()), d.size());
+    const QRect dropped(list->mapToGlobal(QPoint()), list->size());
+    const QRect whole = dialog.united(dropped);
+    QImage picture(whole.size(), QImage::Format_RGB32);
+    picture.fill(d.palette().color(QPalette::Window));
+    QPainter painter(&picture);
+    painter.drawPixmap(dialog.topLeft() - whole.topLeft(), d.grab());
+    painter.drawPixmap(dropped.topLeft() - whole.topLeft(), list->grab());
+    painter.end();
+    d.cbxPrinters->hidePopup();
+    EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("print-dialog-queues.png"))));
+}
 
 class PrintSystemTest : public ::testing::Test {
 protected:
@@ -197,6 +216,7 @@ TEST_F(PrintSystemTest, ThePrintDialogListsTheQueuesByTheirNamesWithWhereTheySta
         d.cbxPrintersChange();
         where = d.lblPrinterWhereDesc->Caption();
         testing_env::ExpectTextsWhole(d);
+        SaveDialogWithListOpen(d);
         d.SetModalResult(mrCancel);
     });
     ClickPrint();
