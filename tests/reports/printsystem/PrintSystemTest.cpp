@@ -3,6 +3,7 @@
 // with its pages, name, paper, orientation and tray; a refusing queue, a stopped daemon and a job cut off midway
 // each told to the user with the printer and the reason; and printing again once the daemon is back.
 #include "PrintSystem.h"
+#include "reports/ChooserFixture.h"
 
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwDBComboBox.h"
@@ -90,16 +91,8 @@ protected:
             sql::Connection db(data_test::Plain(path));
             db.Execute(QStringLiteral("INSERT INTO Resources (ResourceName, MaxBookDays) VALUES ('Room A', 0)"));
             db.Execute(QStringLiteral("UPDATE RanvelGlobal SET Title = 'Branch Office'"));
-            for (const auto& [id, day, client] : {std::tuple{1, 0, "Smith"}, {2, 1, "Jones"}, {3, 2, "Brown"}}) {
-                auto insert = db.Prepare(
-                    QStringLiteral("INSERT INTO Bookings (BookingId, ResourceId, Client, BookingStart, BookingEnd) "
-                                   "VALUES (:Id, 1, :Client, :Start, :End)"));
-                insert->Bind(0, id);
-                insert->Bind(1, QLatin1String(client));
-                insert->Bind(2, MondayAt(day, 9));
-                insert->Bind(3, MondayAt(day, 10, 30));
-                insert->Step();
-            }
+            for (const auto& [id, day, client] : {std::tuple{1, 0, "Smith"}, {2, 1, "Jones"}, {3, 2, "Brown"}})
+                chooser_test::AddBooking(db, id, 1, QLatin1String(client), MondayAt(day, 9), MondayAt(day, 10, 30));
         }
         ASSERT_TRUE(data.ConnectDatabase(path, {}));
         sqlData.emplace(data);
@@ -109,11 +102,7 @@ protected:
 
     // The chooser as the main window opens it, with the kind checked for Monday to Wednesday, all day.
     TReportsForm& Shown(TReportKind kind) {
-        form.emplace(data, *sqlData);
-        form->CurrentDate = Monday();
-        form->AllResourcesRadioButton->SetChecked(true);
-        form->KindButton(kind)->SetChecked(true);
-        form->Show();
+        chooser_test::ShowChooser(form, data, *sqlData, kind, Monday());
         form->StartDatePicker->SetDate(Monday());
         form->EndDateKindComboBox->SetItemIndex(1);
         form->EndDateForValueEdit->SetText(QStringLiteral("3"));
