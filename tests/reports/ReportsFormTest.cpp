@@ -2,9 +2,9 @@
 // kind with a layout printed and previewed with its title and document name, the refusals, the main window's
 // date and times at a kind's first choice, the setups written at closing, saved reports run by name (shown or
 // not) with their resources, dates and paper, and the window's texts at both test fonts.
-#include "ChooserFixture.h"
 #include "data/support/DataFixture.h"
 #include "data/support/ScriptedDataWindows.h"
+#include "reports/chooser/ChooserFixture.h"
 
 #include "app/grids/BookingGrid.h"
 #include "controls/edit/DateTimePicker.h"

@@ -153,8 +153,10 @@ QString TppCustomPrinter::Problem() {
     return problem;
 }
 
+// The printer's entry is read anew; an open document keeps its settings until it ends.
 void TppCustomPrinter::JobFailed() {
     if (printerInfo_) printerInfo_->Refresh();
+    if (printing_) return;
     devMode_.reset();
     devModeFetched_ = false;
     hasContext_ = false;
@@ -171,10 +173,7 @@ void TppCustomPrinter::StartDocument() {
     try {
         if (!GetDC()) {
             printing_ = false;
-            const QString problem = Problem();
-            throw EPrintError(problem.isEmpty()
-                                  ? QStringLiteral("The printer \"%1\" cannot be reached.").arg(GetPrinterName())
-                                  : problem);
+            throw EPrintError(Problem());
         }
         QString reason;
         job_ = prn::CurrentPrintDriver().StartDocument(*devMode_, DocumentName, OutputFileName, reason);

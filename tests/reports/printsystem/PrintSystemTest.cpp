@@ -3,7 +3,7 @@
 // with its pages, name, paper, orientation and tray; a refusing queue, a stopped daemon and a job cut off midway
 // each told to the user with the printer and the reason; and printing again once the daemon is back.
 #include "PrintSystem.h"
-#include "reports/ChooserFixture.h"
+#include "reports/chooser/ChooserFixture.h"
 
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwDBComboBox.h"

@@ -14,11 +14,16 @@ folder="$2"
 
 server() { echo "127.0.0.1:$(cat "$folder/port")"; }
 
-# Waits, bounded, until the daemon answers; false when it does not.
+# Waits, bounded, until the daemon listens on its port and answers; false when it cannot have the port (it goes
+# on running without it) or does not come up.
 wait_until_up() {
-  local i
+  local i log="$folder/log/error_log"
   for ((i = 0; i < 300; i++)); do
-    if CUPS_SERVER="$(server)" lpstat -r 2>/dev/null | grep -q "is running"; then return 0; fi
+    grep -q "Unable to bind" "$log" 2>/dev/null && return 1
+    if grep -q "Listening to $(server)" "$log" 2>/dev/null &&
+      CUPS_SERVER="$(server)" lpstat -r 2>/dev/null | grep -q "is running"; then
+      return 0
+    fi
     kill -0 "$(cat "$folder/cupsd.pid")" 2>/dev/null || return 1
     sleep 0.1
   done
@@ -26,6 +31,8 @@ wait_until_up() {
 }
 
 daemon_start() {
+  # Only this start's lines tell whether it has its port.
+  : >"$folder/log/error_log"
   # A new session, so that the daemon outlives this script and ctest does not wait for it.
   setsid cupsd -f -c "$folder/etc/cupsd.conf" -s "$folder/etc/cups-files.conf" \
     >>"$folder/log/daemon.log" 2>&1 </dev/null &
