@@ -28,8 +28,6 @@ bool IsScreenDeviceClass(const TppDeviceClass* deviceClass) {
 // The conversion of an older definition waits this long for the bands' conversion timers.
 constexpr quint32 kConversionWaitMs = 1000;
 
-constexpr int kPrinterSetupProblemText = 1020;
-
 // The engine's language module is registered by the producers rather than at load time: its files are found
 // beside the program, whose path is known only once the application object exists. A name already registered
 // is left alone.
@@ -136,6 +134,8 @@ void TppProducer::PrintToPrinter() {
 }
 
 bool TppProducer::PrepareJob() {
+    // The print system may have changed since the last job: queues added, a queue back after a failure.
+    GlobalPrinterList().Refresh();
     printerDevice_ = new TppPrinterDevice(this);
     printerDevice_->SetStacked(true);
     printerDevice_->LanguageIndex = languageIndex_;
@@ -155,8 +155,10 @@ bool TppProducer::PrepareJob() {
         fileDevice_ = fileDevice;
     }
     if (!fileDevice_) {
-        if (!printerDevice_->Printer().GetDC()) {
-            MessageDlg(EngineText(kPrinterSetupProblemText), mtWarning, {mbOK});
+        // A printer the print system cannot reach, or that refuses jobs, is named with the reason before any
+        // page is made.
+        if (const QString problem = printerDevice_->Printer().Problem(); !problem.isEmpty()) {
+            MessageDlg(problem, mtWarning, {mbOK});
             return false;
         }
         if (printDialog_) printerDevice_->AssignPageRequest(*printDialog_->PageRequest());
