@@ -162,6 +162,32 @@ TEST_F(ImportData, AHeaderWithoutRequiredColumnsImportsNothing) {
     EXPECT_TRUE(Rows(QStringLiteral("select BookingId from Bookings")).isEmpty());
 }
 
+TEST_F(ImportData, RowsEndedByLfOrCrImportAsThoseEndedByCrLfAndAFileWithoutRowsSaysSo) {
+    for (const QByteArray end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+        SCOPED_TRACE(end.toHex().toStdString());
+        testing_env::Messages().Clear();
+        QByteArray header = kImportHeader;
+        header.chop(2);
+        WriteCsv(header + end + "Room A,Ann,3/5/2024 9:00,3/5/2024 10:00" + end +
+                 "Room B,Bob,3/5/2024 9:00,3/5/2024 10:00" + end);
+        Run({});
+        EXPECT_EQ(status, QStringLiteral("Records imported 2   Errors 0   Conflicts 0"));
+        EXPECT_EQ(Log().size(), 2);
+        testing_env::Messages().QueueAnswer(mrOk);  // overwrite the log
+    }
+    const QString noRows = QStringLiteral("No bookings were found in the import file after its first line.");
+    for (const QByteArray& file : {kImportHeader, QByteArray(QByteArray("x\r\n") + kImportHeader)}) {
+        testing_env::Messages().Clear();
+        testing_env::Messages().QueueAnswer(mrOk);
+        WriteCsv(file);
+        Run([&](TImportForm& form) { form.IgnoreFirstLineCheckBox->SetChecked(file.startsWith("x")); });
+        EXPECT_EQ(Shown().back(), noRows);
+        EXPECT_EQ(Log(), QStringList{noRows});
+        EXPECT_EQ(status, QStringLiteral("Records imported 0   Errors 0   Conflicts 0"));
+    }
+    EXPECT_TRUE(Rows(QStringLiteral("select BookingId from Bookings")).isEmpty());
+}
+
 TEST_F(ImportData, AConflictNamesTheFirstRowAndCancelLeavesTheTablesAsTheyWere) {
     WriteCsv(kImportHeader +
              "Room A,Ann,3/5/2024 9:00,3/5/2024 10:00\r\n"
