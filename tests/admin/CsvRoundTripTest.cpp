@@ -11,6 +11,8 @@
 #include "platform/ui/Edits.h"
 #include "util/core/VersionHistory.h"
 
+#include "support/ScopedFormats.h"
+
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QLocale>
@@ -18,20 +20,6 @@
 using namespace admin_test;
 
 namespace {
-
-// The user's regional settings for one test; the pinned ones come back afterwards.
-class ScopedLocaleFormats {
-public:
-    explicit ScopedLocaleFormats(const QLocale& locale) : saved_(FormatSettings) {
-        FormatSettings = rtl::FormatSettingsFromLocale(locale);
-    }
-    ~ScopedLocaleFormats() { FormatSettings = saved_; }
-    ScopedLocaleFormats(const ScopedLocaleFormats&) = delete;
-    ScopedLocaleFormats& operator=(const ScopedLocaleFormats&) = delete;
-
-private:
-    TFormatSettings saved_;
-};
 
 // Each booking with its resource's name, its group head's client and every column a user sees; empty and null
 // alike, as a file cannot tell them apart.
@@ -92,7 +80,7 @@ TEST_F(CsvRoundTrip, TheImportReadsTheExportBackWithBothWindowsDefaults) {
                                QLocale(QLocale::German, QLocale::Germany)};
     for (const QLocale& locale : locales) {
         SCOPED_TRACE(locale.name().toStdString());
-        const ScopedLocaleFormats formats(locale);
+        const testing_env::ScopedLocaleFormats formats(locale);
         MakeDatabase(source);
         const TDateTime dec14 = EncodeDate(2026, 12, 14);
         Book(1, 1, dec14 + EncodeTime(9, 0, 0, 0), dec14 + EncodeTime(18, 0, 0, 0), QStringLiteral("Lee, Ann"),

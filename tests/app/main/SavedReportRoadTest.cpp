@@ -23,6 +23,8 @@
 #include "reports/Reports.h"
 #include "support/PdfReadBack.h"
 
+#include "support/ScopedFormats.h"
+
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,20 +36,6 @@
 namespace {
 
 using testing_env::kViewsDay;
-
-// The user's regional settings for one test; the pinned ones come back afterwards.
-class ScopedLocaleFormats {
-public:
-    explicit ScopedLocaleFormats(const QLocale& locale) : saved_(FormatSettings) {
-        FormatSettings = rtl::FormatSettingsFromLocale(locale);
-    }
-    ~ScopedLocaleFormats() { FormatSettings = saved_; }
-    ScopedLocaleFormats(const ScopedLocaleFormats&) = delete;
-    ScopedLocaleFormats& operator=(const ScopedLocaleFormats&) = delete;
-
-private:
-    TFormatSettings saved_;
-};
 
 class SavedReportRoadTest : public testing_env::BookingViewsTest {
 protected:
@@ -99,7 +87,7 @@ protected:
 TEST_F(SavedReportRoadTest, ASavedDayViewRunsAgainWithItsTimesFromEitherReportsMenu) {
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
         SCOPED_TRACE(locale.name().toStdString());
-        const ScopedLocaleFormats formats(locale);
+        const testing_env::ScopedLocaleFormats formats(locale);
         TMainWindowServices services;
         InstallReportWindows(services);
         auto form = Open(QStringLiteral("day"), std::move(services),
