@@ -35,19 +35,9 @@ protected:
 
     void SetUp() override { CreateVersionHistory(); }
 
-    // A database with the two rooms and the custom column labelled Colour.
+    // A database with the two rooms and the custom column labelled Colour, open.
     void MakeDatabase(const QString& path) {
-        QFile::remove(path);
-        {
-            TData maker;
-            ASSERT_TRUE(maker.CreateDatabase(path, false));
-            ASSERT_TRUE(maker.ConnectDatabase(path, {}));
-            maker.ADOConnection.Execute(QStringLiteral("alter table Bookings add column udf1Colour text(20)"));
-            for (const char* name : {"Room A", "Room B"})
-                data::ExecuteWith(maker.ADOConnection,
-                                  QStringLiteral("insert into Resources (ResourceName, MaxBookDays) values (:n, 0)"),
-                                  {{QStringLiteral("n"), QString::fromLatin1(name)}});
-        }
+        MakeRoomsDatabase(path);
         ASSERT_TRUE(data.ConnectDatabase(path, {}));
     }
 

@@ -26,18 +26,6 @@ const QByteArray kImportHeader = "resourcename,CLIENT,bookingstart,BookingEnd,Gr
 
 QString ImportDatabase() { return data_test::DbPath(QStringLiteral("import.tvd")); }
 
-// A database with two rooms and a custom column labelled Colour, made once per test.
-void MakeImportDatabase(const QString& path) {
-    TData maker;
-    ASSERT_TRUE(maker.CreateDatabase(path, true));
-    ASSERT_TRUE(maker.ConnectDatabase(path, {}));
-    maker.ADOConnection.Execute(QStringLiteral("alter table Bookings add column udf1Colour text(20)"));
-    for (const char* name : {"Room A", "Room B"})
-        data::ExecuteWith(maker.ADOConnection,
-                          QStringLiteral("insert into Resources (ResourceName, MaxBookDays) values (:n, 0)"),
-                          {{QStringLiteral("n"), QString::fromLatin1(name)}});
-}
-
 // Imports the file and confirms with Ok, for the crash and fault tests.
 void ImportAndConfirm(TData& data, const QString& csv) {
     TSQLData sqlData(data);
@@ -71,7 +59,7 @@ protected:
     QString status;
 
     void SetUp() override {
-        MakeImportDatabase(ImportDatabase());
+        MakeRoomsDatabase(ImportDatabase());
         ASSERT_TRUE(data.ConnectDatabase(ImportDatabase(), {}));
         sqlData = std::make_unique<TSQLData>(data);
         QFile::remove(logFile);
