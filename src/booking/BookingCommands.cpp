@@ -149,7 +149,7 @@ bool TBookingCommands::DeleteBookings() {
         return false;
     }
     if (!sqlData_.CanWriteResourceBookings(IntegerField(bookings, "ResourceId"), true, FieldText(bookings, "Owner"))) {
-        ShowMessage(QStringLiteral("You are not allowed to delete this booking"));
+        ShowMessage(data::PermissionRefusal(QStringLiteral("You are not allowed to delete this booking")));
         return false;
     }
     data_.DisableTableControls();

@@ -467,10 +467,11 @@ void TGroupBookingForm::OkButtonClick() {
         else MessageDlg(QStringLiteral("You have not selected any bookings."), mtInformation, {mbOK}, 0);
         return;
     }
-    MessageDlg(transactionRefused ? QStringLiteral("Transaction bookings can not be modified. These bookings have been "
-                                                   "unselected.")
-                                  : QStringLiteral("You are not authorized to modify some of the selected bookings. "
-                                                   "These bookings have been unselected."),
+    MessageDlg(transactionRefused
+                   ? QStringLiteral("Transaction bookings can not be modified. These bookings have been "
+                                    "unselected.")
+                   : data::PermissionRefusal(QStringLiteral("You are not authorized to modify some of the selected "
+                                                            "bookings. These bookings have been unselected.")),
                mtInformation, {mbOK}, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/rtl/WrittenDates.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
@@ -353,13 +354,24 @@ void TRepeatBookingForm::SetStartDate(TDateTime date) {
     MonthlyEndAfterRadioButton->SetChecked(true);
 }
 
+namespace {
+
+// A date of the list, as the short date format wrote it (month names included).
+TDateTime ListedDate(const QString& text) {
+    TDateTime date = 0;
+    if (!rtl::TryReadWrittenDate(text, date)) throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+    return date;
+}
+
+}  // namespace
+
 void TRepeatBookingForm::AddDateButtonClick() {
     const TDateTime date = DateOf(MonthCalendar->Date());
     const QString text = FormatDateTime(FormatSettings.ShortDateFormat, date);
     TStrings& items = DateListBox->Items();
     if (items.IndexOf(text) >= 0) return;
     int at = 0;
-    while (at < items.Count() && StrToDate(items[at]) <= date) ++at;
+    while (at < items.Count() && ListedDate(items[at]) <= date) ++at;
     items.Insert(at, text);
 }
 
@@ -449,7 +461,7 @@ int TRepeatBookingForm::BuildPatternDates(TDvDateTimeList& dates) {
 }
 
 int TRepeatBookingForm::BuildDateListDates(TDvDateTimeList& dates) {
-    for (int i = 0; i < DateListBox->Items().Count(); ++i) dates.Add(StrToDate(DateListBox->Items()[i]));
+    for (int i = 0; i < DateListBox->Items().Count(); ++i) dates.Add(ListedDate(DateListBox->Items()[i]));
     return dates.Count();
 }
 

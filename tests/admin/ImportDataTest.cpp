@@ -27,18 +27,6 @@ const QByteArray kImportHeader = "resourcename,CLIENT,bookingstart,BookingEnd,Gr
 
 QString ImportDatabase() { return data_test::DbPath(QStringLiteral("import.tvd")); }
 
-// A database with two rooms and a custom column labelled Colour, made once per test.
-void MakeImportDatabase(const QString& path) {
-    TData maker;
-    ASSERT_TRUE(maker.CreateDatabase(path, true));
-    ASSERT_TRUE(maker.ConnectDatabase(path, {}));
-    maker.ADOConnection.Execute(QStringLiteral("alter table Bookings add column udf1Colour text(20)"));
-    for (const char* name : {"Room A", "Room B"})
-        data::ExecuteWith(maker.ADOConnection,
-                          QStringLiteral("insert into Resources (ResourceName, MaxBookDays) values (:n, 0)"),
-                          {{QStringLiteral("n"), QString::fromLatin1(name)}});
-}
-
 // Imports the file and confirms with Ok, for the crash and fault tests.
 void ImportAndConfirm(TData& data, const QString& csv) {
     TSQLData sqlData(data);
@@ -72,7 +60,7 @@ protected:
     QString status;
 
     void SetUp() override {
-        MakeImportDatabase(ImportDatabase());
+        MakeRoomsDatabase(ImportDatabase());
         ASSERT_TRUE(data.ConnectDatabase(ImportDatabase(), {}));
         sqlData = std::make_unique<TSQLData>(data);
         QFile::remove(logFile);
@@ -159,6 +147,32 @@ TEST_F(ImportData, AHeaderWithoutRequiredColumnsImportsNothing) {
         EXPECT_EQ(status, QStringLiteral("Records imported 0   Errors 0   Conflicts 0"));
         EXPECT_TRUE(okEnabled);
         testing_env::Messages().QueueAnswer(mrOk);
+    }
+    EXPECT_TRUE(Rows(QStringLiteral("select BookingId from Bookings")).isEmpty());
+}
+
+TEST_F(ImportData, RowsEndedByLfOrCrImportAsThoseEndedByCrLfAndAFileWithoutRowsSaysSo) {
+    for (const QByteArray end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+        SCOPED_TRACE(end.toHex().toStdString());
+        testing_env::Messages().Clear();
+        QByteArray header = kImportHeader;
+        header.chop(2);
+        WriteCsv(header + end + "Room A,Ann,3/5/2024 9:00,3/5/2024 10:00" + end +
+                 "Room B,Bob,3/5/2024 9:00,3/5/2024 10:00" + end);
+        Run({});
+        EXPECT_EQ(status, QStringLiteral("Records imported 2   Errors 0   Conflicts 0"));
+        EXPECT_EQ(Log().size(), 2);
+        testing_env::Messages().QueueAnswer(mrOk);  // overwrite the log
+    }
+    const QString noRows = QStringLiteral("No bookings were found in the import file after its first line.");
+    for (const QByteArray& file : {kImportHeader, QByteArray(QByteArray("x\r\n") + kImportHeader)}) {
+        testing_env::Messages().Clear();
+        testing_env::Messages().QueueAnswer(mrOk);
+        WriteCsv(file);
+        Run([&](TImportForm& form) { form.IgnoreFirstLineCheckBox->SetChecked(file.startsWith("x")); });
+        EXPECT_EQ(Shown().back(), noRows);
+        EXPECT_EQ(Log(), QStringList{noRows});
+        EXPECT_EQ(status, QStringLiteral("Records imported 0   Errors 0   Conflicts 0"));
     }
     EXPECT_TRUE(Rows(QStringLiteral("select BookingId from Bookings")).isEmpty());
 }

@@ -1,5 +1,6 @@
 // Deleting bookings: the question, the rows and History rows it removes and writes, groups and refusals.
 #include "BookingCommandsFixture.h"
+#include "data/module/SQLDataModule.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -156,7 +157,7 @@ TEST_F(BookingDeleteTest, RefusalsLeaveTheDataAsItWas) {
     data.BookingsTable.Requery();
     Position(1001);
     EXPECT_FALSE(commands->DeleteBookings());
-    EXPECT_EQ(Shown(), std::vector<QString>{"You are not allowed to delete this booking"});
+    EXPECT_EQ(Shown(), std::vector<QString>{data::PermissionRefusal("You are not allowed to delete this booking")});
 
     EXPECT_EQ(BookingIds(), QStringList({"1001", "1002"}));
     EXPECT_TRUE(History().isEmpty());

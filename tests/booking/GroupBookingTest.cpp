@@ -4,6 +4,7 @@
 #include "booking/GroupBooking.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/Trans.h"
+#include "data/module/SQLDataModule.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
@@ -168,8 +169,9 @@ TEST_F(GroupBookingListTest, OkRefusesStagedAndForbiddenMembersAndKeepsTheWindow
     form.SelectAllButtonClick();
     form.BookingList->Item(1).SetSelected(false);  // the staged one
     form.OkButtonClick();
-    EXPECT_EQ(MessageTexts(), std::vector<QString>{"You are not authorized to modify some of the selected bookings. "
-                                                   "These bookings have been unselected."});
+    EXPECT_EQ(MessageTexts(), std::vector<QString>{data::PermissionRefusal(
+                                  "You are not authorized to modify some of the selected bookings. These "
+                                  "bookings have been unselected.")});
 
     testing_env::Messages().Clear();
     form.OkButtonClick();

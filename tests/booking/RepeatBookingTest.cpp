@@ -23,6 +23,8 @@
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
+#include "support/ScopedFormats.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -255,6 +257,17 @@ TEST_F(RepeatBookingTest, TimeAndDateEntriesStayInOrderOnce) {
     AddDate(Day(2026, 1, 12));
     AddDate(Day(2026, 1, 5));
     EXPECT_EQ(form->DateListBox->Items().Text(), "1/3/2026\r\n1/5/2026\r\n1/12/2026\r\n");
+
+    // Dates the list shows with month names go in order and come back as dates.
+    const testing_env::ScopedLocaleFormats formats(QLocale::c());
+    form->DateListBox->Items().Clear();
+    AddDate(Day(2026, 1, 12));
+    AddDate(Day(2026, 1, 3));
+    AddDate(Day(2026, 2, 1));
+    EXPECT_EQ(form->DateListBox->Items().Text(), "3 Jan 2026\r\n12 Jan 2026\r\n1 Feb 2026\r\n");
+    TDvDateTimeList dates;
+    EXPECT_EQ(form->BuildDateListDates(dates), 3);
+    EXPECT_EQ(DateTexts(dates), QStringList({"Jan 3 2026", "Jan 12 2026", "Feb 1 2026"}));
 }
 
 TEST_F(RepeatBookingTest, ARunListsEveryOutcomeAndCancelLeavesTheTablesAsTheyWere) {
