@@ -206,4 +206,26 @@ TEST_F(BookingTwoUsersTest, AWindowOpenedAfterAnotherUsersSaveShowsIt) {
     EXPECT_EQ(Booking1001(), QStringList{QStringLiteral("1001|Jan 5 9:00|Jan 5 11:00|Jones|0")});
 }
 
+// The check compares what this window read with what is stored: the window's own saves must never count as
+// another user's, whatever the column types, nor the booking's values as the engine reads them back.
+TEST_F(BookingTwoUsersTest, AWindowSavingTwiceIsNeverRefusedAsChangedByAnother) {
+    alice.reset();
+    other->Execute(QStringLiteral("ALTER TABLE Bookings ADD COLUMN udf1Cost CURRENCY"));
+    other->Execute(QStringLiteral("ALTER TABLE Bookings ADD COLUMN udf2When DATETIME"));
+    alice = std::make_unique<Program>(QStringLiteral("alice"));
+    alice->Open(1001);
+    // More places than the column keeps: stored rounded.
+    alice->Type("udf1Cost", 12.34567);
+    alice->Type("udf2When", Jan(9, 14, 30));
+    alice->Type("Email", QStringLiteral("a@example.org"));
+    ui::Dispatch(&alice->Form(), [this] { alice->Form().UpdateItemClick(); });
+    EXPECT_TRUE(Shown().empty()) << Shown().front().toStdString();
+    alice->Type("Client", QStringLiteral("Jones"));
+    alice->Type("Email", QString());
+    EXPECT_TRUE(alice->PressOk());
+    EXPECT_TRUE(Shown().empty()) << Shown().front().toStdString();
+    EXPECT_EQ(other->Rows(QStringLiteral("SELECT Client, Email, udf1Cost, udf2When FROM Bookings")),
+              QStringList{QStringLiteral("Jones|<null>|12.3457|Jan 9 14:30")});
+}
+
 }  // namespace
