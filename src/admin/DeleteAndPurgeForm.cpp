@@ -224,7 +224,7 @@ void TDeleteAndPurgeForm::Purge(bool bookings, bool history) {
                     bar.repaint();
                 }
             };
-            monitor.log = [&log](const QString& lines) { log.Write(lines); };
+            monitor.log = &log;
             return monitor;
         };
         if (bookings) {

@@ -1,5 +1,5 @@
-// The paper frame: lists the default printer's papers and bins, preselects the setup's, and reads the margins
-// back only when all four are numbers.
+// The paper frame: lists the papers and bins of the printer the setup prints on, preselects the setup's (else
+// the printer's own paper), and reads the margins back only when all four are numbers.
 #include "reports/PaperSetupFrame.h"
 
 #include "platform/rtl/NumberParse.h"
@@ -122,14 +122,18 @@ TPaperSetupFrame::TPaperSetupFrame(QWidget* owner) : TForm(owner) {
     Loaded();
 }
 
-void TPaperSetupFrame::ShowPaperSetup(const TPaperSetup& setup) {
-    // A setup of the default printer only to read its lists.
+void TPaperSetupFrame::ShowPaperSetup(const TPaperSetup& setup, const QString& printerName) {
+    // A setup of the printer only to read its lists.
     const reportengine::EnginePtr<TppPrinterSetup> printer(new TppPrinterSetup(nullptr));
+    printer->SetPrinterName(printerName);
     const QStringList papers = printer->PaperNames();
     const QStringList bins = printer->BinNames();
     PaperNameCombo->Items().Clear();
     for (const QString& paper : papers) PaperNameCombo->Items().Add(paper);
-    PaperNameCombo->SetItemIndex(PaperSetupPaperIndex(papers, setup.PaperName));
+    int paper = setup.PaperName.isEmpty() ? -1 : PaperSetupPaperIndex(papers, setup.PaperName);
+    // A paper the printer lacks, or none chosen yet, shows the printer's own.
+    if (paper < 0) paper = int(papers.indexOf(PrinterDefaultPaperName(*printer)));
+    PaperNameCombo->SetItemIndex(paper);
     BinNameCombo->Items().Clear();
     for (const QString& bin : bins) BinNameCombo->Items().Add(bin);
     BinNameCombo->SetItemIndex(PaperSetupBinIndex(bins, setup.BinName));

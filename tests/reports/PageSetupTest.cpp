@@ -117,7 +117,9 @@ TEST_F(PageSetupTest, AnUnlistedPaperOrBinFallsBackAsFarAsTheListsAllow) {
     } cases[] = {
         {"letter", "Gone", "Letter 8 1/2 x 11 in", "Default"},
         {"Executive", "tray 2", "Executive", "Default"},
-        {"Legal", "Tray 1", "", "Tray 1"},
+        // A paper the printer lacks, or none yet, shows the printer's own.
+        {"Legal", "Tray 1", "Letter 8 1/2 x 11 in", "Tray 1"},
+        {"", "", "Letter 8 1/2 x 11 in", "Default"},
     };
     for (const auto& c : cases) {
         setup.PaperName = QString::fromLatin1(c.paper);
@@ -128,7 +130,7 @@ TEST_F(PageSetupTest, AnUnlistedPaperOrBinFallsBackAsFarAsTheListsAllow) {
             Click(d.OkButton);
         });
         EXPECT_TRUE(ExecutePageSetup(setup));
-        EXPECT_EQ(setup.PaperName, c.shownPaper) << "a paper the printer lacks is stored empty";
+        EXPECT_EQ(setup.PaperName, c.shownPaper);
     }
 }
 

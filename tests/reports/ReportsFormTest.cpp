@@ -4,6 +4,7 @@
 // not) with their resources, dates and paper, and the window's texts at both test fonts.
 #include "data/support/DataFixture.h"
 #include "data/support/ScriptedDataWindows.h"
+#include "reports/chooser/ChooserFixture.h"
 
 #include "app/grids/BookingGrid.h"
 #include "controls/edit/DateTimePicker.h"
@@ -87,18 +88,8 @@ protected:
             } bookings[] = {{1, 1, ChooserAt(0, 9), ChooserAt(0, 10, 30), "Smith", nullptr},
                             {2, 2, ChooserAt(1, 8, 30), ChooserAt(1, 9), "Jones", "Call ahead"},
                             {3, 3, ChooserAt(2, 13), ChooserAt(2, 14), "Brown", nullptr}};
-            for (const auto& b : bookings) {
-                auto insert = db.Prepare(QStringLiteral(
-                    "INSERT INTO Bookings (BookingId, ResourceId, Client, BookingStart, BookingEnd, Reminder) "
-                    "VALUES (:Id, :Resource, :Client, :Start, :End, :Reminder)"));
-                insert->Bind(0, b.id);
-                insert->Bind(1, b.resource);
-                insert->Bind(2, QLatin1String(b.client));
-                insert->Bind(3, b.start);
-                insert->Bind(4, b.end);
-                insert->Bind(5, b.reminder ? QVariant(QLatin1String(b.reminder)) : QVariant());
-                insert->Step();
-            }
+            for (const auto& b : bookings)
+                chooser_test::AddBooking(db, b.id, b.resource, QLatin1String(b.client), b.start, b.end, b.reminder);
         }
         ASSERT_TRUE(data.ConnectDatabase(path, {}));
         sqlData.emplace(data);
@@ -108,13 +99,7 @@ protected:
 
     // A chooser as the main window opens it, shown on Monday's date with the kind checked.
     TReportsForm& Shown(TReportKind kind) {
-        form.emplace(data, *sqlData);
-        form->CurrentDate = ChooserMonday();
-        form->LastResourceName = QStringLiteral("Room A");
-        form->AllResourcesRadioButton->SetChecked(true);
-        form->KindButton(kind)->SetChecked(true);
-        form->Show();
-        return *form;
+        return chooser_test::ShowChooser(form, data, *sqlData, kind, ChooserMonday(), QStringLiteral("Room A"));
     }
 
     // The window Monday to Wednesday, all day.
