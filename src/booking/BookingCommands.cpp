@@ -152,11 +152,7 @@ bool TBookingCommands::DeleteBookings() {
         ShowMessage(data::PermissionRefusal(QStringLiteral("You are not allowed to delete this booking")));
         return false;
     }
-    data_.DisableTableControls();
-    struct EnableControls {
-        TData& data;
-        ~EnableControls() { data.EnableTableControls(); }
-    } enableControls{data_};
+    const TTableControlsOff controlsOff(data_);
     QList<int> ids;
     if (CheckBookingDeletable(ids) != 1) return false;
     {

@@ -334,7 +334,10 @@ void TBookingForm::WireEditors() {
 
 bool TBookingForm::LocateBooking(qint32 bookingId) {
     BookingId = bookingId;
-    return data_.BookingsTable.Locate(QStringLiteral("BookingId"), bookingId);
+    TADOTable& bookings = data_.BookingsTable;
+    // The window shows, and its save compares with, the booking as it is stored now, not as the table once read it.
+    if (bookings.State() == dsBrowse) bookings.Requery();
+    return bookings.Locate(QStringLiteral("BookingId"), bookingId);
 }
 
 void TBookingForm::SetFocusField(const QString& name) { FocusField = name.toLower(); }
@@ -352,6 +355,7 @@ void TBookingForm::Init() {
     AttachDateHandlers(false, false, false);
     AllDayCheckBox->OnClick = nullptr;
     TADOTable& bookings = data_.BookingsTable;
+    bookingGone_ = false;
     if (bookings.State() == dsInsert) {
         NewBooking = true;
         ReadOnly = false;
@@ -407,7 +411,7 @@ void TBookingForm::BuildGroupBookingQuery() {
 
 void TBookingForm::UpdateCaptionBase() {
     const TField& resourceField = data_.BookingsTable.FieldByName(QStringLiteral("ResourceId"));
-    // A new booking has no id until it is saved.
+    // A new booking shows the id drawn for it when its window opened.
     CaptionBase = QStringLiteral("Booking Id: ") + (BookingId > 0 ? QString::number(BookingId) : QString());
     ResourceName.clear();
     if (!resourceField.IsNull()) {

@@ -53,7 +53,8 @@ protected:
 };
 
 TEST_F(GroupBookingListTest, StatusAndDenialTexts) {
-    const QStringList statuses = {"", "Ok", "Original", "Conflict", "", "Try later", "Denied", "Denied", "Error", ""};
+    const QStringList statuses = {"",       "Ok",     "Original", "Conflict", "",        "Try later",
+                                  "Denied", "Denied", "Error",    "Changed",  "Deleted", ""};
     for (int status = 0; status < statuses.size(); ++status)
         EXPECT_EQ(BookingStatusText(status), statuses[status]) << status;
     const QStringList reasons = {"",
