@@ -371,6 +371,9 @@ void TBookingForm::Init() {
         const double time = t - std::floor(t);
         return time < OneMillisecond || 1 - time < OneMillisecond;
     };
+    // Times follow the user's 12/24-hour setting, which may have changed since the window was made.
+    for (TwwDBDateTimePicker* picker : {StartTimePicker, EndTimePicker})
+        picker->SetDisplayFormat(data_.GetTimeFormat());
     AllDayCheckBox->SetChecked(midnight(start) && midnight(end));
     PhantomEndDatePicker->SetDate(DateOf(end) - 1);
     ApplyAllDayState();

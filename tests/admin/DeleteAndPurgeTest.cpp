@@ -5,14 +5,17 @@
 #include "admin/DeleteAndPurgeForm.h"
 #include "admin/Purge.h"
 #include "controls/edit/DateTimePicker.h"
+#include "platform/rtl/DateTimeFormat.h"
 #include "support/CrashChild.h"
 #include "support/FaultLoop.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 
 using namespace admin_test;
 
@@ -254,6 +257,31 @@ TEST_F(DeleteAndPurge, AFailingDiskEndsThePassWithItsBatchRolledBack) {
                                              .contains(QStringLiteral("*** Error occurred ***"));
         });
     EXPECT_TRUE(errorLogged);
+}
+
+TEST_F(DeleteAndPurge, TheDateTypedIsTheDatePurgedUpTo) {
+    ASSERT_TRUE(data.ConnectDatabase(path, {}));
+    for (const char* name : {"en_US", "en_GB", "de_DE"}) {
+        SCOPED_TRACE(name);
+        const testing_env::ScopedLocale locale(name);
+        TDeleteAndPurgeForm form(data);
+        form.Show();
+        form.PurgeBookingsDatePicker->SetFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(form.PurgeBookingsDatePicker, QStringLiteral("14 Dec 2022"));
+        form.PurgeHistoryDatePicker->SetFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(form.PurgeBookingsDatePicker->Date(), EncodeDate(2022, 12, 14));
+        EXPECT_EQ(form.PurgeBookingsDatePicker->text(), DateToStr(EncodeDate(2022, 12, 14)));
+        // Declined: the question names the date typed.
+        testing_env::Messages().Clear();
+        testing_env::Messages().QueueAnswer(mrCancel);
+        form.PurgeHistoryCheckBox->SetChecked(false);
+        form.PurgeButton->Click();
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_TRUE(Shown()[0].contains(FormatDateTime(QStringLiteral("mmm dd yyyy"), EncodeDate(2022, 12, 14))));
+    }
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from Bookings")), QStringList{"2"});
 }
 
 // With TAVORIN_UI_SHOTS, the picture of docs/.

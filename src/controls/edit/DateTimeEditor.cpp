@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace controls {
 namespace {
@@ -692,29 +693,37 @@ void DateTimeEditor::FreeTextKeyDown(Word& key) {
     key = 0;
 }
 
+// The value the text typed freely stands for: what was typed replaces its half of the value, the other half
+// stays. Empty when the text is no date or time of the picker's kind.
+std::optional<TDateTime> DateTimeEditor::ReadFreeText() const {
+    const QString text = text_.trimmed();
+    bool hasDate = false, hasTime = false;
+    TDateTime typed = 0;
+    if (IsTimeOnly()) hasTime = rtl::TryReadTypedTime(text, typed, *settings);
+    else if (ShowsDateOnly()) hasDate = rtl::TryReadTypedDate(text, typed, *settings, epoch);
+    else rtl::TryReadTypedDateTime(text, typed, hasDate, hasTime, *settings, epoch);
+    if (!hasDate && !hasTime) return std::nullopt;
+    const TDateTime days = hasDate ? WholeDays(typed) : WholeDays(value_);
+    const TDateTime time = hasTime ? std::fabs(typed - WholeDays(typed)) : std::fabs(value_ - WholeDays(value_));
+    if (!IsTimeOnly() && days == 0) return std::nullopt;
+    return days < 0 ? days - time : days + time;
+}
+
+bool DateTimeEditor::FreeTextReads() const { return !freeText_ || text_.trimmed().isEmpty() || ReadFreeText(); }
+
 void DateTimeEditor::FinishFreeText() {
     if (!freeText_) return;
     const QString text = text_.trimmed();
     if (text.isEmpty()) return CancelFreeText();
-    bool hasDate = false, hasTime = false;
-    TDateTime typed = 0;
-    const char* error = "'%1' is not a valid date";
-    if (IsTimeOnly()) {
-        hasTime = rtl::TryReadTypedTime(text, typed, *settings);
-        error = "'%1' is not a valid time";
-    } else if (ShowsDateOnly()) {
-        hasDate = rtl::TryReadTypedDate(text, typed, *settings, epoch);
-    } else {
-        rtl::TryReadTypedDateTime(text, typed, hasDate, hasTime, *settings, epoch);
-        error = "'%1' is not a valid date and time";
+    const std::optional<TDateTime> read = ReadFreeText();
+    if (!read) {
+        const char* error = IsTimeOnly()      ? "'%1' is not a valid time"
+                            : ShowsDateOnly() ? "'%1' is not a valid date"
+                                              : "'%1' is not a valid date and time";
+        throw EConvertError(QString::fromLatin1(error).arg(text));
     }
-    if (!hasDate && !hasTime) throw EConvertError(QString::fromLatin1(error).arg(text));
-    // What was typed replaces its half of the value; the other half stays.
-    const TDateTime days = hasDate ? WholeDays(typed) : WholeDays(value_);
-    const TDateTime time = hasTime ? std::fabs(typed - WholeDays(typed)) : std::fabs(value_ - WholeDays(value_));
-    const TDateTime value = days < 0 ? days - time : days + time;
-    if (!IsTimeOnly() && days == 0) throw EConvertError(QString::fromLatin1(error).arg(text));
-    if (!IsTimeOnly() && maxDate != 0 && days > WholeDays(maxDate)) RaiseAboveMaximum(maxDate);
+    const TDateTime value = *read;
+    if (!IsTimeOnly() && maxDate != 0 && WholeDays(value) > WholeDays(maxDate)) RaiseAboveMaximum(maxDate);
     if (!IsTimeOnly() && minDate != 0 && value < WholeDays(minDate)) RaiseBelowMinimum(minDate);
     freeText_ = false;
     EndTyping();
@@ -1055,7 +1064,9 @@ bool DateTimeEditor::TypeMonthLetter(const QString& typed, Parts& p, const Picke
 }
 
 bool DateTimeEditor::TypeWeekdayLetter(const QString& typed, Parts& p, const PickerPart&) const {
-    const auto matches = [&](TDateTime day) { return rtl::TypedDayNameMatches(DayOfWeek(day), typed, false, *settings); };
+    const auto matches = [&](TDateTime day) {
+        return rtl::TypedDayNameMatches(DayOfWeek(day), typed, false, *settings);
+    };
     const TDateTime date = EncodeDate(p.year, p.month, p.day);
     TDateTime first, last;
     GetWeekBounds(date, first, last);

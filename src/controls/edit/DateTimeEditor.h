@@ -8,6 +8,7 @@
 #include "platform/ui/Keys.h"
 
 #include <functional>
+#include <optional>
 
 namespace controls {
 
@@ -126,6 +127,8 @@ public:
     // Reads the text typed freely into the value; raises EConvertError ("'...' is not a valid date", the
     // text kept) when it is none, and EDateTimeError past the bounds. Empty text changes nothing.
     void FinishFreeText();
+    // No text typed freely, or text that reads as the picker's kind of value.
+    bool FreeTextReads() const;
     // Shows the value again in place of the text typed freely.
     void CancelFreeText();
     // Ends the keys typed in a row (focus, a click or code moved on).
@@ -170,6 +173,7 @@ private:
     bool TypeNameLetter(QChar letter, Parts& p, const PickerPart& part);
     void StartTyping();
     void SwitchToFreeText();
+    std::optional<TDateTime> ReadFreeText() const;
     void FreeTextKeyDown(Word& key);
     bool TypeAmPmLetter(QChar letter, Parts& p, const PickerPart& part) const;
     void SetPartNumber(int number, Parts& p, const PickerPart& part) const;

@@ -241,6 +241,7 @@ void TwwDBCustomDateTimePicker::FieldDataChange() {
 void TwwDBCustomDateTimePicker::FieldUpdateData() {
     TField* field = link_.Field();
     if (!field || readOnly_ || !editor_.Modified()) return;
+    FinishTypedText();
     if (!link_.Editing() && !field->Calculated() && !field->Lookup()) return;
     if (editor_.Preview() != 0) editor_.SetDateTime(editor_.Preview());
     const TDateTime fieldValue = field->IsNull() ? 0 : field->AsDateTime();
@@ -342,6 +343,8 @@ void TwwDBCustomDateTimePicker::DoExit() {
 
 bool TwwDBCustomDateTimePicker::WantsKey(Word key, TShiftState shift) const {
     if (IsDroppedDown() && key != VK_TAB) return true;
+    // Enter on text typed freely that is no date stays here to be refused, rather than closing the form.
+    if (key == VK_RETURN && !editor_.FreeTextReads()) return true;
     return TEdit::WantsKey(key, shift) || key == VK_HOME || key == VK_END;
 }
 

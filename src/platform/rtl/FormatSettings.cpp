@@ -94,7 +94,8 @@ TFormatSettings FormatSettingsFromLocale(const QLocale& locale) {
     s.ShortDateFormat = FrameworkPattern(locale.dateFormat(QLocale::ShortFormat));
     // Dates are shown and typed with four-digit years, as the pinned settings do, so that no window of
     // two-digit years stands between what is typed and what is shown.
-    if (!s.ShortDateFormat.contains(QStringLiteral("yyyy"))) s.ShortDateFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    if (!s.ShortDateFormat.contains(QStringLiteral("yyyy")))
+        s.ShortDateFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     s.LongDateFormat = FrameworkPattern(locale.dateFormat(QLocale::LongFormat));
     s.DateSeparator = SeparatorOf(s.ShortDateFormat, u'/');
     s.ShortTimeFormat = FrameworkPattern(locale.timeFormat(QLocale::ShortFormat));

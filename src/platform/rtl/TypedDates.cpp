@@ -9,9 +9,9 @@ namespace {
 
 const std::array<const char*, 12> kEnglishShortMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const std::array<const char*, 12> kEnglishLongMonths = {"January", "February", "March",     "April",
-                                                        "May",     "June",     "July",      "August",
-                                                        "September", "October", "November", "December"};
+const std::array<const char*, 12> kEnglishLongMonths = {"January",   "February", "March",    "April",
+                                                        "May",       "June",     "July",     "August",
+                                                        "September", "October",  "November", "December"};
 const std::array<const char*, 7> kEnglishShortDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const std::array<const char*, 7> kEnglishLongDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                      "Thursday", "Friday", "Saturday"};
@@ -30,9 +30,9 @@ bool NameMatches(QString name, QString typed, bool exact) {
 
 struct Token {
     enum Kind { Number, Word, Separator } kind;
-    int value = 0;   // numbers
-    int digits = 0;  // numbers
-    QString text;    // words
+    int value = 0;        // numbers
+    int digits = 0;       // numbers
+    QString text;         // words
     bool joined = false;  // no blank before it
 };
 
@@ -169,8 +169,8 @@ int ReadDesignator(const QString& text, qsizetype& position, const TFormatSettin
         int base;
     };
     // Longer markers first, so that "am" is not read as "a" followed by a stray "m".
-    const Marker markers[] = {{settings.TimeAMString, 0}, {settings.TimePMString, 12}, {QStringLiteral("a.m."), 0},
-                              {QStringLiteral("p.m."), 12}, {QStringLiteral("am"), 0}, {QStringLiteral("pm"), 12},
+    const Marker markers[] = {{settings.TimeAMString, 0},   {settings.TimePMString, 12}, {QStringLiteral("a.m."), 0},
+                              {QStringLiteral("p.m."), 12}, {QStringLiteral("am"), 0},   {QStringLiteral("pm"), 12},
                               {QStringLiteral("a"), 0},     {QStringLiteral("p"), 12}};
     for (const Marker& marker : markers) {
         if (marker.text.isEmpty() || !rest.startsWith(marker.text, Qt::CaseInsensitive)) continue;
@@ -190,7 +190,8 @@ bool ReadTime(const QString& text, TDateTime& time, const TFormatSettings& setti
     const auto number = [&](int& value, int maxDigits) {
         const qsizetype start = i;
         value = 0;
-        while (i < text.size() && text[i].isDigit() && i - start < maxDigits) value = value * 10 + text[i++].digitValue();
+        while (i < text.size() && text[i].isDigit() && i - start < maxDigits)
+            value = value * 10 + text[i++].digitValue();
         return i > start && !(i < text.size() && text[i].isDigit());
     };
     const auto separator = [&] {
@@ -275,7 +276,8 @@ bool TryReadTypedDateTime(const QString& text, TDateTime& value, bool& hasDate, 
     // The time follows the date after a blank; the split nearest the end that reads both wins.
     for (qsizetype i = text.size() - 1; i > 0; --i) {
         if (!IsBlank(text[i])) continue;
-        if (TryReadTypedTime(text.mid(i + 1), time, settings) && TryReadTypedDate(text.left(i), date, settings, epoch)) {
+        if (TryReadTypedTime(text.mid(i + 1), time, settings) &&
+            TryReadTypedDate(text.left(i), date, settings, epoch)) {
             value = date < 0 ? date - time : date + time;
             hasDate = hasTime = true;
             return true;

@@ -28,7 +28,8 @@ bool TryReadTypedDateTime(const QString& text, TDateTime& value, bool& hasDate, 
 // Whether a typed name stands for a month (1-12) or a weekday (1 = Sunday ... 7 = Saturday): the beginning
 // of its short or long name in the settings or in English, in any case; exact asks for the whole name, a
 // trailing dot allowed.
-bool TypedMonthNameMatches(int month, const QString& typed, bool exact, const TFormatSettings& settings = FormatSettings);
+bool TypedMonthNameMatches(int month, const QString& typed, bool exact,
+                           const TFormatSettings& settings = FormatSettings);
 bool TypedDayNameMatches(int dayOfWeek, const QString& typed, bool exact,
                          const TFormatSettings& settings = FormatSettings);
 

@@ -2,8 +2,8 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/TypedDates.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
+#include <QLocale>
 
 namespace {
 
@@ -99,14 +99,14 @@ TEST(TypedTimes, TwelveAndTwentyFourHourTimesInEachLocale) {
         int hour, minute;  // -1: not a time
     };
     const Case cases[] = {
-        {"en_US", "21:30", 21, 30},     {"en_US", "9:30 pm", 21, 30},   {"en_US", "9:30PM", 21, 30},
-        {"en_US", "9pm", 21, 0},        {"en_US", "9 p.m.", 21, 0},     {"en_US", "12:15 am", 0, 15},
-        {"en_US", "12 pm", 12, 0},      {"en_US", "pm 9:05", 21, 5},    {"en_US", "21.30", 21, 30},
-        {"en_GB", "09:30", 9, 30},      {"en_GB", "9.30am", 9, 30},     {"de_DE", "21:30", 21, 30},
-        {"de_DE", "21.30", 21, 30},     {"de_DE", "9:30 PM", 21, 30},   {"en_US", "0:00", 0, 0},
-        {"en_US", "25:00", -1, 0},      {"en_US", "13:30 pm", -1, 0},   {"en_US", "0:30 am", -1, 0},
-        {"en_US", "9:60", -1, 0},       {"en_US", "pm", -1, 0},         {"en_US", "9:30 xm", -1, 0},
-        {"en_US", "9:30 amx", -1, 0},   {"en_US", "930", -1, 0},        {"en_US", "", -1, 0},
+        {"en_US", "21:30", 21, 30},   {"en_US", "9:30 pm", 21, 30}, {"en_US", "9:30PM", 21, 30},
+        {"en_US", "9pm", 21, 0},      {"en_US", "9 p.m.", 21, 0},   {"en_US", "12:15 am", 0, 15},
+        {"en_US", "12 pm", 12, 0},    {"en_US", "pm 9:05", 21, 5},  {"en_US", "21.30", 21, 30},
+        {"en_GB", "09:30", 9, 30},    {"en_GB", "9.30am", 9, 30},   {"de_DE", "21:30", 21, 30},
+        {"de_DE", "21.30", 21, 30},   {"de_DE", "9:30 PM", 21, 30}, {"en_US", "0:00", 0, 0},
+        {"en_US", "25:00", -1, 0},    {"en_US", "13:30 pm", -1, 0}, {"en_US", "0:30 am", -1, 0},
+        {"en_US", "9:60", -1, 0},     {"en_US", "pm", -1, 0},       {"en_US", "9:30 xm", -1, 0},
+        {"en_US", "9:30 amx", -1, 0}, {"en_US", "930", -1, 0},      {"en_US", "", -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.text);
