@@ -42,6 +42,8 @@ struct PurgeMonitor {
     std::function<void(int processed, int position)> row;
     // The log lines of committed deletions, a batch at a time.
     std::function<void(const QString& lines)> log;
+    // The log's times: the user's "h:mm am/pm" or "hh:mm".
+    QString timeFormat = QStringLiteral("h:mm am/pm");
 };
 
 // Rows a page read holds.

@@ -618,7 +618,8 @@ void TBookingForm::FillClientFromCard(const TBookingClientCard& card) {
 }
 
 bool TBookingForm::AskDeleteBooking() {
-    return MessageDlg(booking::DeleteBookingQuestion(data_.BookingsTable), mtConfirmation, {mbOK, mbCancel}) == mrOk;
+    return MessageDlg(booking::DeleteBookingQuestion(data_.BookingsTable, data_.GetTimeFormat()), mtConfirmation,
+                      {mbOK, mbCancel}) == mrOk;
 }
 
 void TBookingForm::FormShow() {

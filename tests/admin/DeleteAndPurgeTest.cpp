@@ -113,6 +113,18 @@ TEST_F(DeleteAndPurge, OldBookingsAndOrphanHistoryGoWithALogAndOneHistoryRow) {
     EXPECT_TRUE(log.endsWith(QStringLiteral("History Records Processed = 5\r\nHistory Records Purged = 3\r\n")));
 }
 
+TEST_F(DeleteAndPurge, TheLogsTimesFollowTheTwentyFourHourSetting) {
+    ASSERT_TRUE(data.ConnectDatabase(path, {}));
+    data.DisplayAs24Hour = true;
+    TDeleteAndPurgeForm form(data);
+    form.Show();
+    Purge(form, true, false);
+    const QString log = ReadLog(data_test::DbPath(QStringLiteral("purge_log.txt")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Deleted Id: 1001   Start: Mar 15 23  06:00   End: Mar 15 23  23:00   ")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral(" am"))) << log.toStdString();
+}
+
 TEST_F(DeleteAndPurge, HistoryOnlyLeavesTheBookingsAndRecordsEmptyBookingCounts) {
     RunPurge(false, true);
     EXPECT_EQ(Rows(QStringLiteral("select BookingId from Bookings order by BookingId")), (QStringList{"1001", "1002"}));

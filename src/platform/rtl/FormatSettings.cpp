@@ -154,4 +154,11 @@ TFormatSettings UsEnglishFormatSettings() {
 
 void UseUsEnglishFormatSettings() { FormatSettings = UsEnglishFormatSettings(); }
 
+QString WeekdayText(int isoDay, const char* english, bool longName, const TFormatSettings& settings) {
+    static const std::array<QString, 7> kEnglishDays = UsEnglishFormatSettings().LongDayNames;
+    const size_t index = size_t(isoDay % 7);  // the names count from Sunday
+    if (settings.LongDayNames == kEnglishDays) return QString::fromLatin1(english);
+    return longName ? settings.LongDayNames[index] : settings.ShortDayNames[index];
+}
+
 }  // namespace rtl
