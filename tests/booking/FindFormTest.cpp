@@ -116,6 +116,19 @@ TEST_F(FindFormTest, TheTimeFilterFindsBookingsThatCoverTheRangeOrStartOrEndInIt
     EXPECT_EQ(form->BookingList->Item(0).SubItem(3), QStringLiteral("Room A"));
 }
 
+TEST_F(FindFormTest, ATwentyFourHourUserSeesTwentyFourHourTimes) {
+    data.DisplayAs24Hour = true;
+    auto form = MakeForm();
+    form->ToTimePicker->SetTime(EncodeTime(13, 0, 0, 0));
+    EXPECT_EQ(form->ToTimePicker->text(), QStringLiteral("13:00"));
+    Criterion(*form, 0, QStringLiteral("Client"), QStringLiteral("smithers"), QStringLiteral("Exact match"));
+    form->FindButton->Click();
+    ASSERT_EQ(form->BookingList->ItemCount(), 1);
+    EXPECT_EQ(form->BookingList->Item(0).SubItem(1), QStringLiteral("13:00"));
+    form->BookingList->Item(0).SetSelected(true);
+    EXPECT_EQ(form->Memo->Text().split(u'\n').at(2), QStringLiteral("Date: Mar 3 2026 13:00 to 14:00"));
+}
+
 TEST_F(FindFormTest, TheDateFilterFindsABookingThatCoversTheRangeAndItsDetailShowsBothDates) {
     auto form = MakeForm();
     Criterion(*form, 0, QStringLiteral("Resource"), QStringLiteral("Van"), QStringLiteral("Exact match"));

@@ -217,6 +217,22 @@ TEST_F(RepeatBookingTest, OkChecksItsInputInOrderBeforeAnythingBegins) {
     EXPECT_EQ(BookingsAndHistory(), before);
 }
 
+TEST_F(RepeatBookingTest, ATwentyFourHourUsersTimeEntriesReadBack) {
+    Open();
+    data.DisplayAs24Hour = true;
+    MakeForm(At(5, 9), At(5, 10, 30));
+    form->TimeListBox->Clear();
+    form->StartTimePicker->SetTime(EncodeTime(14, 0, 0, 0));
+    form->EndTimePicker->SetTime(EncodeTime(15, 30, 0, 0));
+    EXPECT_EQ(form->StartTimePicker->text(), "14:00");
+    form->AddTimeButtonClick();
+    EXPECT_EQ(form->TimeListBox->Items().Text(), "14:00 to 15:30\r\n");
+    EXPECT_EQ(form->ParseTimeList(form->StartTimes, form->EndTimes), 1);
+    EXPECT_EQ(form->EndTimes.GetItem(0), EncodeTime(15, 30, 0, 0));
+    form->EndTimeListDropDown();
+    EXPECT_EQ(form->EndTimeComboBox->Items()[0], "14:30");
+}
+
 TEST_F(RepeatBookingTest, TimeAndDateEntriesStayInOrderOnce) {
     Open();
     MakeForm(At(5, 9), At(5, 10, 30));
