@@ -171,6 +171,8 @@ TDateTime TwwDBCustomDateTimePicker::Date() {
 
 void TwwDBCustomDateTimePicker::FinishTypedText() {
     if (!editor_.InFreeText()) return;
+    // Text composed by an input method went into the edit itself.
+    editor_.SetTextAndSelection(text(), TEdit::SelStart(), TEdit::SelLength());
     try {
         editor_.FinishFreeText();
     } catch (...) {
