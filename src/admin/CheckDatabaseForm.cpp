@@ -7,9 +7,11 @@
 #include "data/module/ConnectionInfo.h"
 #include "data/module/DataModule.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/ScreenService.h"
 #include "platform/sql/Connection.h"
+#include "platform/sql/EngineError.h"
 #include "platform/sql/Statement.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Bars.h"
@@ -190,10 +192,13 @@ bool TCheckDatabaseForm::Connect(bool fix) {
                                  &data_.ResourceShadowTable, &data_.GlobalTable})
             table->Open();
         Reconnected = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         data_.ADOConnection.Close();
         ShowWait(QString());
-        MessageDlg(QStringLiteral("Could not get exclusive access to database."), mtError, {mbOK});
+        // Another user in the file is what the words say; any other failure (a damaged file, a full disk, a
+        // read-only folder) follows them, so that the user knows what to mend.
+        const QString text = QStringLiteral("Could not get exclusive access to database.");
+        MessageDlg(rtl::ErrorText(error) == sql::kFileInUse ? text : rtl::WithCause(text, error), mtError, {mbOK});
         return false;
     }
     ShowWait(QString());
@@ -221,9 +226,10 @@ void TCheckDatabaseForm::CheckDatabaseRecords(bool fix) {
     SetControlsRunning(true);
     try {
         RunPasses(log, fix);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         log.Write(kLineEnd + QStringLiteral("*** An error occurred while checking the database ***") + kLineEnd);
-        MessageDlg(QStringLiteral("An error occurred while checking the database"), mtError, {mbOK});
+        MessageDlg(rtl::WithCause(QStringLiteral("An error occurred while checking the database"), error), mtError,
+                   {mbOK});
     }
     if (!Running) log.Write(kLineEnd + QStringLiteral("*** Processing was cancelled by the user ***") + kLineEnd);
     QApplication::beep();

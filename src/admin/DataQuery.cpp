@@ -178,6 +178,9 @@ void TDataQueryForm::FormShow() {
                                               : data_.ADOConnection.ConnectionString;
     ADOConnection.LoginPrompt = false;
     ADOConnection.Open();
+    // What is typed here changes rows at most: never the file's key, journal or safety settings, which could lock
+    // every user out of it; the password has its own command.
+    ADOConnection.Engine().RefuseFileStatements();
     TDvRegistry reg(KEY_READ);
     const bool open = VersionHistory && VersionHistory->OpenReadKey(reg, kQueryKey);
     ShowFieldNamesItem->SetChecked(!open || reg.ReadBoolDefault(kQueryShowFieldNamesValue, true));

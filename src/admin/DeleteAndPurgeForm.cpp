@@ -225,7 +225,7 @@ void TDeleteAndPurgeForm::Purge(bool bookings, bool history) {
                     bar.repaint();
                 }
             };
-            monitor.log = [&log](const QString& lines) { log.Write(lines); };
+            monitor.log = &log;
             monitor.timeFormat = data_.GetTimeFormat();
             return monitor;
         };

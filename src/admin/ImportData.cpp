@@ -6,7 +6,6 @@
 #include "data/bookings/BookingBatch.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/UDFField.h"
-#include "data/bookings/WriteTransaction.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "platform/db/ADOConnection.h"
@@ -374,16 +373,15 @@ int TImportForm::ImportRow(TwpsCsvParser& parser, data::BookingBatch& batch) {
 
     data::BatchOutcome outcome;
     try {
-        // A savepoint: a row that fails part-way leaves neither its booking nor its History row.
-        data::WriteTransaction rowWrite(data_.ADOConnection);
         outcome = batch.Add(*booking, groupHead);
-        rowWrite.Commit();
     } catch (const EFileError&) {
         throw;
-    } catch (const Exception&) {
-        // A value the table refuses (a text longer than its column) is this row's alone.
+    } catch (const Exception& error) {
+        // A value the table refuses (a text longer than its column) is this row's alone; the log says which.
         if (!data_.ADOConnection.InTransaction()) throw;
-        return refuse(QStringLiteral("Error - unknown error during Post: "));
+        WriteLogLine(QStringLiteral("Error - unknown error during Post: ") + line + QStringLiteral("   Cause: ") +
+                     error.Message());
+        return kImportRefused;
     }
     if (outcome.Validation != data::ValidationCode::Valid) return refuse(ValidationMessage(outcome.Validation));
     if (outcome.Conflicts.Status == kConflictFound) {

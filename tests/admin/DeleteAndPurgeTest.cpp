@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 using namespace admin_test;
 
@@ -192,6 +194,14 @@ void FillManyBookings(const QString& file, int count) {
     connection.CommitTransaction();
 }
 
+// The booking ids of the log's "Deleted Id" lines, in order.
+QStringList DeletedIds(const QString& log) {
+    QStringList ids;
+    for (const QString& line : log.split(QStringLiteral("\r\n")))
+        if (line.startsWith(QStringLiteral("Deleted Id: "))) ids << line.section(u' ', 2, 2);
+    return ids;
+}
+
 // Every booking that remains is whole; those that must stay are all there.
 void ExpectEachBookingThereOrGone(const QString& file, const QStringList& before, const std::string& where) {
     const QStringList rows = RowsOf(file, QStringLiteral("select BookingId, Client, BookingEnd from Bookings"));
@@ -226,8 +236,15 @@ TEST_F(DeleteAndPurge, AKilledPurgeLeavesEachBookingThereOrGoneAndARunAgainFinis
         ASSERT_TRUE(result.killed) << where;
         ExpectEachBookingThereOrGone(file, before, where);
         // Deletions commit a whole batch at a time; the last batch of the pass is smaller.
-        const int gone = before.size() - RowsOf(file, QStringLiteral("select BookingId from Bookings")).size();
+        const QStringList remaining = RowsOf(file, QStringLiteral("select BookingId from Bookings"));
+        const int gone = before.size() - remaining.size();
         EXPECT_TRUE(gone % admin::kPurgeBatchRows == 0 || gone == kBookings / 2) << where << " gone " << gone;
+        // The log the killed program left names every committed deletion, after its header.
+        const QString log = ReadLog(data_test::DbPath(QStringLiteral("purge_log.txt")));
+        EXPECT_TRUE(log.startsWith(QStringLiteral("Purging database at "))) << where;
+        const QStringList logged = DeletedIds(log);
+        EXPECT_EQ(logged.size(), gone) << where;
+        for (const QString& id : logged) EXPECT_FALSE(remaining.contains(id)) << where << ' ' << id.toStdString();
 
         TData again;
         ASSERT_TRUE(again.ConnectDatabase(file, {}));
@@ -241,6 +258,48 @@ TEST_F(DeleteAndPurge, AKilledPurgeLeavesEachBookingThereOrGoneAndARunAgainFinis
         EXPECT_EQ(RowsOf(file, QStringLiteral("select count(*) from History where HistoryCode = 10")), QStringList{"1"})
             << where;
     }
+}
+
+// Each deleted row is a piece of its own, cut on its own: a batch of thousands is not one piece cut to 1,024.
+TEST_F(DeleteAndPurge, EveryDeletedRowHasItsOwnLineCutTo1024Characters) {
+    constexpr int kBookings = 20000;
+    const QString file = data_test::DbPath(QStringLiteral("large.tvd"));
+    ASSERT_TRUE(TData().CreateDatabase(file, false));
+    {
+        sql::Connection connection(data_test::Plain(file, {}));
+        connection.Execute(QStringLiteral("insert into Resources (ResourceName, MaxBookDays) values ('Room 1', 0)"));
+        const QString numbers =
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+                .arg(kBookings);
+        connection.Native().Exec(
+            numbers + QStringLiteral("INSERT INTO Bookings (BookingId, ResourceId, BookingStart, BookingEnd, "
+                                     "Client, Description) SELECT i, 1, %1, %2, 'c' || i, CASE WHEN i = 1 "
+                                     "THEN substr(hex(zeroblob(1000)), 1, 2000) END FROM n")
+                          .arg(kDay - 1)
+                          .arg(kDay + 0.5));
+        connection.Native().Exec(
+            numbers + QStringLiteral("INSERT INTO History (HistoryCode, BookingId, HistoryTimeStamp) SELECT 1, "
+                                     "i, %1 FROM n")
+                          .arg(kDay - 2));
+    }
+    ASSERT_TRUE(data.ConnectDatabase(file, {}));
+    {
+        TDeleteAndPurgeForm form(data);
+        form.Show();
+        Purge(form);
+    }
+    const QString log = ReadLog(data_test::DbPath(QStringLiteral("purge_log.txt")));
+    const QStringList lines = log.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(DeletedIds(log).size(), kBookings);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Deleted History BookingId: \\d+ "))).size(), kBookings);
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+        return line.startsWith(QStringLiteral("Deleted Id: 1 "));
+    });
+    ASSERT_NE(first, lines.end());
+    EXPECT_EQ(first->size(), 1022) << "cut with its line end kept";
+    EXPECT_TRUE(first[1].startsWith(QStringLiteral("Deleted Id: 2 "))) << first[1].toStdString();
+    EXPECT_TRUE(log.endsWith(QStringLiteral("History Records Purged = %1\r\n").arg(kBookings)));
+    EXPECT_EQ(RowsOf(file, QStringLiteral("select count(*) from Bookings")), QStringList{QStringLiteral("0")});
 }
 
 TEST_F(DeleteAndPurge, AFailingDiskEndsThePassWithItsBatchRolledBack) {

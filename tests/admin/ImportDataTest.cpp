@@ -5,6 +5,7 @@
 #include "admin/ImportData.h"
 #include "data/module/SQLDataModule.h"
 #include "data/support/SchemaFixtures.h"
+#include "platform/sql/EngineError.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
@@ -207,7 +208,8 @@ TEST_F(ImportData, RefusedRowsAreLoggedWithTheirReasonAndDatesFollowTheChosenOrd
                          "Error - BookingEnd was not found: Room A,Fay,06/03/2024 10:00",
                          "Error - Client missing: Room A,,06/03/2024 10:00,06/03/2024 11:00",
                          "Error - unknown error during Post: Room A,A client name longer than its column,06/03/2024 "
-                         "10:00,06/03/2024 11:00",
+                         "10:00,06/03/2024 11:00   Cause: " +
+                             sql::kFieldTooSmall,
                          "Error - resource  does not exist: ",
                      }));
     // A year of two digits lies in the current century; a missing year is the current one.
@@ -216,6 +218,35 @@ TEST_F(ImportData, RefusedRowsAreLoggedWithTheirReasonAndDatesFollowTheChosenOrd
               QStringList({QStringLiteral("Ann|") + nine(EncodeDate(2024, 3, 5)),
                            QStringLiteral("Gus|") + nine(EncodeDate(2024, 3, 7)),
                            QStringLiteral("Hal|") + nine(EncodeDate(QDate::currentDate().year(), 3, 8))}));
+}
+
+// A booking that already has the counter's next id (a file restored or changed elsewhere) costs no row: the
+// draw moves past it, and a row that fails gives no id back for the next row to draw again.
+TEST_F(ImportData, ABookingWithTheCountersNextIdStallsNothing) {
+    data::ExecuteWith(data.ADOConnection,
+                      QStringLiteral("insert into Bookings (BookingId, ResourceId, BookingStart, BookingEnd, Client, "
+                                     "Trans) values (1000, 2, 1, 2, 'Taken', 0)"));
+    QByteArray rows = kImportHeader;
+    for (int i = 0; i < 200; ++i) {
+        rows += QStringLiteral("Room A,Client %1,3/5/2024 %2:%3,3/5/2024 %2:%4\r\n")
+                    .arg(i)
+                    .arg(i / 10)
+                    .arg(i % 10 * 5, 2, 10, QLatin1Char('0'))
+                    .arg(i % 10 * 5 + 4, 2, 10, QLatin1Char('0'))
+                    .toLatin1();
+        // A row whose value its column refuses, in the middle of the run.
+        if (i == 100) rows += "Room A,A client name longer than its column,3/6/2024 9:00,3/6/2024 10:00\r\n";
+    }
+    WriteCsv(rows);
+    Run([](TImportForm& form) { form.LogRecords->SetChecked(false); },
+        [](TImportForm& form) { form.OkButton->Click(); });
+    EXPECT_EQ(status, QStringLiteral("Records imported 200   Errors 1   Conflicts 0"));
+    const QStringList log = Log();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].endsWith(QStringLiteral("   Cause: ") + sql::kFieldTooSmall)) << log[0].toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*), count(distinct BookingId), min(BookingId) from Bookings where "
+                                  "Client <> 'Taken'")),
+              QStringList{QStringLiteral("200|200|1001")});
 }
 
 TEST_F(ImportData, LogLinesAreCutTo1023Characters) {

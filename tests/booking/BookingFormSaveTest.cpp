@@ -4,6 +4,8 @@
 #include "controls/grid/Wwdblook.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Messages.h"
+#include "platform/sql/Connection.h"
+#include "platform/sql/Database.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -310,8 +312,11 @@ TEST_F(BookingFormGroupTest, NoToTheGroupQuestionChangesOnlyThisBooking) {
 }
 
 TEST_F(BookingFormGroupTest, AWorkingCopyThatCannotBeStoredLosesNoBooking) {
-    // The counter hands out the ids of the stored members, so no working copy can be stored.
-    other->Execute(QStringLiteral("ALTER TABLE NextBookingId ALTER COLUMN NextBookingId AUTOINCREMENT (1001,1)"));
+    // The file refuses every staged row, so no working copy can be stored.
+    sql::Connection(sql::ConnectOptions{DatabasePath(), {}})
+        .Native()
+        .Exec(QStringLiteral("CREATE TRIGGER RefuseWorkingCopies BEFORE INSERT ON Bookings WHEN NEW.Trans <> 0 "
+                             "BEGIN SELECT RAISE(ABORT, 'working copies refused'); END"));
     OpenGroup();
     PressOk();
     ASSERT_EQ(reviews.size(), 1u);

@@ -239,8 +239,9 @@ TEST_F(BookingSaveFailureTest, EveryFaultInAGroupEditStoresAllOrNothingAndLeaves
 }
 
 // The cause is named: the Part's text alone would hide it.
-TEST_F(BookingSaveFailureTest, AFullDiskOrAReadOnlyFileIsNamedAndStoresNothing) {
+TEST_F(BookingSaveFailureTest, AFullDiskADiskErrorOrAReadOnlyFileIsNamedAndStoresNothing) {
     const std::pair<rtl::Fault, QString> causes[] = {{rtl::Fault::DiskFull, QStringLiteral("The disk is full")},
+                                                     {rtl::Fault::DiskError, QStringLiteral("Check that the disk")},
                                                      {rtl::Fault::ReadOnly, QStringLiteral("read-only")}};
     for (const auto& [kind, cause] : causes) {
         SCOPED_TRACE(cause.toStdString());

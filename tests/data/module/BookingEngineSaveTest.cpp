@@ -169,3 +169,25 @@ TEST_F(BookingEngineSaveTest, AnIdGivenBackByARefusedSaveIsAnotherProgramsAndNot
     EXPECT_EQ(count(QStringLiteral("Trans <> 0")), QStringList{"0"});
     EXPECT_EQ(count(QStringLiteral("1 = 1")), QStringList{"4"});
 }
+
+// Bookings that hold the counter's next ids (a file restored or changed elsewhere) cost no save: the window draws
+// past them, where each save used to draw the same taken id again after its rollback.
+TEST_F(BookingEngineSaveTest, BookingsHoldingTheCountersNextIdsCostNoSave) {
+    for (const int taken : {other + 1, other + 2})
+        data.ADOConnection.Execute(
+            QStringLiteral(
+                "INSERT INTO Bookings (BookingId, ResourceId, BookingStart, BookingEnd, Client, Trans) VALUES "
+                "(%1, 2, 1, 2, 'Taken', 0)")
+                .arg(taken));
+    QList<qint32> saved;
+    for (const int day : {6, 7}) {
+        const data::BookingSaveOutcome outcome = SaveNewBooking(data, At(day, 9), At(day, 10));
+        EXPECT_EQ(outcome.Result, data::SaveResult::Saved);
+        EXPECT_GT(outcome.BookingId, other + 2);
+        saved << outcome.BookingId;
+    }
+    EXPECT_NE(saved[0], saved[1]);
+    EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(),
+                                  QStringLiteral("SELECT Count(*) FROM Bookings WHERE Client = 'Smith'")),
+              QStringList{QStringLiteral("4")});
+}
