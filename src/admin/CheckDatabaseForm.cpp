@@ -1,6 +1,8 @@
 // The database check window: the connection it needs, the log's frame, the pacing of a run and the reopen at close.
 #include "admin/CheckDatabaseForm.h"
 
+#include "data/layout/BookingTimeText.h"
+
 #include "admin/DatabaseCheck.h"
 #include "data/module/ConnectionInfo.h"
 #include "data/module/DataModule.h"
@@ -29,9 +31,9 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
-QString DayAndTime(TDateTime value) {
+QString DayAndTime(bool use24Hour, TDateTime value) {
     return FormatDateTime(QStringLiteral("mmm d yyyy"), value) + QStringLiteral(" at ") +
-           FormatDateTime(QStringLiteral("h:mm am/pm"), value);
+           FormatDateTime(TimeFormatFor(use24Hour), value);
 }
 
 QString YesNo(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
@@ -217,7 +219,7 @@ void TCheckDatabaseForm::CheckDatabaseRecords(bool fix) {
     if (!Connect(fix)) return;
     TCheckLog log;
     if (!OpenLog(log)) return;
-    log.Write(QStringLiteral("Check Database on ") + DayAndTime(Now()) + kLineEnd + kLineEnd +
+    log.Write(QStringLiteral("Check Database on ") + DayAndTime(data_.DisplayAs24Hour, Now()) + kLineEnd + kLineEnd +
               QStringLiteral("Fix Database = ") + YesNo(fix) + kLineEnd + QStringLiteral("Show Warnings = ") +
               YesNo(ShowWarnings->Checked()) + kLineEnd + kLineEnd);
     Running = true;
@@ -282,7 +284,8 @@ void TCheckDatabaseForm::RunPasses(TCheckLog& log, bool fix) {
     }
     log.Write(summary);
     data_.AddHistory(-1, -1, 11, userId_, description);
-    log.Write(kLineEnd + QStringLiteral("Check Database completed on ") + DayAndTime(Now()) + kLineEnd + kLineEnd);
+    log.Write(kLineEnd + QStringLiteral("Check Database completed on ") + DayAndTime(data_.DisplayAs24Hour, Now()) +
+              kLineEnd + kLineEnd);
 }
 
 void TCheckDatabaseForm::ShowResults(const TCheckResults& r) {

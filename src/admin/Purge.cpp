@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kLogPieceLength = 1024;
 const QString kLineEnd = QStringLiteral("\r\n");
-const QString kLogDateTime = QStringLiteral("mmm dd yy  h:mm am/pm");
 
 // One row of a page: its place in the table and its values, in the order of the page's select list.
 struct PurgeRow {
@@ -130,8 +129,8 @@ PurgeCounts Walk(TADOConnection& connection, const QString& table, const QString
 
 QString Text(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-QString LogDate(const QVariant& value) {
-    return value.isNull() ? QString() : FormatDateTime(kLogDateTime, value.toDouble());
+QString LogDate(const QVariant& value, const QString& timeFormat) {
+    return value.isNull() ? QString() : FormatDateTime(QStringLiteral("mmm dd yy  ") + timeFormat, value.toDouble());
 }
 
 bool BookingWith(sql::Connection& engine, const QString& column, const QVariant& id) {
@@ -175,13 +174,14 @@ PurgeCounts PurgeBookings(TADOConnection& connection, TDateTime lastDay, const P
     return Walk(
         connection, QStringLiteral("Bookings"),
         QStringLiteral("BookingId, BookingStart, BookingEnd, Client, Phone, Description, Reminder"),
-        [day](const PurgeRow& row) -> QString {
+        [day, &monitor](const PurgeRow& row) -> QString {
             const QVariantList& v = row.values;
             if (DayOf(v[2]) > day) return QString();
-            return QStringLiteral("Deleted Id: ") + Text(v[0]) + QStringLiteral("   Start: ") + LogDate(v[1]) +
-                   QStringLiteral("   End: ") + LogDate(v[2]) + QStringLiteral("   Client: ") + Text(v[3]) +
-                   QStringLiteral("   Phone: ") + Text(v[4]) + QStringLiteral("   Description: ") + Text(v[5]) +
-                   QStringLiteral("   Reminder: ") + Text(v[6]) + kLineEnd;
+            return QStringLiteral("Deleted Id: ") + Text(v[0]) + QStringLiteral("   Start: ") +
+                   LogDate(v[1], monitor.timeFormat) + QStringLiteral("   End: ") + LogDate(v[2], monitor.timeFormat) +
+                   QStringLiteral("   Client: ") + Text(v[3]) + QStringLiteral("   Phone: ") + Text(v[4]) +
+                   QStringLiteral("   Description: ") + Text(v[5]) + QStringLiteral("   Reminder: ") + Text(v[6]) +
+                   kLineEnd;
         },
         monitor);
 }

@@ -48,6 +48,8 @@ struct PurgeMonitor {
     // Where each deleted row's piece goes: a batch's pieces are written and flushed before the batch commits
     // (and cut back when it does not), so that no deletion can be committed without its piece on disk.
     PurgeLog* log = nullptr;
+    // The log's times: the user's "h:mm am/pm" or "hh:mm".
+    QString timeFormat = QStringLiteral("h:mm am/pm");
 };
 
 // Rows a page read holds.

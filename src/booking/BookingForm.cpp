@@ -375,6 +375,9 @@ void TBookingForm::Init() {
         const double time = t - std::floor(t);
         return time < OneMillisecond || 1 - time < OneMillisecond;
     };
+    // Times follow the user's 12/24-hour setting, which may have changed since the window was made.
+    for (TwwDBDateTimePicker* picker : {StartTimePicker, EndTimePicker})
+        picker->SetDisplayFormat(data_.GetTimeFormat());
     AllDayCheckBox->SetChecked(midnight(start) && midnight(end));
     PhantomEndDatePicker->SetDate(DateOf(end) - 1);
     ApplyAllDayState();
@@ -619,7 +622,8 @@ void TBookingForm::FillClientFromCard(const TBookingClientCard& card) {
 }
 
 bool TBookingForm::AskDeleteBooking() {
-    return MessageDlg(booking::DeleteBookingQuestion(data_.BookingsTable), mtConfirmation, {mbOK, mbCancel}) == mrOk;
+    return MessageDlg(booking::DeleteBookingQuestion(data_.BookingsTable, data_.GetTimeFormat()), mtConfirmation,
+                      {mbOK, mbCancel}) == mrOk;
 }
 
 void TBookingForm::FormShow() {

@@ -257,6 +257,7 @@ private:
     // The change handlers of the three date pickers, attached or not.
     void AttachDateHandlers(bool startDate, bool endDate, bool phantomDate);
     // The row in edit state (it is put there when browsing); false when it cannot be.
+    QString ListTimeFormat() const;
     bool EditRow();
     TDateTime FieldTime(const char* name) const;
     void SetFieldTime(const char* name, TDateTime value);

@@ -7,6 +7,7 @@
 #include "controls/edit/WwFormClasses.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/WriteTransaction.h"
+#include "data/layout/BookingTimeText.h"
 #include "data/module/DataModule.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -209,7 +210,7 @@ TRepeatBookingForm::TRepeatBookingForm(QWidget* owner, TData& data, TSQLData& sq
 
     for (TwwDBDateTimePicker* picker : {StartTimePicker, EndTimePicker}) {
         picker->SetUnboundDataType(wwDTEdtTime);
-        picker->SetDisplayFormat(QStringLiteral("h:mm am/pm"));
+        picker->SetDisplayFormat(data_.GetTimeFormat());
     }
     for (TwwDBDateTimePicker* picker :
          {DailyStartDate, DailyEndDate, WeeklyStartDate, WeeklyEndDate, MonthlyStartDate, MonthlyEndDate}) {
@@ -377,9 +378,10 @@ void TRepeatBookingForm::AddDateButtonClick() {
 
 namespace {
 
-QString TimeEntryText(TDateTime start, TDateTime end) {
-    return FormatDateTime(QStringLiteral("hh:mm am/pm"), start) + QStringLiteral(" to ") +
-           FormatDateTime(QStringLiteral("hh:mm am/pm"), end);
+// On the user's clock: "09:00 am to 10:30 am", or "09:00 to 10:30".
+QString TimeEntryText(bool use24Hour, TDateTime start, TDateTime end) {
+    const QString format = ClockFormat(use24Hour, QStringLiteral("hh:mm am/pm"));
+    return FormatDateTime(format, start) + QStringLiteral(" to ") + FormatDateTime(format, end);
 }
 
 bool ParseTimeEntry(const QString& entry, TDateTime& start, TDateTime& end) {
@@ -399,7 +401,7 @@ void TRepeatBookingForm::AddTimeButtonClick() {
         MessageDlg(QStringLiteral("The start time can not come after the end time."), mtInformation, {mbOK}, 0);
         return;
     }
-    const QString text = TimeEntryText(start, end);
+    const QString text = TimeEntryText(data_.DisplayAs24Hour, start, end);
     TStrings& items = TimeListBox->Items();
     if (items.IndexOf(text) >= 0) return;
     int at = 0;
@@ -419,7 +421,7 @@ void TRepeatBookingForm::EndTimeListDropDown() {
     const int startMinute = static_cast<int>(std::lround(start * 24 * 60));
     if (startMinute >= 23 * 60 + 30) return;
     for (int minute = startMinute + 30; minute < 24 * 60; minute += 30)
-        EndTimeComboBox->Items().Add(FormatDateTime(QStringLiteral("h:mm am/pm"), minute / (24.0 * 60)));
+        EndTimeComboBox->Items().Add(FormatDateTime(data_.GetTimeFormat(), minute / (24.0 * 60)));
     EndTimeComboBox->SetItemIndex(EndTimeComboBox->Items().Count() > 1 ? 1 : 0);
 }
 

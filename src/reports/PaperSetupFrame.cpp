@@ -2,6 +2,7 @@
 // the printer's own paper), and reads the margins back only when all four are numbers.
 #include "reports/PaperSetupFrame.h"
 
+#include "platform/rtl/Format.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
@@ -138,10 +139,10 @@ void TPaperSetupFrame::ShowPaperSetup(const TPaperSetup& setup, const QString& p
     for (const QString& bin : bins) BinNameCombo->Items().Add(bin);
     BinNameCombo->SetItemIndex(PaperSetupBinIndex(bins, setup.BinName));
     (setup.Orientation == poLandscape ? LandscapeRadioButton : PortraitRadioButton)->SetChecked(true);
-    MarginTopEdit->SetText(QString::asprintf("%0.2f", setup.MarginTop));
-    MarginBottomEdit->SetText(QString::asprintf("%0.2f", setup.MarginBottom));
-    MarginLeftEdit->SetText(QString::asprintf("%0.2f", setup.MarginLeft));
-    MarginRightEdit->SetText(QString::asprintf("%0.2f", setup.MarginRight));
+    MarginTopEdit->SetText(Format(QStringLiteral("%0.2f"), {setup.MarginTop}));
+    MarginBottomEdit->SetText(Format(QStringLiteral("%0.2f"), {setup.MarginBottom}));
+    MarginLeftEdit->SetText(Format(QStringLiteral("%0.2f"), {setup.MarginLeft}));
+    MarginRightEdit->SetText(Format(QStringLiteral("%0.2f"), {setup.MarginRight}));
 }
 
 void TPaperSetupFrame::StorePaperSetup(TPaperSetup& setup) const {

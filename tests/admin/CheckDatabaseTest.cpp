@@ -98,6 +98,17 @@ TEST_F(CheckDatabase, CheckOnlyReportsOverlapsAndMissingClientsAndLeavesStagedRo
 // Warnings count always and are logged only with "Show warnings"; a staged row overlapping its neighbour is no
 // error line of its own but one error for the closing warning text; a booking outside the days a booking may
 // take is an error with its reason.
+TEST_F(CheckDatabase, TheLogsTimesFollowTheTwentyFourHourSetting) {
+    data.DisplayAs24Hour = true;
+    TCheckDatabaseForm form(data);
+    form.FormShow();
+    form.CheckDatabaseRecords(false);
+    const QString log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("Start: Mar 03 26  09:00   End: Mar 03 26  11:00   Client: Ann")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral(" am")) || log.contains(QStringLiteral(" pm"))) << log.toStdString();
+}
+
 TEST_F(CheckDatabase, WarningsStagedConflictsAndDatesOutsideTheRange) {
     data.DisconnectDatabase();
     {

@@ -11,7 +11,7 @@
 #include "platform/ui/Edits.h"
 #include "util/core/VersionHistory.h"
 
-#include "support/ScopedFormats.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -70,7 +70,7 @@ TEST_F(CsvRoundTrip, TheImportReadsTheExportBackWithBothWindowsDefaults) {
                                QLocale(QLocale::German, QLocale::Germany)};
     for (const QLocale& locale : locales) {
         SCOPED_TRACE(locale.name().toStdString());
-        const testing_env::ScopedLocaleFormats formats(locale);
+        const testing_env::ScopedLocale formats(locale);
         MakeDatabase(source);
         const TDateTime dec14 = EncodeDate(2026, 12, 14);
         Book(1, 1, dec14 + EncodeTime(9, 0, 0, 0), dec14 + EncodeTime(18, 0, 0, 0), QStringLiteral("Lee, Ann"),

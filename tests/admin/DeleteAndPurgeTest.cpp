@@ -5,8 +5,10 @@
 #include "admin/DeleteAndPurgeForm.h"
 #include "admin/Purge.h"
 #include "controls/edit/DateTimePicker.h"
+#include "platform/rtl/DateTimeFormat.h"
 #include "support/CrashChild.h"
 #include "support/FaultLoop.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 #include <algorithm>
 
 using namespace admin_test;
@@ -110,6 +113,18 @@ TEST_F(DeleteAndPurge, OldBookingsAndOrphanHistoryGoWithALogAndOneHistoryRow) {
     EXPECT_TRUE(log.contains(QStringLiteral("Deleted History BookingId:    HistoryId: 4   TimeStamp: ")))
         << log.toStdString();
     EXPECT_TRUE(log.endsWith(QStringLiteral("History Records Processed = 5\r\nHistory Records Purged = 3\r\n")));
+}
+
+TEST_F(DeleteAndPurge, TheLogsTimesFollowTheTwentyFourHourSetting) {
+    ASSERT_TRUE(data.ConnectDatabase(path, {}));
+    data.DisplayAs24Hour = true;
+    TDeleteAndPurgeForm form(data);
+    form.Show();
+    Purge(form, true, false);
+    const QString log = ReadLog(data_test::DbPath(QStringLiteral("purge_log.txt")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Deleted Id: 1001   Start: Mar 15 23  06:00   End: Mar 15 23  23:00   ")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral(" am"))) << log.toStdString();
 }
 
 TEST_F(DeleteAndPurge, HistoryOnlyLeavesTheBookingsAndRecordsEmptyBookingCounts) {
@@ -313,6 +328,31 @@ TEST_F(DeleteAndPurge, AFailingDiskEndsThePassWithItsBatchRolledBack) {
                                              .contains(QStringLiteral("*** Error occurred ***"));
         });
     EXPECT_TRUE(errorLogged);
+}
+
+TEST_F(DeleteAndPurge, TheDateTypedIsTheDatePurgedUpTo) {
+    ASSERT_TRUE(data.ConnectDatabase(path, {}));
+    for (const char* name : {"en_US", "en_GB", "de_DE"}) {
+        SCOPED_TRACE(name);
+        const testing_env::ScopedLocale locale(name);
+        TDeleteAndPurgeForm form(data);
+        form.Show();
+        form.PurgeBookingsDatePicker->SetFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(form.PurgeBookingsDatePicker, QStringLiteral("14 Dec 2022"));
+        form.PurgeHistoryDatePicker->SetFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(form.PurgeBookingsDatePicker->Date(), EncodeDate(2022, 12, 14));
+        EXPECT_EQ(form.PurgeBookingsDatePicker->text(), DateToStr(EncodeDate(2022, 12, 14)));
+        // Declined: the question names the date typed.
+        testing_env::Messages().Clear();
+        testing_env::Messages().QueueAnswer(mrCancel);
+        form.PurgeHistoryCheckBox->SetChecked(false);
+        form.PurgeButton->Click();
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_TRUE(Shown()[0].contains(FormatDateTime(QStringLiteral("mmm dd yyyy"), EncodeDate(2022, 12, 14))));
+    }
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from Bookings")), QStringList{"2"});
 }
 
 // With TAVORIN_UI_SHOTS, the picture of docs/.

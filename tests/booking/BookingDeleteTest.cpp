@@ -45,8 +45,16 @@ TEST_F(BookingDeleteTest, TheQuestionNamesTheBookingClientAndTimes) {
     };
     for (const auto& c : cases) {
         Position(c.id);
-        EXPECT_EQ(booking::DeleteBookingQuestion(data.BookingsTable), c.question);
+        EXPECT_EQ(booking::DeleteBookingQuestion(data.BookingsTable, data.GetTimeFormat()), c.question);
     }
+}
+
+TEST_F(BookingDeleteTest, TheQuestionsTimesFollowTheTwentyFourHourSetting) {
+    Add({1001});
+    Position(1001);
+    data.DisplayAs24Hour = true;
+    EXPECT_EQ(booking::DeleteBookingQuestion(data.BookingsTable, data.GetTimeFormat()),
+              "Delete booking 1001\r\rClient: Smith\rJan 5 2026 09:00 - 10:30\r");
 }
 
 TEST_F(BookingDeleteTest, OkRemovesTheBookingAndItsTaskWithTheirHistoryRows) {

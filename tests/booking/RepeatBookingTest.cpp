@@ -23,7 +23,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
-#include "support/ScopedFormats.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -219,6 +219,22 @@ TEST_F(RepeatBookingTest, OkChecksItsInputInOrderBeforeAnythingBegins) {
     EXPECT_EQ(BookingsAndHistory(), before);
 }
 
+TEST_F(RepeatBookingTest, ATwentyFourHourUsersTimeEntriesReadBack) {
+    Open();
+    data.DisplayAs24Hour = true;
+    MakeForm(At(5, 9), At(5, 10, 30));
+    form->TimeListBox->Clear();
+    form->StartTimePicker->SetTime(EncodeTime(14, 0, 0, 0));
+    form->EndTimePicker->SetTime(EncodeTime(15, 30, 0, 0));
+    EXPECT_EQ(form->StartTimePicker->text(), "14:00");
+    form->AddTimeButtonClick();
+    EXPECT_EQ(form->TimeListBox->Items().Text(), "14:00 to 15:30\r\n");
+    EXPECT_EQ(form->ParseTimeList(form->StartTimes, form->EndTimes), 1);
+    EXPECT_EQ(form->EndTimes.GetItem(0), EncodeTime(15, 30, 0, 0));
+    form->EndTimeListDropDown();
+    EXPECT_EQ(form->EndTimeComboBox->Items()[0], "14:30");
+}
+
 TEST_F(RepeatBookingTest, TimeAndDateEntriesStayInOrderOnce) {
     Open();
     MakeForm(At(5, 9), At(5, 10, 30));
@@ -259,7 +275,7 @@ TEST_F(RepeatBookingTest, TimeAndDateEntriesStayInOrderOnce) {
     EXPECT_EQ(form->DateListBox->Items().Text(), "1/3/2026\r\n1/5/2026\r\n1/12/2026\r\n");
 
     // Dates the list shows with month names go in order and come back as dates.
-    const testing_env::ScopedLocaleFormats formats(QLocale::c());
+    const testing_env::ScopedLocale formats(QLocale::c());
     form->DateListBox->Items().Clear();
     AddDate(Day(2026, 1, 12));
     AddDate(Day(2026, 1, 3));

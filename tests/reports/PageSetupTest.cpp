@@ -18,6 +18,7 @@
 #include "reports/PrintSetupDialog.h"
 #include "reports/PrinterCopy.h"
 #include "reports/ReportSetup.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
@@ -106,6 +107,20 @@ TEST_F(PageSetupTest, OkStoresTheChoicesAndAMarginThatIsNoNumberKeepsTheDialogOp
     EXPECT_DOUBLE_EQ(setup.MarginBottom, 0.75);
     EXPECT_DOUBLE_EQ(setup.MarginLeft, 1);
     EXPECT_DOUBLE_EQ(setup.MarginRight, 0.4);
+}
+
+TEST_F(PageSetupTest, MarginsShowAndReadWithTheLocalesDecimalSeparator) {
+    const testing_env::ScopedLocale german("de_DE");
+    OnPageSetup([](TPageSetupForm& d) {
+        TPaperSetupFrame& f = *d.PaperSetupFrame;
+        EXPECT_EQ(f.MarginRightEdit->Text(), "0,25");
+        f.MarginTopEdit->SetText(QStringLiteral("0,3"));
+        Click(d.OkButton);
+    });
+    EXPECT_TRUE(ExecutePageSetup(setup));
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+    EXPECT_DOUBLE_EQ(setup.MarginTop, 0.3);
+    EXPECT_DOUBLE_EQ(setup.MarginRight, 0.25);
 }
 
 TEST_F(PageSetupTest, AnUnlistedPaperOrBinFallsBackAsFarAsTheListsAllow) {

@@ -19,6 +19,7 @@
 #include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTimeFormat.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
@@ -40,6 +41,7 @@
 #include "reports/Reports.h"
 #include "reports/RvPreviewForm.h"
 #include "support/PdfReadBack.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 #include "util/core/VersionHistory.h"
@@ -561,6 +563,44 @@ TEST_F(ReportsFormTest, TheDayViewsDatesKeepTheFilteredWeekdaysAndEveryResources
         EXPECT_EQ(bookings.GetResourceDays(resource)->GetCount(), 10) << resource;
     setup.DowFilter = false;
     EXPECT_EQ(DayViewDates(bookings, setup).size(), 13u) << "without the filter every loaded date";
+}
+
+// Each date typed over the start picker, then Tab, is the report's start, in the locale's order or with the
+// month's name; the end follows a start typed past it.
+TEST_F(ReportsFormTest, TheStartDateTypedIsTheReportsStartInEachLocale) {
+    const struct {
+        const char* locale;
+        const char* typed;
+    } cases[] = {{"de_DE", "12.01.2027"},   {"en_GB", "12/01/2027"},  {"en_US", "1/12/2027"},
+                 {"de_DE", "12. Jan 2027"}, {"en_GB", "12 Jan 2027"}, {"en_US", "Jan 12 2027"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        const testing_env::ScopedLocale locale(c.locale);
+        Shown(TReportKind::DailyList);
+        form->StartDatePicker->SetFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(form->StartDatePicker, QString::fromUtf8(c.typed));
+        QTest::keyClick(form->StartDatePicker, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->StartDatePicker->hasFocus());
+        EXPECT_EQ(form->StartDatePicker->text(), DateToStr(EncodeDate(2027, 1, 12)));
+        EXPECT_EQ(form->StartDatePicker->Date(), EncodeDate(2027, 1, 12));
+        EXPECT_EQ(form->EndDatePicker->Date(), EncodeDate(2027, 1, 12));
+        EXPECT_TRUE(testing_env::Messages().Texts().empty());
+        form.reset();
+    }
+}
+
+TEST_F(ReportsFormTest, TheTimesShowTheUsersClock) {
+    data.DisplayAs24Hour = true;
+    Shown(TReportKind::DailyList);
+    form->StartTimePicker->SetTime(EncodeTime(9, 0, 0, 0));
+    EXPECT_EQ(form->StartTimePicker->text(), QStringLiteral("09:00"));
+    form.reset();
+    data.DisplayAs24Hour = false;
+    Shown(TReportKind::DailyList);
+    form->StartTimePicker->SetTime(EncodeTime(9, 0, 0, 0));
+    EXPECT_EQ(form->StartTimePicker->text(), QStringLiteral("9:00 am"));
 }
 
 TEST_F(ReportsFormTest, EveryTextIsWholeWithTheDayViewAndTheClientUseChosen) {

@@ -1,8 +1,9 @@
-// Per-test set-up: a fresh scripted message service, a fresh temporary folder, the real clock and the
-// window layer's services.
+// Per-test set-up: a fresh scripted message service, a fresh temporary folder, the real clock, US English
+// format settings and the window layer's services.
 #include "support/TestEnvironment.h"
 
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -31,6 +32,7 @@ private:
         Service() = std::make_shared<rtl::ScriptedMessageService>();
         rtl::SetMessageService(Service());
         rtl::SetClock(nullptr);
+        rtl::UseUsEnglishFormatSettings();
         resetWindowServices_();
         QDir dir(TempDir());
         dir.removeRecursively();

@@ -35,7 +35,7 @@
 #include "reports/ReportSaveForm.h"
 #include "reports/Reports.h"
 #include "support/PdfReadBack.h"
-#include "support/ScopedFormats.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 #include "util/core/DvRegistry.h"
 #include "util/core/VersionHistory.h"
@@ -480,7 +480,7 @@ TEST_F(ReportPrintoutsTest, TheBookingListDialogPrintsItsRows) {
 TEST_F(ReportPrintoutsTest, ASavedDayViewRunsAgainWithItsTimesFromEitherReportsMenu) {
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
         SCOPED_TRACE(locale.name().toStdString());
-        const testing_env::ScopedLocaleFormats formats(locale);
+        const testing_env::ScopedLocale formats(locale);
         TMainWindowServices services = Services();
         InstallReportWindows(services);
         auto form = Open(QStringLiteral("day"), std::move(services),

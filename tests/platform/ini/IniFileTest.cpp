@@ -2,7 +2,7 @@
 #include "platform/ini/IniFileAccess.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/rtl/DateUtils.h"
-#include "support/ScopedFormats.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +86,7 @@ TEST(IniFile, WritesKeepCommentsOrderAndLineEnds) {
 TEST(IniFile, DatesReadBackInTheFormatTheyWereWrittenIn) {
     const TDateTime when = EncodeDateTime(2026, 12, 14, 9, 30, 0, 0);
     {
-        const testing_env::ScopedLocaleFormats formats(QLocale::c());  // "14 Dec 2026 09:30:00"
+        const testing_env::ScopedLocale formats(QLocale::c());  // "14 Dec 2026 09:30:00"
         TIniFileAccess ini(IniPath());
         ini.WriteDate(QStringLiteral("Dates"), QStringLiteral("Day"), when);
         ini.WriteDateTime(QStringLiteral("Dates"), QStringLiteral("At"), when);
