@@ -504,10 +504,7 @@ void TReportsForm::SizeComboBoxChange() {
     RowFixedSizeEdit->SetEnabled(RowSizeComboBox->Text() == QLatin1String("Fixed"));
 }
 
-void TReportsForm::HelpButtonClick() {
-    if (THelpRouter* router = THelpRouter::Current())
-        router->ShowTopic(QString(), QStringLiteral("html\\reports\\reports.html"));
-}
+void TReportsForm::HelpButtonClick() { util::ShowHelpTopic(QStringLiteral("html\\reports\\reports.html")); }
 
 TReportWindow TReportsForm::ComputeReportRange() {
     TReportWindowControls c;
