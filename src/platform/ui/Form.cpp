@@ -266,16 +266,32 @@ bool TForm::DialogKey(Word key, TShiftState shift, TControl& focused) {
         case VK_RETURN:
         case VK_ESCAPE: {
             if (!shift.IsEmpty()) return false;
-            auto* focusedButton = dynamic_cast<TButton*>(&focused);
-            TButton* button = key == VK_ESCAPE ? FindButton(*this, [](TButton& b) { return b.Cancel(); })
-                              : focusedButton  ? focusedButton
-                                               : FindButton(*this, [](TButton& b) { return b.Default(); });
+            TButton* button =
+                key == VK_ESCAPE ? FindButton(*this, [](TButton& b) { return b.Cancel(); }) : EnterButton(&focused);
             if (!button) return false;
             button->Click();
             return true;
         }
         default: return false;
     }
+}
+
+TButton* TForm::EnterButton(TControl* focused) {
+    auto* focusedButton = dynamic_cast<TButton*>(focused);
+    const bool usable = focusedButton && focusedButton->isVisibleTo(this) && focusedButton->isEnabled();
+    // A button the window focused when it opened is not the user's choice: the default button, drawn as such,
+    // stays what Enter means.
+    if (usable && focusedButton->FocusChosen()) return focusedButton;
+    if (TButton* button = FindButton(*this, [](TButton& b) { return b.Default(); })) return button;
+    return usable ? focusedButton : nullptr;
+}
+
+void TForm::ShowEnterButton() {
+    QWidget* focus = focusWidget();
+    TButton* enter = EnterButton(focus ? FindControl(focus) : nullptr);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (auto* button = dynamic_cast<TButton*>(b); button && button->isDefault() != (button == enter))
+            button->setDefault(button == enter);
 }
 
 bool TForm::SelectNext(bool forward) { return focusNextPrevChild(forward); }

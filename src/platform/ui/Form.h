@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+class TButton;
 class TMainMenu;
 class QMenuBar;
 
@@ -90,9 +91,13 @@ public:
 
     // The menu shortcut stage: popup menus of the control and its parents, then the form's menu.
     virtual bool IsShortCut(Word key, TShiftState shift, TControl& focused);
-    // The dialog key stage: Tab and arrows move the focus, Enter clicks the default button
-    // (the focused button when one is focused), Esc the cancel button.
+    // The dialog key stage: Tab and arrows move the focus, Enter clicks the Enter button, Esc the cancel button.
     virtual bool DialogKey(Word key, TShiftState shift, TControl& focused);
+    // The button Enter clicks with this control focused: a button the user moved the focus to, else the default
+    // button, else a focused button; null when none.
+    TButton* EnterButton(TControl* focused);
+    // Draws the Enter button for the focused control as the default one, and no other.
+    void ShowEnterButton();
 
     // Called when a control on the form is entered.
     void NoteActiveControl(TControl* control) { activeControl_ = control ? &control->Widget() : nullptr; }
