@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
 
 namespace {
 
@@ -89,6 +92,21 @@ TEST_F(HelpPages, EveryTopicOpensItsOwnPageBesideTheProgramWithWhatItLinksTo) {
     }
     for (const QString& page : pages.mid(0, pages.size() - 1))
         EXPECT_TRUE(linkedFromContents.contains(QFileInfo(page).canonicalFilePath())) << page.toStdString();
+
+    // With TAVORIN_UI_SHOTS=<folder>, a picture of the contents page there.
+    const QString shots = qEnvironmentVariable("TAVORIN_UI_SHOTS");
+    if (shots.isEmpty()) return;
+    QTextBrowser browser;
+    browser.setFrameShape(QFrame::NoFrame);
+    browser.resize(760, 900);
+    // The rich-text engine takes the shared style sheet as the document's own.
+    QFile css(QDir(HelpFolder()).filePath("help.css"));
+    ASSERT_TRUE(css.open(QIODevice::ReadOnly));
+    browser.document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
+    browser.setSource(QUrl::fromLocalFile(pages.last()));
+    browser.show();
+    browser.resize(760, int(browser.document()->size().height()) + 8);
+    browser.grab().save(QDir(shots).filePath("help-contents.png"));
 }
 
 TEST_F(HelpPages, APageThatCannotBeShownIsNamedInTheMessage) {
