@@ -2,6 +2,7 @@
 // length of the input can exhaust the program's stack.
 #include "platform/richtext/RtfReader.h"
 
+#include "platform/richtext/CodePages.h"
 #include "platform/richtext/RtfTokens.h"
 
 #include <QColor>
@@ -29,22 +30,18 @@ constexpr int kTwipsPerPixel = 15;  // 1440 twips per inch over 96 pixels
 // Indents and spacing beyond 22 inches are no page's.
 constexpr int kMaxTwips = 31680;
 
-// The Windows Latin code page where it differs from Latin-1.
-constexpr char16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                           0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QChar FromWindows1252(unsigned char byte) {
-    return byte >= 0x80 && byte < 0xA0 ? QChar(kWindows1252High[byte - 0x80]) : QChar(byte);
-}
-
 // Characters the document reads as paragraph or frame boundaries: text may not bring them in, or positions would
 // no longer count as the paragraphs do.
 bool IsStructureCharacter(QChar c) {
-    return c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r' || c == QChar::Null || c == QChar(0xFDD0) ||
-           c == QChar(0xFDD1) || c == QChar::ObjectReplacementCharacter;
+    return c == QChar::ParagraphSeparator || c == u'\n' || c == u'\r' || c == QChar(0xFDD0) || c == QChar(0xFDD1) ||
+           c == QChar::ObjectReplacementCharacter;
 }
+
+// A font table entry; its code page 0 where the entry names none.
+struct TableFont {
+    QString name;
+    int codePage = 0;
+};
 
 enum class Destination { Text, FontTable, ColourTable, Skip };
 
@@ -130,13 +127,15 @@ QChar SpecialCharacter(const QByteArray& word) {
 
 class Reader {
 public:
-    // With stopAtEnd, whatever follows the document's closing brace is not read.
-    Reader(const QByteArray& rtf, const QTextCursor& cursor, bool stopAtEnd)
-        : tokens_(rtf), cursor_(cursor), stopAtEnd_(stopAtEnd) {}
+    // Whatever follows the document's closing brace is not read: stored fields and files may carry padding there.
+    Reader(const QByteArray& rtf, const QTextCursor& cursor) : tokens_(rtf), cursor_(cursor) {}
 
     void Run() {
         stack_.push_back(GroupState());
         for (RtfToken token = tokens_.Next(); token.kind != RtfToken::End && !ended_; token = tokens_.Next()) {
+            // Bytes of a code page gather until something else comes: a character of a double-byte code page
+            // spans two of them.
+            if (!CarriesBytes(token)) FlushBytes();
             switch (token.kind) {
                 case RtfToken::GroupStart: OpenGroup(); break;
                 case RtfToken::GroupEnd: CloseGroup(); break;
@@ -146,9 +145,10 @@ public:
                 case RtfToken::End: break;
             }
         }
+        FlushBytes();
         FlushRun();
         // The last paragraph's mark is the document's own end; inserted before other text it stays a mark.
-        if (paragraphPending_ && stopAtEnd_ && !cursor_.atEnd())
+        if (paragraphPending_ && !cursor_.atEnd())
             cursor_.insertBlock(BlockFormat(State().para), CharFormat(State().chars));
         else if (!paragraphPending_) SetParagraph(lastTextPara_);
     }
@@ -157,6 +157,39 @@ public:
 
 private:
     GroupState& State() { return stack_.back(); }
+
+    static bool CarriesBytes(const RtfToken& token) {
+        if (token.kind == RtfToken::Text) return true;
+        if (token.kind != RtfToken::ControlSymbol) return false;
+        const char symbol = token.word.at(0);
+        return symbol == '\'' || symbol == '\\' || symbol == '{' || symbol == '}';
+    }
+
+    // The code page of the text here: the font's, else the document's. In the font table, the entry's own.
+    int CodePage() {
+        if (State().destination == Destination::FontTable) {
+            const int entry = entryCodePage_ ? entryCodePage_ : CodePageOfCharset(entryCharset_);
+            return entry ? entry : DocumentCodePage();
+        }
+        const int number = State().chars.font >= 0 ? State().chars.font : defaultFont_;
+        auto font = fonts_.constFind(number);
+        if (font == fonts_.constEnd()) font = fonts_.constFind(defaultFont_);
+        return font != fonts_.constEnd() && font->codePage ? font->codePage : DocumentCodePage();
+    }
+
+    int DocumentCodePage() const { return documentCodePage_ > 0 ? documentCodePage_ : kWindowsLatinCodePage; }
+
+    void AppendByte(char byte) {
+        const Destination destination = State().destination;
+        if (destination == Destination::Text || destination == Destination::FontTable) bytes_.append(byte);
+    }
+
+    void FlushBytes() {
+        if (bytes_.isEmpty()) return;
+        const QString text = decoder_.Decode(CodePage(), bytes_);
+        bytes_.clear();
+        DestinationText(text);
+    }
 
     void OpenGroup() {
         unicodeToSkip_ = 0;
@@ -173,9 +206,9 @@ private:
             --overflowDepth_;
             return;
         }
-        // A closing brace without its opening one is dropped.
         if (stack_.size() > 1) stack_.pop_back();
-        ended_ = stopAtEnd_ && stack_.size() == 1;
+        // The document's own closing brace ends it.
+        ended_ = stack_.size() == 1;
     }
 
     // A control word or symbol in place of a character that \u stands for.
@@ -205,8 +238,21 @@ private:
             state.destination = Destination::FontTable;
         } else if (word == "colortbl") {
             state.destination = Destination::ColourTable;
+        } else if (word == "ansicpg") {
+            documentCodePage_ = value;
+        } else if (word == "mac" || word == "pc" || word == "pca") {
+            documentCodePage_ = word == "mac" ? 10000 : word == "pc" ? 437 : 850;
+        } else if (word == "uc") {
+            state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip);
+        } else if (word == "u" && token.hasParameter) {
+            // Values past 16 bits are no character; negative ones count from 65536. A zero is no text at all.
+            const bool valid = value >= -32768 && value <= 65535;
+            const QChar c = valid ? QChar(static_cast<char16_t>(value < 0 ? value + 65536 : value))
+                                  : QChar(QChar::ReplacementCharacter);
+            if (!c.isNull()) DestinationText(QString(c));
+            unicodeToSkip_ = state.unicodeSkip;
         } else if (state.destination == Destination::FontTable) {
-            if (word == "f") fontNumber_ = value;
+            FontTableWord(word, value);
         } else if (state.destination == Destination::ColourTable) {
             const int component = std::clamp(value, 0, 255);
             if (word == "red") colour_.red = component;
@@ -261,16 +307,18 @@ private:
             state.para.lineMultiple = on;
         } else if (word == "tx") {
             if (state.para.tabTwips.size() < kMaxTabStops) state.para.tabTwips.append(std::max(value, 0));
-        } else if (word == "uc") {
-            state.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip);
-        } else if (word == "u" && token.hasParameter) {
-            // Values past 16 bits are no character; negative ones count from 65536.
-            const bool valid = value >= -32768 && value <= 65535;
-            AppendText(QString(valid ? QChar(static_cast<char16_t>(value < 0 ? value + 65536 : value))
-                                     : QChar(QChar::ReplacementCharacter)));
-            unicodeToSkip_ = state.unicodeSkip;
         } else if (word == "par") {
-            EndParagraph();
+            // A paragraph mark after cells ends their row, as nested tables end theirs for readers without them.
+            if (cellsPending_ > 0) EndRow();
+            else EndParagraph();
+        } else if (word == "cell" || word == "nestcell") {
+            // Cells show separated by tabs; the tab waits for the next cell's text, so that a row ends without one.
+            ++cellsPending_;
+        } else if (word == "row" || word == "nestrow") {
+            EndRow();
+        } else if (word == "page" || word == "sect") {
+            // A break ends the paragraph it stands in; right after a paragraph mark it adds none.
+            if (!paragraphPending_) EndParagraph();
         } else if (const QChar special = SpecialCharacter(word); !special.isNull()) {
             AppendText(QString(special));
         }
@@ -286,11 +334,11 @@ private:
         if (SkippedForUnicode()) return;
         switch (symbol) {
             case '\'':
-                if (token.parameter >= 0) DestinationText(QString(FromWindows1252(token.parameter)));
+                if (token.parameter >= 0) AppendByte(static_cast<char>(token.parameter));
                 break;
             case '\\':
             case '{':
-            case '}': DestinationText(QString(QLatin1Char(symbol))); break;
+            case '}': AppendByte(symbol); break;
             case '~': DestinationText(QString(QChar(0x00A0))); break;
             case '_': DestinationText(QString(QChar(0x2011))); break;
             default: break;
@@ -303,31 +351,51 @@ private:
             ++from;
             --unicodeToSkip_;
         }
-        QString text;
-        text.reserve(bytes.size() - from);
-        for (qsizetype i = from; i < bytes.size(); ++i) text.append(FromWindows1252(static_cast<uchar>(bytes[i])));
-        DestinationText(text);
+        switch (State().destination) {
+            case Destination::Text: bytes_.append(bytes.constData() + from, bytes.size() - from); break;
+            case Destination::FontTable:
+                // A plain semicolon ends the entry; an escaped one belongs to the name.
+                for (qsizetype i = from; i < bytes.size(); ++i) {
+                    if (bytes[i] != ';') {
+                        bytes_.append(bytes[i]);
+                        continue;
+                    }
+                    FlushBytes();
+                    EndFontEntry();
+                }
+                break;
+            case Destination::ColourTable: ColourTableText(QString::fromLatin1(bytes.mid(from))); break;
+            case Destination::Skip: break;
+        }
     }
 
     void DestinationText(const QString& text) {
         switch (State().destination) {
             case Destination::Text: AppendText(text); break;
-            case Destination::FontTable: FontTableText(text); break;
+            case Destination::FontTable: fontName_.append(text); break;
             case Destination::ColourTable: ColourTableText(text); break;
             case Destination::Skip: break;
         }
     }
 
-    // Each entry ends with a semicolon.
-    void FontTableText(const QString& text) {
-        for (const QChar c : text) {
-            if (c != u';') {
-                fontName_.append(c);
-                continue;
-            }
-            fonts_.insert(fontNumber_, fontName_.trimmed());
+    void FontTableWord(const QByteArray& word, int value) {
+        if (word == "f") {
+            fontNumber_ = value;
             fontName_.clear();
+            entryCharset_ = -1;
+            entryCodePage_ = 0;
+        } else if (word == "fcharset") {
+            entryCharset_ = value;
+        } else if (word == "cpg") {
+            // A code page named on the font holds over its character set.
+            entryCodePage_ = value;
         }
+    }
+
+    void EndFontEntry() {
+        const int codePage = entryCodePage_ ? entryCodePage_ : CodePageOfCharset(entryCharset_);
+        fonts_.insert(fontNumber_, TableFont{fontName_.trimmed(), codePage});
+        fontName_.clear();
     }
 
     // Each entry ends with a semicolon; an entry without components is the automatic colour.
@@ -339,8 +407,12 @@ private:
         }
     }
 
-    void AppendText(const QString& text) {
+    void AppendText(QString text) {
         if (State().destination != Destination::Text || text.isEmpty()) return;
+        if (cellsPending_ > 0) {
+            text.prepend(QString(cellsPending_, u'\t'));
+            cellsPending_ = 0;
+        }
         const CharProps& props = State().chars;
         if (!(props == runProps_)) FlushRun();
         runProps_ = props;
@@ -353,6 +425,14 @@ private:
             paragraphPending_ = false;
         }
         for (const QChar c : text) run_.append(IsStructureCharacter(c) ? QChar(QChar::ReplacementCharacter) : c);
+    }
+
+    // The row's last cell gets no tab: the row ends its paragraph. Empty cells before it keep their tabs.
+    void EndRow() {
+        const int tabs = std::max(cellsPending_ - 1, 0);
+        cellsPending_ = 0;
+        if (tabs > 0) AppendText(QString(tabs, u'\t'));
+        EndParagraph();
     }
 
     void EndParagraph() {
@@ -397,8 +477,8 @@ private:
         QTextCharFormat format;
         const auto font = fonts_.constFind(props.font >= 0 ? props.font : defaultFont_);
         const auto fallback = fonts_.constFind(defaultFont_);
-        if (font != fonts_.constEnd() && !font->isEmpty()) format.setFontFamilies({*font});
-        else if (fallback != fonts_.constEnd() && !fallback->isEmpty()) format.setFontFamilies({*fallback});
+        if (font != fonts_.constEnd() && !font->name.isEmpty()) format.setFontFamilies({font->name});
+        else if (fallback != fonts_.constEnd() && !fallback->name.isEmpty()) format.setFontFamilies({fallback->name});
         format.setFontPointSize(props.halfPoints / 2.0);
         format.setFontWeight(props.bold ? QFont::Bold : QFont::Normal);
         format.setFontItalic(props.italic);
@@ -438,7 +518,6 @@ private:
 
     RtfTokenizer tokens_;
     QTextCursor cursor_;
-    const bool stopAtEnd_;
     bool ended_ = false;
     std::vector<GroupState> stack_;
     int overflowDepth_ = 0;
@@ -447,10 +526,19 @@ private:
     QString run_;
     CharProps runProps_;
     ParaProps lastTextPara_;
-    QHash<int, QString> fonts_;
+    // Bytes of the code page not yet turned into text, and the converters that turn them.
+    QByteArray bytes_;
+    CodePageDecoder decoder_;
+    int documentCodePage_ = 0;
+    // Cells ended whose separating tab is still to come.
+    int cellsPending_ = 0;
+    QHash<int, TableFont> fonts_;
     int defaultFont_ = 0;
+    // The font table entry being read.
     int fontNumber_ = 0;
     QString fontName_;
+    int entryCharset_ = -1;
+    int entryCodePage_ = 0;
     QList<QColor> colours_;
     TableColour colour_;
 };
@@ -460,20 +548,17 @@ private:
 void ReadRtf(const QByteArray& rtf, QTextDocument& document) {
     document.clear();
     if (!rtf.startsWith("{\\rtf")) {
-        QString text;
-        text.reserve(rtf.size());
-        for (const char byte : rtf) text.append(FromWindows1252(static_cast<uchar>(byte)));
-        document.setPlainText(text);
+        document.setPlainText(CodePageDecoder().Decode(kWindowsLatinCodePage, rtf));
         return;
     }
-    Reader(rtf, QTextCursor(&document), false).Run();
+    Reader(rtf, QTextCursor(&document)).Run();
 }
 
 bool InsertRtf(const QByteArray& rtf, QTextCursor& cursor) {
     if (!rtf.startsWith("{\\rtf")) return false;
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    Reader reader(rtf, cursor, true);
+    Reader reader(rtf, cursor);
     reader.Run();
     cursor = reader.Cursor();
     cursor.endEditBlock();

@@ -3,9 +3,13 @@
 // \'hh and \uN. Destinations it does not show (pictures, style sheets, document information, anything marked \*)
 // are skipped.
 //
+// Bytes (\'hh and plain 8-bit text, font names too) are read in the code page of their font's character set, else
+// of the document (\ansicpg), else Windows Latin; double-byte code pages take two bytes a character.
+//
 // Character positions match a rich edit control's: each paragraph end is one character, a \line one and a
-// \tab one; the last paragraph's mark is the document's own end. Tab stops are kept in pixels at 96 per inch,
-// which a layout on a paint device scales to that device's resolution.
+// \tab one; the last paragraph's mark is the document's own end. Table cells show separated by a tab, each row as
+// a paragraph; page and section breaks end their paragraph. Tab stops are kept in pixels at 96 per inch, which a
+// layout on a paint device scales to that device's resolution.
 #pragma once
 
 #include <QByteArray>
@@ -19,8 +23,9 @@ namespace richtext {
 // state grow without bound.
 constexpr int kMaxRtfGroupDepth = 256;
 
-// Replaces the document's content. Never fails: an unbalanced, cut or malformed stream shows what could be read.
-// Bytes that do not start with "{\rtf" are read as plain text in the Windows Latin code page.
+// Replaces the document's content. Never fails: an unbalanced, cut or malformed stream shows what could be read;
+// what follows the document's closing brace is not read. Bytes that do not start with "{\rtf" are read as plain
+// text in the Windows Latin code page.
 void ReadRtf(const QByteArray& rtf, QTextDocument& document);
 
 // Replaces the cursor's selection with the RTF, as a rich edit streams into its selection: what follows the

@@ -1,6 +1,8 @@
 // The RTF writer: tables first, then every paragraph as \pard with its format and its runs in groups of their own.
 #include "platform/richtext/RtfWriter.h"
 
+#include "platform/richtext/CodePages.h"
+
 #include <QColor>
 #include <QList>
 #include <QStringList>
@@ -34,8 +36,9 @@ public:
             Paragraph(block, body);
         }
         QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+        // A semicolon ends a font's entry: one in a name goes escaped.
         for (qsizetype i = 0; i < fonts_.size(); ++i)
-            rtf += "{\\f" + QByteArray::number(i) + ' ' + Escaped(fonts_[i]) + ";}";
+            rtf += "{\\f" + QByteArray::number(i) + ' ' + Escaped(fonts_[i]).replace(';', "\\'3b") + ";}";
         rtf += "}\n{\\colortbl ;";
         for (const QColor& colour : colours_)
             rtf += "\\red" + QByteArray::number(colour.red()) + "\\green" + QByteArray::number(colour.green()) +
@@ -118,8 +121,13 @@ private:
             else if (code == u'\t') out += "\\tab ";
             else if (c == QChar::LineSeparator) out += "\\line ";
             else if (code >= 0x20 && code < 0x80) out += char(code);
-            // Signed 16 bits, as readers of \u expect, with '?' for readers that cannot show it.
-            else if (code >= 0x80) out += "\\u" + QByteArray::number(int(qint16(code))) + '?';
+            // Signed 16 bits, as readers of \u expect, with the Windows Latin byte or else '?' for readers that
+            // cannot show it. The fallback goes escaped: some readers skip the whole word after \u, not one byte.
+            else if (code >= 0x80) {
+                const int fallback = WindowsLatinByte(code);
+                out += "\\u" + QByteArray::number(int(qint16(code))) + "\\'" +
+                       QByteArray::number(fallback >= 0 ? fallback : '?', 16).rightJustified(2, '0');
+            }
         }
         return out;
     }

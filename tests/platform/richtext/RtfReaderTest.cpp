@@ -105,7 +105,7 @@ TEST(RtfReaderTest, HostileStreamsEndWithWhatCouldBeRead) {
         QString text;
     } cases[] = {
         {deep, "xy"},
-        {"{\\rtf1 a}}}}}}b}", "ab"},
+        {"{\\rtf1 a}}}}}}b}", "a"},
         {"{\\rtf1 a{{{{b", "ab"},
         {"{\\rtf1 \\" + QByteArray(1000000, 'q') + " x}", "x"},
         {"{\\rtf1 \\fs" + QByteArray(100000, '9') + " x\\u99999999999 y}",
@@ -122,4 +122,79 @@ TEST(RtfReaderTest, HostileStreamsEndWithWhatCouldBeRead) {
     QTextDocument document;
     ReadRtf(deepBold, document);
     EXPECT_NE(CharAt(document, 0).fontWeight(), QFont::Bold);
+}
+
+TEST(RtfReaderTest, BytesReadInTheCodePageOfTheirFont) {
+    // A Western document whose second font is Cyrillic, as office programs write mixed text.
+    const QByteArray mixed = R"({\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss\fcharset0 Arial;})"
+                             R"({\f1\fswiss\fcharset204 Arial;}}\f0 Caf\'e9 {\f1 \'cf\'f0\'e8\'e2\'e5\'f2} \'e9})";
+    const struct {
+        QByteArray rtf;
+        QString text;
+    } cases[] = {
+        {R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2, \'ec\'e8\'f0! \'a8\'eb\'ea\'e0})",
+         QString::fromUtf8("Привет, мир! Ёлка")},
+        {R"({\rtf1\ansi\ansicpg1250 Za\'bf\'f3\'b3\'e6 g\'ea\'9cl\'b9 ja\'9f\'f1})",
+         QString::fromUtf8("Zażółć gęślą jaźń")},
+        {R"({\rtf1\ansi\ansicpg1253 \'ca\'e1\'eb\'e7\'ec\'dd\'f1\'e1 \'ea\'fc\'f3\'ec\'e5})",
+         QString::fromUtf8("Καλημέρα κόσμε")},
+        {mixed, QString::fromUtf8("Café Привет é")},
+        // The font's character set holds over the document's; the default set and no set leave the document's.
+        {R"({\rtf1\ansicpg1251{\fonttbl{\f0\fcharset238 A;}{\f1\fcharset1 B;}{\f2 C;}}\f0\'e6{\f1\'e6}{\f2\'e6}})",
+         QString::fromUtf8("ćжж")},
+        // A code page named on the font holds over its character set.
+        {R"({\rtf1{\fonttbl{\f0\fcharset0\cpg1253 A;}}\f0\'e1})", QString::fromUtf8("α")},
+        // Text in an undefined font takes the default font's code page.
+        {R"({\rtf1\deff1{\fonttbl{\f1\fcharset161 G;}}\f7\'e1})", QString::fromUtf8("α")},
+        // Double-byte characters span two bytes, their second one also plain or escaped as a symbol.
+        {R"({\rtf1\ansi\ansicpg932{\fonttbl{\f0\fcharset128 M;}}\f0 \'93\'fa\'96\{\'8c\'ea\'81@\'95\\ x})",
+         QString::fromUtf8("日本語　表 x")},
+        // The fallback after \u is skipped in any code page, a double-byte one counting two bytes.
+        {R"({\rtf1\ansicpg1251 \u1055\'cf\u-1174\'3f \uc2\u26085\'93\'fa!})", QString::fromUtf8("Пﭪ 日!")},
+        {R"({\rtf1\mac \'8e})", QString::fromUtf8("é")},
+        // Symbol fonts keep the Windows Latin bytes; unknown code pages read as Windows Latin.
+        {R"({\rtf1\ansicpg1251{\fonttbl{\f0\fcharset2 Symbol;}}\f0\'b7\'e1})", QString::fromUtf8("·á")},
+        {R"({\rtf1\ansicpg77777 \'e9\'80})", QString::fromUtf8("é€")},
+        // Bytes the code page does not define, and a double-byte character cut off.
+        {R"({\rtf1\ansicpg1253 a\'aab \'e1})", QString::fromUtf8("a\uFFFDb α")},
+        {R"({\rtf1\ansicpg932 \'93\'fa\'93})", QString::fromUtf8("日\uFFFD")},
+        // Raw bytes of the code page, as older writers leave them.
+        {"{\\rtf1\\ansicpg1251 \xcf\xf0\xe8}", QString::fromUtf8("При")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextOf(c.rtf), c.text) << c.rtf.constData();
+}
+
+TEST(RtfReaderTest, FontNamesReadInTheirOwnCodePage) {
+    QTextDocument document;
+    ReadRtf(R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fcharset204 \'c0\'f0\'e8\'e0\'eb;}{\f1 Semi\'3bcolon;})"
+            R"({\f2 \u1040?\u1041? Sans;}}\f0 a\f1 b\f2 c})",
+            document);
+    ASSERT_EQ(document.toPlainText(), "abc");
+    EXPECT_EQ(CharAt(document, 0).fontFamilies().toStringList().value(0), QString::fromUtf8("Ариал"));
+    EXPECT_EQ(CharAt(document, 1).fontFamilies().toStringList().value(0), "Semi;colon");
+    EXPECT_EQ(CharAt(document, 2).fontFamilies().toStringList().value(0), QString::fromUtf8("АБ Sans"));
+}
+
+TEST(RtfReaderTest, CellsRowsAndBreaksSeparateTheirWords) {
+    const struct {
+        QByteArray rtf;
+        QString text;
+    } cases[] = {
+        // Cells as a rich edit shows them: a tab between cells, a paragraph for each row.
+        {R"({\rtf1\trowd\cellx1000\cellx2000\pard\intbl Name\cell Value\cell\pard\intbl\row)"
+         R"(\trowd\cellx1000\cellx2000\pard\intbl{Smith\cell 42\cell}{\trowd\row}\pard After})",
+         "Name\tValue\nSmith\t42\nAfter"},
+        // Empty cells keep their columns.
+        {R"({\rtf1\intbl\cell B\cell\cell\row\intbl\cell\cell\row})", "\tB\t\n\t"},
+        {R"({\rtf1 A\nestcell B\nestcell{\*\nesttableprops\nestrow}{\nonesttables\par}C})", "A\tB\nC"},
+        // Page and section breaks end their paragraph; right after a paragraph mark they add none.
+        {R"({\rtf1 One\page Two\sect Three\par\page Four\par\sect})", "One\nTwo\nThree\nFour"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextOf(c.rtf), c.text) << c.rtf.constData();
+}
+
+TEST(RtfReaderTest, ZeroBytesAndWhatFollowsTheDocumentAreNoText) {
+    EXPECT_EQ(TextOf(QByteArrayLiteral("{\\rtf1 a\0b\\u0?c}\0\0\0\r\n")), "abc");
+    EXPECT_EQ(TextOf("{\\rtf1 x}{\\rtf1 y}"), "x");
+    EXPECT_EQ(TextOf(QByteArrayLiteral("plain\0text")), "plaintext");
 }

@@ -45,6 +45,8 @@ TEST(RtfWriterTest, WhatItWritesReadsBackTheSame) {
         R"({\rtf1 Braces \{ \} and \\ backslash, \'e9t\'e9 \u8364? \u20320?})",
         R"({\rtf1 })",
         R"({\rtf1 One\par\par Three})",
+        R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f0\fcharset0 Arial;}{\f1\fcharset204 \'c0\'f0\'e8\'e0\'eb;}})"
+        R"(\f0 Caf\'e9 {\f1 \'cf\'f0\'e8\'e2\'e5\'f2}\par\intbl A\cell B\cell\row After})",
     };
     for (const QByteArray& rtf : cases) {
         SCOPED_TRACE(rtf.constData());
@@ -148,4 +150,22 @@ TEST(RtfWriterTest, BackgroundColoursOfRunsReadBack) {
     EXPECT_FALSE(backgroundAt(0).isValid());
     EXPECT_EQ(backgroundAt(6), QColor(10, 36, 106));
     EXPECT_EQ(backgroundAt(13), QColor(0, 0, 255));
+}
+
+TEST(RtfWriterTest, AnyUnicodeTextAndFontNameReadsBack) {
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat format;
+    format.setFontFamilies({QString::fromUtf8("Шрифт; {Ελληνικά}\\")});
+    format.setFontPointSize(12);
+    cursor.insertText(
+        QString::fromUtf8("Привет Zażółć Καλημέρα 日本語 שלום \U0001F600 \U00020BB7 e\u0301 \u00A0\uFFFD"), format);
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("second"));
+    const QByteArray written = richtext::WriteRtf(document);
+    EXPECT_TRUE(std::all_of(written.begin(), written.end(), [](char c) { return uchar(c) < 0x80; }));
+    QTextDocument read;
+    richtext::ReadRtf(written, read);
+    EXPECT_EQ(read.toRawText(), document.toRawText()) << written.constData();
+    EXPECT_EQ(Described(read).join(u'\n').toStdString(), Described(document).join(u'\n').toStdString());
 }

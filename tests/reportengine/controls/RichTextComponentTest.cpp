@@ -26,7 +26,9 @@ QByteArray NumberedRtf(int count) {
     return rtf + "}";
 }
 
-QByteArray Rtf(const char* text) { return QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ") + text + "}"; }
+QByteArray Rtf(const QByteArray& text) {
+    return QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ") + text + "}";
+}
 
 struct RichPiece {
     int start = 0;
@@ -151,7 +153,7 @@ class DBRichText : public GeneratedRichText, public ::testing::WithParamInterfac
 TEST_P(DBRichText, PrintsEachRecordsFieldOrWhatItsEventGives) {
     auto* rich = BuildReport<TppDBRichText>(3, [](const QString& field, int index) -> QVariant {
         if (field != QLatin1String("Body")) return QVariant();
-        return QString::fromLatin1(Rtf("Letter {\\b number} ") + QByteArray::number(index + 1));
+        return QString::fromLatin1(Rtf("Letter {\\b number} " + QByteArray::number(index + 1)));
     });
     rich->SetDataPipeline(pipeline_);
     rich->SetDataField(QStringLiteral("Body"));

@@ -8,10 +8,12 @@
 #include "reportengine/core/ppDrwCmdRichText.h"
 #include "reportengine/core/ppPrnDev.h"
 #include "reportengine/core/ppRTFEngine.h"
+#include "support/OfficeRtf.h"
 #include "support/PdfReadBack.h"
 
 #include <gtest/gtest.h>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <optional>
@@ -217,4 +219,23 @@ TEST_F(RichTextPrintTest, EmptyRtfDrawsNothingButAnswersDrawnAndOtherDevicesRefu
 
     EnginePtr<TppDrawRichText> other(RichText(kRichInch, {0, -1}));
     EXPECT_FALSE(other->Draw(nullptr));
+}
+
+TEST_F(RichTextPrintTest, OfficeDocumentsPrintInTheLettersOfTheirCodePages) {
+    QList<TppDrawCommand*> commands;
+    QStringList expected;
+    int top = kRichInch / 2;
+    for (const testing_env::OfficeRtf& office : testing_env::OfficeRtfDocuments()) {
+        auto* text = RichText(top, {0, -1});
+        text->RichTextStream = office.rtf;
+        commands.append(text);
+        top += 2 * kRichInch;
+        // The page's fonts have no pictures of faces: such characters are left out of the comparison.
+        for (const QString& word : office.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            if (!word.at(0).isSurrogate()) expected.append(word);
+    }
+    Print(commands);
+    QStringList printed;
+    for (const testing_env::PdfWord& word : testing_env::PdfPageWords(Output(), 1)) printed.append(word.text);
+    EXPECT_EQ(printed, expected);
 }
