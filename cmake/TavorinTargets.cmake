@@ -41,7 +41,8 @@ endfunction()
 # tavorin_test(<name> [CORE] [SHARDS <n>] DEPS <targets...>): the test sources of the current folder as one
 # GoogleTest program. CORE programs run without windows and must not link Qt Widgets. Its tests run in <n>
 # processes (4 by default), each taking every n-th test: a process started for each test cost more than most
-# tests. Run one test with the program's own --gtest_filter.
+# tests. Run one test with the program's own --gtest_filter. Every process takes seconds, also on a busy machine:
+# one that runs past the time limit has hung.
 function(tavorin_test name)
   cmake_parse_arguments(ARG "CORE" "SHARDS" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -62,7 +63,7 @@ function(tavorin_test name)
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name}/${shard} PROPERTIES TIMEOUT 1200 ENVIRONMENT
+    set_tests_properties(${name}/${shard} PROPERTIES TIMEOUT 300 ENVIRONMENT
                          "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
