@@ -3,16 +3,20 @@
 # Usage: scripts/install-deps.sh [--tests]
 set -euo pipefail
 
+# libcups2-dev: the print system's queue state, trays and job hand-over that Qt's print support does not give.
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlcipher-dev libjpeg62-turbo-dev libldap-dev
+  libsqlcipher-dev libjpeg62-turbo-dev libldap-dev libcups2-dev
   fonts-dejavu-core fonts-liberation xdg-utils
 )
+# cups-daemon and cups-client: the private print system (cupsd, lpadmin, cupsreject, lpstat) that the printing
+# tests start; its queues take PDF as it is, so no filters or converters are needed.
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     slapd ldap-utils python3-aiosmtpd openssl poppler-utils unrtf clang-format clang
+    cups-daemon cups-client
   )
 fi
 

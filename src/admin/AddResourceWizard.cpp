@@ -48,11 +48,13 @@ namespace admin {
 int CreateResource(TData& data, const TNewResource& resource) {
     TADOConnection& connection = data.ADOConnection;
     data::WriteTransaction transaction(connection);
+    // Not kept to its managers: the database's rule for everyone (BookingAllowUserCreate) holds for it until the
+    // administrator restricts it in the resource editor.
     data::ExecuteWith(connection,
                       QStringLiteral("Insert into Resources\n"
                                      "(ResourceName, Description, Notes, MaxBookDaysRestrict, MaxBookDays,\n"
                                      "BookingRestrictMode, BookingRestrictDaysAhead, OnlyAllowManagersWrite)\n"
-                                     "Values (:ResourceName, :Description, :Notes, false, 0, 1, :DaysAhead, True)"),
+                                     "Values (:ResourceName, :Description, :Notes, false, 0, 1, :DaysAhead, False)"),
                       {{QStringLiteral("ResourceName"), resource.Name},
                        {QStringLiteral("Description"), resource.Description},
                        {QStringLiteral("Notes"), resource.Notes},

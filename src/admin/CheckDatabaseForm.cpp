@@ -1,13 +1,17 @@
 // The database check window: the connection it needs, the log's frame, the pacing of a run and the reopen at close.
 #include "admin/CheckDatabaseForm.h"
 
+#include "data/layout/BookingTimeText.h"
+
 #include "admin/DatabaseCheck.h"
 #include "data/module/ConnectionInfo.h"
 #include "data/module/DataModule.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/ScreenService.h"
 #include "platform/sql/Connection.h"
+#include "platform/sql/EngineError.h"
 #include "platform/sql/Statement.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Bars.h"
@@ -27,9 +31,9 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
-QString DayAndTime(TDateTime value) {
+QString DayAndTime(bool use24Hour, TDateTime value) {
     return FormatDateTime(QStringLiteral("mmm d yyyy"), value) + QStringLiteral(" at ") +
-           FormatDateTime(QStringLiteral("h:mm am/pm"), value);
+           FormatDateTime(TimeFormatFor(use24Hour), value);
 }
 
 QString YesNo(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
@@ -188,10 +192,13 @@ bool TCheckDatabaseForm::Connect(bool fix) {
                                  &data_.ResourceShadowTable, &data_.GlobalTable})
             table->Open();
         Reconnected = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         data_.ADOConnection.Close();
         ShowWait(QString());
-        MessageDlg(QStringLiteral("Could not get exclusive access to database."), mtError, {mbOK});
+        // Another user in the file is what the words say; any other failure (a damaged file, a full disk, a
+        // read-only folder) follows them, so that the user knows what to mend.
+        const QString text = QStringLiteral("Could not get exclusive access to database.");
+        MessageDlg(rtl::ErrorText(error) == sql::kFileInUse ? text : rtl::WithCause(text, error), mtError, {mbOK});
         return false;
     }
     ShowWait(QString());
@@ -212,16 +219,17 @@ void TCheckDatabaseForm::CheckDatabaseRecords(bool fix) {
     if (!Connect(fix)) return;
     TCheckLog log;
     if (!OpenLog(log)) return;
-    log.Write(QStringLiteral("Check Database on ") + DayAndTime(Now()) + kLineEnd + kLineEnd +
+    log.Write(QStringLiteral("Check Database on ") + DayAndTime(data_.DisplayAs24Hour, Now()) + kLineEnd + kLineEnd +
               QStringLiteral("Fix Database = ") + YesNo(fix) + kLineEnd + QStringLiteral("Show Warnings = ") +
               YesNo(ShowWarnings->Checked()) + kLineEnd + kLineEnd);
     Running = true;
     SetControlsRunning(true);
     try {
         RunPasses(log, fix);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         log.Write(kLineEnd + QStringLiteral("*** An error occurred while checking the database ***") + kLineEnd);
-        MessageDlg(QStringLiteral("An error occurred while checking the database"), mtError, {mbOK});
+        MessageDlg(rtl::WithCause(QStringLiteral("An error occurred while checking the database"), error), mtError,
+                   {mbOK});
     }
     if (!Running) log.Write(kLineEnd + QStringLiteral("*** Processing was cancelled by the user ***") + kLineEnd);
     QApplication::beep();
@@ -276,7 +284,8 @@ void TCheckDatabaseForm::RunPasses(TCheckLog& log, bool fix) {
     }
     log.Write(summary);
     data_.AddHistory(-1, -1, 11, userId_, description);
-    log.Write(kLineEnd + QStringLiteral("Check Database completed on ") + DayAndTime(Now()) + kLineEnd + kLineEnd);
+    log.Write(kLineEnd + QStringLiteral("Check Database completed on ") + DayAndTime(data_.DisplayAs24Hour, Now()) +
+              kLineEnd + kLineEnd);
 }
 
 void TCheckDatabaseForm::ShowResults(const TCheckResults& r) {

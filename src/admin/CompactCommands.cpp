@@ -145,16 +145,17 @@ void CompactDatabase(TData& data, const MainWindowServices& mainWindow) {
 
 namespace {
 
-// The message after a successful password compaction; the old password file is gone, the new one written when
-// asked for.
-QString PasswordChanged(const QString& passwordFileName, const QString& newPassword, bool savePasswordFile) {
+// The message after a successful password compaction of the database file; its old password file is gone, the
+// new one written when asked for.
+QString PasswordChanged(const QString& fileName, const QString& newPassword, bool savePasswordFile) {
+    const QString passwordFileName = TData::PasswordFileName(fileName);
     const bool deleted = FileExists(passwordFileName) && DeleteFile(passwordFileName);
     if (newPassword.isEmpty())
         return deleted ? QStringLiteral("Password has been cleared and encrypted password file deleted")
                        : QStringLiteral("Password has been cleared");
     if (!savePasswordFile) return QStringLiteral("Password has been changed");
     try {
-        TData::WritePasswordFile(passwordFileName, newPassword);
+        TData::WritePasswordFile(passwordFileName, newPassword, fileName);
         return QStringLiteral("Password has been changed and encrypted password file saved");
     } catch (const Exception&) {
         return QStringLiteral("Password has been changed. Could not save encrypted password file");
@@ -172,7 +173,6 @@ void SetDatabasePassword(TData& data, const MainWindowServices& mainWindow) {
     const QString fileName = data.DatabaseFileName;
     const QString oldPassword = data.DatabasePassword;
     const QString newPassword = dialog.NewPassword();
-    const QString passwordFileName = TData::PasswordFileName(fileName);
     Call(mainWindow.CloseDatabase);
     QString backupFileName;
     const int result = data.CompactDatabase(fileName, oldPassword, backupFileName, true, newPassword);
@@ -180,7 +180,7 @@ void SetDatabasePassword(TData& data, const MainWindowServices& mainWindow) {
     QString validPassword = oldPassword;
     if (result == 0) {
         validPassword = newPassword;
-        message = PasswordChanged(passwordFileName, newPassword, dialog.SavePasswordFile()) + kParagraph +
+        message = PasswordChanged(fileName, newPassword, dialog.SavePasswordFile()) + kParagraph +
                   QStringLiteral("Original file backed up as ") + backupFileName;
     }
     panel.reset();

@@ -1,9 +1,8 @@
-// The CSV reader: records ended by CR (an LF right after it is part of the end), split by a four-state scanner.
+// The CSV reader: records ended by CR, LF or CR LF (except inside a quoted field), split by a four-state scanner.
 #include "admin/CsvParser.h"
 
 #include <QStringDecoder>
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -31,6 +30,31 @@ QString CsvBytesToText(const QByteArray& bytes) {
 }
 
 enum class CsvScan { FieldStart, Unquoted, Quoted, AfterQuote };
+
+// The scanner's states alone, over the bytes of a line from the given state: true when the line ends inside a
+// quoted field. The quote and the delimiter are plain ASCII in every text the reader takes, so bytes will do.
+bool EndsQuoted(QByteArrayView line, char delimiter, CsvScan state) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        switch (state) {
+            case CsvScan::FieldStart:
+                state = c == '"' ? CsvScan::Quoted : c == delimiter ? CsvScan::FieldStart : CsvScan::Unquoted;
+                break;
+            case CsvScan::Unquoted:
+                if (c == delimiter) state = CsvScan::FieldStart;
+                break;
+            case CsvScan::Quoted:
+                if (c != '"') break;
+                if (i == line.size() - 1) return false;
+                state = line[i + 1] == delimiter ? CsvScan::Unquoted : CsvScan::AfterQuote;
+                break;
+            case CsvScan::AfterQuote:
+                if (c == '"') state = CsvScan::Quoted;
+                break;
+        }
+    }
+    return state == CsvScan::Quoted;
+}
 
 }  // namespace
 
@@ -143,20 +167,25 @@ bool TwpsCsvParser::FillBuffer() {
     return !buffer_.isEmpty();
 }
 
-QByteArray TwpsCsvParser::ReadLine() {
+QByteArray TwpsCsvParser::ReadLine(QByteArray* lineEnd) {
     QByteArray line;
+    if (lineEnd) lineEnd->clear();
     while (FillBuffer()) {
         const char* start = buffer_.constData() + bufferPos_;
-        const auto available = static_cast<size_t>(buffer_.size() - bufferPos_);
-        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', available));
-        if (!cr) {
-            line.append(start, static_cast<qsizetype>(available));
+        const char* stop = start + (buffer_.size() - bufferPos_);
+        const char* end = std::find_if(start, stop, [](char c) { return c == '\r' || c == '\n'; });
+        line.append(start, end - start);
+        if (end == stop) {
             bufferPos_ = buffer_.size();
             continue;
         }
-        line.append(start, cr - start);
-        bufferPos_ += static_cast<int>(cr - start) + 1;
-        if (FillBuffer() && buffer_[bufferPos_] == '\n') ++bufferPos_;
+        const char first = *end;
+        bufferPos_ += static_cast<int>(end - start) + 1;
+        if (lineEnd) *lineEnd += first;
+        if (first == '\r' && FillBuffer() && buffer_[bufferPos_] == '\n') {
+            ++bufferPos_;
+            if (lineEnd) *lineEnd += '\n';
+        }
         break;
     }
     AtStart = false;
@@ -167,9 +196,21 @@ bool TwpsCsvParser::ReadNextRecord() {
     Fields.clear();
     Line.clear();
     if (!FileOpen) return false;
-    if (AtStart && SkipFirstLine && GetPosition() < GetSize()) ReadLine();
+    if (AtStart && SkipFirstLine && GetPosition() < GetSize()) ReadLine(nullptr);
     if (GetPosition() >= GetSize()) return false;
-    Line = CsvBytesToText(ReadLine());
+    // A quoted field may hold line breaks: the record goes on over its line ends until the quote closes.
+    const char delimiter = static_cast<char>(Delimiter.toLatin1());
+    QByteArray lineEnd;
+    QByteArray record = ReadLine(&lineEnd);
+    bool open = EndsQuoted(record, delimiter, CsvScan::FieldStart);
+    while (open && GetPosition() < GetSize()) {
+        QByteArray nextEnd;
+        const QByteArray next = ReadLine(&nextEnd);
+        open = EndsQuoted(next, delimiter, CsvScan::Quoted);
+        record += lineEnd + next;
+        lineEnd = nextEnd;
+    }
+    Line = CsvBytesToText(record);
     SplitCsvLine(Line, Fields, Delimiter);
     return true;
 }

@@ -26,7 +26,8 @@ public:
     qint64 GetSize() const;
     // 0 comma, 1 tab; any other value leaves the delimiter as it was.
     void SetDelimiterMode(int mode);
-    // Reads the next record into Line and Fields; false at the end of the file.
+    // Reads the next record into Line and Fields; false at the end of the file. A record ends at a CR, an LF or
+    // CR LF outside a quoted field; inside one, the line end is part of the field.
     bool ReadNextRecord();
 
     bool AtStart = false;
@@ -40,8 +41,9 @@ public:
     QChar Delimiter = QLatin1Char(',');
 
 private:
-    // The bytes up to the next CR (or the end of the file), then the line end: the CR and an LF right after it.
-    QByteArray ReadLine();
+    // The bytes up to the next CR or LF (or the end of the file), then the line end: a CR, an LF, or CR LF;
+    // the line end's bytes go to lineEnd when given.
+    QByteArray ReadLine(QByteArray* lineEnd);
     // False at the end of the file.
     bool FillBuffer();
 

@@ -9,20 +9,32 @@
 
 #include <QDir>
 
+namespace {
+
+QString Quoted(const QString& text) {
+    QString doubled = text;
+    doubled.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+}  // namespace
+
 QString QuoteCsvValue(const QString& text) {
-    return text.contains(QLatin1Char(',')) ? QLatin1Char('"') + text + QLatin1Char('"') : text;
+    for (const QChar c : text)
+        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') return Quoted(text);
+    return text;
 }
 
 namespace admin {
 
-QString CsvLine(const QStringList& values, bool alwaysDelimit, bool dataLine) {
+QString CsvLine(const QStringList& values, bool alwaysDelimit, bool oneLine) {
     QStringList quoted;
     quoted.reserve(values.size());
-    for (const QString& value : values)
-        quoted << (alwaysDelimit ? QLatin1Char('"') + value + QLatin1Char('"') : QuoteCsvValue(value));
-    QString line = quoted.join(QLatin1Char(','));
-    if (dataLine) LineBreaksToBlanks(line);
-    return line + QStringLiteral("\r\n");
+    for (QString value : values) {
+        if (oneLine) LineBreaksToBlanks(value);
+        quoted << (alwaysDelimit ? Quoted(value) : QuoteCsvValue(value));
+    }
+    return quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
 }
 
 bool CsvFile::Open(const QString& fileName) {

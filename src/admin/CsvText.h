@@ -5,14 +5,16 @@
 #include <QString>
 #include <QStringList>
 
-// The text enclosed in double quotes when it contains a comma, else unchanged; quotes inside stay as they are.
+// The text enclosed in double quotes when it holds a comma, a double quote or a line break, else unchanged; a
+// double quote inside a quoted value is doubled, so that the reader gives the value back as it was.
 QString QuoteCsvValue(const QString& text);
 
 namespace admin {
 
-// One line ending in CR LF: every value quoted (alwaysDelimit) or through QuoteCsvValue, separated by commas.
-// A data line (not a header) has its line breaks turned into blanks, so that a row keeps to one line.
-QString CsvLine(const QStringList& values, bool alwaysDelimit, bool dataLine);
+// One record ending in CR LF: every value quoted (alwaysDelimit) or through QuoteCsvValue, separated by commas.
+// With oneLine each line break of a value becomes a blank, for files read a line at a time; without, it stays
+// in the value, between its quotes, where the import's reader keeps it.
+QString CsvLine(const QStringList& values, bool alwaysDelimit, bool oneLine);
 
 // The export file, written as UTF-8 beside its place and put there by one rename when complete, so that a
 // crash or a full disk leaves any old file as it was.

@@ -6,6 +6,7 @@
 #include "data/module/DataModule.h"
 #include "data/module/LookupQueries.h"
 #include "platform/db/Field.h"
+#include "platform/print/RvPrinterDevice.h"
 #include "platform/rtl/Messages.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/EngineError.h"
@@ -117,7 +118,7 @@ TDataQueryForm::TDataQueryForm(TData& data, QWidget* owner) : TForm(owner), data
     SaveQueryButton->OnClick = [this](QObject*) { SaveQueryButtonClick(); };
     DeleteButton->OnClick = [this](QObject*) { DeleteButtonClick(); };
     ClearButton->OnClick = [this](QObject*) { SQLMemo->SetText(QString()); };
-    const auto pageSetup = [this](QObject*) { ExecutePageSetup(PaperSetup); };
+    const auto pageSetup = [this](QObject*) { ExecutePageSetup(PaperSetup, prn::RvPrinter().DeviceName()); };
     const auto print = [this](QObject*) { PrintResult(false); };
     const auto preview = [this](QObject*) { PrintResult(true); };
     ExportButton->OnClick = ExportItem->OnClick = [this](QObject*) { ExportResult(); };
@@ -178,6 +179,9 @@ void TDataQueryForm::FormShow() {
                                               : data_.ADOConnection.ConnectionString;
     ADOConnection.LoginPrompt = false;
     ADOConnection.Open();
+    // What is typed here changes rows at most: never the file's key, journal or safety settings, which could lock
+    // every user out of it; the password has its own command.
+    ADOConnection.Engine().RefuseFileStatements();
     TDvRegistry reg(KEY_READ);
     const bool open = VersionHistory && VersionHistory->OpenReadKey(reg, kQueryKey);
     ShowFieldNamesItem->SetChecked(!open || reg.ReadBoolDefault(kQueryShowFieldNamesValue, true));

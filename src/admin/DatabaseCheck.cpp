@@ -2,6 +2,8 @@
 // bookings is never listed whole; staged rows are deleted one by one, each whole, after the walk that found them.
 #include "admin/DatabaseCheck.h"
 
+#include "data/layout/BookingTimeText.h"
+
 #include "data/bookings/BookingDateRange.h"
 #include "data/bookings/BookingValidation.h"
 #include "data/bookings/Bookings.h"
@@ -17,12 +19,15 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString StagedDate(TDateTime value) {
+// The log's times are on the user's clock.
+QString StagedDate(bool use24Hour, TDateTime value) {
     return FormatDateTime(QStringLiteral("mmm dd yyyy"), value) + QStringLiteral("  ") +
-           FormatDateTime(QStringLiteral("hh:mm am/pm"), value);
+           FormatDateTime(ClockFormat(use24Hour, QStringLiteral("hh:mm am/pm")), value);
 }
 
-QString BookingTime(TDateTime value) { return FormatDateTime(QStringLiteral("mmm dd yy  h:mm am/pm"), value); }
+QString BookingTime(bool use24Hour, TDateTime value) {
+    return FormatDateTime(QStringLiteral("mmm dd yy  ") + TimeFormatFor(use24Hour), value);
+}
 
 QString Reason(data::ValidationCode code, const std::optional<data::ResourceLimits>& resource,
                const data::RestrictLimit& global) {
@@ -128,9 +133,9 @@ void TDatabaseCheck::LogBookingDeletion(qint64 id) {
     log_.Write(QStringLiteral("Deleting booking transaction id: ") + QString::number(id) +
                QStringLiteral("   Resource: ") + ResourceName(resourceId) + QStringLiteral(" (id=") +
                QString::number(resourceId) + u')' + QStringLiteral("   Start: ") +
-               StagedDate(row->Value(1).toDouble()) + QStringLiteral("   End: ") +
-               StagedDate(row->Value(2).toDouble()) + QStringLiteral("   Client: ") + row->Value(3).toString() +
-               QStringLiteral("   Description: ") + row->Value(4).toString() + kCrLf);
+               StagedDate(data_.DisplayAs24Hour, row->Value(1).toDouble()) + QStringLiteral("   End: ") +
+               StagedDate(data_.DisplayAs24Hour, row->Value(2).toDouble()) + QStringLiteral("   Client: ") +
+               row->Value(3).toString() + QStringLiteral("   Description: ") + row->Value(4).toString() + kCrLf);
 }
 
 void TDatabaseCheck::LogHistoryDeletion(qint64 id) {
@@ -142,7 +147,9 @@ void TDatabaseCheck::LogHistoryDeletion(qint64 id) {
     description.replace(u'\r', u' ').replace(u'\n', u' ');
     log_.Write(QStringLiteral("Deleting history transaction id: ") + QString::number(id) +
                QStringLiteral("   Booking id: ") + row->Value(0).toString() + QStringLiteral("   DateTime: ") +
-               FormatDateTime(QStringLiteral("mmm dd yyyy hh:mm am/pm"), row->Value(1).toDouble()) +
+               FormatDateTime(
+                   QStringLiteral("mmm dd yyyy ") + ClockFormat(data_.DisplayAs24Hour, QStringLiteral("hh:mm am/pm")),
+                   row->Value(1).toDouble()) +
                QStringLiteral("   Description: ") + description + kCrLf);
 }
 
@@ -197,9 +204,10 @@ void TDatabaseCheck::ValidateBooking(const Booking& booking) {
                kCrLf + QStringLiteral("Id: ") + QString::number(booking.Id) + QStringLiteral("   Resource: ") +
                ResourceName(booking.ResourceId) + QStringLiteral(" (id=") + QString::number(booking.ResourceId) +
                QStringLiteral(") Date:") + FormatDateTime(QStringLiteral("mmm dd yy"), booking.Start) +
-               QStringLiteral("   Start: ") + BookingTime(booking.Start) + QStringLiteral("   End: ") +
-               BookingTime(booking.End) + QStringLiteral("   Client: ") + booking.Client +
-               QStringLiteral("   Description: ") + booking.Description + kCrLf);
+               QStringLiteral("   Start: ") + BookingTime(data_.DisplayAs24Hour, booking.Start) +
+               QStringLiteral("   End: ") + BookingTime(data_.DisplayAs24Hour, booking.End) +
+               QStringLiteral("   Client: ") + booking.Client + QStringLiteral("   Description: ") +
+               booking.Description + kCrLf);
 }
 
 void TDatabaseCheck::CheckOverlap(const Booking& previous, const Booking& booking, int& transactionConflicts) {
@@ -216,13 +224,14 @@ void TDatabaseCheck::CheckOverlap(const Booking& previous, const Booking& bookin
                QStringLiteral("Id: ") + QString::number(previous.Id) + QStringLiteral("   Resource: ") +
                ResourceName(booking.ResourceId) + QStringLiteral(" (id=") + QString::number(booking.ResourceId) +
                QStringLiteral(") Date:") + FormatDateTime(QStringLiteral("mmm dd yy"), booking.Start) +
-               QStringLiteral("   Start: ") + BookingTime(previous.Start) + QStringLiteral("   End: ") +
-               BookingTime(previous.End) + QStringLiteral("   Client: ") + previous.Client +
-               QStringLiteral("   Description: ") + previous.Description + kCrLf);
+               QStringLiteral("   Start: ") + BookingTime(data_.DisplayAs24Hour, previous.Start) +
+               QStringLiteral("   End: ") + BookingTime(data_.DisplayAs24Hour, previous.End) +
+               QStringLiteral("   Client: ") + previous.Client + QStringLiteral("   Description: ") +
+               previous.Description + kCrLf);
     log_.Write(QStringLiteral("Id: ") + QString::number(booking.Id) + QStringLiteral("   Start: ") +
-               BookingTime(booking.Start) + QStringLiteral("   End: ") + BookingTime(booking.End) +
-               QStringLiteral("   Client: ") + booking.Client + QStringLiteral("   Description: ") +
-               booking.Description + kCrLf);
+               BookingTime(data_.DisplayAs24Hour, booking.Start) + QStringLiteral("   End: ") +
+               BookingTime(data_.DisplayAs24Hour, booking.End) + QStringLiteral("   Client: ") + booking.Client +
+               QStringLiteral("   Description: ") + booking.Description + kCrLf);
 }
 
 void TDatabaseCheck::CheckNextBookingId() {

@@ -203,7 +203,8 @@ void TDeleteAndPurgeForm::Purge(bool bookings, bool history) {
     const QString bookingDateText = DateText(bookingDate);
     const QString historyDateText = DateText(historyDate);
     log.Write(QStringLiteral("Purging database at ") +
-              FormatDateTime(QStringLiteral("mmm dd yyyy h:mm am/pm"), rtl::CurrentClock().Now()) + kCrLf);
+              FormatDateTime(QStringLiteral("mmm dd yyyy ") + data_.GetTimeFormat(), rtl::CurrentClock().Now()) +
+              kCrLf);
     Running = true;
     SetControlsRunning(true);
     bool stoppedInHistory = false;
@@ -224,7 +225,8 @@ void TDeleteAndPurgeForm::Purge(bool bookings, bool history) {
                     bar.repaint();
                 }
             };
-            monitor.log = [&log](const QString& lines) { log.Write(lines); };
+            monitor.log = &log;
+            monitor.timeFormat = data_.GetTimeFormat();
             return monitor;
         };
         if (bookings) {

@@ -251,7 +251,7 @@ void TExportForm::WriteRows(admin::CsvFile& file, const QString& sql, int record
             }
             values.clear();
             for (int i = 0; i < Query.FieldCount(); ++i) values << Query.Fields()[i]->AsString();
-            file.Write(admin::CsvLine(values, always, true));
+            file.Write(admin::CsvLine(values, always, false));
             Application->ProcessMessages();
             if (!Running) break;
         }

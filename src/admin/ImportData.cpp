@@ -6,16 +6,15 @@
 #include "data/bookings/BookingBatch.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/UDFField.h"
-#include "data/bookings/WriteTransaction.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "platform/db/ADOConnection.h"
-#include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/KillPoints.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/rtl/WrittenDates.h"
 #include "platform/sql/EngineError.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Bars.h"
@@ -38,6 +37,8 @@ constexpr int kHistoryImported = 4;
 constexpr int kLogLineLength = 1023;
 
 const char* const kRequiredColumns[] = {"ResourceName", "Client", "BookingStart", "BookingEnd"};
+
+const QString kNoRowsText = QStringLiteral("No bookings were found in the import file after its first line.");
 
 // The log's words for a validation code (Bookings.h).
 QString ValidationMessage(data::ValidationCode code) {
@@ -307,6 +308,11 @@ void TImportForm::ImportRows(TwpsCsvParser& parser) {
     }
     QApplication::beep();
     Percent = 100;
+    if (Running && ImportedCount + ErrorCount + ConflictCount == 0) {
+        // A file whose rows the reader could not find must not pass for an empty success.
+        WriteLogLine(kNoRowsText);
+        MessageDlg(kNoRowsText, mtInformation, {mbOK});
+    }
     if (!Running) {
         // Rolled back before the message, so that others need not wait for the user to read it.
         batch.reset();
@@ -341,7 +347,7 @@ int TImportForm::ImportRow(TwpsCsvParser& parser, data::BookingBatch& batch) {
         const QString name = QLatin1String(timeColumns[i]);
         const int column = row.Position(name);
         if (!row.Has(column)) return refuse(QStringLiteral("Error - ") + name + QStringLiteral(" was not found: "));
-        if (!TryStrToDateTime(row.Value(column), times[i], DateSettings))
+        if (!rtl::TryReadWrittenDateTime(row.Value(column), times[i], DateSettings))
             return refuse(QStringLiteral("Error - Field %1 is not a valid date time: ").arg(column + 1));
     }
 
@@ -364,7 +370,9 @@ int TImportForm::ImportRow(TwpsCsvParser& parser, data::BookingBatch& batch) {
     if (booking->Owner.isEmpty()) booking->Owner = data_.CurrentUserId();
     for (TUDFField* custom : {booking->Udf1.get(), booking->Udf2.get()}) {
         if (!custom) continue;
-        const QString value = row.Value(custom->Caption);
+        // The export names the column itself (udf1 and the label); a file made by hand names the label.
+        const int column = row.Position(custom->Caption);
+        const QString value = row.Value(column >= 0 ? column : row.Position(custom->FieldName));
         custom->Value = value.isEmpty() ? QVariant() : QVariant(value);
     }
     // The first row of a group that is stored heads it; the group's later rows point to that booking.
@@ -374,16 +382,15 @@ int TImportForm::ImportRow(TwpsCsvParser& parser, data::BookingBatch& batch) {
 
     data::BatchOutcome outcome;
     try {
-        // A savepoint: a row that fails part-way leaves neither its booking nor its History row.
-        data::WriteTransaction rowWrite(data_.ADOConnection);
         outcome = batch.Add(*booking, groupHead);
-        rowWrite.Commit();
     } catch (const EFileError&) {
         throw;
-    } catch (const Exception&) {
-        // A value the table refuses (a text longer than its column) is this row's alone.
+    } catch (const Exception& error) {
+        // A value the table refuses (a text longer than its column) is this row's alone; the log says which.
         if (!data_.ADOConnection.InTransaction()) throw;
-        return refuse(QStringLiteral("Error - unknown error during Post: "));
+        WriteLogLine(QStringLiteral("Error - unknown error during Post: ") + line + QStringLiteral("   Cause: ") +
+                     error.Message());
+        return kImportRefused;
     }
     if (outcome.Validation != data::ValidationCode::Valid) return refuse(ValidationMessage(outcome.Validation));
     if (outcome.Conflicts.Status == kConflictFound) {

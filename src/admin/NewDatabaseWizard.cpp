@@ -143,7 +143,7 @@ bool TNewDatabaseWizard::Create() {
         if (FileExists(passwordFile)) DeleteFile(passwordFile);
     } else if (SecurityPage->RememberPassword()) {
         try {
-            TData::WritePasswordFile(passwordFile, password);
+            TData::WritePasswordFile(passwordFile, password, fileName_);
         } catch (const Exception& error) {
             // Without the file the users could not open the database as chosen: nothing is kept.
             DeleteFile(fileName_);

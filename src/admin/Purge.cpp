@@ -9,6 +9,7 @@
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/KillPoints.h"
 #include "platform/sql/Connection.h"
+#include "platform/sql/InjectedFault.h"
 
 #include <QVariant>
 #include <cmath>
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kLogPieceLength = 1024;
 const QString kLineEnd = QStringLiteral("\r\n");
-const QString kLogDateTime = QStringLiteral("mmm dd yy  h:mm am/pm");
 
 // One row of a page: its place in the table and its values, in the order of the page's select list.
 struct PurgeRow {
@@ -52,7 +52,7 @@ std::vector<PurgeRow> NextPage(sql::Connection& engine, const QString& columns, 
 }
 
 void DeleteRow(sql::Connection& engine, const QString& table, qint64 rowId) {
-    if (rtl::FaultInjection::Fails()) throw EDatabaseError(QStringLiteral("Disk I/O error"));
+    sql::FailIfFaultInjected();
     const sql::StatementLease remove = engine.CachedNative(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table));
     remove->Bind(0, rowId);
     remove->Step();
@@ -70,17 +70,32 @@ PurgeCounts Walk(TADOConnection& connection, const QString& table, const QString
     sql::Connection& engine = connection.Engine();
     PurgeCounts counts;
     std::optional<data::WriteTransaction> batch;
-    QString lines;
-    int pending = 0;
+    // One piece per deleted row, as the log cuts each piece on its own.
+    QStringList pieces;
     const auto commit = [&] {
         if (!batch) return;
-        batch->Commit();
+        PurgeLog* log = monitor.log;
+        const qint64 logged = log ? log->Size() : 0;
+        try {
+            if (log) {
+                for (const QString& piece : pieces) log->Write(piece, false);
+                log->Flush();
+            }
+            batch->Commit();
+        } catch (const Exception&) {
+            // The batch's deletions are undone: so are their pieces, as far as the disk allows.
+            if (log) {
+                try {
+                    log->CutBack(logged);
+                } catch (const Exception&) {
+                }
+            }
+            throw;
+        }
         batch.reset();
         rtl::KillPoint("purge-batch");
-        counts.purged += pending;
-        pending = 0;
-        if (monitor.log && !lines.isEmpty()) monitor.log(lines);
-        lines.clear();
+        counts.purged += static_cast<int>(pieces.size());
+        pieces.clear();
     };
     try {
         const int total = RowCountOf(engine, table);
@@ -96,12 +111,12 @@ PurgeCounts Walk(TADOConnection& connection, const QString& table, const QString
                 ++counts.processed;
                 last = row.rowId;
                 if (monitor.row) monitor.row(counts.processed, total == 0 ? 100 : counts.processed * 100 / total);
-                const QString line = decide(row);
-                if (line.isEmpty()) continue;
+                const QString piece = decide(row);
+                if (piece.isEmpty()) continue;
                 if (!batch) batch.emplace(connection);
                 DeleteRow(engine, table, row.rowId);
-                lines += line;
-                if (++pending == kPurgeBatchRows) commit();
+                pieces << piece;
+                if (pieces.size() == kPurgeBatchRows) commit();
             }
         }
         commit();
@@ -114,8 +129,8 @@ PurgeCounts Walk(TADOConnection& connection, const QString& table, const QString
 
 QString Text(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
 
-QString LogDate(const QVariant& value) {
-    return value.isNull() ? QString() : FormatDateTime(kLogDateTime, value.toDouble());
+QString LogDate(const QVariant& value, const QString& timeFormat) {
+    return value.isNull() ? QString() : FormatDateTime(QStringLiteral("mmm dd yy  ") + timeFormat, value.toDouble());
 }
 
 bool BookingWith(sql::Connection& engine, const QString& column, const QVariant& id) {
@@ -132,13 +147,25 @@ bool PurgeLog::Create(const QString& fileName) {
     return !rtl::FaultInjection::Fails() && file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
-void PurgeLog::Write(const QString& piece) {
+void PurgeLog::Write(const QString& piece, bool flush) {
     QString text = piece;
     if (text.size() > kLogPieceLength)
         text = text.endsWith(kLineEnd) ? text.left(kLogPieceLength - kLineEnd.size()) + kLineEnd
                                        : text.left(kLogPieceLength);
     const QByteArray bytes = text.toLatin1();
     if (rtl::FaultInjection::Fails() || file_.write(bytes) != bytes.size())
+        throw EWriteError(QStringLiteral("Could not write log file \"%1\"").arg(file_.fileName()));
+    if (flush) Flush();
+}
+
+void PurgeLog::Flush() {
+    if (!file_.flush()) throw EWriteError(QStringLiteral("Could not write log file \"%1\"").arg(file_.fileName()));
+}
+
+void PurgeLog::CutBack(qint64 size) {
+    // What is still buffered goes first, so that nothing of it lands after the cut.
+    file_.flush();
+    if (!file_.resize(size) || !file_.seek(size))
         throw EWriteError(QStringLiteral("Could not write log file \"%1\"").arg(file_.fileName()));
 }
 
@@ -147,13 +174,14 @@ PurgeCounts PurgeBookings(TADOConnection& connection, TDateTime lastDay, const P
     return Walk(
         connection, QStringLiteral("Bookings"),
         QStringLiteral("BookingId, BookingStart, BookingEnd, Client, Phone, Description, Reminder"),
-        [day](const PurgeRow& row) -> QString {
+        [day, &monitor](const PurgeRow& row) -> QString {
             const QVariantList& v = row.values;
             if (DayOf(v[2]) > day) return QString();
-            return QStringLiteral("Deleted Id: ") + Text(v[0]) + QStringLiteral("   Start: ") + LogDate(v[1]) +
-                   QStringLiteral("   End: ") + LogDate(v[2]) + QStringLiteral("   Client: ") + Text(v[3]) +
-                   QStringLiteral("   Phone: ") + Text(v[4]) + QStringLiteral("   Description: ") + Text(v[5]) +
-                   QStringLiteral("   Reminder: ") + Text(v[6]) + kLineEnd;
+            return QStringLiteral("Deleted Id: ") + Text(v[0]) + QStringLiteral("   Start: ") +
+                   LogDate(v[1], monitor.timeFormat) + QStringLiteral("   End: ") + LogDate(v[2], monitor.timeFormat) +
+                   QStringLiteral("   Client: ") + Text(v[3]) + QStringLiteral("   Phone: ") + Text(v[4]) +
+                   QStringLiteral("   Description: ") + Text(v[5]) + QStringLiteral("   Reminder: ") + Text(v[6]) +
+                   kLineEnd;
         },
         monitor);
 }

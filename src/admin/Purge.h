@@ -18,8 +18,13 @@ class PurgeLog {
 public:
     // False when the file cannot be created.
     bool Create(const QString& fileName);
-    // Raises when the disk refuses the piece.
-    void Write(const QString& piece);
+    // Raises when the disk refuses the piece. Flushed at once unless told, so that a killed program leaves it.
+    void Write(const QString& piece, bool flush = true);
+    // Raises when the disk refuses what is buffered.
+    void Flush();
+    // The length written so far, and the log cut back to an earlier one (pieces of deletions that were undone).
+    qint64 Size() const { return file_.pos(); }
+    void CutBack(qint64 size);
     void Close() { file_.close(); }
 
 private:
@@ -40,8 +45,11 @@ struct PurgeMonitor {
     std::function<bool()> running;
     // After each row is counted: the rows processed and the bar's position.
     std::function<void(int processed, int position)> row;
-    // The log lines of committed deletions, a batch at a time.
-    std::function<void(const QString& lines)> log;
+    // Where each deleted row's piece goes: a batch's pieces are written and flushed before the batch commits
+    // (and cut back when it does not), so that no deletion can be committed without its piece on disk.
+    PurgeLog* log = nullptr;
+    // The log's times: the user's "h:mm am/pm" or "hh:mm".
+    QString timeFormat = QStringLiteral("h:mm am/pm");
 };
 
 // Rows a page read holds.

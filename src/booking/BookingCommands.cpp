@@ -71,11 +71,10 @@ void FillBookingInfoList(TData& data, TBookingInfoList& list, int groupBookingId
     for (; !query.Eof(); query.Next()) list.LoadFromDataSet(query);
 }
 
-QString DeleteBookingQuestion(const TDataSet& booking) {
+QString DeleteBookingQuestion(const TDataSet& booking, const QString& time) {
     const TDateTime start = booking.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
     const TDateTime end = booking.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
     const QString date = QStringLiteral("mmm d yyyy");
-    const QString time = QStringLiteral("h:mm am/pm");
     QString text = QStringLiteral("Delete booking ") + QString::number(IntegerField(booking, "BookingId")) + kCR + kCR +
                    QStringLiteral("Client: ") + FieldText(booking, "Client") + kCR + FormatDateTime(date, start) +
                    u' ' + FormatDateTime(time, start) + QStringLiteral(" - ");
@@ -85,7 +84,7 @@ QString DeleteBookingQuestion(const TDataSet& booking) {
 }
 
 void BuildBookingEmailText(const TBookingInfoList& list, const TEmailBookingOptions& options, const TUDFField* udf1,
-                           const TUDFField* udf2, int groupBookingId, TStrings& lines) {
+                           const TUDFField* udf2, int groupBookingId, const QString& timeFormat, TStrings& lines) {
     const auto add = [&lines](const QString& line) {
         lines.Add(line);
         lines.Add(QString());
@@ -101,8 +100,8 @@ void BuildBookingEmailText(const TBookingInfoList& list, const TEmailBookingOpti
         add(item.ResourceDescription.isEmpty() ? item.ResourceName
                                                : item.ResourceName + QStringLiteral(" - ") + item.ResourceDescription);
         for (int b = 0; b < item.BookingIds.Count(); ++b)
-            lines.Add(BookingDatesText(item.Starts.GetItem(b), item.Ends.GetItem(b)) + QStringLiteral("    Id: ") +
-                      QString::number(item.BookingIds.GetItem(b)));
+            lines.Add(BookingDatesText(item.Starts.GetItem(b), item.Ends.GetItem(b), timeFormat) +
+                      QStringLiteral("    Id: ") + QString::number(item.BookingIds.GetItem(b)));
         lines.Add(QString());
         add(QStringLiteral("Client:  ") + item.Client);
         if (options.InclEmail) add(QStringLiteral("Email: ") + item.Email);
@@ -149,14 +148,10 @@ bool TBookingCommands::DeleteBookings() {
         return false;
     }
     if (!sqlData_.CanWriteResourceBookings(IntegerField(bookings, "ResourceId"), true, FieldText(bookings, "Owner"))) {
-        ShowMessage(QStringLiteral("You are not allowed to delete this booking"));
+        ShowMessage(data::PermissionRefusal(QStringLiteral("You are not allowed to delete this booking")));
         return false;
     }
-    data_.DisableTableControls();
-    struct EnableControls {
-        TData& data;
-        ~EnableControls() { data.EnableTableControls(); }
-    } enableControls{data_};
+    const TTableControlsOff controlsOff(data_);
     QList<int> ids;
     if (CheckBookingDeletable(ids) != 1) return false;
     {
@@ -171,7 +166,8 @@ bool TBookingCommands::DeleteBookings() {
 }
 
 bool TBookingCommands::ConfirmDelete() {
-    return MessageDlg(booking::DeleteBookingQuestion(data_.BookingsTable), mtConfirmation, {mbOK, mbCancel}) == mrOk;
+    return MessageDlg(booking::DeleteBookingQuestion(data_.BookingsTable, data_.GetTimeFormat()), mtConfirmation,
+                      {mbOK, mbCancel}) == mrOk;
 }
 
 int TBookingCommands::CheckBookingDeletable(QList<int>& ids) {
@@ -353,7 +349,7 @@ int TBookingCommands::EditEmailOptions() {
 
 void TBookingCommands::BuildBookingEmailText(const TBookingInfoList& list, int groupBookingId, TStrings& lines) {
     booking::BuildBookingEmailText(list, StoredEmailOptions(), data_.Udf1Field.get(), data_.Udf2Field.get(),
-                                   groupBookingId, lines);
+                                   groupBookingId, data_.GetTimeFormat(), lines);
 }
 
 void TBookingCommands::ComposeItemClick() {

@@ -83,11 +83,12 @@ struct BookingCommandHooks {
 void FillBookingInfoList(TData& data, TBookingInfoList& list, int groupBookingId);
 // The booking window's group query: the group's bookings with their resources, ":GroupBookingId" its parameter.
 QStringList GroupBookingQueryLines(const TUDFField* udf1, const TUDFField* udf2);
-// The delete question for the dataset's current booking.
-QString DeleteBookingQuestion(const TDataSet& booking);
-// The e-mail body of a details list, for a group (id above 0) or the first item's booking.
+// The delete question for the dataset's current booking, its times in the user's time format.
+QString DeleteBookingQuestion(const TDataSet& booking, const QString& timeFormat);
+// The e-mail body of a details list, for a group (id above 0) or the first item's booking; times in the user's
+// time format.
 void BuildBookingEmailText(const TBookingInfoList& list, const TEmailBookingOptions& options, const TUDFField* udf1,
-                           const TUDFField* udf2, int groupBookingId, TStrings& lines);
+                           const TUDFField* udf2, int groupBookingId, const QString& timeFormat, TStrings& lines);
 
 }  // namespace booking
 

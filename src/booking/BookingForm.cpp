@@ -336,7 +336,10 @@ void TBookingForm::WireEditors() {
 
 bool TBookingForm::LocateBooking(qint32 bookingId) {
     BookingId = bookingId;
-    return data_.BookingsTable.Locate(QStringLiteral("BookingId"), bookingId);
+    TADOTable& bookings = data_.BookingsTable;
+    // The window shows, and its save compares with, the booking as it is stored now, not as the table once read it.
+    if (bookings.State() == dsBrowse) bookings.Requery();
+    return bookings.Locate(QStringLiteral("BookingId"), bookingId);
 }
 
 void TBookingForm::SetFocusField(const QString& name) { FocusField = name.toLower(); }
@@ -354,6 +357,7 @@ void TBookingForm::Init() {
     AttachDateHandlers(false, false, false);
     AllDayCheckBox->OnClick = nullptr;
     TADOTable& bookings = data_.BookingsTable;
+    bookingGone_ = false;
     if (bookings.State() == dsInsert) {
         NewBooking = true;
         ReadOnly = false;
@@ -373,6 +377,9 @@ void TBookingForm::Init() {
         const double time = t - std::floor(t);
         return time < OneMillisecond || 1 - time < OneMillisecond;
     };
+    // Times follow the user's 12/24-hour setting, which may have changed since the window was made.
+    for (TwwDBDateTimePicker* picker : {StartTimePicker, EndTimePicker})
+        picker->SetDisplayFormat(data_.GetTimeFormat());
     AllDayCheckBox->SetChecked(midnight(start) && midnight(end));
     PhantomEndDatePicker->SetDate(DateOf(end) - 1);
     ApplyAllDayState();
@@ -409,7 +416,7 @@ void TBookingForm::BuildGroupBookingQuery() {
 
 void TBookingForm::UpdateCaptionBase() {
     const TField& resourceField = data_.BookingsTable.FieldByName(QStringLiteral("ResourceId"));
-    // A new booking has no id until it is saved.
+    // A new booking shows the id drawn for it when its window opened.
     CaptionBase = QStringLiteral("Booking Id: ") + (BookingId > 0 ? QString::number(BookingId) : QString());
     ResourceName.clear();
     if (!resourceField.IsNull()) {
@@ -628,7 +635,8 @@ void TBookingForm::FillClientFromCard(const TBookingClientCard& card) {
 }
 
 bool TBookingForm::AskDeleteBooking() {
-    return MessageDlg(booking::DeleteBookingQuestion(data_.BookingsTable), mtConfirmation, {mbOK, mbCancel}) == mrOk;
+    return MessageDlg(booking::DeleteBookingQuestion(data_.BookingsTable, data_.GetTimeFormat()), mtConfirmation,
+                      {mbOK, mbCancel}) == mrOk;
 }
 
 void TBookingForm::FormShow() {

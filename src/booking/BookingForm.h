@@ -261,6 +261,7 @@ private:
     // The change handlers of the three date pickers, attached or not.
     void AttachDateHandlers(bool startDate, bool endDate, bool phantomDate);
     // The row in edit state (it is put there when browsing); false when it cannot be.
+    QString ListTimeFormat() const;
     bool EditRow();
     TDateTime FieldTime(const char* name) const;
     void SetFieldTime(const char* name, TDateTime value);
@@ -271,10 +272,17 @@ private:
     // After a save whose write transaction was rolled back (the engine has ended the change sets and read the
     // tables again): the user's entry goes back into the row.
     void AbandonSave();
-    // A new booking that was not stored has no id again: the next save draws one.
-    void ForgetUnsavedId();
-    // EditRecord back into the row (pending, unposted); a read that fails leaves it for the next save.
-    void StoreEntry();
+    // EditRecord back into the row (pending, unposted); a read that fails leaves it for the next save. A booking
+    // deleted by another user is not put back (BookingDeleted; told unless a message has said so already).
+    void StoreEntry(bool tellIfGone = true);
+    // What the user decided about the window's booking, found changed or deleted by another user at the save.
+    enum class StaleChoice { Keep, Retry, AlreadyStored };
+    // Says so with the booking as it now is. Changed: Yes puts the user's changes onto it for the save to run
+    // again (Retry; AlreadyStored when it holds them already), No keeps the entry unsaved (Keep).
+    StaleChoice ResolveStaleBooking();
+    // The window's booking is gone: the user is told, nothing is saved, and the window closes without asking.
+    void BookingDeleted(bool tell = true);
+    void CloseWithoutQuestion();
     // A save that stored nothing, with why.
     void ShowSaveFailure(const QString& cause);
     int AskGroupQuestion(const QString& caption, const QString& text);
@@ -287,6 +295,8 @@ private:
     // Set while code writes the row, so that the change handlers it stirs do not count as the user's edits.
     int writing_ = 0;
     bool saving_ = false;
+    // The window's booking was found deleted by another user: the window may only close.
+    bool bookingGone_ = false;
     // Set while a date rule writes the row, so that the change events of its own writes do not run the rules.
     bool dateRule_ = false;
 };

@@ -18,7 +18,6 @@ namespace {
 
 constexpr TDateTime kHalfHour = 1.0 / 48;
 constexpr int kHalfHours = 48;
-const QString kListTimeFormat = QStringLiteral("h:mm am/pm  ");
 
 // The time of day in whole minutes, so that stored fractions a little below a half hour still count as it.
 int MinuteOfDay(TDateTime value) { return int(std::lround((value - std::floor(value)) * 24 * 60)) % (24 * 60); }
@@ -80,6 +79,9 @@ void TBookingForm::SetFieldTime(const char* name, TDateTime value) {
     data_.BookingsTable.FieldByName(QLatin1String(name)).SetAsDateTime(value);
 }
 
+// The half-hour lists' entries: the user's time format and two blanks.
+QString TBookingForm::ListTimeFormat() const { return data_.GetTimeFormat() + QStringLiteral("  "); }
+
 bool TBookingForm::EditRow() {
     TADOTable& bookings = data_.BookingsTable;
     if (bookings.State() == dsBrowse) bookings.Edit();
@@ -100,7 +102,8 @@ QString TBookingForm::FormatDurationText(int minutes) {
 void TBookingForm::StartTimeComboBoxDropDown() {
     TStrings& items = StartTimeComboBox->Items();
     items.Clear();
-    for (int i = 0; i < kHalfHours; ++i) items.Add(FormatDateTime(kListTimeFormat, i * kHalfHour));
+    const QString format = ListTimeFormat();
+    for (int i = 0; i < kHalfHours; ++i) items.Add(FormatDateTime(format, i * kHalfHour));
     const int startMinute = MinuteOfDay(FieldTime("BookingStart"));
     int selected = kHalfHours - 1;
     for (int i = 0; i < kHalfHours; ++i)
@@ -125,16 +128,17 @@ void TBookingForm::EndTimeComboBoxDropDown() {
     const TDateTime start = FieldTime("BookingStart");
     const TDateTime end = FieldTime("BookingEnd");
     const int startMinute = MinuteOfDay(start);
+    const QString format = ListTimeFormat();
     if (DateOf(start) != DateOf(end)) {
         int selected = kHalfHours - 1;
         for (int i = 0; i < kHalfHours; ++i) {
-            items.Add(FormatDateTime(kListTimeFormat, i * kHalfHour));
+            items.Add(FormatDateTime(format, i * kHalfHour));
             if (selected == kHalfHours - 1 && i * 30 >= startMinute) selected = i;
         }
         EndTimeComboBox->SetItemIndex(selected);
     } else {
         for (int minute = startMinute + 30, k = 1; minute < 24 * 60; minute += 30, ++k)
-            items.Add(FormatDateTime(kListTimeFormat, minute / (24.0 * 60)) + FormatDurationText(30 * k));
+            items.Add(FormatDateTime(format, minute / (24.0 * 60)) + FormatDurationText(30 * k));
         if (items.Count() > 0) EndTimeComboBox->SetItemIndex(items.Count() >= 2 ? 1 : 0);
         else EndTimeComboBox->SetItemIndex(-1);
     }

@@ -14,7 +14,10 @@
 #include "platform/rtl/ScreenService.h"
 #include "platform/ui/Containers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <utility>
 
 bool TBookingForm::InsertNewBooking(qint32 resourceId, qint32 groupBookingId, TDateTime startDate, TDateTime endDate,
@@ -63,12 +66,14 @@ void TBookingForm::CancelButtonClick() {
 void TBookingForm::UpdateItemClick() {
     SetActiveControl(nullptr);
     if (SaveBookingAndTask()) SetCaption(CaptionBase + QStringLiteral(" (unmodified)"));
+    else if (bookingGone_) CloseWithoutQuestion();
 }
 
 void TBookingForm::FormCloseQuery(bool& canClose) {
     AttachDateHandlers(false, false, false);
     SetActiveControl(nullptr);
-    canClose = SaveBookingAndTask();
+    // A booking deleted by another user has nothing left to save.
+    canClose = SaveBookingAndTask() || bookingGone_;
     if (!canClose) ApplyAllDayState();
 }
 
@@ -79,7 +84,9 @@ int TBookingForm::SaveBeforeProceeding(bool onlyExisting) {
     if (MessageDlg(QStringLiteral("Do you want to save the booking before proceeding?"), mtInformation,
                    {mbYes, mbCancel}) != mrYes)
         return kProceedCancelled;
-    return SaveBookingAndTask() ? kProceedSaved : kProceedCancelled;
+    if (SaveBookingAndTask()) return kProceedSaved;
+    if (bookingGone_) CloseWithoutQuestion();
+    return kProceedCancelled;
 }
 
 bool TBookingForm::SaveBookingAndTask() {
@@ -107,6 +114,37 @@ void TBookingForm::SetEditedFlags() {
     e.GroupBookingIdChanged = e.EpChanged = e.OwnerChanged = false;
 }
 
+namespace {
+
+// The stored rows of a group's members as the group list is about to show them: what the user chooses from and
+// what the save must still find.
+class GroupMembersRead {
+public:
+    GroupMembersRead(TData& data, qint32 groupId) {
+        query_.SetConnection(&data.ADOConnection);
+        query_.SQL.SetText(QStringLiteral("select * from Bookings where GroupBookingId = :GroupBookingId"));
+        query_.Parameters.ParamByName(QStringLiteral("GroupBookingId")).SetValue(groupId);
+        query_.Open();
+        for (; !query_.Eof(); query_.Next()) {
+            std::unique_ptr<TBookingRecord> member = data.NewBookingRecord(query_);
+            member->Load();
+            const qint32 id = member->BookingId;
+            members_[id] = std::move(member);
+        }
+        query_.Close();
+    }
+    const TBookingRecord* Find(qint32 bookingId) const {
+        const auto found = members_.find(bookingId);
+        return found == members_.end() ? nullptr : found->second.get();
+    }
+
+private:
+    TADOQuery query_;
+    std::map<qint32, std::unique_ptr<TBookingRecord>> members_;
+};
+
+}  // namespace
+
 bool TBookingForm::SaveBooking() {
     TADOTable& bookings = data_.BookingsTable;
     // A user who may not change the booking saves nothing, so that the window can still be closed.
@@ -123,16 +161,18 @@ bool TBookingForm::SaveBooking() {
         ShowValidateMessage(code);
         return false;
     }
-    data_.DisableTableControls();
+    // On again however the save ends, a failure included: the editors must show what the row holds.
+    const TTableControlsOff controlsOff(data_);
     EditRecord->Load();
     SetEditedFlags();
+    std::unique_ptr<GroupMembersRead> membersRead;
+    if (!NewBooking && !SingleBookingMode && EditRecord->GroupBookingId != 0)
+        membersRead = std::make_unique<GroupMembersRead>(data_, EditRecord->GroupBookingId);
     QList<qint32> ids;
     int groupCount = 0;
     if (CheckBookingEditable(kBookingActionUpdate, EditRecord.get(), OriginalRecord->BookingId, 3, ids, groupCount,
-                             true, false) == kEditableCancelled) {
-        data_.EnableTableControls();
+                             true, false) == kEditableCancelled)
         return false;
-    }
     saving_ = true;
     const qint32 lastModified = LastModifiedBookingId;
     const bool changedBefore = Changed;
@@ -154,6 +194,13 @@ bool TBookingForm::SaveBooking() {
         request.Ids = ids;
         request.Edited = EditRecord.get();
         request.ReviewRefusals = groupCount != 0;
+        // No row locks: each booking must still be what this window read of it (the others' what the group list
+        // showed), or another user's change would be undone without a word.
+        request.StillAsRead = [this, &membersRead](const TBookingRecord& stored) {
+            if (stored.BookingId == OriginalRecord->BookingId) return stored.SameValues(*OriginalRecord);
+            const TBookingRecord* read = membersRead ? membersRead->Find(stored.BookingId) : nullptr;
+            return read && stored.SameValues(*read);
+        };
         for (;;) {
             data::BookingSaveOutcome outcome;
             LastAction.reset();
@@ -164,6 +211,7 @@ bool TBookingForm::SaveBooking() {
                 // Rolled back: the question waits with no lock held, and a retry starts from what is stored.
                 AbandonSave();
                 panel.reset();
+                if (bookingGone_) break;
                 if (!booking::AskCommitRetry(e, data_.BookingsTrans.RetryDelay)) request.Declined << e.BookingId;
                 continue;
             } catch (const EAbort&) {
@@ -177,6 +225,13 @@ bool TBookingForm::SaveBooking() {
                 break;
             }
             BookingId = outcome.BookingId;
+            if (outcome.Result == data::SaveResult::ChangedByOther) {
+                panel.reset();
+                const StaleChoice choice = ResolveStaleBooking();
+                if (choice == StaleChoice::Retry) continue;
+                saved = choice == StaleChoice::AlreadyStored;
+                break;
+            }
             if (outcome.Action) {
                 LastModifiedBookingId = BookingId;
                 LastAction = outcome.Action;
@@ -193,7 +248,6 @@ bool TBookingForm::SaveBooking() {
             break;
         }
     }
-    data_.EnableTableControls();
     if (saved) {
         // Stored: a read that fails now must not report the booking unsaved.
         try {
@@ -209,9 +263,9 @@ bool TBookingForm::SaveBooking() {
         // What was not committed is not reported as saved; a failed commit of a group may have applied others.
         LastModifiedBookingId = lastModified;
         LastAction.reset();
-        Changed = changedBefore || (applied && ids.size() > 1);
-        if (!applied) ForgetUnsavedId();
-        StoreEntry();
+        Changed = changedBefore || (applied && ids.size() > 1) || bookingGone_;
+        // A commit that ran has named each booking it could not apply, a deleted one included.
+        if (!bookingGone_) StoreEntry(!applied);
     }
     saving_ = false;
     UpdateCaption();
@@ -219,10 +273,65 @@ bool TBookingForm::SaveBooking() {
     return saved;
 }
 
+TBookingForm::StaleChoice TBookingForm::ResolveStaleBooking() {
+    TADOTable& bookings = data_.BookingsTable;
+    // The booking as it is now, not as the table last read it.
+    bookings.Requery();
+    if (!bookings.Locate(QStringLiteral("BookingId"), BookingId)) {
+        BookingDeleted();
+        return StaleChoice::Keep;
+    }
+    const std::unique_ptr<TBookingRecord> current = data_.NewBookingRecord(bookings);
+    current->Load();
+    const QString now = current->DescribeChanges(nullptr, data_.ResourceShadowTable).trimmed();
+    if (MessageDlg(QStringLiteral("Booking %1 was changed by another user after you opened it. It now reads:\r\r%2"
+                                  "\r\rApply your changes to it as it is now? No saves nothing.")
+                       .arg(BookingId)
+                       .arg(now),
+                   mtConfirmation, {mbYes, mbNo}) != mrYes)
+        return StaleChoice::Keep;
+    // Their booking with the fields this user changed on top; the save compares with it from now on.
+    OriginalRecord->Load();
+    bookings.Edit();
+    EditRecord->SaveChanged();
+    EditRecord->Load();
+    if (EditRecord->SameValues(*OriginalRecord)) {
+        bookings.Cancel();
+        return StaleChoice::AlreadyStored;
+    }
+    SetEditedFlags();
+    return StaleChoice::Retry;
+}
+
+void TBookingForm::BookingDeleted(bool tell) {
+    bookingGone_ = true;
+    Changed = true;
+    TADOTable& bookings = data_.BookingsTable;
+    if (bookings.State() == dsEdit || bookings.State() == dsInsert) bookings.Cancel();
+    if (!tell) return;
+    MessageDlg(QStringLiteral("Booking %1 was deleted by another user after you opened it. Your changes have not "
+                              "been saved.")
+                   .arg(BookingId),
+               mtWarning, {mbOK});
+}
+
+void TBookingForm::CloseWithoutQuestion() {
+    OnCloseQuery = nullptr;
+    Close();
+}
+
 bool TBookingForm::ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBookingConflictResult>& results,
                                      bool& applied) {
-    MessageDlg(QStringLiteral("Some bookings were not updated.\r\rPlease review the update list."), mtInformation,
-               {mbOK});
+    QString text = QStringLiteral("Some bookings were not updated.\r\rPlease review the update list.");
+    const auto byOther = [](const TBookingConflictResult& result) {
+        return result.Status == data::StatusCode(data::BookingStatus::ChangedByOther) ||
+               result.Status == data::StatusCode(data::BookingStatus::DeletedByOther);
+    };
+    if (std::any_of(results.begin(), results.end(), byOther))
+        text += QStringLiteral(
+            "\r\rThose marked Changed or Deleted were changed or deleted by another user after "
+            "the list was shown.");
+    MessageDlg(text, mtInformation, {mbOK});
     TGroupBookingReview review;
     for (int i = 0; i < ids.size(); ++i) {
         review.Ids << ids[i];
@@ -248,22 +357,16 @@ bool TBookingForm::ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBook
     }
 }
 
-void TBookingForm::AbandonSave() {
-    ForgetUnsavedId();
-    StoreEntry();
-}
+void TBookingForm::AbandonSave() { StoreEntry(); }
 
-void TBookingForm::ForgetUnsavedId() {
-    // A new booking's id went back to the counter with the rollback and may be given to another booking.
-    if (NewBooking) EditRecord->BookingId = BookingId = 0;
-}
-
-void TBookingForm::StoreEntry() {
+void TBookingForm::StoreEntry(bool tellIfGone) {
+    bool stored = true;
     try {
-        data_.StoreBookingEntry(*EditRecord);
+        stored = data_.StoreBookingEntry(*EditRecord, NewBooking);
     } catch (const std::exception&) {
         // The file cannot be read now; what was typed stays in EditRecord for the next save.
     }
+    if (!stored) BookingDeleted(tellIfGone);
 }
 
 void TBookingForm::ShowSaveFailure(const QString& cause) {

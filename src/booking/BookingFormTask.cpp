@@ -58,7 +58,7 @@ void TBookingForm::DeleteTaskItemClick() {
         TaskState = data::TaskState::Unchanged;
     } else {
         if (!sqlData_.CanWriteTask(true, TaskEditFrame->TaskOwner())) {
-            ShowMessage(QStringLiteral("You are not allowed to delete this task"));
+            ShowMessage(data::PermissionRefusal(QStringLiteral("You are not allowed to delete this task")));
             return;
         }
         if (MessageDlg(QStringLiteral("Are you sure you want to delete the task?"), mtConfirmation, {mbOK, mbCancel}) !=

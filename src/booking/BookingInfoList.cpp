@@ -106,9 +106,8 @@ void TBookingInfoList::ReadResource(TBookingInfoItem& item) {
     query_.Close();
 }
 
-QString BookingDatesText(TDateTime start, TDateTime end) {
+QString BookingDatesText(TDateTime start, TDateTime end, const QString& timeFormat) {
     const QString dateFormat = QStringLiteral("mmm dd yyyy");
-    const QString timeFormat = QStringLiteral("h:mm am/pm");
     QString text = FormatDateTime(dateFormat, start) + QStringLiteral(", ") + FormatDateTime(timeFormat, start) +
                    QStringLiteral(" to ");
     if (static_cast<qint64>(DateOf(end)) != static_cast<qint64>(DateOf(start)))

@@ -69,5 +69,6 @@ private:
     const TUDFField* udf2_;
 };
 
-// "May 05 2008, 9:00 am to 10:30 am"; the end's date is written only when it falls on another day.
-QString BookingDatesText(TDateTime start, TDateTime end);
+// "May 05 2008, 9:00 am to 10:30 am" with the time format "h:mm am/pm" ("May 05 2008, 09:00 to 10:30" with
+// "hh:mm"); the end's date is written only when it falls on another day.
+QString BookingDatesText(TDateTime start, TDateTime end, const QString& timeFormat);

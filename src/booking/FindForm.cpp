@@ -124,7 +124,7 @@ TFindForm::TFindForm(QWidget* owner, TData& data, TFindFormHooks hooks)
     }
     for (TwwDBDateTimePicker* picker : {FromTimePicker, ToTimePicker}) {
         picker->SetUnboundDataType(wwDTEdtTime);
-        picker->SetDisplayFormat(QStringLiteral("h:mm am/pm"));
+        picker->SetDisplayFormat(data_.GetTimeFormat());
     }
     FromTimePicker->SetTime(EncodeTime(0, 0, 0, 0));
     ToTimePicker->SetTime(EncodeTime(23, 59, 0, 0));
@@ -303,7 +303,7 @@ void TFindForm::FindButtonClick() {
         TListItem& item = BookingList->AddItem();
         item.SetCaption(FindQuery.FieldByName(QStringLiteral("BookingId")).AsString());
         item.AddSubItem(FormatDateTime(QStringLiteral("mmm dd yy"), start));
-        item.AddSubItem(FormatDateTime(QStringLiteral("h:mm am/pm"), start));
+        item.AddSubItem(FormatDateTime(data_.GetTimeFormat(), start));
         for (const char* name : {"Client", "ResourceName", "Description", "Notes", "Reminder"})
             item.AddSubItem(FindQuery.FieldByName(QString::fromLatin1(name)).AsString());
         ++count;
@@ -324,7 +324,7 @@ void TFindForm::ShowDetails(TListItem* item) {
     };
     const TDateTime start = bookings.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
     const TDateTime end = bookings.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
-    const QString time = QStringLiteral("h:mm am/pm");
+    const QString time = data_.GetTimeFormat();
     const QString endText = DateOf(end) == DateOf(start) ? FormatDateTime(time, end)
                                                          : FormatDateTime(QStringLiteral("mmm d yyyy ") + time, end);
     const QStringList lines{QStringLiteral("Client: ") + value("Client"),

@@ -81,6 +81,9 @@ QString BookingStatusText(int status) {
         case BookingStatus::NoRight:
         case BookingStatus::BeyondLimit: return QStringLiteral("Denied");
         case BookingStatus::Error: return QStringLiteral("Error");
+        // Another user's change or delete since the list was shown: this update left it alone.
+        case BookingStatus::ChangedByOther: return QStringLiteral("Changed");
+        case BookingStatus::DeletedByOther: return QStringLiteral("Deleted");
     }
     return {};
 }
@@ -410,8 +413,10 @@ void TGroupBookingForm::UpdateCounts() {
     int bookings = 0, conflicts = 0, errors = 0, denied = 0;
     for (int i = 0; i < BookingList->ItemCount(); ++i) {
         const QString status = BookingList->Item(i).SubItem(siStatus).toLower();
+        const bool notUpdated =
+            Mode == gbmUpdateResults && (status == QLatin1String("changed") || status == QLatin1String("deleted"));
         if (status == QLatin1String("conflict")) ++conflicts;
-        else if (status == QLatin1String("error")) ++errors;
+        else if (status == QLatin1String("error") || notUpdated) ++errors;
         else if (status == QLatin1String("denied")) ++denied;
         else ++bookings;
     }
@@ -467,10 +472,11 @@ void TGroupBookingForm::OkButtonClick() {
         else MessageDlg(QStringLiteral("You have not selected any bookings."), mtInformation, {mbOK}, 0);
         return;
     }
-    MessageDlg(transactionRefused ? QStringLiteral("Transaction bookings can not be modified. These bookings have been "
-                                                   "unselected.")
-                                  : QStringLiteral("You are not authorized to modify some of the selected bookings. "
-                                                   "These bookings have been unselected."),
+    MessageDlg(transactionRefused
+                   ? QStringLiteral("Transaction bookings can not be modified. These bookings have been "
+                                    "unselected.")
+                   : data::PermissionRefusal(QStringLiteral("You are not authorized to modify some of the selected "
+                                                            "bookings. These bookings have been unselected.")),
                mtInformation, {mbOK}, 0);
 }
 

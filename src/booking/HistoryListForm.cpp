@@ -17,12 +17,6 @@
 
 #include <algorithm>
 
-namespace {
-
-const QString kStampFormat = QStringLiteral("mmm d yyyy h:mm am/pm");
-
-}  // namespace
-
 THistoryListForm::THistoryListForm(QWidget* owner, TData& data, const QString& name, const QString& caption,
                                    const QStringList& columns)
     : TForm(owner), data_(data) {
@@ -103,7 +97,7 @@ void THistoryListForm::OpenQuery() {
 
 void THistoryListForm::FormatFields() {
     if (TField* stamp = HistoryQuery.FindField(QStringLiteral("HistoryTimeStamp")))
-        stamp->SetDisplayFormat(kStampFormat);
+        stamp->SetDisplayFormat(QStringLiteral("mmm d yyyy ") + data_.GetTimeFormat());
     if (TField* code = HistoryQuery.FindField(QStringLiteral("HistoryCode"))) {
         code->OnGetText = [](TField& field, QString& text, bool) {
             text = field.IsNull() ? QString() : HistoryCodeName(static_cast<quint8>(field.AsInteger()));
@@ -118,7 +112,7 @@ void THistoryListForm::ShowDetails() {
         return;
     }
     const TField& code = HistoryQuery.FieldByName(QStringLiteral("HistoryCode"));
-    HistoryLabel->SetCaption(FormatDateTime(QStringLiteral("mmm d yyyy, h:mm am/pm"),
+    HistoryLabel->SetCaption(FormatDateTime(QStringLiteral("mmm d yyyy, ") + data_.GetTimeFormat(),
                                             HistoryQuery.FieldByName(QStringLiteral("HistoryTimeStamp")).AsDateTime()) +
                              QLatin1Char(' ') + HistoryCodeName(static_cast<quint8>(code.AsInteger())) +
                              QStringLiteral(" by ") + HistoryQuery.FieldByName(QStringLiteral("Userid")).AsString());

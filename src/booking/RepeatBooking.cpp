@@ -7,11 +7,13 @@
 #include "controls/edit/WwFormClasses.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/WriteTransaction.h"
+#include "data/layout/BookingTimeText.h"
 #include "data/module/DataModule.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/rtl/WrittenDates.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
@@ -209,7 +211,7 @@ TRepeatBookingForm::TRepeatBookingForm(QWidget* owner, TData& data, TSQLData& sq
 
     for (TwwDBDateTimePicker* picker : {StartTimePicker, EndTimePicker}) {
         picker->SetUnboundDataType(wwDTEdtTime);
-        picker->SetDisplayFormat(QStringLiteral("h:mm am/pm"));
+        picker->SetDisplayFormat(data_.GetTimeFormat());
     }
     for (TwwDBDateTimePicker* picker :
          {DailyStartDate, DailyEndDate, WeeklyStartDate, WeeklyEndDate, MonthlyStartDate, MonthlyEndDate}) {
@@ -355,21 +357,33 @@ void TRepeatBookingForm::SetStartDate(TDateTime date) {
     MonthlyEndAfterRadioButton->SetChecked(true);
 }
 
+namespace {
+
+// A date of the list, as the short date format wrote it (month names included).
+TDateTime ListedDate(const QString& text) {
+    TDateTime date = 0;
+    if (!rtl::TryReadWrittenDate(text, date)) throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+    return date;
+}
+
+}  // namespace
+
 void TRepeatBookingForm::AddDateButtonClick() {
     const TDateTime date = DateOf(MonthCalendar->Date());
     const QString text = FormatDateTime(FormatSettings.ShortDateFormat, date);
     TStrings& items = DateListBox->Items();
     if (items.IndexOf(text) >= 0) return;
     int at = 0;
-    while (at < items.Count() && StrToDate(items[at]) <= date) ++at;
+    while (at < items.Count() && ListedDate(items[at]) <= date) ++at;
     items.Insert(at, text);
 }
 
 namespace {
 
-QString TimeEntryText(TDateTime start, TDateTime end) {
-    return FormatDateTime(QStringLiteral("hh:mm am/pm"), start) + QStringLiteral(" to ") +
-           FormatDateTime(QStringLiteral("hh:mm am/pm"), end);
+// On the user's clock: "09:00 am to 10:30 am", or "09:00 to 10:30".
+QString TimeEntryText(bool use24Hour, TDateTime start, TDateTime end) {
+    const QString format = ClockFormat(use24Hour, QStringLiteral("hh:mm am/pm"));
+    return FormatDateTime(format, start) + QStringLiteral(" to ") + FormatDateTime(format, end);
 }
 
 bool ParseTimeEntry(const QString& entry, TDateTime& start, TDateTime& end) {
@@ -389,7 +403,7 @@ void TRepeatBookingForm::AddTimeButtonClick() {
         MessageDlg(QStringLiteral("The start time can not come after the end time."), mtInformation, {mbOK}, 0);
         return;
     }
-    const QString text = TimeEntryText(start, end);
+    const QString text = TimeEntryText(data_.DisplayAs24Hour, start, end);
     TStrings& items = TimeListBox->Items();
     if (items.IndexOf(text) >= 0) return;
     int at = 0;
@@ -409,7 +423,7 @@ void TRepeatBookingForm::EndTimeListDropDown() {
     const int startMinute = static_cast<int>(std::lround(start * 24 * 60));
     if (startMinute >= 23 * 60 + 30) return;
     for (int minute = startMinute + 30; minute < 24 * 60; minute += 30)
-        EndTimeComboBox->Items().Add(FormatDateTime(QStringLiteral("h:mm am/pm"), minute / (24.0 * 60)));
+        EndTimeComboBox->Items().Add(FormatDateTime(data_.GetTimeFormat(), minute / (24.0 * 60)));
     EndTimeComboBox->SetItemIndex(EndTimeComboBox->Items().Count() > 1 ? 1 : 0);
 }
 
@@ -451,7 +465,7 @@ int TRepeatBookingForm::BuildPatternDates(TDvDateTimeList& dates) {
 }
 
 int TRepeatBookingForm::BuildDateListDates(TDvDateTimeList& dates) {
-    for (int i = 0; i < DateListBox->Items().Count(); ++i) dates.Add(StrToDate(DateListBox->Items()[i]));
+    for (int i = 0; i < DateListBox->Items().Count(); ++i) dates.Add(ListedDate(DateListBox->Items()[i]));
     return dates.Count();
 }
 

@@ -110,7 +110,8 @@ void TRepeatBookingForm::StoreBackPattern(bool kept) {
         data_.BookingsTable.Locate(QStringLiteral("BookingId"), OriginalBookingId);
     } else if (patternWasInserting_ || patternWasEditing_) {
         if (patternWasInserting_) OriginalBookingId = -1;
-        data_.StoreBookingEntry(*pattern_);
+        // A booking deleted meanwhile is not put back: the booking window finds it gone and closes.
+        data_.StoreBookingEntry(*pattern_, patternWasInserting_);
     } else {
         data_.BookingsTable.Locate(QStringLiteral("BookingId"), pattern_->BookingId);
     }

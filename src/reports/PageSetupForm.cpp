@@ -23,7 +23,7 @@ TPageSetupForm::TPageSetupForm(QWidget* owner) : TForm(owner) {
 }
 
 void TPageSetupForm::FormShow() {
-    if (paperSetup_) PaperSetupFrame->ShowPaperSetup(*paperSetup_);
+    if (paperSetup_) PaperSetupFrame->ShowPaperSetup(*paperSetup_, printerName_);
 }
 
 void TPageSetupForm::OkButtonClick() {
@@ -31,8 +31,9 @@ void TPageSetupForm::OkButtonClick() {
     SetModalResult(mrOk);
 }
 
-bool ExecutePageSetup(TPaperSetup& setup) {
+bool ExecutePageSetup(TPaperSetup& setup, const QString& printerName) {
     TPageSetupForm form;
     form.SetPaperSetup(&setup);
+    form.SetPrinterName(printerName);
     return form.ShowModal() == mrOk;
 }

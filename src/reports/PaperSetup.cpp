@@ -59,12 +59,23 @@ TPaperSetup::TPaperSetup() {
 
 void TPaperSetup::Assign(const TPaperSetup& source) { *this = source; }
 
+QString PrinterDefaultPaperName(const TppPrinterSetup& setup) {
+    const std::optional<prn::DeviceMode> mode = prn::DefaultDeviceMode(setup.PrinterDescription());
+    QString name;
+    if (mode && (mode->dmFields & prn::DM_PAPERSIZE)) setup.PaperNameForCode(mode->dmPaperSize, name);
+    return name;
+}
+
+// A paper the printer lacks, or none chosen, gives the printer's own paper.
 void TPaperSetup::ApplyToPrinterSetup(TppPrinterSetup& setup) const {
     const QStringList papers = setup.PaperNames();
-    QString paper = QStringLiteral("Letter");
-    if (const qsizetype i = FindName(papers, PaperName, false); i >= 0) paper = papers[i];
-    else if (const qsizetype j = FindName(papers, StripPaperNameSuffix(PaperName), true); j >= 0)
+    QString paper;
+    if (const qsizetype i = FindName(papers, PaperName, false); i >= 0 && !PaperName.isEmpty()) paper = papers[i];
+    else if (const qsizetype j = FindName(papers, StripPaperNameSuffix(PaperName), true);
+             j >= 0 && !PaperName.isEmpty())
         paper = StripPaperNameSuffix(papers[j]);
+    if (paper.isEmpty()) paper = PrinterDefaultPaperName(setup);
+    if (paper.isEmpty()) paper = QStringLiteral("Letter");
     setup.SetPaperName(paper);
     const QStringList bins = setup.BinNames();
     const qsizetype bin = FindName(bins, BinName, false);
@@ -163,6 +174,7 @@ void TPaperSetup::SaveToRegistryKey(HKEY root, const QString& key) const {
     WriteToRegistry(reg);
 }
 
+// The paper stays unnamed: it is the paper of whichever printer the setup is applied to.
 void TPaperSetup::LoadPrinterDefaults() {
     const QString printer = prn::CurrentPrinterCatalog().DefaultPrinterName();
     if (printer.isEmpty()) return;
@@ -170,7 +182,7 @@ void TPaperSetup::LoadPrinterDefaults() {
     if (!mode) return;
     if (mode->dmFields & prn::DM_ORIENTATION)
         Orientation = mode->dmOrientation == prn::DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
-    if (mode->dmFields & prn::DM_PAPERSIZE) PaperName = PaperNameForPaperCode(mode->dmPaperSize);
+    PaperName.clear();
     BinName.clear();
     MarginTop = MarginBottom = MarginLeft = MarginRight = kPaperMarginDefault;
 }

@@ -1,7 +1,8 @@
-// The paper frame: lists the default printer's papers and bins, preselects the setup's, and reads the margins
-// back only when all four are numbers.
+// The paper frame: lists the papers and bins of the printer the setup prints on, preselects the setup's (else
+// the printer's own paper), and reads the margins back only when all four are numbers.
 #include "reports/PaperSetupFrame.h"
 
+#include "platform/rtl/Format.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
@@ -122,22 +123,26 @@ TPaperSetupFrame::TPaperSetupFrame(QWidget* owner) : TForm(owner) {
     Loaded();
 }
 
-void TPaperSetupFrame::ShowPaperSetup(const TPaperSetup& setup) {
-    // A setup of the default printer only to read its lists.
+void TPaperSetupFrame::ShowPaperSetup(const TPaperSetup& setup, const QString& printerName) {
+    // A setup of the printer only to read its lists.
     const reportengine::EnginePtr<TppPrinterSetup> printer(new TppPrinterSetup(nullptr));
+    printer->SetPrinterName(printerName);
     const QStringList papers = printer->PaperNames();
     const QStringList bins = printer->BinNames();
     PaperNameCombo->Items().Clear();
     for (const QString& paper : papers) PaperNameCombo->Items().Add(paper);
-    PaperNameCombo->SetItemIndex(PaperSetupPaperIndex(papers, setup.PaperName));
+    int paper = setup.PaperName.isEmpty() ? -1 : PaperSetupPaperIndex(papers, setup.PaperName);
+    // A paper the printer lacks, or none chosen yet, shows the printer's own.
+    if (paper < 0) paper = int(papers.indexOf(PrinterDefaultPaperName(*printer)));
+    PaperNameCombo->SetItemIndex(paper);
     BinNameCombo->Items().Clear();
     for (const QString& bin : bins) BinNameCombo->Items().Add(bin);
     BinNameCombo->SetItemIndex(PaperSetupBinIndex(bins, setup.BinName));
     (setup.Orientation == poLandscape ? LandscapeRadioButton : PortraitRadioButton)->SetChecked(true);
-    MarginTopEdit->SetText(QString::asprintf("%0.2f", setup.MarginTop));
-    MarginBottomEdit->SetText(QString::asprintf("%0.2f", setup.MarginBottom));
-    MarginLeftEdit->SetText(QString::asprintf("%0.2f", setup.MarginLeft));
-    MarginRightEdit->SetText(QString::asprintf("%0.2f", setup.MarginRight));
+    MarginTopEdit->SetText(Format(QStringLiteral("%0.2f"), {setup.MarginTop}));
+    MarginBottomEdit->SetText(Format(QStringLiteral("%0.2f"), {setup.MarginBottom}));
+    MarginLeftEdit->SetText(Format(QStringLiteral("%0.2f"), {setup.MarginLeft}));
+    MarginRightEdit->SetText(Format(QStringLiteral("%0.2f"), {setup.MarginRight}));
 }
 
 void TPaperSetupFrame::StorePaperSetup(TPaperSetup& setup) const {

@@ -35,8 +35,9 @@ public:
     TLabel* MarginRightLabel;
     TEdit* MarginRightEdit;
 
-    // Fills the lists from the default printer and shows the setup; the setup itself is not touched.
-    void ShowPaperSetup(const TPaperSetup& setup);
+    // Fills the lists from the printer ("Default": the system's default) and shows the setup; the setup itself is
+    // not touched.
+    void ShowPaperSetup(const TPaperSetup& setup, const QString& printerName = QStringLiteral("Default"));
     // Writes the controls into the setup. A margin that is not a number raises the conversion error and leaves
     // the setup as it was.
     void StorePaperSetup(TPaperSetup& setup) const;

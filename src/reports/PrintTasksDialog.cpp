@@ -38,7 +38,8 @@ void TPrintTasksDialog::FormShow() {
 }
 
 void TPrintTasksDialog::PageSetupButtonClick() {
-    if (!PaperSetup || !ExecutePageSetup(*PaperSetup)) return;
+    if (!PaperSetup || !ExecutePageSetup(*PaperSetup, Printer ? Printer->GetPrinterName() : QStringLiteral("Default")))
+        return;
     if (Printer) PaperSetup->ApplyToPrinterSetup(Printer->GetPrinterSetup());
 }
 

@@ -231,7 +231,7 @@ QVariant TRBBookingDetailsForm::FieldValue(const QString& fieldName) const {
     if (fieldName == QLatin1String("Dates")) {
         QStringList lines;
         for (int i = 0; i < item->Starts.Count(); ++i)
-            lines << BookingDatesText(item->Starts.GetItem(i), item->Ends.GetItem(i));
+            lines << BookingDatesText(item->Starts.GetItem(i), item->Ends.GetItem(i), TimeFormat);
         return NonEmpty(lines.join(QLatin1Char('\r')));
     }
     if (fieldName == QLatin1String("DatesId")) {

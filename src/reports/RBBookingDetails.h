@@ -22,6 +22,8 @@ public:
     void SetList(const TBookingInfoList* list) { list_ = list; }
     // The group printed with the details; -1 for none.
     int GroupBookingId = -1;
+    // The times' format: the user's 12/24-hour setting.
+    QString TimeFormat = QStringLiteral("h:mm am/pm");
 
     void SetShowPhone(bool show);
     void SetShowUDF1(bool show);

@@ -5,6 +5,7 @@
 #include "data/module/DatabaseSettings.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/ScreenService.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppBandsKinds.h"
@@ -124,7 +125,7 @@ QString TRBUtilizationForm::WindowText(const TResourceStatistics& statistics) co
     text +=
         QStringLiteral(" between ") + FormatDateTime(TimeFormat(), window_.StartTime) + QStringLiteral(" and ") + end;
     if (setup.DowFilter) text += QStringLiteral(" Days \"") + setup.DayOfWeekFilterText() + QLatin1Char('"');
-    return text + QStringLiteral(" (") + QString::asprintf("%0.1f", statistics.AvailableHours()) +
+    return text + QStringLiteral(" (") + Format(QStringLiteral("%0.1f"), {statistics.AvailableHours()}) +
            QStringLiteral(" hours)");
 }
 
@@ -135,7 +136,7 @@ QVariant TRBUtilizationForm::FieldValue(const QString& fieldName) const {
     if (name == QLatin1String("resourcename")) return statistics->ResourceName;
     if (name == QLatin1String("count")) return QString::number(statistics->Count());
     if (name == QLatin1String("uniquecount")) return QString::number(statistics->UniqueClients());
-    if (name == QLatin1String("hours")) return QString::asprintf("%0.1f", statistics->BookedHours());
+    if (name == QLatin1String("hours")) return Format(QStringLiteral("%0.1f"), {statistics->BookedHours()});
     if (name == QLatin1String("percent"))
         return QString(QString::number(std::nearbyint(statistics->Fraction() * 100.0), 'f', 0) + QLatin1Char('%'));
     if (name == QLatin1String("thedatetime")) return WindowText(*statistics);

@@ -3,6 +3,7 @@
 
 #include "data/bookings/ResourceBookings.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Messages.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppBandsKinds.h"
@@ -99,7 +100,7 @@ QString TRBWeekViewForm::PageTitle(const Slot& at) {
     for (int weekday = 1; weekday <= 7; ++weekday) {
         const int p = ColumnOf(weekday);
         if (TppLabel* label = DayLabels[static_cast<size_t>(p)])
-            label->SetCaption(WeekdayName(weekday) + QLatin1Char(' ') +
+            label->SetCaption(rtl::WeekdayText(weekday, kWeekdayNames[weekday], false) + QLatin1Char(' ') +
                               FormatDateTime(QStringLiteral("mmm dd"), first + p));
     }
     const QString& format = reportSetup_->TitleDateTimeFormat;

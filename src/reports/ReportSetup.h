@@ -28,7 +28,8 @@ public:
     void WriteToRegistry(TRegistry& reg) const;
     void LoadFromRegistryKey(HKEY root, const QString& key);
     void SaveToRegistryKey(HKEY root, const QString& key) const;
-    // The default printer's orientation and paper; unchanged when there is no printer to ask.
+    // The default printer's orientation, and no paper named: the setup then takes the paper of the printer it is
+    // applied to. Unchanged when there is no printer to ask.
     void LoadPrinterDefaults();
 
     QString PaperName;
@@ -42,6 +43,8 @@ public:
 
 // 'A4 (210 x 297 mm)' gives 'A4'.
 QString StripPaperNameSuffix(const QString& name);
+// The name, among the setup's papers, of the paper its printer starts with; empty when the printer cannot tell.
+QString PrinterDefaultPaperName(const TppPrinterSetup& setup);
 // The short name of a device-mode paper code from the engine's paper table ("A3" for 8); "Letter" for a code
 // the table lacks.
 QString PaperNameForPaperCode(int paperCode);

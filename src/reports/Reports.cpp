@@ -117,7 +117,8 @@ TReportsForm::TReportsForm(TData& data, TSQLData& sqlData, QWidget* owner)
     }
     for (TwwDBDateTimePicker* picker : {StartTimePicker, EndTimePicker}) {
         picker->SetUnboundDataType(wwDTEdtTime);
-        picker->SetDisplayFormat(QStringLiteral("h:mm am/pm"));
+        // The user's 12/24-hour setting; the printed times follow the setup's own switch.
+        picker->SetDisplayFormat(data_.GetTimeFormat());
     }
     FillEndKindCombo(*EndDateKindComboBox);
     FillEndKindCombo(*EndTimeKindComboBox);

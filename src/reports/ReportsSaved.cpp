@@ -131,7 +131,7 @@ void TReportsForm::ManageItemClick() {
 }
 
 void TReportsForm::PageSetupButtonClick() {
-    if (CurrentSetup && ExecutePageSetup(CurrentSetup->PaperSetup))
+    if (CurrentSetup && ExecutePageSetup(CurrentSetup->PaperSetup, reportPrinter_->GetPrinterName()))
         CurrentSetup->PaperSetup.ApplyToPrinterSetup(reportPrinter_->GetPrinterSetup());
 }
 

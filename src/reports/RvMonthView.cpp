@@ -6,6 +6,7 @@
 #include "platform/print/BaseReport.h"
 #include "platform/print/RvRenderPreview.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Application.h"
 #include "reports/ReportSetup.h"
@@ -210,7 +211,7 @@ void TRvMonthView::DrawMonthHeader(TBaseReport& report, TDateTime month, bool co
     for (const int col : visible_) {
         report.MoveTo(columns_[col].Right, monthHeader_.WeekdayTop);
         report.LineTo(columns_[col].Right, area.Bottom);
-        report.PrintCenter(QString::fromLatin1(kMonthViewDayNames[WeekdayOfColumn(col) - 1]),
+        report.PrintCenter(rtl::WeekdayText(WeekdayOfColumn(col), kMonthViewDayNames[WeekdayOfColumn(col) - 1], false),
                            (columns_[col].Left + columns_[col].Right) / 2);
     }
 }

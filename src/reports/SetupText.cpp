@@ -4,6 +4,7 @@
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/rtl/WrittenDates.h"
 
 namespace reports {
 
@@ -60,12 +61,12 @@ double SectionReader::Float(const QString& key, double fallback) const {
 
 TDateTime SectionReader::Date(const QString& key, TDateTime fallback) const {
     TDateTime value = 0;
-    return Has(key) && TryStrToDate(String(key), value) ? value : fallback;
+    return Has(key) && rtl::TryReadWrittenDate(String(key), value) ? value : fallback;
 }
 
 TDateTime SectionReader::DateTime(const QString& key, TDateTime fallback) const {
     TDateTime value = 0;
-    return Has(key) && TryStrToDateTime(String(key), value) ? value : fallback;
+    return Has(key) && rtl::TryReadWrittenDateTime(String(key), value) ? value : fallback;
 }
 
 void SectionWriter::String(const QString& key, const QString& value) { text_ += key + u'=' + value + kCrLf; }

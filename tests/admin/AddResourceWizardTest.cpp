@@ -76,7 +76,7 @@ TEST_F(AddResourceWizard, ResourceWithoutFeaturesOrGroupsIsOneRowWithTheDefaults
                             "OnlyAllowManagersWrite from Resources"));
     ASSERT_EQ(rows.size(), 1);
     const QString id = rows[0].section(u'|', 0, 0);
-    EXPECT_EQ(rows[0].section(u'|', 1), QStringLiteral("Room 9|||0|0|1|120|<null>|-1"));
+    EXPECT_EQ(rows[0].section(u'|', 1), QStringLiteral("Room 9|||0|0|1|120|<null>|0"));
     EXPECT_EQ(calls, (std::vector<QString>{"ResourceAdded " + id, "UpdateCommandStates"}));
     EXPECT_EQ(Rows(QStringLiteral("select count(*) from ResourceFeatures")), QStringList{"0"});
     EXPECT_EQ(Rows(QStringLiteral("select count(*) from ResourceGroups")), QStringList{"0"});

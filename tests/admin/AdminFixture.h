@@ -44,6 +44,18 @@ inline void TakeTheFirstTwoInAndTheFirstMemberOut(TListSelectionForm& d) {
     d.OKBtn->Click();
 }
 
+// A new database with the resources Room A and Room B and a custom booking column labelled Colour.
+inline void MakeRoomsDatabase(const QString& path) {
+    TData maker;
+    ASSERT_TRUE(maker.CreateDatabase(path, true));
+    ASSERT_TRUE(maker.ConnectDatabase(path, {}));
+    maker.ADOConnection.Execute(QStringLiteral("alter table Bookings add column udf1Colour text(20)"));
+    for (const char* name : {"Room A", "Room B"})
+        data::ExecuteWith(maker.ADOConnection,
+                          QStringLiteral("insert into Resources (ResourceName, MaxBookDays) values (:n, 0)"),
+                          {{QStringLiteral("n"), QString::fromLatin1(name)}});
+}
+
 class AdminTest : public ::testing::Test {
 protected:
     ui::ScopedScriptedRunner runner;

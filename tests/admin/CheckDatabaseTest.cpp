@@ -4,6 +4,8 @@
 
 #include "admin/CheckDatabaseForm.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FaultInjection.h"
+#include "platform/sql/EngineError.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
@@ -96,6 +98,17 @@ TEST_F(CheckDatabase, CheckOnlyReportsOverlapsAndMissingClientsAndLeavesStagedRo
 // Warnings count always and are logged only with "Show warnings"; a staged row overlapping its neighbour is no
 // error line of its own but one error for the closing warning text; a booking outside the days a booking may
 // take is an error with its reason.
+TEST_F(CheckDatabase, TheLogsTimesFollowTheTwentyFourHourSetting) {
+    data.DisplayAs24Hour = true;
+    TCheckDatabaseForm form(data);
+    form.FormShow();
+    form.CheckDatabaseRecords(false);
+    const QString log = Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("Start: Mar 03 26  09:00   End: Mar 03 26  11:00   Client: Ann")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral(" am")) || log.contains(QStringLiteral(" pm"))) << log.toStdString();
+}
+
 TEST_F(CheckDatabase, WarningsStagedConflictsAndDatesOutsideTheRange) {
     data.DisconnectDatabase();
     {
@@ -226,6 +239,33 @@ TEST_F(CheckDatabase, FixIsRefusedWhileAnotherInstanceHasTheFile) {
     EXPECT_EQ(AdminTest::Shown(), std::vector<QString>{QStringLiteral("Could not get exclusive access to database.")});
     EXPECT_FALSE(QFile::exists(logPath));
     EXPECT_EQ(Rows(path, QStringLiteral("SELECT Count(*) FROM Bookings")), QStringList{"4"});
+    form.FormClose();
+    EXPECT_TRUE(data.ADOConnection.Connected());
+}
+
+// Only another user in the file is what "Could not get exclusive access" says; any other failure is named after
+// the words, as is the failure that ends a check, so that the user knows what to mend.
+TEST_F(CheckDatabase, AFailureOtherThanAnotherUserIsNamedAfterTheWindowsWords) {
+    {
+        TCheckDatabaseForm form(data);
+        form.FormShow();
+        const rtl::ScopedFault fault(1, rtl::Fault::DiskFull);
+        form.CheckDatabaseRecords(false);
+    }
+    EXPECT_EQ(AdminTest::Shown(), std::vector<QString>{QStringLiteral("An error occurred while checking the "
+                                                                      "database\r\r") +
+                                                       sql::kDiskFull});
+    testing_env::Messages().Clear();
+    TCheckDatabaseForm form(data);
+    form.FormShow();
+    const QString moved = path + QStringLiteral(".moved");
+    ASSERT_TRUE(QFile::rename(path, moved));
+    form.CheckDatabaseRecords(true);
+    ASSERT_EQ(AdminTest::Shown().size(), 1u);
+    EXPECT_EQ(AdminTest::Shown()[0], QStringLiteral("Could not get exclusive access to database.\r\rCould not find "
+                                                    "file '%1'.")
+                                         .arg(path));
+    ASSERT_TRUE(QFile::rename(moved, path));
     form.FormClose();
     EXPECT_TRUE(data.ADOConnection.Connected());
 }

@@ -1,6 +1,7 @@
 // The CSV reader: how a line splits into fields, where records end, the first line skipped, the byte position
-// and the text's character set.
+// and the text's character set; and what the writer writes reads back value for value.
 #include "admin/CsvParser.h"
+#include "admin/CsvText.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -64,20 +65,48 @@ protected:
     }
 };
 
-TEST_F(CsvParserFile, RecordsEndAtCrOrCrLfAndALoneLfIsData) {
+TEST_F(CsvParserFile, RecordsEndAtCrLfOrCrOrLfOutsideQuotes) {
     struct FileCase {
         QByteArray bytes;
         std::vector<QString> records;
     };
     const std::vector<FileCase> cases = {
         {"a,b\r\nc\rd", {"a,b|a;b", "c|c", "d|d"}},
-        {"a\nb\nc\n", {"a\nb\nc\n|a\nb\nc\n"}},
+        {"a,b\nc\nd\n", {"a,b|a;b", "c|c", "d|d"}},
         {"a\r\nb\r\n", {"a|a", "b|b"}},
         {"a\r\n\r\nb", {"a|a", "|", "b|b"}},
-        {"\"x\r", {"\"x|"}},
+        {"a\n\nb", {"a|a", "|", "b|b"}},
         {"", {}},
+        // Inside a quoted field a line end is the field's own, whichever it is.
+        {"\"a\nb\",c\r\nd", {"\"a\nb\",c|a\nb;c", "d|d"}},
+        {"x,\"1\r\n\"\"2\"\"\r3\"\ny", {"x,\"1\r\n\"\"2\"\"\r3\"|x;1\r\n\"2\"\r3", "y|y"}},
+        {"\"\"\nb", {"\"\"|", "b|b"}},
+        // A quote inside an unquoted field opens nothing; a quote still open at the end of the file is lost.
+        {"a\"b\nc", {"a\"b|a\"b", "c|c"}},
+        {"\"x\r", {"\"x|"}},
+        {"a\n\"open\nb,c\n", {"a|a", "\"open\nb,c|"}},
     };
     for (const FileCase& c : cases) EXPECT_EQ(ReadAll(c.bytes), c.records) << c.bytes.toStdString();
+}
+
+TEST_F(CsvParserFile, WhatTheWriterWritesReadsBackValueForValue) {
+    EXPECT_EQ(QuoteCsvValue(QStringLiteral("plain")), QStringLiteral("plain"));
+    EXPECT_EQ(QuoteCsvValue(QStringLiteral("Lee, Ann")), QStringLiteral("\"Lee, Ann\""));
+    EXPECT_EQ(QuoteCsvValue(QStringLiteral("say \"hi\"")), QStringLiteral("\"say \"\"hi\"\"\""));
+    EXPECT_EQ(QuoteCsvValue(QStringLiteral("a\nb")), QStringLiteral("\"a\nb\""));
+    const QStringList values = {"plain",   "",        "Lee, Ann",  "say \"hi\"", "\"",    "\"\"", "first\r\nsecond",
+                                "a\nb\rc", "end\r\n", ",\"\r\n\"", " blank ",    "Zoë €", "last"};
+    for (const bool always : {false, true}) {
+        SCOPED_TRACE(always ? "always quoted" : "quoted where needed");
+        const QString text = admin::CsvLine(values, always, false) + admin::CsvLine({"next", "row"}, always, false);
+        TwpsCsvParser parser;
+        ASSERT_TRUE(parser.OpenFile(Write(text.toUtf8())));
+        ASSERT_TRUE(parser.ReadNextRecord());
+        EXPECT_EQ(parser.Fields, values);
+        ASSERT_TRUE(parser.ReadNextRecord());
+        EXPECT_EQ(parser.Fields, QStringList({"next", "row"}));
+        EXPECT_FALSE(parser.ReadNextRecord());
+    }
 }
 
 TEST_F(CsvParserFile, SkipsTheFirstLineOnlyOnce) {

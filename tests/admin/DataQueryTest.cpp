@@ -6,6 +6,7 @@
 #include "admin/DataQuery.h"
 #include "controls/grid/Wwdbgrid.h"
 #include "data/module/LookupQueries.h"
+#include "platform/sql/EngineError.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
@@ -96,6 +97,56 @@ TEST_F(DataQuery, TheFullWindowReportsTheRowsAStatementChanged) {
     });
     EXPECT_EQ(Shown(), std::vector<QString>{QStringLiteral("1 rows affected")});
     EXPECT_EQ(Bookings(), 3);
+}
+
+// What is typed may change rows, never the file: a new key, a journal switched off or a file attached there
+// would lock every user out or damage it. Whatever the spelling, the statement is refused and the file still
+// opens with its password.
+TEST_F(DataQuery, StatementsThatWouldChangeTheFileItselfAreRefusedInBothWindows) {
+    const QString locked = data_test::DbPath(QStringLiteral("locked.tvd"));
+    const QString password = QStringLiteral("secret1");
+    data_test::CreateDatabase(locked, password);
+    data.DisconnectDatabase();
+    ASSERT_TRUE(data.ConnectDatabase(locked, password));
+    const QString refused[] = {
+        QStringLiteral("PRAGMA rekey = 'other1'"),
+        QStringLiteral("/* a comment first */ pragma MAIN.ReKey = \"other1\""),
+        QStringLiteral("PRAGMA key = 'other1'"),
+        QStringLiteral("PRAGMA cipher_page_size = 4096"),
+        QStringLiteral("PRAGMA journal_mode = OFF"),
+        QStringLiteral("PRAGMA synchronous = OFF"),
+        QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"),
+        QStringLiteral("PRAGMA writable_schema = 1"),
+        QStringLiteral("PRAGMA foreign_keys = OFF"),
+        QStringLiteral("ATTACH DATABASE '%1' AS other KEY ''").arg(data_test::DbPath(QStringLiteral("copy.tvd"))),
+        QStringLiteral("DETACH DATABASE main"),
+        QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"),
+        QStringLiteral("SAVEPOINT held"),
+        QStringLiteral("select load_extension('libc.so.6')"),
+        QStringLiteral("update TvSysCounters set NextValue = 1"),
+    };
+    for (const bool readOnly : {false, true}) {
+        Run(readOnly, [&](TDataQueryForm& form) {
+            for (const QString& text : refused) {
+                SCOPED_TRACE(text.toStdString() + (readOnly ? " read-only" : " full"));
+                testing_env::Messages().Clear();
+                Execute(form, text);
+                ASSERT_EQ(Shown().size(), 1u);
+                EXPECT_TRUE(Shown()[0].startsWith(sql::kStatementRefused)) << Shown()[0].toStdString();
+                // Another user opens the file with its password while the window stays open.
+                EXPECT_EQ(data_test::RowTexts(sql::Connection(data_test::Plain(locked, password)),
+                                              QStringLiteral("select count(*) from Resources")),
+                          QStringList{QStringLiteral("1")});
+            }
+            // Rows are still the window's to change.
+            testing_env::Messages().Clear();
+            Execute(form, QStringLiteral("delete from Bookings"));
+            EXPECT_EQ(Shown(), std::vector<QString>{readOnly ? kNotPermitted : QStringLiteral("0 rows affected")});
+        });
+    }
+    data.DisconnectDatabase();
+    EXPECT_NO_THROW(sql::Connection(data_test::Plain(locked, password)));
+    EXPECT_FALSE(QFile::exists(data_test::DbPath(QStringLiteral("copy.tvd"))));
 }
 
 TEST_F(DataQuery, AJetSelectFillsTheResultAndEnablesItsCommands) {

@@ -5,14 +5,19 @@
 #include "admin/DeleteAndPurgeForm.h"
 #include "admin/Purge.h"
 #include "controls/edit/DateTimePicker.h"
+#include "platform/rtl/DateTimeFormat.h"
 #include "support/CrashChild.h"
 #include "support/FaultLoop.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
 
 using namespace admin_test;
 
@@ -110,6 +115,18 @@ TEST_F(DeleteAndPurge, OldBookingsAndOrphanHistoryGoWithALogAndOneHistoryRow) {
     EXPECT_TRUE(log.endsWith(QStringLiteral("History Records Processed = 5\r\nHistory Records Purged = 3\r\n")));
 }
 
+TEST_F(DeleteAndPurge, TheLogsTimesFollowTheTwentyFourHourSetting) {
+    ASSERT_TRUE(data.ConnectDatabase(path, {}));
+    data.DisplayAs24Hour = true;
+    TDeleteAndPurgeForm form(data);
+    form.Show();
+    Purge(form, true, false);
+    const QString log = ReadLog(data_test::DbPath(QStringLiteral("purge_log.txt")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Deleted Id: 1001   Start: Mar 15 23  06:00   End: Mar 15 23  23:00   ")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral(" am"))) << log.toStdString();
+}
+
 TEST_F(DeleteAndPurge, HistoryOnlyLeavesTheBookingsAndRecordsEmptyBookingCounts) {
     RunPurge(false, true);
     EXPECT_EQ(Rows(QStringLiteral("select BookingId from Bookings order by BookingId")), (QStringList{"1001", "1002"}));
@@ -177,6 +194,14 @@ void FillManyBookings(const QString& file, int count) {
     connection.CommitTransaction();
 }
 
+// The booking ids of the log's "Deleted Id" lines, in order.
+QStringList DeletedIds(const QString& log) {
+    QStringList ids;
+    for (const QString& line : log.split(QStringLiteral("\r\n")))
+        if (line.startsWith(QStringLiteral("Deleted Id: "))) ids << line.section(u' ', 2, 2);
+    return ids;
+}
+
 // Every booking that remains is whole; those that must stay are all there.
 void ExpectEachBookingThereOrGone(const QString& file, const QStringList& before, const std::string& where) {
     const QStringList rows = RowsOf(file, QStringLiteral("select BookingId, Client, BookingEnd from Bookings"));
@@ -211,8 +236,15 @@ TEST_F(DeleteAndPurge, AKilledPurgeLeavesEachBookingThereOrGoneAndARunAgainFinis
         ASSERT_TRUE(result.killed) << where;
         ExpectEachBookingThereOrGone(file, before, where);
         // Deletions commit a whole batch at a time; the last batch of the pass is smaller.
-        const int gone = before.size() - RowsOf(file, QStringLiteral("select BookingId from Bookings")).size();
+        const QStringList remaining = RowsOf(file, QStringLiteral("select BookingId from Bookings"));
+        const int gone = before.size() - remaining.size();
         EXPECT_TRUE(gone % admin::kPurgeBatchRows == 0 || gone == kBookings / 2) << where << " gone " << gone;
+        // The log the killed program left names every committed deletion, after its header.
+        const QString log = ReadLog(data_test::DbPath(QStringLiteral("purge_log.txt")));
+        EXPECT_TRUE(log.startsWith(QStringLiteral("Purging database at "))) << where;
+        const QStringList logged = DeletedIds(log);
+        EXPECT_EQ(logged.size(), gone) << where;
+        for (const QString& id : logged) EXPECT_FALSE(remaining.contains(id)) << where << ' ' << id.toStdString();
 
         TData again;
         ASSERT_TRUE(again.ConnectDatabase(file, {}));
@@ -226,6 +258,48 @@ TEST_F(DeleteAndPurge, AKilledPurgeLeavesEachBookingThereOrGoneAndARunAgainFinis
         EXPECT_EQ(RowsOf(file, QStringLiteral("select count(*) from History where HistoryCode = 10")), QStringList{"1"})
             << where;
     }
+}
+
+// Each deleted row is a piece of its own, cut on its own: a batch of thousands is not one piece cut to 1,024.
+TEST_F(DeleteAndPurge, EveryDeletedRowHasItsOwnLineCutTo1024Characters) {
+    constexpr int kBookings = 20000;
+    const QString file = data_test::DbPath(QStringLiteral("large.tvd"));
+    ASSERT_TRUE(TData().CreateDatabase(file, false));
+    {
+        sql::Connection connection(data_test::Plain(file, {}));
+        connection.Execute(QStringLiteral("insert into Resources (ResourceName, MaxBookDays) values ('Room 1', 0)"));
+        const QString numbers =
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+                .arg(kBookings);
+        connection.Native().Exec(
+            numbers + QStringLiteral("INSERT INTO Bookings (BookingId, ResourceId, BookingStart, BookingEnd, "
+                                     "Client, Description) SELECT i, 1, %1, %2, 'c' || i, CASE WHEN i = 1 "
+                                     "THEN substr(hex(zeroblob(1000)), 1, 2000) END FROM n")
+                          .arg(kDay - 1)
+                          .arg(kDay + 0.5));
+        connection.Native().Exec(
+            numbers + QStringLiteral("INSERT INTO History (HistoryCode, BookingId, HistoryTimeStamp) SELECT 1, "
+                                     "i, %1 FROM n")
+                          .arg(kDay - 2));
+    }
+    ASSERT_TRUE(data.ConnectDatabase(file, {}));
+    {
+        TDeleteAndPurgeForm form(data);
+        form.Show();
+        Purge(form);
+    }
+    const QString log = ReadLog(data_test::DbPath(QStringLiteral("purge_log.txt")));
+    const QStringList lines = log.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(DeletedIds(log).size(), kBookings);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Deleted History BookingId: \\d+ "))).size(), kBookings);
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+        return line.startsWith(QStringLiteral("Deleted Id: 1 "));
+    });
+    ASSERT_NE(first, lines.end());
+    EXPECT_EQ(first->size(), 1022) << "cut with its line end kept";
+    EXPECT_TRUE(first[1].startsWith(QStringLiteral("Deleted Id: 2 "))) << first[1].toStdString();
+    EXPECT_TRUE(log.endsWith(QStringLiteral("History Records Purged = %1\r\n").arg(kBookings)));
+    EXPECT_EQ(RowsOf(file, QStringLiteral("select count(*) from Bookings")), QStringList{QStringLiteral("0")});
 }
 
 TEST_F(DeleteAndPurge, AFailingDiskEndsThePassWithItsBatchRolledBack) {
@@ -254,6 +328,31 @@ TEST_F(DeleteAndPurge, AFailingDiskEndsThePassWithItsBatchRolledBack) {
                                              .contains(QStringLiteral("*** Error occurred ***"));
         });
     EXPECT_TRUE(errorLogged);
+}
+
+TEST_F(DeleteAndPurge, TheDateTypedIsTheDatePurgedUpTo) {
+    ASSERT_TRUE(data.ConnectDatabase(path, {}));
+    for (const char* name : {"en_US", "en_GB", "de_DE"}) {
+        SCOPED_TRACE(name);
+        const testing_env::ScopedLocale locale(name);
+        TDeleteAndPurgeForm form(data);
+        form.Show();
+        form.PurgeBookingsDatePicker->SetFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(form.PurgeBookingsDatePicker, QStringLiteral("14 Dec 2022"));
+        form.PurgeHistoryDatePicker->SetFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(form.PurgeBookingsDatePicker->Date(), EncodeDate(2022, 12, 14));
+        EXPECT_EQ(form.PurgeBookingsDatePicker->text(), DateToStr(EncodeDate(2022, 12, 14)));
+        // Declined: the question names the date typed.
+        testing_env::Messages().Clear();
+        testing_env::Messages().QueueAnswer(mrCancel);
+        form.PurgeHistoryCheckBox->SetChecked(false);
+        form.PurgeButton->Click();
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_TRUE(Shown()[0].contains(FormatDateTime(QStringLiteral("mmm dd yyyy"), EncodeDate(2022, 12, 14))));
+    }
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from Bookings")), QStringList{"2"});
 }
 
 // With TAVORIN_UI_SHOTS, the picture of docs/.

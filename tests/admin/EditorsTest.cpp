@@ -89,7 +89,7 @@ TEST_F(Editors, ResourceNamesAreRequiredUniqueWithoutCaseAndStoredAsTyped) {
     // The new row has a new resource's defaults.
     EXPECT_EQ(Rows(QStringLiteral("select ResourceName, MaxBookDaysRestrict, MaxBookDays, BookingRestrictMode, "
                                   "OnlyAllowManagersWrite from Resources where ResourceId > 3")),
-              QStringList{"Room \"9\" & co|0|0|1|-1"});
+              QStringList{"Room \"9\" & co|0|0|1|0"});
 }
 
 TEST_F(Editors, ClosingWithARefusedResourceKeepsTheWindowOpen) {

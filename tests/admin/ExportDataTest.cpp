@@ -77,7 +77,7 @@ protected:
     QString Exported() const { return QString::fromUtf8(data_test::FileBytes(exportFile)); }
 };
 
-TEST_F(ExportData, EntireDatabaseInResourceAndStartOrderWithOneLinePerBooking) {
+TEST_F(ExportData, EntireDatabaseInResourceAndStartOrderWithQuotesDoubledAndLineBreaksKept) {
     QString status;
     Run([&](TExportForm& form) {
         EXPECT_EQ(form.FilenameEdit->Text(), exportFile);
@@ -87,16 +87,18 @@ TEST_F(ExportData, EntireDatabaseInResourceAndStartOrderWithOneLinePerBooking) {
         EXPECT_EQ(form.Percent, 100);
     });
     EXPECT_EQ(status, QStringLiteral("Records exported 3"));
+    // The note's line break stays inside its quotes, so the third booking takes two lines of the file.
     const QStringList lines = Exported().split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 5) << Exported().toStdString();
+    ASSERT_EQ(lines.size(), 6) << Exported().toStdString();
     EXPECT_EQ(lines[0], kHeader);
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Room A,2,,3/4/2024 10:00:00 AM,3/5/2024 10:00:00 AM,Zoë Smith,")))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Room A,3,"))) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Room B,1,,3/5/2024 11:00:00 PM,3/6/2024 1:00:00 AM,")));
-    EXPECT_TRUE(lines[3].contains(QStringLiteral(",\"Lee, Ann\",,,,say \"hi\",first  second,,")))
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(",\"Lee, Ann\",,,,\"say \"\"hi\"\"\",\"first")))
         << lines[3].toStdString();
-    EXPECT_TRUE(lines[4].isEmpty());
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("second\",,"))) << lines[4].toStdString();
+    EXPECT_TRUE(lines[5].isEmpty());
 }
 
 TEST_F(ExportData, DurationTakesTheBookingsThatStartInTheRange) {

@@ -5,6 +5,7 @@
 #include "admin/ImportData.h"
 #include "data/module/SQLDataModule.h"
 #include "data/support/SchemaFixtures.h"
+#include "platform/sql/EngineError.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
@@ -25,18 +26,6 @@ namespace {
 const QByteArray kImportHeader = "resourcename,CLIENT,bookingstart,BookingEnd,GroupBookingId,Colour\r\n";
 
 QString ImportDatabase() { return data_test::DbPath(QStringLiteral("import.tvd")); }
-
-// A database with two rooms and a custom column labelled Colour, made once per test.
-void MakeImportDatabase(const QString& path) {
-    TData maker;
-    ASSERT_TRUE(maker.CreateDatabase(path, true));
-    ASSERT_TRUE(maker.ConnectDatabase(path, {}));
-    maker.ADOConnection.Execute(QStringLiteral("alter table Bookings add column udf1Colour text(20)"));
-    for (const char* name : {"Room A", "Room B"})
-        data::ExecuteWith(maker.ADOConnection,
-                          QStringLiteral("insert into Resources (ResourceName, MaxBookDays) values (:n, 0)"),
-                          {{QStringLiteral("n"), QString::fromLatin1(name)}});
-}
 
 // Imports the file and confirms with Ok, for the crash and fault tests.
 void ImportAndConfirm(TData& data, const QString& csv) {
@@ -71,7 +60,7 @@ protected:
     QString status;
 
     void SetUp() override {
-        MakeImportDatabase(ImportDatabase());
+        MakeRoomsDatabase(ImportDatabase());
         ASSERT_TRUE(data.ConnectDatabase(ImportDatabase(), {}));
         sqlData = std::make_unique<TSQLData>(data);
         QFile::remove(logFile);
@@ -162,6 +151,32 @@ TEST_F(ImportData, AHeaderWithoutRequiredColumnsImportsNothing) {
     EXPECT_TRUE(Rows(QStringLiteral("select BookingId from Bookings")).isEmpty());
 }
 
+TEST_F(ImportData, RowsEndedByLfOrCrImportAsThoseEndedByCrLfAndAFileWithoutRowsSaysSo) {
+    for (const QByteArray end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+        SCOPED_TRACE(end.toHex().toStdString());
+        testing_env::Messages().Clear();
+        QByteArray header = kImportHeader;
+        header.chop(2);
+        WriteCsv(header + end + "Room A,Ann,3/5/2024 9:00,3/5/2024 10:00" + end +
+                 "Room B,Bob,3/5/2024 9:00,3/5/2024 10:00" + end);
+        Run({});
+        EXPECT_EQ(status, QStringLiteral("Records imported 2   Errors 0   Conflicts 0"));
+        EXPECT_EQ(Log().size(), 2);
+        testing_env::Messages().QueueAnswer(mrOk);  // overwrite the log
+    }
+    const QString noRows = QStringLiteral("No bookings were found in the import file after its first line.");
+    for (const QByteArray& file : {kImportHeader, QByteArray(QByteArray("x\r\n") + kImportHeader)}) {
+        testing_env::Messages().Clear();
+        testing_env::Messages().QueueAnswer(mrOk);
+        WriteCsv(file);
+        Run([&](TImportForm& form) { form.IgnoreFirstLineCheckBox->SetChecked(file.startsWith("x")); });
+        EXPECT_EQ(Shown().back(), noRows);
+        EXPECT_EQ(Log(), QStringList{noRows});
+        EXPECT_EQ(status, QStringLiteral("Records imported 0   Errors 0   Conflicts 0"));
+    }
+    EXPECT_TRUE(Rows(QStringLiteral("select BookingId from Bookings")).isEmpty());
+}
+
 TEST_F(ImportData, AConflictNamesTheFirstRowAndCancelLeavesTheTablesAsTheyWere) {
     WriteCsv(kImportHeader +
              "Room A,Ann,3/5/2024 9:00,3/5/2024 10:00\r\n"
@@ -207,7 +222,8 @@ TEST_F(ImportData, RefusedRowsAreLoggedWithTheirReasonAndDatesFollowTheChosenOrd
                          "Error - BookingEnd was not found: Room A,Fay,06/03/2024 10:00",
                          "Error - Client missing: Room A,,06/03/2024 10:00,06/03/2024 11:00",
                          "Error - unknown error during Post: Room A,A client name longer than its column,06/03/2024 "
-                         "10:00,06/03/2024 11:00",
+                         "10:00,06/03/2024 11:00   Cause: " +
+                             sql::kFieldTooSmall,
                          "Error - resource  does not exist: ",
                      }));
     // A year of two digits lies in the current century; a missing year is the current one.
@@ -216,6 +232,35 @@ TEST_F(ImportData, RefusedRowsAreLoggedWithTheirReasonAndDatesFollowTheChosenOrd
               QStringList({QStringLiteral("Ann|") + nine(EncodeDate(2024, 3, 5)),
                            QStringLiteral("Gus|") + nine(EncodeDate(2024, 3, 7)),
                            QStringLiteral("Hal|") + nine(EncodeDate(QDate::currentDate().year(), 3, 8))}));
+}
+
+// A booking that already has the counter's next id (a file restored or changed elsewhere) costs no row: the
+// draw moves past it, and a row that fails gives no id back for the next row to draw again.
+TEST_F(ImportData, ABookingWithTheCountersNextIdStallsNothing) {
+    data::ExecuteWith(data.ADOConnection,
+                      QStringLiteral("insert into Bookings (BookingId, ResourceId, BookingStart, BookingEnd, Client, "
+                                     "Trans) values (1000, 2, 1, 2, 'Taken', 0)"));
+    QByteArray rows = kImportHeader;
+    for (int i = 0; i < 200; ++i) {
+        rows += QStringLiteral("Room A,Client %1,3/5/2024 %2:%3,3/5/2024 %2:%4\r\n")
+                    .arg(i)
+                    .arg(i / 10)
+                    .arg(i % 10 * 5, 2, 10, QLatin1Char('0'))
+                    .arg(i % 10 * 5 + 4, 2, 10, QLatin1Char('0'))
+                    .toLatin1();
+        // A row whose value its column refuses, in the middle of the run.
+        if (i == 100) rows += "Room A,A client name longer than its column,3/6/2024 9:00,3/6/2024 10:00\r\n";
+    }
+    WriteCsv(rows);
+    Run([](TImportForm& form) { form.LogRecords->SetChecked(false); },
+        [](TImportForm& form) { form.OkButton->Click(); });
+    EXPECT_EQ(status, QStringLiteral("Records imported 200   Errors 1   Conflicts 0"));
+    const QStringList log = Log();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].endsWith(QStringLiteral("   Cause: ") + sql::kFieldTooSmall)) << log[0].toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*), count(distinct BookingId), min(BookingId) from Bookings where "
+                                  "Client <> 'Taken'")),
+              QStringList{QStringLiteral("200|200|1001")});
 }
 
 TEST_F(ImportData, LogLinesAreCutTo1023Characters) {

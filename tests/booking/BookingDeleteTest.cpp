@@ -1,5 +1,6 @@
 // Deleting bookings: the question, the rows and History rows it removes and writes, groups and refusals.
 #include "BookingCommandsFixture.h"
+#include "data/module/SQLDataModule.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +45,16 @@ TEST_F(BookingDeleteTest, TheQuestionNamesTheBookingClientAndTimes) {
     };
     for (const auto& c : cases) {
         Position(c.id);
-        EXPECT_EQ(booking::DeleteBookingQuestion(data.BookingsTable), c.question);
+        EXPECT_EQ(booking::DeleteBookingQuestion(data.BookingsTable, data.GetTimeFormat()), c.question);
     }
+}
+
+TEST_F(BookingDeleteTest, TheQuestionsTimesFollowTheTwentyFourHourSetting) {
+    Add({1001});
+    Position(1001);
+    data.DisplayAs24Hour = true;
+    EXPECT_EQ(booking::DeleteBookingQuestion(data.BookingsTable, data.GetTimeFormat()),
+              "Delete booking 1001\r\rClient: Smith\rJan 5 2026 09:00 - 10:30\r");
 }
 
 TEST_F(BookingDeleteTest, OkRemovesTheBookingAndItsTaskWithTheirHistoryRows) {
@@ -156,7 +165,7 @@ TEST_F(BookingDeleteTest, RefusalsLeaveTheDataAsItWas) {
     data.BookingsTable.Requery();
     Position(1001);
     EXPECT_FALSE(commands->DeleteBookings());
-    EXPECT_EQ(Shown(), std::vector<QString>{"You are not allowed to delete this booking"});
+    EXPECT_EQ(Shown(), std::vector<QString>{data::PermissionRefusal("You are not allowed to delete this booking")});
 
     EXPECT_EQ(BookingIds(), QStringList({"1001", "1002"}));
     EXPECT_TRUE(History().isEmpty());

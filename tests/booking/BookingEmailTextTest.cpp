@@ -18,7 +18,8 @@ protected:
         TBookingInfoList list(data);
         booking::FillBookingInfoList(data, list, groupId);
         TStringList lines;
-        booking::BuildBookingEmailText(list, options, data.Udf1Field.get(), data.Udf2Field.get(), groupId, lines);
+        booking::BuildBookingEmailText(list, options, data.Udf1Field.get(), data.Udf2Field.get(), groupId,
+                                       data.GetTimeFormat(), lines);
         return lines.ToStringList();
     }
 
@@ -132,10 +133,20 @@ TEST_F(BookingEmailTextTest, TheDetailsListMergesOnlyWhatDiffersInDatesAlone) {
 }
 
 TEST_F(BookingEmailTextTest, TheDatesTextWritesTheEndDateOnlyOnAnotherDay) {
-    EXPECT_EQ(BookingDatesText(EncodeDateTime(2008, 5, 5, 9, 0, 0, 0), EncodeDateTime(2008, 5, 5, 10, 30, 0, 0)),
-              QStringLiteral("May 05 2008, 9:00 am to 10:30 am"));
-    EXPECT_EQ(BookingDatesText(EncodeDateTime(2008, 5, 5, 9, 0, 0, 0), EncodeDate(2008, 5, 6)),
+    const QString twelveHour = QStringLiteral("h:mm am/pm");
+    EXPECT_EQ(
+        BookingDatesText(EncodeDateTime(2008, 5, 5, 9, 0, 0, 0), EncodeDateTime(2008, 5, 5, 10, 30, 0, 0), twelveHour),
+        QStringLiteral("May 05 2008, 9:00 am to 10:30 am"));
+    EXPECT_EQ(BookingDatesText(EncodeDateTime(2008, 5, 5, 9, 0, 0, 0), EncodeDate(2008, 5, 6), twelveHour),
               QStringLiteral("May 05 2008, 9:00 am to May 06 2008 12:00 am"));
+}
+
+TEST_F(BookingEmailTextTest, ATwentyFourHourUserGetsTwentyFourHourTimes) {
+    Add({1001});
+    Position(1001);
+    data.DisplayAs24Hour = true;
+    EXPECT_TRUE(Text(-1).contains(QStringLiteral("Jan 05 2026, 09:00 to 10:30    Id: 1001")))
+        << Text(-1).join(u'|').toStdString();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "controls/grid/Wwdblook.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Messages.h"
+#include "platform/sql/Connection.h"
+#include "platform/sql/Database.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -50,11 +52,10 @@ TEST_F(BookingFormSaveTest, AnEntryLeftUnsavedWhenTheWindowClosesIsDropped) {
 
 TEST_F(BookingFormSaveTest, ANewBookingWritesItsRowAndOneHistoryRow) {
     OpenNew(Jan(5, 9), Jan(5, 10));
-    // The id is drawn by the save, inside its write transaction.
-    EXPECT_EQ(form->BookingId, 0);
-    EXPECT_TRUE(PressOk());
     const int id = form->BookingId;
-    EXPECT_GE(id, 1000);
+    EXPECT_EQ(id, 5000);
+    EXPECT_TRUE(PressOk());
+    EXPECT_EQ(form->BookingId, id);
     EXPECT_TRUE(Shown().empty());
     EXPECT_EQ(Stored(), (QStringList{QStringLiteral("%1|1|Jan 5 9:00|Jan 5 10:00|Jones|0").arg(id),
                                      QStringLiteral("%1|1|0").arg(id)}));
@@ -70,6 +71,7 @@ TEST_F(BookingFormSaveTest, AnOverlapIsRefusedAndTheValuesStay) {
     other->Book(1001, 1, Jan(5, 9), Jan(5, 10));
     const QStringList before = Stored();
     OpenNew(Jan(5, 9, 30), Jan(5, 10, 30));
+    const QString caption = form->Caption();
     EXPECT_FALSE(PressOk());
     EXPECT_EQ(Shown(), std::vector<QString>{kConflict.arg(1001)});
     EXPECT_EQ(Stored(), before);
@@ -78,12 +80,16 @@ TEST_F(BookingFormSaveTest, AnOverlapIsRefusedAndTheValuesStay) {
     EXPECT_TRUE(form->NewBooking);
     EXPECT_FALSE(form->IsModified());
     EXPECT_EQ(form->LastAction, std::nullopt);
+    // The id drawn for it stays the booking's: a draw is never given back.
+    EXPECT_EQ(form->BookingId, 5000);
+    EXPECT_EQ(form->Caption(), caption);
 
-    // Moved clear of it, the same entry saves.
+    // Moved clear of it, the same entry saves, under that id.
     Type("BookingStart", Jan(5, 10));
     Type("BookingEnd", Jan(5, 11));
     EXPECT_TRUE(PressOk());
-    EXPECT_EQ(other->Count(QStringLiteral("Bookings")), 2);
+    EXPECT_EQ(other->Rows(QStringLiteral("SELECT BookingId FROM Bookings ORDER BY BookingId")),
+              (QStringList{QStringLiteral("1001"), QStringLiteral("5000")}));
 }
 
 // Each refusal of the checks before the post, by its text; nothing is stored and the entry stays.
@@ -176,19 +182,6 @@ TEST_F(BookingFormSaveTest, AChangeOverlappingItsOwnEarlierTimeAndAnotherBooking
     EXPECT_NEAR(Start(), Jan(5, 9, 30), OneMillisecond);
 }
 
-TEST_F(BookingFormSaveTest, ABookingAnotherProgramDeletedMeanwhileIsNotReportedAsSaved) {
-    other->Book(1001, 1, Jan(5, 9), Jan(5, 10));
-    OpenBooking(1001);
-    Type("Client", QStringLiteral("Brown"));
-    form->OnModify();
-    other->Execute(QStringLiteral("DELETE FROM Bookings"));
-    EXPECT_FALSE(PressOk());
-    EXPECT_EQ(Shown().size(), 1u);
-    EXPECT_EQ(form->LastAction, std::nullopt);
-    EXPECT_EQ(Bookings().FieldByName(QStringLiteral("Client")).AsString(), QStringLiteral("Brown"));
-    EXPECT_EQ(other->Count(QStringLiteral("History")), 0);
-}
-
 // Three bookings of group 77 on Jan 5; the window shows the first.
 class BookingFormGroupTest : public BookingFormSaveTest {
 protected:
@@ -279,18 +272,19 @@ TEST_F(BookingFormGroupTest, CancellingTheReviewKeepsNoneAndTheWindowOpen) {
     EXPECT_EQ(form->LastAction, std::nullopt);
 }
 
-TEST_F(BookingFormGroupTest, ACommitFailingBecauseTheBookingWasDeletedShowsWhyAndKeepsTheEntry) {
+// The window's own booking deleted while the user reviewed: the commit says so, the others that could be applied
+// were, and the window closes rather than put the deleted booking back.
+TEST_F(BookingFormGroupTest, ACommitFailingBecauseTheBookingWasDeletedShowsWhyAndClosesTheWindow) {
     other->Book(2000, 1, Jan(8, 15), Jan(8, 16));
     duringReview = [this] { other->Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = 1001")); };
     OpenGroup();
-    EXPECT_FALSE(PressOk());
+    EXPECT_TRUE(PressOk());
     ASSERT_EQ(Shown().size(), 2u);
     EXPECT_TRUE(Shown()[1].contains(QStringLiteral("1001"))) << Shown()[1].toStdString();
     EXPECT_EQ(testing_env::Messages().Requests()[1].type, mtError);
     EXPECT_EQ(form->LastAction, std::nullopt);
     EXPECT_NE(form->LastModifiedBookingId, 1001);
-    // The typed values are still in the window's row, and only the member that could be applied was.
-    EXPECT_NEAR(Start(), Jan(8, 9), OneMillisecond);
+    EXPECT_TRUE(form->IsModified());
     EXPECT_EQ(Members(), (QStringList{Member(1002, Jan(8, 11), Jan(8, 12)), Member(1003, Jan(5, 14), Jan(5, 15, 30))}));
     EXPECT_EQ(other->Rows(QStringLiteral("SELECT BookingId FROM History ORDER BY BookingId")),
               QStringList{QStringLiteral("1002")});
@@ -310,8 +304,11 @@ TEST_F(BookingFormGroupTest, NoToTheGroupQuestionChangesOnlyThisBooking) {
 }
 
 TEST_F(BookingFormGroupTest, AWorkingCopyThatCannotBeStoredLosesNoBooking) {
-    // The counter hands out the ids of the stored members, so no working copy can be stored.
-    other->Execute(QStringLiteral("ALTER TABLE NextBookingId ALTER COLUMN NextBookingId AUTOINCREMENT (1001,1)"));
+    // The file refuses every staged row, so no working copy can be stored.
+    sql::Connection(sql::ConnectOptions{DatabasePath(), {}})
+        .Native()
+        .Exec(QStringLiteral("CREATE TRIGGER RefuseWorkingCopies BEFORE INSERT ON Bookings WHEN NEW.Trans <> 0 "
+                             "BEGIN SELECT RAISE(ABORT, 'working copies refused'); END"));
     OpenGroup();
     PressOk();
     ASSERT_EQ(reviews.size(), 1u);

@@ -159,6 +159,9 @@ protected:
                 }
                 EXPECT_TRUE(Bookings().State() == dsInsert || Bookings().State() == dsEdit);
                 EXPECT_NEAR(Start(), typedStart, OneMillisecond);
+                // The window stays true: its editors are live and show what its row holds.
+                EXPECT_FALSE(Bookings().ControlsDisabled());
+                EXPECT_EQ(form->ClientDBEdit->Text(), Bookings().FieldByName(QStringLiteral("Client")).AsString());
                 testing_env::Messages().Clear();
                 PressOk();
                 expectSaved();
@@ -216,6 +219,7 @@ TEST_F(BookingSaveFailureTest, EveryFaultInAGroupEditStoresAllOrNothingAndLeaves
         form->Hooks.ReviewGroupUpdate = [](const TGroupBookingReview&) { return true; };
         OpenBooking(1001);
         Type("BookingStart", Jan(8, 9));
+        Type("Client", QStringLiteral("Brown"));
         form->OnModify();
     };
     {
@@ -239,8 +243,9 @@ TEST_F(BookingSaveFailureTest, EveryFaultInAGroupEditStoresAllOrNothingAndLeaves
 }
 
 // The cause is named: the Part's text alone would hide it.
-TEST_F(BookingSaveFailureTest, AFullDiskOrAReadOnlyFileIsNamedAndStoresNothing) {
+TEST_F(BookingSaveFailureTest, AFullDiskADiskErrorOrAReadOnlyFileIsNamedAndStoresNothing) {
     const std::pair<rtl::Fault, QString> causes[] = {{rtl::Fault::DiskFull, QStringLiteral("The disk is full")},
+                                                     {rtl::Fault::DiskError, QStringLiteral("Check that the disk")},
                                                      {rtl::Fault::ReadOnly, QStringLiteral("read-only")}};
     for (const auto& [kind, cause] : causes) {
         SCOPED_TRACE(cause.toStdString());

@@ -10,6 +10,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Lists.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 #include "util/core/DvLists.h"
@@ -113,6 +114,19 @@ TEST_F(FindFormTest, TheTimeFilterFindsBookingsThatCoverTheRangeOrStartOrEndInIt
     EXPECT_EQ(form->BookingList->Item(0).SubItem(0), QStringLiteral("Mar 03 26"));
     EXPECT_EQ(form->BookingList->Item(0).SubItem(1), QStringLiteral("8:00 am"));
     EXPECT_EQ(form->BookingList->Item(0).SubItem(3), QStringLiteral("Room A"));
+}
+
+TEST_F(FindFormTest, ATwentyFourHourUserSeesTwentyFourHourTimes) {
+    data.DisplayAs24Hour = true;
+    auto form = MakeForm();
+    form->ToTimePicker->SetTime(EncodeTime(13, 0, 0, 0));
+    EXPECT_EQ(form->ToTimePicker->text(), QStringLiteral("13:00"));
+    Criterion(*form, 0, QStringLiteral("Client"), QStringLiteral("smithers"), QStringLiteral("Exact match"));
+    form->FindButton->Click();
+    ASSERT_EQ(form->BookingList->ItemCount(), 1);
+    EXPECT_EQ(form->BookingList->Item(0).SubItem(1), QStringLiteral("13:00"));
+    form->BookingList->Item(0).SetSelected(true);
+    EXPECT_EQ(form->Memo->Text().split(u'\n').at(2), QStringLiteral("Date: Mar 3 2026 13:00 to 14:00"));
 }
 
 TEST_F(FindFormTest, TheDateFilterFindsABookingThatCoversTheRangeAndItsDetailShowsBothDates) {
@@ -247,6 +261,60 @@ TEST(SearchDateForm, StartsTodayAndEnterInThePickerCloses) {
         TSearchDateForm other;
         testing_env::ExpectTextsWhole(other);
     });
+}
+
+// The dialog shows with the picker focused and its whole text selected.
+void FocusWholly(TwwDBDateTimePicker& picker) {
+    picker.SetFocus();
+    QGuiApplication::processEvents();
+    ASSERT_EQ(picker.selectedText(), picker.text());
+}
+
+// What is typed over the date, then Enter, is the date gone to: digits in the locale's order, month names
+// of the locale or English, ISO dates.
+TEST(SearchDateForm, GoesToTheDateTypedInEachLocale) {
+    const struct {
+        const char* locale;
+        const char* typed;
+    } cases[] = {{"en_US", "1/12/2027"},  {"en_US", "12 Jan 2027"},  {"en_US", "Jan 12 2027"},
+                 {"en_US", "2027-01-12"}, {"en_GB", "12/01/2027"},   {"en_GB", "12 jan 2027"},
+                 {"de_DE", "12.01.2027"}, {"de_DE", "12 Jan 2027"},  {"de_DE", "12 Januar 2027"},
+                 {"de_DE", "2027-01-12"}, {"de_DE", "12. Jan. 2027"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        const testing_env::ScopedLocale locale(c.locale);
+        ui::ScopedScriptedRunner runner;
+        TSearchDateForm form;
+        runner->OnShown<TSearchDateForm>(QStringLiteral("SearchDateForm"), [&c](TSearchDateForm& shown) {
+            FocusWholly(*shown.DatePicker);
+            QTest::keyClicks(shown.DatePicker, QString::fromUtf8(c.typed));
+            QTest::keyClick(shown.DatePicker, Qt::Key_Return);
+        });
+        EXPECT_EQ(form.ShowModal(), mrOk);
+        EXPECT_EQ(DateOf(form.DatePicker->Date()), EncodeDate(2027, 1, 12));
+        EXPECT_TRUE(testing_env::Messages().Texts().empty());
+    }
+}
+
+TEST(SearchDateForm, TextThatIsNoDateIsRefusedAndTheDialogStays) {
+    ui::ScopedScriptedRunner runner;
+    TSearchDateForm form;
+    runner->OnShown<TSearchDateForm>(QStringLiteral("SearchDateForm"), [](TSearchDateForm& shown) {
+        FocusWholly(*shown.DatePicker);
+        QTest::keyClicks(shown.DatePicker, QStringLiteral("12 Jna 2027"));
+        QTest::keyClick(shown.DatePicker, Qt::Key_Return);
+        EXPECT_EQ(shown.ModalResult(), mrNone);
+        EXPECT_EQ(shown.DatePicker->text(), "12 Jna 2027");
+        // Mended, the text is read.
+        for (int i = 0; i < 5; ++i) QTest::keyClick(shown.DatePicker, Qt::Key_Left);
+        QTest::keyClick(shown.DatePicker, Qt::Key_Backspace);
+        QTest::keyClick(shown.DatePicker, Qt::Key_Backspace);
+        QTest::keyClicks(shown.DatePicker, QStringLiteral("an"));
+        QTest::keyClick(shown.DatePicker, Qt::Key_Return);
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"'12 Jna 2027' is not a valid date."});
+    EXPECT_EQ(DateOf(form.DatePicker->Date()), EncodeDate(2027, 1, 12));
 }
 
 }  // namespace

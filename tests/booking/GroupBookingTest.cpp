@@ -4,6 +4,7 @@
 #include "booking/GroupBooking.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/Trans.h"
+#include "data/module/SQLDataModule.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
@@ -52,7 +53,8 @@ protected:
 };
 
 TEST_F(GroupBookingListTest, StatusAndDenialTexts) {
-    const QStringList statuses = {"", "Ok", "Original", "Conflict", "", "Try later", "Denied", "Denied", "Error", ""};
+    const QStringList statuses = {"",       "Ok",     "Original", "Conflict", "",        "Try later",
+                                  "Denied", "Denied", "Error",    "Changed",  "Deleted", ""};
     for (int status = 0; status < statuses.size(); ++status)
         EXPECT_EQ(BookingStatusText(status), statuses[status]) << status;
     const QStringList reasons = {"",
@@ -168,8 +170,9 @@ TEST_F(GroupBookingListTest, OkRefusesStagedAndForbiddenMembersAndKeepsTheWindow
     form.SelectAllButtonClick();
     form.BookingList->Item(1).SetSelected(false);  // the staged one
     form.OkButtonClick();
-    EXPECT_EQ(MessageTexts(), std::vector<QString>{"You are not authorized to modify some of the selected bookings. "
-                                                   "These bookings have been unselected."});
+    EXPECT_EQ(MessageTexts(), std::vector<QString>{data::PermissionRefusal(
+                                  "You are not authorized to modify some of the selected bookings. These "
+                                  "bookings have been unselected.")});
 
     testing_env::Messages().Clear();
     form.OkButtonClick();

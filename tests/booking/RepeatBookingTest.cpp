@@ -23,6 +23,8 @@
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
+#include "support/ScopedLocale.h"
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -229,6 +231,22 @@ TEST_F(RepeatBookingTest, OkChecksItsInputInOrderBeforeAnythingBegins) {
     EXPECT_EQ(BookingsAndHistory(), before);
 }
 
+TEST_F(RepeatBookingTest, ATwentyFourHourUsersTimeEntriesReadBack) {
+    Open();
+    data.DisplayAs24Hour = true;
+    MakeForm(At(5, 9), At(5, 10, 30));
+    form->TimeListBox->Clear();
+    form->StartTimePicker->SetTime(EncodeTime(14, 0, 0, 0));
+    form->EndTimePicker->SetTime(EncodeTime(15, 30, 0, 0));
+    EXPECT_EQ(form->StartTimePicker->text(), "14:00");
+    form->AddTimeButtonClick();
+    EXPECT_EQ(form->TimeListBox->Items().Text(), "14:00 to 15:30\r\n");
+    EXPECT_EQ(form->ParseTimeList(form->StartTimes, form->EndTimes), 1);
+    EXPECT_EQ(form->EndTimes.GetItem(0), EncodeTime(15, 30, 0, 0));
+    form->EndTimeListDropDown();
+    EXPECT_EQ(form->EndTimeComboBox->Items()[0], "14:30");
+}
+
 TEST_F(RepeatBookingTest, TimeAndDateEntriesStayInOrderOnce) {
     Open();
     MakeForm(At(5, 9), At(5, 10, 30));
@@ -267,6 +285,17 @@ TEST_F(RepeatBookingTest, TimeAndDateEntriesStayInOrderOnce) {
     AddDate(Day(2026, 1, 12));
     AddDate(Day(2026, 1, 5));
     EXPECT_EQ(form->DateListBox->Items().Text(), "1/3/2026\r\n1/5/2026\r\n1/12/2026\r\n");
+
+    // Dates the list shows with month names go in order and come back as dates.
+    const testing_env::ScopedLocale formats(QLocale::c());
+    form->DateListBox->Items().Clear();
+    AddDate(Day(2026, 1, 12));
+    AddDate(Day(2026, 1, 3));
+    AddDate(Day(2026, 2, 1));
+    EXPECT_EQ(form->DateListBox->Items().Text(), "3 Jan 2026\r\n12 Jan 2026\r\n1 Feb 2026\r\n");
+    TDvDateTimeList dates;
+    EXPECT_EQ(form->BuildDateListDates(dates), 3);
+    EXPECT_EQ(DateTexts(dates), QStringList({"Jan 3 2026", "Jan 12 2026", "Feb 1 2026"}));
 }
 
 TEST_F(RepeatBookingTest, ARunListsEveryOutcomeAndCancelLeavesTheTablesAsTheyWere) {

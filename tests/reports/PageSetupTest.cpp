@@ -18,6 +18,7 @@
 #include "reports/PrintSetupDialog.h"
 #include "reports/PrinterCopy.h"
 #include "reports/ReportSetup.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
@@ -108,6 +109,20 @@ TEST_F(PageSetupTest, OkStoresTheChoicesAndAMarginThatIsNoNumberKeepsTheDialogOp
     EXPECT_DOUBLE_EQ(setup.MarginRight, 0.4);
 }
 
+TEST_F(PageSetupTest, MarginsShowAndReadWithTheLocalesDecimalSeparator) {
+    const testing_env::ScopedLocale german("de_DE");
+    OnPageSetup([](TPageSetupForm& d) {
+        TPaperSetupFrame& f = *d.PaperSetupFrame;
+        EXPECT_EQ(f.MarginRightEdit->Text(), "0,25");
+        f.MarginTopEdit->SetText(QStringLiteral("0,3"));
+        Click(d.OkButton);
+    });
+    EXPECT_TRUE(ExecutePageSetup(setup));
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+    EXPECT_DOUBLE_EQ(setup.MarginTop, 0.3);
+    EXPECT_DOUBLE_EQ(setup.MarginRight, 0.25);
+}
+
 TEST_F(PageSetupTest, AnUnlistedPaperOrBinFallsBackAsFarAsTheListsAllow) {
     const struct {
         const char* paper;
@@ -117,7 +132,9 @@ TEST_F(PageSetupTest, AnUnlistedPaperOrBinFallsBackAsFarAsTheListsAllow) {
     } cases[] = {
         {"letter", "Gone", "Letter 8 1/2 x 11 in", "Default"},
         {"Executive", "tray 2", "Executive", "Default"},
-        {"Legal", "Tray 1", "", "Tray 1"},
+        // A paper the printer lacks, or none yet, shows the printer's own.
+        {"Legal", "Tray 1", "Letter 8 1/2 x 11 in", "Tray 1"},
+        {"", "", "Letter 8 1/2 x 11 in", "Default"},
     };
     for (const auto& c : cases) {
         setup.PaperName = QString::fromLatin1(c.paper);
@@ -128,7 +145,7 @@ TEST_F(PageSetupTest, AnUnlistedPaperOrBinFallsBackAsFarAsTheListsAllow) {
             Click(d.OkButton);
         });
         EXPECT_TRUE(ExecutePageSetup(setup));
-        EXPECT_EQ(setup.PaperName, c.shownPaper) << "a paper the printer lacks is stored empty";
+        EXPECT_EQ(setup.PaperName, c.shownPaper);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/rtl/ScreenService.h"
 #include "reports/RBUtilization.h"
 #include "reports/ResourceStatistics.h"
+#include "support/ScopedLocale.h"
 
 using layout_test::At;
 using layout_test::Monday;
@@ -202,6 +203,14 @@ TEST_F(RBUtilizationTest, TheWindowLineNamesTheDayFilterAndMidnight) {
     setup.DowFilter = false;
     Layout(Time(0), Time(0));
     EXPECT_EQ(Print().value(1), QStringLiteral("Jan 4 2027 to Jan 7 2027 between 00:00 and 24:00 (96.0 hours)"));
+}
+
+TEST_F(RBUtilizationTest, HoursCarryTheLocalesDecimalSeparator) {
+    const testing_env::ScopedLocale german("de_DE");
+    Layout(Time(8), Time(17));
+    const QStringList lines = Print();
+    EXPECT_TRUE(lines.value(1).endsWith(QStringLiteral("(45,0 hours)"))) << lines.value(1).toStdString();
+    EXPECT_EQ(lines.value(6), QStringLiteral("Room D 1 1 2,0 4%"));
 }
 
 TEST_F(RBUtilizationTest, PercentsRoundHalvesToEven) {

@@ -6,6 +6,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/rtl/ServiceSlot.h"
 #include "platform/ui/Canvas.h"
+#include "reportengine/core/ppPrintr.h"
 #include "reportengine/core/ppPrintrSetup.h"
 #include "reports/EndUnitCombos.h"
 #include "reports/ReportSetup.h"
@@ -151,14 +152,19 @@ TEST_F(ReportSetupTest, OldDateSettingsAreUpgradedByKind) {
 }
 
 TEST_F(ReportSetupTest, PrinterDefaultsNameEveryPaperTheTableKnows) {
-    prn::DeviceDefaults a3;
-    a3.paperCode = 8;
-    a3.orientation = 2;
-    catalog->SetDefaults("Office Laser", a3);
+    prn::DeviceDefaults a4;
+    a4.paperCode = 9;
+    a4.orientation = 2;
+    catalog->SetDefaults("Office Laser", a4);
     TPaperSetup paper;
     paper.LoadPrinterDefaults();
-    EXPECT_EQ(paper.PaperName, "A3");
+    EXPECT_TRUE(paper.PaperName.isEmpty()) << "the paper of whichever printer it is applied to";
     EXPECT_EQ(paper.Orientation, poLandscape);
+    const rtl::ScopedService<TppPrinterList> list(PrinterListSlot(), std::make_shared<TppPrinterList>());
+    const reportengine::EnginePtr<TppPrinterSetup> onLaser(new TppPrinterSetup(nullptr));
+    onLaser->SetPrinterName("Office Laser");
+    paper.ApplyToPrinterSetup(*onLaser);
+    EXPECT_EQ(onLaser->PaperName(), "A4");
     EXPECT_EQ(PaperNameForPaperCode(12), "B4");
     EXPECT_EQ(PaperNameForPaperCode(5), "Legal");
     EXPECT_EQ(PaperNameForPaperCode(999), "Letter");

@@ -4,6 +4,7 @@
 // not) with their resources, dates and paper, and the window's texts at both test fonts.
 #include "data/support/DataFixture.h"
 #include "data/support/ScriptedDataWindows.h"
+#include "reports/chooser/ChooserFixture.h"
 
 #include "app/grids/BookingGrid.h"
 #include "controls/edit/DateTimePicker.h"
@@ -18,6 +19,7 @@
 #include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTimeFormat.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
@@ -40,6 +42,7 @@
 #include "reports/Reports.h"
 #include "reports/RvPreviewForm.h"
 #include "support/PdfReadBack.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 #include "util/core/VersionHistory.h"
@@ -89,18 +92,8 @@ protected:
             } bookings[] = {{1, 1, ChooserAt(0, 9), ChooserAt(0, 10, 30), "Smith", nullptr},
                             {2, 2, ChooserAt(1, 8, 30), ChooserAt(1, 9), "Jones", "Call ahead"},
                             {3, 3, ChooserAt(2, 13), ChooserAt(2, 14), "Brown", nullptr}};
-            for (const auto& b : bookings) {
-                auto insert = db.Prepare(QStringLiteral(
-                    "INSERT INTO Bookings (BookingId, ResourceId, Client, BookingStart, BookingEnd, Reminder) "
-                    "VALUES (:Id, :Resource, :Client, :Start, :End, :Reminder)"));
-                insert->Bind(0, b.id);
-                insert->Bind(1, b.resource);
-                insert->Bind(2, QLatin1String(b.client));
-                insert->Bind(3, b.start);
-                insert->Bind(4, b.end);
-                insert->Bind(5, b.reminder ? QVariant(QLatin1String(b.reminder)) : QVariant());
-                insert->Step();
-            }
+            for (const auto& b : bookings)
+                chooser_test::AddBooking(db, b.id, b.resource, QLatin1String(b.client), b.start, b.end, b.reminder);
         }
         ASSERT_TRUE(data.ConnectDatabase(path, {}));
         sqlData.emplace(data);
@@ -110,13 +103,7 @@ protected:
 
     // A chooser as the main window opens it, shown on Monday's date with the kind checked.
     TReportsForm& Shown(TReportKind kind) {
-        form.emplace(data, *sqlData);
-        form->CurrentDate = ChooserMonday();
-        form->LastResourceName = QStringLiteral("Room A");
-        form->AllResourcesRadioButton->SetChecked(true);
-        form->KindButton(kind)->SetChecked(true);
-        form->Show();
-        return *form;
+        return chooser_test::ShowChooser(form, data, *sqlData, kind, ChooserMonday(), QStringLiteral("Room A"));
     }
 
     // The window Monday to Wednesday, all day.
@@ -595,6 +582,44 @@ TEST_F(ReportsFormTest, TheDayViewsDatesKeepTheFilteredWeekdaysAndEveryResources
         EXPECT_EQ(bookings.GetResourceDays(resource)->GetCount(), 10) << resource;
     setup.DowFilter = false;
     EXPECT_EQ(DayViewDates(bookings, setup).size(), 13u) << "without the filter every loaded date";
+}
+
+// Each date typed over the start picker, then Tab, is the report's start, in the locale's order or with the
+// month's name; the end follows a start typed past it.
+TEST_F(ReportsFormTest, TheStartDateTypedIsTheReportsStartInEachLocale) {
+    const struct {
+        const char* locale;
+        const char* typed;
+    } cases[] = {{"de_DE", "12.01.2027"},   {"en_GB", "12/01/2027"},  {"en_US", "1/12/2027"},
+                 {"de_DE", "12. Jan 2027"}, {"en_GB", "12 Jan 2027"}, {"en_US", "Jan 12 2027"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.typed);
+        const testing_env::ScopedLocale locale(c.locale);
+        Shown(TReportKind::DailyList);
+        form->StartDatePicker->SetFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClicks(form->StartDatePicker, QString::fromUtf8(c.typed));
+        QTest::keyClick(form->StartDatePicker, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->StartDatePicker->hasFocus());
+        EXPECT_EQ(form->StartDatePicker->text(), DateToStr(EncodeDate(2027, 1, 12)));
+        EXPECT_EQ(form->StartDatePicker->Date(), EncodeDate(2027, 1, 12));
+        EXPECT_EQ(form->EndDatePicker->Date(), EncodeDate(2027, 1, 12));
+        EXPECT_TRUE(testing_env::Messages().Texts().empty());
+        form.reset();
+    }
+}
+
+TEST_F(ReportsFormTest, TheTimesShowTheUsersClock) {
+    data.DisplayAs24Hour = true;
+    Shown(TReportKind::DailyList);
+    form->StartTimePicker->SetTime(EncodeTime(9, 0, 0, 0));
+    EXPECT_EQ(form->StartTimePicker->text(), QStringLiteral("09:00"));
+    form.reset();
+    data.DisplayAs24Hour = false;
+    Shown(TReportKind::DailyList);
+    form->StartTimePicker->SetTime(EncodeTime(9, 0, 0, 0));
+    EXPECT_EQ(form->StartTimePicker->text(), QStringLiteral("9:00 am"));
 }
 
 TEST_F(ReportsFormTest, EveryTextIsWholeWithTheDayViewAndTheClientUseChosen) {

@@ -4,6 +4,7 @@
 #include "app/grids/BookingCellPaint.h"
 #include "data/layout/BookingTimeText.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +106,7 @@ int TMonthGrid::ColumnOfDay(int day) const { return grids::WeekdayIndex(day, Fir
 
 void TMonthGrid::SetWeekdayNames() {
     static const char* const kNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-    for (int day = 1; day <= 7; ++day) texts_.Set(ColumnOfDay(day), 0, QString::fromLatin1(kNames[day - 1]));
+    for (int day = 1; day <= 7; ++day) texts_.Set(ColumnOfDay(day), 0, rtl::WeekdayText(day, kNames[day - 1], true));
 }
 
 void TMonthGrid::ClearMonth() {

@@ -6,6 +6,7 @@
 #include "data/layout/BookingTimeText.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <cmath>
 
@@ -239,7 +240,7 @@ int TWeekGrid::ColumnOfDay(int day) const { return grids::WeekdayIndex(day, Firs
 
 void TWeekGrid::SetDayNames() {
     static const char* const kNames[] = {"Mon", "Tue", "Wed", "Thr", "Fri", "Sat", "Sun"};
-    for (int day = 1; day <= 7; ++day) SetText(ColumnOfDay(day), 0, QString::fromLatin1(kNames[day - 1]));
+    for (int day = 1; day <= 7; ++day) SetText(ColumnOfDay(day), 0, rtl::WeekdayText(day, kNames[day - 1], false));
 }
 
 void TWeekGrid::SetDate(TDateTime date) {

@@ -285,8 +285,13 @@ void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands) {
     };
     steps.SaveBeforeProceeding = [&form](bool onlyExisting) { return form.SaveBeforeProceeding(onlyExisting); };
     steps.GroupMembershipChanged = [&form] {
-        form.Edited = false;
-        form.UpdateCaption();
+        // The group is the window's own change: its next save compares with the booking as it now is.
+        if (Data->BookingsTable.FieldByName(QStringLiteral("BookingId")).AsInteger() != form.BookingId) {
+            form.Changed = true;
+            CloseWithoutQuestion(form);
+            return;
+        }
+        ReloadOriginal(form);
         form.UpdateCommandStates(form.ReadOnly);
     };
     steps.BookingPrinted = [&form] { ReloadOriginal(form); };

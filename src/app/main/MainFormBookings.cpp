@@ -10,6 +10,7 @@
 #include "data/bookings/ResourceBookings.h"
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/module/DataModule.h"
+#include "data/module/SQLDataModule.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Containers.h"
@@ -159,7 +160,7 @@ std::optional<bool> TMainForm::ShowNewBooking(int resourceId, const QString& foc
     window->SetFocusField(focusField);
     if (!window->InsertNewBooking(resourceId, 0, startDate, endDate, startTime, endTime, QString(), QString(),
                                   QString(), QString(), QString(), QString())) {
-        ShowMessage(kNotAllowed);
+        ShowMessage(data::PermissionRefusal(kNotAllowed));
         return false;
     }
     return ShowLocatedBooking();

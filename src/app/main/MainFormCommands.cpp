@@ -43,6 +43,18 @@ QString NoProgramFor(const QString& address) {
 
 bool Is(const QString& value, const char* name) { return value.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
+// The resource or group the window shows in a branch of its tree: the selection when it lies there, else the name
+// remembered from the last session when the branch holds it, else the branch's first. The remembered name alone is
+// empty for a new file, is not changed by a choice in the tree until the file closes, and may name what another
+// file held.
+QString ShownName(const TMainForm& form, const TTreeNode* branch, const QString& remembered) {
+    const TTreeNode* selected = form.ResourceTreeView->Selected();
+    if (selected && selected->Parent() == branch) return selected->Text();
+    for (int i = 0; i < branch->Count(); ++i)
+        if (branch->Item(i)->Text() == remembered) return remembered;
+    return branch->Count() > 0 ? branch->Item(0)->Text() : QString();
+}
+
 }  // namespace
 
 TReportsRequest ReportsRequestOf(TMainForm& form) {
@@ -73,8 +85,8 @@ TReportsRequest ReportsRequestOf(TMainForm& form) {
     }
     if (resources) request.ResourceChoice = QStringLiteral("ResourceRadioButton");
     else if (groups) request.ResourceChoice = QStringLiteral("ResourceGroupRadioButton");
-    request.ResourceName = form.Preferences.ResourceViewResource;
-    request.GroupName = form.Preferences.ResourceViewGroup;
+    request.ResourceName = ShownName(form, form.ResourcesNode, form.Preferences.ResourceViewResource);
+    request.GroupName = ShownName(form, form.GroupsNode, form.Preferences.ResourceViewGroup);
     return request;
 }
 

@@ -427,7 +427,7 @@ void TMainTaskLists::ViewTask() {
 void TMainTaskLists::NewTask() {
     TTaskEditForm editor(&form_, data_);
     if (!Lookup().CanWriteTask(false, QString())) {
-        ShowMessage(QStringLiteral("You are not allowed to add tasks"));
+        ShowMessage(data::PermissionRefusal(QStringLiteral("You are not allowed to add tasks")));
         return;
     }
     if (editor.Execute(-1) && TasksQuery.Active()) {
@@ -448,7 +448,7 @@ void TMainTaskLists::DeleteTaskItemClick() {
     }
     const QString owner = TasksQuery.FieldByName(QStringLiteral("Owner")).AsString();
     if (!Lookup().CanWriteTask(true, owner)) {
-        ShowMessage(QStringLiteral("You are not allowed delete this task"));
+        ShowMessage(data::PermissionRefusal(QStringLiteral("You are not allowed delete this task")));
         return;
     }
     const int taskId = TasksQuery.FieldByName(QStringLiteral("TaskId")).AsInteger();

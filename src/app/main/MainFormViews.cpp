@@ -13,6 +13,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Containers.h"
@@ -98,11 +99,13 @@ void TMainForm::ConnectViews() {
     };
     RefreshTimer->SetOnTimer([this](QObject*) {
         RefreshTimer->SetEnabled(false);
+        const QString failed = QStringLiteral("Database refresh failed. Possible reason is lost network connection.");
         try {
             RefreshView();
+        } catch (const std::exception& error) {
+            MessageDlg(rtl::WithCause(failed, error), mtError, {mbOK});
         } catch (...) {
-            MessageDlg(QStringLiteral("Database refresh failed. Possible reason is lost network connection."), mtError,
-                       {mbOK});
+            MessageDlg(failed, mtError, {mbOK});
         }
         UpdateRefreshTimer();
     });

@@ -119,6 +119,7 @@ void PrintBookingDetails(BookingPrintState& state, const booking::BookingDetails
     layout.SetList(print.List);
     layout.Report->SetDeviceType(print.DeviceType);
     layout.GroupBookingId = print.GroupBookingId;
+    layout.TimeFormat = Data->GetTimeFormat();
     if (const TPrintBookingOptions* o = print.Options) {
         layout.SetNewPagePerBooking(o->NewPage);
         layout.SetKeepTogether(o->KeepTogether);

@@ -4,6 +4,7 @@
 #include "app/main/ColumnSizeForm.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwFormClasses.h"
+#include "data/layout/BookingTimeText.h"
 #include "data/layout/ViewTimes.h"
 #include "data/module/UserSettings.h"
 #include "platform/rtl/Messages.h"
@@ -383,6 +384,9 @@ void TUserSettingsForm::FillGrid(const TGridSettingsControls& grid, bool descrip
 void TUserSettingsForm::Fill(const TUserPreferences& p, const TUserSettings& settings) {
     AlwaysShowEndDateCheckBox->SetChecked(settings.AlwaysShowEndDate);
     DisplayAs24HourCheckBox->SetChecked(settings.DisplayAs24Hour);
+    for (TwwDBDateTimePicker* picker : {DayGridStartTimePicker, DayGridEndTimePicker, DayGridInitialTimePicker,
+                                        WeekGridStartTimePicker, WeekGridEndTimePicker, WeekGridInitialTimePicker})
+        picker->SetDisplayFormat(TimeFormatFor(settings.DisplayAs24Hour));
     ShowRemindersCheckBox->SetChecked(settings.CheckReminders);
     UseMAPIEmailRadioButton->SetChecked(settings.UseMAPI);
     UseInternalEmailRadioButton->SetChecked(!settings.UseMAPI);

@@ -144,6 +144,10 @@ TwwFilterDlg::TwwFilterDlg(QWidget* owner, TwwFilterDialog& component) : TForm(o
                         OKButton->Width(), OKButton->Height());
     CancelButton->SetBounds(ScaleFrom96Dpi(7, Screen->PixelsPerInch()), ScaleFrom96Dpi(62, Screen->PixelsPerInch()),
                             CancelButton->Width(), CancelButton->Height());
+    // The button panel is the buttons' width and 18 more, so that without them the window narrows by the
+    // button's width and 8 and keeps the panel as a 10-pixel margin.
+    OKCancelPanel->SetWidth(OKButton->Width() + 18);
+    SetClientWidth(OKCancelPanel->Left() + OKCancelPanel->Width());
     OKButton->SetDefault(true);
     OKButton->SetEnabled(false);
     OKButton->Show();
@@ -269,7 +273,7 @@ void TwwFilterDlg::FormShow() {
         OKButton->Hide();
         CancelButton->Hide();
         OKCancelPanel->SetWidth(10);
-        SetClientWidth(OKCancelPanel->Left() + OKCancelPanel->Width());
+        SetClientWidth(ClientWidth() - (OKButton->Width() + 8));
     }
     const TwwFilterPropertyOptions& filterOptions = component_.FilterPropertyOptions;
     const bool byFilterText =

@@ -394,15 +394,14 @@ void TwwLookupDlg::SizeAndArrange(bool columnsOnly) {
         UserButtonPanel->SetBounds(8, bottom + 5, Options.Contains(opShowOKCancel) ? right + 10 : gridWidth,
                                    buttonHeight + 14);
     }
-    const int windowWidth = ClientWidth();
+    const int windowWidth = DialogWindowWidth(*this);
     if (Options.Contains(opShowOKCancel)) {
         const int top = bottom + 13;
         const int shift = gridWidth == minimum ? 5 : 0;
         OKBtn->SetTabStop(true);
         CancelBtn->SetTabStop(true);
-        OKBtn->SetBounds(windowWidth - 2 * OKBtn->Width() - 18 + shift, top, OKBtn->Width(), OKBtn->Height());
-        CancelBtn->SetBounds(windowWidth - OKBtn->Width() - 8 + shift - 5, top, CancelBtn->Width(),
-                             CancelBtn->Height());
+        OKBtn->SetBounds(windowWidth - 2 * OKBtn->Width() - 36 + shift, top, OKBtn->Width(), OKBtn->Height());
+        CancelBtn->SetBounds(windowWidth - OKBtn->Width() - 23 + shift, top, CancelBtn->Width(), CancelBtn->Height());
         OKBtn->Show();
         CancelBtn->Show();
         SetClientHeight(OKBtn->Top() + OKBtn->Height() + 9);

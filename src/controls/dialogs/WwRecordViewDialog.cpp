@@ -5,6 +5,7 @@
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwCheckBox.h"
 #include "controls/edit/WwDBEdit.h"
+#include "controls/edit/WwDialog.h"
 #include "controls/edit/WwIntl.h"
 #include "controls/richedit/CustomRichEdit.h"
 #include "controls/richedit/WwDBRichEdit.h"
@@ -245,13 +246,12 @@ void TwwRecordViewDialog::PlaceButtons(int width) {
 
 void TwwRecordViewDialog::DialogFormResize() {
     TwwRecordViewForm& form = *form_;
-    const int width = form.ClientWidth();
     if (Style == rvsVertical && Options.Contains(rvoConsistentEditWidth)) {
         int editWidth = AvailableWidth();
         if (form.ClientHeight() < desiredHeight_) editWidth -= form.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         for (TControl* control : controls_) control->SetWidth(editWidth);
     }
-    PlaceButtons(width);
+    PlaceButtons(DialogWindowWidth(form));
     if (form.Navigator) form.Navigator->SetWidth(form.TopPanel->Width() - 10);
     if (OnResizeDialog) OnResizeDialog(form);
 }

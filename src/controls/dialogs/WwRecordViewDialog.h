@@ -139,7 +139,8 @@ private:
     void SetMenuWhenItHasItems();
     // Sizes the window to the laid-out fields (top: their height), with scroll bars when they do not fit.
     void SetWindowSize(int width, int top, int lastRowStep);
-    void PlaceButtons(int width);
+    // OK and Cancel from the window's outer width; at the left edge when the window is too narrow for them.
+    void PlaceButtons(int windowWidth);
     bool IsCheckBoxField(const TField& field, QString& checked, QString& unchecked) const;
     // The owner form's control for the field, moved into the window and bound to the field; null when it has
     // none or it cannot be bound (then it stays where it is).

@@ -4,9 +4,11 @@
 #include "controls/edit/WwParsing.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/TypedDates.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace controls {
 namespace {
@@ -27,9 +29,41 @@ bool IsTwoDigitToken(const QString& token) {
     return tokens.contains(token);
 }
 
+// The key code a letter without a code of its own (beyond A to Z) is handed on with.
+constexpr Word kOtherLetterKey = 0xE1;
+
 bool IsDigitKey(Word key) { return key >= u'0' && key <= u'9'; }
-bool IsLetterKey(Word key) { return (key >= u'A' && key <= u'Z') || key > 0x80; }
+bool IsLetterKey(Word key, QChar character) {
+    return (key >= u'A' && key <= u'Z') || (key == kOtherLetterKey && character.isLetter());
+}
 bool IsNumpadDigit(Word key) { return key >= VK_NUMPAD0 && key <= VK_NUMPAD9; }
+bool IsModifierKey(Word key) {
+    return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_CAPITAL || key == VK_NUMLOCK;
+}
+// Keys that stand between the numbers and names of a typed date or time.
+bool IsSeparatorKey(Word key) {
+    switch (key) {
+        case VK_SPACE:
+        case VK_OEM_PERIOD:
+        case VK_OEM_COMMA:
+        case VK_OEM_MINUS:
+        case VK_OEM_1:
+        case VK_OEM_2:
+        case VK_DECIMAL:
+        case VK_DIVIDE:
+        case VK_SUBTRACT: return true;
+        default: return false;
+    }
+}
+// Parts shown as names take letters, the others digits.
+bool IsNamePart(const PickerPart& part) {
+    switch (part.Kind()) {
+        case PickerPartKind::Month: return part.token.size() >= 3;
+        case PickerPartKind::Weekday:
+        case PickerPartKind::AmPm: return true;
+        default: return false;
+    }
+}
 
 }  // namespace
 
@@ -129,7 +163,14 @@ void DateTimeEditor::SelectCurrentPart() {
 // --- values
 
 void DateTimeEditor::Load(TDateTime value, bool null) {
-    value_ = null ? 0 : value;
+    const TDateTime loaded = null ? 0 : value;
+    // The same value loaded again (the dataset entering edit mode under a key) keeps what is being typed.
+    if (loaded == value_ && freeText_) return;
+    if (loaded != value_) {
+        freeText_ = false;
+        EndTyping();
+    }
+    value_ = loaded;
     pending_ = false;
     preview_ = 0;
     SetText(null ? QString() : DisplayText(value_));
@@ -137,6 +178,7 @@ void DateTimeEditor::Load(TDateTime value, bool null) {
 }
 
 void DateTimeEditor::Clear() {
+    freeText_ = false;
     value_ = 0;
     pending_ = false;
     preview_ = 0;
@@ -307,7 +349,8 @@ void DateTimeEditor::GetWeekBounds(TDateTime date, TDateTime& first, TDateTime& 
 }
 
 int DateTimeEditor::AdjustHourForAmPm(int currentHour, int typedHour) const {
-    if (!FormatHasAmPm(ExpandedFormat())) return typedHour;
+    // An hour past 12 is on the 24-hour clock whatever the picker shows.
+    if (!FormatHasAmPm(ExpandedFormat()) || typedHour > 12) return typedHour;
     if (typedHour == 12 && currentHour < 12) return 0;
     if (typedHour < 12 && currentHour >= 12) return typedHour + 12;
     return typedHour;
@@ -376,9 +419,16 @@ void DateTimeEditor::CommitPartEdit() {
 // --- the key-down stage
 
 void DateTimeEditor::KeyDown(Word& key, TShiftState shift, QChar character) {
+    if (IsModifierKey(key)) return;
     const bool alt = shift.Contains(ssAlt);
-    if (key == VK_BACK && !WholeTextSelected()) key = VK_LEFT;
     if (disconnected) return;
+    if (freeText_) {
+        if (canEdit && !alt && !shift.Contains(ssCtrl) && !DroppedDown()) FreeTextKeyDown(key);
+        return;
+    }
+    const bool afterCompleted = std::exchange(afterCompleted_, false);
+    const QString namePrefix = std::exchange(namePrefix_, {});
+    if (key == VK_BACK && !WholeTextSelected()) key = VK_LEFT;
     if (required && (key == VK_BACK || key == VK_DELETE)) {
         const bool removesTime =
             generalFormat && AllPartsShown() && !WholeTextSelected() && FindPart(part_).IsTimePart();
@@ -398,8 +448,14 @@ void DateTimeEditor::KeyDown(Word& key, TShiftState shift, QChar character) {
     }
     if (shift.Contains(ssCtrl) || DroppedDown()) return;
 
+    const bool digitKey = IsDigitKey(key) || IsNumpadDigit(key);
+    const bool letterKey = IsLetterKey(key, character);
+    const bool separatorKey = IsSeparatorKey(key);
+    if ((digitKey || letterKey) && !alt && (text_.isEmpty() || WholeTextSelected())) StartTyping();
+    else if (alt || !(digitKey || letterKey || separatorKey)) EndTyping();
+
     if (IsEditKey(key) && !alt) {
-        if (text_.isEmpty() && HoldsNoValue()) StartValue(IsDigitKey(key) || IsNumpadDigit(key));
+        if (text_.isEmpty() && HoldsNoValue()) StartValue(digitKey);
         else if (WholeTextSelected() && !text_.isEmpty()) {
             part_ = 1;
             SelectCurrentPart();
@@ -407,20 +463,31 @@ void DateTimeEditor::KeyDown(Word& key, TShiftState shift, QChar character) {
     }
     if (alt) return;
 
-    if (key == VK_OEM_PLUS || key == VK_ADD) key = VK_UP;
-    else if (key == VK_OEM_MINUS || key == VK_SUBTRACT) key = VK_DOWN;
-    else if (IsNumpadDigit(key)) key = Word(u'0' + (key - VK_NUMPAD0));
-    else if (pending_) {
-        const bool dateSeparator = (settings->DateSeparator == u'/' && (key == VK_OEM_2 || key == VK_DIVIDE)) ||
-                                   (settings->DateSeparator == u'.' && (key == VK_OEM_PERIOD || key == VK_DECIMAL));
-        const bool timeSeparator = (settings->TimeSeparator == u':' && key == VK_OEM_1) ||
-                                   (settings->TimeSeparator == u'.' && (key == VK_OEM_PERIOD || key == VK_DECIMAL));
-        if (dateSeparator || timeSeparator || key == VK_OEM_2) key = VK_RIGHT;
+    if (separatorKey && (pending_ || afterCompleted || typedInRun_ || !namePrefix.isEmpty())) {
+        // A separator after typed keys ends the part they went into. When the digits since the last
+        // separator filled more than one part, they were meant as one number ("2027-"): read them as text.
+        if (typing_ && groupFirstPart_ != 0 && groupFirstPart_ != groupLastPart_) {
+            SwitchToFreeText();
+            key = 0;
+            return;
+        }
+        groupFirstPart_ = 0;
+        if (afterCompleted) {  // the part typed complete has moved on by itself
+            key = 0;
+            return;
+        }
+        key = VK_RIGHT;
+    } else if (key == VK_OEM_PLUS || key == VK_ADD) {
+        key = VK_UP;
+    } else if (key == VK_OEM_MINUS || key == VK_SUBTRACT) {
+        key = VK_DOWN;
+    } else if (IsNumpadDigit(key)) {
+        key = Word(u'0' + (key - VK_NUMPAD0));
     }
 
     const bool keepsPending =
         key == VK_DELETE || key == VK_BACK || key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_END;
-    if (keepsPending || IsLetterKey(key) || IsDigitKey(key)) empty_ = false;
+    if (keepsPending || letterKey || IsDigitKey(key)) empty_ = false;
     if (shift.Contains(ssShift) && (key == VK_HOME || key == VK_END)) {
         SelectAll();
         key = 0;
@@ -430,12 +497,18 @@ void DateTimeEditor::KeyDown(Word& key, TShiftState shift, QChar character) {
         key = 0;
         return;
     }
+    const PickerPart part = FindPart(part_);
+    // Keys typed over the whole text that the current part cannot take are read as text.
+    if (typing_ && part.IsValid() && ((letterKey && !IsNamePart(part)) || (IsDigitKey(key) && IsNamePart(part)))) {
+        SwitchToFreeText();
+        key = 0;
+        return;
+    }
     const bool savedPending = pending_;
     if (!keepsPending) pending_ = false;
     if (!IsTimeOnly() && value_ == 0 && (key == VK_HOME || key == VK_END || key == VK_UP || key == VK_DOWN))
         value_ = ::Date();
     Parts p = Decode(value_);
-    const PickerPart part = FindPart(part_);
     EditDataSet();
 
     if (key == VK_LEFT || key == VK_RIGHT || key == VK_SPACE) {
@@ -481,21 +554,21 @@ void DateTimeEditor::KeyDown(Word& key, TShiftState shift, QChar character) {
         case VK_END: HomeEnd(key == VK_HOME, p, part); break;
         default:
             if (IsDigitKey(key)) {
+                if (typing_) {
+                    if (groupFirstPart_ == 0) groupFirstPart_ = part_;
+                    groupLastPart_ = part_;
+                    typedInRun_ = true;
+                }
                 accepted = TypeDigit(key - u'0', p, part, stored);
                 if (accepted && !stored) {
                     key = 0;
                     return;
                 }
-            } else if (IsLetterKey(key)) {
-                const QChar letter = key <= u'Z' ? QChar(key) : character;
-                switch (part.Kind()) {
-                    case PickerPartKind::Month:
-                        accepted = part.token.size() >= 3 && TypeMonthLetter(letter, p, part);
-                        break;
-                    case PickerPartKind::Weekday: accepted = TypeWeekdayLetter(letter, p, part); break;
-                    case PickerPartKind::AmPm: accepted = TypeAmPmLetter(letter, p, part); break;
-                    default: accepted = false;
-                }
+            } else if (letterKey) {
+                groupFirstPart_ = 0;
+                if (typing_) typedInRun_ = true;
+                namePrefix_ = namePrefix;
+                accepted = TypeNameLetter(key <= u'Z' ? QChar(key) : character, p, part);
             } else {
                 pending_ = savedPending;
                 return;
@@ -510,12 +583,180 @@ void DateTimeEditor::KeyDown(Word& key, TShiftState shift, QChar character) {
         pending_ = false;
         StoreParts(p);
         RefreshText();
-        if (IsDigitKey(key) && part_ < VisiblePartCount()) ++part_;
+        if (IsDigitKey(key)) {
+            afterCompleted_ = true;
+            if (part_ < VisiblePartCount()) ++part_;
+        }
         SelectCurrentPart();
     }
     preview_ = 0;
     modified_ = true;
     key = 0;
+}
+
+// A letter on a name part; the letters typed in a row on it spell the beginning of the name.
+bool DateTimeEditor::TypeNameLetter(QChar letter, Parts& p, const PickerPart& part) {
+    const auto type = [&](const QString& typed) {
+        switch (part.Kind()) {
+            case PickerPartKind::Month: return part.token.size() >= 3 && TypeMonthLetter(typed, p, part);
+            case PickerPartKind::Weekday: return TypeWeekdayLetter(typed, p, part);
+            case PickerPartKind::AmPm: return TypeAmPmLetter(typed.back(), p, part);
+            default: return false;
+        }
+    };
+    const QString typed = namePrefix_ + letter;
+    namePrefix_.clear();
+    if (typed.size() > 1 && type(typed)) {
+        namePrefix_ = typed;
+        return true;
+    }
+    if (!type(QString(letter))) return false;
+    namePrefix_ = QString(letter);
+    return true;
+}
+
+void DateTimeEditor::KeyPress(QChar character, bool keyDownSeen) {
+    if (!IsPrintableChar(character) || disconnected || !canEdit || DroppedDown()) return;
+    if (!keyDownSeen && !freeText_ && character.isLetter()) {
+        Word key = kOtherLetterKey;
+        KeyDown(key, {}, character);
+    }
+    if (typing_) run_ += character;
+    if (!freeText_) return;
+    text_ = text_.left(selStart_) + character + text_.mid(selStart_ + selLength_);
+    ++selStart_;
+    selLength_ = 0;
+}
+
+// --- text typed freely
+
+void DateTimeEditor::StartTyping() {
+    typing_ = true;
+    typedInRun_ = false;
+    run_.clear();
+    runValue_ = value_;
+    runEmpty_ = empty_;
+    groupFirstPart_ = groupLastPart_ = 0;
+    namePrefix_.clear();
+}
+
+void DateTimeEditor::EndTyping() {
+    typing_ = false;
+    typedInRun_ = false;
+    run_.clear();
+    groupFirstPart_ = groupLastPart_ = 0;
+    afterCompleted_ = false;
+    namePrefix_.clear();
+}
+
+void DateTimeEditor::SwitchToFreeText() {
+    freeText_ = true;
+    value_ = runValue_;
+    empty_ = runEmpty_;
+    pending_ = false;
+    preview_ = 0;
+    text_ = run_;
+    selStart_ = int(text_.size());
+    selLength_ = 0;
+    caretVisible_ = true;
+    modified_ = true;
+}
+
+void DateTimeEditor::FreeTextKeyDown(Word& key) {
+    const int size = int(text_.size());
+    switch (key) {
+        case VK_BACK:
+        case VK_DELETE: {
+            int from = selStart_, count = selLength_;
+            if (count == 0) {
+                if (key == VK_BACK) from = std::max(0, selStart_ - 1);
+                count = key == VK_BACK ? selStart_ - from : std::min(1, size - selStart_);
+            }
+            text_.remove(from, count);
+            selStart_ = from;
+            break;
+        }
+        case VK_LEFT: selStart_ = std::max(0, selStart_ - (selLength_ > 0 ? 0 : 1)); break;
+        case VK_RIGHT: selStart_ = std::min(size, selStart_ + std::max(selLength_, 1)); break;
+        case VK_HOME: selStart_ = 0; break;
+        case VK_END: selStart_ = size; break;
+        // Leaving keys and Esc go on to the picker and the form.
+        case VK_RETURN:
+        case VK_ESCAPE:
+        case VK_TAB: return;
+        default:
+            if (key >= VK_F1 && key <= VK_F24) return;
+            // Characters arrive at the character stage.
+            break;
+    }
+    selLength_ = 0;
+    key = 0;
+}
+
+// The value the text typed freely stands for: what was typed replaces its half of the value, the other half
+// stays. Empty when the text is no date or time of the picker's kind.
+std::optional<TDateTime> DateTimeEditor::ReadFreeText() const {
+    const QString text = text_.trimmed();
+    bool hasDate = false, hasTime = false;
+    TDateTime typed = 0;
+    if (IsTimeOnly()) hasTime = rtl::TryReadTypedTime(text, typed, *settings);
+    else if (ShowsDateOnly()) hasDate = rtl::TryReadTypedDate(text, typed, *settings, epoch);
+    else rtl::TryReadTypedDateTime(text, typed, hasDate, hasTime, *settings, epoch);
+    if (!hasDate && !hasTime) return std::nullopt;
+    const TDateTime days = hasDate ? WholeDays(typed) : WholeDays(value_);
+    const TDateTime time = hasTime ? std::fabs(typed - WholeDays(typed)) : std::fabs(value_ - WholeDays(value_));
+    if (!IsTimeOnly() && days == 0) return std::nullopt;
+    return days < 0 ? days - time : days + time;
+}
+
+bool DateTimeEditor::FreeTextReads() const { return !freeText_ || text_.trimmed().isEmpty() || ReadFreeText(); }
+
+void DateTimeEditor::FinishFreeText() {
+    if (!freeText_) return;
+    const QString text = text_.trimmed();
+    if (text.isEmpty()) return CancelFreeText();
+    const std::optional<TDateTime> read = ReadFreeText();
+    if (!read) {
+        const char* error = IsTimeOnly()      ? "'%1' is not a valid time"
+                            : ShowsDateOnly() ? "'%1' is not a valid date"
+                                              : "'%1' is not a valid date and time";
+        throw EConvertError(QString::fromLatin1(error).arg(text));
+    }
+    const TDateTime value = *read;
+    if (!IsTimeOnly() && maxDate != 0 && WholeDays(value) > WholeDays(maxDate)) RaiseAboveMaximum(maxDate);
+    if (!IsTimeOnly() && minDate != 0 && value < WholeDays(minDate)) RaiseBelowMinimum(minDate);
+    freeText_ = false;
+    EndTyping();
+    empty_ = false;
+    modified_ = true;
+    if (IsTimeOnly()) {
+        value_ = value;
+        SetText(FormatValue(value_));
+    } else {
+        SetDateTime(value);
+    }
+    RefreshText();
+    part_ = 1;
+    SelectCurrentPart();
+}
+
+void DateTimeEditor::CancelFreeText() {
+    if (!freeText_) return;
+    freeText_ = false;
+    EndTyping();
+    RefreshText();
+    part_ = 1;
+    SelectCurrentPart();
+}
+
+TDateTime DateTimeEditor::ShownDate() const {
+    if (IsTimeOnly()) return 0;
+    return WholeDays(pending_ && preview_ != 0 ? preview_ : value_);
+}
+
+TDateTime DateTimeEditor::ShownTime() const {
+    if (IsDateOnly()) return 0;
+    return std::fabs(value_ - WholeDays(value_));
 }
 
 void DateTimeEditor::StartValue(bool digitKey) {
@@ -689,7 +930,8 @@ bool DateTimeEditor::IsTypedDigitComplete(int digit, const PickerPart& part) con
     switch (part.Kind()) {
         case PickerPartKind::Day: return digit > 3;
         case PickerPartKind::Month: return digit > 1;
-        case PickerPartKind::Hour: return FormatHasAmPm(ExpandedFormat()) ? digit > 1 : digit > 2;
+        // A 2 may begin an hour of the 24-hour clock, in 12-hour pickers too.
+        case PickerPartKind::Hour: return digit > 2;
         case PickerPartKind::Minute:
         case PickerPartKind::Second: return digit > 5;
         default: return false;
@@ -718,7 +960,7 @@ bool DateTimeEditor::IsTypedValueValid(int number, const PickerPart& part, Parts
                 }
             p.day = std::min(p.day, DaysInAMonth(p.year, number));
             return WithinBounds(p.year, number, p.day);
-        case PickerPartKind::Hour: return FormatHasAmPm(ExpandedFormat()) ? number <= 12 : number < 24;
+        case PickerPartKind::Hour: return number < 24;
         case PickerPartKind::Minute:
         case PickerPartKind::Second: return number < 60;
         case PickerPartKind::Year: {
@@ -807,32 +1049,35 @@ bool DateTimeEditor::TypeDigit(int digit, Parts& p, const PickerPart& part, bool
     return false;
 }
 
-bool DateTimeEditor::TypeMonthLetter(QChar letter, Parts& p, const PickerPart& part) const {
-    const auto& names = part.token.size() == 3 ? settings->ShortMonthNames : settings->LongMonthNames;
+// typed: the letters typed in a row on the part. One letter moves to the next month whose name starts with
+// it; more letters keep to the first month, from the current one on, whose name begins with them all.
+bool DateTimeEditor::TypeMonthLetter(const QString& typed, Parts& p, const PickerPart& part) const {
+    const int first = typed.size() > 1 ? 0 : 1;
     for (const bool requireDay : {true, false})
-        for (int i = 1; i < 12; ++i) {
+        for (int i = first; i < 12; ++i) {
             const int month = (p.month - 1 + i) % 12 + 1;
-            if (!names[size_t(month - 1)].startsWith(letter)) continue;
+            if (!rtl::TypedMonthNameMatches(month, typed, false, *settings)) continue;
             if (requireDay && p.day > DaysInAMonth(p.year, month)) continue;
             return StepDatePart(part.token, month - p.month, false, p);
         }
     return false;
 }
 
-bool DateTimeEditor::TypeWeekdayLetter(QChar letter, Parts& p, const PickerPart& part) const {
-    const auto& names = part.token.size() == 3 ? settings->ShortDayNames : settings->LongDayNames;
-    const auto nameOf = [&names](TDateTime day) { return names[size_t(DayOfWeek(day) - 1)]; };
+bool DateTimeEditor::TypeWeekdayLetter(const QString& typed, Parts& p, const PickerPart&) const {
+    const auto matches = [&](TDateTime day) {
+        return rtl::TypedDayNameMatches(DayOfWeek(day), typed, false, *settings);
+    };
     const TDateTime date = EncodeDate(p.year, p.month, p.day);
     TDateTime first, last;
     GetWeekBounds(date, first, last);
-    for (TDateTime day = date + 1; day <= last; ++day) {
-        if (!nameOf(day).startsWith(letter)) continue;
+    for (TDateTime day = typed.size() > 1 ? date : date + 1; day <= last; ++day) {
+        if (!matches(day)) continue;
         if (day > EffectiveMaxDate()) break;
         DecodeDate(day, p.year, p.month, p.day);
         return true;
     }
     for (TDateTime day = first; day < date; ++day) {
-        if (!nameOf(day).startsWith(letter)) continue;
+        if (!matches(day)) continue;
         if (day < EffectiveMinDate() || day > EffectiveMaxDate()) return false;
         DecodeDate(day, p.year, p.month, p.day);
         return true;
@@ -859,6 +1104,8 @@ bool DateTimeEditor::TypeAmPmLetter(QChar letter, Parts& p, const PickerPart& pa
 // --- clipboard and mouse
 
 bool DateTimeEditor::Paste(const QString& text) {
+    CancelFreeText();
+    EndTyping();
     const TDateTime oldValue = value_;
     const QString oldText = text_;
     try {
@@ -886,6 +1133,14 @@ bool DateTimeEditor::Paste(const QString& text) {
 }
 
 void DateTimeEditor::ClickAt(int x, const std::function<int(const QString&)>& measure) {
+    EndTyping();
+    if (freeText_) {  // the caret goes to the character boundary nearest the click
+        int at = 0;
+        while (at < text_.size() && (measure(text_.left(at)) + measure(text_.left(at + 1))) / 2 < x) ++at;
+        selStart_ = at;
+        selLength_ = 0;
+        return;
+    }
     if (preview_ != 0) {
         const TDateTime preview = preview_;
         preview_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/ui/Keys.h"
 
 #include <functional>
+#include <optional>
 
 namespace controls {
 
@@ -115,6 +116,27 @@ public:
     // The key-down stage after the drop-down keys and OnKeyDown; key 0 when consumed. character is what the
     // key types (for letters beyond A to Z).
     void KeyDown(Word& key, TShiftState shift, QChar character = {});
+    // The character stage of a printable character; keyDownSeen is false for a character whose key has no
+    // key code (letters beyond A to Z), which then acts as a letter key here.
+    void KeyPress(QChar character, bool keyDownSeen = true);
+
+    // A value typed over the whole text is read part by part; when its keys do not fit the parts (a month
+    // name in a numeric part, a digit on a name part, a year typed first before a separator), the picker
+    // takes the keys typed so far as text and reads them as a whole when the entry ends.
+    bool InFreeText() const { return freeText_; }
+    // Reads the text typed freely into the value; raises EConvertError ("'...' is not a valid date", the
+    // text kept) when it is none, and EDateTimeError past the bounds. Empty text changes nothing.
+    void FinishFreeText();
+    // No text typed freely, or text that reads as the picker's kind of value.
+    bool FreeTextReads() const;
+    // Shows the value again in place of the text typed freely.
+    void CancelFreeText();
+    // Ends the keys typed in a row (focus, a click or code moved on).
+    void EndTyping();
+    // The date and time as they stand while keys are being typed, without ending the entry: a pending part
+    // as the text shows it, the value before text typed freely.
+    TDateTime ShownDate() const;
+    TDateTime ShownTime() const;
     // Pasted text read as a value; false when it is none (nothing changed).
     bool Paste(const QString& text);
     // Makes current the part whose right edge lies right of x (measure gives the width of a leading text).
@@ -146,8 +168,13 @@ private:
     bool IsTypedDigitComplete(int digit, const PickerPart& part) const;
     bool IsTypedValueValid(int number, const PickerPart& part, Parts& p) const;
     bool IsDecadeAllowed(int digit) const;
-    bool TypeMonthLetter(QChar letter, Parts& p, const PickerPart& part) const;
-    bool TypeWeekdayLetter(QChar letter, Parts& p, const PickerPart& part) const;
+    bool TypeMonthLetter(const QString& typed, Parts& p, const PickerPart& part) const;
+    bool TypeWeekdayLetter(const QString& typed, Parts& p, const PickerPart& part) const;
+    bool TypeNameLetter(QChar letter, Parts& p, const PickerPart& part);
+    void StartTyping();
+    void SwitchToFreeText();
+    std::optional<TDateTime> ReadFreeText() const;
+    void FreeTextKeyDown(Word& key);
     bool TypeAmPmLetter(QChar letter, Parts& p, const PickerPart& part) const;
     void SetPartNumber(int number, Parts& p, const PickerPart& part) const;
     void ShowPendingDigits(const PickerPart& part, const QString& digits, Parts& p);
@@ -164,6 +191,21 @@ private:
     int selStart_ = 0;
     int selLength_ = 0;
     bool caretVisible_ = true;
+
+    // Keys typed in a row over the whole text: their characters, and the picker's state before them.
+    bool typing_ = false;
+    bool typedInRun_ = false;
+    QString run_;
+    TDateTime runValue_ = 0;
+    bool runEmpty_ = true;
+    // The parts the digits typed since the last separator went into (0: none typed).
+    int groupFirstPart_ = 0;
+    int groupLastPart_ = 0;
+    // The last digit completed its part, which moved on by itself.
+    bool afterCompleted_ = false;
+    // Letters typed in a row on a name part.
+    QString namePrefix_;
+    bool freeText_ = false;
 };
 
 }  // namespace controls

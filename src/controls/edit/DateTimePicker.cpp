@@ -159,10 +159,28 @@ bool TwwDBCustomDateTimePicker::CanEdit() const {
 
 // --- values
 
+// A handler of the picker's own change, while a key is being typed, reads the value as the text shows it:
+// taking a pending part there would end the entry after each digit.
 TDateTime TwwDBCustomDateTimePicker::Date() {
+    if (keying_) return editor_.ShownDate();
+    FinishTypedText();
     const TDateTime date = editor_.Date();
     Sync();
     return date;
+}
+
+void TwwDBCustomDateTimePicker::FinishTypedText() {
+    if (!editor_.InFreeText()) return;
+    // Text composed by an input method went into the edit itself.
+    editor_.SetTextAndSelection(text(), TEdit::SelStart(), TEdit::SelLength());
+    try {
+        editor_.FinishFreeText();
+    } catch (...) {
+        editor_.CancelFreeText();
+        Sync();
+        throw;
+    }
+    Sync();
 }
 
 void TwwDBCustomDateTimePicker::SetDate(TDateTime value) {
@@ -176,6 +194,8 @@ void TwwDBCustomDateTimePicker::SetDate(TDateTime value) {
 }
 
 TDateTime TwwDBCustomDateTimePicker::Time() {
+    if (keying_) return editor_.ShownTime();
+    FinishTypedText();
     const TDateTime time = editor_.Time();
     Sync();
     return time;
@@ -205,6 +225,10 @@ void TwwDBCustomDateTimePicker::FieldDataChange() {
     const TDataSetState state = link_.DataSet() ? link_.DataSet()->State() : dsInactive;
     const bool null = field->IsNull();
     editor_.Load(null ? 0 : field->AsDateTime(), null);
+    if (editor_.InFreeText()) {  // the dataset entered edit mode under a key: the text typed stays
+        Sync();
+        return;
+    }
     editor_.SetEmpty(null);
     editor_.SetModified(false);
     if (state == dsBrowse || (null && state == dsInsert)) {
@@ -219,6 +243,7 @@ void TwwDBCustomDateTimePicker::FieldDataChange() {
 void TwwDBCustomDateTimePicker::FieldUpdateData() {
     TField* field = link_.Field();
     if (!field || readOnly_ || !editor_.Modified()) return;
+    FinishTypedText();
     if (!link_.Editing() && !field->Calculated() && !field->Lookup()) return;
     if (editor_.Preview() != 0) editor_.SetDateTime(editor_.Preview());
     const TDateTime fieldValue = field->IsNull() ? 0 : field->AsDateTime();
@@ -237,6 +262,7 @@ void TwwDBCustomDateTimePicker::FieldUpdateData() {
 }
 
 void TwwDBCustomDateTimePicker::ResetValue() {
+    editor_.CancelFreeText();
     if (link_.Field()) {
         link_.Reset();
     } else {
@@ -265,6 +291,8 @@ void TwwDBCustomDateTimePicker::Sync() {
 
 void TwwDBCustomDateTimePicker::DoEnter() {
     focused_ = true;
+    editor_.CancelFreeText();
+    editor_.EndTyping();
     Configure();
     if (link_.Field()) link_.Reset();
     if (link_.Field() && link_.Field()->IsNull()) {
@@ -284,6 +312,14 @@ void TwwDBCustomDateTimePicker::DoEnter() {
 }
 
 void TwwDBCustomDateTimePicker::DoExit() {
+    // Text typed freely that reads as no date goes back to the value; the focus moves on and the user is told.
+    std::exception_ptr typedError;
+    try {
+        FinishTypedText();
+    } catch (...) {
+        typedError = std::current_exception();
+    }
+    editor_.EndTyping();
     editor_.CommitPartEdit();
     Sync();
     if (editor_.Modified() && link_.Field()) {
@@ -302,12 +338,15 @@ void TwwDBCustomDateTimePicker::DoExit() {
     focused_ = false;
     deselect();
     update();
+    if (typedError) std::rethrow_exception(typedError);
 }
 
 // --- keys
 
 bool TwwDBCustomDateTimePicker::WantsKey(Word key, TShiftState shift) const {
     if (IsDroppedDown() && key != VK_TAB) return true;
+    // Enter on text typed freely that is no date stays here to be refused, rather than closing the form.
+    if (key == VK_RETURN && !editor_.FreeTextReads()) return true;
     return TEdit::WantsKey(key, shift) || key == VK_HOME || key == VK_END;
 }
 
@@ -332,9 +371,16 @@ bool TwwDBCustomDateTimePicker::HandleDropDownKey(Word key, TShiftState shift) {
 }
 
 void TwwDBCustomDateTimePicker::KeyDown(Word& key, TShiftState shift) {
+    const KeyScope scope(keying_);
+    keyDownSeen_ = true;
     if (HandleDropDownKey(key, shift)) {
         key = 0;
         return;
+    }
+    // Enter reads the text typed freely before the form sees the key; text that is no date stays to be mended.
+    if (key == VK_RETURN && editor_.InFreeText() && CanEdit()) {
+        editor_.FinishFreeText();
+        Sync();
     }
     TEdit::KeyDown(key, shift);
     if (key == 0) return;
@@ -361,6 +407,8 @@ void TwwDBCustomDateTimePicker::KeyDown(Word& key, TShiftState shift) {
 }
 
 void TwwDBCustomDateTimePicker::KeyPress(QChar& key) {
+    const KeyScope scope(keying_);
+    const bool keyDownSeen = std::exchange(keyDownSeen_, false);
     const bool escapeClosed = std::exchange(escapeClosed_, false);
     if (!CanEdit() && key.unicode() >= u' ') {
         key = QChar();
@@ -370,6 +418,11 @@ void TwwDBCustomDateTimePicker::KeyPress(QChar& key) {
     if (key.isNull()) return;
     const char16_t c = key.unicode();
     if (c == u'\b' || c == 0x16 || c == 0x18 || c >= u' ') {
+        if (c >= u' ' && !IsDroppedDown()) {
+            editor_.SetTextAndSelection(text(), TEdit::SelStart(), TEdit::SelLength());
+            editor_.KeyPress(key, keyDownSeen);
+            Sync();
+        }
         key = QChar();
         return;
     }
@@ -388,6 +441,7 @@ void TwwDBCustomDateTimePicker::KeyPress(QChar& key) {
 
 void TwwDBCustomDateTimePicker::PasteFromClipboard() {
     if (!CanEdit()) return;
+    editor_.CancelFreeText();
     link_.Edit();
     try {
         editor_.Paste(QApplication::clipboard()->text());

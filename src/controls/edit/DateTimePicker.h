@@ -10,6 +10,7 @@
 #include "platform/ui/Edits.h"
 
 #include <memory>
+#include <utility>
 
 class TDataSource;
 class TField;
@@ -46,8 +47,10 @@ public:
     int Epoch() const { return editor_.epoch; }
     void SetEpoch(int epoch) { editor_.epoch = epoch; }
 
-    // The date part and the time part of the value; reading takes a pending part entry first. The Date
-    // setter raises EDateTimeError past MinDate or MaxDate and keeps the old value.
+    // The date part and the time part of the value; reading takes a pending part entry first and reads text
+    // typed freely (raising EConvertError when it is no date), except from within the picker's own key
+    // handling (its OnChange), which reads the value as shown. The Date setter raises EDateTimeError past
+    // MinDate or MaxDate and keeps the old value.
     TDateTime Date();
     void SetDate(TDateTime value);
     TDateTime Time();
@@ -138,6 +141,8 @@ private:
     void FieldDataChange();
     void FieldUpdateData();
     void ResetValue();
+    // Reads text typed freely into the value; when it is no date the value is shown again and the error raised.
+    void FinishTypedText();
     bool HandleDropDownKey(Word key, TShiftState shift);
     void PlaceButton();
     void PlaceCalendar();
@@ -164,6 +169,20 @@ private:
     bool dropDownModified_ = false;
     bool closing_ = false;
     bool savedShowHint_ = false;
+    // Inside the key stages: the picker's own change handlers then read the value without ending an entry.
+    bool keying_ = false;
+    bool keyDownSeen_ = false;
+    class KeyScope {
+    public:
+        explicit KeyScope(bool& flag) : flag_(flag), saved_(std::exchange(flag, true)) {}
+        ~KeyScope() { flag_ = saved_; }
+        KeyScope(const KeyScope&) = delete;
+        KeyScope& operator=(const KeyScope&) = delete;
+
+    private:
+        bool& flag_;
+        bool saved_;
+    };
 };
 
 class TwwDBDateTimePicker : public TwwDBCustomDateTimePicker {

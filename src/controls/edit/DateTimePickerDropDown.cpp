@@ -19,6 +19,8 @@ void TwwDBCustomDateTimePicker::DropDown() {
         TEdit::SetReadOnly(true);
         return;
     }
+    FinishTypedText();
+    editor_.EndTyping();
     dropDownValue_ = editor_.Value();
     dropDownEmpty_ = editor_.Empty();
     dropDownModified_ = editor_.Modified();

@@ -7,6 +7,7 @@
 #include "controls/edit/Wwpict.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/rtl/TypedDates.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dispatch.h"
 
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -174,6 +176,16 @@ void TwwDBCustomEdit::UpdateData() {
     if ((type == ftDateTime || type == ftDate) && IsValidDateText(value)) {
         TDateTime date = 0;
         if (ParseDateTextEpoch(value, Epoch == 0 ? DefaultEpochYear : Epoch, date)) field->SetAsDateTime(date);
+        return;
+    }
+    // A date typed another way (a month's name, a year first) is read as typed rather than refused.
+    TDateTime typed = 0;
+    bool hasDate = false, hasTime = false;
+    if ((type == ftDateTime || type == ftDate) &&
+        rtl::TryReadTypedDateTime(value.trimmed(), typed, hasDate, hasTime, FormatSettings,
+                                  Epoch == 0 ? DefaultEpochYear : Epoch) &&
+        hasDate) {
+        field->SetAsDateTime(type == ftDate ? std::trunc(typed) : typed);
         return;
     }
     if (!MaskStoreLiteralTemplate && IsMasked() && Mask().IsEmptyText(EditText())) {

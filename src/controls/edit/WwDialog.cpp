@@ -46,3 +46,8 @@ TButton* CreateDialogButton(TForm& form, TwwDialogButtonKind kind) {
     }
     return button;
 }
+
+int DialogWindowWidth(const TForm& form) {
+    constexpr int kDialogFrameWidth = 3;
+    return form.ClientWidth() + 2 * kDialogFrameWidth;
+}

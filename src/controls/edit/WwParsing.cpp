@@ -64,7 +64,11 @@ void SkipBlanks(const QString& text, int& position) {
     while (position >= 1 && position <= text.length() && text[position - 1] == u' ') ++position;
 }
 
-bool ScanNumber(const QString& text, int& position, quint16& value, const TFormatSettings& settings) {
+namespace {
+
+// A number, or a short month name read as its month's number (fromName tells which).
+bool ScanNumberOrName(const QString& text, int& position, quint16& value, bool& fromName,
+                      const TFormatSettings& settings) {
     SkipBlanks(text, position);
     int number = 0;
     int digits = 0;
@@ -73,6 +77,7 @@ bool ScanNumber(const QString& text, int& position, quint16& value, const TForma
         ++position;
         ++digits;
     }
+    fromName = false;
     if (digits > 0) {
         value = quint16(number);
         return true;
@@ -82,10 +87,18 @@ bool ScanNumber(const QString& text, int& position, quint16& value, const TForma
         if (candidate == controls::AsciiUpper(settings.ShortMonthNames[month])) {
             value = quint16(month + 1);
             position += 3;
+            fromName = true;
             return true;
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool ScanNumber(const QString& text, int& position, quint16& value, const TFormatSettings& settings) {
+    bool fromName = false;
+    return ScanNumberOrName(text, position, value, fromName, settings);
 }
 
 bool ScanText(const QString& text, int& position, const QString& expected) {
@@ -141,23 +154,46 @@ bool EncodeTimeChecked(int hour, int minute, int second, int millisecond, TDateT
 
 bool ScanDateEpoch(const QString& text, int& position, int epoch, TDateTime& date, const TFormatSettings& settings) {
     const TwwDateOrder order = GetDateOrder(settings.ShortDateFormat);
-    quint16 n1 = 0, n2 = 0, n3 = 0;
-    if (!ScanNumber(text, position, n1, settings) || !ScanChar(text, position, settings.DateSeparator) ||
-        !ScanNumber(text, position, n2, settings))
+    quint16 n[3] = {0, 0, 0};
+    bool name[3] = {false, false, false};
+    if (!ScanNumberOrName(text, position, n[0], name[0], settings) ||
+        !ScanChar(text, position, settings.DateSeparator) || !ScanNumberOrName(text, position, n[1], name[1], settings))
         return false;
-    int year = 0, month = 0, day = 0;
+    int count = 2;
     if (ScanChar(text, position, settings.DateSeparator)) {
-        if (!ScanNumber(text, position, n3, settings)) return false;
+        if (!ScanNumberOrName(text, position, n[2], name[2], settings)) return false;
+        count = 3;
+    }
+    // The locale's order of the numbers; a month written as its name is the month wherever it stands, and the
+    // other numbers keep the order of day and year.
+    const int names = int(name[0]) + int(name[1]) + int(name[2]);
+    if (names > 1) return false;
+    int year = 0, month = 0, day = 0;
+    if (names == 1) {
+        const int at = name[0] ? 0 : name[1] ? 1 : 2;
+        month = n[at];
+        int rest[2], k = 0;
+        for (int i = 0; i < count; ++i)
+            if (i != at) rest[k++] = n[i];
+        if (count == 2) {
+            year = CurrentYear();
+            day = rest[0];
+        } else if (order == doYMD) {
+            year = WindowYear(rest[0], epoch), day = rest[1];
+        } else {
+            day = rest[0], year = WindowYear(rest[1], epoch);
+        }
+    } else if (count == 3) {
         switch (order) {
-            case doMDY: month = n1, day = n2, year = n3; break;
-            case doDMY: day = n1, month = n2, year = n3; break;
-            case doYMD: year = n1, month = n2, day = n3; break;
+            case doMDY: month = n[0], day = n[1], year = n[2]; break;
+            case doDMY: day = n[0], month = n[1], year = n[2]; break;
+            case doYMD: year = n[0], month = n[1], day = n[2]; break;
         }
         year = WindowYear(year, epoch);
     } else {
         year = CurrentYear();
-        if (order == doDMY) day = n1, month = n2;
-        else month = n1, day = n2;
+        if (order == doDMY) day = n[0], month = n[1];
+        else month = n[0], day = n[1];
     }
     SkipBlanks(text, position);
     return EncodeDateChecked(year, month, day, date);
@@ -177,11 +213,17 @@ bool ParseDateText(const QString& text, TDateTime& date, const TFormatSettings& 
 }
 
 bool ScanTime(const QString& text, int& position, TDateTime& time, const TFormatSettings& settings) {
+    // Month names are no hours, minutes or seconds.
     quint16 hour = 0, minute = 0, second = 0;
-    if (!ScanNumber(text, position, hour, settings) || !ScanChar(text, position, settings.TimeSeparator) ||
-        !ScanNumber(text, position, minute, settings))
+    bool name[3] = {false, false, false};
+    if (!ScanNumberOrName(text, position, hour, name[0], settings) ||
+        !ScanChar(text, position, settings.TimeSeparator) ||
+        !ScanNumberOrName(text, position, minute, name[1], settings))
         return false;
-    if (ScanChar(text, position, settings.TimeSeparator) && !ScanNumber(text, position, second, settings)) return false;
+    if (ScanChar(text, position, settings.TimeSeparator) &&
+        !ScanNumberOrName(text, position, second, name[2], settings))
+        return false;
+    if (name[0] || name[1] || name[2]) return false;
     int offset = -1;
     if (ScanText(text, position, settings.TimeAMString) || ScanText(text, position, QStringLiteral("AM"))) offset = 0;
     else if (ScanText(text, position, settings.TimePMString) || ScanText(text, position, QStringLiteral("PM")))

@@ -1,4 +1,5 @@
-// The data-aware grid and lookup combo as classes of described windows ("TwwDBGrid", "TwwDBLookupCombo").
+// The data-aware grid and lookup combo as classes of described windows ("TwwDBGrid", "TwwDBLookupCombo"), and the
+// grid's layout settings as properties of its row ("IniAttributes.SectionName=...").
 #pragma once
 
 namespace controls {

@@ -9,6 +9,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/TypedDates.h"
 
 #include <cmath>
 
@@ -93,6 +94,16 @@ bool TwwCustomDBGrid::WriteEditTextChecked() {
             field->SetAsDateTime(std::trunc(date) + std::fabs(whole - std::trunc(whole)));
             return true;
         }
+    }
+    // A date typed another way (a month's name, a year first) is read as typed rather than refused.
+    TDateTime typed = 0;
+    bool hasDate = false, hasTime = false;
+    if (dynamic_cast<TDateTimeField*>(field) &&
+        rtl::TryReadTypedDateTime(text.trimmed(), typed, hasDate, hasTime, FormatSettings,
+                                  TwwIntl::Global().DefaultEpochYear) &&
+        hasDate) {
+        field->SetAsDateTime(typed);
+        return true;
     }
     const bool integer = dynamic_cast<TIntegerField*>(field) != nullptr;
     const bool floating = dynamic_cast<TFloatField*>(field) != nullptr;

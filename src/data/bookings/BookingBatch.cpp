@@ -74,7 +74,6 @@ BookingBatch::BookingBatch(const Settings& settings) : settings_(settings) {
     transaction_ = std::make_unique<WriteTransaction>(connection);
     sql::Connection& engine = connection.Engine();
     insert_ = engine.Prepare(InsertSql(QStringLiteral("Bookings"), BookingColumns(settings_.Udf1, settings_.Udf2)));
-    remove_ = engine.Prepare(QStringLiteral("DELETE FROM Bookings WHERE BookingId = :Id"));
 }
 
 BookingBatch::~BookingBatch() = default;
@@ -113,12 +112,6 @@ void BookingBatch::Store(qint32 id, const TBookingRecord& booking, qint32 groupI
     insert_->Step();
 }
 
-void BookingBatch::Unstore(qint32 id) {
-    remove_->Reset();
-    remove_->Bind(0, id);
-    remove_->Step();
-}
-
 void BookingBatch::WriteHistory(qint32 id, const TBookingRecord& booking) {
     const bool staged = settings_.StagedHistoryCode != 0;
     HistoryEntry entry;
@@ -135,15 +128,20 @@ BatchOutcome BookingBatch::Add(const TBookingRecord& booking, bool groupHead) {
     outcome.Validation = ValidateBookingValues({booking.Client, booking.BookingStart(), booking.BookingEnd()},
                                                LimitsOf(booking.ResourceId), settings_.Global, settings_.Today);
     if (outcome.Validation != data::ValidationCode::Valid) return outcome;
+    // Drawn before the row's savepoint: a draw is never given back, so a row that fails leaves the next one a
+    // fresh id rather than its own.
     const qint32 id = NewBookingId(*settings_.Connection);
+    // A row that fails part-way leaves neither its booking nor its History row; the batch goes on.
+    WriteTransaction row(*settings_.Connection);
     Store(id, booking, groupHead ? id : booking.GroupBookingId);
     FindBookingConflicts(*settings_.Connection, booking.ResourceId, id, booking.BookingStart(), booking.BookingEnd(),
                          outcome.Conflicts);
     if (outcome.Conflicts.Status != kConflictNone) {
-        Unstore(id);
+        row.Rollback();
         return outcome;
     }
     WriteHistory(id, booking);
+    row.Commit();
     outcome.BookingId = id;
     return outcome;
 }

@@ -34,9 +34,10 @@ struct BatchOutcome {
 
 // All of a batch goes to disk in one write transaction, or none of it: nobody sees a half-stored batch, so its
 // rows are written as committed rows at once. Each booking passes what a single save of a new booking does: it
-// gets a new id and is validated, stored, checked for overlaps with every stored booking (those of the batch
+// is validated, gets a new id and is stored, checked for overlaps with every stored booking (those of the batch
 // added before it included), and either kept with its History row (code 1, described as a new booking) or
-// taken out again.
+// taken out again. A booking whose store fails (a value its column refuses) raises with nothing of it left;
+// the batch may go on, and its id is not drawn again.
 class BookingBatch {
 public:
     struct Settings {
@@ -74,7 +75,6 @@ public:
 private:
     const std::optional<ResourceLimits>& LimitsOf(int resourceId);
     void Store(qint32 id, const TBookingRecord& booking, qint32 groupId);
-    void Unstore(qint32 id);
     void WriteHistory(qint32 id, const TBookingRecord& booking);
 
     Settings settings_;
@@ -82,7 +82,6 @@ private:
     QHash<int, std::optional<ResourceLimits>> limits_;
     // Prepared once for the whole batch.
     std::unique_ptr<sql::Statement> insert_;
-    std::unique_ptr<sql::Statement> remove_;
 };
 
 }  // namespace data

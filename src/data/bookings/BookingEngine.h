@@ -79,6 +79,9 @@ enum class SaveResult {
     Review,
     // Refused (an overlap, or the booking gone): nothing was written.
     Refused,
+    // The window's own booking (BookingSave::BookingId) is no longer what its window read: another user changed
+    // or deleted it since (its result's Status says which). Nothing was written; the user decides what next.
+    ChangedByOther,
 };
 
 struct BookingSave {
@@ -92,6 +95,11 @@ struct BookingSave {
     bool ReviewRefusals = false;
     // Members whose failed write the user declined to retry: left out of the commit.
     QList<qint32> Declined;
+    // Whether the stored row of a booking of Ids (read inside the save's write transaction) still holds what the
+    // user's window read of it. One that does not was changed by another user since and is not written
+    // (ChangedByOther), nor is one that is gone (DeletedByOther): there are no row locks, so this is what keeps a
+    // save from undoing another user's. Unset: the bookings are written without the comparison.
+    std::function<bool(const TBookingRecord& stored)> StillAsRead;
 };
 
 // What became of a commit of staged change sets after a review: Saved, or PartlySaved with why.
@@ -215,6 +223,9 @@ public:
 private:
     // Inside the caller's write transaction: stages the change of every booking of the request.
     bool StageSave(const BookingSave& request, BookingSaveOutcome& outcome);
+    // Inside StageSave: each booking of the request but the one at skipIndex (a new booking) compared with what
+    // its window read; false when the window's own booking is stale.
+    bool CheckAsRead(const BookingSave& request, BookingSaveOutcome& outcome, int skipIndex);
     // Inside StageRepeatRun's write transaction.
     void StageSlots(RepeatRun& run);
     void RequeryBookings() const;

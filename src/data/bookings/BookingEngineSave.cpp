@@ -10,6 +10,7 @@
 #include "platform/db/Field.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace data {
@@ -31,6 +32,7 @@ BookingSaveOutcome BookingEngine::SaveBookings(const BookingSave& request) {
         bookings.BeginTrans();
         history.BeginTrans();
         const bool commit = StageSave(request, outcome);
+        const bool changedByOther = outcome.Result == SaveResult::ChangedByOther;
         for (const qint32 id : request.Declined) bookings.Decline(id);
         if (commit) {
             const bool all = bookings.CommitTrans();
@@ -38,7 +40,7 @@ BookingSaveOutcome BookingEngine::SaveBookings(const BookingSave& request) {
             save->Commit();
             outcome.Result = all ? SaveResult::Saved : SaveResult::PartlySaved;
             if (!all) outcome.CommitError = bookings.CommitError;
-        } else if (request.ReviewRefusals) {
+        } else if (request.ReviewRefusals && !changedByOther) {
             // Others must see the staged rows while the user reviews them, and not wait for this file.
             save->Commit();
             outcome.Result = SaveResult::Review;
@@ -46,7 +48,7 @@ BookingSaveOutcome BookingEngine::SaveBookings(const BookingSave& request) {
             // What was staged goes with the write transaction.
             bookings.Discard();
             history.Discard();
-            outcome.Result = SaveResult::Refused;
+            if (!changedByOther) outcome.Result = SaveResult::Refused;
         }
     } catch (...) {
         // Rolled back: the change sets end without touching the file and the tables read again what is stored.
@@ -80,11 +82,13 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
     if (table.State() != dsInsert) {
         table.Cancel();
     } else {
-        ownIndex = int(ids.indexOf(static_cast<qint32>(table.FieldByName(QStringLiteral("BookingId")).AsInteger())));
+        const qint32 entryId = static_cast<qint32>(table.FieldByName(QStringLiteral("BookingId")).AsInteger());
+        ownIndex = int(ids.indexOf(entryId));
         working->Load();
         table.Cancel();
-        const int op = trans.AddOperation(kOpInsert);
-        // The id drawn now, inside the save's write transaction, goes back to the counter if the save fails.
+        // The id drawn when the entry was made stays the booking's through failed saves: a draw is never given
+        // back. An entry without one draws it now, inside the save's write transaction.
+        const int op = entryId > 0 ? trans.AddInsert(entryId) : trans.AddOperation(kOpInsert);
         working->BookingId = edited.BookingId = outcome.BookingId = trans.WorkingIds[op];
         if (ownIndex >= 0) operations[size_t(ownIndex)] = op, workingIds[size_t(ownIndex)] = working->BookingId;
         working->Save(true);
@@ -102,8 +106,12 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
             result = false;
         }
     }
+    // Read again inside the write transaction: what is compared and copied below is what is stored now, and
+    // stays so until the commit.
+    RequeryBookings();
+    if (request.StillAsRead && !CheckAsRead(request, outcome, ownIndex)) return false;
     for (int i = 0; i < count; ++i) {
-        if (i == ownIndex) continue;
+        if (i == ownIndex || results[i].Status != 0) continue;
         if (!table.Locate(QStringLiteral("BookingId"), ids[i])) continue;
         const int op = trans.AddOperation(kOpModify);
         operations[size_t(i)] = op;
@@ -154,6 +162,29 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
     // A new booking that was refused is not reported as created.
     if (accepted) outcome.Action = historyCode;
     return result;
+}
+
+bool BookingEngine::CheckAsRead(const BookingSave& request, BookingSaveOutcome& outcome, int skipIndex) {
+    TADOTable& table = *tables_.Bookings;
+    for (int i = 0; i < request.Ids.size(); ++i) {
+        if (i == skipIndex) continue;
+        std::optional<BookingStatus> stale;
+        if (!table.Locate(QStringLiteral("BookingId"), request.Ids[i])) {
+            stale = BookingStatus::DeletedByOther;
+        } else {
+            const std::unique_ptr<TBookingRecord> stored = tables_.BookingsTrans->NewRecord(table);
+            stored->Load();
+            if (!request.StillAsRead(*stored)) stale = BookingStatus::ChangedByOther;
+        }
+        if (!stale) continue;
+        outcome.Results[i].Status = StatusCode(*stale);
+        // The window's own booking: the user decides before anything of the save is written.
+        if (request.Ids[i] == request.BookingId) {
+            outcome.Result = SaveResult::ChangedByOther;
+            return false;
+        }
+    }
+    return true;
 }
 
 StagedCommit BookingEngine::CommitStaged(const std::function<void()>& also) {

@@ -113,13 +113,29 @@ void TBookingRecord::SaveChanged() {
     if (Udf2 && Udf2Changed) d.FieldByName(Udf2->FieldName).SetValue(Udf2->Value);
 }
 
-void TBookingRecord::Store() {
+bool TBookingRecord::Store(bool newBooking) {
     // A pending edit or insert is dropped, never posted: the Locate below would post it behind the caller's back.
     if (DataSet->State() == dsEdit || DataSet->State() == dsInsert) DataSet->Cancel();
-    // A new booking gets its id when it is saved: there is no row to look for, and no read that can fail.
-    if (BookingId != 0 && DataSet->Locate(QStringLiteral("BookingId"), BookingId)) DataSet->Edit();
-    else DataSet->Insert();
+    // A new booking is not stored yet: nothing to look for, and no read that can fail.
+    if (newBooking) DataSet->Insert();
+    else if (BookingId != 0 && DataSet->Locate(QStringLiteral("BookingId"), BookingId)) DataSet->Edit();
+    else return false;
     Save(true);
+    return true;
+}
+
+bool TBookingRecord::SameValues(const TBookingRecord& other) const {
+    const auto sameCustom = [](const TUDFField* a, const TUDFField* b) {
+        if (!a || !b) return !a == !b;
+        return SameValue(a->Value, b->Value);
+    };
+    const auto ms = [](TDateTime value) { return std::llround(value * MSecsPerDay); };
+    return BookingId == other.BookingId && GroupBookingId == other.GroupBookingId && ResourceId == other.ResourceId &&
+           Owner == other.Owner && Ep == other.Ep && ms(BookingStart()) == ms(other.BookingStart()) &&
+           ms(BookingEnd()) == ms(other.BookingEnd()) && Client == other.Client && Email == other.Email &&
+           Phone == other.Phone && Address == other.Address && Description == other.Description &&
+           Notes == other.Notes && Reminder == other.Reminder && sameCustom(Udf1.get(), other.Udf1.get()) &&
+           sameCustom(Udf2.get(), other.Udf2.get());
 }
 
 QString TBookingRecord::DescribeChanges(const TBookingRecord* previous, TDataSet& resources) const {

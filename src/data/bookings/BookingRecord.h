@@ -63,8 +63,13 @@ public:
     // Writes only the flagged fields; a changed date part keeps the row's time part and the reverse.
     void SaveChanged();
     // Drops the dataset's pending edit or insert unposted, then edits the row with this BookingId, or inserts one
-    // when it is gone or the BookingId is 0 (a new booking), and saves with the id (no post).
-    void Store();
+    // for a new booking (not stored yet), and saves with the id (no post). A booking that is not new and is gone
+    // (deleted by another user) is not put back, which would bring it back: the answer is false, the dataset
+    // browsing.
+    bool Store(bool newBooking);
+    // Whether both hold the same booking as stored: every field, times to the millisecond, a custom value equal
+    // only to the same value (null only to null). The changed flags are not compared.
+    bool SameValues(const TBookingRecord& other) const;
     // The History text of this record: every field with a value (previous null), or the flagged fields
     // whose value differs from previous. Resource names come from the resources dataset.
     QString DescribeChanges(const TBookingRecord* previous, TDataSet& resources) const;

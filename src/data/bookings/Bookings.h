@@ -26,7 +26,8 @@ constexpr int ValidationNumber(ValidationCode code) { return static_cast<int>(co
 
 // The booking result record. The overlap check gives Status 1 (no conflict), 3 (conflict) or 8 (the
 // booking's own row not found, or the check failed); the booking editor also keeps 2 original, 5 try later,
-// 6 and 7 denied. Ids[0] is the number of conflicting bookings listed (at most 5), Ids[1..] their BookingIds.
+// 6 and 7 denied, 9 changed and 10 deleted by another user. Ids[0] is the number of conflicting bookings listed (at
+// most 5), Ids[1..] their BookingIds.
 struct TBookingConflictResult {
     quint8 Status = 0;
     std::array<qint32, 6> Ids{};
@@ -43,6 +44,10 @@ enum class BookingStatus : quint8 {
     NoRight = 6,
     BeyondLimit = 7,
     Error = 8,
+    // The stored row is no longer what the user's window read: another user changed it, or deleted it. Nothing
+    // was written to it.
+    ChangedByOther = 9,
+    DeletedByOther = 10,
 };
 constexpr quint8 StatusCode(BookingStatus status) { return static_cast<quint8>(status); }
 }  // namespace data

@@ -11,6 +11,8 @@
 #include "platform/sql/Connection.h"
 #include "platform/sql/Database.h"
 
+#include <utility>
+
 ETransWriteError::ETransWriteError(qint32 bookingId, bool deleting, const QString& cause)
     : EDatabaseError(cause), BookingId(bookingId), Deleting(deleting), Cause(cause) {}
 
@@ -39,6 +41,7 @@ void TTrans::ClearOperations() {
     WorkingIds.clear();
     Undone.clear();
     declined_.clear();
+    stagedFrom_.clear();
 }
 
 const char* TTrans::IdField() const { return Kind == kTransHistory ? "HistoryId" : "BookingId"; }
@@ -51,7 +54,12 @@ int TTrans::Append(quint8 opKind, qint32 originalId) {
     OriginalIds.append(originalId);
     WorkingIds.append(0);
     Undone.append(true);
+    stagedFrom_.append(nullptr);
     return static_cast<int>(OpKinds.size()) - 1;
+}
+
+std::unique_ptr<TBookingRecord> TTrans::MakeRecord() const {
+    return NewRecord ? NewRecord(*Table) : std::make_unique<TBookingRecord>(*Table, nullptr, nullptr);
 }
 
 int TTrans::AddOperation(quint8 opKind) {
@@ -67,16 +75,35 @@ int TTrans::AddOperation(quint8 opKind) {
         WorkingIds[index] = static_cast<qint32>(table.FieldByName(QStringLiteral("HistoryId")).AsInteger());
         table.Edit();
     } else if (opKind == kOpInsert || opKind == kOpModify) {
-        std::unique_ptr<TBookingRecord> original;
+        std::shared_ptr<TBookingRecord> original;
         if (opKind == kOpModify) {
-            original = NewRecord ? NewRecord(table) : std::make_unique<TBookingRecord>(table, nullptr, nullptr);
+            original = MakeRecord();
             original->Load();
         }
         table.Insert();
         table.FieldByName(QStringLiteral("Trans")).SetAsBoolean(true);
         if (original) original->Save(false);
         WorkingIds[index] = static_cast<qint32>(table.FieldByName(QStringLiteral("BookingId")).AsInteger());
+        stagedFrom_[index] = std::move(original);
     }
+    Undone[index] = false;
+    return index;
+}
+
+int TTrans::AddInsert(qint32 bookingId) {
+    TADOTable& table = *Table;
+    const int index = Append(kOpInsert, 0);
+    TDataSet::TDataSetNotifyEvent onNewRecord = std::exchange(table.OnNewRecord, nullptr);
+    try {
+        table.Insert();
+    } catch (...) {
+        table.OnNewRecord = std::move(onNewRecord);
+        throw;
+    }
+    table.OnNewRecord = std::move(onNewRecord);
+    table.FieldByName(QStringLiteral("BookingId")).SetAsInteger(bookingId);
+    table.FieldByName(QStringLiteral("Trans")).SetAsBoolean(true);
+    WorkingIds[index] = bookingId;
     Undone[index] = false;
     return index;
 }
@@ -139,6 +166,13 @@ QString LostBookingText(qint32 bookingId) {
         .arg(bookingId);
 }
 
+QString ChangedBookingText(qint32 bookingId) {
+    return QStringLiteral(
+               "Booking id %1 could not be updated because another user has changed it. "
+               "Your changes to it have not been saved.")
+        .arg(bookingId);
+}
+
 }  // namespace
 
 // Every unapplied change gets its line.
@@ -174,10 +208,15 @@ bool TTrans::CommitModify(int index) {
     const qint32 working = WorkingIds[index];
     TADOConnection& connection = *Table->Connection();
     if (!LocateId(working)) return true;
-    std::unique_ptr<TBookingRecord> record =
-        NewRecord ? NewRecord(*Table) : std::make_unique<TBookingRecord>(*Table, nullptr, nullptr);
+    std::unique_ptr<TBookingRecord> record = MakeRecord();
     record->Load();
     if (!LocateId(original)) return Fail(LostBookingText(original));
+    // An operation given to the set from outside (its lists filled by hand) has no record of it.
+    if (const std::shared_ptr<const TBookingRecord> staged = stagedFrom_.value(index)) {
+        const std::unique_ptr<TBookingRecord> stored = MakeRecord();
+        stored->Load();
+        if (!stored->SameValues(*staged)) return Fail(ChangedBookingText(original));
+    }
     if (declined_.contains(original))
         return Fail(QStringLiteral("Booking id %1 could not be updated. Your changes to it have not been saved.")
                         .arg(original));
@@ -223,6 +262,8 @@ void TTrans::WithdrawHistoryOf(qint32 bookingId) {
 
 bool TTrans::CommitTrans() {
     CommitError.clear();
+    // The originals are compared with what was staged as they are stored now, not as the table last read them.
+    if (Kind == kTransBookings && OpKinds.contains(kOpModify)) RequeryTables();
     for (int i = 0; i < OpKinds.size(); ++i) {
         if (Undone[i]) continue;
         bool applied = true;

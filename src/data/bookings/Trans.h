@@ -64,6 +64,9 @@ public:
     // Stages one operation on the table's current row and answers its index. Insert and modify leave the
     // table on the working row in insert state (History insert: posted and back in edit state).
     int AddOperation(quint8 opKind);
+    // Bookings set: an insert whose row takes the id drawn for it before (a new booking's window draws it when it
+    // opens), without drawing another; the table is left on the working row in insert state.
+    int AddInsert(qint32 bookingId);
     // Withdraws an operation; in the Bookings set its working row is deleted too.
     void UndoOperation(int index);
     // Withdraws an operation whose working row was never stored (its post failed): no row is deleted, since the
@@ -74,16 +77,18 @@ public:
     bool FindWorkingId(qint32 originalId, qint32& workingId) const;
     bool FindOriginalId(qint32 workingId, qint32& originalId) const;
     // Applies every operation and ends the set (inactive, no operations). A change that cannot be applied
-    // (its booking deleted by another user, or declined) is rolled back: its working row and its staged History
-    // rows are deleted, CommitError says why and the answer is false for the caller to tell. A write that fails
-    // otherwise raises ETransWriteError (any other failure its own error) and leaves the set's operations for the
-    // caller, who rolls back its write transaction and restores the sets as they were before the commit.
+    // (its booking deleted or changed by another user since it was staged, or declined) is rolled back: its working row
+    // and its staged History rows are deleted, CommitError says why and the answer is false for the caller to tell. A
+    // write that fails otherwise raises ETransWriteError (any other failure its own error) and leaves the set's
+    // operations for the caller, who rolls back its write transaction and restores the sets as they were before the
+    // commit.
     bool CommitTrans();
     // Deletes the working rows of every operation not withdrawn and deactivates the set.
     void RollbackTrans();
 
 private:
     int Append(quint8 opKind, qint32 originalId);
+    std::unique_ptr<TBookingRecord> MakeRecord() const;
     const char* IdField() const;
     bool LocateId(qint32 id);
     void DeleteWorkingRow(qint32 id);
@@ -96,4 +101,7 @@ private:
     void ClearOperations();
 
     QList<qint32> declined_;
+    // Per operation: a modify's original row as it was copied into the working row, so that the commit writes
+    // over nobody's later change (a reviewed group is committed in a write transaction of its own).
+    QList<std::shared_ptr<const TBookingRecord>> stagedFrom_;
 };

@@ -4,7 +4,11 @@
 #include "data/layout/BookingRow.h"
 #include "platform/rtl/DateTimeFormat.h"
 
-QString TimeFormatFor(bool Use24Hour) { return Use24Hour ? QStringLiteral("hh:mm") : QStringLiteral("h:mm am/pm"); }
+QString ClockFormat(bool Use24Hour, const QString& twelveHour) {
+    return Use24Hour ? QStringLiteral("hh:mm") : twelveHour;
+}
+
+QString TimeFormatFor(bool Use24Hour) { return ClockFormat(Use24Hour, QStringLiteral("h:mm am/pm")); }
 
 QString FormatBookingTime(bool Use24Hour, TDateTime Time) {
     if (Time == 0) return Use24Hour ? QStringLiteral("24:00") : QStringLiteral("midnight");

@@ -7,6 +7,8 @@
 
 // The time format of the user's 12/24-hour setting: "hh:mm" or "h:mm am/pm".
 QString TimeFormatFor(bool Use24Hour);
+// A text's own 12-hour time pattern ("hh:mm am/pm", say), or "hh:mm" on the 24-hour clock.
+QString ClockFormat(bool Use24Hour, const QString& twelveHour);
 
 // "hh:mm" or "h:mm am/pm"; a Time of exactly 0 (a time of day, not a date at midnight) is "24:00" or "midnight".
 QString FormatBookingTime(bool Use24Hour, TDateTime Time);

@@ -100,8 +100,10 @@ public:
     int ReadPasswordFile();
     // 0 connected, 2 the file is in use, 3 cancelled.
     int PromptDatabasePassword();
-    // Writes the scrambled password file; raises when it cannot be written.
-    static bool WritePasswordFile(const QString& passwordFileName, const QString& password);
+    // Writes the scrambled password file, readable by whoever may read the database file (its owner alone
+    // without one); raises when it cannot be written.
+    static bool WritePasswordFile(const QString& passwordFileName, const QString& password,
+                                  const QString& databaseFileName = {});
     static QString PasswordFileName(const QString& databaseFileName);
     // Connects with the exclusive string of the info's values; errors reach the caller.
     void ConnectExclusive(const TDatabaseConnectionInfo& info);
@@ -117,11 +119,12 @@ public:
     // Bookings and History rows.
     // Gives a new Bookings row its BookingId from the NextBookingId counter (NewBookingId.h).
     void BookingsTableNewRecord(TDataSet& dataSet);
-    // The booking window's entry: a new BookingsTable row, or a record put back into one (TBookingRecord::Store),
-    // without drawing an id. A new booking's id is drawn when it is saved, inside the save's write transaction,
-    // so that opening or putting back the entry writes nothing, even while another program holds the write lock.
+    // The booking window's entry: a new BookingsTable row whose id is drawn now, in a write transaction of its
+    // own, so that the window shows it from the start and keeps it through failed saves (a draw is never given
+    // back); or a record put back into the row (TBookingRecord::Store) without drawing another.
     void InsertBookingEntry();
-    void StoreBookingEntry(TBookingRecord& record);
+    // False when the record's booking is not new and is gone (TBookingRecord::Store).
+    bool StoreBookingEntry(TBookingRecord& record, bool newBooking);
     // One write transaction for a save of bookings through the change sets: ids of new rows, staging, checks,
     // History and both commits reach the disk at once when the caller commits it, and nothing when it is dropped.
     // A caller that must show a window before it commits or rolls back the change sets commits this first, so
@@ -199,7 +202,7 @@ private:
 
     // The file an open in progress connects to.
     QString openingFileName_;
-    // An entry of the booking window is being inserted: it gets no id.
+    // An entry of the booking window is being put back: it keeps the id it has.
     bool insertingEntry_ = false;
     data::ReportPrinterHolder reportPrinter_;
 
@@ -208,4 +211,17 @@ private:
     bool RunUpgradeChain(const TSchemaVersion& version);
     void Execute(const QString& jetSql);
     void OpenGlobalTable(bool readOnly);
+};
+
+// The data-aware controls of the module's tables off for a scope and on again however it is left: a failure must
+// not leave a window's editors frozen on values its row no longer holds.
+class TTableControlsOff {
+public:
+    explicit TTableControlsOff(TData& data) : data_(data) { data_.DisableTableControls(); }
+    ~TTableControlsOff() { data_.EnableTableControls(); }
+    TTableControlsOff(const TTableControlsOff&) = delete;
+    TTableControlsOff& operator=(const TTableControlsOff&) = delete;
+
+private:
+    TData& data_;
 };

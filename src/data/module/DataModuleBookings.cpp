@@ -15,14 +15,11 @@ void TData::BookingsTableNewRecord(TDataSet& dataSet) {
         dataSet.FieldByName(QStringLiteral("BookingId")).SetAsInteger(data::NewBookingId(ADOConnection));
 }
 
-void TData::InsertBookingEntry() {
-    const QScopedValueRollback<bool> entry(insertingEntry_, true);
-    BookingsTable.Insert();
-}
+void TData::InsertBookingEntry() { BookingsTable.Insert(); }
 
-void TData::StoreBookingEntry(TBookingRecord& record) {
+bool TData::StoreBookingEntry(TBookingRecord& record, bool newBooking) {
     const QScopedValueRollback<bool> entry(insertingEntry_, true);
-    record.Store();
+    return record.Store(newBooking);
 }
 
 std::unique_ptr<data::WriteTransaction> TData::BeginBookingSave() { return Engine().BeginSave(); }

@@ -4,6 +4,7 @@
 #include "data/module/ConnectionStrings.h"
 #include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileAccess.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/KillPoints.h"
 #include "platform/rtl/Messages.h"
@@ -73,6 +74,8 @@ int CompactAndSwap(std::unique_ptr<sql::Connection>& check, const QString& fileN
     rtl::KillPoint("compact-backup-made");
     const std::shared_ptr<sql::LockFile> keepOut = check->Place();
     check.reset();
+    // Everyone who could use the database can use the compacted one.
+    rtl::TakeAccessOf(tempFileName, fileName);
     if (!rtl::ReplaceFileDurably(tempFileName, fileName))
         return Failed(QStringLiteral("Could not rename compacted file ") + tempFileName +
                       QStringLiteral(" to the original filename ") + fileName);

@@ -7,6 +7,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileAccess.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/KillPoints.h"
 #include "platform/rtl/Messages.h"
@@ -97,6 +98,8 @@ bool TData::CreateDatabase(const QString& fileName, bool overwrite, const QStrin
         // Made with the file, so that one only ever opened read-only has it too.
         data::EnsureBookingIndexes(ADOConnection);
         ADOConnection.Close();
+        // In a folder a group shares, the group's members must be able to write the file, not only its creator.
+        rtl::ShareWithFolderGroup(building);
         rtl::KillPoint("creation-built");
         if (!rtl::PublishFileDurably(building, fileName)) {
             RemoveUnfinishedBuild(building);

@@ -31,8 +31,9 @@ class OpenRefused {};
 
 QString TData::PasswordFileName(const QString& databaseFileName) { return data::PasswordFileName(databaseFileName); }
 
-bool TData::WritePasswordFile(const QString& passwordFileName, const QString& password) {
-    data::WritePasswordFile(passwordFileName, password);
+bool TData::WritePasswordFile(const QString& passwordFileName, const QString& password,
+                              const QString& databaseFileName) {
+    data::WritePasswordFile(passwordFileName, password, databaseFileName);
     return true;
 }
 
@@ -239,6 +240,13 @@ void TData::DisableTableControls() {
 }
 
 void TData::EnableTableControls() {
-    for (TADOTable* table : ControlledTables())
-        while (table->ControlsDisabled()) table->EnableControls();
+    for (TADOTable* table : ControlledTables()) {
+        while (table->ControlsDisabled()) {
+            try {
+                table->EnableControls();
+            } catch (const std::exception&) {
+                // The controls are on again; one that cannot read its row now reads it at its next change.
+            }
+        }
+    }
 }

@@ -41,7 +41,7 @@ QString PasswordFileName(const QString& databaseFileName) {
     return ChangeFileExt(databaseFileName, QStringLiteral(".pwd"));
 }
 
-void WritePasswordFile(const QString& fileName, const QString& password) {
+void WritePasswordFile(const QString& fileName, const QString& password, const QString& databaseFileName) {
     const QByteArray bytes = PasswordBytes(password);
     if (bytes.size() > kMaxPasswordFileLength)
         throw EWriteError(
@@ -52,9 +52,9 @@ void WritePasswordFile(const QString& fileName, const QString& password) {
     plain.append(bytes);
     while (plain.size() < kShortFileLength) plain.append(RandomByte());
 
-    // The file opens the database: only its owner may read it.
+    // The file opens the database: whoever may read the database may read it, and nobody else.
     QString error;
-    switch (WritePrivateFile(fileName, ScrambleText(plain, kPasswordFileKeyWord, 0), error)) {
+    switch (WritePrivateFile(fileName, ScrambleText(plain, kPasswordFileKeyWord, 0), error, databaseFileName)) {
         case PrivateFileOutcome::Written: return;
         case PrivateFileOutcome::CannotCreate:
             throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error));

@@ -13,9 +13,10 @@ inline constexpr int kMaxPasswordFileLength = 99;
 QString PasswordFileName(const QString& databaseFileName);
 
 // Writes (replaces) the file: five random bytes, the length as two digits, the password, random filler up
-// to 33 bytes, all scrambled. Raises EFCreateError/EWriteError when the file cannot be written and
-// EWriteError for a password longer than 99 bytes.
-void WritePasswordFile(const QString& fileName, const QString& password);
+// to 33 bytes, all scrambled. Whoever may read the database file may read it, nobody else (its owner alone
+// without a database file). Raises
+// EFCreateError/EWriteError when the file cannot be written and EWriteError for a password longer than 99 bytes.
+void WritePasswordFile(const QString& fileName, const QString& password, const QString& databaseFileName = {});
 
 // The password kept in the file; none when the file is missing or unreadable. Digits that are no number
 // give an empty password.

@@ -78,18 +78,25 @@ void SetNewResourceLimits(TDataSet& resource, const TDataSet& global) {
     field("BookingRestrictUntilDate").SetAsDateTime(untilDate);
 }
 
+QString PermissionRefusal(const QString& refusal) {
+    return refusal +
+           QStringLiteral("\r\rTo get administrator rights, choose Tools > Security > Login as Administrator.");
+}
+
 }  // namespace data
 
 void TSQLData::ResourceNewRecord(TDataSet& dataSet) {
     dataSet.FieldByName(QStringLiteral("MaxBookDaysRestrict")).SetAsBoolean(false);
     const data::OpenedQuery global(GlobalQuery);
     data::SetNewResourceLimits(dataSet, *global);
-    dataSet.FieldByName(QStringLiteral("OnlyAllowManagersWrite")).SetAsBoolean(true);
+    // Only a resource the administrator restricts on purpose is kept to its managers; otherwise the database's
+    // rule for everyone (BookingAllowUserCreate) holds for it, as the new-database wizard promised.
+    dataSet.FieldByName(QStringLiteral("OnlyAllowManagersWrite")).SetAsBoolean(false);
 }
 
 void TSQLData::RefuseTaskUnless(bool allowed, const QString& message) {
     if (allowed) return;
-    ShowMessage(message);
+    ShowMessage(data::PermissionRefusal(message));
     Abort();
 }
 

@@ -35,6 +35,10 @@ void ResourceBeforeDelete(const LookupHost& host, TDataSet& dataSet);
 // the later of now and its until-date (without a global row, none and now).
 void SetNewResourceLimits(TDataSet& resource, const TDataSet& global);
 
+// A refusal of the permission rules, which hold only for users without administrator rights: the refusal's own
+// text, then where those rights are had.
+QString PermissionRefusal(const QString& refusal);
+
 }  // namespace data
 
 class TSQLData {

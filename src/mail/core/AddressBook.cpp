@@ -3,23 +3,13 @@
 
 #include "platform/db/ADODataSet.h"
 #include "platform/rtl/Clock.h"
-#include "platform/rtl/DateTimeFormat.h"
 
 #include <array>
 
 namespace {
 
-// A text value between double quotes, a double quote inside it doubled.
-QString Quoted(const QString& value) {
-    QString text = value;
-    text.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + text + u'"';
-}
-
-// The program's clock's now as a date-time literal, so that LastUsed is stored as a date, whatever the locale.
-QString NowLiteral() {
-    return u'#' + FormatDateTime(QStringLiteral("m\"/\"d\"/\"yyyy h\":\"nn\":\"ss"), rtl::CurrentClock().Now()) + u'#';
-}
+// The program's clock's now, stored as a date whatever the locale.
+QVariant NowValue() { return QVariant(static_cast<double>(rtl::CurrentClock().Now())); }
 
 struct FindCondition {
     quint8 flag;
@@ -34,28 +24,31 @@ constexpr std::array<FindCondition, 4> kFindConditions{{{TAddressBook::ffDisplay
 
 }  // namespace
 
-void TAddressBook::Prepare(TADOQuery& query, const QStringList& lines) const {
+void TAddressBook::Prepare(TADOQuery& query, const QStringList& lines, const Values& values) const {
     query.SetConnection(Connection);
-    // Values are written into the text; a colon inside one is no parameter.
-    query.ParamCheck = false;
     for (const QString& line : lines) query.SQL.Add(line);
+    for (const auto& [name, value] : values) query.Parameters.ParamByName(name).SetValue(value);
 }
 
-int TAddressBook::Execute(const QStringList& lines) {
+int TAddressBook::Execute(const QStringList& lines, const Values& values) {
     TADOQuery query;
-    Prepare(query, lines);
+    Prepare(query, lines, values);
     return query.ExecSQL();
 }
 
 void TAddressBook::AddCard(const TAddressBookCard& card) {
-    QStringList lines{QStringLiteral("insert into AddressBook"),
-                      QStringLiteral("(FirstName, LastName, Nickname, DisplayName, EmailAddress, Company, Department, "
-                                     "Title,"),
-                      QStringLiteral(" Address1, Address2, City, Prov, Postcode, Country, Phone, Fax, LastUsed)"),
-                      QStringLiteral("VALUES (")};
-    for (const auto& column : TAddressBookCard::Columns()) lines << Quoted(card.*column.second) + u',';
-    lines << NowLiteral() << QStringLiteral(")");
-    Execute(lines);
+    QStringList names;
+    Values values;
+    for (const auto& [column, text] : TAddressBookCard::Columns()) {
+        names << u':' + QLatin1String(column);
+        values.append({QLatin1String(column), card.*text});
+    }
+    values.append({QStringLiteral("LastUsed"), NowValue()});
+    Execute({QStringLiteral("insert into AddressBook"),
+             QStringLiteral("(FirstName, LastName, Nickname, DisplayName, EmailAddress, Company, Department, Title,"),
+             QStringLiteral(" Address1, Address2, City, Prov, Postcode, Country, Phone, Fax, LastUsed)"),
+             QStringLiteral("VALUES (") + names.join(QLatin1String(", ")) + QStringLiteral(", :LastUsed)")},
+            values);
 }
 
 void TAddressBook::AddAddress(const QString& name, const QString& address) {
@@ -70,43 +63,50 @@ void TAddressBook::AddAddress(const QString& name, const QString& address) {
 
 void TAddressBook::UpdateCard(qint32 id, const TAddressBookCard& card) {
     QStringList lines{QStringLiteral("update AddressBook")};
+    Values values;
     bool first = true;
     for (const auto& [column, text] : TAddressBookCard::Columns()) {
-        lines << (first ? QStringLiteral("set ") : QString()) + QLatin1String(column) + QStringLiteral(" = ") +
-                     Quoted(card.*text) + u',';
+        const QLatin1String name(column);
+        lines << (first ? QStringLiteral("set ") : QString()) + name + QStringLiteral(" = :") + name + u',';
+        values.append({name, card.*text});
         first = false;
     }
-    lines << QStringLiteral("LastUsed = ") + NowLiteral() << QStringLiteral("where Id = ") + QString::number(id);
-    Execute(lines);
+    lines << QStringLiteral("LastUsed = :LastUsed") << QStringLiteral("where Id = :Id");
+    values.append({QStringLiteral("LastUsed"), NowValue()});
+    values.append({QStringLiteral("Id"), id});
+    Execute(lines, values);
 }
 
 bool TAddressBook::DeleteCard(qint32 id) {
-    return Execute({QStringLiteral("delete from AddressBook"), QStringLiteral("where Id = ") + QString::number(id)}) >
-           0;
+    return Execute({QStringLiteral("delete from AddressBook"), QStringLiteral("where Id = :Id")},
+                   {{QStringLiteral("Id"), id}}) > 0;
 }
 
 bool TAddressBook::TouchCard(qint32 id) {
-    return Execute({QStringLiteral("update AddressBook"), QStringLiteral("set LastUsed = ") + NowLiteral(),
-                    QStringLiteral("where Id = ") + QString::number(id)}) > 0;
+    return Execute({QStringLiteral("update AddressBook"), QStringLiteral("set LastUsed = :LastUsed"),
+                    QStringLiteral("where Id = :Id")},
+                   {{QStringLiteral("LastUsed"), NowValue()}, {QStringLiteral("Id"), id}}) > 0;
 }
 
 qint32 TAddressBook::Find(const QString& text, quint8 flags) {
-    const QString pattern = Quoted(text + u'%');
     QStringList lines{QStringLiteral("select *"), QStringLiteral("from [AddressBook]")};
     QStringList sortList;
     for (const FindCondition& condition : kFindConditions) {
         if (!(flags & condition.flag)) continue;
         // The first condition chosen opens the where clause, the others continue it.
         lines << (sortList.isEmpty() ? QStringLiteral("where (") : QStringLiteral("       or (")) +
-                     QStringLiteral("[AddressBook].") + QLatin1String(condition.column) + QStringLiteral(" like ") +
-                     pattern + u')';
+                     QStringLiteral("[AddressBook].") + QLatin1String(condition.column) +
+                     QStringLiteral(" like :Pattern)");
         sortList << QLatin1String(condition.column);
     }
     if (!sortList.isEmpty()) lines << QStringLiteral("order by ") + sortList.join(u',');
 
     Cards.Clear();
     TADOQuery query;
-    Prepare(query, lines);
+    // "%" and "_" in the text still act as wildcards, as the search has always let them.
+    Values pattern;
+    if (!sortList.isEmpty()) pattern.append({QStringLiteral("Pattern"), QVariant(text + u'%')});
+    Prepare(query, lines, pattern);
     query.Open();
     // The fields are looked up once: a search may list every card.
     const TField& id = query.FieldByName(QStringLiteral("Id"));

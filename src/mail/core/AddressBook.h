@@ -3,8 +3,11 @@
 
 #include "mail/core/AddressBookCard.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class TADOConnection;
 class TADOQuery;
@@ -37,7 +40,10 @@ public:
     void ImportLdif(const QString& fileName);
 
 private:
-    void Prepare(TADOQuery& query, const QStringList& lines) const;
+    using Values = QList<QPair<QString, QVariant>>;
+    // Every value goes in as a parameter, never into the statement's text: a value from a file or a window is
+    // data whatever quotes it holds, and one of any length is never copied into SQL to be parsed.
+    void Prepare(TADOQuery& query, const QStringList& lines, const Values& values) const;
     // Runs the statement's lines and answers the number of rows it changed.
-    int Execute(const QStringList& lines);
+    int Execute(const QStringList& lines, const Values& values);
 };

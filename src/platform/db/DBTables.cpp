@@ -11,8 +11,6 @@
 #include "platform/sql/Catalog.h"
 #include "platform/sql/Connection.h"
 
-#include <QRegularExpression>
-
 namespace db::desktop {
 namespace {
 
@@ -333,8 +331,6 @@ std::unique_ptr<EngineCursor> TQuery::CreateHandle() {
     std::unique_ptr<EngineCursor> cursor;
     Check(ExecuteStatement(statement.get(), cursor));
     if (!cursor) Error(QStringLiteral("Query returns no result set"));
-    static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption);
-    cursor->RefusesCallbacks = RequestLive && where.match(SQL.Text()).hasMatch();
     return cursor;
 }
 

@@ -91,7 +91,6 @@ Result AddFilter(EngineCursor* cursor, void* clientData, int priority, bool /*ca
     filter = 0;
     if (!cursor) return kErrInvalidHandle;
     if (!block && !callback) return kErrInvalidParameter;
-    if (callback && cursor->RefusesCallbacks) return kErrNotSupported;
     auto added = std::make_unique<EngineCursor::Filter>();
     added->handle = cursor->nextHandle_++;
     added->priority = priority;

@@ -80,8 +80,6 @@ public:
     sql::Connection& Connection() const { return connection_; }
     const QString& TableName() const { return table_; }
     const QString& SelectSql() const { return select_; }
-    // A live answer restricted by a where clause cannot take record callbacks.
-    bool RefusesCallbacks = false;
 
     // The active expression filters as Jet SQL conditions over the table's columns, their values added to binds.
     QStringList FilterConditions(QVariantHash& binds) const;

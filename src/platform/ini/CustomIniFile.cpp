@@ -4,6 +4,7 @@
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/rtl/WrittenDates.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void TCustomIniFile::WriteFloat(const QString& section, const QString& ident, do
 
 TDateTime TCustomIniFile::ReadDate(const QString& section, const QString& ident, TDateTime defaultValue) {
     return ReadConverted(*this, section, ident, defaultValue,
-                         [](const QString& text, TDateTime& value) { return TryStrToDate(text, value); });
+                         [](const QString& text, TDateTime& value) { return rtl::TryReadWrittenDate(text, value); });
 }
 
 void TCustomIniFile::WriteDate(const QString& section, const QString& ident, TDateTime value) {
@@ -37,8 +38,9 @@ void TCustomIniFile::WriteDate(const QString& section, const QString& ident, TDa
 }
 
 TDateTime TCustomIniFile::ReadDateTime(const QString& section, const QString& ident, TDateTime defaultValue) {
-    return ReadConverted(*this, section, ident, defaultValue,
-                         [](const QString& text, TDateTime& value) { return TryStrToDateTime(text, value); });
+    return ReadConverted(*this, section, ident, defaultValue, [](const QString& text, TDateTime& value) {
+        return rtl::TryReadWrittenDateTime(text, value);
+    });
 }
 
 void TCustomIniFile::WriteDateTime(const QString& section, const QString& ident, TDateTime value) {

@@ -1,6 +1,10 @@
 // The document cycle over QPrinter and QPainter. Each page is laid out from its device mode before it begins,
-// and measured before anything is painted, since a painting printer no longer answers for its new page.
+// and measured before anything is painted, since a painting printer no longer answers for its new page. A
+// document for a print system queue is written as PDF and handed over through libcups, since Qt's own hand-over
+// keeps the print system's answer to itself.
 #include "platform/print/QtPrintDriver.h"
+
+#include "platform/print/CupsQueues.h"
 
 #include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
@@ -79,6 +83,69 @@ QString AskForPdfFile(const QString& documentName) {
     return dialog.FileName();
 }
 
+QString PrinterUnreachable(const QString& printerName) {
+    return QStringLiteral("The printer \"%1\" cannot be reached.").arg(printerName);
+}
+
+// The sentence with the print system's reason in brackets before its full stop.
+QString WithReason(const QString& text, const QString& reason) {
+    return (reason.isEmpty() ? text : text + QStringLiteral(" (%1)").arg(reason)) + QLatin1Char('.');
+}
+
+// Why a queue cannot take a document, as the print system answered; empty when it can.
+QString QueueProblem(const QString& queue, const PrintSystemAnswer& answer) {
+    switch (answer.kind) {
+        case PrintSystemAnswer::Kind::Fine: return {};
+        case PrintSystemAnswer::Kind::SystemDown:
+            return WithReason(
+                QStringLiteral("The print system cannot be reached, so nothing can be printed on \"%1\"").arg(queue),
+                answer.reason);
+        case PrintSystemAnswer::Kind::Unknown:
+            return WithReason(QStringLiteral("The print system has no printer \"%1\"").arg(queue), answer.reason);
+        case PrintSystemAnswer::Kind::Refused:
+            return WithReason(QStringLiteral("The printer \"%1\" does not accept jobs").arg(queue), answer.reason);
+        case PrintSystemAnswer::Kind::Stopped:
+            return WithReason(QStringLiteral("The print system stopped the job on \"%1\"").arg(queue), answer.reason);
+    }
+    return {};
+}
+
+// Why a finished document did not become a job on the queue; empty when the print system holds it.
+QString SubmissionProblem(const QString& queue, const PrintSystemAnswer& answer) {
+    switch (answer.kind) {
+        case PrintSystemAnswer::Kind::Fine: return {};
+        case PrintSystemAnswer::Kind::SystemDown:
+            return WithReason(
+                       QStringLiteral("The print system could not be reached to take the job for \"%1\"").arg(queue),
+                       answer.reason) +
+                   QStringLiteral(" Nothing was printed.");
+        case PrintSystemAnswer::Kind::Stopped: return QueueProblem(queue, answer);
+        default:
+            return WithReason(QStringLiteral("The print system did not take the job for \"%1\"").arg(queue),
+                              answer.reason) +
+                   QStringLiteral(" Nothing was printed.");
+    }
+}
+
+// The job options that print the mode as laid out: its paper and bin by the print system's names, its sides and
+// copies. The pages themselves carry their size and orientation.
+QStringList JobOptions(const DeviceMode& mode, const DriverCapabilities& capabilities) {
+    QStringList options;
+    const qsizetype paper = capabilities.paperCodes.indexOf(mode.dmPaperSize);
+    if ((mode.dmFields & DM_PAPERSIZE) && paper >= 0 && !capabilities.paperOptions.value(paper).isEmpty())
+        options << capabilities.paperOptions[paper];
+    const qsizetype bin = capabilities.binCodes.indexOf(mode.dmDefaultSource);
+    if ((mode.dmFields & DM_DEFAULTSOURCE) && bin >= 0 && !capabilities.binOptions.value(bin).isEmpty())
+        options << capabilities.binOptions[bin];
+    switch (mode.dmDuplex) {
+        case DMDUP_VERTICAL: options << QStringLiteral("sides=two-sided-long-edge"); break;
+        case DMDUP_HORIZONTAL: options << QStringLiteral("sides=two-sided-short-edge"); break;
+        default: options << QStringLiteral("sides=one-sided"); break;
+    }
+    options << QStringLiteral("copies=%1").arg(std::max(1, mode.dmCopies));
+    return options;
+}
+
 // Whether Qt wrote the whole document: it reports no write error, and a full disk cuts the file short of the
 // end-of-file marker it writes last.
 bool IsWholePdf(const QString& fileName) {
@@ -94,6 +161,20 @@ public:
         : capabilities_(capabilities), printerName_(printerName), printer_(QPrinter::HighResolution) {}
 
     QPrinter& Printer() { return printer_; }
+
+    // The document goes to the queue as a job when it ends, written to a private file until then.
+    QString WriteForQueue(const QString& documentName) {
+        QTemporaryFile work(QDir(QDir::tempPath()).filePath(QStringLiteral("tavorin-job-XXXXXX.pdf")));
+        work.setAutoRemove(false);
+        if (!work.open()) return QStringLiteral("Cannot create a file for the print job. %1").arg(work.errorString());
+        queue_ = printerName_;
+        title_ = documentName;
+        work_ = work.fileName();
+        work.close();
+        printer_.setOutputFormat(QPrinter::PdfFormat);
+        printer_.setOutputFileName(work_);
+        return {};
+    }
 
     // A PDF file is written under a hidden name beside the target and takes the target's name only when whole,
     // so that a cancelled or failed job, a full disk or a crash leaves the file that was there as it was.
@@ -111,6 +192,7 @@ public:
     }
 
     QString StartPage(const DeviceMode& mode) override {
+        if (!begun_) options_ = JobOptions(mode, capabilities_);
         printer_.setPageLayout(LayoutOf(mode, capabilities_));
         printer_.setDuplex(DuplexOf(mode));
         DriverCapabilities measured = capabilities_;
@@ -136,6 +218,7 @@ public:
             return QStringLiteral("The print system did not take the document for %1").arg(printerName_);
         }
         if (work_.isEmpty()) return {};
+        if (!queue_.isEmpty()) return Submit();
         if (!IsWholePdf(work_) || !rtl::FlushFileDurably(work_) || !rtl::ReplaceFileDurably(work_, target_)) {
             RemoveWork();
             return QStringLiteral("The file \"%1\" could not be written. Is the disk full?").arg(target_);
@@ -164,6 +247,15 @@ public:
     void KeepReservedName(const QString& path) { reservedName_ = path; }
 
 private:
+    QString Submit() {
+        QString problem;
+        if (!IsWholePdf(work_))
+            problem = QStringLiteral("The print job for \"%1\" could not be written. Is the disk full?").arg(queue_);
+        else problem = SubmissionProblem(queue_, SubmitPdfJob(queue_, title_, work_, options_));
+        RemoveWork();
+        return problem;
+    }
+
     void RemoveWork() {
         if (!work_.isEmpty()) QFile::remove(std::exchange(work_, QString()));
     }
@@ -177,6 +269,10 @@ private:
     QString target_;
     QString work_;
     QString reservedName_;
+    // The print system queue, its job's title and options; empty for a file.
+    QString queue_;
+    QString title_;
+    QStringList options_;
 };
 
 }  // namespace
@@ -184,26 +280,28 @@ private:
 std::unique_ptr<PrintJob> QtPrintDriver::StartDocument(const DeviceMode& mode, const QString& documentName,
                                                        const QString& outputFileName, QString& reason) {
     const PrinterCatalog& catalog = CurrentPrinterCatalog();
-    const std::optional<DriverCapabilities> capabilities = catalog.Capabilities(mode.PrinterName);
-    if (!capabilities) {
-        reason = QStringLiteral("The printer %1 cannot be reached").arg(mode.PrinterName);
-        return nullptr;
-    }
     const QString folder = catalog.OutputFolder();
     const bool toFile = catalog.IsFilePrinter(mode.PrinterName);
+    const bool toQueue = folder.isEmpty() && !toFile && outputFileName.isEmpty();
+    const std::optional<DriverCapabilities> capabilities = catalog.Capabilities(mode.PrinterName);
+    if (toQueue || !capabilities) {
+        reason = PrinterProblem(mode.PrinterName);
+        if (!reason.isEmpty()) return nullptr;
+    }
+    if (!capabilities) {
+        reason = PrinterUnreachable(mode.PrinterName);
+        return nullptr;
+    }
     QString fileName = outputFileName;
     if (toFile && fileName.isEmpty() && folder.isEmpty()) fileName = AskForPdfFile(documentName);
     auto job = std::make_unique<QtPrintJob>(*capabilities, mode.PrinterName);
-    QPrinter& printer = job->Printer();
-    if (folder.isEmpty() && !toFile) printer.setPrinterName(mode.PrinterName);
     if (fileName.isEmpty() && !folder.isEmpty()) {
         fileName = NextFileInFolder(folder, mode.PrinterName);
         job->KeepReservedName(fileName);
     }
-    if (!fileName.isEmpty()) {
-        reason = job->WriteToFile(fileName);
-        if (!reason.isEmpty()) return nullptr;
-    }
+    reason = toQueue ? job->WriteForQueue(documentName) : job->WriteToFile(fileName);
+    if (!reason.isEmpty()) return nullptr;
+    QPrinter& printer = job->Printer();
     if (capabilities->resolution > 0) printer.setResolution(capabilities->resolution);
     printer.setFullPage(true);
     printer.setDocName(documentName);
@@ -211,6 +309,16 @@ std::unique_ptr<PrintJob> QtPrintDriver::StartDocument(const DeviceMode& mode, c
     printer.setCopyCount(1);
     printer.setColorMode(capabilities->colour ? QPrinter::Color : QPrinter::GrayScale);
     return job;
+}
+
+QString QtPrintDriver::PrinterProblem(const QString& printerName) {
+    const PrinterCatalog& catalog = CurrentPrinterCatalog();
+    if (catalog.OutputFolder().isEmpty() && !catalog.IsFilePrinter(printerName)) {
+        const QString problem = QueueProblem(printerName, ReadQueueStatus(printerName));
+        if (!problem.isEmpty()) return problem;
+    }
+    if (!catalog.Capabilities(printerName)) return PrinterUnreachable(printerName);
+    return {};
 }
 
 // Qt lists no paper sources here, so the source stays as it was.

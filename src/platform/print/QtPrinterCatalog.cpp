@@ -1,6 +1,8 @@
-// Reads printers, papers and limits from Qt's print support, and adds the file printer. Qt gives no bins on this
-// system, so none are listed (the engine then gives every printer its automatic bin).
+// Reads printers, papers and limits from Qt's print support and each queue's trays from the print system itself
+// (Qt lists none), and adds the file printer.
 #include "platform/print/QtPrinterCatalog.h"
+
+#include "platform/print/CupsQueues.h"
 
 #include <QPageSize>
 #include <QPrinter>
@@ -13,6 +15,8 @@ namespace {
 
 constexpr int kManyCopies = 9999;
 constexpr int kFilePrinterResolution = 1200;
+// The first code of a device's own bins; a queue's trays are numbered from here in the order it lists them.
+constexpr int kFirstQueueBin = 256;
 
 int TenthsOfMillimetre(qreal millimetres) { return int(std::lround(millimetres * 10.0)); }
 
@@ -22,6 +26,12 @@ void AddCatalogPaper(DriverCapabilities& capabilities, const QPageSize& page) {
     capabilities.paperCodes.append(page.windowsId());
     capabilities.paperSizes.append(
         QSize(TenthsOfMillimetre(millimetres.width()), TenthsOfMillimetre(millimetres.height())));
+}
+
+// A queue's paper is chosen for a job by the name the print system gives it.
+void AddQueuePaper(DriverCapabilities& capabilities, const QPageSize& page) {
+    AddCatalogPaper(capabilities, page);
+    capabilities.paperOptions.append(page.key().isEmpty() ? QString() : QStringLiteral("media=") + page.key());
 }
 
 // The common office papers and envelopes.
@@ -65,7 +75,13 @@ std::optional<DriverCapabilities> QtPrinterCatalog::Capabilities(const QString& 
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull()) return std::nullopt;
     DriverCapabilities capabilities;
-    for (const QPageSize& page : info.supportedPageSizes()) AddCatalogPaper(capabilities, page);
+    for (const QPageSize& page : info.supportedPageSizes()) AddQueuePaper(capabilities, page);
+    const QueueTrays trays = ReadQueueTrays(printerName);
+    for (qsizetype i = 0; i < trays.names.size(); ++i) {
+        capabilities.binNames.append(trays.names[i]);
+        capabilities.binCodes.append(kFirstQueueBin + int(i));
+        capabilities.binOptions.append(trays.options[i]);
+    }
     const QPrinter printer(info, QPrinter::HighResolution);
     // Qt tells only whether the printer makes the copies itself, not up to how many.
     capabilities.maxCopies = printer.supportsMultipleCopies() ? kManyCopies : 1;
@@ -87,6 +103,9 @@ std::optional<DeviceDefaults> QtPrinterCatalog::Defaults(const QString& printerN
     const QPrinter printer(info, QPrinter::HighResolution);
     defaults.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
     if (info.defaultPageSize().isValid()) defaults.paperCode = info.defaultPageSize().windowsId();
+    const QueueTrays trays = ReadQueueTrays(printerName);
+    if (const qsizetype tray = trays.options.indexOf(trays.defaultOption); tray >= 0)
+        defaults.binCode = kFirstQueueBin + int(tray);
     return defaults;
 }
 

@@ -37,7 +37,9 @@ std::optional<DeviceMode> DefaultDeviceMode(const QString& printerName) {
     }
     if (!capabilities->binCodes.isEmpty()) {
         mode.dmFields |= DM_DEFAULTSOURCE;
-        mode.dmDefaultSource = capabilities->binCodes.first();
+        mode.dmDefaultSource = defaults.binCode && capabilities->binCodes.contains(*defaults.binCode)
+                                   ? *defaults.binCode
+                                   : capabilities->binCodes.first();
     }
     return mode;
 }

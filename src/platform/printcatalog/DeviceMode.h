@@ -58,8 +58,8 @@ struct PageMetrics {
     bool operator==(const PageMetrics&) const = default;
 };
 
-// The driver's settings for a printer of the catalogue in use: its default paper and orientation (else its
-// first paper, portrait), its first bin, one copy, one-sided. None when the printer cannot be reached.
+// The driver's settings for a printer of the catalogue in use: its default paper, orientation and bin (else its
+// first paper, portrait, its first bin), one copy, one-sided. None when the printer cannot be reached.
 std::optional<DeviceMode> DefaultDeviceMode(const QString& printerName);
 
 // The paper of the block in tenths of a millimetre, portrait-wise: the width and length when its fields name

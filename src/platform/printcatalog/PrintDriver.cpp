@@ -13,6 +13,7 @@ public:
         return nullptr;
     }
     bool ShowPropertiesDialog(DeviceMode&) override { return false; }
+    QString PrinterProblem(const QString&) override { return QStringLiteral("No print system is available"); }
 };
 
 std::shared_ptr<PrintDriver> MakeNoPrintDriver() { return std::make_shared<NoPrintDriver>(); }

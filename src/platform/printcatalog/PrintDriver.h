@@ -39,6 +39,8 @@ public:
                                                     const QString& outputFileName, QString& reason) = 0;
     // Lets the user change paper, orientation and source; true, with the mode changed, when confirmed.
     virtual bool ShowPropertiesDialog(DeviceMode& mode) = 0;
+    // Why the printer cannot take a document now, naming it and the print system's reason; empty when it can.
+    virtual QString PrinterProblem(const QString& /*printerName*/) { return {}; }
 };
 
 // The driver in use; until one is installed no document can be opened.

@@ -28,16 +28,21 @@ struct DriverCapabilities {
     QList<QSize> paperSizes;
     QStringList binNames;
     QList<int> binCodes;
+    // The print system's job options that choose paper i and bin i ("media=A4", "InputSlot=Lower"); empty where
+    // the print system needs none or the printer is no queue of it.
+    QStringList paperOptions;
+    QStringList binOptions;
     int maxCopies = 1;  // how many copies the printer makes of one page by itself
     bool colour = false;
     int resolution = 0;  // dots per inch
 };
 
-// The settings a printer starts a print job with (its device mode): orientation 1 portrait or 2 landscape, and a
-// paper code; each absent when the driver leaves it unset.
+// The settings a printer starts a print job with (its device mode): orientation 1 portrait or 2 landscape, a
+// paper code and a bin code; each absent when the driver leaves it unset.
 struct DeviceDefaults {
     std::optional<int> orientation;
     std::optional<int> paperCode;
+    std::optional<int> binCode;
 };
 
 class PrinterCatalog {

@@ -67,7 +67,11 @@ QString CopyFileDurably(const QString& source, const QString& target) {
         close(in);
         return error;
     }
-    // The copy may become the file again, for everyone who shares it: the umask must not narrow its mode.
+    // The copy may become the file again, for everyone who shares it: the umask must not narrow its mode, and it
+    // keeps the source's group where this process may give it that.
+    if (fchown(out, static_cast<uid_t>(-1), info.st_gid) != 0) {
+        // Not a member of that group: the copy keeps the creator's.
+    }
     fchmod(out, info.st_mode & 07777);
     QString error = CopyContents(in, out, target);
     close(in);

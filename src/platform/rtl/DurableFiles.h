@@ -5,8 +5,8 @@
 
 namespace rtl {
 
-// Copies source to target (replaced when it exists) with the source's permissions, every byte written and
-// flushed to the disk; on failure the partial target is removed and the answer is the reason (empty on success).
+// Copies source to target (replaced when it exists) with the source's permissions and group, every byte written
+// and flushed to the disk; on failure the partial target is removed and the answer is the reason (empty on success).
 QString CopyFileDurably(const QString& source, const QString& target);
 // Makes the file's contents durable; false when the disk refuses.
 bool FlushFileDurably(const QString& fileName);

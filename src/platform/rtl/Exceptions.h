@@ -53,3 +53,14 @@ TAVORIN_DECLARE_EXCEPTION(EAccessViolation, Exception)
 
 // Raises EDatabaseError with the given text.
 [[noreturn]] void DatabaseError(const QString& message);
+
+namespace rtl {
+
+// What went wrong, in the exception's own words (ours carry a message, others their what()).
+QString ErrorText(const std::exception& error);
+// A message whose words say only that something failed, followed after a blank line by what went wrong (a full
+// disk, a read-only folder, a file gone), so that the user can act on the cause.
+QString WithCause(const QString& text, const QString& cause);
+QString WithCause(const QString& text, const std::exception& error);
+
+}  // namespace rtl

@@ -92,6 +92,10 @@ TFormatSettings FormatSettingsFromLocale(const QLocale& locale) {
     s.DecimalSeparator = locale.decimalPoint().isEmpty() ? QChar(u'.') : locale.decimalPoint()[0];
     s.CurrencyDecimals = CurrencyDecimalsOf(locale);
     s.ShortDateFormat = FrameworkPattern(locale.dateFormat(QLocale::ShortFormat));
+    // Dates are shown and typed with four-digit years, as the pinned settings do, so that no window of
+    // two-digit years stands between what is typed and what is shown.
+    if (!s.ShortDateFormat.contains(QStringLiteral("yyyy")))
+        s.ShortDateFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
     s.LongDateFormat = FrameworkPattern(locale.dateFormat(QLocale::LongFormat));
     s.DateSeparator = SeparatorOf(s.ShortDateFormat, u'/');
     s.ShortTimeFormat = FrameworkPattern(locale.timeFormat(QLocale::ShortFormat));
@@ -149,5 +153,12 @@ TFormatSettings UsEnglishFormatSettings() {
 }
 
 void UseUsEnglishFormatSettings() { FormatSettings = UsEnglishFormatSettings(); }
+
+QString WeekdayText(int isoDay, const char* english, bool longName, const TFormatSettings& settings) {
+    static const std::array<QString, 7> kEnglishDays = UsEnglishFormatSettings().LongDayNames;
+    const size_t index = size_t(isoDay % 7);  // the names count from Sunday
+    if (settings.LongDayNames == kEnglishDays) return QString::fromLatin1(english);
+    return longName ? settings.LongDayNames[index] : settings.ShortDayNames[index];
+}
 
 }  // namespace rtl

@@ -58,4 +58,9 @@ TFormatSettings UsEnglishFormatSettings();
 // Pins FormatSettings to US English; the test programs call it once at start.
 void UseUsEnglishFormatSettings();
 
+// A weekday's name (1 = Monday ... 7 = Sunday) in a text the program words in English (english, "Thr" say):
+// that text while the settings name the days in English, else the settings' short or long name, so that day
+// names stand in the language of the month names beside them.
+QString WeekdayText(int isoDay, const char* english, bool longName, const TFormatSettings& settings = FormatSettings);
+
 }  // namespace rtl

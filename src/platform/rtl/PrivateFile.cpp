@@ -2,6 +2,7 @@
 #include "platform/rtl/PrivateFile.h"
 
 #include "platform/rtl/FaultInjection.h"
+#include "platform/rtl/FileAccess.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,7 +28,8 @@ bool WriteAll(int fd, const QByteArray& data) {
 
 }  // namespace
 
-PrivateFileOutcome WritePrivateFile(const QString& fileName, const QByteArray& data, QString& error) {
+PrivateFileOutcome WritePrivateFile(const QString& fileName, const QByteArray& data, QString& error,
+                                    const QString& readableAs) {
     const QByteArray target = QFile::encodeName(fileName);
     QByteArray temporary = target + ".XXXXXX";
     // mkstemp creates the file with mode 0600, whatever the umask: it is never readable by others.
@@ -38,6 +40,8 @@ PrivateFileOutcome WritePrivateFile(const QString& fileName, const QByteArray& d
     }
     const bool written = !rtl::FaultInjection::Fails() && WriteAll(fd, data);
     const int writeErrno = errno;
+    // A model that cannot be read leaves the file its owner's alone.
+    if (written && !readableAs.isEmpty()) rtl::TakeReadAccessOf(QFile::decodeName(temporary), readableAs);
     if (::close(fd) == 0 && written && !rtl::FaultInjection::Fails() &&
         ::rename(temporary.constData(), target.constData()) == 0)
         return PrivateFileOutcome::Written;

@@ -9,4 +9,7 @@ enum class PrivateFileOutcome { Written, CannotCreate, CannotWrite };
 // Writes the bytes to a new file beside fileName, created readable and writable by its owner only, flushes
 // it to disk and renames it over fileName: readers see the old or the new file whole, and nobody else can
 // read the content at any moment. On failure nothing is left behind and error holds the system's reason.
-PrivateFileOutcome WritePrivateFile(const QString& fileName, const QByteArray& data, QString& error);
+// With readableAs, the file is given before it takes its name the read access of that file (rtl::TakeReadAccessOf):
+// whoever may read that file may read this one.
+PrivateFileOutcome WritePrivateFile(const QString& fileName, const QByteArray& data, QString& error,
+                                    const QString& readableAs = {});

@@ -94,7 +94,60 @@ QString Unrecognized(const QString& fileName) {
     return QStringLiteral("Unrecognized database format '%1'.").arg(fileName);
 }
 
+// Functions that reach past the rows: loading code into the process, copying the file into another.
+bool IsRefusedFunction(const char* name) {
+    for (const char* refused : {"load_extension", "sqlcipher_export", "fts3_tokenizer"})
+        if (sqlite3_stricmp(name, refused) == 0) return true;
+    return false;
+}
+
 }  // namespace
+
+// The authorizer is asked while a statement compiles, with the statement's own parts whatever its spelling
+// (comments, case, quotes), so refusing here cannot be talked round the way a check of the text could.
+struct Connection::StatementGuard {
+    bool active = false;
+    QString refusal;
+
+    static int Authorize(void* self, int action, const char* first, const char* second, const char*,
+                         const char* trigger) {
+        auto& guard = *static_cast<StatementGuard*>(self);
+        if (!guard.active) return SQLITE_OK;
+        const QString reason = ReasonToRefuse(action, first, second, trigger);
+        if (reason.isEmpty()) return SQLITE_OK;
+        if (guard.refusal.isEmpty()) guard.refusal = kStatementRefused + u' ' + reason;
+        return SQLITE_DENY;
+    }
+
+    static QString ReasonToRefuse(int action, const char* first, const char* second, const char* trigger) {
+        switch (action) {
+            case SQLITE_PRAGMA:
+                return QStringLiteral(
+                    "A PRAGMA could change how the database file is encrypted, journalled or "
+                    "protected, and lock you out of it. The database password is changed with "
+                    "Set Database Password.");
+            case SQLITE_ATTACH:
+            case SQLITE_DETACH: return QStringLiteral("Other database files cannot be attached or detached.");
+            case SQLITE_TRANSACTION:
+            case SQLITE_SAVEPOINT:
+                return QStringLiteral(
+                    "Transactions cannot be begun or ended: each statement is stored as it runs, "
+                    "and one left open would keep other users out of the file.");
+            case SQLITE_FUNCTION:
+                if (second && IsRefusedFunction(second))
+                    return QStringLiteral("The function %1 cannot be used.").arg(QString::fromUtf8(second));
+                return {};
+            case SQLITE_INSERT:
+            case SQLITE_UPDATE:
+            case SQLITE_DELETE:
+                // The counter triggers write the catalog for every row; only a statement's own writes are refused.
+                if (!trigger && first && qstrnicmp(first, "TvSys", 5) == 0)
+                    return QStringLiteral("The engine's own table %1 cannot be changed.").arg(QString::fromUtf8(first));
+                return {};
+            default: return {};
+        }
+    }
+};
 
 Connection::Connection(const ConnectOptions& options) : fileName_(options.dataSource) {
     const QFileInfo info(fileName_);
@@ -140,6 +193,9 @@ void Connection::OpenChecked(const QString& password, int flags) {
 
 void Connection::Configure() {
     RegisterInstanceFunctions(database_.Handle(), lock_.get());
+    // No SQL text may load code into the program, whoever wrote it.
+    sqlite3_db_config(database_.Handle(), SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    sqlite3_db_config(database_.Handle(), SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
     database_.Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     database_.Exec(QStringLiteral("PRAGMA cache_size = -16384"));
 }
@@ -154,11 +210,34 @@ void Connection::CreateDatabase(const ConnectOptions& options) {
     Catalog::CreateStorage(database);
 }
 
+void Connection::RefuseFileStatements() {
+    if (guard_) return;
+    guard_ = std::make_unique<StatementGuard>();
+    // Set once: setting an authorizer makes every prepared statement compile again.
+    sqlite3_set_authorizer(database_.Handle(), &StatementGuard::Authorize, guard_.get());
+}
+
+std::unique_ptr<Statement> Connection::PrepareTranslated(const QString& nativeSql) const {
+    if (!guard_) return database_.Prepare(nativeSql);
+    guard_->active = true;
+    guard_->refusal.clear();
+    struct Off {
+        StatementGuard& guard;
+        ~Off() { guard.active = false; }
+    } off{*guard_};
+    try {
+        return database_.Prepare(nativeSql);
+    } catch (const EOleException&) {
+        if (guard_->refusal.isEmpty()) throw;
+        RaiseEngineError(guard_->refusal);
+    }
+}
+
 std::unique_ptr<Statement> Connection::Prepare(const QString& jetSql) const {
     const Translation translation = TranslateStatement(jetSql);
     if (translation.kind == StatementKind::Ddl)
         RaiseEngineError(QStringLiteral("A data definition statement does not return rows"), kErrorInCommand);
-    return database_.Prepare(translation.sql);
+    return PrepareTranslated(translation.sql);
 }
 
 StatementLease Connection::Lend(const QString& key, const std::function<std::unique_ptr<Statement>()>& prepare) const {
@@ -214,7 +293,7 @@ int Connection::Execute(const QString& jetSql) {
         rtl::KillPoint("statement");
         return 0;
     }
-    const auto statement = database_.Prepare(translation.sql);
+    const auto statement = PrepareTranslated(translation.sql);
     while (statement->Step()) {
     }
     // A crash test stops here, after a statement that is committed unless a transaction is open.

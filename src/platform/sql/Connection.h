@@ -90,6 +90,11 @@ public:
     int Execute(const QString& jetSql);
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int Changes() const;
+    // For a connection that runs what a user types: from now on a statement given as Jet text (Prepare, Cached,
+    // Execute) may read and change rows but not the file or this connection. PRAGMA (the key, the journal, the
+    // engine's safety settings), ATTACH and DETACH, transactions, extensions and writes to the engine's own
+    // tables are refused with kStatementRefused, whatever their spelling; the engine's own statements are not.
+    void RefuseFileStatements();
     // The counter value the last INSERT into the table issued (null when it has no counter or no insert was made).
     QVariant LastCounterValue(const QString& table) const;
 
@@ -113,14 +118,20 @@ public:
     const Database& Native() const { return database_; }
 
 private:
+    struct StatementGuard;
+
     void OpenChecked(const QString& password, int flags);
     void Configure();
+    // Prepares native SQL made from Jet text, under the guard when there is one.
+    std::unique_ptr<Statement> PrepareTranslated(const QString& nativeSql) const;
     StatementLease Lend(const QString& key, const std::function<std::unique_ptr<Statement>()>& prepare) const;
 
     QString fileName_;
     bool readOnly_ = false;
     bool exclusive_ = false;
     std::shared_ptr<LockFile> lock_;
+    // Before the database, whose authorizer points to it.
+    std::unique_ptr<StatementGuard> guard_;
     Database database_;
     Catalog catalog_{database_};
     // After the database, so that its statements are finalised before it closes. Keyed by kind and text.

@@ -110,10 +110,9 @@ void Database::Raise(int rc) const {
         RaiseFileError(DamagedFileText(QString::fromUtf8(sqlite3_db_filename(db_, "main"))));
     if (rc == SQLITE_READONLY_DBMOVED) RaiseFileError(kFileMoved);
     if (primary == SQLITE_READONLY) RaiseFileError(kReadOnly);
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        RaiseFileError(QStringLiteral("Could not update; currently locked."));
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) RaiseFileError(kFileLocked);
     if (primary == SQLITE_CANTOPEN) RaiseOpenFailure(sqlite3_db_filename(db_, "main"), message);
-    if (primary == SQLITE_IOERR) RaiseFileError(message);
+    if (primary == SQLITE_IOERR) RaiseFileError(kDiskError);
     RaiseEngineError(message, primary == SQLITE_ERROR ? kErrorInCommand : kErrorFailed);
 }
 

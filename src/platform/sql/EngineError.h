@@ -34,6 +34,14 @@ inline const QString kNotValidPassword = QStringLiteral("Not a valid password");
 inline const QString kFileInUse = QStringLiteral("Could not use ''; file already in use");
 inline const QString kDatabaseExists = QStringLiteral("Database already exists.");
 inline const QString kDiskFull = QStringLiteral("The disk is full: the database file could not be written.");
+// The disk failed a read or a write (a disk error, a network drive gone).
+inline const QString kDiskError = QStringLiteral(
+    "The disk reported an error while the database file was read or written. Check that the disk, or the network "
+    "drive that holds the file, is available.");
+// Another connection holds the lock past the busy timeout: Jet's words, and what the user can do.
+inline const QString kFileLocked = QStringLiteral(
+    "Could not update; currently locked. Another user or program is writing to the database file: try again in a "
+    "moment.");
 // A write refused: the file, or the connection (opened for reading), is read-only.
 inline const QString kReadOnly = QStringLiteral("Cannot update. Database or object is read-only.");
 // The folder holding the file may not be written, so the engine cannot make the journal a write needs.
@@ -47,6 +55,9 @@ QString DamagedFileText(const QString& fileName);
 inline const QString kFieldTooSmall = QStringLiteral(
     "The field is too small to accept the amount of data you attempted to add. "
     "Try inserting or pasting less data.");
+// The lead of the refusal of a typed statement that would change the file or the connection (RefuseFileStatements);
+// the reason follows it.
+inline const QString kStatementRefused = QStringLiteral("This statement is not permitted here.");
 inline const QString kCannotConvert = QStringLiteral("Data type conversion error.");
 inline const QString kTooBig = QStringLiteral("Overflow.");
 

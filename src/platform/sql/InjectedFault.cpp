@@ -1,9 +1,8 @@
-// The error an injected fault raises: the one SQLite gives for a failed disk write, a full disk or a read-only file.
+// The error an injected fault raises: the one the engine gives for a failed disk write, a full disk or a read-only
+// file.
 #include "platform/sql/InjectedFault.h"
 
 #include "platform/sql/EngineError.h"
-
-#include <sqlite3.h>
 
 namespace sql {
 
@@ -13,7 +12,7 @@ void RaiseInjectedFault() {
         case rtl::Fault::ReadOnly: RaiseFileError(kReadOnly);
         case rtl::Fault::DiskError: break;
     }
-    RaiseFileError(QString::fromUtf8(sqlite3_errstr(SQLITE_IOERR)));
+    RaiseFileError(kDiskError);
 }
 
 }  // namespace sql

@@ -2,6 +2,7 @@
 // and each slot's computer and login names are written in a record further on.
 #include "platform/sql/LockFile.h"
 
+#include "platform/rtl/FileAccess.h"
 #include "platform/sql/EngineError.h"
 
 #include <fcntl.h>
@@ -88,6 +89,14 @@ int OpenGate(const QByteArray& path, bool exclusive) {
     }
 }
 
+// Whoever may write the database must be able to take a place in its lock file, whichever user made it with
+// whatever umask: a lock file this user owns gets the database's access.
+void ShareLikeDatabase(int fd, const QByteArray& path, const QString& databasePath) {
+    struct stat lock {};
+    if (fstat(fd, &lock) != 0 || lock.st_uid != geteuid()) return;
+    rtl::TakeAccessOf(QFile::decodeName(path), databasePath);
+}
+
 }  // namespace
 
 QString LockFile::PathFor(const QString& databasePath) {
@@ -106,6 +115,7 @@ std::shared_ptr<LockFile> LockFile::Join(const QString& databasePath, bool exclu
     }
     const QByteArray path = QFile::encodeName(PathFor(databasePath));
     const int fd = OpenGate(path, exclusive);
+    if (fd >= 0) ShareLikeDatabase(fd, path, databasePath);
     int slot = -1;
     QByteArray tag;
     if (fd >= 0) {

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr qint32 kPrinterSetupProblemText = 1020;
-
 const QString kCreateContainer = QStringLiteral("TppBackgroundContainerAdapter.CreateContainer: ");
 
 // The class name of an exception as its type names it.
@@ -179,5 +177,5 @@ QString TppBackgroundReportGenerator::PrinterProblem(TppProducer& producer) cons
     if (producer.DeviceType() != TppPrinterDevice::DeviceClass().DeviceName()) return {};
     TppPrinter printer;
     printer.SetPrinterSetup(*producer.PrinterSetup());
-    return printer.GetDC() ? QString() : EngineText(kPrinterSetupProblemText);
+    return printer.Problem();
 }

@@ -35,6 +35,9 @@ public:
     // The name the device classes are registered and chosen by; the base answers its class name.
     virtual QString DeviceName() const { return ClassName(); }
     virtual void Cancel();
+    // The report had no data and gives no page: the job stops as cancelled. A file device keeps the file it
+    // made, as an empty output is that job's result and not a failure.
+    virtual void CancelWithoutData() { Cancel(); }
     virtual bool DrawCommand(TppDrawCommand* command) { return false; }
     virtual bool RedrawCommand(TppDrawCommand* command) { return false; }
     // Draws the page's commands in order; a command that starts beyond the page's width or height is skipped.

@@ -50,6 +50,9 @@ void TppPublisher::SendToDevices(DeviceOperation operation, TppPage* page) {
             case DeviceOperation::Cancel:
                 if (device->AwaitingPages()) device->Cancel();
                 break;
+            case DeviceOperation::CancelWithoutData:
+                if (device->AwaitingPages()) device->CancelWithoutData();
+                break;
             case DeviceOperation::EndJob: device->EndJob(); break;
             case DeviceOperation::RequestPages:
                 if (!device->AwaitingPages()) break;
@@ -74,6 +77,8 @@ void TppPublisher::EndJob() {
 }
 
 void TppPublisher::Cancel() { SendToDevices(DeviceOperation::Cancel); }
+
+void TppPublisher::CancelWithoutData() { SendToDevices(DeviceOperation::CancelWithoutData); }
 
 void TppPublisher::ResetDevices() { SendToDevices(DeviceOperation::Reset); }
 

@@ -21,6 +21,8 @@ public:
     void RequestPages();
     void EndJob();
     void Cancel();
+    // The cancel of a report without data (see TppDevice::CancelWithoutData).
+    void CancelWithoutData();
     void ResetDevices();
     // Caches the page, hands it to the waiting devices and tells the listeners.
     void PublishPage(TppPage& page);
@@ -64,7 +66,7 @@ protected:
     ~TppPublisher() override;
 
 private:
-    enum class DeviceOperation { Cancel, EndJob, RequestPages, ReceivePage, StartJob, Reset };
+    enum class DeviceOperation { Cancel, CancelWithoutData, EndJob, RequestPages, ReceivePage, StartJob, Reset };
     using DeviceStack = std::pair<QString, std::vector<TppDevice*>>;
 
     void SendToDevices(DeviceOperation operation, TppPage* page = nullptr);

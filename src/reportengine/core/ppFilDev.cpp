@@ -75,7 +75,26 @@ void TppFileDevice::StartJob() {
 }
 
 void TppFileDevice::EndJob() {
-    TppDevice::EndJob();
+    FinishJob([this] { TppDevice::EndJob(); });
+}
+
+void TppFileDevice::CancelWithoutData() {
+    FinishJob([this] { TppDevice::Cancel(); });
+}
+
+void TppFileDevice::FinishJob(const std::function<void()>& endDeviceJob) {
+    try {
+        CompleteFile();
+        FinishFile();
+    } catch (...) {
+        DiscardFile();
+        endDeviceJob();
+        throw;
+    }
+    endDeviceJob();
+}
+
+void TppFileDevice::FinishFile() {
     if (!file_) return;
     const bool committed = file_->commit();
     const QString reason = file_->errorString();
@@ -195,10 +214,9 @@ void TppArchiveDevice::WritePage(TppPage& page) {
     }
 }
 
-void TppArchiveDevice::EndJob() {
-    if (!File()) {
+void TppArchiveDevice::CompleteFile() {
+    if (!File() || !pageFile_) {
         ClosePageFile();
-        TppFileDevice::EndJob();
         return;
     }
     try {
@@ -214,12 +232,9 @@ void TppArchiveDevice::EndJob() {
         WriteBytes(offset.constData(), offset.size());
     } catch (...) {
         ClosePageFile();
-        DiscardFile();
-        TppFileDevice::EndJob();
         throw;
     }
     ClosePageFile();
-    TppFileDevice::EndJob();
 }
 
 void TppArchiveDevice::Cancel() {

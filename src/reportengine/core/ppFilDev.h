@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <functional>
 #include <memory>
 
 class TppFileDevice : public TppDevice {
@@ -26,6 +27,8 @@ public:
     void EndJob() override;
     // The file is dropped and a file of that name stays as it was.
     void Cancel() override;
+    // A report without data still gives its file, as the job ends with no page: it replaces what was there.
+    void CancelWithoutData() override;
     // "Accessing data..." without page, else the page's number, document and this file.
     void ShowPageStatus(const TppPage* page);
 
@@ -41,8 +44,15 @@ protected:
     QSaveFile* File() const { return file_.get(); }
     // Drops the file of a job that failed.
     void DiscardFile();
+    // The last bytes of a job, written before the file takes its name; a failure drops the file.
+    virtual void CompleteFile() {}
 
 private:
+    // CompleteFile, then the file takes its name, then the device's job ends as endDeviceJob says (also after a
+    // failure, which leaves a file of that name as it was).
+    void FinishJob(const std::function<void()>& endDeviceJob);
+    void FinishFile();
+
     QString fileName_;
     std::unique_ptr<QSaveFile> file_;
 };
@@ -58,7 +68,6 @@ public:
     QString Description(int aLanguageIndex) const override;
 
     void StartJob() override;
-    void EndJob() override;
     void Cancel() override;
     void ReceivePage(TppPage& page) override;
     // The index entry, then the page into the page file; the outline is kept on the report's last page only.
@@ -68,6 +77,8 @@ public:
 
 protected:
     ~TppArchiveDevice() override = default;
+    // The pages gathered in the page file go behind the index, and the data area's offset to the front.
+    void CompleteFile() override;
 
 private:
     void ClosePageFile();

@@ -92,6 +92,12 @@ TppPrinterCapabilities& TppPrinterInfo::GetCapabilities() {
     return *capabilities_;
 }
 
+void TppPrinterInfo::Refresh() {
+    const std::lock_guard<std::mutex> guard(lock_);
+    if (capabilities_) retired_.push_back(std::move(capabilities_));
+    Usable = true;
+}
+
 std::unique_ptr<TppPrinterCapabilities> TppPrinterInfo::ReadCapabilities() const {
     auto capabilities = std::make_unique<TppPrinterCapabilities>(name_);
     // A printer that cannot be reached reports nothing; normalising still gives it "Custom" and "Default".
@@ -129,19 +135,21 @@ std::unique_ptr<TppPrinterCapabilities> TppScreenPrinterInfo::ReadCapabilities()
 }
 
 TppPrinterList::TppPrinterList() {
+    infos_.push_back(std::make_shared<TppPrinterInfo>(kDefaultName, QString(), QString(), QString(), true));
+    infos_.push_back(std::make_shared<TppScreenPrinterInfo>());
     Refresh();
-    GetDefaultPrinterName();
 }
 
 void TppPrinterList::Refresh() {
     const std::lock_guard<std::recursive_mutex> guard(lock_);
-    infos_.clear();
-    infos_.push_back(std::make_shared<TppPrinterInfo>(kDefaultName, QString(), QString(), QString(), true));
-    infos_.push_back(std::make_shared<TppScreenPrinterInfo>());
-    // Each queue is its own device; the print system needs no driver or port name to reach it.
+    for (const auto& info : infos_) info->Refresh();
+    // Each queue is its own device; the print system needs no driver name to reach it, and where it stands takes
+    // the port's place in the printer's description.
     for (const prn::PrinterEntry& printer : prn::CurrentPrinterCatalog().Printers())
-        infos_.push_back(
-            std::make_shared<TppPrinterInfo>(printer.name, QString(), printer.name, QString(), printer.local));
+        if (IndexOf(printer.name) < 0)
+            infos_.push_back(std::make_shared<TppPrinterInfo>(printer.name, QString(), printer.name, printer.location,
+                                                              printer.local));
+    GetDefaultPrinterName();
 }
 
 int TppPrinterList::GetCount() const {

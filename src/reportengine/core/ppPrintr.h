@@ -38,8 +38,11 @@ public:
     TppPrinterInfo(const TppPrinterInfo&) = delete;
     TppPrinterInfo& operator=(const TppPrinterInfo&) = delete;
 
-    // Read on the first call and kept.
+    // Read on the first call and kept until Refresh.
     TppPrinterCapabilities& GetCapabilities();
+    // Forgets what was read and that the printer could not be reached: the next request asks the print system
+    // again. Capabilities handed out before stay readable.
+    void Refresh();
 
     const QString& Name() const { return name_; }
     const QString& Driver() const { return driver_; }
@@ -59,6 +62,7 @@ private:
     bool local_;
     std::mutex lock_;
     std::unique_ptr<TppPrinterCapabilities> capabilities_;
+    std::vector<std::unique_ptr<TppPrinterCapabilities>> retired_;
 };
 
 // The display as a printer: a fixed paper list for measuring when no printer can be reached.
@@ -87,9 +91,13 @@ public:
     // The list name of the first entry with this device; empty when none has it.
     QString DeviceToName(const QString& device) const;
     QStringList Names() const;
+    // Asks the print system again: queues added since are listed, every entry reads its capabilities anew and may
+    // be used again, and the default is read again. Entries stay what they are, so holders keep them; a queue
+    // the system no longer lists (or that it cannot tell about while it is down) stays listed, and printing on
+    // it names the reason.
+    void Refresh();
 
 private:
-    void Refresh();
     int IndexOf(const QString& name) const;
 
     std::vector<std::shared_ptr<TppPrinterInfo>> infos_;
@@ -97,9 +105,9 @@ private:
     mutable std::recursive_mutex lock_;
 };
 
-// The process-wide list, made on first use from the catalogue in use at that time and never refreshed. Tests
-// install a list made from their own catalogue; setups and printers share the entries they resolved, so they
-// stay readable after the list is replaced.
+// The process-wide list, made on first use from the catalogue in use at that time and refreshed before each job
+// (Refresh). Tests install a list made from their own catalogue; setups and printers share the entries they resolved,
+// so they stay readable after the list is replaced.
 rtl::ServiceSlot<TppPrinterList>& PrinterListSlot();
 inline TppPrinterList& GlobalPrinterList() { return PrinterListSlot().Current(); }
 // Stands in for the printer of a setup that has none.

@@ -46,8 +46,9 @@ void TppCustomPrinter::SetPrinterName(const QString& name) {
     if (printing_) return;
     TppPrinterList& list = GlobalPrinterList();
     if (name == kPrinterDefaultName) list.GetDefaultPrinterName();
+    // A printer that could not be reached stays chosen: it may be back at the next job, which asks again.
     std::shared_ptr<TppPrinterInfo> info = list.GetPrinterInfo(name);
-    if (!info || !info->Usable) info = list.GetPrinterInfo(kPrinterScreenName);
+    if (!info) info = list.GetPrinterInfo(kPrinterScreenName);
     if (info == printerInfo_ || !info) return;
     if (printerInfo_) ReleaseHandles();
     printerName_ = info->Name();
@@ -62,8 +63,9 @@ void TppCustomPrinter::ReleaseHandles() {
     devModeFetched_ = false;
 }
 
+// A printer that could not be reached is asked again at the next request.
 void TppCustomPrinter::EnsureDevMode() {
-    if (devModeFetched_) return;
+    if (devModeFetched_ && (devMode_ || printing_)) return;
     devModeFetched_ = true;
     const std::shared_ptr<TppPrinterInfo> info = GetPrinterInfo();
     if (!info || info->Name() == kPrinterScreenName) return;
@@ -99,10 +101,10 @@ bool TppCustomPrinter::GetDC() {
     EnsureDevMode();
     const std::optional<prn::DriverCapabilities> capabilities = prn::CurrentPrinterCatalog().Capabilities(info->Name());
     if (!devMode_ || !capabilities) {
+        // Not replaced by the screen: a job must name the printer it could not reach, and the printer list is
+        // refreshed before the next job.
         info->Usable = false;
-        if (printing_ || printerName_ == kPrinterScreenName) return false;
-        SetPrinterName(kPrinterScreenName);
-        return GetDC();
+        return false;
     }
     UpdateMetrics(prn::MeasurePage(*devMode_, *capabilities));
     return hasContext_ = true;
@@ -141,6 +143,25 @@ QSize TppCustomPrinter::GetPhysicalSize() {
     return QSize(metrics_.PhysicalWidth, metrics_.PhysicalHeight);
 }
 
+QString TppCustomPrinter::Problem() {
+    const std::lock_guard guard(lock_);
+    const QString name = GetPrinterName();
+    if (name == kPrinterScreenName || name.isEmpty())
+        return QStringLiteral("Screen printer does not support printing.");
+    QString problem = prn::CurrentPrintDriver().PrinterProblem(name);
+    if (problem.isEmpty() && !GetDC()) problem = QStringLiteral("The printer \"%1\" cannot be reached.").arg(name);
+    return problem;
+}
+
+// The printer's entry is read anew; an open document keeps its settings until it ends.
+void TppCustomPrinter::JobFailed() {
+    if (printerInfo_) printerInfo_->Refresh();
+    if (printing_) return;
+    devMode_.reset();
+    devModeFetched_ = false;
+    hasContext_ = false;
+}
+
 void TppCustomPrinter::StartDocument() {
     const std::lock_guard guard(lock_);
     if (printing_) return;
@@ -150,12 +171,16 @@ void TppCustomPrinter::StartDocument() {
     pageStarted_ = false;
     hasContext_ = false;
     try {
-        if (!GetDC()) throw EPrintError(QStringLiteral("The printer %1 cannot be reached").arg(GetPrinterName()));
+        if (!GetDC()) {
+            printing_ = false;
+            throw EPrintError(Problem());
+        }
         QString reason;
         job_ = prn::CurrentPrintDriver().StartDocument(*devMode_, DocumentName, OutputFileName, reason);
         if (!job_) throw EPrintError(reason);
     } catch (...) {
         printing_ = false;
+        JobFailed();
         throw;
     }
 }
@@ -167,6 +192,7 @@ void TppCustomPrinter::StartPage() {
     const QString reason = job_->StartPage(*devMode_);
     if (!reason.isEmpty()) {
         failed_ = true;
+        JobFailed();
         throw EPrintError(reason);
     }
     UpdateMetrics(job_->Metrics());
@@ -191,7 +217,10 @@ void TppCustomPrinter::EndDocument() {
     printing_ = false;
     pageNumber_ = 0;
     hasContext_ = false;
-    if (!reason.isEmpty()) throw EPrintError(reason);
+    if (!reason.isEmpty()) {
+        JobFailed();
+        throw EPrintError(reason);
+    }
 }
 
 QPainter* TppCustomPrinter::PagePainter() {

@@ -31,8 +31,11 @@ public:
     void EndDocument();
     void StartPage();
     void EndPage();
-    // Makes the printer's context; false when none can be made.
+    // Makes the printer's context; false when none can be made (the printer cannot be reached now).
     bool GetDC();
+    // Why a document cannot be printed on the printer now, naming it and the print system's reason; empty when
+    // it can.
+    QString Problem();
     // The printer's own canvas, made on first request.
     TppPrinterCanvas& GetCanvas();
     // A canvas of this printer for one measuring run of its own, so that measurers on two threads never share
@@ -73,6 +76,8 @@ private:
     QPainter* PagePainter();
     void UpdateMetrics(const prn::PageMetrics& metrics);
     void EnsureDevMode();
+    // What the printer holds of the print system is read anew after a failed job.
+    void JobFailed();
 
     QString printerName_ = QStringLiteral("Default");
     std::shared_ptr<TppPrinterInfo> printerInfo_;

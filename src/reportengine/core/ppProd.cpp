@@ -11,6 +11,7 @@
 #include "reportengine/core/ppViewerServices.h"
 
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
@@ -26,8 +27,6 @@ bool IsScreenDeviceClass(const TppDeviceClass* deviceClass) {
 
 // The conversion of an older definition waits this long for the bands' conversion timers.
 constexpr quint32 kConversionWaitMs = 1000;
-
-constexpr int kPrinterSetupProblemText = 1020;
 
 // The engine's language module is registered by the producers rather than at load time: its files are found
 // beside the program, whose path is known only once the application object exists. A name already registered
@@ -135,6 +134,8 @@ void TppProducer::PrintToPrinter() {
 }
 
 bool TppProducer::PrepareJob() {
+    // The print system may have changed since the last job: queues added, a queue back after a failure.
+    GlobalPrinterList().Refresh();
     printerDevice_ = new TppPrinterDevice(this);
     printerDevice_->SetStacked(true);
     printerDevice_->LanguageIndex = languageIndex_;
@@ -154,8 +155,10 @@ bool TppProducer::PrepareJob() {
         fileDevice_ = fileDevice;
     }
     if (!fileDevice_) {
-        if (!printerDevice_->Printer().GetDC()) {
-            MessageDlg(EngineText(kPrinterSetupProblemText), mtWarning, {mbOK});
+        // A printer the print system cannot reach, or that refuses jobs, is named with the reason before any
+        // page is made.
+        if (const QString problem = printerDevice_->Printer().Problem(); !problem.isEmpty()) {
+            MessageDlg(problem, mtWarning, {mbOK});
             return false;
         }
         if (printDialog_) printerDevice_->AssignPageRequest(*printDialog_->PageRequest());
@@ -444,7 +447,13 @@ void TppProducer::FreePrintObjects() {
 
 void TppProducer::Cancel() {
     cancelRequested_ = true;
-    publisher_->Cancel();
+    if (cancellingWithoutData_) publisher_->CancelWithoutData();
+    else publisher_->Cancel();
+}
+
+void TppProducer::CancelWithoutData() {
+    const QScopedValueRollback<bool> withoutData(cancellingWithoutData_, true);
+    Cancel();
 }
 
 void TppProducer::CancelPrint() {

@@ -38,6 +38,8 @@ public:
     virtual void RequestPages();
     virtual void EndJob();
     virtual void Cancel();
+    // The cancel of a report without data: Cancel, with the file devices keeping the files they made.
+    void CancelWithoutData();
     // The dialogs' and the preview's cancel: Cancel, then the cancel events.
     void CancelPrint();
     // Unless printing, the publisher counts as not cleared for these results and no cancel is pending.
@@ -238,6 +240,8 @@ private:
     TppCustomPreviewer* previewForm_ = nullptr;
     reportengine::EnginePtr<TppPreviewFormSettings> previewFormSettings_;
     bool cancelRequested_ = false;
+    // Set while CancelWithoutData runs.
+    bool cancellingWithoutData_ = false;
     TppPrinterDevice* printerDevice_ = nullptr;
     // Made only for a report measured on a thread that is not the main one while a shared printer exists.
     mutable std::unique_ptr<TppPrinter> printer_;

@@ -164,7 +164,7 @@ void TppReport::PageRequest(TppPublisher* Sender, TppPageRequest* aPageRequest) 
     if (engine->Stopped()) engine->ForgetPages();
     SetPrinting(false);
     if (engine->GenerateComplete() && engine->AbsolutePageCount == 0 && NoDataBehaviors().Contains(ndBlankPage)) {
-        Cancel();
+        CancelWithoutData();
         Reset();
     }
 }

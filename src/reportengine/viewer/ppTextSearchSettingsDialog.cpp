@@ -1,16 +1,29 @@
-// The text search settings dialog: its controls, loaded from the report's settings and written back on OK.
+// The text search settings dialog: its controls, loaded from the report's settings and written back on OK, and its
+// place and size kept in the engine's settings store.
 #include "reportengine/viewer/ppTextSearchSettingsDialog.h"
 
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Label.h"
+#include "reportengine/core/ppIniStorage.h"
 #include "reportengine/core/ppProd.h"
 #include "reportengine/core/ppTextSearchSettings.h"
 #include "reportengine/core/ppTypesTexts.h"
 
+#include <algorithm>
+
 using reportengine::EngineClass;
+
+namespace {
+
+// Where the dialog keeps its place and size in the engine's settings store; sizes in design pixels.
+const QString kPositionSection = QStringLiteral("TextSearchSettingsDialog");
+
+}  // namespace
 
 const EngineClass& TppCustomTextSearchSettingsDialog::StaticClass() {
     static const EngineClass cls(QStringLiteral("TppCustomTextSearchSettingsDialog"), &TppEngineForm::StaticClass());
@@ -99,12 +112,40 @@ void TppTextSearchSettingsWindow::ReportChanged() {
     cbxEnabled->SetChecked(enabled_);
     cbxEnabled->OnClick = [this](QObject*) { cbxEnabledClick(); };
     EnableControls();
+    ReadPosition();
     edtSearchString->SetText(settings_->DefaultString());
     cbxCaseSensitive->SetChecked(settings_->CaseSensitive());
     cbxShowAll->SetChecked(settings_->ShowAll());
     cbxWholeWord->SetChecked(settings_->WholeWord());
     cbxShowSearchToolbar->SetChecked(settings_->Visible());
     (settings_->SearchFromCurrentPage() ? rdbCurrentPage : rdbFirstPage)->SetChecked(true);
+}
+
+void TppTextSearchSettingsWindow::ReadPosition() {
+    const std::unique_ptr<TppIniStorage> store = TppIniStoragePlugIns::CreateInstance();
+    if (!store) return;
+    const QPoint centred = GetCenteredPosition();
+    // Never smaller than designed, so that no text is cut; always on the screen, whichever screen it was left on.
+    const int width = std::max(Width(), ScaleToScreen(store->ReadInteger(kPositionSection, QStringLiteral("FormWidth"),
+                                                                         ScaleFromScreen(Width()))));
+    const int height = std::max(
+        Height(),
+        ScaleToScreen(store->ReadInteger(kPositionSection, QStringLiteral("FormHeight"), ScaleFromScreen(Height()))));
+    const int left = std::clamp(store->ReadInteger(kPositionSection, QStringLiteral("FormLeft"), centred.x()), 0,
+                                std::max(0, Screen->Width() - width));
+    const int top = std::clamp(store->ReadInteger(kPositionSection, QStringLiteral("FormTop"), centred.y()), 0,
+                               std::max(0, Screen->Height() - height));
+    SetPosition(poDesigned);
+    SetBounds(left, top, width, height);
+}
+
+void TppTextSearchSettingsWindow::WritePosition() {
+    const std::unique_ptr<TppIniStorage> store = TppIniStoragePlugIns::CreateInstance();
+    if (!store) return;
+    store->WriteInteger(kPositionSection, QStringLiteral("FormLeft"), Left());
+    store->WriteInteger(kPositionSection, QStringLiteral("FormTop"), Top());
+    store->WriteInteger(kPositionSection, QStringLiteral("FormWidth"), ScaleFromScreen(Width()));
+    store->WriteInteger(kPositionSection, QStringLiteral("FormHeight"), ScaleFromScreen(Height()));
 }
 
 void TppTextSearchSettingsWindow::EnableControls() {
@@ -130,6 +171,16 @@ void TppTextSearchSettingsWindow::btnCancelClick() {
 }
 
 void TppTextSearchSettingsWindow::FormClose() {
+    CommitSettings();
+    // A place that cannot be kept is told, and the window closes all the same.
+    try {
+        WritePosition();
+    } catch (const Exception& error) {
+        Application->ShowException(error);
+    }
+}
+
+void TppTextSearchSettingsWindow::CommitSettings() {
     if (!commit_ || !settings_) return;
     settings_->SetDefaultString(edtSearchString->Text());
     settings_->SetCaseSensitive(cbxCaseSensitive->Checked());

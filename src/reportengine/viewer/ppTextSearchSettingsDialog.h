@@ -56,6 +56,12 @@ protected:
 
 private:
     void EnableControls();
+    // The window's place and size in the engine's settings store: read when the window gets its report (the
+    // centred place and the designed size when none is kept), written when it closes.
+    void ReadPosition();
+    void WritePosition();
+    // With OK, the controls go into the report's settings.
+    void CommitSettings();
 
     TppTextSearchSettings* settings_ = nullptr;
     bool commit_ = false;

@@ -2,6 +2,7 @@
 // bookings, overflow with "<more>" and its button, print mode, hints and painted bars.
 #include "GridFixture.h"
 #include "app/grids/MonthGrid.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,17 @@ protected:
         for (int row = 1; row < grid->RowCount(); ++row) grid->SetRowHeights(row, 4 * 16 + 5);
     }
 };
+
+// The weekday names stand in the language of the month names above them; English keeps the program's own.
+TEST_F(MonthGridTest, WeekdayNamesFollowTheLocalesLanguage) {
+    for (const auto& [locale, monday, thursday] :
+         {std::tuple{"en_GB", "Monday", "Thursday"}, std::tuple{"de_DE", "Montag", "Donnerstag"}}) {
+        const testing_env::ScopedLocale scoped(locale);
+        grid->SetFirstDayOfWeek(1);
+        EXPECT_EQ(grid->GetCellText(0, 0), QString::fromLatin1(monday));
+        EXPECT_EQ(grid->GetCellText(3, 0), QString::fromLatin1(thursday));
+    }
+}
 
 TEST_F(MonthGridTest, February2009FillsFourOrFiveRowsByTheFirstDayOfTheWeek) {
     Show(grid, 700, 500);

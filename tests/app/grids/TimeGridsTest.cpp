@@ -3,6 +3,7 @@
 #include "GridFixture.h"
 #include "app/grids/BookingGrid.h"
 #include "app/grids/ResourceEditorHook.h"
+#include "support/ScopedLocale.h"
 #include "support/ShownPixels.h"
 #include "support/TestEnvironment.h"
 
@@ -222,6 +223,14 @@ protected:
     TResourceBookings bookings;
     TWeekGrid* grid = new TWeekGrid(&form);
 };
+
+TEST_F(WeekGridTest, DayNamesFollowTheLocalesLanguage) {
+    for (const auto& [locale, thursday] : {std::pair{"en_GB", "Thr"}, std::pair{"de_DE", "Do."}}) {
+        const testing_env::ScopedLocale scoped(locale);
+        grid->SetFirstDayOfWeek(1);
+        EXPECT_EQ(grid->GetText(4, 0), QString::fromUtf8(thursday));
+    }
+}
 
 TEST_F(WeekGridTest, DayColumnsSelectionAndTheWeeksBookings) {
     // Sunday 4 January 2026 starts the week of the fixture's day 1.

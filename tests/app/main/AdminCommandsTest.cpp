@@ -1,7 +1,6 @@
 // The main window's administration commands run the real wizards: a resource added to a file without any is
 // at once the window's current resource and in its tree.
 #include "admin/AboutForm.h"
-#include "admin/AddResourcePages.h"
 #include "admin/BackupRecommendation.h"
 #include "admin/CheckDatabaseForm.h"
 #include "admin/CustomFieldsForm.h"
@@ -11,6 +10,7 @@
 #include "admin/EditResourceForm.h"
 #include "admin/ExportData.h"
 #include "admin/UserListForm.h"
+#include "app/main/AddResourceScript.h"
 #include "app/main/AdminCommands.h"
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
@@ -74,16 +74,7 @@ TEST_F(AdminCommandsTest, TheAddResourceWizardsNewResourceBecomesTheWindowsCurre
     Start(form);
     EXPECT_TRUE(form.HasCommand(QStringLiteral("NewItem")));
 
-    runner->OnShown<TAddResourceWizardForm>(QStringLiteral("AddResourceWizardForm"), [](auto& p) {
-        p.ResourceName->SetText(QStringLiteral("Room 9"));
-        p.NextButton->Click();
-    });
-    runner->OnShown<TAddResourceFeaturesWizardForm>(QStringLiteral("AddResourceFeaturesWizardForm"),
-                                                    [](auto& p) { p.NextButton->Click(); });
-    runner->OnShown<TAddResourceGroupsWizardForm>(QStringLiteral("AddResourceGroupsWizardForm"),
-                                                  [](auto& p) { p.NextButton->Click(); });
-    runner->OnShown<TAddResourceCompletedWizardForm>(QStringLiteral("AddResourceCompletedWizardForm"),
-                                                     [](auto& p) { p.CancelButton->Click(); });
+    testing_env::ScriptAddResourceWizard(*runner, QStringLiteral("Room 9"));
     // Opening a file without resources offers the wizard.
     testing_env::Messages().QueueAnswer(mrYes);
     form.OpenDatabase(path, QString(), QString());

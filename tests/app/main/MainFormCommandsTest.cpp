@@ -195,7 +195,10 @@ TEST_F(MainFormCommandsTest, TheInstalledChooserOpensOnTheViewsReportDateAndGrid
         ++shown;
         EXPECT_TRUE(chooser.DayViewRadioButton->Checked());
         EXPECT_TRUE(chooser.ResourceRadioButton->Checked());
-        EXPECT_EQ(chooser.LastResourceName, form->Preferences.ResourceViewResource);
+        // The resource the tree shows, not the name remembered when the file was last closed.
+        EXPECT_EQ(chooser.LastResourceName, QStringLiteral("Room A"));
+        EXPECT_EQ(chooser.ResourceComboBox->Text(), QStringLiteral("Room A"));
+        EXPECT_EQ(chooser.LastGroupName, QStringLiteral("Floor 1"));
         EXPECT_EQ(chooser.StartDatePicker->Date(), kCommandsDay);
         EXPECT_TRUE(SameTime(chooser.StartTimePicker->Time(), form->DayGrid->StartTime));
         EXPECT_EQ(chooser.MinsPerRowEdit->Text(), QString::number(form->DayGrid->SlotMinutes));

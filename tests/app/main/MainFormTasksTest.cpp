@@ -241,7 +241,8 @@ TEST_F(MainFormTasksTest, DeletingATaskAsksAndWritesItsHistoryRowWithTheDelete) 
     fixture.Execute(QStringLiteral("UPDATE RanvelGlobal SET TaskAllowUserCreate = False, TaskOwnerOnlyModify = True"));
     Select(*form, 1000);
     form->Item(QStringLiteral("DeleteTaskItem"))->Click();
-    EXPECT_EQ(testing_env::Messages().Texts().back(), QStringLiteral("You are not allowed delete this task"));
+    EXPECT_EQ(testing_env::Messages().Texts().back(),
+              data::PermissionRefusal(QStringLiteral("You are not allowed delete this task")));
     EXPECT_TRUE(ListedIds(*form).contains(1000));
 
     // On another tab there is no task to delete.
@@ -422,7 +423,7 @@ TEST_F(MainFormTasksTest, ANewTaskIsAddedToTheListOrRefusedWithoutTheRight) {
     fixture.Execute(QStringLiteral("UPDATE RanvelGlobal SET TaskAllowUserCreate = False"));
     form->Item(QStringLiteral("NewTaskItem"))->Click();
     EXPECT_EQ(testing_env::Messages().Texts(),
-              std::vector<QString>{QStringLiteral("You are not allowed to add tasks")});
+              std::vector<QString>{data::PermissionRefusal(QStringLiteral("You are not allowed to add tasks"))});
     EXPECT_EQ(runner->Runs().size(), 1u);
 }
 
@@ -494,7 +495,7 @@ TEST_F(MainFormTasksTest, ABookingSavedWithAnEmptyReminderIsNoReminder) {
         booking.StartTime = EncodeTime(9, 0, 0, 0);
         booking.EndTime = EncodeTime(10, 0, 0, 0);
         booking.Client = QStringLiteral("Smith");
-        booking.Store();
+        booking.Store(true);
         bookings.Post();
     }
     data.CheckReminders = true;

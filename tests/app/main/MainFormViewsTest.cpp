@@ -191,13 +191,13 @@ TEST_F(MainFormViewsTest, TheRefreshTimerReloadsTheViewAndRunsOnAfterwards) {
     EXPECT_TRUE(form->RefreshTimer->Enabled());
     EXPECT_EQ(form->RefreshTimer->Interval(), 60000);
 
-    // A tick whose reload raises says what may have happened, and the timer goes on.
+    // A tick whose reload raises says what may have happened and what did, and the timer goes on.
     form->RefreshView = [] { throw Exception(QStringLiteral("connection lost")); };
     testing_env::Messages().Clear();
     form->RefreshTimer->OnTimer()(form->RefreshTimer);
-    EXPECT_EQ(
-        testing_env::Messages().Texts(),
-        std::vector<QString>{QStringLiteral("Database refresh failed. Possible reason is lost network connection.")});
+    EXPECT_EQ(testing_env::Messages().Texts(),
+              std::vector<QString>{QStringLiteral(
+                  "Database refresh failed. Possible reason is lost network connection.\r\rconnection lost")});
     EXPECT_TRUE(form->RefreshTimer->Enabled());
 }
 

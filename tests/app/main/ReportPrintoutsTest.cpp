@@ -1,15 +1,18 @@
 // The printouts of the program's windows as start-up joins them, over a real database file, printed through the
 // dialogs to the test catalogue's printers and read back from the PDF files: the task list from the Tasks tab,
 // the booking details from the booking window, the group list, the search results and the booking list dialog,
-// and the printer a print dialog chose carried to the next printout.
+// the printer a print dialog chose carried to the next printout, and a saved report run from either Reports menu.
 #include "app/main/BookingListForm.h"
 #include "app/main/BookingViewsFixture.h"
 #include "app/main/BookingWindows.h"
 #include "app/main/ReportPrintouts.h"
+#include "app/main/ReportWindows.h"
 #include "booking/BookingForm.h"
 #include "booking/BookingOptionsForms.h"
 #include "booking/FindForm.h"
 #include "booking/GroupBooking.h"
+#include "controls/edit/DateTimePicker.h"
+#include "controls/edit/WwDBComboBox.h"
 #include "data/support/TaskDatabaseFixture.h"
 #include "platform/print/QtPrintDriver.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
@@ -29,7 +32,10 @@
 #include "reports/PrintDialogFrame.h"
 #include "reports/PrintTasksDialog.h"
 #include "reports/RBPrvDlg.h"
+#include "reports/ReportSaveForm.h"
+#include "reports/Reports.h"
 #include "support/PdfReadBack.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 #include "util/core/DvRegistry.h"
 #include "util/core/VersionHistory.h"
@@ -38,6 +44,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTimer>
 #include <optional>
 
@@ -46,6 +54,16 @@ namespace {
 using testing_env::kViewsDay;
 
 constexpr int kTaskCount = 120;
+
+// The printout's first page has the rows of a day view from 7:00 to 18:00: 7:00 first, 5:30 last.
+void ExpectSevenToSix(const QString& pdf, const std::string& where) {
+    ASSERT_FALSE(pdf.isEmpty()) << where;
+    const QString text = testing_env::PdfPageText(pdf, 1);
+    const auto has = [&text](const char* pattern) { return text.contains(QRegularExpression(pattern)); };
+    EXPECT_TRUE(has("Time Client 7:00 am 7:30 ")) << where << ": " << qPrintable(text);
+    EXPECT_TRUE(has(" 5:00 5:30 ")) << where << ": " << qPrintable(text);
+    EXPECT_FALSE(has("\\b6:[03]0\\b")) << where << ": " << qPrintable(text);
+}
 
 class ReportPrintoutsTest : public testing_env::BookingViewsTest {
 protected:
@@ -517,6 +535,80 @@ TEST_F(ReportPrintoutsTest, TheBookingListDialogPrintsItsRows) {
     EXPECT_NEAR(info.pageSizes[0].width(), 612, 1) << "Letter";
     // The printer chosen stays the program's.
     EXPECT_EQ(data.GetReportPrinter()->GetPrinterSetup().PrinterName(), QStringLiteral("Front Desk Colour"));
+}
+
+// A saved report as a user takes it, in the formats of the user's locale: the chooser opened from the main window
+// with its lists filled and showing the window's resource, a day view from 7:00 to 18:00 saved, then run again from
+// the main window's Reports menu and from the chooser's own, each time with the saved times and printed pages.
+TEST_F(ReportPrintoutsTest, ASavedDayViewRunsAgainWithItsTimesFromEitherReportsMenu) {
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        const testing_env::ScopedLocale formats(locale);
+        TMainWindowServices services = Services();
+        InstallReportWindows(services);
+        auto form = Open(QStringLiteral("day"), std::move(services),
+                         Fixture(QStringLiteral("saved-%1.tvd").arg(locale.name())));
+        form->Preferences.ReportsPrint = true;
+        form->Item(QStringLiteral("PrintPredefinedItem"))->SetChecked(true);
+        Select(*form, form->ResourcesNode, QStringLiteral("Room A"));
+
+        // Reports...: the lists are filled and show the window's resource and a group; Room A's day from 7:00 to
+        // 18:00 saved as "Mornings".
+        runner->OnShown<TReportsForm>(QStringLiteral("ReportsForm"), [&](TReportsForm& chooser) {
+            EXPECT_EQ(chooser.ResourceComboBox->Items().Count(), 3);
+            EXPECT_EQ(chooser.ResourceGroupsComboBox->Items().Count(), 2);
+            EXPECT_EQ(chooser.ResourceComboBox->Text(), QStringLiteral("Room A"));
+            EXPECT_FALSE(chooser.ResourceGroupsComboBox->Text().isEmpty());
+            EXPECT_TRUE(chooser.DayViewRadioButton->Checked());
+            EXPECT_TRUE(chooser.ResourceRadioButton->Checked());
+            chooser.StartDatePicker->SetDate(kViewsDay);
+            chooser.EndDateKindComboBox->SetItemIndex(0);
+            chooser.EndDatePicker->SetDate(kViewsDay);
+            chooser.AllDayCheckBox->SetChecked(false);
+            chooser.ToMidnightCheckBox->SetChecked(false);
+            chooser.StartTimePicker->SetTime(EncodeTime(7, 0, 0, 0));
+            chooser.EndTimeKindComboBox->SetItemIndex(0);
+            chooser.EndTimePicker->SetTime(EncodeTime(18, 0, 0, 0));
+            runner->OnShown<TReportSaveForm>(QStringLiteral("ReportSaveForm"), [](TReportSaveForm& dialog) {
+                dialog.ReportNameComboBox->SetText(QStringLiteral("Mornings"));
+                dialog.StartOnEndOnRadioButton->SetChecked(true);
+                dialog.OkButton->Click();
+            });
+            chooser.Button1->Click();
+            chooser.CancelButton->Click();
+        });
+        form->Item(QStringLiteral("ReportsItem"))->Click();
+
+        // From the main window's Reports menu: printed without the chooser.
+        TMenuItem* menu = form->Item(QStringLiteral("ReportsMenu"));
+        TMenuItem* saved = menu->Items(menu->Count() - 1);
+        ASSERT_EQ(saved->Caption(), QStringLiteral("Mornings"));
+        DialogJob();
+        saved->Click();
+        EXPECT_EQ(Printed().size(), 1);
+        ExpectSevenToSix(Newest(), "main window's menu");
+
+        // From the chooser's own Reports menu: the saved times come back into the chooser, and it prints them.
+        runner->OnShown<TReportsForm>(QStringLiteral("ReportsForm"), [&](TReportsForm& chooser) {
+            chooser.StartTimePicker->SetTime(EncodeTime(12, 0, 0, 0));
+            TMenuItem* item = chooser.ReportsMenu->Items(chooser.ReportsMenu->Count() - 1);
+            ASSERT_EQ(item->Caption(), QStringLiteral("Mornings"));
+            item->Click();
+            EXPECT_TRUE(SameTime(chooser.StartTimePicker->Time(), EncodeTime(7, 0, 0, 0)));
+            EXPECT_TRUE(SameTime(chooser.EndTimePicker->Time(), EncodeTime(18, 0, 0, 0)));
+            DialogJob();
+            chooser.PrintButton->Click();
+            chooser.CancelButton->Click();
+        });
+        form->Item(QStringLiteral("ReportsItem"))->Click();
+        EXPECT_EQ(Printed().size(), 2);
+        ExpectSevenToSix(Newest(), "chooser's menu");
+        for (const QString& text : testing_env::Messages().Texts()) ADD_FAILURE() << text.toStdString();
+        testing_env::Messages().Clear();
+        form.reset();
+        data.DisconnectDatabase();
+        for (const QString& file : Printed()) QFile::remove(file);
+    }
 }
 
 }  // namespace

@@ -169,6 +169,28 @@ TEST_F(FilterWindow, TheSummaryListsEachCriterion) {
     EXPECT_EQ(runner_->Runs(), std::vector<QString>{"wwFilterDialogView"});
 }
 
+// Without OK and Cancel the window is narrower by the OK button's width and 8, and their panel stays as a
+// 10-pixel margin at its right edge.
+TEST_F(FilterWindow, WithoutOkAndCancelTheWindowNarrowsByTheButtonsWidthAnd8) {
+    int withButtons = 0;
+    for (const bool buttons : {true, false}) {
+        if (!buttons) dialog.Options.Exclude(fdShowOKCancel);
+        WhenShown([&](TwwFilterDlg& window) {
+            EXPECT_EQ(window.OKButton->isVisible(), buttons);
+            EXPECT_EQ(window.OKCancelPanel->Left() + window.OKCancelPanel->Width(), window.ClientWidth());
+            if (buttons) {
+                withButtons = window.ClientWidth();
+                EXPECT_LE(window.OKButton->Left() + window.OKButton->Width(), window.OKCancelPanel->Width());
+            } else {
+                EXPECT_EQ(window.ClientWidth(), withButtons - (window.OKButton->Width() + 8));
+                EXPECT_EQ(window.OKCancelPanel->Width(), 10);
+            }
+            window.CancelButton->click();
+        });
+        dialog.Execute();
+    }
+}
+
 TEST_F(FilterWindow, TheNavigatorFindsTheDialogByItsClassName) {
     const controls::DialogClass* found = controls::FindDialogClass("twwfilterdialog");
     ASSERT_NE(found, nullptr);

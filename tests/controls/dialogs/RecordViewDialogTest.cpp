@@ -253,8 +253,10 @@ TEST_F(RecordView, ConsistentEditWidthsFollowTheWindowWidth) {
         const TControl& code = *ControlOf<TControl>(dialog, "Code");
         const int expected = form.ClientWidth() - code.Left() - dialog.Margin.RightOffset - 20;
         for (TControl* control : dialog.FieldControls()) EXPECT_EQ(control->Width(), expected);
-        // OK and Cancel keep to the right edge.
-        EXPECT_EQ(form.CancelButton->Left(), form.ClientWidth() - form.OKButton->Width() - 23);
+        // OK and Cancel keep to the right edge, placed from the window's outer width (3 pixels of frame a side).
+        const int windowWidth = form.ClientWidth() + 6;
+        EXPECT_EQ(form.OKButton->Left(), windowWidth - 2 * form.OKButton->Width() - 36);
+        EXPECT_EQ(form.CancelButton->Left(), windowWidth - form.OKButton->Width() - 23);
         dialog.CloseWithCancel();
     });
 }

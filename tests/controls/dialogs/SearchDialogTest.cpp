@@ -165,6 +165,32 @@ TEST_F(SearchDialogTest, TheGridFillsTheHeightInWholeRowsAndIsAtLeastAsWideAsThe
     dialog.Execute();
 }
 
+// OK and Cancel stand 13 pixels apart, placed from the window's outer width (3 pixels of frame a side): at the
+// grid's left edge when the grid is as narrow as the buttons allow, at its right when the columns are wider.
+TEST_F(SearchDialogTest, OkAndCancelStandThirteenApartUnderTheGrid) {
+    for (const bool narrow : {true, false}) {
+        dialog.Selected.SetStrings(narrow ? QStringList{"State\t2\tS", "Qty\t2\tQ"}
+                                          : QStringList{"Name\t40\tName", "City\t40\tCity"});
+        WhenShown([&](TwwLookupDlg& window) {
+            const TwwDBGrid& grid = *window.wwDBGrid1;
+            const TButton& ok = *window.OKBtn;
+            const TButton& cancel = *window.CancelBtn;
+            EXPECT_EQ(cancel.Left() - (ok.Left() + ok.Width()), 13) << narrow;
+            EXPECT_EQ(ok.Top(), cancel.Top());
+            const int windowWidth = window.ClientWidth() + 6;
+            if (narrow) {
+                EXPECT_EQ(ok.Left(), grid.Left());
+            } else {
+                EXPECT_EQ(ok.Left(), windowWidth - 2 * ok.Width() - 36);
+                EXPECT_EQ(cancel.Left(), windowWidth - ok.Width() - 23);
+            }
+            EXPECT_LE(cancel.Left() + cancel.Width(), grid.Left() + grid.Width()) << narrow;
+            window.CancelBtn->click();
+        });
+        dialog.Execute();
+    }
+}
+
 TEST_F(SearchDialogTest, ADataSetWithoutIndexInformationShowsNoSortOrderList) {
     TADOQuery query;
     query.SetConnection(&connection);

@@ -1,5 +1,5 @@
-// TwwQuery, TwwQBE and TwwStoredProc: OnFilter on an SQL answer and the live-query warning, the QBE text and a
-// refused QBE run, and the index test of the lookups.
+// TwwQuery, TwwQBE and TwwStoredProc: OnFilter on an SQL answer, live or not, the QBE text and a refused QBE run,
+// and the index test of the lookups.
 #include "DesktopTableFixture.h"
 
 #include "controls/dialogs/WwQuery.h"
@@ -9,10 +9,6 @@
 namespace {
 
 using dialogs_test::DesktopTableTest;
-
-const QString kLiveWarning = QStringLiteral(
-    "Local filtering is not supported on a Live-Query which contains a Where clause in the SQL string. To perform a "
-    "local filter on this query, you will need to set its RequestLive property to False.");
 
 TEST_F(DesktopTableTest, AQueryFiltersItsAnswerThroughOnFilter) {
     TwwQuery query;
@@ -36,15 +32,24 @@ TEST_F(DesktopTableTest, AQueryFiltersItsAnswerThroughOnFilter) {
     EXPECT_TRUE(query.IsSequenced());
 }
 
-TEST_F(DesktopTableTest, ALiveQueryWithAWhereClauseWarnsAndStaysUnfiltered) {
+TEST_F(DesktopTableTest, ALiveQueryWithAWhereClauseFiltersThroughOnFilterAndStillWrites) {
     TwwQuery query;
     query.SetConnection(&connection);
     query.RequestLive = true;
     query.SQL.SetText("SELECT * FROM Orders WHERE A = 1");
     query.Open();
-    query.SetOnFilter([](TwwQuery&, bool& accept) { accept = false; });
-    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>({kLiveWarning}));
-    EXPECT_EQ(query.RecordCount(), 2);
+    ASSERT_EQ(query.RecordCount(), 2);
+    query.SetOnFilter([](TwwQuery& q, bool& accept) { accept = q.GetFilterFieldValue("Name").Value() == "Smith"; });
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+    ASSERT_EQ(query.RecordCount(), 1);
+    query.Edit();
+    query.FieldByName("City").SetAsString("Lyon");
+    query.Post();
+    TQuery check;
+    check.SetConnection(&connection);
+    check.SQL.SetText("SELECT City FROM Orders WHERE A = 1 AND Name = 'Smith'");
+    check.Open();
+    EXPECT_EQ(check.FieldByName("City").AsString(), "Lyon");
 }
 
 TEST_F(DesktopTableTest, QbeMarkersBecomeBlanksAndTheEngineRefusalStopsTheOpenSilently) {

@@ -5,6 +5,7 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Buttons.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -209,6 +210,37 @@ TEST_F(DBEdit, TwoDigitYearsWrittenToADateFieldFollowTheNineteenFiftyWindow) {
         Leave();
         EXPECT_EQ(query.FieldByName(QStringLiteral("DueDate")).AsDateTime(), EncodeDate(year, 1, 2)) << typed;
     }
+}
+
+// A date field takes a date as typed in each locale: its own order, a month's name, a year first. (A blank
+// completes the date from today, as the edit's auto-fill does.)
+TEST_F(DBEdit, ADateFieldTakesTheDateAsTypedInEachLocale) {
+    Bind(QStringLiteral("DueDate"));
+    const struct {
+        const char* locale;
+        const char* typed;
+    } cases[] = {{"en_US", "1/12/2027"},  {"en_US", "12-Jan-2027"}, {"en_GB", "12/01/2027"},
+                 {"en_GB", "2027-01-12"}, {"de_DE", "12.01.2027"},  {"de_DE", "12.Jan.2027"}};
+    for (const auto& c : cases) {
+        const testing_env::ScopedLocale locale(c.locale);
+        if (query.State() == dsBrowse) query.Edit();
+        query.FieldByName(QStringLiteral("DueDate")).Clear();
+        Enter();
+        edit->SelectAll();
+        Type(edit, QString::fromUtf8(c.typed));
+        Leave();
+        EXPECT_EQ(query.FieldByName(QStringLiteral("DueDate")).AsDateTime(), EncodeDate(2027, 1, 12))
+            << c.locale << " " << c.typed;
+    }
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+    // Text that is no date is refused with the field's message; the field keeps its date.
+    Enter();
+    edit->SelectAll();
+    Type(edit, QStringLiteral("12-Foo-2027"));
+    Leave();
+    QApplication::processEvents();
+    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"'12-Foo-2027' is not a valid date and time."});
+    EXPECT_EQ(query.FieldByName(QStringLiteral("DueDate")).AsDateTime(), EncodeDate(2027, 1, 12));
 }
 
 TEST_F(DBEdit, APictureMaskCompletesTypedTextAndRefusesAnIncompleteExit) {

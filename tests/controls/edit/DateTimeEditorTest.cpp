@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -394,6 +395,175 @@ TEST(DateTimeEditor, PasteTakesTheDateBeforeOtherWords) {
     EXPECT_THROW(editor.Paste("4/2/2026"), EDateTimeError);
     EXPECT_EQ(editor.Value(), At(2026, 3, 15));
     EXPECT_EQ(editor.Text(), "Mar 15 2026");
+}
+
+// Keys typed over the whole text, per locale: the value read is what was typed.
+struct TypedCase {
+    const char* name;
+    const char* locale;
+    const char* format;
+    PickerBaseKind kind;
+    const char* typed;
+    TDateTime value;
+};
+
+const TDateTime kStart = At(2026, 2, 20, 10, 30);
+
+const TypedCase kTypedCases[] = {
+    // Digits part by part in the locale's order, any separator ending a part.
+    {"UsDigits", "en_US", "m/d/yyyy", PickerBaseKind::Date, "1/12/2027", At(2027, 1, 12, 10, 30)},
+    {"UsDashes", "en_US", "m/d/yyyy", PickerBaseKind::Date, "12-5-2027", At(2027, 12, 5, 10, 30)},
+    {"UsBlanksAfterCompleteParts", "en_US", "m/d/yyyy", PickerBaseKind::Date, "12 5 2027", At(2027, 12, 5, 10, 30)},
+    {"GbDigits", "en_GB", "dd/mm/yyyy", PickerBaseKind::Date, "25/01/2027", At(2027, 1, 25, 10, 30)},
+    {"DeDigits", "de_DE", "dd.mm.yyyy", PickerBaseKind::Date, "12.01.2027", At(2027, 1, 12, 10, 30)},
+    {"DeShortDigits", "de_DE", "dd.mm.yyyy", PickerBaseKind::Date, "5.1.2027", At(2027, 1, 5, 10, 30)},
+    {"DeTwoDigitYear", "de_DE", "dd.mm.yyyy", PickerBaseKind::Date, "5.1.27", At(2027, 1, 5, 10, 30)},
+    // Month names typed into numeric parts, and ISO dates: read as text.
+    {"UsDayMonthName", "en_US", "m/d/yyyy", PickerBaseKind::Date, "12 Jan 2027", At(2027, 1, 12, 10, 30)},
+    {"UsMonthNameFirst", "en_US", "m/d/yyyy", PickerBaseKind::Date, "Jan 12 2027", At(2027, 1, 12, 10, 30)},
+    {"UsIso", "en_US", "m/d/yyyy", PickerBaseKind::Date, "2027-01-12", At(2027, 1, 12, 10, 30)},
+    {"GbMonthName", "en_GB", "dd/mm/yyyy", PickerBaseKind::Date, "14 Dec 2026", At(2026, 12, 14, 10, 30)},
+    {"DeLongMonthName", "de_DE", "dd.mm.yyyy", PickerBaseKind::Date, "12. Januar 2027", At(2027, 1, 12, 10, 30)},
+    {"DeUmlaut", "de_DE", "dd.mm.yyyy", PickerBaseKind::Date, "3 März 2027", At(2027, 3, 3, 10, 30)},
+    {"DeIso", "de_DE", "dd.mm.yyyy", PickerBaseKind::Date, "2027-01-12", At(2027, 1, 12, 10, 30)},
+    // Name parts: the letters typed in a row spell the month; a digit there turns to text.
+    {"MonthNameSpelled", "en_US", "mmm d yyyy", PickerBaseKind::Date, "Jan 12 2027", At(2027, 1, 12, 10, 30)},
+    {"MonthNameLowerCase", "en_GB", "mmm d yyyy", PickerBaseKind::Date, "jul 4 2027", At(2027, 7, 4, 10, 30)},
+    {"GermanMonthNameSpelled", "de_DE", "mmm d yyyy", PickerBaseKind::Date, "Dez 24 2026", At(2026, 12, 24, 10, 30)},
+    {"DayFirstIntoAMonthName", "en_GB", "mmm d yyyy", PickerBaseKind::Date, "14 Dec 2026", At(2026, 12, 14, 10, 30)},
+    {"DigitsIntoAMonthName", "de_DE", "mmm d yyyy", PickerBaseKind::Date, "24.12.2026", At(2026, 12, 24, 10, 30)},
+    // Times: 24-hour times in 12-hour pickers, in every locale.
+    {"Us24Hour", "en_US", "h:mm am/pm", PickerBaseKind::Time, "21:30", At(1899, 12, 30, 21, 30)},
+    {"Gb24Hour", "en_GB", "h:mm am/pm", PickerBaseKind::Time, "21:30", At(1899, 12, 30, 21, 30)},
+    {"De24Hour", "de_DE", "h:mm am/pm", PickerBaseKind::Time, "21:30", At(1899, 12, 30, 21, 30)},
+    {"De24HourPicker", "de_DE", "hh:nn", PickerBaseKind::Time, "21:30", At(1899, 12, 30, 21, 30)},
+    {"TwelveHourWithMarker", "en_US", "h:mm am/pm", PickerBaseKind::Time, "9:30 pm", At(1899, 12, 30, 21, 30)},
+    {"OneDigitHourEndedBySeparator", "en_US", "h:mm am/pm", PickerBaseKind::Time, "2:05", At(1899, 12, 30, 2, 5)},
+    {"HourAndMarkerOnly", "en_US", "h:mm am/pm", PickerBaseKind::Time, "9pm", At(1899, 12, 30, 21, 0)},
+    {"DateAndTimeInTheGeneralFormat", "de_DE", "c", PickerBaseKind::DateTime, "12.01.2027 21:30",
+     At(2027, 1, 12, 21, 30)},
+};
+
+Word TypedKey(QChar c) {
+    if (c.isDigit() || (c.unicode() < 128 && c.isLetter())) return Word(c.toUpper().unicode());
+    switch (c.unicode()) {
+        case u' ': return VK_SPACE;
+        case u'.': return VK_OEM_PERIOD;
+        case u'/': return VK_OEM_2;
+        case u'-': return VK_OEM_MINUS;
+        case u':': return VK_OEM_1;
+        case u',': return VK_OEM_COMMA;
+        default: return 0;  // no key code: the character alone
+    }
+}
+
+// Each character as the picker hands it on: its key (when it has a code), then the character.
+void TypeText(DateTimeEditor& editor, const QString& text) {
+    for (QChar c : text) {
+        const bool hasCode = TypedKey(c) != 0;
+        Word key = TypedKey(c);
+        if (hasCode) editor.KeyDown(key, {});
+        editor.KeyPress(c, hasCode);
+    }
+}
+
+DateTimeEditor& Prepare(DateTimeEditor& editor, const char* format, PickerBaseKind kind, TDateTime start) {
+    editor.baseKind = kind;
+    editor.format = QString::fromLatin1(format);
+    editor.generalFormat = editor.format == u"c";
+    editor.Load(kind == PickerBaseKind::Time ? TimeOf(start) : start, false);
+    editor.SetEmpty(false);
+    editor.SelectAll();
+    return editor;
+}
+
+class TypedKeys : public ::testing::TestWithParam<TypedCase> {
+protected:
+    rtl::ScopedService<rtl::Clock, rtl::FakeClock> clock{rtl::ClockSlot(), std::make_shared<rtl::FakeClock>(kNow)};
+};
+
+TEST_P(TypedKeys, ReadWhatWasTyped) {
+    const TypedCase& c = GetParam();
+    testing_env::ScopedLocale locale(c.locale);
+    DateTimeEditor editor;
+    TypeText(Prepare(editor, c.format, c.kind, kStart), QString::fromUtf8(c.typed));
+    // Leaving the picker.
+    editor.FinishFreeText();
+    editor.CommitPartEdit();
+    EXPECT_NEAR(editor.Value(), c.value, OneSecond) << editor.Text().toStdString();
+    EXPECT_FALSE(editor.InFreeText());
+    EXPECT_TRUE(editor.Modified());
+}
+
+INSTANTIATE_TEST_SUITE_P(DateTimeEditor, TypedKeys, ::testing::ValuesIn(kTypedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DateTimeEditor, TextThatIsNoDateIsRefusedAndTheValueStays) {
+    testing_env::ScopedLocale locale("en_GB");
+    DateTimeEditor editor;
+    TypeText(Prepare(editor, "dd/mm/yyyy", PickerBaseKind::Date, kStart), "12 Foo");
+    EXPECT_TRUE(editor.InFreeText());
+    EXPECT_EQ(editor.Text(), "12 Foo");
+    // While the text is typed the value is the one before it.
+    EXPECT_EQ(editor.ShownDate(), At(2026, 2, 20));
+    try {
+        editor.FinishFreeText();
+        ADD_FAILURE() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "'12 Foo' is not a valid date");
+    }
+    EXPECT_TRUE(editor.InFreeText());
+    editor.CancelFreeText();
+    EXPECT_EQ(editor.Value(), kStart);
+    EXPECT_EQ(editor.Text(), "20/02/2026");
+    // A typed date beyond the maximum is refused with the bound.
+    editor.SetMaxDate(At(2026, 12, 31));
+    editor.SelectAll();
+    TypeText(editor, "5 Jan 2027");
+    EXPECT_THROW(editor.FinishFreeText(), EDateTimeError);
+    EXPECT_EQ(editor.Value(), kStart);
+}
+
+TEST(DateTimeEditor, TypedTextCanBeMendedBeforeItIsRead) {
+    DateTimeEditor editor;
+    TypeText(Prepare(editor, "m/d/yyyy", PickerBaseKind::Date, kStart), "12 Jnn");
+    for (Word key : {Word(VK_LEFT), Word(VK_BACK)}) editor.KeyDown(key, {});
+    editor.KeyPress(u'a');
+    Word end = VK_END;
+    editor.KeyDown(end, {});
+    TypeText(editor, " 2027");
+    EXPECT_EQ(editor.Text(), "12 Jan 2027");
+    editor.FinishFreeText();
+    EXPECT_EQ(editor.Value(), At(2027, 1, 12, 10, 30));
+    EXPECT_EQ(editor.Text(), "1/12/2027");
+}
+
+TEST(DateTimeEditor, KeysTypedIntoOnePartKeepToTheParts) {
+    // Typing after a click on a part is no whole value: a letter in a numeric part is dropped as before.
+    DateTimeEditor editor;
+    Prepare(editor, "m/d/yyyy", PickerBaseKind::Date, kStart);
+    editor.SetCurrentPart(2);
+    editor.SelectCurrentPart();
+    TypeText(editor, "5J");
+    EXPECT_FALSE(editor.InFreeText());
+    EXPECT_EQ(editor.Text(), "2/5/2026");
+    // A minus before any digit still steps down.
+    editor.SelectAll();
+    Word minus = VK_OEM_MINUS;
+    editor.KeyDown(minus, {});
+    EXPECT_EQ(editor.Text(), "1/5/2026");
+}
+
+TEST(DateTimeEditor, APendingPartIsShownWithoutTakingIt) {
+    DateTimeEditor editor;
+    Prepare(editor, "mmm d yyyy", PickerBaseKind::Date, kStart);
+    editor.SetCurrentPart(2);
+    editor.SelectCurrentPart();
+    TypeText(editor, "2");
+    EXPECT_EQ(editor.ShownDate(), At(2026, 2, 2));
+    EXPECT_TRUE(editor.Pending());
+    TypeText(editor, "5");
+    EXPECT_EQ(editor.Value(), At(2026, 2, 25, 10, 30));
 }
 
 }  // namespace

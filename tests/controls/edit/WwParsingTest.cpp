@@ -61,6 +61,14 @@ TEST(DateParsing, OtherOrdersAndEpochs) {
     const int thisYear = CurrentYear();
     ExpectDates(WithDateFormat("dd/MM/yyyy"), {{"2/3", thisYear, 3, 2}, {"3/feb/07", 2007, 2, 3}});
     ExpectDates(WithDateFormat("yyyy/MM/dd"), {{"2/3", thisYear, 2, 3}, {"2007/2/3", 2007, 2, 3}});
+    // A month's name is the month wherever it stands; day and year keep their order.
+    ExpectDates(rtl::UsEnglishFormatSettings(),
+                {{"12/Jan/2027", 2027, 1, 12}, {"12/Jan", thisYear, 1, 12}, {"Jan/Feb/2027", 0, 0, 0}});
+    ExpectDates(WithDateFormat("dd/MM/yyyy"), {{"Jan/12/27", 2027, 1, 12}});
+    ExpectDates(WithDateFormat("yyyy/MM/dd"), {{"2027/12/jan", 2027, 1, 12}});
+    TDateTime time = -1;
+    int position = 1;
+    EXPECT_FALSE(ScanTime("Jan:30", position, time));
     EXPECT_EQ(GetDateOrder("Ddd"), doDMY);
     EXPECT_EQ(GetDateOrder("--"), doMDY);
 

@@ -8,6 +8,7 @@
 #include "controls/grid/Wwdbgrid.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/DateUtils.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,18 @@ TEST_F(GridCellEditor, ADateCellTakesTwoDigitYearsByTheLibrarysEpochAndTheTimeFr
     query.Post();
     intl.DefaultEpochYear = epoch;
     EXPECT_DOUBLE_EQ(Stored("DueDate").AsDateTime(), EncodeDateTime(1930, 3, 5, 10, 30, 0, 0));
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+}
+
+TEST_F(GridCellEditor, ADateCellTakesAMonthsNameOrAYearFirst) {
+    const testing_env::ScopedLocale locale("de_DE");
+    db->EditControlOptions.Include(ecoDisableDateTimePicker);
+    Open();
+    db->MoveToDataColumn(1);
+    Type("5. Dez 2027 9:30");
+    Key(Qt::Key_Tab);
+    query.Post();
+    EXPECT_DOUBLE_EQ(Stored("DueDate").AsDateTime(), EncodeDateTime(2027, 12, 5, 9, 30, 0, 0));
     EXPECT_TRUE(testing_env::Messages().Texts().empty());
 }
 

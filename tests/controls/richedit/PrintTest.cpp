@@ -184,7 +184,7 @@ TEST_F(RichEditPrint, APrinterThatCannotPrintIsAMessageAndNoFile) {
     catalog->SetFailing("Office Laser", true);
     edit->Print("Refused");
     ASSERT_EQ(messages->Texts().size(), 1u);
-    EXPECT_EQ(messages->Texts()[0], "The printer Office Laser cannot be reached");
+    EXPECT_EQ(messages->Texts()[0], "The printer \"Office Laser\" cannot be reached.");
 
     catalog->SetPrinters({});
     catalog->SetDefaultPrinter({});

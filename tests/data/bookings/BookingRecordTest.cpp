@@ -104,19 +104,23 @@ TEST_F(BookingRecordTest, AClearedOptionalTextIsStoredAsNoValueAndAGivenOneAsTex
               1);
 }
 
-TEST_F(BookingRecordTest, StoreEditsTheRowOrInsertsItWhenGone) {
+TEST_F(BookingRecordTest, StoreEditsAStoredBookingPutsBackANewOneAndNeverBringsBackOneDeleted) {
     const int id = db->Book(1, At(5, 9), At(5, 10));
     TBookingRecord record(db->bookings, nullptr, nullptr);
     LoadBooking(record, id);
     record.Client = QStringLiteral("Edited");
-    record.Store();
+    EXPECT_TRUE(record.Store(false));
     EXPECT_EQ(db->bookings.State(), dsEdit);
     db->bookings.Post();
     EXPECT_EQ(db->Stored(QStringLiteral("SELECT Client FROM Bookings WHERE BookingId = %1").arg(id)).toString(),
               QStringLiteral("Edited"));
 
     db->bookings.Delete();
-    record.Store();
+    // Deleted by someone: an existing booking is not brought back.
+    EXPECT_FALSE(record.Store(false));
+    EXPECT_EQ(db->bookings.State(), dsBrowse);
+    EXPECT_EQ(db->Stored(QStringLiteral("SELECT Count(*) FROM Bookings")).toInt(), 0);
+    EXPECT_TRUE(record.Store(true));
     EXPECT_EQ(db->bookings.State(), dsInsert);
     EXPECT_EQ(db->bookings.FieldByName(QStringLiteral("BookingId")).AsInteger(), id);
     db->bookings.Post();

@@ -169,34 +169,57 @@ TEST_F(TransTest, ADeleteOfARowAnotherUserDeletedMeanwhileIsDoneWithoutAQuestion
     EXPECT_EQ(Count(QStringLiteral("BookingId = %1").arg(booking)), 0);
 }
 
-// The set asks nothing itself: the caller asks once its write transaction has ended, so that no lock is held while
-// the question is on screen, and commits again or declines the booking.
-TEST_F(TransTest, AnUpdateOfARowAnotherUserChangedRaisesTheRetryQuestionAndIsLeftOutWhenDeclined) {
-    StageNewEnd(At(5, 11));
+// Without row locks the commit is where another user's change meets this one: written over, theirs would be lost
+// without a word. The change is left out, with why, and nothing of it stays staged.
+TEST_F(TransTest, AnUpdateOfARowAnotherUserChangedSinceItWasStagedIsLeftOutWithWhy) {
+    const int working = StageNewEnd(At(5, 11));
     BookingTables other(DatabasePath());
     other.connection.Execute(
         QStringLiteral("UPDATE Bookings SET Client = \"Theirs\" WHERE BookingId = %1").arg(booking));
+    EXPECT_FALSE(db->bookingsTrans.CommitTrans());
+    EXPECT_EQ(db->bookingsTrans.CommitError,
+              QStringLiteral("Booking id %1 could not be updated because another user has changed it. Your changes to "
+                             "it have not been saved.")
+                  .arg(booking));
+    EXPECT_EQ(db->Stored(QStringLiteral("SELECT Client FROM Bookings WHERE BookingId = %1").arg(booking)).toString(),
+              QStringLiteral("Theirs"));
+    EXPECT_NEAR(StoredEnd(booking), At(5, 10), OneMillisecond);
+    EXPECT_EQ(Count(QStringLiteral("BookingId = %1").arg(working)), 0);
+    EXPECT_EQ(Count(QStringLiteral("Trans = True")), 0);
+    EXPECT_EQ(other.Stored(QStringLiteral("SELECT Count(*) FROM History WHERE Trans = True")).toInt(), 0);
+}
+
+// The set asks nothing itself: when the file refuses a write, the caller asks once its write transaction has
+// ended, so that no lock is held while the question is on screen, and commits again or declines the booking.
+TEST_F(TransTest, AnUpdateTheFileRefusesRaisesTheRetryQuestionAndIsLeftOutWhenDeclined) {
+    const auto refuseUpdates = [this](bool refuse) {
+        db->connection.Engine().Native().Exec(
+            refuse ? QStringLiteral("CREATE TRIGGER RefuseUpdates BEFORE UPDATE OF BookingEnd ON Bookings "
+                                    "BEGIN SELECT RAISE(ABORT, 'The update was refused'); END")
+                   : QStringLiteral("DROP TRIGGER RefuseUpdates"));
+    };
+    StageNewEnd(At(5, 11));
+    refuseUpdates(true);
     try {
         db->bookingsTrans.CommitTrans();
         ADD_FAILURE() << "the failed update was not raised";
     } catch (const ETransWriteError& e) {
         EXPECT_EQ(e.BookingId, booking);
-        EXPECT_EQ(e.RetryQuestion(),
-                  QStringLiteral("Booking id %1 could not be updated.\r\r"
-                                 "Row cannot be located for updating. Some values may have been changed since it was "
-                                 "last read.\r\rRetry update?")
-                      .arg(booking));
+        EXPECT_TRUE(
+            e.RetryQuestion().startsWith(QStringLiteral("Booking id %1 could not be updated.\r\r").arg(booking)))
+            << e.RetryQuestion().toStdString();
+        EXPECT_TRUE(e.RetryQuestion().endsWith(QStringLiteral("\r\rRetry update?")));
     }
     EXPECT_TRUE(testing_env::Messages().Requests().empty());
-    // Committed again, the update goes through: the failure read the row again.
+    // Committed again once the file takes it, the update goes through.
+    refuseUpdates(false);
     EXPECT_TRUE(db->bookingsTrans.CommitTrans());
     EXPECT_NEAR(StoredEnd(booking), At(5, 11), OneMillisecond);
     EXPECT_EQ(Count(QStringLiteral("Trans = True")), 0);
 
     db->historyTrans.CommitTrans();
     const int working = StageNewEnd(At(5, 12));
-    other.connection.Execute(
-        QStringLiteral("UPDATE Bookings SET Client = \"Again\" WHERE BookingId = %1").arg(booking));
+    refuseUpdates(true);
     EXPECT_THROW(db->bookingsTrans.CommitTrans(), ETransWriteError);
     db->bookingsTrans.Decline(booking);
     EXPECT_FALSE(db->bookingsTrans.CommitTrans());
@@ -209,7 +232,7 @@ TEST_F(TransTest, AnUpdateOfARowAnotherUserChangedRaisesTheRetryQuestionAndIsLef
     EXPECT_TRUE(db->bookingsTrans.OpKinds.isEmpty());
     EXPECT_EQ(Count(QStringLiteral("BookingId = %1").arg(working)), 0);
     EXPECT_EQ(Count(QStringLiteral("Trans = True")), 0);
-    EXPECT_EQ(other.Stored(QStringLiteral("SELECT Count(*) FROM History WHERE Trans = True")).toInt(), 0);
+    EXPECT_EQ(db->Stored(QStringLiteral("SELECT Count(*) FROM History WHERE Trans = True")).toInt(), 0);
     db->historyTrans.CommitTrans();
     EXPECT_EQ(db->Stored(QStringLiteral("SELECT Count(*) FROM History")).toInt(), 1);
 }

@@ -11,6 +11,8 @@
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <map>
 #include <vector>
 
 using namespace bookings_test;
@@ -31,10 +33,13 @@ protected:
 
     // Moves the own booking to start to end through the engine, as the booking window's save does.
     data::BookingSaveOutcome Move(TDateTime start, TDateTime end, const QList<qint32>& declined = {},
-                                  const QList<qint32>& ids = {}) {
-        EXPECT_TRUE(data.BookingsTable.Locate(QStringLiteral("BookingId"), own));
+                                  const QList<qint32>& ids = {},
+                                  std::function<bool(const TBookingRecord&)> stillAsRead = {}) {
+        // Another program may have deleted it: the edit then holds only the own id.
+        const bool located = data.BookingsTable.Locate(QStringLiteral("BookingId"), own);
         const std::unique_ptr<TBookingRecord> edited = data.NewBookingRecord(data.BookingsTable);
-        edited->Load();
+        if (located) edited->Load();
+        edited->BookingId = own;
         edited->StartTime = TimeOf(start);
         edited->EndTime = TimeOf(end);
         edited->StartTimeChanged = edited->EndTimeChanged = true;
@@ -44,7 +49,20 @@ protected:
         request.BookingId = own;
         request.Declined = declined;
         request.ReviewRefusals = ids.size() > 1;
+        request.StillAsRead = std::move(stillAsRead);
         return data.Engine().SaveBookings(request);
+    }
+
+    // The bookings as a window reads them now.
+    std::map<qint32, std::unique_ptr<TBookingRecord>> ReadNow(const QList<qint32>& ids) {
+        std::map<qint32, std::unique_ptr<TBookingRecord>> read;
+        data.BookingsTable.Requery();
+        for (const qint32 id : ids) {
+            EXPECT_TRUE(data.BookingsTable.Locate(QStringLiteral("BookingId"), id));
+            read[id] = data.NewBookingRecord(data.BookingsTable);
+            read[id]->Load();
+        }
+        return read;
     }
 
     QStringList Stored() {
@@ -85,6 +103,56 @@ TEST_F(BookingEngineSaveTest, AnEditOverlappingItsOwnOriginalAndAnotherBookingIs
               (std::vector<qint32>{own, other}));
     EXPECT_EQ(Stored(), before);
     EXPECT_FALSE(data.BookingsTrans.Active);
+}
+
+// No row locks: a save compares each booking with what its window read, inside its write transaction. The window's
+// own booking changed or deleted by another program refuses the whole save, writing nothing; a member changed
+// since the group list read it is left out for the review while the others are staged.
+TEST_F(BookingEngineSaveTest, ABookingChangedOrDeletedSinceItWasReadIsNotWritten) {
+    BookingTables another(DatabasePath());
+    const struct {
+        const char* name;
+        const char* change;
+        data::BookingStatus status;
+    } cases[] = {
+        {"changed", "UPDATE Bookings SET Client = \"Theirs\" WHERE BookingId = %1",
+         data::BookingStatus::ChangedByOther},
+        {"deleted", "DELETE FROM Bookings WHERE BookingId = %1", data::BookingStatus::DeletedByOther},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = ReadNow({own});
+        another.connection.Execute(QString::fromLatin1(c.change).arg(own));
+        const QStringList before = Stored();
+        const data::BookingSaveOutcome outcome = Move(At(5, 9, 30), At(5, 10, 15), {}, {}, [&read](const auto& stored) {
+            return stored.SameValues(*read.at(stored.BookingId));
+        });
+        EXPECT_EQ(outcome.Result, data::SaveResult::ChangedByOther);
+        EXPECT_FALSE(outcome.Action);
+        ASSERT_EQ(outcome.Results.size(), 1);
+        EXPECT_EQ(outcome.Results[0].Status, data::StatusCode(c.status));
+        EXPECT_EQ(Stored(), before);
+        EXPECT_FALSE(data.BookingsTrans.Active);
+    }
+}
+
+TEST_F(BookingEngineSaveTest, AGroupMemberChangedSinceTheListReadItIsLeftOutForTheReview) {
+    const auto read = ReadNow({own, other});
+    BookingTables another(DatabasePath());
+    another.connection.Execute(
+        QStringLiteral("UPDATE Bookings SET Client = \"Theirs\" WHERE BookingId = %1").arg(other));
+    const data::BookingSaveOutcome outcome =
+        Move(At(5, 9, 30), At(5, 10, 15), {}, {own, other},
+             [&read](const TBookingRecord& stored) { return stored.SameValues(*read.at(stored.BookingId)); });
+    ASSERT_EQ(outcome.Result, data::SaveResult::Review);
+    EXPECT_EQ(outcome.Results[0].Status, data::StatusCode(data::BookingStatus::Original));
+    EXPECT_EQ(outcome.Results[1].Status, data::StatusCode(data::BookingStatus::ChangedByOther));
+    EXPECT_EQ(data.Engine().CommitStaged().Result, data::SaveResult::Saved);
+    EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(),
+                                  QStringLiteral("SELECT BookingId, Client, Trans FROM Bookings ORDER BY 1")),
+              (QStringList{QStringLiteral("%1|Smith|0").arg(own), QStringLiteral("%1|Theirs|0").arg(other)}));
+    EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(), QStringLiteral("SELECT BookingId FROM History")),
+              QStringList{QString::number(own)});
 }
 
 }  // namespace
@@ -128,44 +196,75 @@ std::unique_ptr<TBookingRecord> NewRecord(TData& module, TDateTime start, TDateT
     return record;
 }
 
-// The booking saved through the engine as the booking window saves a new one.
-data::BookingSaveOutcome SaveNewBooking(TData& module, TDateTime start, TDateTime end) {
+// The booking saved through the engine as the booking window saves a new one: its entry, the Bookings table's
+// row in insert state, takes the id drawn for it (drawn now when entryId is 0).
+data::BookingSaveOutcome SaveNewBooking(TData& module, TDateTime start, TDateTime end, qint32 entryId = 0) {
     TADOTable& table = module.BookingsTable;
-    table.Insert();
+    if (entryId == 0) {
+        table.Insert();
+    } else {
+        std::unique_ptr<TBookingRecord> entry = NewRecord(module, start, end);
+        entry->BookingId = entryId;
+        module.StoreBookingEntry(*entry, true);
+    }
     NewRecord(module, start, end)->Save(false);
     const std::unique_ptr<TBookingRecord> edited = module.NewBookingRecord(table);
     edited->Load();
     data::BookingSave request;
     request.Ids = {static_cast<qint32>(table.FieldByName(QStringLiteral("BookingId")).AsInteger())};
     request.Edited = edited.get();
+    request.BookingId = request.Ids[0];
     return module.Engine().SaveBookings(request);
 }
 
 }  // namespace
 
-// A save that writes nothing gives its new id back to the counter, and another program may then save a booking under
-// it: whatever this program clears afterwards (a review cancelled, its next save) leaves that booking alone and
-// leaves nothing staged.
-TEST_F(BookingEngineSaveTest, AnIdGivenBackByARefusedSaveIsAnotherProgramsAndNothingOfOursTakesItsRow) {
+// A new booking's id is drawn with its entry and never given back: a refused save keeps it for the booking, another
+// program's booking gets another, and the entry saved again stores under it, leaving nothing staged.
+TEST_F(BookingEngineSaveTest, ANewBookingKeepsTheIdDrawnWithItsEntryThroughARefusedSave) {
     const data::BookingSaveOutcome refused = SaveNewBooking(data, At(5, 9, 30), At(5, 10, 45));
     ASSERT_EQ(refused.Result, data::SaveResult::Refused);
+    const qint32 drawn = refused.BookingId;
+    EXPECT_GT(drawn, other);
     TData another;
     ASSERT_TRUE(another.ConnectDatabase(DatabasePath(), {}));
     const auto batch = another.BeginBookingBatch();
     const qint32 theirs = batch->Add(*NewRecord(another, At(6, 11), At(6, 12))).BookingId;
     batch->Commit();
-    ASSERT_EQ(theirs, refused.BookingId);
+    EXPECT_GT(theirs, drawn);
 
-    // Both moved onto the other's period: the own one is refused, the other's staged for review, then dropped.
-    ASSERT_EQ(Move(At(5, 10), At(5, 11), {}, {own, other}).Result, data::SaveResult::Review);
-    data.Engine().RollbackStaged();
-    ASSERT_EQ(SaveNewBooking(data, At(6, 9), At(6, 10)).Result, data::SaveResult::Saved);
+    const data::BookingSaveOutcome saved = SaveNewBooking(data, At(6, 9), At(6, 10), drawn);
+    ASSERT_EQ(saved.Result, data::SaveResult::Saved);
+    EXPECT_EQ(saved.BookingId, drawn);
 
     const auto count = [this](const QString& condition) {
         return data_test::RowTexts(data.ADOConnection.Engine(),
                                    QStringLiteral("SELECT Count(*) FROM Bookings WHERE ") + condition);
     };
+    EXPECT_EQ(count(QStringLiteral("BookingId = %1 AND Trans = 0").arg(drawn)), QStringList{"1"});
     EXPECT_EQ(count(QStringLiteral("BookingId = %1 AND Trans = 0").arg(theirs)), QStringList{"1"});
     EXPECT_EQ(count(QStringLiteral("Trans <> 0")), QStringList{"0"});
     EXPECT_EQ(count(QStringLiteral("1 = 1")), QStringList{"4"});
+}
+
+// Bookings that hold the counter's next ids (a file restored or changed elsewhere) cost no save: the window draws
+// past them, where each save used to draw the same taken id again after its rollback.
+TEST_F(BookingEngineSaveTest, BookingsHoldingTheCountersNextIdsCostNoSave) {
+    for (const int taken : {other + 1, other + 2})
+        data.ADOConnection.Execute(
+            QStringLiteral(
+                "INSERT INTO Bookings (BookingId, ResourceId, BookingStart, BookingEnd, Client, Trans) VALUES "
+                "(%1, 2, 1, 2, 'Taken', 0)")
+                .arg(taken));
+    QList<qint32> saved;
+    for (const int day : {6, 7}) {
+        const data::BookingSaveOutcome outcome = SaveNewBooking(data, At(day, 9), At(day, 10));
+        EXPECT_EQ(outcome.Result, data::SaveResult::Saved);
+        EXPECT_GT(outcome.BookingId, other + 2);
+        saved << outcome.BookingId;
+    }
+    EXPECT_NE(saved[0], saved[1]);
+    EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(),
+                                  QStringLiteral("SELECT Count(*) FROM Bookings WHERE Client = 'Smith'")),
+              QStringList{QStringLiteral("4")});
 }

@@ -1,7 +1,9 @@
 // The booking id counter: checked against booking, group and history ids, reseeded past the highest.
 #include "data/support/DataFixture.h"
 
+#include "data/bookings/NewBookingId.h"
 #include "data/module/BookingIdCounter.h"
+#include "platform/db/ADOConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +66,41 @@ TEST(BookingIdCounter, RepairReseedsPastTheHighestIdOnItsOwnConnection) {
     data::RepairNextBookingId(DbPath(), QStringLiteral("Secret"));
     EXPECT_EQ(Draw(connection), 5003);
     EXPECT_THROW(data::RepairNextBookingId(DbPath(), QStringLiteral("wrong")), Exception);
+}
+
+// A counter that lags behind the ids in use gives no taken id to a new booking, in a transaction that is rolled
+// back again and again (a save that fails) as much as outside one; the check still sees the lag.
+TEST(BookingIdCounter, ANewBookingNeverGetsAnIdInUse) {
+    const std::vector<std::pair<QString, int>> cases = {
+        {InsertBooking(1200), 1201},
+        {InsertBooking(1100, "1200"), 1201},
+        {"INSERT INTO History (BookingId, HistoryTimeStamp) VALUES (1200, 1)", 1201},
+        {"INSERT INTO History (BookingId, HistoryTimeStamp) VALUES (1201, 1)", 1200},
+    };
+    for (const auto& [insert, expected] : cases) {
+        SCOPED_TRACE(insert.toStdString());
+        QFile::remove(DbPath());
+        {
+            auto file = CreateDatabase();
+            file->Execute(insert);
+            data::ReseedNextBookingId(*file, 1200);
+        }
+        TADOConnection connection;
+        connection.ConnectionString = Plain(DbPath());
+        connection.LoginPrompt = false;
+        connection.Open();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            connection.BeginTrans();
+            EXPECT_EQ(data::NewBookingId(connection), expected);
+            connection.RollbackTrans();
+        }
+        EXPECT_EQ(data::NewBookingId(connection), expected);
+        EXPECT_EQ(data::NewBookingId(connection), expected + 1 + (expected == 1200));
+        // The check reads the counter as it stands, lag and all.
+        int next = 0;
+        int highest = 0;
+        data::ReseedNextBookingId(connection.Engine(), 1200);
+        data::CheckNextBookingId(connection.Engine(), next, highest);
+        EXPECT_EQ(next, 1200);
+    }
 }

@@ -2,6 +2,7 @@
 #include "data/support/LookupFixture.h"
 
 #include "data/bookings/ResourceList.h"
+#include "data/module/SQLDataModule.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
@@ -83,7 +84,7 @@ TEST_F(LookupListsTest, NewResourceDefaultsTakeTheLaterUntilDate) {
     EXPECT_EQ(resources.FieldByName(QStringLiteral("BookingRestrictMode")).AsInteger(), 1);
     EXPECT_EQ(resources.FieldByName(QStringLiteral("BookingRestrictDaysAhead")).AsInteger(), 365);
     EXPECT_EQ(resources.FieldByName(QStringLiteral("BookingRestrictUntilDate")).AsDateTime(), EncodeDate(2027, 1, 1));
-    EXPECT_TRUE(resources.FieldByName(QStringLiteral("OnlyAllowManagersWrite")).AsBoolean());
+    EXPECT_FALSE(resources.FieldByName(QStringLiteral("OnlyAllowManagersWrite")).AsBoolean());
     resources.Cancel();
 
     clock->SetNow(EncodeDateTime(2027, 6, 1, 8, 0, 0, 0));
@@ -117,9 +118,12 @@ TEST_F(TaskHandlersTest, RefusalsShowTheirMessageAndAbort) {
     Execute(QStringLiteral("UPDATE RanvelGlobal SET TaskAllowUserCreate = False"));
     EXPECT_THROW(tasks.Append(), EAbort);
     EXPECT_EQ(testing_env::Messages().Texts(),
-              (std::vector<QString>{QStringLiteral("You are not allowed to edit this task"),
-                                    QStringLiteral("You are not allowed to delete this task"),
-                                    QStringLiteral("You are not allowed to create tasks")}));
+              (std::vector<QString>{data::PermissionRefusal(QStringLiteral("You are not allowed to edit this task")),
+                                    data::PermissionRefusal(QStringLiteral("You are not allowed to delete this task")),
+                                    data::PermissionRefusal(QStringLiteral("You are not allowed to create tasks"))}));
+    // The refusal's own text comes first, then where administrator rights are had.
+    EXPECT_EQ(data::PermissionRefusal(QStringLiteral("No.")),
+              QStringLiteral("No.\r\rTo get administrator rights, choose Tools > Security > Login as Administrator."));
     EXPECT_EQ(tasks.State(), dsBrowse);
     EXPECT_EQ(Count(QStringLiteral("select * from Tasks")), 1);
 

@@ -2,7 +2,10 @@
 #include "AddressBookFixture.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/sql/EngineError.h"
+#include "support/CrashChild.h"
 
+#include <sys/resource.h>
 #include <QFile>
 #include <algorithm>
 
@@ -106,6 +109,72 @@ TEST_F(LdifImportTest, AFailingInsertStopsTheImportAndKeepsTheCardsBeforeIt) {
     EXPECT_EQ(cards[0].DisplayName, QStringLiteral("First"));
 
     EXPECT_THROW(book.ImportLdif(QDir(testing_env::TempDir()).filePath(QStringLiteral("missing.ldif"))), EInOutError);
+}
+
+// A value is measured against its column before it is copied: one that fits on the boundary is stored, one a
+// later line of its attribute replaces costs nothing, and one that stays too long refuses its entry as the table
+// would, with the cards before it kept.
+TEST_F(LdifImportTest, AValueLongerThanItsColumnIsRefusedUnlessALaterLineReplacesIt) {
+    const QByteArray fits(50, 'f');
+    const QByteArray huge(100000, 'h');
+    book.ImportLdif(
+        WriteLdif("cn: " + fits + "\n\ncn: " + fits + "x\ncn: Bob\nmail: " + huge + "\nmail: bob@example.org\n"));
+    std::vector<TAddressBookCard> cards = Imported();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].DisplayName, QString::fromLatin1(fits));
+    EXPECT_EQ(cards[1].DisplayName, QStringLiteral("Bob"));
+    EXPECT_EQ(cards[1].EmailAddress, QStringLiteral("bob@example.org"));
+
+    for (const QByteArray& tooLong : {QByteArray(65, 'm'), huge}) {
+        try {
+            book.ImportLdif(WriteLdif("cn: Ann\n\ncn: Cy\nmail: " + tooLong + "\n\ncn: Di\n"));
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.Message(), sql::kFieldTooSmall);
+        }
+    }
+    cards = Imported();
+    ASSERT_EQ(cards.size(), 4u);
+    EXPECT_EQ(cards[2].DisplayName, QStringLiteral("Ann"));
+    EXPECT_EQ(cards[3].DisplayName, QStringLiteral("Ann"));
+}
+
+// The child of the next test: imports the file it is given with little more memory than it has.
+TEST_F(LdifImportTest, DISABLED_ImportsWithinBoundedMemory) {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+    const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
+    ASSERT_GT(pages, 0);
+    const rlimit limit{static_cast<rlim_t>(pages * getpagesize() + (64 << 20)), RLIM_INFINITY};
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+    try {
+        book.ImportLdif(qEnvironmentVariable("TAVORIN_CHILD_FILE"));
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), sql::kFieldTooSmall);
+    }
+    const std::vector<TAddressBookCard> cards = Imported();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].DisplayName, QStringLiteral("Ann"));
+}
+
+// A value of 50 MB is refused without being held, let alone written into a statement to be parsed.
+TEST_F(LdifImportTest, AValueOfManyMegabytesIsRefusedWithinBoundedMemory) {
+    const QString path = QDir(testing_env::TempDir()).filePath(QStringLiteral("huge.ldif"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("cn: Ann\n\ncn: ");
+        const QByteArray block(1 << 20, 'v');
+        for (int i = 0; i < 50; ++i) file.write(block);
+        file.write("\nmail: big@example.org\n");
+    }
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("TAVORIN_CHILD_FILE"), path);
+    const testing_env::ChildResult result =
+        testing_env::RunChildTest(QStringLiteral("LdifImportTest.DISABLED_ImportsWithinBoundedMemory"), environment);
+    EXPECT_FALSE(result.killed);
+    EXPECT_EQ(result.exitCode, 0);
 }
 
 }  // namespace

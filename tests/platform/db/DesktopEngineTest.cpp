@@ -240,24 +240,28 @@ TEST_F(DesktopTableTest, MissingTablesAndStatementsFailClearly) {
     EXPECT_THROW(Check(kErrNotSupported), EDatabaseError);
 }
 
-TEST_F(DesktopTableTest, ALiveQueryWithAWhereClauseRefusesCallbacks) {
-    TQuery query;
-    query.SetConnection(&connection);
-    query.SQL.SetText("SELECT * FROM Resources WHERE MaxBookDays = :Days");
-    query.Params.ParamByName("Days").SetValue(3);
-    query.Open();
-    EXPECT_EQ(query.RecordCount(), 4);
-    EXPECT_FALSE(query.CanModify());
-    QList<int> seen;
-    FilterHandle filter = 0;
-    EXPECT_EQ(AddFilter(query.Handle(), &seen, 1, false, nullptr, SkipEvenIds, filter), kOk);
-    const QByteArray block = EqualsBlock(3);
-    EXPECT_EQ(AddFilter(query.Handle(), nullptr, 1, false, &block, nullptr, filter), kErrNotSupported);
-    query.Close();
-    query.RequestLive = true;
-    query.Open();
-    EXPECT_TRUE(query.CanModify());
-    EXPECT_EQ(AddFilter(query.Handle(), &seen, 1, false, nullptr, SkipEvenIds, filter), kErrNotSupported);
+// A query's answer takes record callbacks, live or not and with a where clause or without; expression filters
+// need a table whose columns they name.
+TEST_F(DesktopTableTest, AQueryAnswerTakesCallbacksButNoExpressionFilter) {
+    for (const bool live : {false, true}) {
+        TQuery query;
+        query.SetConnection(&connection);
+        query.RequestLive = live;
+        query.SQL.SetText("SELECT * FROM Resources WHERE MaxBookDays = :Days");
+        query.Params.ParamByName("Days").SetValue(3);
+        query.Open();
+        EXPECT_EQ(query.RecordCount(), 4);
+        EXPECT_EQ(query.CanModify(), live);
+        QList<int> seen;
+        FilterHandle filter = 0;
+        ASSERT_EQ(AddFilter(query.Handle(), &seen, 1, false, nullptr, SkipEvenIds, filter), kOk) << live;
+        ASSERT_EQ(ActivateFilter(query.Handle(), filter), kOk);
+        query.Refresh();
+        EXPECT_EQ(seen.size(), 4) << live;
+        EXPECT_EQ(query.RecordCount(), 2) << live;
+        const QByteArray block = EqualsBlock(3);
+        EXPECT_EQ(AddFilter(query.Handle(), nullptr, 1, false, &block, nullptr, filter), kErrNotSupported);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // TIniFile: reading without case, typed values, and writes that keep the rest of the file as it was.
+#include "platform/ini/IniFileAccess.h"
 #include "platform/ini/IniFiles.h"
+#include "platform/rtl/DateUtils.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 namespace {
 
@@ -77,6 +81,19 @@ TEST(IniFile, WritesKeepCommentsOrderAndLineEnds) {
     ini.EraseSection(QStringLiteral("b"));
     EXPECT_EQ(ReadFile(), QByteArray("; keep me\r\n[A]\r\nOne=10\r\n\r\n[C]\r\nFlag=1\r\n"));
     ini.UpdateFile();
+}
+
+TEST(IniFile, DatesReadBackInTheFormatTheyWereWrittenIn) {
+    const TDateTime when = EncodeDateTime(2026, 12, 14, 9, 30, 0, 0);
+    {
+        const testing_env::ScopedLocale formats(QLocale::c());  // "14 Dec 2026 09:30:00"
+        TIniFileAccess ini(IniPath());
+        ini.WriteDate(QStringLiteral("Dates"), QStringLiteral("Day"), when);
+        ini.WriteDateTime(QStringLiteral("Dates"), QStringLiteral("At"), when);
+        EXPECT_EQ(ini.ReadDate(QStringLiteral("Dates"), QStringLiteral("Day"), 0), DateOf(when));
+        EXPECT_EQ(ini.ReadDateTime(QStringLiteral("Dates"), QStringLiteral("At"), 0), when);
+    }
+    EXPECT_TRUE(ReadFile().contains("Day=14 Dec 2026"));
 }
 
 TEST(IniFile, NewFilesGetLineFeedsAndUnwritableFilesRaise) {

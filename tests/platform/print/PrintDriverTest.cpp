@@ -139,7 +139,7 @@ TEST_F(PrintDriverTest, RefusalsComeBackWithTheirReasonAndAnAbortLeavesNoFile) {
     const DeviceMode letter = Mode(1);
     catalog->SetFailing("Office Laser", true);
     EXPECT_FALSE(driver.StartDocument(letter, "Doc", {}, reason));
-    EXPECT_EQ(reason, "The printer Office Laser cannot be reached");
+    EXPECT_EQ(reason, "The printer \"Office Laser\" cannot be reached.");
     catalog->SetFailing("Office Laser", false);
 
     EXPECT_FALSE(driver.StartDocument(Mode(1), "Doc", "/nonexistent/dir/x.pdf", reason));

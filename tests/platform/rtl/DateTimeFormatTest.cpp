@@ -152,3 +152,32 @@ TEST(FormatSettingsFromLocale, RewritesPatternsInTheFrameworkNotation) {
     EXPECT_EQ(FormatDateTime(de.ShortTimeFormat, t, de), "14:07");
     EXPECT_EQ(StrToDate(DateToStr(t, de), de), EncodeDate(2009, 2, 3));
 }
+
+TEST(FormatSettingsFromLocale, FillsEachLocalesNamesFormatsAndFourDigitYears) {
+    const TDateTime t = EncodeDateTime(2027, 3, 1, 21, 5, 0, 0);
+    struct Case {
+        const char* locale;
+        const char* shortDate;
+        const char* longTime;
+        const char* names;  // "mmm mmmm ddd dddd"
+        int firstDayOfWeek;
+        QChar decimal;
+    };
+    const Case cases[] = {
+        {"en_US", "3/1/2027", "9:05:00 PM", "Mar March Mon Monday", 6, u'.'},
+        {"en_GB", "01/03/2027", "21:05:00", "Mar March Mon Monday", 0, u'.'},
+        {"de_DE", "01.03.2027", "21:05:00", "März März Mo. Montag", 0, u','},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const TFormatSettings s = rtl::FormatSettingsFromLocale(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(DateToStr(t, s), QString::fromLatin1(c.shortDate));
+        EXPECT_EQ(TimeToStr(t, s), QString::fromLatin1(c.longTime));
+        EXPECT_EQ(FormatDateTime("mmm mmmm ddd dddd", t, s), QString::fromUtf8(c.names));
+        EXPECT_EQ(s.FirstDayOfWeek, c.firstDayOfWeek);
+        EXPECT_EQ(s.DecimalSeparator, c.decimal);
+        EXPECT_EQ(StrToDate(DateToStr(t, s), s), DateOf(t));
+    }
+    // The German short month names keep their dot.
+    EXPECT_EQ(rtl::FormatSettingsFromLocale(QLocale(QStringLiteral("de_DE"))).ShortMonthNames[0], "Jan.");
+}

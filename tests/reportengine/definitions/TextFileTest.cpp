@@ -1,5 +1,6 @@
 // The text file device: the saved texts of a job as comma, tab, fixed-length or handler-shaped lines, byte for
-// byte; the line state a save handler reads; the producer's text device; a cancelled job keeping the old file.
+// byte; the line state a save handler reads; the producer's text device; a cancelled job keeping the old file and
+// a report without data leaving an empty one.
 #include "DefinitionFixture.h"
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppFilDevReportText.h"
@@ -212,6 +213,36 @@ TEST_F(TextFiles, TheProducerExportsTheSavedTextsThroughTheReportsHandler) {
     QStringList expected;
     for (int i = 1; i <= 60; ++i) expected << QStringLiteral("%1\tCLIENT %1").arg(i);
     EXPECT_EQ(ReadFile(Path("clients.txt")), expected.join(QStringLiteral("\r\n")).toUtf8());
+}
+
+// A report without data prints no page and cancels its job, yet each file device leaves the file of a job without
+// pages in place of the previous one: an empty text file, or an archive holding only its data offset.
+TEST_F(TextFiles, AReportWithoutDataLeavesTheFileOfAJobWithoutPages) {
+    const struct {
+        const char* deviceType;
+        QByteArray expected;
+    } cases[] = {
+        {"TextFile", QByteArray()}, {"ReportTextFile", QByteArray()}, {"ArchiveFile", QByteArray("\x04\0\0\0", 4)}};
+    for (const auto& c : cases) {
+        Form form = NewForm();
+        TppReport* report = BuildSampleReport(form.get(), AddPipeline(form.get(), 0));
+        ASSERT_TRUE(report->NoDataBehaviors().Contains(ndBlankPage));
+        report->SetDeviceType(QLatin1String(c.deviceType));
+        report->SetTextFileName(Path("nodata.txt"));
+        report->SetArchiveFileName(Path("nodata.txt"));
+        QFile previous(Path("nodata.txt"));
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly) && previous.write("old") == 3);
+        previous.close();
+        reportengine::EnginePtr<TppFileDevice> device(dynamic_cast<TppFileDevice*>(report->CreateFileDevice(nullptr)));
+        ASSERT_NE(device, nullptr) << c.deviceType;
+        device->SetPublisher(report->Publisher());
+        report->PrintToDevices();
+        device->SetPublisher(nullptr);
+        EXPECT_TRUE(device->JobCancelled()) << c.deviceType;
+        EXPECT_TRUE(QFile::exists(Path("nodata.txt"))) << c.deviceType;
+        EXPECT_EQ(ReadFile(Path("nodata.txt")), c.expected) << c.deviceType;
+        EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList({"nodata.txt"})) << c.deviceType;
+    }
 }
 
 TEST_F(TextFiles, ThePrintDialogIsOfferedEveryRegisteredFileDevice) {

@@ -35,7 +35,9 @@ protected:
 
 }  // namespace
 
-TEST_F(PrinterTest, DefaultNamesTheDefaultPrinterAndAnUnknownOrUnreachableOneFallsBack) {
+// An unreachable printer stays chosen and measures as the screen; a job on it names it, and once it is back it
+// is asked again and prints.
+TEST_F(PrinterTest, DefaultNamesTheDefaultPrinterAndAnUnreachableOneStaysChosenUntilItIsBack) {
     TppPrinter printer;
     printer.SetPrinterName("Default");
     EXPECT_EQ(printer.GetPrinterName(), "Office Laser");
@@ -47,11 +49,26 @@ TEST_F(PrinterTest, DefaultNamesTheDefaultPrinterAndAnUnknownOrUnreachableOneFal
     EXPECT_TRUE(colour.IsColorPrinter());
     catalog->SetFailing("Front Desk Colour", true);
     colour.ReleaseHandles();
-    EXPECT_TRUE(colour.GetDC());
-    EXPECT_EQ(colour.GetPrinterName(), "Screen");
+    EXPECT_FALSE(colour.GetDC());
+    EXPECT_EQ(colour.GetPrinterName(), "Front Desk Colour");
     EXPECT_EQ(colour.PixelsPerInch(reportengine::kHorizontal), reportengine::ScreenPixelsPerInch());
-    EXPECT_THROW(colour.StartDocument(), EPrintError) << "the screen cannot print";
+    EXPECT_EQ(colour.Problem(), "The printer \"Front Desk Colour\" cannot be reached.");
+    try {
+        colour.StartDocument();
+        ADD_FAILURE() << "a printer that cannot be reached prints nothing";
+    } catch (const EPrintError& error) {
+        EXPECT_EQ(error.Message(), colour.Problem());
+    }
     EXPECT_FALSE(colour.Printing());
+
+    catalog->SetFailing("Front Desk Colour", false);
+    EXPECT_TRUE(colour.Problem().isEmpty());
+    EXPECT_TRUE(colour.GetDC());
+    EXPECT_EQ(colour.PixelsPerInch(reportengine::kHorizontal), 600);
+
+    TppPrinter unknown;
+    unknown.SetPrinterName("Nowhere");
+    EXPECT_EQ(unknown.GetPrinterName(), "Office Laser") << "a name the list lacks is the default printer";
 }
 
 TEST_F(PrinterTest, SetupIsWrittenIntoTheSettingsBlockAndReadBack) {

@@ -167,31 +167,18 @@ TEST_F(ReportPrintTest, PrintDuringAJobStartsNoSecondOne) {
     EXPECT_EQ(testing_env::ReadPdfInfo(Output()).pages, 1);
 }
 
-// An unreachable printer falls back to the screen, which cannot print; a document the print system refuses
-// (here, into a folder that does not exist) fails with its reason.
+// A document the print system refuses (here, into a folder that does not exist) fails with its reason.
 TEST_F(ReportPrintTest, AFailingPrinterRaisesNothingIsReportedPrintedAndTheSetupIsRestored) {
-    const struct {
-        const char* name;
-        bool unreachable;
-        QString outputFile;
-    } cases[] = {
-        {"unreachable printer", true, {}},
-        {"refused document", false, QDir(folder.path()).filePath("missing/folder/out.pdf")},
-    };
     Build(10);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        catalog->SetFailing("Office Laser", c.unreachable);
-        report->PrinterSetup()->SetOutputFileName(c.outputFile);
-        completed = afterPrint = 0;
-        EXPECT_THROW(report->Print(), EPrintError);
-        EXPECT_EQ(completed, 0);
-        EXPECT_EQ(afterPrint, 1) << "the job's end still runs";
-        EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
-        EXPECT_FALSE(report->Producing());
-        EXPECT_EQ(report->PrinterDevice(), nullptr);
-        EXPECT_EQ(report->PrinterSetup()->PrinterName(), "Office Laser");
-    }
+    report->PrinterSetup()->SetOutputFileName(QDir(folder.path()).filePath("missing/folder/out.pdf"));
+    completed = afterPrint = 0;
+    EXPECT_THROW(report->Print(), EPrintError);
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(afterPrint, 1) << "the job's end still runs";
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_FALSE(report->Producing());
+    EXPECT_EQ(report->PrinterDevice(), nullptr);
+    EXPECT_EQ(report->PrinterSetup()->PrinterName(), "Office Laser");
 }
 
 // Components measure on a canvas of the shared printer, and during a job on the job's printer.
@@ -247,25 +234,40 @@ TEST_F(ReportPrintTest, APageOrAHandOverTheSystemRefusesFailsTheJobWithItsReason
     }
 }
 
-// A printer that is gone by the time the job asks for it is a problem of the printer setup: the user is warned,
-// nothing is printed and the job is cleaned up.
-TEST_F(ReportPrintTest, APrinterGoneBeforeThePagesIsAWarningAndNoJob) {
+// A printer that cannot be reached, or is gone by the time the job asks for it, is named in a warning before
+// any page is made: nothing is printed, the job is cleaned up and the printer stays chosen for the next job,
+// which prints once the printer is back.
+TEST_F(ReportPrintTest, AnUnreachableOrGonePrinterIsAWarningNamingItAndNoJob) {
     rtl::ScopedService<rtl::MessageService, rtl::ScriptedMessageService> messages{
         rtl::MessageServiceSlot(), std::make_shared<rtl::ScriptedMessageService>()};
     Build(3);
-    report->OnPrintDialogCreate = [this](reportengine::EngineObject*) {
-        catalog->SetPrinters({});
-        list.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
-        report->PrinterDevice()->Printer().ReleaseHandles();
-    };
-    EXPECT_NO_THROW(report->Print());
-    ASSERT_EQ(messages->Requests().size(), 1u);
-    EXPECT_EQ(messages->Requests()[0].text, "Windows cannot print due to a problem with the current printer setup.");
-    EXPECT_EQ(messages->Requests()[0].type, mtWarning);
-    EXPECT_TRUE(Files().isEmpty());
-    EXPECT_EQ(afterPrint + completed, 0);
-    EXPECT_FALSE(report->Producing());
-    EXPECT_EQ(report->PrinterDevice(), nullptr);
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "gone" : "unreachable");
+        messages->Clear();
+        catalog->SetFailing("Office Laser", !gone);
+        report->OnPrintDialogCreate = [this, gone](reportengine::EngineObject*) {
+            if (!gone) return;
+            catalog->SetPrinters({});
+            list.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
+            report->PrinterDevice()->Printer().ReleaseHandles();
+        };
+        EXPECT_NO_THROW(report->Print());
+        ASSERT_EQ(messages->Requests().size(), 1u);
+        EXPECT_EQ(messages->Requests()[0].text, "The printer \"Office Laser\" cannot be reached.");
+        EXPECT_EQ(messages->Requests()[0].type, mtWarning);
+        EXPECT_TRUE(Files().isEmpty());
+        EXPECT_EQ(afterPrint + completed, 0);
+        EXPECT_FALSE(report->Producing());
+        EXPECT_EQ(report->PrinterDevice(), nullptr);
+        EXPECT_EQ(report->PrinterSetup()->PrinterName(), "Office Laser");
+        if (gone) break;
+        catalog->SetFailing("Office Laser", false);
+        report->Print();
+        EXPECT_EQ(completed, 1) << "the printer is asked again at the next job";
+        EXPECT_EQ(Files().size(), 1);
+        for (const QString& file : Files()) QFile::remove(QDir(folder.path()).filePath(file));
+        completed = afterPrint = 0;
+    }
 }
 
 // The job's printer is where a print dialog leaves its choices: the pages are made for its paper, and the

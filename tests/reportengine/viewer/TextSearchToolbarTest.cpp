@@ -1,6 +1,8 @@
 // The standard preview's "Find Text" toolbar over the engine tests' list report of 150 numbered records: finding,
 // stepping, show-all, cancelling, hiding, its status texts, its texts at both test fonts, and the settings dialog.
 #include "controls/edit/WwComboButton.h"
+#include "platform/ini/IniFiles.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
@@ -21,6 +23,8 @@
 #include "support/TextFit.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using reportengine::EnginePtr;
@@ -288,6 +292,51 @@ TEST_F(TextSearchToolbarTest, TheSettingsDialogEditsTheReportsSettings) {
     shown.Show();
     shown.btnCancelClick();
     EXPECT_FALSE(settings.Enabled());
+}
+
+// The dialog keeps its place and size in the engine's settings file in the program's settings folder: the first
+// opening is centred at the designed size, the next one comes where and as large as the last one was left.
+TEST_F(TextSearchToolbarTest, TheSettingsDialogOpensWhereItWasLeft) {
+    const QString file = QDir(qEnvironmentVariable("TAVORIN_CONFIG_DIR")).filePath(QStringLiteral("RBuilder.ini"));
+    ASSERT_FALSE(QFile::exists(file));
+    QRect left;
+    {
+        EnginePtr<TppTextSearchSettingsDialog> dialog(new TppTextSearchSettingsDialog(nullptr));
+        TppTextSearchSettingsWindow& shown = *dialog->FormWindow();
+        const QSize designed(shown.Width(), shown.Height());
+        dialog->SetReport(report_);
+        shown.Show();
+        EXPECT_EQ(QPoint(shown.Left(), shown.Top()), shown.GetCenteredPosition());
+        EXPECT_EQ(QSize(shown.Width(), shown.Height()), designed);
+        shown.SetBounds(40, 30, designed.width() + 24, designed.height() + 12);
+        left = QRect(shown.Left(), shown.Top(), shown.Width(), shown.Height());
+        shown.btnCancelClick();
+        EXPECT_FALSE(shown.isVisible());
+    }
+    ASSERT_TRUE(QFile::exists(file));
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("TextSearchSettingsDialog"), QStringLiteral("FormLeft"), -1), 40);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("TextSearchSettingsDialog"), QStringLiteral("FormWidth"), -1),
+              left.width());
+
+    EnginePtr<TppTextSearchSettingsDialog> again(new TppTextSearchSettingsDialog(nullptr));
+    TppTextSearchSettingsWindow& shown = *again->FormWindow();
+    again->SetReport(report_);
+    shown.Show();
+    EXPECT_EQ(QRect(shown.Left(), shown.Top(), shown.Width(), shown.Height()), left);
+    shown.btnOKClick();
+
+    // A place off the screen (another screen's) and a size below the designed one are not taken as they are.
+    ini.WriteInteger(QStringLiteral("TextSearchSettingsDialog"), QStringLiteral("FormLeft"), 100000);
+    ini.WriteInteger(QStringLiteral("TextSearchSettingsDialog"), QStringLiteral("FormTop"), -500);
+    ini.WriteInteger(QStringLiteral("TextSearchSettingsDialog"), QStringLiteral("FormWidth"), 10);
+    EnginePtr<TppTextSearchSettingsDialog> moved(new TppTextSearchSettingsDialog(nullptr));
+    TppTextSearchSettingsWindow& third = *moved->FormWindow();
+    const int designedWidth = third.Width();
+    moved->SetReport(report_);
+    EXPECT_EQ(third.Width(), designedWidth);
+    EXPECT_EQ(third.Left(), Screen->Width() - third.Width());
+    EXPECT_EQ(third.Top(), 0);
 }
 
 TEST_F(TextSearchToolbarTest, GoingToALaterPageSearchesThePagesBetweenFirst) {

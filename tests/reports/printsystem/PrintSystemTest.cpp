@@ -1,0 +1,358 @@
+// Printouts on a real print system (the fixture's cupsd and its file-device queues): the queues by their names with
+// their own papers, default paper and trays; a report printed through the chooser and the print dialog arriving
+// with its pages, name, paper, orientation and tray; a refusing queue, a stopped daemon and a job cut off midway
+// each told to the user with the printer and the reason; and printing again once the daemon is back.
+#include "PrintSystem.h"
+#include "reports/chooser/ChooserFixture.h"
+
+#include "controls/edit/DateTimePicker.h"
+#include "controls/edit/WwDBComboBox.h"
+#include "data/module/DataModule.h"
+#include "data/module/ReportPrinter.h"
+#include "data/module/SQLDataModule.h"
+#include "data/support/DataFixture.h"
+#include "platform/print/BaseReport.h"
+#include "platform/print/QtPrintDriver.h"
+#include "platform/print/QtPrinterCatalog.h"
+#include "platform/print/RvPrinterDevice.h"
+#include "platform/print/RvSystem.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Dispatch.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Lists.h"
+#include "platform/ui/ModalRunner.h"
+#include "reportengine/core/ppPrintr.h"
+#include "reportengine/core/ppPrintrPrinter.h"
+#include "reportengine/core/ppPrintrSetup.h"
+#include "reportengine/core/ppTypes.h"
+#include "reportengine/dialogs/ppCDlg.h"
+#include "reportengine/dialogs/ppDialogForms.h"
+#include "reportengine/dialogs/ppPDlg.h"
+#include "reports/PageSetupForm.h"
+#include "reports/PaperSetupFrame.h"
+#include "reports/ReportSetup.h"
+#include "reports/Reports.h"
+#include "support/PdfReadBack.h"
+#include "support/TestEnvironment.h"
+#include "support/TextFit.h"
+#include "util/core/VersionHistory.h"
+
+#include <gtest/gtest.h>
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <optional>
+
+using namespace print_system_test;
+
+namespace {
+
+// Monday 7 December 2026.
+TDateTime Monday() { return EncodeDate(2026, 12, 7); }
+TDateTime MondayAt(int dayOffset, int hour, int minute = 0) {
+    return Monday() + dayOffset + EncodeTime(hour, minute, 0, 0);
+}
+
+const QSizeF kLetter(612, 792);
+
+// With TAVORIN_UI_SHOTS=<folder>, a picture of the print dialog with its printer list dropped down over it.
+void SaveDialogWithListOpen(TppPrintDialogWindow& d) {
+    const QString folder = qEnvironmentVariable("TAVORIN_UI_SHOTS");
+    if (folder.isEmpty()) return;
+    d.cbxPrinters->showPopup();
+    QWidget* list = d.cbxPrinters->view()->window();
+    const QRect dialog(d.mapToGlobal(QPoint()), d.size());
+    const QRect dropped(list->mapToGlobal(QPoint()), list->size());
+    const QRect whole = dialog.united(dropped);
+    QImage picture(whole.size(), QImage::Format_RGB32);
+    picture.fill(d.palette().color(QPalette::Window));
+    QPainter painter(&picture);
+    painter.drawPixmap(dialog.topLeft() - whole.topLeft(), d.grab());
+    painter.drawPixmap(dropped.topLeft() - whole.topLeft(), list->grab());
+    painter.end();
+    d.cbxPrinters->hidePopup();
+    EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("print-dialog-queues.png"))));
+}
+
+class PrintSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(Folder().isEmpty()) << "run through ctest: the fixture starts the print system";
+        CreateVersionHistory();
+        printers.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
+        data::ReportPrinterHolder::SetFactory([] { return std::make_shared<TppPrinter>(); });
+        ASSERT_TRUE(TData().CreateDatabase(path, false));
+        {
+            sql::Connection db(data_test::Plain(path));
+            db.Execute(QStringLiteral("INSERT INTO Resources (ResourceName, MaxBookDays) VALUES ('Room A', 0)"));
+            db.Execute(QStringLiteral("UPDATE RanvelGlobal SET Title = 'Branch Office'"));
+            for (const auto& [id, day, client] : {std::tuple{1, 0, "Smith"}, {2, 1, "Jones"}, {3, 2, "Brown"}})
+                chooser_test::AddBooking(db, id, 1, QLatin1String(client), MondayAt(day, 9), MondayAt(day, 10, 30));
+        }
+        ASSERT_TRUE(data.ConnectDatabase(path, {}));
+        sqlData.emplace(data);
+    }
+
+    void TearDown() override { data::ReportPrinterHolder::SetFactory({}); }
+
+    // The chooser as the main window opens it, with the kind checked for Monday to Wednesday, all day.
+    TReportsForm& Shown(TReportKind kind) {
+        chooser_test::ShowChooser(form, data, *sqlData, kind, Monday());
+        form->StartDatePicker->SetDate(Monday());
+        form->EndDateKindComboBox->SetItemIndex(1);
+        form->EndDateForValueEdit->SetText(QStringLiteral("3"));
+        form->EndDateUnitComboBox->SetItemIndex(0);
+        form->AllDayCheckBox->SetChecked(true);
+        return *form;
+    }
+
+    // The next print goes through the print dialog, on the queue when one is named, and under the cancel dialog.
+    void ScriptPrinting(const QString& queue = {}) {
+        if (queue.isEmpty()) {
+            runner->Answer(QStringLiteral("ppPrintDialog"), mrOk);
+        } else {
+            runner->OnShown<TppPrintDialogWindow>(QStringLiteral("ppPrintDialog"), [queue](TppPrintDialogWindow& d) {
+                d.cbxPrinters->SetItemIndex(d.cbxPrinters->Items().IndexOf(queue));
+                d.cbxPrintersChange();
+                d.btnOKClick();
+            });
+        }
+        runner->OnShown<TppCancelDialogWindow>(QStringLiteral("ppCancelDialog"), [](TppCancelDialogWindow& d) {
+            QElapsedTimer clock;
+            clock.start();
+            while (d.ModalResult() == mrNone && clock.elapsed() < 60000) QCoreApplication::processEvents();
+        });
+    }
+
+    // Clicks Print as a user does: what goes wrong is shown, not raised.
+    void ClickPrint() {
+        ui::Dispatch(form->PrintButton, [this] { form->PrintButton->Click(); });
+    }
+
+    // The job printed by the click, read back once the print system completed it; none when none came.
+    std::optional<SpooledJob> PrintAndWait(const QString& queue = {}) {
+        const int last = LastJobId();
+        ScriptPrinting(queue);
+        ClickPrint();
+        if (!testing_env::Messages().Texts().empty()) return std::nullopt;
+        return WaitForJobAfter(last);
+    }
+
+    QString ShownMessages() const {
+        QStringList texts;
+        for (const QString& text : testing_env::Messages().Texts()) texts << text;
+        return texts.join(QLatin1Char('\n'));
+    }
+
+    rtl::ScopedService<prn::PrinterCatalog> catalog{prn::PrinterCatalogSlot(),
+                                                    std::make_shared<prn::QtPrinterCatalog>()};
+    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
+    rtl::ScopedService<prn::RvPrinterDevice> device{prn::RvPrinterSlot(), std::make_shared<prn::RvPrinterDevice>()};
+    std::optional<rtl::ScopedService<TppPrinterList>> printers;
+    reportengine::EngineDialogFormsRegistration dialogs;
+    ui::ScopedScriptedRunner runner;
+    QString path = data_test::DbPath(QStringLiteral("printsystem.tvd"));
+    TData data;
+    std::optional<TSQLData> sqlData;
+    std::optional<TReportsForm> form;
+};
+
+TEST_F(PrintSystemTest, TheQueuesAreListedByTheirNamesWithTheirOwnPapersDefaultsAndTrays) {
+    const QList<prn::PrinterEntry> entries = prn::CurrentPrinterCatalog().Printers();
+    QStringList names;
+    for (const prn::PrinterEntry& entry : entries) names << entry.name;
+    for (const QString& queue : {kTrayLetter, kPlainA4, kRefusing})
+        EXPECT_TRUE(names.contains(queue)) << qPrintable(names.join(", "));
+    EXPECT_EQ(prn::CurrentPrinterCatalog().DefaultPrinterName(), kPlainA4);
+
+    const std::optional<prn::DriverCapabilities> trays = prn::CurrentPrinterCatalog().Capabilities(kTrayLetter);
+    ASSERT_TRUE(trays);
+    for (const int code : {1, 5, 9}) EXPECT_TRUE(trays->paperCodes.contains(code)) << code;
+    EXPECT_FALSE(trays->paperCodes.contains(11)) << "A5 is the other queue's";
+    EXPECT_EQ(trays->binNames, (QStringList{"Upper Tray", "Lower Tray", "Manual Feed"}));
+    EXPECT_EQ(trays->binCodes.size(), 3);
+    const std::optional<prn::DeviceMode> letter = prn::DefaultDeviceMode(kTrayLetter);
+    ASSERT_TRUE(letter);
+    EXPECT_EQ(letter->dmPaperSize, 1);
+    EXPECT_EQ(letter->dmDefaultSource, trays->binCodes.value(0)) << "the queue's default tray";
+
+    const std::optional<prn::DriverCapabilities> plain = prn::CurrentPrinterCatalog().Capabilities(kPlainA4);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->paperCodes.contains(11));
+    EXPECT_TRUE(plain->binNames.isEmpty());
+    EXPECT_EQ(prn::DefaultDeviceMode(kPlainA4)->dmPaperSize, 9);
+
+    // The engine's list: its own two entries, then the queues; each queue's trays after "Default".
+    TppPrinterList& list = GlobalPrinterList();
+    EXPECT_EQ(list.Names().mid(0, 2), (QStringList{"Default", "Screen"}));
+    EXPECT_EQ(list.GetPrinterInfo(kTrayLetter)->GetCapabilities().BinNames,
+              (QStringList{"Default", "Upper Tray", "Lower Tray", "Manual Feed"}));
+    EXPECT_EQ(list.GetPrinterInfo(kPlainA4)->GetCapabilities().BinNames, QStringList{"Default"});
+}
+
+TEST_F(PrintSystemTest, ThePrintDialogListsTheQueuesByTheirNamesWithWhereTheyStand) {
+    Shown(TReportKind::DailyList);
+    QStringList listed;
+    QString where;
+    runner->OnShown<TppPrintDialogWindow>(QStringLiteral("ppPrintDialog"), [&](TppPrintDialogWindow& d) {
+        for (int i = 0; i < d.cbxPrinters->Items().Count(); ++i) listed << d.cbxPrinters->Items().Strings(i);
+        d.cbxPrinters->SetItemIndex(d.cbxPrinters->Items().IndexOf(kTrayLetter));
+        d.cbxPrintersChange();
+        where = d.lblPrinterWhereDesc->Caption();
+        testing_env::ExpectTextsWhole(d);
+        SaveDialogWithListOpen(d);
+        d.SetModalResult(mrCancel);
+    });
+    ClickPrint();
+    for (const QString& queue : {kTrayLetter, kPlainA4, kRefusing})
+        EXPECT_TRUE(listed.contains(queue)) << qPrintable(listed.join(", "));
+    EXPECT_FALSE(listed.contains(QStringLiteral("Screen")));
+    EXPECT_EQ(where, QStringLiteral("Second floor"));
+    EXPECT_TRUE(testing_env::Messages().Texts().empty()) << qPrintable(ShownMessages());
+}
+
+TEST_F(PrintSystemTest, AReportArrivesWithItsPagesAndNameOnTheQueueChosenInThePrintDialog) {
+    Shown(TReportKind::DayView);
+    const std::optional<SpooledJob> job = PrintAndWait(kTrayLetter);
+    ASSERT_TRUE(job) << qPrintable(ShownMessages());
+    EXPECT_EQ(job->queue, kTrayLetter);
+    EXPECT_EQ(job->title, QStringLiteral("Tavorin Day View - Branch Office"));
+    const testing_env::PdfInfo info = testing_env::ReadPdfInfo(job->pdf);
+    ASSERT_EQ(info.pages, 3) << "a page for each day";
+    const QStringList texts = testing_env::PdfPageTexts(job->pdf);
+    for (const auto& [page, client] : {std::pair{0, "Smith"}, {1, "Jones"}, {2, "Brown"}})
+        EXPECT_TRUE(texts.value(page).contains(QLatin1String(client))) << qPrintable(texts.value(page));
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+}
+
+TEST_F(PrintSystemTest, AFreshReportTakesTheChosenQueuesOwnPaper) {
+    // An earlier print chose the Letter queue; the kind has no paper of its own yet.
+    data.GetReportPrinter()->SetPrinterName(kTrayLetter);
+    Shown(TReportKind::DailyList);
+    const std::optional<SpooledJob> job = PrintAndWait();
+    ASSERT_TRUE(job) << qPrintable(ShownMessages());
+    EXPECT_EQ(job->queue, kTrayLetter);
+    EXPECT_EQ(testing_env::ReadPdfInfo(job->pdf).pageSizes.value(0), kLetter);
+}
+
+TEST_F(PrintSystemTest, PageSetupOffersTheChosenQueuesPapersAndTraysAndTheTrayGoesWithTheJob) {
+    data.GetReportPrinter()->SetPrinterName(kTrayLetter);
+    Shown(TReportKind::DailyList);
+    QStringList papers;
+    QStringList bins;
+    QString shownPaper;
+    runner->OnShown<TPageSetupForm>(QStringLiteral("PageSetupForm"), [&](TPageSetupForm& page) {
+        TPaperSetupFrame& frame = *page.PaperSetupFrame;
+        for (int i = 0; i < frame.PaperNameCombo->Items().Count(); ++i)
+            papers << frame.PaperNameCombo->Items().Strings(i);
+        for (int i = 0; i < frame.BinNameCombo->Items().Count(); ++i) bins << frame.BinNameCombo->Items().Strings(i);
+        shownPaper = frame.PaperNameCombo->Text();
+        frame.BinNameCombo->SetItemIndex(frame.BinNameCombo->Items().IndexOf(QStringLiteral("Lower Tray")));
+        page.OkButton->Click();
+    });
+    form->PageSetupButton->Click();
+    EXPECT_EQ(bins, (QStringList{"Default", "Upper Tray", "Lower Tray", "Manual Feed"}));
+    EXPECT_EQ(papers.size(), 4) << "Letter, Legal, A4 and Custom: " << qPrintable(papers.join(", "));
+    EXPECT_TRUE(shownPaper.contains(QLatin1String("Letter"))) << qPrintable(shownPaper);
+
+    const std::optional<SpooledJob> job = PrintAndWait();
+    ASSERT_TRUE(job) << qPrintable(ShownMessages());
+    EXPECT_TRUE(job->options.split(QLatin1Char(' ')).contains(QStringLiteral("InputSlot=Lower")))
+        << qPrintable(job->options);
+    EXPECT_EQ(testing_env::ReadPdfInfo(job->pdf).pageSizes.value(0), kLetter);
+}
+
+TEST_F(PrintSystemTest, LandscapeSetForOneQueuePrintsLandscapeOnAnother) {
+    data.GetReportPrinter()->SetPrinterName(kTrayLetter);
+    Shown(TReportKind::DailyList);
+    runner->OnShown<TPageSetupForm>(QStringLiteral("PageSetupForm"), [](TPageSetupForm& page) {
+        page.PaperSetupFrame->LandscapeRadioButton->SetChecked(true);
+        page.OkButton->Click();
+    });
+    form->PageSetupButton->Click();
+    const std::optional<SpooledJob> job = PrintAndWait(kPlainA4);
+    ASSERT_TRUE(job) << qPrintable(ShownMessages());
+    EXPECT_EQ(job->queue, kPlainA4);
+    const testing_env::PdfInfo info = testing_env::ReadPdfInfo(job->pdf);
+    ASSERT_FALSE(info.pageSizes.isEmpty());
+    EXPECT_EQ(info.pageSizes[0], kLetter.transposed()) << "the report's paper, turned";
+    // The page is drawn for that paper: the title line stays on the page.
+    const QList<testing_env::PdfWord> words = testing_env::PdfPageWords(job->pdf, 1);
+    ASSERT_FALSE(words.isEmpty());
+    for (const testing_env::PdfWord& word : words)
+        EXPECT_LE(word.box.right(), info.pageSizes[0].width()) << qPrintable(word.text);
+}
+
+TEST_F(PrintSystemTest, AQueueThatRefusesJobsIsNamedWithItsReasonAndNothingIsPrinted) {
+    data.GetReportPrinter()->SetPrinterName(kRefusing);
+    Shown(TReportKind::DailyList);
+    const int last = LastJobId();
+    ScriptPrinting();
+    ClickPrint();
+    const QString shown = ShownMessages();
+    EXPECT_TRUE(shown.contains(kRefusing)) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(kRefusingReason)) << qPrintable(shown);
+    EXPECT_EQ(shown, QStringLiteral("The printer \"Refusing\" does not accept jobs (Closed for the tests)."));
+    EXPECT_EQ(LastJobId(), last);
+}
+
+TEST_F(PrintSystemTest, TheSecondEnginesPrintoutNamesItsJob) {
+    TRvSystem system;
+    system.DefaultDest = rdPrinter;
+    system.SystemSetups = {};
+    system.OnPrint = [](TBaseReport& report) { report.PrintXY(1, 1, QStringLiteral("Query result")); };
+    ASSERT_TRUE(prn::RvPrinter().SelectPrinter(kPlainA4));
+    const int last = LastJobId();
+    system.Execute();
+    const std::optional<SpooledJob> job = WaitForJobAfter(last);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->title, QStringLiteral("ReportPrinter Report"));
+    EXPECT_TRUE(testing_env::PdfPageText(job->pdf, 1).contains(QLatin1String("Query result")));
+}
+
+// The daemon stops and starts in these tests: they run against a print system of their own.
+TEST_F(PrintSystemTest, RestartedPrintSystemIsNamedWhileDownAndPrintsAgainWithoutRestartingTheProgram) {
+    Shown(TReportKind::DailyList);
+    ASSERT_TRUE(PrintAndWait(kTrayLetter)) << qPrintable(ShownMessages());
+
+    ASSERT_TRUE(StopDaemon());
+    ScriptPrinting(kTrayLetter);
+    ClickPrint();
+    const QString shown = ShownMessages();
+    EXPECT_TRUE(shown.contains(QLatin1String("print system"))) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(kTrayLetter)) << qPrintable(shown);
+    EXPECT_FALSE(shown.contains(QLatin1String("Screen"))) << qPrintable(shown);
+    testing_env::Messages().Clear();
+
+    ASSERT_TRUE(StartDaemon());
+    const std::optional<SpooledJob> job = PrintAndWait(kTrayLetter);
+    ASSERT_TRUE(job) << qPrintable(ShownMessages());
+    EXPECT_EQ(job->queue, kTrayLetter);
+}
+
+TEST_F(PrintSystemTest, RestartAJobCutOffMidwayNamesThePrinterAndTheReason) {
+    TppPrinter printer;
+    printer.SetPrinterName(kTrayLetter);
+    printer.DocumentName = QStringLiteral("Cut off");
+    printer.StartDocument();
+    printer.StartPage();
+    printer.EndPage();
+    ASSERT_TRUE(StopDaemon());
+    QString failure;
+    try {
+        printer.EndDocument();
+    } catch (const EPrintError& error) {
+        failure = error.Message();
+    }
+    EXPECT_TRUE(failure.contains(kTrayLetter)) << qPrintable(failure);
+    EXPECT_TRUE(failure.endsWith(QLatin1String("Nothing was printed."))) << qPrintable(failure);
+    EXPECT_TRUE(failure.contains(QLatin1String("print system"))) << qPrintable(failure);
+    ASSERT_TRUE(StartDaemon());
+}
+
+}  // namespace
