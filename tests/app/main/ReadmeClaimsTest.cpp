@@ -1,13 +1,9 @@
 // What the README says of the program holds for the main window as start-up builds it over a database: each
 // command the README calls disabled or not offered is so, and every command the window offers does something
 // when chosen (opens a window, asks or tells something, or changes what the window shows), never nothing.
-#include "app/main/AddressBookCommands.h"
-#include "app/main/AdminCommands.h"
-#include "app/main/BookingWindows.h"
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
-#include "app/main/ReportPrintouts.h"
-#include "app/main/ReportWindows.h"
+#include "app/main/ProgramWindows.h"
 #include "data/module/DataModule.h"
 #include "data/module/MailWindows.h"
 #include "data/module/SQLDataModule.h"
@@ -77,11 +73,7 @@ protected:
         // The user is alone with the database, so the commands that need it exclusively run.
         fixture.Close();
         TMainWindowServices services;
-        InstallAdminCommands(services);
-        InstallBookingWindows(services);
-        InstallAddressBook(services);
-        InstallReportPrintouts(services);
-        InstallReportWindows(services);
+        InstallProgramWindows(services);
         services.OpenAddress = [this](const QString& address) {
             addresses << address;
             return true;
