@@ -176,7 +176,7 @@ TEST_F(HistoryFormTest, TheFindDeletedWindowOpensTheListOfItsChoice) {
     EXPECT_EQ(caption, QStringLiteral("Bookings Deleted on Mar 3 2026"));
 }
 
-TEST(HistoryWindowTexts, EveryTextIsWhole) {
+TEST(HistoryWindowTexts, EveryTextIsWholeAtEachFont) {
     testing_env::AtEachTestFont([] {
         TData data;
         TFindHistoryForm findHistory(nullptr, data);
