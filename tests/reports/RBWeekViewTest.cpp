@@ -302,11 +302,11 @@ TEST_F(RBWeekViewTest, APreviewShowsAPageForEveryResourceAndWeek) {
     auto* previewer = dynamic_cast<TRBPrintPreview*>(form->Report->PreviewForm());
     ASSERT_NE(previewer, nullptr);
     ASSERT_NE(previewer->FormWindow(), nullptr);
-    EXPECT_EQ(form->Report->GetPageCount(), 4);
     EXPECT_EQ(form->DayLabels[0]->Caption(), QStringLiteral("Sun Dec 06"));
     // A page made on demand heads its columns with its own week.
     previewer->FormWindow()->spbPreviewLastClick();
     EXPECT_EQ(previewer->FormWindow()->Viewer().GetAbsolutePageNo(), 4);
+    EXPECT_EQ(form->Report->GetPageCount(), 4);
     EXPECT_EQ(form->DayLabels[0]->Caption(), QStringLiteral("Sun Dec 13"));
     previewer->FormWindow()->Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
