@@ -1,9 +1,9 @@
 // The daily list of all 200 resources of the cached database of 1,000,000 bookings (bench/support/MillionBookings)
 // over its first days (210 days make about 1,000 pages; the argument is the pages wanted), printed to PDF through
-// the test catalogue without the print and cancel dialogs, the bookings loaded before the clock starts; beside the
-// floor of drawing the same lines of text with QPainter straight onto a QPdfWriter. Then the layout's load of those
-// bookings beside the same rows read by the engine alone. Target: the 1,000 pages in under 10 s of CPU and at most
-// 2 x the floor, the time per page the same at 100 and at 5,000 pages.
+// the test catalogue without the print and cancel dialogs, the lines read a span of days at a time as the pages need
+// them; beside the floor of drawing the same lines of text with QPainter straight onto a QPdfWriter. Then the
+// layout's reading of all those lines beside the same rows read by the engine alone. Target: the 1,000 pages in under
+// 10 s of CPU and at most 2 x the floor, the time per page the same at 100 and at 5,000 pages.
 #include "PrintoutBench.h"
 #include "data/bookings/ResourceList.h"
 #include "data/module/DataModule.h"
@@ -68,7 +68,6 @@ void PrintDailyList(benchmark::State& state) {
     for (auto _ : state) job.form->PrintReport();
     if (QDir(job.printer.folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty())
         state.SkipWithError("no PDF was written");
-    state.counters["lines"] = double(job.form->Entries().size());
     bench_reports::CountPages(state, job.form->Report->GetPageCount());
 }
 
@@ -82,6 +81,7 @@ QString Time(TDateTime time) {
 void PaintDailyListOntoPdf(benchmark::State& state) {
     DailyListJob job(int(state.range(0)));
     job.form->LoadBookings();
+    const TDateDataList entries = job.form->Entries();
     bench_support::OutputFolder output;
     int pages = 0;
     for (auto _ : state) {
@@ -116,24 +116,29 @@ void PaintDailyListOntoPdf(benchmark::State& state) {
             y += row;
         };
         TDateTime day = -1;
-        for (const auto& entry : job.form->Entries()) {
-            if (entry->StartDate != day) {
-                day = entry->StartDate;
+        for (const TDateData& entry : entries) {
+            if (entry.StartDate != day) {
+                day = entry.StartDate;
                 line({FormatDateTime(QStringLiteral("mmm d"), day)});
                 line({QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Resource"),
                       QStringLiteral("Client"), QStringLiteral("Description")});
             }
-            line({Time(entry->StartTime), entry->EndTime == 0 ? QStringLiteral("midnight") : Time(entry->EndTime),
-                  entry->ResourceName, entry->Client, entry->Description});
+            line({Time(entry.StartTime), entry.EndTime == 0 ? QStringLiteral("midnight") : Time(entry.EndTime),
+                  entry.ResourceName, entry.Client, entry.Description});
         }
     }
     bench_reports::CountPages(state, pages);
 }
 
+// Every line read, a span of days at a time, as the report's pages would.
 void LoadDailyList(benchmark::State& state) {
     DailyListJob job(int(state.range(0)));
-    for (auto _ : state) job.form->LoadBookings();
-    state.counters["lines"] = double(job.form->Entries().size());
+    size_t lines = 0;
+    for (auto _ : state) {
+        job.form->LoadBookings();
+        lines = job.form->Entries().size();
+    }
+    state.counters["lines"] = double(lines);
 }
 
 // The floor of the load: the same bookings read by the engine alone through one prepared statement.

@@ -1,8 +1,8 @@
 // The duration list, the utilization and the client use at about 1,000 pages each, printed to PDF through the test
 // catalogue without the print and cancel dialogs, beside the floor of drawing the same texts with QPainter straight
 // onto a QPdfWriter. Over the cached database of 1,000,000 bookings (bench/support/MillionBookings): the duration
-// list of all 200 resources over 24, 240 and 1,200 days for about 100, 1,000 and 5,000 pages (its statement runs
-// inside the clock), the utilization of 43,000
+// list of all 200 resources over 24, 240 and 1,200 days for about 100, 1,000 and 5,000 pages (its rows read inside
+// the clock), the utilization of 43,000
 // resources (the 200 with bookings and empty ones added to this run's copy) over four weeks, and the client use of
 // all resources over four days with one client per page. Target: each 1,000 pages in under 10 s and at most
 // 2 x the floor.
@@ -90,26 +90,16 @@ void PrintDurationList(benchmark::State& state) {
 
 void PaintDurationListOntoPdf(benchmark::State& state) {
     DurationJob job(int(state.range(0)));
-    job.form.Query.SQL.SetText(job.form.BookingsSql());
-    job.form.Query.Open();
-    struct Row {
-        TDateTime start, end;
-        QString resource, client;
-    };
-    std::vector<Row> rows;
-    for (; !job.form.Query.Eof(); job.form.Query.Next())
-        rows.push_back({job.form.Query.FieldByName(QStringLiteral("BookingStart")).AsDateTime(),
-                        job.form.Query.FieldByName(QStringLiteral("BookingEnd")).AsDateTime(),
-                        job.form.Query.FieldByName(QStringLiteral("ResourceName")).AsString(),
-                        job.form.Query.FieldByName(QStringLiteral("Client")).AsString()});
-    bench_reports::PaintListFloor(
-        state, QStringLiteral("Duration Bookings for all resources"), {0, 1.3, 2.6, 3.5},
-        [&rows](const bench_reports::ListLineSink& line) {
-            for (const Row& row : rows)
-                line({FormatDateTime(QStringLiteral("mmm dd yy h:mm am/pm"), row.start),
-                      FormatDateTime(QStringLiteral("mmm dd yy h:mm am/pm"), row.end), row.resource, row.client},
-                     false);
-        });
+    const std::vector<TDurationRow> rows = job.form.Rows();
+    bench_reports::PaintListFloor(state, QStringLiteral("Duration Bookings for all resources"), {0, 1.3, 2.6, 3.5},
+                                  [&rows](const bench_reports::ListLineSink& line) {
+                                      for (const TDurationRow& row : rows)
+                                          line(
+                                              {FormatDateTime(QStringLiteral("mmm dd yy h:mm am/pm"), row.BookingStart),
+                                               FormatDateTime(QStringLiteral("mmm dd yy h:mm am/pm"), row.BookingEnd),
+                                               row.ResourceName, row.Client},
+                                              false);
+                                  });
 }
 
 // ---- utilization
