@@ -20,15 +20,12 @@ TAddResourceWizardForm::TAddResourceWizardForm(QWidget* owner)
                                 "notes users will find useful.",
                                 admin::kWizardNote},
                                {"NameLabel", "TLabel", "", 16, 157, 60, 18, "Name"},
-                               {"ResourceName", "TEdit", "", 80, 154, 260, 23},
+                               {FORM_MEMBER(ResourceName), "TEdit", "", 80, 154, 260, 23},
                                {"DescLabel", "TLabel", "", 16, 193, 60, 18, "Desc"},
-                               {"ResourceDesc", "TEdit", "", 80, 190, 544, 23},
+                               {FORM_MEMBER(ResourceDesc), "TEdit", "", 80, 190, 544, 23},
                                {"NotesLabel", "TLabel", "", 16, 229, 60, 18, "Notes"},
-                               {"ResourceNotes", "TEdit", "", 80, 226, 544, 23},
+                               {FORM_MEMBER(ResourceNotes), "TEdit", "", 80, 226, 544, 23},
                            });
-    ResourceName = Find<TEdit>("ResourceName");
-    ResourceDesc = Find<TEdit>("ResourceDesc");
-    ResourceNotes = Find<TEdit>("ResourceNotes");
     InfoMemo = Find<TMemo>("InfoMemo");
     PrevButton->SetVisible(false);
     // Next answers only after the name is checked.
@@ -68,12 +65,10 @@ TAddResourceNamesPage::TAddResourceNamesPage(QWidget* owner, const admin::Wizard
     ui::AddControls(*this, {
                                // name          class            parent left top  width height caption  properties
                                {"InfoMemo", "TMemo", "", 16, 96, 608, 44, instructions, admin::kWizardNote},
-                               {"CheckList", "TCheckListBox", "", 16, 146, 380, 144, "",
+                               {FORM_MEMBER(CheckList), "TCheckListBox", "", 16, 146, 380, 144, "",
                                 sorted ? QStringLiteral("Sorted=True") : QString()},
-                               {"NewButton", "TButton", "", 412, 146, 212, 25, buttonCaption},
+                               {FORM_MEMBER(NewButton), "TButton", "", 412, 146, 212, 25, buttonCaption},
                            });
-    CheckList = Find<TCheckListBox>("CheckList");
-    NewButton = Find<TButton>("NewButton");
     InfoMemo = Find<TMemo>("InfoMemo");
     EnterMovesOn(*CheckList);
     NewButton->OnClick = [this](QObject*) { NewButtonClick(); };

@@ -48,12 +48,12 @@ TCustomFieldsForm::TCustomFieldsForm(TData& data, QWidget* owner) : TForm(owner)
                                     {"DeleteUDF" + n + "Button", "TButton", box, 506, 42, 70, 25, "Clear"},
                                 });
     }
-    rows.insert(rows.end(),
-                {
-                    {"OkButton", "TButton", "", 306, 188, 90, 25, "Ok", "Default=True"},
-                    {"CancelButton", "TButton", "", 402, 188, 90, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
-                    {"HelpButton", "TButton", "", 498, 188, 90, 25, "Help"},
-                });
+    rows.insert(rows.end(), {
+                                {FORM_MEMBER(OkButton), "TButton", "", 306, 188, 90, 25, "Ok", "Default=True"},
+                                {FORM_MEMBER(CancelButton), "TButton", "", 402, 188, 90, 25, "Cancel",
+                                 "Cancel=True; ModalResult=mrCancel"},
+                                {FORM_MEMBER(HelpButton), "TButton", "", 498, 188, 90, 25, "Help"},
+                            });
     ui::DescribeForm(*this, {"CustomFieldsForm", "Custom Fields", bsDialog, poScreenCenter, 600, 225}, rows);
     Field1NameEdit = Find<TEdit>("Field1NameEdit");
     Field1FieldTypeComboBox = Find<TComboBox>("Field1FieldTypeComboBox");
@@ -65,10 +65,6 @@ TCustomFieldsForm::TCustomFieldsForm(TData& data, QWidget* owner) : TForm(owner)
     Field2DataSizeEdit = Find<TEdit>("Field2DataSizeEdit");
     Field2EditMaskEdit = Find<TEdit>("Field2EditMaskEdit");
     DeleteUDF2Button = Find<TButton>("DeleteUDF2Button");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
-    HelpButton = Find<TButton>("HelpButton");
-
     const auto digitsOnly = [](QObject*, QChar& key) {
         if (!IsDigitKey(key) && !IsEditCommandKey(key)) key = QChar();
     };

@@ -22,7 +22,7 @@ QString Seconds(double milliseconds) { return QString::number(milliseconds / 100
 TDatabaseInfoForm::TDatabaseInfoForm(TData& data, QWidget* owner) : TForm(owner), data_(data) {
     std::vector<ui::ControlRow> rows{
         // name        class      parent left top width height caption  properties
-        {"GroupBox", "TGroupBox", "", 8, 8, 464, 412},
+        {FORM_MEMBER(GroupBox), "TGroupBox", "", 8, 8, 464, 412},
     };
     const char* const labels[] = {"DBMSNameLabel",   "DBMSVersionLabel", "ProviderNameLabel", "ProviderVersionLabel",
                                   "OpenModeLabel",   "LockModeLabel",    "ReclaimSpaceLabel", "SecurityLabel",
@@ -33,11 +33,10 @@ TDatabaseInfoForm::TDatabaseInfoForm(TData& data, QWidget* owner) : TForm(owner)
         rows.push_back({name, "TLabel", "GroupBox", 12, top, 440, 18, "", "AutoSize=False"});
         top += 20;
     }
-    rows.push_back({"FilenameMemo", "TMemo", "GroupBox", 12, top, 440, 66, "", "ReadOnly=True; WordWrap=True"});
-    rows.push_back({"OkButton", "TButton", "", 199, 430, 82, 25, "Ok", "Default=True; ModalResult=mrOk"});
+    rows.push_back(
+        {FORM_MEMBER(FilenameMemo), "TMemo", "GroupBox", 12, top, 440, 66, "", "ReadOnly=True; WordWrap=True"});
+    rows.push_back({FORM_MEMBER(OkButton), "TButton", "", 199, 430, 82, 25, "Ok", "Default=True; ModalResult=mrOk"});
     ui::DescribeForm(*this, {"DatabaseInfoForm", "Database Info", bsDialog, poScreenCenter, 480, 464}, rows);
-    OkButton = Find<TButton>("OkButton");
-    GroupBox = Find<TGroupBox>("GroupBox");
     DBMSNameLabel = Find<TLabel>("DBMSNameLabel");
     DBMSVersionLabel = Find<TLabel>("DBMSVersionLabel");
     ProviderNameLabel = Find<TLabel>("ProviderNameLabel");
@@ -54,7 +53,6 @@ TDatabaseInfoForm::TDatabaseInfoForm(TData& data, QWidget* owner) : TForm(owner)
     LongestLabel = Find<TLabel>("LongestLabel");
     AverageLabel = Find<TLabel>("AverageLabel");
     PathLabel = Find<TLabel>("PathLabel");
-    FilenameMemo = Find<TMemo>("FilenameMemo");
     PathLabel->SetCaption(QStringLiteral("Filename:"));
     OnShow = [this](QObject*) { FormShow(); };
     Loaded();

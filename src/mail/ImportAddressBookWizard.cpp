@@ -30,10 +30,9 @@ TImportAddressBookTypeWizardForm::TImportAddressBookTypeWizardForm(QWidget* owne
                      PageRows("Select the import file format",
                               "The import wizard needs to know how the import file is structured."));
     ui::AddControls(*this, {
-                               {"ImportTypeListBox", "TListBox", "", 16, 84, 430, 136},
+                               {FORM_MEMBER(ImportTypeListBox), "TListBox", "", 16, 84, 430, 136},
                                {"NextButton", "TButton", "", 292, 236, 75, 25, "Next", "Default=True"},
                            });
-    ImportTypeListBox = Find<TListBox>("ImportTypeListBox");
     NextButton = Find<TButton>("NextButton");
     CancelButton = Find<TButton>("CancelButton");
     ImportTypeListBox->Items().Add(QStringLiteral("LDIF"));
@@ -55,16 +54,13 @@ TImportAddressBookNameWizardForm::TImportAddressBookNameWizardForm(QWidget* owne
                               "Click the browse button to select an existing directory."));
     ui::AddControls(*this, {
                                {"FilenameLabel", "TLabel", "", 16, 95, 80, 18, "Filename"},
-                               {"FilenameEdit", "TEdit", "", 100, 92, 310, 23},
-                               {"BrowseButton", "TButton", "", 416, 91, 30, 25, "..."},
-                               {"PrevButton", "TButton", "", 209, 236, 75, 25, "Prev"},
+                               {FORM_MEMBER(FilenameEdit), "TEdit", "", 100, 92, 310, 23},
+                               {FORM_MEMBER(BrowseButton), "TButton", "", 416, 91, 30, 25, "..."},
+                               {FORM_MEMBER(PrevButton), "TButton", "", 209, 236, 75, 25, "Prev"},
                                {"NextButton", "TButton", "", 292, 236, 75, 25, "Finish"},
                            });
-    FilenameEdit = Find<TEdit>("FilenameEdit");
-    BrowseButton = Find<TButton>("BrowseButton");
     NextButton = Find<TButton>("NextButton");
     CancelButton = Find<TButton>("CancelButton");
-    PrevButton = Find<TButton>("PrevButton");
     OpenDialog = new TOpenDialog(this);
     NextButton->OnClick = [this](QObject*) { SetModalResult(kImportNext); };
     PrevButton->OnClick = [this](QObject*) { SetModalResult(kImportBack); };

@@ -13,19 +13,15 @@ TFindReplaceForm::TFindReplaceForm(QWidget* owner, bool replace) : TForm(owner) 
                              // name             class        parent left top  width height caption
                              {"FindLabel", "TLabel", "", 8, 14, 100, 17, "Fi&nd what:"},
                              {"FindEdit", "TEdit", "", 112, 10, 180, 24},
-                             {"ReplaceLabel", "TLabel", "", 8, 44, 100, 17, "Re&place with:"},
-                             {"ReplaceEdit", "TEdit", "", 112, 40, 180, 24},
+                             {FORM_MEMBER(ReplaceLabel), "TLabel", "", 8, 44, 100, 17, "Re&place with:"},
+                             {FORM_MEMBER(ReplaceEdit), "TEdit", "", 112, 40, 180, 24},
                              {"WholeWordCheck", "TCheckBox", "", 8, 84, 280, 22, "Match &whole word only"},
                              {"MatchCaseCheck", "TCheckBox", "", 8, 110, 280, 22, "Match &case"},
                              {"FindNextButton", "TButton", "", 302, 8, 106, 27, "&Find Next", "Default=True"},
-                             {"ReplaceButton", "TButton", "", 302, 40, 106, 27, "&Replace"},
-                             {"ReplaceAllButton", "TButton", "", 302, 72, 106, 27, "Replace &All"},
+                             {FORM_MEMBER(ReplaceButton), "TButton", "", 302, 40, 106, 27, "&Replace"},
+                             {FORM_MEMBER(ReplaceAllButton), "TButton", "", 302, 72, 106, 27, "Replace &All"},
                              {"CancelButton", "TButton", "", 302, 104, 106, 27, "Cancel", "Cancel=True"},
                          });
-        ReplaceLabel = Find<TLabel>("ReplaceLabel");
-        ReplaceEdit = Find<TEdit>("ReplaceEdit");
-        ReplaceButton = Find<TButton>("ReplaceButton");
-        ReplaceAllButton = Find<TButton>("ReplaceAllButton");
         ReplaceLabel->SetFocusControl(ReplaceEdit);
     } else {
         ui::DescribeForm(*this, {"FindDialog", "Find", bsDialog, poScreenCenter, 416, 100},
