@@ -60,37 +60,29 @@ TCheckDatabaseForm::TCheckDatabaseForm(TData& data, QWidget* owner) : TForm(owne
         {FORM_MEMBER(WaitPanel), "TPanel", "", 130, 120, 300, 100, "", "Visible=False"},
     };
     const struct {
-        const char* edit;
+        ui::ControlName edit;
         const char* caption;
     } results[] = {
-        {"CheckDatabaseCountEdit", "Booking Records"},
-        {"CheckDatabaseHistoryEdit", "History Records"},
-        {"CheckDatabaseErrorsEdit", "Errors"},
-        {"CheckDatabaseWarningEdit", "Warnings"},
-        {"CheckDatabaseBookingTransactionEdit", "Booking Transactions"},
-        {"CheckDatabaseHistoryTransactionEdit", "History Transactions"},
-        {"OldestBookingEdit", "Oldest Booking"},
-        {"FutureBookingEndsEdit", "Future Booking Ends"},
+        {FORM_MEMBER(CheckDatabaseCountEdit), "Booking Records"},
+        {FORM_MEMBER(CheckDatabaseHistoryEdit), "History Records"},
+        {FORM_MEMBER(CheckDatabaseErrorsEdit), "Errors"},
+        {FORM_MEMBER(CheckDatabaseWarningEdit), "Warnings"},
+        {FORM_MEMBER(CheckDatabaseBookingTransactionEdit), "Booking Transactions"},
+        {FORM_MEMBER(CheckDatabaseHistoryTransactionEdit), "History Transactions"},
+        {FORM_MEMBER(OldestBookingEdit), "Oldest Booking"},
+        {FORM_MEMBER(FutureBookingEndsEdit), "Future Booking Ends"},
     };
     for (int i = 0; i < 8; ++i) {
         const int left = i < 4 ? 12 : 256;
         const int top = 20 + (i % 4) * 26;
-        rows.push_back({QStringLiteral("%1Label").arg(QLatin1String(results[i].edit)), "TLabel", "ResultsGroupBox",
-                        left, top + 3, 162, 18, results[i].caption});
+        rows.push_back({results[i].edit.Name() + QStringLiteral("Label"), "TLabel", "ResultsGroupBox", left, top + 3,
+                        162, 18, results[i].caption});
         // The right column holds dates as "mmm d yyyy".
         rows.push_back(
             {results[i].edit, "TEdit", "ResultsGroupBox", left + 164, top, i < 4 ? 72 : 112, 22, "", "ReadOnly=True"});
     }
     ui::DescribeForm(
         *this, {"CheckDatabaseForm", "Check and Fix Database Integrity", bsDialog, poScreenCenter, 560, 355}, rows);
-    CheckDatabaseCountEdit = Find<TEdit>("CheckDatabaseCountEdit");
-    CheckDatabaseHistoryEdit = Find<TEdit>("CheckDatabaseHistoryEdit");
-    CheckDatabaseErrorsEdit = Find<TEdit>("CheckDatabaseErrorsEdit");
-    CheckDatabaseWarningEdit = Find<TEdit>("CheckDatabaseWarningEdit");
-    CheckDatabaseBookingTransactionEdit = Find<TEdit>("CheckDatabaseBookingTransactionEdit");
-    CheckDatabaseHistoryTransactionEdit = Find<TEdit>("CheckDatabaseHistoryTransactionEdit");
-    OldestBookingEdit = Find<TEdit>("OldestBookingEdit");
-    FutureBookingEndsEdit = Find<TEdit>("FutureBookingEndsEdit");
     CheckDatabaseStatusBar->SetSimplePanel(true);
     CheckProgressBar = new TProgressBar(ProgressGroupBox);
     CheckProgressBar->setGeometry(12, 20, 520, 18);

@@ -34,7 +34,7 @@ TwwRichParagraphDialog::TwwRichParagraphDialog(QWidget* owner, TwwCustomRichEdit
             {FORM_MEMBER(Panel1), "TPanel", "", 8, 8, 360, 36, "", "BevelOuter=bvNone"},
             {FORM_MEMBER(Label4), "TLabel", "Panel1", 4, 10, 100, 17, "Ali&gnment"},
             {FORM_MEMBER(AlignmentCombo), "TComboBox", "Panel1", 108, 6, 150, 24},
-            {"GroupBox1", "TGroupBox", "", 8, 50, 176, 122, "Indentation"},
+            {FORM_MEMBER(GroupBox1), "TGroupBox", "", 8, 50, 176, 122, "Indentation"},
             {FORM_MEMBER(Label1), "TLabel", "GroupBox1", 10, 28, 80, 17, "&Left:"},
             {FORM_MEMBER(LeftEdit), "TEdit", "GroupBox1", 94, 24, 72, 24},
             {FORM_MEMBER(Label2), "TLabel", "GroupBox1", 10, 58, 80, 17, "&Right:"},
@@ -53,7 +53,6 @@ TwwRichParagraphDialog::TwwRichParagraphDialog(QWidget* owner, TwwCustomRichEdit
             {FORM_MEMBER(OKBtn), "TButton", "", 206, 218, 78, 27, "&OK", "Default=True; ModalResult=mrOk"},
             {FORM_MEMBER(CancelBtn), "TButton", "", 290, 218, 78, 27, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    GroupBox1 = Find<TGroupBox>("GroupBox1");
     AlignmentCombo->SetStyle(csDropDownList);
     LineSpacingComboBox->SetStyle(csDropDownList);
     Label4->SetFocusControl(AlignmentCombo);
@@ -196,7 +195,7 @@ TwwRichTabDialog::TwwRichTabDialog(QWidget* owner, TwwCustomRichEdit& edit) : TF
         *this, {"wwRichTabDialog", "Tabs", bsDialog, poScreenCenter, 310, 222},
         {
             // name        class        parent       left top width height caption
-            {"GroupBox1", "TGroupBox", "", 8, 8, 186, 206, "&Tab Stop Position"},
+            {FORM_MEMBER(GroupBox1), "TGroupBox", "", 8, 8, 186, 206, "&Tab Stop Position"},
             {FORM_MEMBER(Edit1), "TEdit", "GroupBox1", 10, 26, 166, 24},
             {FORM_MEMBER(ListBox1), "TListBox", "GroupBox1", 10, 56, 166, 140},
             {FORM_MEMBER(OKButton), "TButton", "", 202, 14, 100, 27, "&OK", "Default=True; ModalResult=mrOk"},
@@ -205,7 +204,6 @@ TwwRichTabDialog::TwwRichTabDialog(QWidget* owner, TwwCustomRichEdit& edit) : TF
             {FORM_MEMBER(Button2), "TButton", "", 202, 128, 100, 27, "Cl&ear"},
             {FORM_MEMBER(Button4), "TButton", "", 202, 160, 100, 27, "Clear A&ll"},
         });
-    GroupBox1 = Find<TGroupBox>("GroupBox1");
     ListBox1->SetMultiSelect(true);
 
     const TwwIntl& intl = TwwIntl::Global();

@@ -57,9 +57,8 @@ TppTemplateDialogWindow::TppTemplateDialogWindow(TppCustomTemplateDialog& dialog
             {FORM_MEMBER(lblTemplateName), "TLabel", "", 9, 207, 28, 13, "Name"},
             {FORM_MEMBER(edtTemplateName), "TEdit", "", 56, 204, 257, 21},
             {FORM_MEMBER(btnOK), "TButton", "", 337, 203, 75, 23, "&Open", "Default=True; ModalResult=mrOk"},
-            {"btnCancel", "TButton", "", 337, 233, 75, 23, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(btnCancel), "TButton", "", 337, 233, 75, 23, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    btnCancel = Find<TButton>("btnCancel");
     lbxTemplates->OnClick = [this](QObject*) { lbxTemplatesClick(); };
     lbxTemplates->OnDblClick = [this](QObject*) { lbxTemplatesDblClick(); };
     OnCloseQuery = [this](QObject*, bool& canClose) {
@@ -163,10 +162,9 @@ TppTemplateErrorDialogWindow::TppTemplateErrorDialogWindow(TppCustomTemplateErro
             {FORM_MEMBER(Bevel1), "TPanel", "", 7, 8, 295, 77, ""},
             {FORM_MEMBER(lblMessage), "TLabel", "Bevel1", 7, 5, 280, 66, "lblMessage", "AutoSize=False; WordWrap=True"},
             {FORM_MEMBER(btnIgnore), "TButton", "", 25, 94, 85, 23, "&Ignore", "Default=True; ModalResult=mrIgnore"},
-            {"btnCancel", "TButton", "", 116, 94, 85, 23, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(btnCancel), "TButton", "", 116, 94, 85, 23, "Cancel", "Cancel=True; ModalResult=mrCancel"},
             {FORM_MEMBER(btnIgnoreAll), "TButton", "", 207, 94, 85, 23, "Ignore &All", "ModalResult=mrAll"},
         });
-    btnCancel = Find<TButton>("btnCancel");
     Loaded();
     LanguageChanged();
 }
