@@ -49,25 +49,24 @@ bool BookingsOverlap(TDateTime start, TDateTime end, TDateTime s, TDateTime e) {
            (LessOrEqual(s, start) && LessOrEqual(end, e));
 }
 
-void FindBookingConflicts(TADOConnection& connection, int resourceId, int ownBookingId, TDateTime start, TDateTime end,
-                          TBookingConflictResult& result) {
-    result = {kConflictNone, {}};
+TBookingConflictResult FindBookingConflicts(TADOConnection& connection, int resourceId, int ownBookingId,
+                                            TDateTime start, TDateTime end) {
+    TBookingConflictResult result{BookingStatus::Ok, {}};
     const sql::StatementLease statement = CheckStatement(connection, resourceId, ownBookingId, start, end);
-    if (!statement->Step() || statement->Value(0).toInt() != 0) {
-        result.Status = kConflictOwnRowMissing;
-        return;
-    }
+    if (!statement->Step() || statement->Value(0).toInt() != 0) return {BookingStatus::Error, {}};
     while (statement->Step()) {
         const int id = static_cast<int>(statement->Value(1).toLongLong());
         if (id == ownBookingId) continue;
         if (!BookingsOverlap(start, end, statement->Value(2).toDouble(), statement->Value(3).toDouble())) continue;
-        result.Status = kConflictFound;
-        if (result.Ids[0] < 5) result.Ids[++result.Ids[0]] = id;
+        result.Status = BookingStatus::Conflict;
+        result.Ids << id;
+        if (result.Ids.size() == kListedConflicts) break;
     }
+    return result;
 }
 
 bool OverlapsOnly(const TBookingConflictResult& result, qint32 bookingId) {
-    return result.Status == kConflictFound && result.Ids[0] == 1 && result.Ids[1] == bookingId;
+    return result.Status == BookingStatus::Conflict && result.Ids == QList<qint32>{bookingId};
 }
 
 }  // namespace data
