@@ -84,6 +84,8 @@ QString BookingStatusText(int status) {
         // Another user's change or delete since the list was shown: this update left it alone.
         case BookingStatus::ChangedByOther: return QStringLiteral("Changed");
         case BookingStatus::DeletedByOther: return QStringLiteral("Deleted");
+        // Not come to yet: the column stays empty.
+        case BookingStatus::NotChecked: return {};
     }
     return {};
 }

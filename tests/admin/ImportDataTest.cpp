@@ -152,7 +152,7 @@ TEST_F(ImportData, AHeaderWithoutRequiredColumnsImportsNothing) {
 }
 
 TEST_F(ImportData, RowsEndedByLfOrCrImportAsThoseEndedByCrLfAndAFileWithoutRowsSaysSo) {
-    for (const QByteArray end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+    for (const QByteArray& end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
         SCOPED_TRACE(end.toHex().toStdString());
         testing_env::Messages().Clear();
         QByteArray header = kImportHeader;

@@ -289,7 +289,7 @@ TEST_F(BarCodeSymbologyTest, AddOnsAreTwoOrFiveDigitSupplementsOfUpcAndEanOnly) 
                                                           "0001011"
                                                           "01"
                                                           "0110001"));
-    for (const QByteArray code : {QByteArray("123"), QByteArray("1a"), QByteArray("")})
+    for (const QByteArray& code : {QByteArray("123"), QByteArray("1a"), QByteArray("")})
         EXPECT_TRUE(EncodeAddOn(ean, code, kDpi).isEmpty()) << code.constData();
     EXPECT_TRUE(EncodeAddOn({bcCode39, true, false, 254, 3.0f}, "12345", kDpi).isEmpty());
 }
@@ -310,7 +310,9 @@ TEST_F(BarCodeSymbologyTest, HostileDataAndWidthsAreBoundedOrRefused) {
         QString message;
         const bool ok = Encode({bcUPC_A, true, false, width, 3.0f}, data, 600, pattern, message);
         EXPECT_LE(pattern.size(), kMaxPatternColumns) << width;
-        if (width > 0) EXPECT_FALSE(ok) << width;
+        if (width > 0) {
+            EXPECT_FALSE(ok) << width;
+        }
     }
     QByteArray data = "1234", pattern;
     QString message;
@@ -325,7 +327,9 @@ TEST_F(BarCodeSymbologyTest, HostileDataAndWidthsAreBoundedOrRefused) {
             if (round % 2 == 0 && !bytes.isEmpty()) bytes[0] = char(208 + random.bounded(3));
             Encoded e = EncodeCase(TppBarCodeType(type), bytes, round % 3 != 0, round % 4 == 0);
             EXPECT_LE(e.pattern.size(), kMaxPatternColumns);
-            if (!e.ok) EXPECT_TRUE(e.pattern.isEmpty());
+            if (!e.ok) {
+                EXPECT_TRUE(e.pattern.isEmpty());
+            }
         }
     }
 }
