@@ -199,13 +199,11 @@ TEST_F(ImportData, RowsOverlappingAStoredBookingConflictInAGroupOrAlone) {
     WriteCsv(kImportHeader + "Room A,Zed,3/5/2024 9:00,3/5/2024 10:00\r\n");
     Run({}, [](TImportForm& form) { form.OkButton->Click(); });
     const QString stored = Rows(QStringLiteral("select BookingId from Bookings"))[0];
-    const QByteArray rows[] = {"Room B,Ann,3/5/2024 9:00,3/5/2024 10:00,7",
-                               "Room A,Bob,3/5/2024 9:59,3/5/2024 10:30,7",
-                               "Room A,Cy,3/5/2024 8:00,3/5/2024 9:01,0",
-                               "Room A,Di,3/5/2024 10:00,3/5/2024 11:00,7",
+    const QByteArray rows[] = {"Room B,Ann,3/5/2024 9:00,3/5/2024 10:00,7", "Room A,Bob,3/5/2024 9:59,3/5/2024 10:30,7",
+                               "Room A,Cy,3/5/2024 8:00,3/5/2024 9:01,0", "Room A,Di,3/5/2024 10:00,3/5/2024 11:00,7",
                                "Room A,Eve,3/5/2024 8:00,3/5/2024 9:00,0"};
-    WriteCsv(kImportHeader + rows[0] + "\r\n" + rows[1] + "\r\n" + rows[2] + "\r\n" + rows[3] + "\r\n" +
-             rows[4] + "\r\n");
+    WriteCsv(kImportHeader + rows[0] + "\r\n" + rows[1] + "\r\n" + rows[2] + "\r\n" + rows[3] + "\r\n" + rows[4] +
+             "\r\n");
     Run({});
     EXPECT_EQ(status, QStringLiteral("Records imported 3   Errors 0   Conflicts 2"));
     const QStringList log = Log();
