@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QRandomGenerator>
+#include <array>
 
 using namespace reportengine::barcode;
 
@@ -78,6 +79,43 @@ TEST_F(BarCodeSymbologyTest, CheckDigitsFollowEachSymbologysRule) {
     const Encoded upcE = EncodeCase(bcUPC_E, "425261");
     EXPECT_EQ(upcE.pattern.mid(3, 14), QByteArray("0011101"
                                                   "0010011"));  // 4 in set B, 2 in set A
+}
+
+// Every check digit from 0 to 9, added to the data or replacing a wrong one.
+TEST_F(BarCodeSymbologyTest, EveryCheckDigitOfUpcAndEanIsAddedOrPutRight) {
+    const struct {
+        TppBarCodeType type;
+        int columns;
+        std::array<const char*, 10> codes;  // check digits 0..9 in order
+    } cases[] = {
+        {bcEAN_13,
+         95,
+         {"4006381333900", "4006381333931", "4006381333962", "4006381333993", "4006381333924", "4006381333955",
+          "4006381333986", "4006381333917", "4006381333948", "4006381333979"}},
+        {bcUPC_A,
+         95,
+         {"036000291490", "036000291421", "036000291452", "036000291483", "036000291414", "036000291445",
+          "036000291476", "036000291407", "036000291438", "036000291469"}},
+        {bcEAN_8,
+         67,
+         {"96385050", "96385081", "96385012", "96385043", "96385074", "96385005", "96385036", "96385067", "96385098",
+          "96385029"}},
+    };
+    for (const auto& c : cases) {
+        for (int digit = 0; digit < 10; ++digit) {
+            const QByteArray code = c.codes[size_t(digit)];
+            SCOPED_TRACE(code.constData());
+            ASSERT_EQ(code.back(), char('0' + digit));
+            QByteArray wrong = code;
+            wrong.back() = char('0' + (digit + 1) % 10);
+            for (const QByteArray& data : {code.chopped(1), wrong}) {
+                const Encoded e = EncodeCase(c.type, data);
+                ASSERT_TRUE(e.ok) << e.message.toStdString();
+                EXPECT_EQ(e.data, code);
+                EXPECT_EQ(e.pattern.size(), c.columns);
+            }
+        }
+    }
 }
 
 TEST_F(BarCodeSymbologyTest, PatternsAreTheStandardsModules) {
