@@ -1,11 +1,7 @@
 // The program's entry point.
-#include "app/main/AddressBookCommands.h"
-#include "app/main/AdminCommands.h"
-#include "app/main/BookingWindows.h"
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
-#include "app/main/ReportPrintouts.h"
-#include "app/main/ReportWindows.h"
+#include "app/main/ProgramWindows.h"
 #include "app/main/SplashForm.h"
 #include "data/forms/DataWindowsInstall.h"
 #include "data/forms/PasswordForms.h"
@@ -13,6 +9,7 @@
 #include "data/module/SQLDataModule.h"
 #include "mail/MailWindowsInstall.h"
 #include "platform/print/QtPrinterCatalog.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ProgramVersion.h"
 #include "platform/rtl/Random.h"
@@ -27,7 +24,6 @@
 #include "reports/ReportSetup.h"
 #include "util/core/VersionHistory.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -69,11 +65,7 @@ int main(int argc, char* argv[]) {
     // The main window reads its preferences as it is made; the windows of subsystems still to come leave their
     // commands disabled.
     TMainWindowServices services;
-    InstallAdminCommands(services);
-    InstallBookingWindows(services);
-    InstallAddressBook(services);
-    InstallReportPrintouts(services);
-    InstallReportWindows(services);
+    InstallProgramWindows(services);
     TMainForm window(*Data, services);
     const auto sqlData = std::make_unique<TSQLData>(*Data);
     SQLData = sqlData.get();
@@ -88,8 +80,7 @@ int main(int argc, char* argv[]) {
     splash->Show();
     splash->Repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QElapsedTimer splashShown;
-    splashShown.start();
+    const quint32 splashShown = GetTickCount();
 
     TProgramWindow programWindow;
     programWindow.ShowMainWindow = [&] {

@@ -77,6 +77,15 @@ TEST_F(RBPrintPreviewTest, CloseCancelsWhilePagesAreMadeAndClosesAfterwards) {
     EXPECT_TRUE(window.isNull());
 }
 
+TEST_F(RBPrintPreviewTest, EscClosesThePreview) {
+    Open();
+    FinishDeletes();
+    ASSERT_FALSE(window.isNull());
+    Key(Qt::Key_Escape);
+    FinishDeletes();
+    EXPECT_TRUE(window.isNull());
+}
+
 TEST_F(RBPrintPreviewTest, KeysScrollWithinAPageAndTurnPagesAtItsEnds) {
     Open();
     window->spbPreview100PercentClick();
@@ -245,7 +254,7 @@ TEST_F(RBPreviewSettingsTest, AModalPreviewClosedWhileItsJobStartsEndsTheJobAndG
     FinishDeletes();
 }
 
-TEST_F(RBPrintPreviewTest, EveryTextIsWholeAtBothTestFonts) {
+TEST_F(RBPrintPreviewTest, EveryTextIsWholeAtEachFont) {
     delete window.data();
     testing_env::AtEachTestFont([this] {
         TRBPrintPreviewWindow shown;

@@ -16,6 +16,10 @@ namespace data {
 TBookingConflictResult FindBookingConflicts(TADOConnection& connection, int resourceId, int ownBookingId,
                                             TDateTime start, TDateTime end);
 
+// The same check for a period that is no booking (whether the resource is free then): Ok when no booking of the
+// resource, committed or staged, overlaps it; Conflict with the overlapping bookings otherwise. One statement.
+TBookingConflictResult FindPeriodConflicts(TADOConnection& connection, int resourceId, TDateTime start, TDateTime end);
+
 // The only overlap found is with bookingId: a change overlapping only the booking it replaces (its own original).
 bool OverlapsOnly(const TBookingConflictResult& result, qint32 bookingId);
 

@@ -186,6 +186,9 @@ public:
     PostResult PostEntry() const;
     // The overlap check of the entry, which must be stored (staged).
     TBookingConflictResult CheckEntryConflicts() const;
+    // The same check for a period that is no booking: whether any booking of the resource, committed or staged,
+    // overlaps it (the availability search).
+    TBookingConflictResult CheckPeriodConflicts(int resourceId, TDateTime start, TDateTime end) const;
 
     // One write transaction for a save through the change sets, taken at once; the staged rows an earlier failure
     // of this program left are taken out first when no set is active.

@@ -49,6 +49,10 @@ TBookingConflictResult BookingEngine::CheckEntryConflicts() const {
     return result;
 }
 
+TBookingConflictResult BookingEngine::CheckPeriodConflicts(int resourceId, TDateTime start, TDateTime end) const {
+    return FindPeriodConflicts(connection_, resourceId, start, end);
+}
+
 void BookingEngine::AddHistory(int bookingId, HistoryCode code, const QString& description) const {
     AddHistoryRow(*tables_.HistoryTrans, bookingId, -1, static_cast<int>(code), tables_.UserId, description);
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 class TButton : public ui::ControlOf<QPushButton> {
 public:
@@ -16,6 +17,9 @@ public:
     // Enter clicks the default button, Esc the cancel button (see TForm::DialogKey).
     bool Default() const { return default_; }
     void SetDefault(bool value);
+    // The user put the focus here (Tab, an arrow key, the mouse); a button the program focused is not chosen.
+    bool FocusChosen() const { return focusChosen_; }
+    void FocusChanged(bool in, Qt::FocusReason reason) override;
     bool Cancel() const { return cancel_; }
     void SetCancel(bool value) { cancel_ = value; }
     // Clicking gives the form this modal result before OnClick runs.
@@ -27,8 +31,23 @@ public:
 
 private:
     bool default_ = false;
+    bool focusChosen_ = false;
     bool cancel_ = false;
     int modalResult_ = 0;
+};
+
+// A button without focus that may stand flat, as tool bars show them; it may move onto another window's tool bar.
+class TSpeedButton : public ui::ControlOf<QToolButton> {
+public:
+    explicit TSpeedButton(QWidget* parent);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    // Flat: no frame until the mouse is over it.
+    bool Flat() const { return autoRaise(); }
+    void SetFlat(bool flat) { setAutoRaise(flat); }
+
+    bool ClicksOnMouseUp() const override { return false; }
 };
 
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp };
