@@ -6,6 +6,7 @@
 #include "controls/dialogs/WwFilterTypes.h"
 #include "controls/dialogs/WwQuery.h"
 #include "controls/dialogs/WwTable.h"
+#include "controls/edit/WwLibraryDataSets.h"
 #include "controls/edit/WwProps.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"
@@ -101,8 +102,7 @@ void TwwFilterDialog::DataSetActiveChanged(bool active) {
     if (active || closingDataSet_ || !OnFilterPropertyOptions.Contains(fdClearWhenCloseDataSet)) return;
     if (filterMethod_ != fdByFilter) return;
     TDataSet* dataSet = GetPrimaryDataSet();
-    if (!FieldInfo.empty())
-        WithLibraryDataSet(dataSet, [](auto& d) { d.SetOnFilterOptions(d.OnFilterOptions() & ~ofoEnabled); });
+    if (!FieldInfo.empty() && dataSet) SetFilterOptionsEnabled(*dataSet, false);
     ClearCriteria();
 }
 
@@ -266,10 +266,7 @@ const TwwDBFieldInfo* TwwFilterDialog::FindDBFieldInfo(const QString& shownName)
 bool TwwFilterDialog::DataSetFiltering() const {
     TDataSet* dataSet = const_cast<TwwFilterDialog*>(this)->GetPrimaryDataSet();
     if (!dataSet) return false;
-    bool filtering = false;
-    if (!WithLibraryDataSet(dataSet, [&](auto& d) { filtering = (d.OnFilterOptions() & ofoEnabled) != 0; }))
-        filtering = dataSet->Filtered();
-    return filtering;
+    return (GetOnFilterOptionsProp(*dataSet) & ofoEnabled) != 0;
 }
 
 bool TwwFilterDialog::Execute() {
@@ -308,7 +305,7 @@ bool TwwFilterDialog::Execute() {
 void TwwFilterDialog::ApplyFilter() {
     TDataSet* dataSet = GetPrimaryDataSet();
     if (!dataSet) return;
-    WithLibraryDataSet(dataSet, [](auto& d) { d.SetOnFilterOptions(d.OnFilterOptions() | ofoEnabled); });
+    SetFilterOptionsEnabled(*dataSet, true);
     if (!SQLLines() || filterMethod_ == fdByFilter) ApplyLocalFilter();
     else ApplySQLSearch();
 }
@@ -339,8 +336,7 @@ void TwwFilterDialog::ApplyLocalFilter() {
         return;
     }
     InstallRecordFilter(*dataSet, true);
-    const bool library = WithLibraryDataSet(dataSet, [](auto&) {});
-    if (!library || ClassNamed(dataSet, {"TClientDataSet"})) {
+    if (!controls::AsLibraryDataSet(dataSet) || ClassNamed(dataSet, {"TClientDataSet"})) {
         dataSet->SetFiltered(false);
         dataSet->SetFiltered(true);
     }
