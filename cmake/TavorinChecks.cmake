@@ -1,4 +1,4 @@
-# Source checks run by ctest: layering of includes, headers that compile alone, Qt entry points that dispatch,
+# Source checks: layering of includes, headers that compile alone (a build step), Qt entry points that dispatch,
 # formatting.
 # Included at the end of the top-level CMakeLists.txt, when every target exists.
 
@@ -65,16 +65,17 @@ add_test(NAME check_dispatch_selftest
 add_test(NAME check_format COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/format.sh --check)
 set_tests_properties(check_format PROPERTIES LABELS "format")
 
-# Clang checks the headers (a test package): its precompiled headers load lazily, where GCC's cost more to
-# load than the header they spare. Without it the build's compiler checks, slowly.
-find_program(TAVORIN_HEADER_CHECKER clang++)
-if(TAVORIN_HEADER_CHECKER)
-  set(header_checker --compiler ${TAVORIN_HEADER_CHECKER})
-endif()
-# Runs with two compilers at once and counts for two in ctest --parallel.
-add_test(NAME check_headers
-         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check_headers.py --jobs 2 ${header_checker}
-                 ${PROJECT_BINARY_DIR}/compile_commands.json ${TAVORIN_TARGET_MANIFEST} src)
-set_tests_properties(check_headers PROPERTIES PROCESSORS 2 TIMEOUT 1200)
-set_tests_properties(check_layering check_layering_selftest check_dispatch check_dispatch_selftest check_headers PROPERTIES LABELS "checks"
-                     ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1")
+# Every header of src/ compiles on its own, checked by the build; the self-test proves that the check fails on a
+# header that is not self-contained, names it, and checks again only the header that changed.
+include(cmake/TavorinHeaderCheck.cmake)
+tavorin_collect_targets(${PROJECT_SOURCE_DIR}/src src_targets)
+foreach(target IN LISTS src_targets)
+  tavorin_check_headers(${target})
+endforeach()
+add_test(NAME check_headers_selftest
+         COMMAND Python3::Interpreter -m unittest -q test_header_check
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/scripts)
+set_tests_properties(check_layering check_layering_selftest check_dispatch check_dispatch_selftest check_headers_selftest
+                     PROPERTIES LABELS "checks" ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1")
+set_tests_properties(check_headers_selftest PROPERTIES ENVIRONMENT
+                     "PYTHONDONTWRITEBYTECODE=1;CMAKE_COMMAND=${CMAKE_COMMAND};CMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}")

@@ -14,6 +14,19 @@ function(tavorin_unity_build target)
   endif()
 endfunction()
 
+# Runs moc on the target's sources only when one of them declares Qt meta-objects: moc's step before every
+# target costs time and holds back the target's compiles until all it links is built.
+function(tavorin_moc_when_needed target)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} declared REGEX "^[ \t]*(Q_OBJECT|Q_GADGET|Q_NAMESPACE)" LIMIT_COUNT 1)
+    if(declared)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # tavorin_library(<name> DEPS <targets...>): the sources of the current folder as one static library.
 function(tavorin_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -22,12 +35,14 @@ function(tavorin_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tavorin_unity_build(${name})
+  tavorin_moc_when_needed(${name})
 endfunction()
 
 # tavorin_test(<name> [CORE] [SHARDS <n>] DEPS <targets...>): the test sources of the current folder as one
 # GoogleTest program. CORE programs run without windows and must not link Qt Widgets. Its tests run in <n>
 # processes (4 by default), each taking every n-th test: a process started for each test cost more than most
-# tests. Run one test with the program's own --gtest_filter.
+# tests. Run one test with the program's own --gtest_filter. Every process takes seconds, also on a busy machine:
+# one that runs past the time limit has hung.
 function(tavorin_test name)
   cmake_parse_arguments(ARG "CORE" "SHARDS" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -38,13 +53,17 @@ function(tavorin_test name)
     target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
   endif()
   tavorin_unity_build(${name})
+  tavorin_moc_when_needed(${name})
+  # Test code is compiled with few optimisations: it runs briefly, and inlining the assertion templates of every
+  # test costs a third of the test programs' compile time. The code under test keeps the build's optimisations.
+  target_compile_options(${name} PRIVATE -Og)
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 4)
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name}/${shard} PROPERTIES TIMEOUT 1200 ENVIRONMENT
+    set_tests_properties(${name}/${shard} PROPERTIES TIMEOUT 300 ENVIRONMENT
                          "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()

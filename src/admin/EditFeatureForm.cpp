@@ -21,7 +21,7 @@ TEditFeatureForm::TEditFeatureForm(TData& data, TSQLData& sqlData, QWidget* owne
                          {"DeleteButton", "TButton", "", 228, 40, 94, 25, "Delete"},
                          {"RenameButton", "TButton", "", 228, 72, 94, 25, "Rename"},
                          {"CancelButton", "TButton", "", 228, 104, 94, 25, "Cancel"},
-                         {"CloseButton", "TButton", "", 118, 225, 94, 25, "Close", "ModalResult=mrOk"},
+                         {"CloseButton", "TButton", "", 118, 225, 94, 25, "Close", "Cancel=True; ModalResult=mrOk"},
                      });
     DBGrid = Find<TwwDBGrid>("DBGrid");
     NewButton = Find<TButton>("NewButton");

@@ -38,7 +38,7 @@ TEditGroupForm::TEditGroupForm(TData& data, TSQLData& sqlData, QWidget* owner) :
             {"DeleteManagerButton", "TButton", "ManagersTabSheet", 8, 198, 100, 25, "Delete"},
             {"AddManagerButton", "TButton", "ManagersTabSheet", 112, 198, 100, 25, "Add"},
             {"CancelManagerEditButton", "TButton", "ManagersTabSheet", 216, 198, 110, 25, "Cancel Edit"},
-            {"CloseButton", "TButton", "", 224, 307, 90, 25, "Close", "ModalResult=mrOk"},
+            {"CloseButton", "TButton", "", 224, 307, 90, 25, "Close", "Cancel=True; ModalResult=mrOk"},
             {"HelpButton", "TButton", "", 338, 307, 90, 25, "Help"},
         });
     MasterDBGrid = Find<TwwDBGrid>("MasterDBGrid");

@@ -76,7 +76,7 @@ TEditResourceForm::TEditResourceForm(TData& data, TSQLData& sqlData, QWidget* ow
             {"ResourceImage", "TImage", "ImagePanel", 0, 0, 0, 0, "", "Visible=False"},
             {"LoadButton", "TButton", "PictureTabSheet", 416, 8, 100, 25, "Load"},
             {"ClearButton", "TButton", "PictureTabSheet", 416, 40, 100, 25, "Clear"},
-            {"CloseButton", "TButton", "", 306, 342, 90, 25, "Close", "ModalResult=mrOk"},
+            {"CloseButton", "TButton", "", 306, 342, 90, 25, "Close", "Cancel=True; ModalResult=mrOk"},
             {"HelpButton", "TButton", "", 412, 342, 90, 25, "Help"},
         });
     MasterDBGrid = Find<TwwDBGrid>("MasterDBGrid");

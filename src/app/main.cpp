@@ -13,6 +13,7 @@
 #include "data/module/SQLDataModule.h"
 #include "mail/MailWindowsInstall.h"
 #include "platform/print/QtPrinterCatalog.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ProgramVersion.h"
 #include "platform/rtl/Random.h"
@@ -27,7 +28,6 @@
 #include "reports/ReportSetup.h"
 #include "util/core/VersionHistory.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -88,8 +88,7 @@ int main(int argc, char* argv[]) {
     splash->Show();
     splash->Repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QElapsedTimer splashShown;
-    splashShown.start();
+    const quint32 splashShown = GetTickCount();
 
     TProgramWindow programWindow;
     programWindow.ShowMainWindow = [&] {

@@ -329,10 +329,17 @@ void TBookingCommands::PrintOptionsItemClick() {
     if (form.Printer() && Printers.CopyReportPrinter) Printers.CopyReportPrinter(*form.Printer(), *reportPrinter);
 }
 
+TEmailBookingOptions& TBookingCommands::StoredEmailOptions() {
+    if (!EmailOptions) {
+        EmailOptions = std::make_unique<TEmailBookingOptions>();
+        EmailOptions->Load();
+    }
+    return *EmailOptions;
+}
+
 int TBookingCommands::EditEmailOptions() {
-    if (!EmailOptions) EmailOptions = std::make_unique<TEmailBookingOptions>();
     TBookingInfoEmailOptionsForm form(nullptr);
-    form.Options().Assign(*EmailOptions);
+    form.Options().Assign(StoredEmailOptions());
     form.SetUdf1Caption(Udf1Caption());
     form.SetUdf2Caption(Udf2Caption());
     if (form.ShowModal() != mrOk) return mrCancel;
@@ -341,9 +348,8 @@ int TBookingCommands::EditEmailOptions() {
 }
 
 void TBookingCommands::BuildBookingEmailText(const TBookingInfoList& list, int groupBookingId, TStrings& lines) {
-    if (!EmailOptions) EmailOptions = std::make_unique<TEmailBookingOptions>();
-    booking::BuildBookingEmailText(list, *EmailOptions, data_.Udf1Field.get(), data_.Udf2Field.get(), groupBookingId,
-                                   data_.GetTimeFormat(), lines);
+    booking::BuildBookingEmailText(list, StoredEmailOptions(), data_.Udf1Field.get(), data_.Udf2Field.get(),
+                                   groupBookingId, data_.GetTimeFormat(), lines);
 }
 
 void TBookingCommands::ComposeItemClick() {
@@ -365,8 +371,7 @@ void TBookingCommands::ComposeItemClick() {
     const int groupId = CurrentGroupId();
     bool includeGroup = false;
     if (!AskIncludeGroup(QStringLiteral("Email booking"), groupId, includeGroup)) return;
-    if (!EmailOptions) EmailOptions = std::make_unique<TEmailBookingOptions>();
-    if (EmailOptions->ShowBeforeSending && EditEmailOptions() != mrOk) return;
+    if (StoredEmailOptions().ShowBeforeSending && EditEmailOptions() != mrOk) return;
 
     const int bookingId = CurrentBookingId();
     const QString email = FieldText(data_.BookingsTable, "Email");

@@ -132,6 +132,8 @@ public:
     void BuildBookingEmailText(const TBookingInfoList& list, int groupBookingId, TStrings& lines);
 
 private:
+    // The window's e-mail options, made from the stored ones when first needed.
+    TEmailBookingOptions& StoredEmailOptions();
     // 1 go on with ids, 2 cancelled.
     int CheckBookingDeletable(QList<int>& ids);
     bool ConfirmDelete();

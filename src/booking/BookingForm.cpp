@@ -27,6 +27,8 @@
 #include "platform/ui/StandardIcons.h"
 #include "platform/ui/ToolBar.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QStyle>
 #include <cmath>
 #include <map>
@@ -537,8 +539,19 @@ void TBookingForm::UpdateCommandStates(bool readOnly) {
     for (const char* name :
          {"PrintItem", "PreviewItem", "PrintOptionsItem", "HistoryItem", "ResourceDetailsItem", "EmailOptionsItem"})
         Item(QString::fromLatin1(name))->SetEnabled(Hooks.Commands.count(QString::fromLatin1(name)) > 0);
+    ExplainCompose(readOnly);
     ToDateButton->SetEnabled(!readOnly);
     ClientSearchButton->SetEnabled(!readOnly && Hooks.SelectAddressCard != nullptr);
+}
+
+void TBookingForm::ExplainCompose(bool readOnly) {
+    TMenuItem* compose = Item(QStringLiteral("ComposeItem"));
+    const bool noClient = !readOnly && !(Hooks.HasMailClient && Hooks.HasMailClient());
+    const QString missing = noClient && Hooks.MissingMailClient ? Hooks.MissingMailClient() : QString();
+    const QString hint = QStringLiteral("Compose Email");
+    compose->Action()->setToolTip(missing.isEmpty() ? hint : hint + QStringLiteral(": ") + missing);
+    compose->Action()->setStatusTip(missing);
+    if (QMenu* menu = Item(QStringLiteral("EmailMenu"))->Action()->menu()) menu->setToolTipsVisible(true);
 }
 
 int TBookingForm::AskGroupQuestion(const QString& caption, const QString& text) {

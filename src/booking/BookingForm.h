@@ -84,6 +84,8 @@ struct TBookingFormHooks {
     std::function<bool(TBookingClientCard&)> SelectAddressCard;
     // Whether a default mail client is there for Compose.
     std::function<bool()> HasMailClient;
+    // Why there is none, and what to install: Compose's hint while it is disabled for that reason.
+    std::function<QString()> MissingMailClient;
     // Commands, each named after its menu item.
     std::map<QString, std::function<void(TBookingForm&)>> Commands;
     // The window closed: the settings other parts keep for it are written.
@@ -197,6 +199,8 @@ public:
     void UpdateStatusBar();
     void SetEditorsReadOnly(bool readOnly);
     void UpdateCommandStates(bool readOnly);
+    // A Compose greyed for want of a mail program says so in its hint, in the menu and on the tool button.
+    void ExplainCompose(bool readOnly);
     void ClientSearchButtonClick();
     // Puts the card's client, e-mail, phone and address into the row.
     void FillClientFromCard(const TBookingClientCard& card);

@@ -19,6 +19,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Lists.h"
+#include "util/core/DvSysUtils.h"
 
 #include <QAbstractItemView>
 #include <algorithm>
@@ -282,9 +283,10 @@ TRepeatBookingForm::~TRepeatBookingForm() = default;
 void TRepeatBookingForm::WireChecks() {
     const auto checks = [](TEdit* box, TRadioButton* option) {
         box->OnChange = [option](QObject*) { option->SetChecked(true); };
-        // The number boxes take digits, backspace and the decimal point only.
+        // The number boxes take digits, backspace and the decimal point only, besides the edit commands
+        // (Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+Z).
         box->OnKeyPress = [](QObject*, QChar& key) {
-            if (!key.isDigit() && key != QChar(8) && key != QLatin1Char('.')) key = QChar(0);
+            if (!key.isDigit() && key != QChar(8) && key != QLatin1Char('.') && !IsEditCommandKey(key)) key = QChar(0);
         };
     };
     checks(DailyDaysEdit, DailyEveryRadioButton);

@@ -2,6 +2,7 @@
 #include "platform/printcatalog/DeviceMode.h"
 #include "reportengine/core/ppPrintrPapers.h"
 #include "reportengine/core/ppPrintrSetup.h"
+#include "reports/PrinterCopy.h"
 #include "reports/ReportSetup.h"
 #include "reports/SetupText.h"
 #include "util/core/DvRegistry.h"
@@ -80,20 +81,25 @@ void TPaperSetup::ApplyToPrinterSetup(TppPrinterSetup& setup) const {
     const qsizetype bin = FindName(bins, BinName, false);
     setup.SetBinName(bin >= 0 ? bins[bin] : QStringLiteral("Default"));
     setup.SetOrientation(Orientation);
-    setup.SetMarginTop(float(MarginTop));
-    setup.SetMarginBottom(float(MarginBottom));
-    setup.SetMarginLeft(float(MarginLeft));
-    setup.SetMarginRight(float(MarginRight));
+    // The margins are inches here, whatever unit the setup counts in.
+    using reportengine::kHorizontal;
+    using reportengine::kVertical;
+    setup.SetMarginTop(InchesToSetupUnits(MarginTop, kVertical, setup));
+    setup.SetMarginBottom(InchesToSetupUnits(MarginBottom, kVertical, setup));
+    setup.SetMarginLeft(InchesToSetupUnits(MarginLeft, kHorizontal, setup));
+    setup.SetMarginRight(InchesToSetupUnits(MarginRight, kHorizontal, setup));
 }
 
 void TPaperSetup::AssignFromPrinterSetup(const TppPrinterSetup& setup) {
     PaperName = setup.PaperName();
     BinName = setup.BinName();
     Orientation = setup.Orientation();
-    MarginTop = setup.MarginTop();
-    MarginBottom = setup.MarginBottom();
-    MarginLeft = setup.MarginLeft();
-    MarginRight = setup.MarginRight();
+    using reportengine::kHorizontal;
+    using reportengine::kVertical;
+    MarginTop = SetupUnitsToInches(setup.MarginTop(), kVertical, setup);
+    MarginBottom = SetupUnitsToInches(setup.MarginBottom(), kVertical, setup);
+    MarginLeft = SetupUnitsToInches(setup.MarginLeft(), kHorizontal, setup);
+    MarginRight = SetupUnitsToInches(setup.MarginRight(), kHorizontal, setup);
 }
 
 void TPaperSetup::LoadFromText(const QString& text) {
@@ -128,10 +134,10 @@ void TPaperSetup::ReadFromRegistry(TDvRegistry& reg) {
                       : poLandscape;
     PaperName = reg.ReadStringDefault(QStringLiteral("Papersize"), QStringLiteral("Letter"));
     BinName = reg.ReadStringDefault(QStringLiteral("PaperSource"), QStringLiteral("Default"));
-    MarginTop = reg.ReadFloatDefault(QStringLiteral("MarginTop"), 0.5);
-    MarginBottom = reg.ReadFloatDefault(QStringLiteral("MarginBottom"), 0.5);
-    MarginLeft = reg.ReadFloatDefault(QStringLiteral("MarginLeft"), 0.5);
-    MarginRight = reg.ReadFloatDefault(QStringLiteral("MarginRight"), 0.5);
+    MarginTop = reg.ReadFloatDefault(QStringLiteral("MarginTop"), kPaperMarginDefault);
+    MarginBottom = reg.ReadFloatDefault(QStringLiteral("MarginBottom"), kPaperMarginDefault);
+    MarginLeft = reg.ReadFloatDefault(QStringLiteral("MarginLeft"), kPaperMarginDefault);
+    MarginRight = reg.ReadFloatDefault(QStringLiteral("MarginRight"), kPaperMarginDefault);
 }
 
 void TPaperSetup::WriteToRegistry(TRegistry& reg) const {
@@ -154,7 +160,7 @@ void TPaperSetup::LoadFromRegistryKey(HKEY root, const QString& key) {
     LoadPrinterDefaults();
     BinName = QStringLiteral("Default");
     Orientation = poPortrait;
-    MarginTop = MarginBottom = MarginLeft = MarginRight = 0.5;
+    MarginTop = MarginBottom = MarginLeft = MarginRight = kPaperMarginDefault;
 }
 
 void TPaperSetup::SaveToRegistryKey(HKEY root, const QString& key) const {
@@ -178,5 +184,5 @@ void TPaperSetup::LoadPrinterDefaults() {
         Orientation = mode->dmOrientation == prn::DMORIENT_LANDSCAPE ? poLandscape : poPortrait;
     PaperName.clear();
     BinName.clear();
-    MarginTop = MarginBottom = MarginLeft = MarginRight = 0.5;
+    MarginTop = MarginBottom = MarginLeft = MarginRight = kPaperMarginDefault;
 }

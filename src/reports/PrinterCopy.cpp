@@ -6,10 +6,15 @@
 
 namespace {
 
+float ConvertLength(float value, int axis, TppUnitType fromUnit, const reportengine::PrinterResolution* fromPrinter,
+                    TppUnitType toUnit, const reportengine::PrinterResolution* toPrinter) {
+    if (fromUnit == toUnit) return value;
+    return ConvertFromMMThousandths(ConvertToMMThousandths(fromUnit, axis, fromPrinter, value), toUnit, axis,
+                                    toPrinter);
+}
+
 float PrinterCopyLength(float value, int axis, const TppPrinterSetup& from, const TppPrinterSetup& to) {
-    if (from.Units() == to.Units()) return value;
-    const qint32 thousandths = ConvertToMMThousandths(from.Units(), axis, from.GetConversionPrinter(), value);
-    return ConvertFromMMThousandths(thousandths, to.Units(), axis, to.GetConversionPrinter());
+    return ConvertLength(value, axis, from.Units(), from.GetConversionPrinter(), to.Units(), to.GetConversionPrinter());
 }
 
 }  // namespace
@@ -23,6 +28,14 @@ void CopyPrinterSetup(const TppPrinterSetup& from, TppPrinterSetup& to) {
     to.SetMarginBottom(PrinterCopyLength(from.MarginBottom(), reportengine::kVertical, from, to));
     to.SetMarginLeft(PrinterCopyLength(from.MarginLeft(), reportengine::kHorizontal, from, to));
     to.SetMarginRight(PrinterCopyLength(from.MarginRight(), reportengine::kHorizontal, from, to));
+}
+
+float InchesToSetupUnits(double inches, int axis, const TppPrinterSetup& setup) {
+    return ConvertLength(float(inches), axis, utInches, nullptr, setup.Units(), setup.GetConversionPrinter());
+}
+
+double SetupUnitsToInches(float value, int axis, const TppPrinterSetup& setup) {
+    return ConvertLength(value, axis, setup.Units(), setup.GetConversionPrinter(), utInches, nullptr);
 }
 
 void CopyReportPrinter(TppPrinter& from, TppPrinter& to) {

@@ -9,3 +9,7 @@ class TppPrinterSetup;
 void CopyPrinterSetup(const TppPrinterSetup& from, TppPrinterSetup& to);
 // The source's printer and its settings block; a printer the target does not know leaves it on "Screen".
 void CopyReportPrinter(TppPrinter& from, TppPrinter& to);
+
+// A length in inches (as paper setups keep margins) in the setup's own unit along the axis, and back.
+float InchesToSetupUnits(double inches, int axis, const TppPrinterSetup& setup);
+double SetupUnitsToInches(float value, int axis, const TppPrinterSetup& setup);

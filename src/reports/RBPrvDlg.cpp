@@ -312,6 +312,8 @@ void TRBPrintPreviewWindow::FormKeyDown(Word& key, TShiftState shift) {
         case VK_RIGHT:
             if (!ctrl) horizontal->setValue(horizontal->value() + (key == VK_LEFT ? -1 : 1) * horizontal->singleStep());
             break;
+        // Esc does what Close does: cancels while pages are made, else closes, as the engine's own preview does.
+        case VK_ESCAPE: spbPreviewClose->Click(); break;
         default: return;
     }
     key = 0;

@@ -17,6 +17,7 @@
 #include "platform/ui/Lists.h"
 #include "reports/EndUnitCombos.h"
 #include "reports/ReportTexts.h"
+#include "util/core/DvSysUtils.h"
 
 #include <QCompleter>
 
@@ -88,7 +89,7 @@ TReportSaveForm::TReportSaveForm(TData& data, QWidget* owner) : TForm(owner), da
         picker->SetDisplayFormat(QStringLiteral("MMM dd yyyy"));
     }
     StartingForValueEdit->OnKeyPress = [](QObject*, QChar& key) {
-        if (!key.isDigit() && key != QChar(u'\b') && key != u'.') key = QChar();
+        if (!key.isDigit() && key != QChar(u'\b') && key != u'.' && !IsEditCommandKey(key)) key = QChar();
     };
     OkButton->OnClick = [this](QObject*) { OkButtonClick(); };
     OnShow = [this](QObject*) { FormShow(); };

@@ -11,6 +11,9 @@
 class TDvRegistry;
 class TppPrinterSetup;
 
+// The margin, in inches, of a paper setup read where none was stored.
+inline constexpr double kPaperMarginDefault = 0.5;
+
 class TPaperSetup {
 public:
     // Takes the program's default printer setup's paper, bin, orientation and margins.

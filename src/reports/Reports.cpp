@@ -22,6 +22,7 @@
 #include "reports/PrinterCopy.h"
 #include "reports/ReportSetup.h"
 #include "util/HelpRouter.h"
+#include "util/core/DvSysUtils.h"
 #include "util/core/VersionHistory.h"
 
 #include <QFontDatabase>
@@ -54,10 +55,10 @@ const MenuRow kMenu[] = {
     {"N1", "ReportsMenu", "-"},
 };
 
-// Only the digits and backspace reach the control.
+// Only the digits, backspace and the edit commands reach the control.
 void AcceptDigitsOnly(TControl& control) {
     control.OnKeyPress = [](QObject*, QChar& key) {
-        if (!(key >= u'0' && key <= u'9') && key != QChar(u'\b')) key = QChar();
+        if (!IsDigitKey(key) && !IsEditCommandKey(key)) key = QChar();
     };
 }
 
@@ -505,10 +506,7 @@ void TReportsForm::SizeComboBoxChange() {
     RowFixedSizeEdit->SetEnabled(RowSizeComboBox->Text() == QLatin1String("Fixed"));
 }
 
-void TReportsForm::HelpButtonClick() {
-    if (THelpRouter* router = THelpRouter::Current())
-        router->ShowTopic(QString(), QStringLiteral("html\\reports\\reports.html"));
-}
+void TReportsForm::HelpButtonClick() { util::ShowHelpTopic(QStringLiteral("html\\reports\\reports.html")); }
 
 TReportWindow TReportsForm::ComputeReportRange() {
     TReportWindowControls c;

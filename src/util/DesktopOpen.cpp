@@ -21,9 +21,16 @@ bool DesktopCanOpen(const QUrl& url) {
     return false;
 }
 
-bool OpenWithDesktop(const QUrl& url) { return DesktopCanOpen(url) && QDesktopServices::openUrl(url); }
+bool OpenWithDesktop(const QUrl& url) { return AddressOpenerSlot().Current().Open(url); }
 
 namespace {
+
+class DesktopAddressOpener : public AddressOpener {
+public:
+    bool Open(const QUrl& url) override { return DesktopCanOpen(url) && QDesktopServices::openUrl(url); }
+};
+
+std::shared_ptr<AddressOpener> MakeDesktopAddressOpener() { return std::make_shared<DesktopAddressOpener>(); }
 
 class DesktopFileViewer : public FileViewer {
 public:
@@ -35,6 +42,11 @@ public:
 std::shared_ptr<FileViewer> MakeDesktopFileViewer() { return std::make_shared<DesktopFileViewer>(); }
 
 }  // namespace
+
+rtl::ServiceSlot<AddressOpener>& AddressOpenerSlot() {
+    static rtl::ServiceSlot<AddressOpener> slot(&MakeDesktopAddressOpener);
+    return slot;
+}
 
 rtl::ServiceSlot<FileViewer>& FileViewerSlot() {
     static rtl::ServiceSlot<FileViewer> slot(&MakeDesktopFileViewer);

@@ -14,8 +14,19 @@ namespace util {
 bool DesktopCanOpen(const QUrl& url);
 
 // Opens the address with that program; false, opening nothing, when there is none (the desktop's opener would
-// only complain on standard error, where nobody sees it).
+// only complain on standard error, where nobody sees it). Goes through the address opener in use.
 bool OpenWithDesktop(const QUrl& url);
+
+// What hands an address (a web page, a "mailto:" address, a local HTML page) to the desktop's program for it.
+class AddressOpener {
+public:
+    virtual ~AddressOpener() = default;
+    // False when nothing opened it.
+    virtual bool Open(const QUrl& url) = 0;
+};
+
+// The opener in use; the desktop's unless replaced (tests record).
+rtl::ServiceSlot<AddressOpener>& AddressOpenerSlot();
 
 // What opens a file the program wrote (an export) in the program the desktop associates with its kind.
 class FileViewer {

@@ -25,7 +25,7 @@ const QString kLastDateValue = QStringLiteral("CheckUpdatesLastDate");
 // "http://" and the like, with nothing after the scheme; or no address at all, before one was set up.
 bool IsSchemeOnly(const QString& url) {
     static const QRegularExpression schemeOnly(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://$"));
-    return url.trimmed().isEmpty() || schemeOnly.match(url.trimmed()).hasMatch();
+    return schemeOnly.match(url.trimmed()).hasMatch();
 }
 
 // Shows the progress for the lifetime of the guard.
@@ -133,6 +133,11 @@ bool TDvCheckUpdates::SaveSettings() {
 void TDvCheckUpdates::Report(const QString& message) const { MessageBox(message, Caption, MB_OK); }
 
 bool TDvCheckUpdates::DoCheck(util::UpdateProgress* progress, bool attemptConnect, bool silent) {
+    // No address at all is a setting nobody made, not a wrong one.
+    if (URL.trimmed().isEmpty()) {
+        if (!silent) Report(QStringLiteral("Updates cannot be checked: no update source is configured."));
+        return false;
+    }
     if (IsSchemeOnly(URL)) {
         Report(QStringLiteral("Invalid URL specified when checking for updates."));
         return false;

@@ -3,11 +3,34 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/Messages.h"
 #include "platform/ui/Application.h"
 
 namespace {
 
 THelpRouter* theRouter = nullptr;
+
+// The program's help router, or one made for this request while there is none.
+void WithHelpRouter(const std::function<void(THelpRouter&)>& use) {
+    if (THelpRouter* router = THelpRouter::Current()) return use(*router);
+    THelpRouter own(nullptr);
+    use(own);
+}
+
+void ShowHelp(const std::function<bool(THelpRouter&)>& show) {
+    WithHelpRouter([&show](THelpRouter& router) {
+        if (!router.IsHtmlHelpAvailable()) {
+            const QString why = util::CurrentHelpViewer().LastFailure();
+            MessageDlg(QStringLiteral("HTML Help is not installed on this computer.\r\r") +
+                           (why.isEmpty() ? QStringLiteral("The program's help pages were not found.") : why),
+                       mtInformation, {mbOK});
+        } else if (!show(router)) {
+            const QString why = util::CurrentHelpViewer().LastFailure();
+            MessageDlg(why.isEmpty() ? QStringLiteral("The help page could not be shown.") : why, mtInformation,
+                       {mbOK});
+        }
+    });
+}
 
 QString TopicExtension(const QString& topic) {
     const int dot = int(topic.lastIndexOf(u'.'));
@@ -63,6 +86,14 @@ QString MakeTopicFileName(const QString& topic) {
         }
     }
     return result;
+}
+
+void ShowHelpTopic(const QString& topic) {
+    ShowHelp([&topic](THelpRouter& router) { return router.ShowTopic(QString(), topic); });
+}
+
+void ShowHelpContents() {
+    ShowHelp([](THelpRouter& router) { return router.ShowContents(); });
 }
 
 }  // namespace util
@@ -168,7 +199,7 @@ bool THelpRouter::ShowTopic(const QString& helpFile, const QString& topic) {
     return util::CurrentHelpViewer().HtmlHelp(HH_DISPLAY_TOPIC, page.isEmpty() ? file : file + "::/" + page, {});
 }
 
-void THelpRouter::ShowContents() { util::ApplicationHelpCommand(HELP_TAB, {}); }
+bool THelpRouter::ShowContents() { return util::ApplicationHelpCommand(HELP_TAB, {}); }
 
 bool THelpRouter::ShowPopup(int x, int y, const QString& text, int contextId) {
     if (!IsHtmlHelpAvailable()) return false;

@@ -22,6 +22,12 @@ bool ApplicationHelpCommand(int command, const THelpData& data);
 // Makes a topic name usable as a file name (see the table in the source).
 QString MakeTopicFileName(const QString& topic);
 
+// Show a help page through the program's router (or one made for the request while there is none) and tell the
+// user why when it cannot be shown: no help pages, the page missing, no browser. A topic is a page path such as
+// "html\tutorial\tutorial.html"; an empty one opens the help without a topic (the contents).
+void ShowHelpTopic(const QString& topic);
+void ShowHelpContents();
+
 }  // namespace util
 
 class THelpRouter : public TComponent {
@@ -44,7 +50,8 @@ public:
     bool ValidateID = false;
 
     bool ShowTopic(const QString& helpFile, const QString& topic);
-    void ShowContents();
+    // The answer of the contents request.
+    bool ShowContents();
     bool IsHtmlHelpAvailable();
     bool ShowPopup(int x, int y, const QString& text, int contextId);
     bool HandleHelp(int command, const THelpData& data, bool& callHelp);

@@ -14,8 +14,6 @@ namespace {
 
 std::shared_ptr<HelpViewer> MakeDesktopViewer() { return std::make_shared<DesktopHelpViewer>(); }
 
-QString HelpFolder() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("html")); }
-
 }  // namespace
 
 rtl::ServiceSlot<HelpViewer>& HelpViewerSlot() {
@@ -23,7 +21,31 @@ rtl::ServiceSlot<HelpViewer>& HelpViewerSlot() {
     return slot;
 }
 
-bool DesktopHelpViewer::HtmlHelpAvailable() { return QFileInfo(HelpFolder()).isDir(); }
+QString DesktopHelpViewer::HelpFolder() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("html"));
+}
+
+bool DesktopHelpViewer::HtmlHelpAvailable() {
+    if (QFileInfo(HelpFolder()).isDir()) return true;
+    failure_ = QStringLiteral("The help pages belong in the folder ") + QDir::toNativeSeparators(HelpFolder()) +
+               QStringLiteral(", which is missing. Installing the program again puts them back.");
+    return false;
+}
+
+bool DesktopHelpViewer::ShowPage(const QString& page) {
+    const QString name = QDir::toNativeSeparators(page);
+    if (!QFileInfo::exists(page)) {
+        failure_ = QStringLiteral("The help page ") + name + QStringLiteral(" is missing.");
+        return false;
+    }
+    if (!OpenWithDesktop(QUrl::fromLocalFile(page))) {
+        failure_ = QStringLiteral("No web browser is set up on this computer to show the help page ") + name +
+                   QStringLiteral(".\r\rInstall a web browser (for example Firefox), or open that file in one.");
+        return false;
+    }
+    failure_.clear();
+    return true;
+}
 
 QString DesktopHelpViewer::PageOf(const QString& file) {
     const int topicStart = file.indexOf(QStringLiteral("::/"));
@@ -42,8 +64,7 @@ bool DesktopHelpViewer::HtmlHelp(int command, const QString& file, const THelpDa
         case HH_DISPLAY_INDEX:
         case HH_HELP_CONTEXT: {
             // Pages are opened by the topic's path; contents, index and context requests open the contents page.
-            const QString page = command == HH_DISPLAY_TOPIC ? PageOf(file) : PageOf(QString());
-            return QFileInfo::exists(page) && OpenWithDesktop(QUrl::fromLocalFile(page));
+            return ShowPage(command == HH_DISPLAY_TOPIC ? PageOf(file) : PageOf(QString()));
         }
         case HH_DISPLAY_TEXT_POPUP:
             // Popup texts of the popup file are not kept here; a given text shows as a tool tip.

@@ -62,6 +62,8 @@ public:
     virtual bool HtmlHelp(int command, const QString& file, const THelpData& data) = 0;
     // A WinHelp call on a .hlp file.
     virtual bool WinHelp(const QString& file, int command, const THelpData& data) = 0;
+    // Why the last request could not be shown, for the user (naming the page or folder); empty when unknown.
+    virtual QString LastFailure() const { return {}; }
 };
 
 // The viewer help requests go to; the program's desktop viewer unless replaced (tests record).
@@ -72,16 +74,24 @@ inline std::shared_ptr<HelpViewer> SetHelpViewer(std::shared_ptr<HelpViewer> vie
     return HelpViewerSlot().Install(std::move(viewer));
 }
 
-// Shows the help pages kept as HTML files in the program's html/ folder in the desktop's browser; a text
-// popup as a tool tip. There is no WinHelp here.
+// Shows the help pages kept as HTML files in the program's html/ folder in the desktop's browser (through the
+// address opener); a text popup as a tool tip. There is no WinHelp here.
 class DesktopHelpViewer : public HelpViewer {
 public:
     bool HtmlHelpAvailable() override;
     bool HtmlHelp(int command, const QString& file, const THelpData& data) override;
     bool WinHelp(const QString&, int, const THelpData&) override { return false; }
+    QString LastFailure() const override { return failure_; }
 
+    // The folder of the help pages, beside the program.
+    static QString HelpFolder();
     // The page a request shows: the topic's page below the program's folder, else the contents page.
     static QString PageOf(const QString& file);
+
+private:
+    bool ShowPage(const QString& page);
+
+    QString failure_;
 };
 
 }  // namespace util

@@ -289,6 +289,38 @@ TEST_F(Editors, GroupAndFeatureNamesAreRefusedWithTheirTextsAndQuotesKept) {
               (QStringList{"3\" screen", "Projector"}));
 }
 
+TEST_F(Editors, EscClosesTheListsButFirstDropsARowBeingTyped) {
+    RunEditor<TEditFeatureForm>(kFeatureEditor, [](TEditFeatureForm& form) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.NewButton->Click();
+        ASSERT_EQ(form.FeaturesQuery.State(), dsInsert);
+        QWidget* typing = QApplication::focusWidget();
+        ASSERT_NE(typing, nullptr);
+        QTest::keyClicks(typing, QStringLiteral("Screen"));
+        // The first Esc takes back the typing, the second drops the new row, and only the third closes.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(form.FeaturesQuery.State(), dsInsert);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(form.FeaturesQuery.State(), dsBrowse);
+        EXPECT_EQ(form.ModalResult(), mrNone);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(form.ModalResult(), mrOk);
+    });
+    for (const QString& editor : {kGroupEditor, kResourceEditor}) {
+        const auto escape = [](TForm& form) {
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_EQ(form.ModalResult(), mrOk) << form.objectName().toStdString();
+        };
+        if (editor == kGroupEditor) RunEditor<TEditGroupForm>(editor, escape);
+        else RunEditor<TEditResourceForm>(editor, escape);
+    }
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Rows(QStringLiteral("select Feature from Features")), QStringList{"Projector"});
+}
+
 // Shown without their lists, so that the pages are laid out.
 void ShowLaidOut(TForm& form) {
     form.OnShow = nullptr;

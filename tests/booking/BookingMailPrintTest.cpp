@@ -185,6 +185,36 @@ TEST_F(BookingMailPrintTest, TheOptionsShownBeforeSendingDecideTheText) {
     EXPECT_TRUE(composedBody.isEmpty());
 }
 
+TEST_F(BookingMailPrintTest, AWindowsEmailOptionsAreTheStoredOnesFromItsFirstMessage) {
+    // Nothing stored: the defaults, which show the options before sending with the phone included.
+    bool shown = false;
+    runner->OnShown<TBookingInfoEmailOptionsForm>(QStringLiteral("BookingInfoEmailOptionsForm"),
+                                                  [&shown](TBookingInfoEmailOptionsForm& form) {
+                                                      shown = true;
+                                                      EXPECT_TRUE(form.PhoneCheckBox->Checked());
+                                                      form.OkButton->click();
+                                                  });
+    commands->ComposeItemClick();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(composedBody.contains(QStringLiteral("Phone:   555-0100")));
+
+    // What a window stored when it closed is what the next window (after a restart too) starts from.
+    TEmailBookingOptions stored;
+    stored.Load();
+    stored.ShowBeforeSending = false;
+    stored.InclPhone = false;
+    stored.InclNotes = true;
+    stored.Save();
+    TBookingCommands next(data, *sqlData);
+    next.Hooks = commands->Hooks;
+    shown = false;
+    composedBody.clear();
+    next.ComposeItemClick();
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(composedBody.filter(QStringLiteral("Phone:")).isEmpty()) << composedBody.join(u'\n').toStdString();
+    EXPECT_TRUE(composedBody.contains(QStringLiteral("Email: smith@example.com")));
+}
+
 }  // namespace
 
 namespace {

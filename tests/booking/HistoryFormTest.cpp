@@ -176,6 +176,30 @@ TEST_F(HistoryFormTest, TheFindDeletedWindowOpensTheListOfItsChoice) {
     EXPECT_EQ(caption, QStringLiteral("Bookings Deleted on Mar 3 2026"));
 }
 
+TEST_F(HistoryFormTest, EnterInTheFindWindowsDoesWhatOkDoesThoughCancelHasTheFocus) {
+    TFindDeletedForm deleted(nullptr, data);
+    TFindHistoryForm history(nullptr, data);
+    QStringList opened;
+    runner->OnShown<TDeletedBookingsForm>(QStringLiteral("DeletedBookingsForm"), [&](TDeletedBookingsForm& list) {
+        opened << list.Caption();
+        list.CloseButton->Click();
+    });
+    runner->OnShown<THistoryForm>(QStringLiteral("HistoryForm"), [&](THistoryForm& list) {
+        opened << list.Caption();
+        list.CloseButton->Click();
+    });
+    for (TForm* find : std::initializer_list<TForm*>{&deleted, &history}) {
+        find->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(find));
+        ASSERT_EQ(find->focusWidget(), find == &deleted ? static_cast<QWidget*>(deleted.CancelButton)
+                                                        : static_cast<QWidget*>(history.CancelButton));
+        QTest::keyClick(find->focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(find->isVisible());
+        find->Hide();
+    }
+    EXPECT_EQ(opened, (QStringList{"All Deleted Bookings", "All History Records"}));
+}
+
 TEST(HistoryWindowTexts, EveryTextIsWhole) {
     testing_env::AtEachTestFont([] {
         TData data;

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 using namespace booking_test;
 using bookings_test::At;
@@ -187,6 +188,17 @@ TEST_F(RepeatBookingTest, DailyPatterns) {
     form->DailyWeekendRadioButton->SetChecked(true);
     form->BuildPatternDates(form->Dates);
     EXPECT_EQ(DateTexts(form->Dates), QStringList({"Jan 3 2026", "Jan 4 2026"}));
+}
+
+TEST_F(RepeatBookingTest, TheNumberBoxesTakeDigitsAndTheEditCommandsOnly) {
+    Open();
+    MakeForm(At(1, 9), At(1, 10));
+    TEdit& count = *form->DailyEndAfterEdit;
+    count.SetText(QStringLiteral("12"));
+    QTest::keyClick(&count, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(count.SelText(), QStringLiteral("12"));
+    QTest::keyClicks(&count, QStringLiteral("x5-"));
+    EXPECT_EQ(count.Text(), QStringLiteral("5"));
 }
 
 TEST_F(RepeatBookingTest, OkChecksItsInputInOrderBeforeAnythingBegins) {

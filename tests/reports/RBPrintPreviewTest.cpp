@@ -77,6 +77,15 @@ TEST_F(RBPrintPreviewTest, CloseCancelsWhilePagesAreMadeAndClosesAfterwards) {
     EXPECT_TRUE(window.isNull());
 }
 
+TEST_F(RBPrintPreviewTest, EscClosesThePreview) {
+    Open();
+    FinishDeletes();
+    ASSERT_FALSE(window.isNull());
+    Key(Qt::Key_Escape);
+    FinishDeletes();
+    EXPECT_TRUE(window.isNull());
+}
+
 TEST_F(RBPrintPreviewTest, KeysScrollWithinAPageAndTurnPagesAtItsEnds) {
     Open();
     window->spbPreview100PercentClick();

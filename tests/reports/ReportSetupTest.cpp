@@ -221,3 +221,29 @@ TEST_F(ReportSetupTest, EndUnitListsFollowTheReportKind) {
     FillEndUnitComboForReport(combo, "other");
     EXPECT_EQ(items(), QStringList({"days", "weeks", "months"}));
 }
+
+TEST_F(ReportSetupTest, APapersInchMarginsReachAndComeBackFromASetupInItsOwnUnit) {
+    TPaperSetup paper;
+    paper.MarginTop = 0.5;
+    paper.MarginBottom = 1;
+    paper.MarginLeft = 0.25;
+    paper.MarginRight = 0;
+    for (const TppUnitType unit : {utInches, utMMThousandths, utMillimeters}) {
+        TppPrinterSetup setup(nullptr);
+        setup.SetUnits(unit);
+        paper.ApplyToPrinterSetup(setup);
+        const auto inches = [&setup](float value) {
+            return ConvertToMMThousandths(setup.Units(), reportengine::kVertical, nullptr, value) / 25400.0;
+        };
+        EXPECT_NEAR(inches(setup.MarginTop()), 0.5, 0.001) << int(unit);
+        EXPECT_NEAR(inches(setup.MarginBottom()), 1, 0.001) << int(unit);
+        EXPECT_NEAR(inches(setup.MarginLeft()), 0.25, 0.001) << int(unit);
+        EXPECT_NEAR(inches(setup.MarginRight()), 0, 0.001) << int(unit);
+        TPaperSetup back;
+        back.AssignFromPrinterSetup(setup);
+        EXPECT_EQ(back.MarginTop, 0.5) << int(unit);
+        EXPECT_EQ(back.MarginBottom, 1) << int(unit);
+        EXPECT_EQ(back.MarginLeft, 0.25) << int(unit);
+        EXPECT_EQ(back.MarginRight, 0) << int(unit);
+    }
+}

@@ -23,6 +23,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ModalRunner.h"
@@ -50,6 +51,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -424,6 +426,23 @@ TEST_F(ReportsFormTest, AKindsFirstChoiceAfterShowingTakesTheMainWindowsDateAndT
     form->DailyListRadioButton->SetChecked(true);
     EXPECT_TRUE(SameTime(form->StartTimePicker->Time(), EncodeTime(7, 0, 0, 0)));
     EXPECT_FALSE(form->MinsPerRowEdit->Visible());
+}
+
+TEST_F(ReportsFormTest, OnAScreenOfHalfItsScaleTheChooserFitsAndScrollsToEveryButton) {
+    // 1920 x 1080 at a scale factor of 2: 960 x 540 logical, the chooser's design is taller.
+    ui::FittingAreaOverride() = QRect(0, 0, 960, 540);
+    TReportsForm& chooser = Shown(TReportKind::DayView);
+    ui::FittingAreaOverride().reset();
+    EXPECT_GE(chooser.pos().y(), 0);
+    EXPECT_LT(chooser.pos().y() + chooser.height(), 540);
+    auto* scroller = chooser.findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    for (TButton* button : {chooser.PageSetupButton, chooser.PrintButton, chooser.PreviewButton, chooser.CancelButton,
+                            chooser.HelpButton}) {
+        scroller->ensureWidgetVisible(button);
+        const QRect where(button->mapTo(&chooser, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(chooser.rect().contains(where)) << button->Caption().toStdString();
+    }
 }
 
 TEST_F(ReportsFormTest, ClosingWritesTheSetupsOfTheChosenKindsOnly) {

@@ -16,7 +16,7 @@ rtl::ScriptedMessageService& Messages();
 QString TempDir();
 
 // Called by a test program's main: before each test the shared state above is reset and then
-// resetWindowServices runs.
+// resetWindowServices runs. Databases made in this process derive their keys in few rounds.
 void InstallPerTestReset(std::function<void()> resetWindowServices);
 
 }  // namespace testing_env

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/QtScreenService.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
         ui::SetModalRunner(nullptr);
         ui::SetTimerService(nullptr);
         Application->OnException = nullptr;
+        // Windows keep their designed sizes on the small headless screen; a test of the fitting sets its own area.
+        ui::FittingAreaOverride() = QRect(0, 0, 4096, 4096);
     });
     return RUN_ALL_TESTS();
 }

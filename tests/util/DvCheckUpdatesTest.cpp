@@ -177,15 +177,17 @@ TEST_F(UpdateCheck, AddressAndConnectionProblems) {
     EXPECT_EQ(server_.Requests(), 0);
 }
 
-TEST_F(UpdateCheck, CheckingWithoutTheVersionListsAddressSaysSo) {
-    // "Check Now" before any address of the version list was set.
+TEST_F(UpdateCheck, CheckingWithoutTheVersionListsAddressSaysThatNoSourceIsConfigured) {
+    // "Check Now" before any address of the version list was set; a silent check says nothing of it.
     checker_.URL = QString();
     EXPECT_FALSE(checker_.DoCheck(nullptr, true, false));
     checker_.URL = QStringLiteral("  ");
     EXPECT_FALSE(checker_.DoCheck(nullptr, true, false));
-    EXPECT_EQ(Shown(), (Texts{"Invalid URL specified when checking for updates.",
-                              "Invalid URL specified when checking for updates."}));
+    EXPECT_FALSE(checker_.DoCheck(nullptr, true, true));
+    EXPECT_EQ(Shown(), (Texts{"Updates cannot be checked: no update source is configured.",
+                              "Updates cannot be checked: no update source is configured."}));
     EXPECT_EQ(StoredLastDate(), -1);
+    EXPECT_EQ(server_.Requests(), 0);
 }
 
 TEST_F(UpdateCheck, TheFirstStartWritesTheDefaultsAndTheNextOneChecks) {

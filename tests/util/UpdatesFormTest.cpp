@@ -83,13 +83,13 @@ TEST_F(UpdatesWindow, CancelStoresNothingAndTextThatIsNoNumberKeepsTheInterval) 
     EXPECT_EQ(Stored()->CheckInterval, 30);
 }
 
-TEST_F(UpdatesWindow, CheckNowWithoutTheVersionListsAddressSaysSo) {
+TEST_F(UpdatesWindow, CheckNowWithoutTheVersionListsAddressSaysThatNoSourceIsConfigured) {
     checker_.URL.clear();
     TUpdatesForm form(nullptr, &checker_);
     runner_->OnShown<TUpdatesForm>(QStringLiteral("UpdatesForm"), [&](TUpdatesForm& f) {
         f.CheckNowButton->click();
         EXPECT_EQ(testing_env::Messages().Texts(),
-                  std::vector<QString>{"Invalid URL specified when checking for updates."});
+                  std::vector<QString>{"Updates cannot be checked: no update source is configured."});
         EXPECT_EQ(f.LastCheckLabel->Caption(), QStringLiteral("No checks done"));
         f.CancelButton->click();
     });

@@ -72,7 +72,8 @@ public:
     int LineHeight = 16;
     TMonthGridInfo Info;
     int ClickedCol = 0;
-    int ClickedRow = 0;
+    // -1 until the first press.
+    int ClickedRow = -1;
     int ClickedLine = 0;
     int LineSpacing = 0;
     int Margin = 0;

@@ -99,11 +99,7 @@ admin::MainWindowServices ServicesOf(TMainForm& form) {
 }
 
 // A help page through the application's help router.
-std::function<void(const QString& topic)> Help() {
-    return [](const QString& topic) {
-        if (THelpRouter* router = THelpRouter::Current()) router->ShowTopic(QString(), topic);
-    };
-}
+std::function<void(const QString& topic)> Help() { return util::ShowHelpTopic; }
 
 // The check may take the file for itself: the window's lists let go of it meanwhile and are read again after.
 void CheckDatabaseIntegrityItemClick(TMainForm& form) {
@@ -141,6 +137,7 @@ void CheckDatabaseIntegrityItemClick(TMainForm& form) {
 
 void ShowResourceDetails(int resourceId, QWidget* owner) {
     TEditResourceForm editor(*Data, *SQLData, owner);
+    editor.ShowHelpTopic = Help();
     editor.SetResourceId(resourceId);
     editor.SetListMode(false);
     editor.ShowModal();
@@ -162,11 +159,16 @@ void InstallAdminCommands(TMainWindowServices& services) {
     // The main window reads its lists again after each editor (TMainForm::RequeryResourceLists).
     services.EditResources = [](TMainForm& form) {
         TEditResourceForm editor(*Data, *SQLData, &form);
+        editor.ShowHelpTopic = Help();
         editor.SetListMode(true);
         editor.ShowModal();
     };
     services.EditFeatures = [](TMainForm& form) { TEditFeatureForm(*Data, *SQLData, &form).ShowModal(); };
-    services.EditGroups = [](TMainForm& form) { TEditGroupForm(*Data, *SQLData, &form).ShowModal(); };
+    services.EditGroups = [](TMainForm& form) {
+        TEditGroupForm editor(*Data, *SQLData, &form);
+        editor.ShowHelpTopic = Help();
+        editor.ShowModal();
+    };
     services.ResourceInformation = [](TMainForm& form, int resourceId) { ShowResourceDetails(resourceId, &form); };
     // From the main window the query tool reads only.
     services.DataQuery = [](TMainForm& form) { TDataQueryForm(*Data, &form).ShowModal(); };

@@ -314,6 +314,7 @@ void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands) {
     };
     hooks.ReviewGroupUpdate = [&form](const TGroupBookingReview& review) { return ReviewGroupUpdate(form, review); };
     hooks.HasMailClient = [] { return Data->DvMapiConnection.DefaultClientFound; };
+    hooks.MissingMailClient = [] { return Data->DvMapiConnection.MissingMailProgram(); };
     hooks.SelectAddressCard = [&form](TBookingClientCard& card) { return SelectAddressCard(&form, card); };
     const auto command = [&hooks](const char* name, std::function<void(TBookingForm&)> handler) {
         hooks.Commands[QString::fromLatin1(name)] = std::move(handler);

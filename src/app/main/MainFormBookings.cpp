@@ -218,6 +218,13 @@ void TMainForm::CreateMultiDayBooking(int resourceId, const QString& focusField,
 void TMainForm::MonthCellCommand(int mode) {
     TTavorinMonthGrid& grid = *MonthGrid;
     const TDateTime monthStart = grid.Info.MonthStart;
+    // Before any press the commands take the selected day, which follows the calendar.
+    if (grid.ClickedRow < 0) {
+        const TGridRect selected = grid.Selection();
+        grid.ClickedCol = selected.Left;
+        grid.ClickedRow = selected.Top;
+        grid.ClickedLine = 0;
+    }
     if (grid.ClickedRow <= 0) return;
     if (mode != 1 && grid.ClickedLine != 0) {
         const TMonthGridCellInfo* info = grid.GetCellInfo(grid.ClickedCol, grid.ClickedRow);

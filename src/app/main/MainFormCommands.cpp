@@ -32,27 +32,6 @@ const QString kNotConnected = QStringLiteral("Could not connected to the Interne
 const QString kSupportAddress = QStringLiteral("mailto:support@dulvex.example");
 const QString kHomePage = QStringLiteral("https://www.dulvex.example/");
 
-// The program's help router, or one made for this request while there is none.
-void WithHelpRouter(const std::function<void(THelpRouter&)>& use) {
-    if (THelpRouter* router = THelpRouter::Current()) return use(*router);
-    THelpRouter own(nullptr);
-    use(own);
-}
-
-// Shows help through the router, or says why it cannot: no help viewer, or the page is not there.
-void ShowHelp(const std::function<bool(THelpRouter&)>& show) {
-    WithHelpRouter([&show](THelpRouter& router) {
-        if (!router.IsHtmlHelpAvailable())
-            MessageDlg(QStringLiteral("HTML Help is not installed on this computer.\r\rPlease download the HTML "
-                                      "Help viewer from the maker of your operating system's web site."),
-                       mtInformation, {mbOK});
-        else if (!show(router))
-            MessageDlg(QStringLiteral("The help page could not be shown: it is missing, or no web browser is set up "
-                                      "on this computer."),
-                       mtInformation, {mbOK});
-    });
-}
-
 // Why an address did not open: the desktop has no program for it.
 QString NoProgramFor(const QString& address) {
     const QString mailto = QStringLiteral("mailto:");
@@ -200,17 +179,9 @@ void TMainForm::ConnectListsAndCommands() {
                    [this] { WithRefreshTimerOff([this] { services_.Export(*this, DateOf(Calendar->Date())); }); });
 
     // Help menu.
-    SetCommand(QStringLiteral("HelpTopicsItem"), [] {
-        ShowHelp([](THelpRouter& router) {
-            router.ShowContents();
-            return true;
-        });
-    });
-    SetCommand(QStringLiteral("ReadTutorialItem"), [] {
-        ShowHelp([](THelpRouter& router) {
-            return router.ShowTopic(QString(), QStringLiteral("html\\tutorial\\tutorial.html"));
-        });
-    });
+    SetCommand(QStringLiteral("HelpTopicsItem"), [] { util::ShowHelpContents(); });
+    SetCommand(QStringLiteral("ReadTutorialItem"),
+               [] { util::ShowHelpTopic(QStringLiteral("html\\tutorial\\tutorial.html")); });
     SetCommand(QStringLiteral("EmailItem"), [this] { OpenMakersAddress(kSupportAddress); });
     SetCommand(QStringLiteral("HomePageItem"), [this] { OpenMakersAddress(kHomePage); });
     SetCommand(QStringLiteral("LogSystemInfoItem"), [this] {

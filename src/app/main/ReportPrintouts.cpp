@@ -89,6 +89,13 @@ void PrintBookingList(TBookingListForm& list, bool toScreen) {
     shared.SetPrinterName(layout.Report->PrinterSetup()->PrinterName());
 }
 
+// Earlier versions applied the paper's inch margins to the layout's setup as thousandths of a millimetre and
+// stored what came back: all four margins 0. Such a setup gets the margins a missing one reads with.
+void RepairZeroedMargins(TPaperSetup& paper) {
+    if (paper.MarginTop != 0 || paper.MarginBottom != 0 || paper.MarginLeft != 0 || paper.MarginRight != 0) return;
+    paper.MarginTop = paper.MarginBottom = paper.MarginLeft = paper.MarginRight = kPaperMarginDefault;
+}
+
 // What one booking window keeps for its printouts, made at the first print.
 struct BookingPrintState {
     std::shared_ptr<TppPrinter> Printer;
@@ -103,7 +110,10 @@ void PrintBookingDetails(BookingPrintState& state, const booking::BookingDetails
     if (!state.Paper) {
         state.Paper = std::make_unique<TPaperSetup>();
         TDvRegistry reg(KEY_READ);
-        if (VersionHistory && VersionHistory->OpenReadKey(reg, kBookingPaperKey)) state.Paper->ReadFromRegistry(reg);
+        if (VersionHistory && VersionHistory->OpenReadKey(reg, kBookingPaperKey)) {
+            state.Paper->ReadFromRegistry(reg);
+            RepairZeroedMargins(*state.Paper);
+        }
     }
     TRBBookingDetailsForm layout(Data->Udf1Field.get(), Data->Udf2Field.get());
     layout.SetList(print.List);

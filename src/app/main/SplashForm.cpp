@@ -1,12 +1,12 @@
 // The splash window: one panel holding the program's picture, the window as large as the picture.
 #include "app/main/SplashForm.h"
+#include "platform/rtl/Clock.h"
 
 #include "platform/ui/Containers.h"
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Image.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 // The picture's file, embedded by the build (SplashPicture.cpp).
 extern const unsigned char kSplashJpeg[];
@@ -34,11 +34,11 @@ TSplashForm::TSplashForm(QWidget* owner) : TForm(owner) {
     Loaded();
 }
 
-void WaitOutSplash(const QElapsedTimer& shown, qint64 minimumMs) {
+void WaitOutSplash(quint32 shownTicks, quint32 minimumMs) {
     // The windows keep being painted while the time runs out: the window server shows them only after they were
     // first painted, and a wait that runs nothing left the main window an empty black box. No user input is taken.
-    while (shown.elapsed() < minimumMs) {
+    while (GetTickCount() - shownTicks < minimumMs) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        QThread::msleep(10);
+        Sleep(10);
     }
 }

@@ -3,7 +3,7 @@
 
 #include "platform/ui/Form.h"
 
-#include <QElapsedTimer>
+#include <QtGlobal>
 
 class TPanel;
 class TImage;
@@ -17,8 +17,8 @@ public:
 };
 
 // The splash stays up at least this long after it was first painted.
-inline constexpr qint64 kSplashMinimumMs = 2500;
+inline constexpr quint32 kSplashMinimumMs = 2500;
 
-// Waits, painting the windows but taking no user input, until minimumMs have passed since shown was started (a
-// monotonic clock); returns at once when they have.
-void WaitOutSplash(const QElapsedTimer& shown, qint64 minimumMs = kSplashMinimumMs);
+// Waits, painting the windows but taking no user input, until minimumMs have passed on the clock's milliseconds
+// since shownTicks (GetTickCount when the splash was painted); returns at once when they have.
+void WaitOutSplash(quint32 shownTicks, quint32 minimumMs = kSplashMinimumMs);

@@ -13,6 +13,7 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/Menus.h"
 #include "util/DvMru.h"
+#include "util/HelpRouter.h"
 #include "util/core/VersionHistory.h"
 
 #include <QFontMetrics>
@@ -115,6 +116,7 @@ void ApplyUserPreferences(TMainForm& form) {
 void UserPreferencesItemClick(TMainForm& form, TData& data) {
     TUserSettingsForm dialog(&form, data.ReadOnlyAccess);
     dialog.DefaultMailClient = data.DefaultMailClient();
+    dialog.OnShowHelpTopic = util::ShowHelpTopic;
     dialog.OnSendTestMessage = [&data](bool throughMapi, const TEMailSettings& settings) {
         data.SendTestMessage(throughMapi, settings);
     };

@@ -171,7 +171,13 @@ void TwwCustomDBGrid::CMExit() {
 bool TwwCustomDBGrid::WantsKey(Word key, TShiftState shift) const {
     switch (key) {
         case VK_TAB: return !shift.Contains(ssAlt) && !shift.Contains(ssCtrl);
-        // Esc is the form's first (its Cancel button), as Enter is unless it moves like Tab.
+        // Esc is the form's first (its Cancel button) unless a row is being edited here: then it drops that edit
+        // first, so that a form closing on Esc never saves the row the user was leaving. Enter is the form's
+        // unless it moves like Tab.
+        case VK_ESCAPE: {
+            const TDataSet* dataSet = dataLink_->Active() ? dataLink_->DataSet() : nullptr;
+            return dataSet && (dataSet->State() == dsEdit || dataSet->State() == dsInsert);
+        }
         case VK_RETURN: return KeyOptions.Contains(dgEnterToTab);
         case VK_INSERT:
         case VK_DELETE:

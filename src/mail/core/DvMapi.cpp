@@ -95,6 +95,21 @@ TDvMapiConnection::TDvMapiConnection() {
     }
 }
 
+QString TDvMapiConnection::MissingMailProgram() const {
+    if (!SimpleMapiInstalled && !DefaultClientFound)
+        return QStringLiteral(
+            "No e-mail program is set up on this computer. Install the xdg-utils package (for xdg-email) and a mail "
+            "program such as Thunderbird or Evolution, and make it the desktop's default for e-mail.");
+    if (!SimpleMapiInstalled)
+        return QStringLiteral(
+            "Messages cannot be handed to the mail program: xdg-email is missing. Install the xdg-utils package.");
+    if (!DefaultClientFound)
+        return QStringLiteral(
+            "No default e-mail program is set up on this computer. Install a mail program such as Thunderbird or "
+            "Evolution and make it the desktop's default for e-mail.");
+    return {};
+}
+
 bool TDvMapiConnection::IsOutlookExpress() const { return DefaultClient.toLower() == QLatin1String("outlook express"); }
 
 TDvMapiConnection::~TDvMapiConnection() { Logoff(); }

@@ -45,6 +45,8 @@ public:
     QString LastMapiErrorStr() const;
 
     bool IsOutlookExpress() const;
+    // What is missing for a message to reach a mail program, and what to install; empty when nothing is.
+    QString MissingMailProgram() const;
     bool IsLoggedOn() const { return session_ != 0; }
     // Opens a session of the connection's own; false when there is no way to the mail program.
     bool Logon(const QString& profileName, const QString& password);

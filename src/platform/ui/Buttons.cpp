@@ -17,6 +17,21 @@ void TButton::SetDefault(bool value) {
     setDefault(value);
 }
 
+void TButton::FocusChanged(bool in, Qt::FocusReason reason) {
+    if (in) {
+        switch (reason) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::MouseFocusReason:
+            case Qt::ShortcutFocusReason: focusChosen_ = true; break;
+            case Qt::OtherFocusReason: focusChosen_ = false; break;
+            // The window's own comings and goings give the focus back to where it was.
+            default: break;
+        }
+    }
+    if (TForm* form = ParentForm()) form->ShowEnterButton();
+}
+
 void TButton::Click() {
     if (TForm* form = ParentForm(); form && modalResult_ != mrNone) form->SetModalResult(modalResult_);
     TControl::Click();

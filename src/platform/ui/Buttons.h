@@ -16,6 +16,9 @@ public:
     // Enter clicks the default button, Esc the cancel button (see TForm::DialogKey).
     bool Default() const { return default_; }
     void SetDefault(bool value);
+    // The user put the focus here (Tab, an arrow key, the mouse); a button the program focused is not chosen.
+    bool FocusChosen() const { return focusChosen_; }
+    void FocusChanged(bool in, Qt::FocusReason reason) override;
     bool Cancel() const { return cancel_; }
     void SetCancel(bool value) { cancel_ = value; }
     // Clicking gives the form this modal result before OnClick runs.
@@ -27,6 +30,7 @@ public:
 
 private:
     bool default_ = false;
+    bool focusChosen_ = false;
     bool cancel_ = false;
     int modalResult_ = 0;
 };

@@ -116,6 +116,8 @@ void TControl::DoEnter() { ui::Fire(OnEnter, &widget_); }
 void TControl::DoExit() { ui::Fire(OnExit, &widget_); }
 QString TControl::HintAt(QPoint) const { return hint_; }
 
+void TControl::FocusChanged(bool, Qt::FocusReason) {}
+
 void TControl::HandleEnter() {
     if (entered_) return;
     entered_ = true;
@@ -236,11 +238,15 @@ bool RouteControlEvent(TControl& control, QEvent* event, const std::function<boo
             event->accept();
             return true;
         }
-        case QEvent::FocusIn:
-            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) control.HandleEnter();
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            control.FocusChanged(true, reason);
+            if (reason != Qt::PopupFocusReason) control.HandleEnter();
             return base(event);
+        }
         case QEvent::FocusOut: {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            control.FocusChanged(false, reason);
             if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) control.HandleExit();
             return base(event);
         }

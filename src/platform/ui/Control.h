@@ -97,6 +97,8 @@ public:
     // Called by the event routing: enter and exit happen once each, however focus moved.
     void HandleEnter();
     void HandleExit();
+    // Called by the event routing at every focus change of the control, with Qt's reason.
+    virtual void FocusChanged(bool in, Qt::FocusReason reason);
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;

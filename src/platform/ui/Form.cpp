@@ -12,6 +12,8 @@
 #include <QEventLoop>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 
 namespace {
 
@@ -40,6 +42,24 @@ TButton* FindButton(TForm& form, const std::function<bool(TButton&)>& wanted) {
 }
 
 }  // namespace
+
+namespace ui {
+
+QRect FitFrameInto(const QRect& frame, const QRect& area) {
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
+    if (fitted.right() > area.right()) fitted.moveRight(area.right());
+    if (fitted.bottom() > area.bottom()) fitted.moveBottom(area.bottom());
+    if (fitted.left() < area.left()) fitted.moveLeft(area.left());
+    if (fitted.top() < area.top()) fitted.moveTop(area.top());
+    return fitted;
+}
+
+std::optional<QRect>& FittingAreaOverride() {
+    static std::optional<QRect> area;
+    return area;
+}
+
+}  // namespace ui
 
 TForm::TForm(QWidget* owner) : ControlOf<QWidget>(owner), client_(new ClientAreaWidget(this)) {
     setWindowFlags(Qt::Window);
@@ -213,6 +233,7 @@ bool TForm::CloseQuery() {
 
 void TForm::Show() {
     if (!positioned_) ApplyPosition();
+    FitToScreen();
     show();
     raise();
     activateWindow();
@@ -266,10 +287,8 @@ bool TForm::DialogKey(Word key, TShiftState shift, TControl& focused) {
         case VK_RETURN:
         case VK_ESCAPE: {
             if (!shift.IsEmpty()) return false;
-            auto* focusedButton = dynamic_cast<TButton*>(&focused);
-            TButton* button = key == VK_ESCAPE ? FindButton(*this, [](TButton& b) { return b.Cancel(); })
-                              : focusedButton  ? focusedButton
-                                               : FindButton(*this, [](TButton& b) { return b.Default(); });
+            TButton* button =
+                key == VK_ESCAPE ? FindButton(*this, [](TButton& b) { return b.Cancel(); }) : EnterButton(&focused);
             if (!button) return false;
             button->Click();
             return true;
@@ -278,7 +297,31 @@ bool TForm::DialogKey(Word key, TShiftState shift, TControl& focused) {
     }
 }
 
-bool TForm::SelectNext(bool forward) { return focusNextPrevChild(forward); }
+TButton* TForm::EnterButton(TControl* focused) {
+    auto* focusedButton = dynamic_cast<TButton*>(focused);
+    const bool usable = focusedButton && focusedButton->isVisibleTo(this) && focusedButton->isEnabled();
+    // A button the window focused when it opened is not the user's choice: the default button, drawn as such,
+    // stays what Enter means.
+    if (usable && focusedButton->FocusChosen()) return focusedButton;
+    if (TButton* button = FindButton(*this, [](TButton& b) { return b.Default(); })) return button;
+    return usable ? focusedButton : nullptr;
+}
+
+void TForm::ShowEnterButton() {
+    QWidget* focus = focusWidget();
+    TButton* enter = EnterButton(focus ? FindControl(focus) : nullptr);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (auto* button = dynamic_cast<TButton*>(b); button && button->isDefault() != (button == enter))
+            button->setDefault(button == enter);
+}
+
+bool TForm::SelectNext(bool forward) {
+    const bool moved = focusNextPrevChild(forward);
+    // A client area larger than the screen scrolls to the control that has the focus now.
+    if (QWidget* focus = focusWidget(); moved && scroller_ && focus && client_->isAncestorOf(focus))
+        scroller_->ensureWidgetVisible(focus);
+    return moved;
+}
 
 bool TForm::event(QEvent* e) {
     ui::Dispatch(this, [this, e] {
@@ -332,11 +375,61 @@ void TForm::ApplyPosition() {
     move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
 }
 
+QMargins TForm::FrameMargins() const {
+    if (borderStyle_ == bsNone) return {};
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    if (frame != inner)
+        return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                frame.bottom() - inner.bottom()};
+    // Not shown yet, the window manager's frame is unknown: a title bar and thin borders are allowed for.
+    const int title =
+        std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), fontMetrics().height() + 12);
+    return {4, title, 4, 4};
+}
+
+void TForm::FitToScreen() {
+    if (!isWindow() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    QRect area;
+    if (ui::FittingAreaOverride()) area = *ui::FittingAreaOverride();
+    else if (QScreen* s = screen()) area = s->availableGeometry();
+    if (area.isEmpty()) return;
+    // A window's position is its frame's.
+    const QMargins margins = FrameMargins();
+    const QRect frame(pos(), size().grownBy(margins));
+    const QRect fitted = ui::FitFrameInto(frame, area);
+    const QSize client = fitted.size().shrunkBy(margins);
+    if (client != size()) {
+        if (IsFixedSize(borderStyle_)) {
+            // The design's controls keep their places; the client area scrolls to reach them.
+            if (!scroller_) {
+                const QSize design = client_->size();
+                scroller_ = new QScrollArea(this);
+                scroller_->setFrameShape(QFrame::NoFrame);
+                scroller_->setWidget(client_);
+                client_->resize(design);
+                scroller_->show();
+            }
+            setFixedSize(client);
+        } else {
+            setMinimumSize(minimumSize().boundedTo(client));
+            resize(client);
+        }
+        LayoutClient();
+    }
+    if (fitted.topLeft() != frame.topLeft()) move(fitted.topLeft());
+}
+
 int TForm::MenuHeight() const { return menuHeight_; }
 
 void TForm::LayoutClient() {
     const int menuHeight = MenuHeight();
     if (menu_) menu_->Bar()->setGeometry(0, 0, width(), menuHeight);
+    if (scroller_) {
+        scroller_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
+        ui::ArrangeAlignedChildren(*client_);
+        return;
+    }
     client_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
     // A hidden form gets its resize events only when shown; its aligned controls are laid out now.
     ui::ArrangeAlignedChildren(*client_);

@@ -6,9 +6,23 @@
 #include "platform/ui/Control.h"
 
 #include <QPointer>
+#include <QRect>
+#include <optional>
 
+class TButton;
 class TMainMenu;
 class QMenuBar;
+class QScrollArea;
+
+namespace ui {
+
+// Where a window whose frame (title bar and borders included) is `frame` goes on a screen's available area: no
+// larger than the area and wholly inside it, moved as little as needed.
+QRect FitFrameInto(const QRect& frame, const QRect& area);
+// The available area windows are fitted into when set; otherwise the window's screen's (tests set a small one).
+std::optional<QRect>& FittingAreaOverride();
+
+}  // namespace ui
 
 enum TPosition {
     poDesigned,
@@ -90,9 +104,13 @@ public:
 
     // The menu shortcut stage: popup menus of the control and its parents, then the form's menu.
     virtual bool IsShortCut(Word key, TShiftState shift, TControl& focused);
-    // The dialog key stage: Tab and arrows move the focus, Enter clicks the default button
-    // (the focused button when one is focused), Esc the cancel button.
+    // The dialog key stage: Tab and arrows move the focus, Enter clicks the Enter button, Esc the cancel button.
     virtual bool DialogKey(Word key, TShiftState shift, TControl& focused);
+    // The button Enter clicks with this control focused: a button the user moved the focus to, else the default
+    // button, else a focused button; null when none.
+    TButton* EnterButton(TControl* focused);
+    // Draws the Enter button for the focused control as the default one, and no other.
+    void ShowEnterButton();
 
     // Called when a control on the form is entered.
     void NoteActiveControl(TControl* control) { activeControl_ = control ? &control->Widget() : nullptr; }
@@ -118,6 +136,10 @@ private:
     // Asks the close query and OnClose; returns the action to take (caNone when refused).
     TCloseAction QueryClose();
     void ApplyPosition();
+    // Keeps the window within the screen's available area: a sizeable window shrinks, a window of fixed design
+    // scrolls its client area, and the title bar stays on the screen.
+    void FitToScreen();
+    QMargins FrameMargins() const;
     void LayoutClient();
     int MenuHeight() const;
     // Keeps the client height when the menu bar's height changes.
@@ -125,6 +147,8 @@ private:
     bool SelectNext(bool forward);
 
     QWidget* client_;
+    // Holds the client area when the window's fixed design is larger than the screen.
+    QScrollArea* scroller_ = nullptr;
     TPosition position_ = poDesigned;
     TFormBorderStyle borderStyle_ = bsSizeable;
     TFormStyle formStyle_ = fsNormal;

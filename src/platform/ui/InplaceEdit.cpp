@@ -54,9 +54,9 @@ bool TInplaceEdit::WantsKey(Word key, TShiftState shift) const {
         case VK_PRIOR:
         case VK_NEXT: return true;
         case VK_TAB: return grid_.Options().Contains(goTabs);
-        // Enter and Esc end the edit, unless the editor always shows.
-        case VK_RETURN:
-        case VK_ESCAPE: return !grid_.Options().Contains(goAlwaysShowEditor);
+        // Enter and Esc end the edit, unless the editor always shows; Esc also while the grid wants it itself.
+        case VK_RETURN: return !grid_.Options().Contains(goAlwaysShowEditor);
+        case VK_ESCAPE: return !grid_.Options().Contains(goAlwaysShowEditor) || grid_.WantsKey(key, shift);
         default: return TEdit::WantsKey(key, shift);
     }
 }

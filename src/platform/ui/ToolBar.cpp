@@ -32,3 +32,8 @@ void TToolButton::SetMenuItem(TMenuItem* item) {
     menuItem_ = item;
     if (item) setDefaultAction(item->Action());
 }
+
+QString TToolButton::HintAt(QPoint point) const {
+    const QString own = ControlOf<QToolButton>::HintAt(point);
+    return own.isEmpty() && menuItem_ ? menuItem_->Action()->toolTip() : own;
+}

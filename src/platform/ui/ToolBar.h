@@ -30,6 +30,8 @@ public:
     void SetImage(const QIcon& icon) { setIcon(icon); }
 
     bool ClicksOnMouseUp() const override { return false; }
+    // Its own hint, else its menu item's tool tip (which says why a disabled command is off).
+    QString HintAt(QPoint point) const override;
 
 private:
     TMenuItem* menuItem_ = nullptr;

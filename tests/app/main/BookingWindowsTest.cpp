@@ -33,6 +33,7 @@
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QFile>
 #include <QTest>
 
@@ -352,17 +353,28 @@ TEST_F(BookingWindowsTest, ComposeHandsTheBookingToTheDefaultMailProgramAndRecor
     data.ADOConnection.Execute(QStringLiteral("UPDATE Bookings SET Email = 'b@x.org' WHERE BookingId = 12"));
     ui::ScopedScriptedRunner runner;
     std::vector<bool> enabled;
+    QStringList hints;
+    // The stored e-mail options show before sending; they are taken as they are.
+    runner->Answer(QStringLiteral("BookingInfoEmailOptionsForm"), mrOk);
     for (const bool found : {false, true}) {
         mapi.DefaultClientFound = found;
         runner->OnShown<TBookingForm>(QStringLiteral("BookingForm"), [&](TBookingForm& window) {
             TMenuItem* compose = window.Item(QStringLiteral("ComposeItem"));
             enabled.push_back(compose->Enabled());
+            hints << compose->Action()->toolTip();
+            // The tool button shows the same hint, greyed or not.
+            EXPECT_EQ(window.Find<TToolButton>(QStringLiteral("ComposeToolButton"))->HintAt({}), hints.last());
             if (compose->Enabled()) compose->Click();
             window.CancelButton->Click();
         });
         OpenBookingId(*form, 12);
     }
     EXPECT_EQ(enabled, (std::vector<bool>{false, true}));
+    // Greyed, it says why and what to install.
+    EXPECT_EQ(hints,
+              (QStringList{"Compose Email: No default e-mail program is set up on this computer. Install a mail "
+                           "program such as Thunderbird or Evolution and make it the desktop's default for e-mail.",
+                           "Compose Email"}));
     const QStringList arguments = desktop.XdgEmailArguments();
     ASSERT_EQ(arguments.size(), 8);
     EXPECT_EQ(arguments.mid(0, 6), (QStringList{"--utf8", "--bcc", "desk@x.org", "--subject", "S", "--body"}));
@@ -406,6 +418,7 @@ TEST_F(BookingWindowsTest, WithoutTheMailProgramComposeSendsThroughTheComposeWin
     }
 
     ui::ScopedScriptedRunner runner;
+    runner->Answer(QStringLiteral("BookingInfoEmailOptionsForm"), mrOk);
     runner->OnShown<TBookingForm>(QStringLiteral("BookingForm"), [](TBookingForm& window) {
         window.Item(QStringLiteral("ComposeItem"))->Click();
         window.CancelButton->Click();

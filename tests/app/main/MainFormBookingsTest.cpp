@@ -359,6 +359,26 @@ TEST_F(MainFormBookingsTest, AMultiDayRunBooksWholeDaysAndAMonthDayOfAGroupNoRes
     EXPECT_TRUE(form->Preferences.MonthNewBookingAllDay);
 }
 
+TEST_F(MainFormBookingsTest, NewBookingOnTheMonthViewBeforeAnyPressBooksTheCalendarsDay) {
+    auto form = OpenOn(QStringLiteral("Van"));
+    Select(*form, form->GroupsNode, QStringLiteral("Floor 1"));
+    form->DataPageControl->SetActivePage(form->MonthViewTabSheet);
+    form->ShowActiveView();
+    form->Preferences.MonthNewBookingAllDay = true;
+    form->Item(QStringLiteral("NewBookingItem"))->Click();
+    ASSERT_EQ(window->inserted.size(), 1u);
+    EXPECT_EQ(window->inserted[0].resourceId, -1);
+    EXPECT_EQ(window->inserted[0].start, kViewsDay);
+    EXPECT_EQ(window->inserted[0].end, kViewsDay + 1);
+
+    // A press on the header row afterwards still does nothing.
+    window->inserted.clear();
+    form->MonthGrid->ClickedRow = 0;
+    form->Item(QStringLiteral("NewBookingItem"))->Click();
+    EXPECT_TRUE(window->inserted.empty());
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+}
+
 TEST_F(MainFormBookingsTest, AMonthCellsBookingsAreListedWithTheirStartsAndEnds) {
     auto form = OpenOn(QStringLiteral("Van"), QStringLiteral("month"));
     TTavorinMonthGrid& month = *form->MonthGrid;

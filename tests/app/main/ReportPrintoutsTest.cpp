@@ -337,6 +337,69 @@ TEST_F(ReportPrintoutsTest, TheBookingWindowPrintsOneBookingAndAGroupWithItsMerg
     KeepPage(QStringLiteral("booking-details-page"));
 }
 
+TEST_F(ReportPrintoutsTest, TheBookingDetailsKeepThePapersInchMarginsAndStoreThem) {
+    const QString paperKey = VersionHistory->GetCurrentKey() + QStringLiteral("\\Reports\\BR\\Paper");
+    const auto storedMargins = [&paperKey] {
+        TDvRegistry reg(KEY_READ);
+        EXPECT_TRUE(reg.OpenKeyReadOnly(paperKey));
+        QList<double> margins;
+        for (const char* name : {"MarginTop", "MarginBottom", "MarginLeft", "MarginRight"})
+            margins << reg.ReadFloat(QLatin1String(name));
+        return margins;
+    };
+    // The leftmost and topmost words of the first page, in points.
+    const auto firstWords = [this] {
+        QPointF least(1e9, 1e9);
+        for (const testing_env::PdfWord& w : testing_env::PdfPageWords(Newest(), 1))
+            least = QPointF(std::min(least.x(), w.box.left()), std::min(least.y(), w.box.top()));
+        return least;
+    };
+    // Each print from a booking window of a freshly opened database, which reads the stored paper anew.
+    const QString path = PrintFixture();
+    const auto printBooking = [this, &path] {
+        auto form = Open(QStringLiteral("day"), Services(), path);
+        data.UserId = QStringLiteral("jsmith");
+        DialogJob();
+        InBookingWindow(*form, 10, [](TBookingForm& window) { window.Item(QStringLiteral("PrintItem"))->Click(); });
+    };
+    const struct {
+        const char* what;
+        // The margins stored before (top, bottom, left, right), or none.
+        QList<double> stored;
+        // The margins printed with and stored after.
+        QList<double> after;
+    } cases[] = {
+        {"nothing stored: the program's paper", {}, {0.25, 0.25, 0.25, 0.25}},
+        {"all four 0, as earlier versions stored them: the defaults", {0, 0, 0, 0}, {0.5, 0.5, 0.5, 0.5}},
+        {"one inch at the top and left, none elsewhere", {1, 0, 1, 0}, {1, 0, 1, 0}},
+    };
+    // The page's first words stand where the first case's stand, moved by the difference of the margins.
+    std::optional<QPointF> origin;
+    for (const auto& c : cases) {
+        {
+            TDvRegistry reg;
+            reg.DeleteKey(paperKey);
+            if (!c.stored.isEmpty() && reg.OpenKey(paperKey, true)) {
+                const char* names[] = {"MarginTop", "MarginBottom", "MarginLeft", "MarginRight"};
+                for (int i = 0; i < 4; ++i) reg.WriteFloat(QLatin1String(names[i]), c.stored[i]);
+            }
+        }
+        const qsizetype before = Printed().size();
+        printBooking();
+        ASSERT_EQ(Printed().size(), before + 1) << c.what;
+        const QPointF start = firstWords();
+        const QPointF margins(c.after[2] * 72, c.after[0] * 72);
+        if (!origin) {
+            origin = start - margins;
+            // The design's texts start a twentieth of an inch inside the left margin.
+            EXPECT_NEAR(origin->x(), 3.6, 1) << c.what;
+        }
+        EXPECT_NEAR(start.x(), origin->x() + margins.x(), 1) << c.what;
+        EXPECT_NEAR(start.y(), origin->y() + margins.y(), 1) << c.what;
+        EXPECT_EQ(storedMargins(), c.after) << c.what;
+    }
+}
+
 TEST_F(ReportPrintoutsTest, PrintOptionsHideTheirRegionsAndTheirPrinterBecomesTheProgramsPrinter) {
     auto form = OpenPrintouts();
     runner->OnShown<TBookingInfoPrintOptionsForm>(

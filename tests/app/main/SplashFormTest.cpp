@@ -1,5 +1,6 @@
 // The splash window: its picture decoded from the embedded JPEG, the window its size, and the minimum time.
 #include "app/main/SplashForm.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/FormDescription.h"
@@ -36,13 +37,13 @@ TEST(SplashForm, ADescriptionNamingAPictureNobodyRegisteredIsRefused) {
 }
 
 TEST(SplashForm, TheWaitLastsOnlyUntilTheMinimumTimeHasPassed) {
-    QElapsedTimer shown;
-    shown.start();
+    rtl::SetClock(std::make_shared<rtl::FakeClock>(0.0, 5000));
+    const quint32 shown = GetTickCount();
     WaitOutSplash(shown, 150);
-    EXPECT_GE(shown.elapsed(), 150);
+    EXPECT_GE(GetTickCount() - shown, 150u);
+    EXPECT_LT(GetTickCount() - shown, 150u + 20u);
     // Settings that took longer than the minimum: the splash goes at once.
-    QElapsedTimer waited;
-    waited.start();
+    const quint32 waited = GetTickCount();
     WaitOutSplash(shown, 100);
-    EXPECT_LT(waited.elapsed(), 50);
+    EXPECT_EQ(GetTickCount(), waited);
 }

@@ -43,3 +43,24 @@ TEST(MailClients, ADefaultThatDoesNotHandleMailIsNoClient) {
     EXPECT_FALSE(mapi.DefaultClientFound);
     EXPECT_EQ(mapi.DefaultClient, QString());
 }
+
+TEST(MailClients, WhatIsMissingForAMailProgramIsNamedWithWhatToInstall) {
+    TDvMapiConnection mapi;
+    const struct {
+        bool xdgEmail;
+        bool client;
+        const char* missing;
+    } cases[] = {
+        {false, false, "No e-mail program is set up on this computer. Install the xdg-utils package"},
+        {false, true, "Messages cannot be handed to the mail program: xdg-email is missing."},
+        {true, false, "No default e-mail program is set up on this computer. Install a mail program"},
+        {true, true, ""},
+    };
+    for (const auto& c : cases) {
+        mapi.SimpleMapiInstalled = c.xdgEmail;
+        mapi.DefaultClientFound = c.client;
+        const QString missing = mapi.MissingMailProgram();
+        if (*c.missing) EXPECT_TRUE(missing.startsWith(QLatin1String(c.missing))) << missing.toStdString();
+        else EXPECT_TRUE(missing.isEmpty()) << missing.toStdString();
+    }
+}

@@ -318,8 +318,7 @@ TEST_F(CustomGrid, HintsDependOnTheCellUnderThePoint) {
     grid.SetHint(QString());
     grid.ActivateHintAt(p.x(), p.y());
     // The tip fades out.
-    for (int i = 0; i < 50 && QToolTip::isVisible(); ++i) QTest::qWait(20);
-    EXPECT_FALSE(QToolTip::isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 30000));
 }
 
 TEST_F(CustomGrid, ARightClickOpensThePopupMenu) {

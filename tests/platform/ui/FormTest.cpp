@@ -224,3 +224,80 @@ TEST(Form, DialogBorderOffersOnlyTheSystemMenuAndTheCloseBox) {
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 }
+
+TEST(Fitting, AFrameIsMadeNoLargerThanTheAreaAndMovedInsideIt) {
+    const QRect area(0, 0, 960, 540);
+    const struct {
+        QRect frame;
+        QRect fitted;
+    } cases[] = {
+        {{100, 50, 400, 300}, {100, 50, 400, 300}},    // inside: unchanged
+        {{0, 0, 960, 540}, {0, 0, 960, 540}},          // exactly the area
+        {{-140, -90, 680, 576}, {0, 0, 680, 540}},     // centred too tall: the top comes down, the height shrinks
+        {{600, 400, 400, 300}, {560, 240, 400, 300}},  // off the right and bottom: moved back
+        {{-32, -94, 1024, 752}, {0, 0, 960, 540}},     // larger both ways
+        {{0, 0, 961, 541}, {0, 0, 960, 540}},          // one pixel over
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::FitFrameInto(c.frame, area), c.fitted) << c.frame.x() << ',' << c.frame.y();
+    // An area that does not start at the origin (a panel above it).
+    EXPECT_EQ(ui::FitFrameInto({0, 0, 300, 200}, {0, 32, 1280, 688}), QRect(0, 32, 300, 200));
+}
+
+TEST(Fitting, AWindowLargerThanTheScreenFitsAndKeepsItsControlsReachable) {
+    // 1920 x 1080 at a scale factor of 2.
+    ui::FittingAreaOverride() = QRect(0, 0, 960, 540);
+    ui::ScopedScriptedRunner runner;
+
+    // A dialog of fixed design taller than the screen: it shrinks and its client area scrolls to the buttons.
+    OkCancelForm f;
+    f.form.SetBorderStyle(bsDialog);
+    f.form.SetPosition(poScreenCenter);
+    f.form.SetClientWidth(680);
+    f.form.SetClientHeight(545);
+    f.ok->SetBounds(500, 510, 75, 25);
+    f.cancel->SetBounds(590, 510, 75, 25);
+    bool seen = false;
+    runner->OnShown<TForm>(QStringLiteral("OkCancelForm"), [&](TForm& form) {
+        seen = true;
+        EXPECT_LT(form.height(), 540);
+        EXPECT_EQ(form.width(), 680);
+        EXPECT_GE(form.pos().y(), 0);
+        EXPECT_LE(form.pos().y() + form.height(), 540);
+        // The buttons lie below what shows until the focus moves to them.
+        const auto shows = [&form](QWidget* w) {
+            const QRect inForm(w->mapTo(&form, QPoint(0, 0)), w->size());
+            return form.rect().contains(inForm);
+        };
+        EXPECT_FALSE(shows(f.ok));
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        f.ok->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(f.ok, Qt::Key_Tab);
+        ASSERT_TRUE(f.cancel->hasFocus());
+        EXPECT_TRUE(shows(f.cancel));
+        QTest::keyClick(f.cancel, Qt::Key_Escape);
+    });
+    EXPECT_EQ(f.form.ShowModal(), mrCancel);
+    EXPECT_TRUE(seen);
+
+    // A sizeable window shrinks to the area, its title bar on the screen; one that fits stays as it is.
+    TForm preview;
+    preview.SetClientWidth(1024);
+    preview.SetClientHeight(720);
+    preview.SetPosition(poScreenCenter);
+    preview.Show();
+    EXPECT_LT(preview.width(), 960);
+    EXPECT_LT(preview.height(), 540 - 20) << "room for the title bar";
+    EXPECT_GE(preview.pos().x(), 0);
+    EXPECT_GE(preview.pos().y(), 0);
+    preview.Hide();
+    TForm small;
+    small.SetClientWidth(400);
+    small.SetClientHeight(300);
+    small.SetPosition(poScreenCenter);
+    small.Show();
+    EXPECT_EQ(small.size(), QSize(400, 300));
+    small.Hide();
+    ui::FittingAreaOverride() = std::nullopt;
+}

@@ -151,3 +151,50 @@ TEST(KeyStages, TabMovesTheFocusAndEnterAndExitRunOnce) {
     EXPECT_EQ(focus, (Log{"edit.exit", "memo.enter", "memo.exit"}));
     EXPECT_FALSE(f.memo->Focused());
 }
+
+// The buttons' clicks in a key log.
+Log ButtonClicks(const Log& log) {
+    Log clicks;
+    for (const std::string& entry : log)
+        if (entry == "default" || entry == "cancel") clicks.push_back(entry);
+    return clicks;
+}
+
+TEST(KeyStages, EnterClicksTheButtonTheUserFocusedElseTheDefaultOneDrawnAsDefault) {
+    KeyForm f;
+    f.form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.form));
+    // The window put the focus on Cancel when it opened: OK stays the default, in look and for Enter.
+    f.cancel->SetFocus();
+    ASSERT_TRUE(f.cancel->hasFocus());
+    EXPECT_TRUE(f.ok->isDefault());
+    EXPECT_FALSE(f.cancel->isDefault());
+    QTest::keyClick(f.cancel, Qt::Key_Return);
+    EXPECT_EQ(ButtonClicks(f.log), (Log{"default"}));
+
+    // The user moves to Cancel with Tab: Cancel is drawn as the default and Enter clicks it.
+    f.log.clear();
+    f.ok->SetFocus();
+    QTest::keyClick(f.ok, Qt::Key_Tab);
+    ASSERT_TRUE(f.cancel->hasFocus());
+    EXPECT_TRUE(f.cancel->isDefault());
+    EXPECT_FALSE(f.ok->isDefault());
+    QTest::keyClick(f.cancel, Qt::Key_Return);
+    EXPECT_EQ(ButtonClicks(f.log), (Log{"cancel"}));
+
+    // Back in an edit, OK is the default again; Esc always means Cancel.
+    f.log.clear();
+    f.edit->SetFocus();
+    EXPECT_TRUE(f.ok->isDefault());
+    EXPECT_FALSE(f.cancel->isDefault());
+    QTest::keyClick(f.edit, Qt::Key_Return);
+    QTest::keyClick(f.edit, Qt::Key_Escape);
+    EXPECT_EQ(ButtonClicks(f.log), (Log{"default", "cancel"}));
+
+    // Without a default button Enter clicks a focused button, however it got the focus.
+    f.log.clear();
+    f.ok->SetDefault(false);
+    f.cancel->SetFocus();
+    QTest::keyClick(f.cancel, Qt::Key_Return);
+    EXPECT_EQ(ButtonClicks(f.log), (Log{"cancel"}));
+}
