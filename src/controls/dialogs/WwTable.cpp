@@ -202,6 +202,31 @@ void TwwTable::SwitchToIndexByName(const QString& indexName) {
     if (const TIndexDef* def = IndexDefs.Find(indexName)) SwitchTableIndex(*this, *def);
 }
 
+namespace {
+
+// Runs the step with the hourglass up and the table's controls off, turned on again however it ends.
+template <class Step>
+void WhileControlsDisabled(TTable& table, Step&& step) {
+    rtl::HourGlass hourGlass;
+    table.DisableControls();
+    try {
+        step();
+    } catch (...) {
+        table.EnableControls();
+        throw;
+    }
+    table.EnableControls();
+}
+
+// The records from the values onwards.
+void ApplyRangeFrom(TTable& table, const QVariantList& start) {
+    table.SetRangeStartValues(start);
+    table.ClearRangeEnd();
+    table.ApplyRange();
+}
+
+}  // namespace
+
 void SwitchTableIndex(TTable& table, const TIndexDef& newIndex) {
     const TIndexDef index = newIndex;  // the definitions may be read again while the table reopens
     auto* library = dynamic_cast<TwwTable*>(&table);
@@ -218,20 +243,12 @@ void SwitchTableIndex(TTable& table, const TIndexDef& newIndex) {
         if (!field) break;
         start << field->AsString();
     }
-    rtl::HourGlass hourGlass;
-    table.DisableControls();
-    try {
+    WhileControlsDisabled(table, [&] {
         table.Close();
         table.SetIndexName(index.Name);
         table.Open();
-        table.SetRangeStartValues(start);
-        table.ClearRangeEnd();
-        table.ApplyRange();
-    } catch (...) {
-        table.EnableControls();
-        throw;
-    }
-    table.EnableControls();
+        ApplyRangeFrom(table, start);
+    });
 }
 
 // ---- searching and ranges
@@ -291,9 +308,7 @@ bool TableIncrementalFind(TTable& table, const QString& text, int indexField) {
     if (!field || (!text.isEmpty() && !IsValidTextForField(*field, text))) return false;
     const bool isString = field->DataType() == ftString || field->DataType() == ftWideString;
     if (narrow) {
-        rtl::HourGlass hourGlass;
-        table.DisableControls();
-        try {
+        WhileControlsDisabled(table, [&] {
             if (text.isEmpty()) {
                 library->ResetRange();
             } else if (!isString) {
@@ -304,11 +319,7 @@ bool TableIncrementalFind(TTable& table, const QString& text, int indexField) {
                 if (DescendingIndex(table)) table.SetRange({upper}, {text});
                 else table.SetRange({text}, {upper});
             }
-        } catch (...) {
-            table.EnableControls();
-            throw;
-        }
-        table.EnableControls();
+        });
     } else if (table.IsSQLBased() && byRange && !table.MasterSource()) {
         if (text.isEmpty()) library->ResetRange();
         else if (const auto key = KeyBefore(table, indexField, text, 4)) library->ApplyRangeFromKey(*key);
@@ -432,23 +443,15 @@ bool TableLocateValue(TDataSet& dataSet, const QString& fieldName, const QString
 
 void SyncRangeFromDataSet(TwwTable& table, TDataSet& other) {
     if (&table == &other) return;
-    rtl::HourGlass hourGlass;
-    table.DisableControls();
-    try {
+    WhileControlsDisabled(table, [&] {
         QVariantList start;
         for (int i = 0; i < table.IndexFieldCount(); ++i) {
             const TField* source = other.FindField(table.IndexFields(i)->FieldName());
             if (!source) break;
             start << source->AsString();
         }
-        table.SetRangeStartValues(start);
-        table.ClearRangeEnd();
-        table.ApplyRange();
-    } catch (...) {
-        table.EnableControls();
-        throw;
-    }
-    table.EnableControls();
+        ApplyRangeFrom(table, start);
+    });
 }
 
 // ---- Paradox pictures

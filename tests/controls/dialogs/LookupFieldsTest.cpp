@@ -2,6 +2,7 @@
 // Customers table through the link field A, as the dataset, a grid column, a lookup combo and the filter dialog
 // show them; and rich-text memos searched by the filter dialog as the words they show.
 #include "DesktopTableFixture.h"
+#include "FilterCriteria.h"
 
 #include "controls/dialogs/WwFilterDialog.h"
 #include "controls/dialogs/WwLookupFields.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using dialogs_test::DesktopTableTest;
+using dialogs_test::Value;
 
 // The grid with the cell text it paints reachable.
 class ExposedGrid : public TwwDBGrid {
@@ -27,15 +29,6 @@ public:
     using TwwDBGrid::GetCellText;
     using TwwDBGrid::TwwDBGrid;
 };
-
-TwwFieldInfo Criterion(const QString& field, const QString& value, TwwFilterMatchType type) {
-    TwwFieldInfo info;
-    info.FieldName = field;
-    info.DisplayFieldName = field;
-    info.MatchType = type;
-    info.FilterValue = value;
-    return info;
-}
 
 class LookupFieldsTest : public DesktopTableTest {
 protected:
@@ -78,9 +71,26 @@ protected:
         dialog.ApplyFilter();
     }
 
+    // A lookup combo on the Customers table keyed by CustId, on a shown window.
+    TwwDBLookupCombo& CustomerCombo(const QStringList& selected = {}) {
+        customers.SetConnection(&connection);
+        customers.SetTableName(QStringLiteral("Customers"));
+        customers.Open();
+        window.resize(300, 200);
+        auto* combo = new TwwDBLookupCombo(&window);
+        combo->setGeometry(10, 10, 150, 25);
+        if (!selected.isEmpty()) combo->Selected().SetStrings(selected);
+        combo->SetLookupTable(&customers);
+        combo->SetLookupField(QStringLiteral("CustId"));
+        window.show();
+        return *combo;
+    }
+
     TwwTable orders;
     TDataSource source;
     TwwFilterDialog dialog;
+    TwwTable customers;
+    QWidget window;  // goes before the tables its combos read
 };
 
 TEST_F(LookupFieldsTest, EachRecordShowsTheValueItsLinkFindsAndNothingWithoutOne) {
@@ -171,21 +181,11 @@ TEST_F(LookupFieldsTest, AGridColumnShowsTheValueOfEachRowItPaints) {
 }
 
 TEST_F(LookupFieldsTest, ALookupComboShowsTheValueAndItsListFindsTheLinkedRecord) {
-    TwwTable customers;
-    customers.SetConnection(&connection);
-    customers.SetTableName(QStringLiteral("Customers"));
-    customers.Open();
-    QWidget window;
-    window.resize(300, 200);
-    auto* combo = new TwwDBLookupCombo(&window);
-    combo->setGeometry(10, 10, 150, 25);
-    combo->SetLookupTable(&customers);
-    combo->SetLookupField(QStringLiteral("CustId"));
+    TwwDBLookupCombo* combo = &CustomerCombo();
     source.SetDataSet(&orders);
     orders.Open();
     combo->SetDataSource(&source);
     combo->SetDataField(QStringLiteral("Customer"));
-    window.show();
     QApplication::processEvents();
 
     EXPECT_EQ(combo->Text(), "Acme");
@@ -210,18 +210,7 @@ TEST_F(LookupFieldsTest, ALookupComboShowsTheValueAndItsListFindsTheLinkedRecord
 TEST_F(LookupFieldsTest, AComboOnAPlainFieldFindsALibraryTablesRecordByKeyAndListsItByName) {
     connection.Execute("CREATE INDEX ByName ON Customers (CustName)");
     connection.Execute("INSERT INTO Customers (CustId, CustName) VALUES (5, \"Aardvark\")");
-    TwwTable customers;
-    customers.SetConnection(&connection);
-    customers.SetTableName(QStringLiteral("Customers"));
-    customers.Open();
-    QWidget window;
-    window.resize(300, 200);
-    auto* combo = new TwwDBLookupCombo(&window);
-    combo->setGeometry(10, 10, 150, 25);
-    combo->Selected().SetStrings({"CustName\t20\tName"});
-    combo->SetLookupTable(&customers);
-    combo->SetLookupField(QStringLiteral("CustId"));
-    window.show();
+    TwwDBLookupCombo* combo = &CustomerCombo({"CustName\t20\tName"});
     source.SetDataSet(&orders);
     orders.Open();
     orders.MoveBy(2);
@@ -260,11 +249,11 @@ TEST_F(LookupFieldsTest, TheFilterDialogFindsRowsByTheLookedUpText) {
 
     for (TDataSet* dataSet : std::initializer_list<TDataSet*>{&orders, &query, &plain}) {
         dataSet->Open();
-        Filter(*dataSet, {Criterion("Customer", "acme", fdMatchExact)});
+        Filter(*dataSet, {Value("Customer", "acme", fdMatchExact)});
         EXPECT_EQ(Column(*dataSet, "Name"), QStringList({"Smith", "Jones"}));
-        Filter(*dataSet, {Criterion("Customer", "brown", fdMatchStart)});
+        Filter(*dataSet, {Value("Customer", "brown", fdMatchStart)});
         EXPECT_EQ(Column(*dataSet, "Name"), QStringList({"Brown"}));
-        Filter(*dataSet, {Criterion("Customer", "null", fdMatchExact)});
+        Filter(*dataSet, {Value("Customer", "null", fdMatchExact)});
         EXPECT_EQ(Column(*dataSet, "Name"), QStringList({"Smith"}));  // the order without a customer
         dataSet->Close();
     }
@@ -323,14 +312,14 @@ TEST_F(RichTextMemos, AreSearchedAsTheWordsTheyShowMarkedOrNot) {
         orders.Close();
         orders.ControlType.SetStrings(marked ? QStringList{"Notes;RichEdit"} : QStringList{});
         orders.Open();
-        Filter(orders, {Criterion("Notes", "smith", fdMatchAny)});
+        Filter(orders, {Value("Notes", "smith", fdMatchAny)});
         EXPECT_EQ(Column(orders, "OrderId"), QStringList({"1", "2"}));
-        Filter(orders, {Criterion("Notes", "call smith", fdMatchStart)});
+        Filter(orders, {Value("Notes", "call smith", fdMatchStart)});
         EXPECT_EQ(Column(orders, "OrderId"), QStringList({"1"}));
         // A damaged stream is searched as the words that could be read of it.
-        Filter(orders, {Criterion("Notes", "smythe", fdMatchStart)});
+        Filter(orders, {Value("Notes", "smythe", fdMatchStart)});
         EXPECT_EQ(Column(orders, "OrderId"), QStringList({"4"}));
-        Filter(orders, {Criterion("Notes", "rtf", fdMatchAny)});
+        Filter(orders, {Value("Notes", "rtf", fdMatchAny)});
         EXPECT_EQ(Column(orders, "OrderId"), QStringList());
     }
 }
