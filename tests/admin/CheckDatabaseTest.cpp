@@ -282,7 +282,7 @@ TEST_F(CheckDatabase, AnEmptyFileShowsFullProgressAndNoDates) {
     EXPECT_TRUE(form.FutureBookingEndsEdit->Text().isEmpty());
 }
 
-TEST_F(CheckDatabase, EveryTextIsWhole) {
+TEST_F(CheckDatabase, EveryTextIsWholeAtEachFont) {
     testing_env::AtEachTestFont([this] {
         // As it shows after a run.
         QFile::remove(logPath);

@@ -229,7 +229,7 @@ TEST_F(CompactCommands, TheBackupRecommendationStopsOrIsSwitchedOff) {
 }
 
 // With TAVORIN_UI_SHOTS, the pictures of docs/.
-TEST_F(CompactCommands, TheDialogsShowTheirTextsWhole) {
+TEST_F(CompactCommands, TheDialogsShowTheirTextsWholeAtEachFont) {
     testing_env::AtEachTestFont([] {
         TBackupRecommendationForm backup;
         backup.Show();

@@ -224,7 +224,7 @@ TEST_F(ExportData, DatePickersKeepTheirOrderAndViewFileOpensTheFile) {
     EXPECT_EQ(viewer->opened, QStringList{QStringLiteral("/tmp/x.csv")});
 }
 
-TEST_F(ExportData, TextsAreWhole) {
+TEST_F(ExportData, TextsAreWholeAtEachFont) {
     testing_env::AtEachTestFont([&] {
         Run([&](TExportForm& form) {
             form.DurationRadioButton->SetChecked(true);

@@ -410,7 +410,7 @@ TEST_F(ImportData, AnImportKilledAtAnyPointLeavesAllOrNothing) {
     EXPECT_GE(kills, 6);
 }
 
-TEST_F(ImportData, TextsAreWholeAfterARun) {
+TEST_F(ImportData, TextsAreWholeAfterARunAtEachFont) {
     WriteCsv(kImportHeader + "Room A,Ann,3/5/2024 9:00,3/5/2024 10:00\r\n");
     testing_env::AtEachTestFont([&] {
         Run({}, [](TImportForm& form) {

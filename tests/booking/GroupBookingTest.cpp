@@ -335,7 +335,7 @@ TEST_F(GroupBookingListTest, PrintAndPreviewGoToTheReportWithTheDatabaseTitle) {
     EXPECT_FALSE(jobs[1].Preview || jobs[1].ShowStatus);
 }
 
-TEST_F(GroupBookingListTest, EachModeHasItsCaptionAndButtonsRightAlignedInOrder) {
+TEST_F(GroupBookingListTest, EachModeHasItsCaptionAndButtonsRightAlignedInOrderAtEachFont) {
     Open();
     // The visible buttons from the right edge leftwards.
     const std::vector<std::pair<QString, QStringList>> modes = {

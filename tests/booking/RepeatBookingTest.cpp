@@ -529,7 +529,7 @@ TEST_F(RepeatBookingTest, ADiskErrorAnywhereInARunLeavesNoneOrAllAndNothingStage
     }
 }
 
-TEST_F(RepeatBookingTest, TheWindowShowsItsTextsWhole) {
+TEST_F(RepeatBookingTest, TheWindowShowsItsTextsWholeAtEachFont) {
     Open();
     testing_env::AtEachTestFont([&] {
         MakeForm(At(5, 9), At(5, 10));

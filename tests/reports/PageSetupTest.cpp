@@ -342,7 +342,7 @@ TEST_F(PrintSetupTest, TheCopyHelpersCarryPrinterPaperAndMarginsAndAnUnknownPrin
     EXPECT_EQ(stranger.GetPrinterName(), "Screen");
 }
 
-TEST_F(PrintSetupTest, EveryTextIsWholeAtBothTestFonts) {
+TEST_F(PrintSetupTest, EveryTextIsWholeAtEachFont) {
     testing_env::AtEachTestFont([this] {
         TPageSetupForm page;
         page.SetPaperSetup(&setup);

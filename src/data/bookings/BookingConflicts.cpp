@@ -42,6 +42,19 @@ sql::StatementLease CheckStatement(TADOConnection& connection, int resourceId, i
     return statement;
 }
 
+// The rows still to come of the check's statement that overlap the period, the own booking left out.
+void CollectConflicts(sql::Statement& statement, int ownBookingId, TDateTime start, TDateTime end,
+                      TBookingConflictResult& result) {
+    while (statement.Step()) {
+        if (statement.Value(0).toInt() == 0) continue;
+        const int id = static_cast<int>(statement.Value(1).toLongLong());
+        if (id == ownBookingId) continue;
+        if (!BookingsOverlap(start, end, statement.Value(2).toDouble(), statement.Value(3).toDouble())) continue;
+        result.Status = kConflictFound;
+        if (result.Ids[0] < 5) result.Ids[++result.Ids[0]] = id;
+    }
+}
+
 }  // namespace
 
 bool BookingsOverlap(TDateTime start, TDateTime end, TDateTime s, TDateTime e) {
@@ -57,13 +70,15 @@ void FindBookingConflicts(TADOConnection& connection, int resourceId, int ownBoo
         result.Status = kConflictOwnRowMissing;
         return;
     }
-    while (statement->Step()) {
-        const int id = static_cast<int>(statement->Value(1).toLongLong());
-        if (id == ownBookingId) continue;
-        if (!BookingsOverlap(start, end, statement->Value(2).toDouble(), statement->Value(3).toDouble())) continue;
-        result.Status = kConflictFound;
-        if (result.Ids[0] < 5) result.Ids[++result.Ids[0]] = id;
-    }
+    CollectConflicts(*statement, ownBookingId, start, end, result);
+}
+
+void FindPeriodConflicts(TADOConnection& connection, int resourceId, TDateTime start, TDateTime end,
+                         TBookingConflictResult& result) {
+    result = {kConflictNone, {}};
+    // No booking has id 0: the statement's first part finds nothing and every row is one of the resource's.
+    const sql::StatementLease statement = CheckStatement(connection, resourceId, 0, start, end);
+    CollectConflicts(*statement, 0, start, end, result);
 }
 
 bool OverlapsOnly(const TBookingConflictResult& result, qint32 bookingId) {

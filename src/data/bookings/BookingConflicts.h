@@ -16,6 +16,11 @@ namespace data {
 void FindBookingConflicts(TADOConnection& connection, int resourceId, int ownBookingId, TDateTime start, TDateTime end,
                           TBookingConflictResult& result);
 
+// The same check for a period that is no booking (whether the resource is free then): Status 1 when no booking
+// of the resource, committed or staged, overlaps it; 3 with the overlapping bookings otherwise. One statement.
+void FindPeriodConflicts(TADOConnection& connection, int resourceId, TDateTime start, TDateTime end,
+                         TBookingConflictResult& result);
+
 // The only overlap found is with bookingId: a change overlapping only the booking it replaces (its own original).
 bool OverlapsOnly(const TBookingConflictResult& result, qint32 bookingId);
 

@@ -183,6 +183,9 @@ public:
     int PostEntry() const;
     // The overlap check of the entry, which must be stored (staged).
     void CheckEntryConflicts(TBookingConflictResult& result) const;
+    // The same check for a period that is no booking: whether any booking of the resource, committed or staged,
+    // overlaps it (the availability search).
+    void CheckPeriodConflicts(int resourceId, TDateTime start, TDateTime end, TBookingConflictResult& result) const;
 
     // One write transaction for a save through the change sets, taken at once; the staged rows an earlier failure
     // of this program left are taken out first when no set is active.

@@ -48,6 +48,11 @@ void BookingEngine::CheckEntryConflicts(TBookingConflictResult& result) const {
     if (result.Status == kConflictFound && tables_.LastConflictId) *tables_.LastConflictId = result.Ids[result.Ids[0]];
 }
 
+void BookingEngine::CheckPeriodConflicts(int resourceId, TDateTime start, TDateTime end,
+                                         TBookingConflictResult& result) const {
+    FindPeriodConflicts(connection_, resourceId, start, end, result);
+}
+
 void BookingEngine::AddHistory(int bookingId, HistoryCode code, const QString& description) const {
     AddHistoryRow(*tables_.HistoryTrans, bookingId, -1, static_cast<int>(code), tables_.UserId, description);
 }

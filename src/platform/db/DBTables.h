@@ -169,6 +169,6 @@ public:
     TParameters Params;
 
 protected:
-    // The engine keeps no stored procedures: opening one names it as not found.
+    // The engine keeps no stored procedures: opening one raises, naming it and the missing capability.
     std::unique_ptr<db::desktop::EngineCursor> CreateHandle() override;
 };

@@ -199,7 +199,7 @@ TEST_F(FilterWindow, TheNavigatorFindsTheDialogByItsClassName) {
     EXPECT_EQ(controls::DialogClassName(*made), "TwwFilterDialog");
 }
 
-TEST_F(FilterWindow, TextsAreWholeAtBothTestFonts) {
+TEST_F(FilterWindow, TextsAreWholeAtEachFont) {
     testing_env::AtEachTestFont([&] {
         for (const TwwFilterDialogOptions options :
              {dialog.Options, TwwFilterDialogOptions{fdShowNonMatching, fdShowCaseSensitive, fdShowValueRangeTab},

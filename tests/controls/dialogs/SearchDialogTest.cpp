@@ -232,7 +232,7 @@ TEST_F(SearchDialogTest, TheNavigatorFindsTheSearchDialogByItsClassName) {
     EXPECT_EQ(controls::DialogClassName(*made), "TwwSearchDialog");
 }
 
-TEST_F(SearchDialogTest, TextsAreWholeAtBothTestFonts) {
+TEST_F(SearchDialogTest, TextsAreWholeAtEachFont) {
     testing_env::AtEachTestFont([&] {
         const TwwDBLookupDlgOptions variants[] = {
             {opShowOKCancel, opShowSearchBy},

@@ -199,7 +199,9 @@ TEST_F(RichEditPrint, TheWordProcessorRouteIsAbsentAndSaysSo) {
     EXPECT_FALSE(edit->PrintWithWordProcessor({}));
     EXPECT_FALSE(edit->PrintWithWordProcessor("letter.dot"));
     ASSERT_EQ(messages->Texts().size(), 2u);
-    EXPECT_EQ(messages->Texts()[0], "Unable to start Microsoft Word's Spell Checker.");
+    EXPECT_EQ(messages->Texts()[0],
+              "Printing through a word processor is not available on this system. Print the text with the Print "
+              "command.");
     EXPECT_EQ(messages->Requests()[0].type, mtInformation);
     EXPECT_TRUE(Files().isEmpty());
 }

@@ -55,7 +55,7 @@ protected:
     EnginePtr<TppAutoSearchDialog> dialog_;
 };
 
-TEST_F(AutoSearchDialogTest, TwoCriteriaOfOneGroupStandOnOnePageAsOneSentence) {
+TEST_F(AutoSearchDialogTest, TwoCriteriaOfOneGroupStandOnOnePageAsOneSentenceAtEachFont) {
     testing_env::AtEachTestFont([this] {
         fields_.clear();
         Add("Client", dtString, soEqual, "Smith");

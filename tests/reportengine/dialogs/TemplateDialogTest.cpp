@@ -157,7 +157,7 @@ TEST(TemplateErrorDialog, TheRegisteredDialogAnswersIgnoreIgnoreAllAndCancel) {
     }
 }
 
-TEST_F(TemplateDialogs, TheirTextsAreWholeAtBothTestFonts) {
+TEST_F(TemplateDialogs, TheirTextsAreWholeAtEachFont) {
     testing_env::AtEachTestFont([this] {
         reportengine::EnginePtr<TppTemplateDialog> open(new TppTemplateDialog(nullptr));
         open->NameField = QStringLiteral("TemplateName");

@@ -347,7 +347,7 @@ TEST(PreviewIcons, TheDisabledArrowIsTheGreyCopySixteenPixelsRight) {
     EXPECT_NE(prior.pixelColor(10, 7), QColor(Qt::black));
 }
 
-TEST_F(PreviewTest, EveryTextIsWholeAtBothTestFonts) {
+TEST_F(PreviewTest, EveryTextIsWholeAtEachFont) {
     delete window.data();
     testing_env::AtEachTestFont([this] {
         TppPrintPreviewWindow shown;
