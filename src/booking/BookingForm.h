@@ -21,9 +21,11 @@
 class TBookingForm;
 class TButton;
 class TCheckBox;
+class TControl;
 class TData;
 class TLabel;
 class TMainMenu;
+class TMemo;
 class TMenuItem;
 class TPanel;
 class TSQLData;
@@ -135,6 +137,8 @@ public:
     TLabel* ReminderLabel = nullptr;
     TButton* ClientSearchButton = nullptr;
     TStatusBar* StatusBar = nullptr;
+    // Above the buttons while the booking is read-only: why the user may not change it.
+    TMemo* ReadOnlyNote = nullptr;
     TButton* OkButton = nullptr;
     TButton* CancelButton = nullptr;
     // Below the fields; shown while the booking has a task or one is being added.
@@ -225,12 +229,18 @@ public:
     bool LoadBookingTask();
     // Shows or hides the task panel; the window grows or shrinks by it.
     void ShowTaskPanel(bool show);
+    // The note shows the text, or goes when it is empty; the window grows or shrinks by its height.
+    void ShowReadOnlyNote(const QString& text);
+    // A part below the fields shown or hidden, the fields keeping their height.
+    void ShowBottomPart(TControl& part, bool show);
     void AddTaskItemClick();
     void DeleteTaskItemClick();
     // The task changes after the booking was saved; false (with a message) when they could not be written.
     bool SaveTaskChanges();
 
     // Saving.
+    // Puts the Bookings table into insert state with the values; false when the user may not book the resource. A
+    // failure is shown here, and then raises EAbort so that the caller's command ends without a word of its own.
     bool InsertNewBooking(qint32 resourceId, qint32 groupBookingId, TDateTime startDate, TDateTime endDate,
                           TDateTime startTime, TDateTime endTime, const QString& client, const QString& ep,
                           const QString& phone, const QString& description, const QString& notes,

@@ -1,6 +1,7 @@
 // The booking window's saving: validation, the group members an edit applies to, staging, checks and History.
 #include "booking/BookingForm.h"
 
+#include "booking/BookingCommands.h"
 #include "booking/CommitRetry.h"
 #include "controls/edit/DateTimePicker.h"
 #include "data/bookings/BookingEngine.h"
@@ -48,8 +49,9 @@ bool TBookingForm::InsertNewBooking(qint32 resourceId, qint32 groupBookingId, TD
         MessageDlg(QStringLiteral("An error occurred creating a new booking.\r") +
                        (own ? own->Message() : QString::fromLocal8Bit(e.what())),
                    mtError, {mbOK});
-        return false;
     }
+    // Shown: the caller's command ends here, without a refusal of its own after the error.
+    Abort();
 }
 
 void TBookingForm::OkButtonClick() { Close(); }
@@ -275,19 +277,13 @@ bool TBookingForm::SaveBooking() {
 
 TBookingForm::StaleChoice TBookingForm::ResolveStaleBooking() {
     TADOTable& bookings = data_.BookingsTable;
-    // The booking as it is now, not as the table last read it.
-    bookings.Requery();
-    if (!bookings.Locate(QStringLiteral("BookingId"), BookingId)) {
+    const std::unique_ptr<TBookingRecord> current = booking::ReadStoredBooking(data_, BookingId);
+    if (!current) {
         BookingDeleted();
         return StaleChoice::Keep;
     }
-    const std::unique_ptr<TBookingRecord> current = data_.NewBookingRecord(bookings);
-    current->Load();
-    const QString now = current->DescribeChanges(nullptr, data_.ResourceShadowTable).trimmed();
-    if (MessageDlg(QStringLiteral("Booking %1 was changed by another user after you opened it. It now reads:\r\r%2"
-                                  "\r\rApply your changes to it as it is now? No saves nothing.")
-                       .arg(BookingId)
-                       .arg(now),
+    if (MessageDlg(booking::ChangedByOtherNote(data_, *current) +
+                       QStringLiteral("\r\rApply your changes to it as it is now? No saves nothing."),
                    mtConfirmation, {mbYes, mbNo}) != mrYes)
         return StaleChoice::Keep;
     // Their booking with the fields this user changed on top; the save compares with it from now on.
@@ -309,10 +305,8 @@ void TBookingForm::BookingDeleted(bool tell) {
     TADOTable& bookings = data_.BookingsTable;
     if (bookings.State() == dsEdit || bookings.State() == dsInsert) bookings.Cancel();
     if (!tell) return;
-    MessageDlg(QStringLiteral("Booking %1 was deleted by another user after you opened it. Your changes have not "
-                              "been saved.")
-                   .arg(BookingId),
-               mtWarning, {mbOK});
+    MessageDlg(booking::DeletedByOtherNote(BookingId) + QStringLiteral(" Your changes have not been saved."), mtWarning,
+               {mbOK});
 }
 
 void TBookingForm::CloseWithoutQuestion() {

@@ -170,7 +170,7 @@ TEST_F(AvailabilityTest, ABookingOverSeveralDaysIsSearchedOverItsWholeLength) {
     EXPECT_EQ(listed, (QStringList{"Room 2", "Studio"}));
 }
 
-TEST_F(AvailabilityTest, TheWindowShowsItsTextsWhole) {
+TEST_F(AvailabilityTest, TheWindowShowsItsTextsWholeAtEachFont) {
     Open();
     testing_env::AtEachTestFont([&] {
         auto form = MakeForm();

@@ -27,8 +27,9 @@ start() {
     xauth -q -f "$folder/auth" add ":$n" . "$(mcookie)"
     rm -f "$folder/ready"
     # 3840x2400 leaves room for the largest window also at twice the size. The server writes its number to
-    # the ready file once it accepts clients.
-    setsid Xvfb ":$n" -auth "$folder/auth" -nolisten tcp -screen 0 3840x2400x24 -displayfd 3 \
+    # the ready file once it accepts clients. -noreset: an X server resets when its last client leaves, and a
+    # test program connecting during the reset would be refused.
+    setsid Xvfb ":$n" -auth "$folder/auth" -nolisten tcp -noreset -screen 0 3840x2400x24 -displayfd 3 \
       3>"$folder/ready" >"$folder/log" 2>&1 </dev/null &
     local pid=$!
     for ((tries = 0; tries < 300; tries++)); do

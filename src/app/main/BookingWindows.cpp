@@ -46,6 +46,7 @@ struct OwnBookingWindow {
 void SyncCommands(const TBookingForm& form, TBookingCommands& commands) {
     commands.SingleBookingMode = form.SingleBookingMode;
     commands.ReadOnly = form.ReadOnly;
+    commands.ReadRecord = form.OriginalRecord.get();
 }
 
 // The window's booking read again from the row after a command changed it elsewhere; the status bar shows the

@@ -31,7 +31,7 @@ public:
     // The control that takes the focus when the window shows ("client", "starttime", "endtime").
     virtual void SetFocusField(const QString& name) = 0;
     // Leaves the Bookings table inserting a new booking (resource -1: none preset); false when the user may
-    // not book the resource.
+    // not book the resource. A failure is shown by the window, which then raises EAbort.
     virtual bool InsertNewBooking(int resourceId, int groupBookingId, TDateTime startDate, TDateTime endDate,
                                   TDateTime startTime, TDateTime endTime, const QString& client, const QString& ep,
                                   const QString& phone, const QString& description, const QString& notes,

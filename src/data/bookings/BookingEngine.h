@@ -35,6 +35,8 @@ enum class DeleteResult {
     Gone,
     // Its task belongs to somebody the user may not delete it for; nothing was written.
     TaskRefused,
+    // Another user changed it since the user's window read it; nothing was written.
+    ChangedByOther,
 };
 
 struct DeleteOutcome {
@@ -165,8 +167,11 @@ public:
     BookingEngine(TADOConnection& connection, QString userId, BookingTables tables = {});
 
     // Deletes the booking with its task, writing a History row for each of them. mayDeleteTask answers for the
-    // task's owner, asked under the write lock so that the task deleted is the one it was asked about.
-    DeleteOutcome DeleteBooking(int bookingId, const std::function<bool(const QString& taskOwner)>& mayDeleteTask);
+    // task's owner, asked under the write lock so that the task deleted is the one it was asked about. With
+    // stillAsRead (as BookingSave's) the stored booking is first compared with what the user's window read of it:
+    // a booking another user changed since is not deleted (ChangedByOther).
+    DeleteOutcome DeleteBooking(int bookingId, const std::function<bool(const QString& taskOwner)>& mayDeleteTask,
+                                const std::function<bool(const TBookingRecord& stored)>& stillAsRead = {});
 
     // Deletes the task with its History row; the caller has asked whether the user may.
     DeleteResult DeleteTask(int taskId);
@@ -229,6 +234,10 @@ private:
     // Inside StageSave: each booking of the request but the one at skipIndex (a new booking) compared with what
     // its window read; false when the window's own booking is stale.
     bool CheckAsRead(const BookingSave& request, BookingSaveOutcome& outcome, int skipIndex);
+    // Inside the caller's write transaction: the stored booking against what a window read of it; none when it is
+    // still as read.
+    std::optional<BookingStatus> StaleStatus(qint32 bookingId,
+                                             const std::function<bool(const TBookingRecord& stored)>& stillAsRead);
     // Inside StageRepeatRun's write transaction.
     void StageSlots(RepeatRun& run);
     void RequeryBookings() const;

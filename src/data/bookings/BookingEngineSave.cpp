@@ -165,17 +165,9 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
 }
 
 bool BookingEngine::CheckAsRead(const BookingSave& request, BookingSaveOutcome& outcome, int skipIndex) {
-    TADOTable& table = *tables_.Bookings;
     for (int i = 0; i < request.Ids.size(); ++i) {
         if (i == skipIndex) continue;
-        std::optional<BookingStatus> stale;
-        if (!table.Locate(QStringLiteral("BookingId"), request.Ids[i])) {
-            stale = BookingStatus::DeletedByOther;
-        } else {
-            const std::unique_ptr<TBookingRecord> stored = tables_.BookingsTrans->NewRecord(table);
-            stored->Load();
-            if (!request.StillAsRead(*stored)) stale = BookingStatus::ChangedByOther;
-        }
+        const std::optional<BookingStatus> stale = StaleStatus(request.Ids[i], request.StillAsRead);
         if (!stale) continue;
         outcome.Results[i].Status = StatusCode(*stale);
         // The window's own booking: the user decides before anything of the save is written.
@@ -185,6 +177,16 @@ bool BookingEngine::CheckAsRead(const BookingSave& request, BookingSaveOutcome& 
         }
     }
     return true;
+}
+
+std::optional<BookingStatus> BookingEngine::StaleStatus(
+    qint32 bookingId, const std::function<bool(const TBookingRecord& stored)>& stillAsRead) {
+    TADOTable& table = *tables_.Bookings;
+    if (!table.Locate(QStringLiteral("BookingId"), bookingId)) return BookingStatus::DeletedByOther;
+    const std::unique_ptr<TBookingRecord> stored = tables_.BookingsTrans->NewRecord(table);
+    stored->Load();
+    if (!stillAsRead(*stored)) return BookingStatus::ChangedByOther;
+    return std::nullopt;
 }
 
 StagedCommit BookingEngine::CommitStaged(const std::function<void()>& also) {

@@ -282,7 +282,7 @@ TEST_F(PageSetup, NoItemOffersAnEmbeddedObject) {
     EXPECT_TRUE(testing_env::Messages().Texts().empty());
 }
 
-TEST_F(PageSetup, TheWindowShowsItsTextsWhole) {
+TEST_F(PageSetup, TheWindowShowsItsTextsWholeAtEachFont) {
     Bind(kTwoParagraphs);
     edit->EditWidth = rewPrinterSize;
     testing_env::AtEachTestFont([&] {
