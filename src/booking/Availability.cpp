@@ -76,10 +76,9 @@ void TAvailabilityForm::SearchButtonClick() {
         for (int d = 0; d < dates_.Count(); ++d) {
             const TDateTime day = DateOf(dates_.GetItem(d));
             for (int k = 0; k < entries; ++k) {
-                TBookingConflictResult result;
-                engine.CheckPeriodConflicts(resource.ResourceId, day + startTimes_.GetItem(k),
-                                            day + endTimes_.GetItem(k), result);
-                if (result.Status != kConflictNone) return false;
+                const TBookingConflictResult result = engine.CheckPeriodConflicts(
+                    resource.ResourceId, day + startTimes_.GetItem(k), day + endTimes_.GetItem(k));
+                if (result.Status != data::BookingStatus::Ok) return false;
             }
         }
         return true;

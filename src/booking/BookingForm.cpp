@@ -609,51 +609,57 @@ int TBookingForm::AskGroupQuestion(const QString& caption, const QString& text) 
     return question.ShowModal();
 }
 
-int TBookingForm::CheckBookingEditable(int action, const TBookingRecord* edited, qint32 bookingId, int listMode,
-                                       QList<qint32>& ids, int& groupCount, bool ask, bool alwaysList) {
+std::optional<booking::EditableBookings> TBookingForm::CheckBookingEditable(const booking::EditableCheck& check) {
+    using booking::BookingAction;
     TADOTable& bookings = data_.BookingsTable;
-    groupCount = 0;
-    ids.clear();
     if (bookings.FieldByName(QStringLiteral("Trans")).AsBoolean()) {
-        MessageDlg(QStringLiteral("Booking Id %1 is a transaction booking and can not be modified.").arg(bookingId),
-                   mtInformation, {mbOK});
-        return kEditableCancelled;
+        MessageDlg(
+            QStringLiteral("Booking Id %1 is a transaction booking and can not be modified.").arg(check.BookingId),
+            mtInformation, {mbOK});
+        return std::nullopt;
     }
+    booking::EditableBookings editable;
     const TField& group = bookings.FieldByName(QStringLiteral("GroupBookingId"));
     const qint32 rowId = static_cast<qint32>(bookings.FieldByName(QStringLiteral("BookingId")).AsInteger());
     if (!SingleBookingMode && IsGroup(group)) {
         const qint32 groupId = static_cast<qint32>(group.AsInteger());
-        groupCount = data::CountRows(data_.ADOConnection,
-                                     QStringLiteral("select BookingId from Bookings where GroupBookingId = :Id"),
-                                     {{QStringLiteral("Id"), groupId}});
+        editable.GroupCount = data::CountRows(
+            data_.ADOConnection, QStringLiteral("select BookingId from Bookings where GroupBookingId = :Id"),
+            {{QStringLiteral("Id"), groupId}});
         int answer = mrYes;
-        if (ask && !alwaysList) {
-            const bool update = action == kBookingActionUpdate;
+        if (check.AskAboutGroup && !check.AlwaysList) {
+            const bool update = check.Action == BookingAction::Update;
             answer = AskGroupQuestion(
                 update ? QStringLiteral("Update booking") : QStringLiteral("Delete booking"),
                 QStringLiteral("This booking belongs to a group booking. Do you want to %1 any of the group bookings?")
                     .arg(update ? QStringLiteral("update") : QStringLiteral("delete")));
-            if (answer != mrYes && answer != mrNo) return kEditableCancelled;
+            if (answer != mrYes && answer != mrNo) return std::nullopt;
         }
-        if ((alwaysList || groupCount > 1) && answer == mrYes && Hooks.ChooseGroupBookings) {
-            TGroupBookingChoice choice{action, listMode, groupId, bookingId, edited, OriginalRecord.get(), ReadOnly};
+        if ((check.AlwaysList || editable.GroupCount > 1) && answer == mrYes && Hooks.ChooseGroupBookings) {
+            const TGroupBookingChoice choice{.Action = check.Action,
+                                             .Selection = check.Selection,
+                                             .GroupBookingId = groupId,
+                                             .BookingId = check.BookingId,
+                                             .Edited = check.Edited,
+                                             .Original = OriginalRecord.get(),
+                                             .ReadOnly = ReadOnly};
             bool listChanged = false;
-            const bool chosen = Hooks.ChooseGroupBookings(choice, ids, listChanged);
+            const bool chosen = Hooks.ChooseGroupBookings(choice, editable.Ids, listChanged);
             if (listChanged) Changed = true;
-            if (!chosen) return kEditableCancelled;
+            if (!chosen) return std::nullopt;
         } else {
-            if (action == kBookingActionDelete && !AskDeleteBooking()) return kEditableCancelled;
-            ids = {rowId};
+            if (check.Action == BookingAction::Delete && !AskDeleteBooking()) return std::nullopt;
+            editable.Ids = {rowId};
         }
-        return kEditableGoOn;
+        return editable;
     }
-    if (action == kBookingActionDelete && !AskDeleteBooking()) return kEditableCancelled;
+    if (check.Action == BookingAction::Delete && !AskDeleteBooking()) return std::nullopt;
     if (!sqlData_.CanWriteResourceBookings(
             static_cast<qint32>(bookings.FieldByName(QStringLiteral("ResourceId")).AsInteger()), true,
             bookings.FieldByName(QStringLiteral("Owner")).AsString()))
-        return kEditableCancelled;
-    ids = {rowId};
-    return kEditableGoOn;
+        return std::nullopt;
+    editable.Ids = {rowId};
+    return editable;
 }
 
 void TBookingForm::ClientSearchButtonClick() {

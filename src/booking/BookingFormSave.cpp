@@ -170,11 +170,10 @@ bool TBookingForm::SaveBooking() {
     std::unique_ptr<GroupMembersRead> membersRead;
     if (!NewBooking && !SingleBookingMode && EditRecord->GroupBookingId != 0)
         membersRead = std::make_unique<GroupMembersRead>(data_, EditRecord->GroupBookingId);
-    QList<qint32> ids;
-    int groupCount = 0;
-    if (CheckBookingEditable(kBookingActionUpdate, EditRecord.get(), OriginalRecord->BookingId, 3, ids, groupCount,
-                             true, false) == kEditableCancelled)
-        return false;
+    const std::optional<booking::EditableBookings> editable =
+        CheckBookingEditable(booking::EditableCheck::Update(EditRecord.get(), OriginalRecord->BookingId));
+    if (!editable) return false;
+    const QList<qint32>& ids = editable->Ids;
     saving_ = true;
     const qint32 lastModified = LastModifiedBookingId;
     const bool changedBefore = Changed;
@@ -193,9 +192,10 @@ bool TBookingForm::SaveBooking() {
             repaint();
         }
         data::BookingSave request;
+        request.Kind = EntryKind();
         request.Ids = ids;
         request.Edited = EditRecord.get();
-        request.ReviewRefusals = groupCount != 0;
+        request.ReviewRefusals = editable->GroupCount != 0;
         // No row locks: each booking must still be what this window read of it (the others' what the group list
         // showed), or another user's change would be undone without a word.
         request.StillAsRead = [this, &membersRead](const TBookingRecord& stored) {
@@ -318,8 +318,8 @@ bool TBookingForm::ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBook
                                      bool& applied) {
     QString text = QStringLiteral("Some bookings were not updated.\r\rPlease review the update list.");
     const auto byOther = [](const TBookingConflictResult& result) {
-        return result.Status == data::StatusCode(data::BookingStatus::ChangedByOther) ||
-               result.Status == data::StatusCode(data::BookingStatus::DeletedByOther);
+        return result.Status == data::BookingStatus::ChangedByOther ||
+               result.Status == data::BookingStatus::DeletedByOther;
     };
     if (std::any_of(results.begin(), results.end(), byOther))
         text += QStringLiteral(
@@ -353,10 +353,14 @@ bool TBookingForm::ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBook
 
 void TBookingForm::AbandonSave() { StoreEntry(); }
 
+data::BookingKind TBookingForm::EntryKind() const {
+    return NewBooking ? data::BookingKind::New : data::BookingKind::Existing;
+}
+
 void TBookingForm::StoreEntry(bool tellIfGone) {
     bool stored = true;
     try {
-        stored = data_.StoreBookingEntry(*EditRecord, NewBooking);
+        stored = data_.StoreBookingEntry(*EditRecord, EntryKind());
     } catch (const std::exception&) {
         // The file cannot be read now; what was typed stays in EditRecord for the next save.
     }
@@ -422,15 +426,14 @@ void TBookingForm::ShowValidateMessage(data::ValidationCode code) {
 }
 
 void TBookingForm::ShowPostMessage(qint32 bookingId, const TBookingConflictResult& result) {
-    if (result.Status != kConflictFound) {
+    if (result.Status != data::BookingStatus::Conflict) {
         MessageDlg(QStringLiteral("An unknown error occurred while checking for conflicts. Please try again."), mtError,
                    {mbOK});
         return;
     }
-    for (int i = 1; i <= result.Ids[0] && i < int(result.Ids.size()); ++i)
-        if (result.Ids[size_t(i)] != bookingId) {
-            MessageDlg(QStringLiteral("This booking conflicts with booking %1").arg(result.Ids[size_t(i)]), mtWarning,
-                       {mbOK});
+    for (const qint32 other : result.Ids)
+        if (other != bookingId) {
+            MessageDlg(QStringLiteral("This booking conflicts with booking %1").arg(other), mtWarning, {mbOK});
             return;
         }
     MessageDlg(QStringLiteral("An error occurred while checking for booking conflicts."), mtWarning, {mbOK});

@@ -234,7 +234,7 @@ TEST_F(BookingTwoUsersTest, AGroupMemberAnotherUserChangedMeanwhileKeepsTheirCha
     EXPECT_TRUE(alice->PressOk());
     ASSERT_EQ(reviews.size(), 1u);
     EXPECT_EQ(reviews[0].Ids, (QList<qint32>{1001, 1002, 1003}));
-    EXPECT_EQ(reviews[0].Results[1].Status, data::StatusCode(data::BookingStatus::ChangedByOther));
+    EXPECT_EQ(reviews[0].Results[1].Status, data::BookingStatus::ChangedByOther);
     const std::vector<QString> shown = Shown();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
         return text.startsWith(QStringLiteral("Some bookings were not updated.")) &&

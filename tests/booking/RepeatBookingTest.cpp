@@ -520,12 +520,16 @@ TEST_F(RepeatBookingTest, ADiskErrorAnywhereInARunLeavesNoneOrAllAndNothingStage
                 ++none;
                 EXPECT_EQ(BookingsAndHistory(file), before);
             }
-            if (!accept) EXPECT_EQ(made, 0);
+            if (!accept) {
+                EXPECT_EQ(made, 0);
+            }
             testing_env::Messages().Clear();
         });
         close();
         EXPECT_GT(none, 0);
-        if (accept) EXPECT_GT(failures, none);
+        if (accept) {
+            EXPECT_GT(failures, none);
+        }
     }
 }
 

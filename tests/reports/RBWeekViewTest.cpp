@@ -52,7 +52,9 @@ protected:
     TRBWeekViewForm& LayoutOver(int firstDayOfWeek, TDateTime first, TDateTime last, int slotMinutes, TDateTime start,
                                 TDateTime end) {
         const bool loaded = bookings.LoadDays(resources, slotMinutes, first, last, start, end);
-        if (resources.GetCount() > 0) EXPECT_TRUE(loaded);
+        if (resources.GetCount() > 0) {
+            EXPECT_TRUE(loaded);
+        }
         form.emplace();
         Prepare(*form);
         form->SetBookings(&bookings);

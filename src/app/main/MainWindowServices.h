@@ -1,6 +1,7 @@
 // The windows of other subsystems that the main window opens, reached through hooks its maker fills.
 #pragma once
 
+#include "booking/EditableCheck.h"
 #include "data/bookings/History.h"
 #include "platform/rtl/Clock.h"
 
@@ -43,10 +44,10 @@ public:
     virtual bool IsModified() const = 0;
     // The state of the window's "All Day" box.
     virtual bool AllDay() const = 0;
-    // Decides which bookings of the current row's group an action (1 update, 2 delete, 4 view) applies to,
-    // asking or listing them in the list window as the flags say; 1 go on, 2 cancelled.
-    virtual int CheckBookingEditable(TGroupBookingWindow& list, int action, int bookingId, int listMode,
-                                     QList<int>& ids, int& groupCount, bool ask, bool alwaysList) = 0;
+    // Decides which bookings of the current row's group an action applies to, asking or listing them in the list
+    // window as the check says; none when cancelled.
+    virtual std::optional<booking::EditableBookings> CheckBookingEditable(TGroupBookingWindow& list,
+                                                                          const booking::EditableCheck& check) = 0;
 };
 
 // The group booking list, as the main window fills it with bookings to view or delete.

@@ -87,7 +87,10 @@ enum class SaveResult {
 };
 
 struct BookingSave {
-    // The bookings the change applies to, in the order their results are given; a new booking is the entry.
+    // New: Edited is a booking not stored yet, written with every value (under the id drawn with its entry, or a
+    // new one when it has none) and checked; Existing: Edited's changed fields go into each booking of Ids.
+    BookingKind Kind = BookingKind::Existing;
+    // The bookings the change applies to, in the order their results are given; a new booking's is Edited's id.
     QList<qint32> Ids;
     // The edited booking with its changed flags; a new booking's id is set to the one drawn.
     TBookingRecord* Edited = nullptr;
@@ -112,7 +115,7 @@ struct StagedCommit {
 
 struct BookingSaveOutcome {
     SaveResult Result = SaveResult::Refused;
-    // Per id of the request, its result record.
+    // Per id of the request, its result; NotChecked for one the save did not come to.
     QList<TBookingConflictResult> Results;
     // BookingCreated or BookingModified when some change was accepted (staged with its History row).
     std::optional<HistoryCode> Action;
@@ -141,7 +144,7 @@ struct RepeatRun {
     // The series' booking: its values go into every slot. Its id and group are the series' original and group;
     // without an id (a new booking) the first staged slot becomes both.
     TBookingRecord* Pattern = nullptr;
-    bool PatternIsNew = false;
+    BookingKind PatternKind = BookingKind::Existing;
     qint32 OriginalBookingId = -1;
     qint32 GroupBookingId = -1;
     // Whether the user may book a resource; asked slot by slot until it says no for that resource.
@@ -183,21 +186,22 @@ public:
 
     // The entry: the Bookings table's current row.
     ValidationCode ValidateEntry() const;
-    // Posts the entry: kPostDone, or kPostFailed with the row left in its edit state. A failure of the file itself,
-    // or one that ended the caller's write transaction, raises.
-    int PostEntry() const;
+    // Posts the entry: Posted, or Failed with the row left in its edit state. A failure of the file itself, or one
+    // that ended the caller's write transaction, raises.
+    PostResult PostEntry() const;
     // The overlap check of the entry, which must be stored (staged).
-    void CheckEntryConflicts(TBookingConflictResult& result) const;
+    TBookingConflictResult CheckEntryConflicts() const;
     // The same check for a period that is no booking: whether any booking of the resource, committed or staged,
     // overlaps it (the availability search).
-    void CheckPeriodConflicts(int resourceId, TDateTime start, TDateTime end, TBookingConflictResult& result) const;
+    TBookingConflictResult CheckPeriodConflicts(int resourceId, TDateTime start, TDateTime end) const;
 
     // One write transaction for a save through the change sets, taken at once; the staged rows an earlier failure
     // of this program left are taken out first when no set is active.
     std::unique_ptr<WriteTransaction> BeginSave();
-    // Saves the entry (a new booking) or the edited values into the bookings of the request, in one write
-    // transaction: each staged, checked for overlaps and given its History row, then committed, or kept staged
-    // for review. A failure raises after everything staged has gone (ETransWriteError: a write of the commit).
+    // Saves a new booking or the edited values into the bookings of the request, in one write transaction (a
+    // pending edit or insert of the Bookings entry is dropped first): each staged, checked for overlaps and given
+    // its History row, then committed, or kept staged for review. A failure raises after everything staged has gone
+    // (ETransWriteError: a write of the commit).
     BookingSaveOutcome SaveBookings(const BookingSave& request);
     // After a review: both change sets committed, then also run, in one write transaction of their own.
     // ETransWriteError and other failures raise with the sets as they were.

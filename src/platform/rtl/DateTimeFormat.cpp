@@ -90,7 +90,7 @@ public:
     bool ScanDate(TDateTime& date) {
         int n1, n2, n3, digits1, digits2, digits3;
         if (!ScanNumber(n1, digits1) || !ScanChar(s_.DateSeparator) || !ScanNumber(n2, digits2)) return false;
-        int year, month, day;
+        int year = 0, month = 0, day = 0;
         if (ScanChar(s_.DateSeparator)) {
             if (!ScanNumber(n3, digits3)) return false;
             int yearDigits = digits3;

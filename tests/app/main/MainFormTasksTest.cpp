@@ -536,7 +536,7 @@ TEST_F(MainFormTasksTest, ABookingSavedWithAnEmptyReminderIsNoReminder) {
         booking.StartTime = EncodeTime(9, 0, 0, 0);
         booking.EndTime = EncodeTime(10, 0, 0, 0);
         booking.Client = QStringLiteral("Smith");
-        booking.Store(true);
+        booking.Store(data::BookingKind::New);
         bookings.Post();
     }
     data.CheckReminders = true;

@@ -246,7 +246,9 @@ TEST_F(SearchDialogTest, TextsAreWholeAtEachFont) {
             dialog.UserButton2Caption = options.Contains(opShowStatusBar) ? QStringLiteral("&Details") : QString();
             WhenShown([&](TwwLookupDlg& window) {
                 EXPECT_EQ(window.StatusHeader->Visible(), options.Contains(opShowStatusBar));
-                if (window.StatusHeader->Visible()) EXPECT_EQ(window.StatusHeader->PanelText(1), "Rec # 1 of 4");
+                if (window.StatusHeader->Visible()) {
+                    EXPECT_EQ(window.StatusHeader->PanelText(1), "Rec # 1 of 4");
+                }
                 testing_env::ExpectTextsWhole(window);
                 window.Close();
             });

@@ -92,7 +92,9 @@ TEST_F(RichEditPrint, ALongTextRunsOverPagesBetweenTheMarginsUnderHeaderAndFoote
             EXPECT_NEAR(box.left(), kPointsPerInch, 2);
             EXPECT_GE(box.top(), kPointsPerInch - 1);
             EXPECT_LE(box.bottom(), size.height() - kPointsPerInch + 1);
-            if (first) EXPECT_NEAR(box.top(), kPointsPerInch, 4);
+            if (first) {
+                EXPECT_NEAR(box.top(), kPointsPerInch, 4);
+            }
             first = false;
             body << words[i + 1].text;
         }

@@ -27,8 +27,8 @@ QString NewDatabase(const QString& password = {}, const QString& name = QStringL
     TData maker;
     EXPECT_TRUE(maker.CreateDatabase(path, false));
     if (!password.isEmpty()) {
-        QString backup;
-        EXPECT_EQ(data::CompactDatabaseFile(path, {}, backup, false, password), data::kCompacted);
+        EXPECT_EQ(data::CompactDatabaseFile({.FileName = path, .NewPassword = password, .KeepBackup = false}).Result,
+                  data::CompactResult::Compacted);
     }
     return path;
 }

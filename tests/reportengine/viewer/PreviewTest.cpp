@@ -187,7 +187,9 @@ TEST(PreviewOutline, TheOutlineShowsWhenTheReportsSettingsAllowIt) {
         EXPECT_EQ(preview.OutlineAllowed(), c.shown) << c.enabled << c.visible;
         EXPECT_EQ(preview.GetOutlineVisible(), c.shown) << c.enabled << c.visible;
         EXPECT_EQ(preview.LeftPanel().Visible(), c.shown) << c.enabled << c.visible;
-        if (c.shown) EXPECT_EQ(preview.OutlineViewer().topLevelItem(0)->text(0), QStringLiteral("Main"));
+        if (c.shown) {
+            EXPECT_EQ(preview.OutlineViewer().topLevelItem(0)->text(0), QStringLiteral("Main"));
+        }
         window.Viewer().SetReport(nullptr);
     }
 }
