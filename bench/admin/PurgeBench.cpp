@@ -36,9 +36,12 @@ void PurgeBookings(benchmark::State& state) {
         TData data;
         data.ConnectDatabase(kWork, {});
         state.ResumeTiming();
+        admin::PurgeLog log;
+        log.Create(kWork + QStringLiteral(".log"));
         admin::PurgeMonitor monitor;
-        monitor.log = [&logBytes](const QString& lines) { logBytes += lines.size(); };
+        monitor.log = &log;
         purged = admin::PurgeBookings(data.ADOConnection, LastPurgedDay(), monitor).purged;
+        logBytes = log.Size();
     }
     state.counters["purged"] = purged;
     state.counters["logMB"] = double(logBytes) / 1e6;

@@ -28,7 +28,7 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/ScrollBar.h"
 #include "support/MillionBookings.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

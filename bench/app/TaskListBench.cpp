@@ -10,7 +10,7 @@
 #include "platform/sql/Connection.h"
 #include "platform/sql/Statement.h"
 #include "platform/ui/Containers.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>

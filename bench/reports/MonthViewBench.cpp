@@ -3,7 +3,7 @@
 // in month mode before the clock starts; beside the floor of drawing the job's texts and lines with QPainter
 // straight onto a QPdfWriter. Target: the 1,000 pages in under 10 s.
 #include "PrintoutBench.h"
-#include "app/grids/MonthGrid.h"
+#include "grids/MonthGrid.h"
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/module/DataModule.h"
 #include "platform/sql/Connection.h"

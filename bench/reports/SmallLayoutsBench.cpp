@@ -18,7 +18,7 @@
 #include "reports/RBTaskList.h"
 #include "support/MillionBookings.h"
 #include "support/TaskTable.h"
-#include "util/core/DvLists.h"
+#include "core/util/DvLists.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>
@@ -135,7 +135,7 @@ void PaintBookingDetailsOntoPdf(benchmark::State& state) {
             const TBookingInfoItem& item = list.GetItem(i);
             line({QStringLiteral("Id: %1").arg(item.BookingId)}, true);
             line({QStringLiteral("Resource:"), item.ResourceName}, false);
-            line({QStringLiteral("Dates:"), BookingDatesText(item.Starts.GetItem(0), item.Ends.GetItem(0))}, false);
+            line({QStringLiteral("Dates:"), BookingDatesText(item.Starts.GetItem(0), item.Ends.GetItem(0), QStringLiteral("h:mm am/pm"))}, false);
             line({QStringLiteral("Client:"), item.Client}, false);
             line({QStringLiteral("Phone:"), item.Phone}, false);
             line({QStringLiteral("Description:"), item.Description}, false);

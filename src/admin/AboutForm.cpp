@@ -9,7 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/StandardIcons.h"
 #include "util/DvSystemInfo.h"
-#include "util/core/DvVersionInfo.h"
+#include "core/util/DvVersionInfo.h"
 
 #include <QGuiApplication>
 #include <QIcon>

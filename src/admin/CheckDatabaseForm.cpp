@@ -22,7 +22,7 @@
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Label.h"
 #include "util/DesktopOpen.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Messages.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 #include <QDir>
 

@@ -19,8 +19,8 @@
 #include "platform/ui/Lists.h"
 #include "platform/ui/Menus.h"
 #include "reports/PageSetupForm.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <algorithm>
 #include <map>

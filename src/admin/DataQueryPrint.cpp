@@ -4,7 +4,7 @@
 #include "admin/RvPrintQueryForm.h"
 #include "reports/RvPreview.h"
 #include "reports/RvPrinterSetup.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 void TDataQueryForm::PrintResult(bool preview) {
     const QString previewKey =

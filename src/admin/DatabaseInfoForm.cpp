@@ -11,7 +11,7 @@
 #include "platform/ui/Label.h"
 #include "util/CodeNames.h"
 #include "util/DvSystemInfo.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/FormDescription.h"
 #include "util/DesktopOpen.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 #include <QApplication>
 

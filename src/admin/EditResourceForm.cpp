@@ -22,7 +22,7 @@
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 TEditResourceForm::TEditResourceForm(TData& data, TSQLData& sqlData, QWidget* owner)
     : TForm(owner), data_(data), sqlData_(sqlData) {

@@ -16,8 +16,8 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/FormDescription.h"
 #include "util/DesktopOpen.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <QApplication>
 #include <QPainter>

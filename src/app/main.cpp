@@ -26,7 +26,7 @@
 #include "reportengine/viewer/ppTextSearchRegistration.h"
 #include "reports/RBPrvDlg.h"
 #include "reports/ReportSetup.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <QTimer>
 #include <cstdio>

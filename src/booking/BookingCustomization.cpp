@@ -2,7 +2,7 @@
 #include "booking/BookingCustomization.h"
 
 #include "platform/ui/Control.h"
-#include "util/core/DvRegistry.h"
+#include "core/util/DvRegistry.h"
 
 void TBookingFieldCustomization::LoadFromRegistry(TDvRegistry& reg, const QString& name) {
     TabStop = reg.ReadBoolDefault(name + QStringLiteral("tabstop"), true);

@@ -4,8 +4,8 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/Menus.h"
 #include "util/DvFormPlacement.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -4,7 +4,7 @@
 
 #include "platform/db/ADODataSet.h"
 #include "platform/rtl/DateUtils.h"
-#include "util/core/DvLists.h"
+#include "core/util/DvLists.h"
 
 #include <QString>
 #include <QVariant>

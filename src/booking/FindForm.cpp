@@ -19,7 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Lists.h"
-#include "util/core/DvLists.h"
+#include "core/util/DvLists.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

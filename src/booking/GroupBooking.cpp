@@ -17,8 +17,8 @@
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/ListView.h"
 #include "util/DvFormUtils.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <QFontMetrics>
 #include <algorithm>

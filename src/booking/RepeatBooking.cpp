@@ -19,7 +19,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Lists.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 #include <QAbstractItemView>
 #include <algorithm>

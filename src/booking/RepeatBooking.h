@@ -5,7 +5,7 @@
 #include "data/bookings/ResourceList.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Form.h"
-#include "util/core/DvLists.h"
+#include "core/util/DvLists.h"
 
 #include <QString>
 #include <QStringList>

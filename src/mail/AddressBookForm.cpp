@@ -18,8 +18,8 @@
 #include "platform/ui/StandardIcons.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/ToolBar.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <QFontMetrics>
 #include <algorithm>

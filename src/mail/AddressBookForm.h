@@ -3,7 +3,7 @@
 #pragma once
 
 #include "mail/AddressBookInfo.h"
-#include "mail/core/AddressBookCard.h"
+#include "core/mail/AddressBookCard.h"
 #include "platform/ui/Form.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "reports/PrinterCopy.h"
 #include "reports/ReportSetup.h"
 #include "reports/SetupText.h"
-#include "util/core/DvRegistry.h"
+#include "core/util/DvRegistry.h"
 
 #include <QRegularExpression>
 

@@ -14,7 +14,7 @@
 #include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/dialogs/ppForms.h"
 #include "reportengine/dialogs/ppPrintOptions.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 namespace {
 

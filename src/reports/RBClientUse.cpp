@@ -14,7 +14,7 @@
 #include "reportengine/core/ppDBValues.h"
 #include "reports/LayoutQueries.h"
 #include "reports/ReportSetup.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 #include <cmath>
 

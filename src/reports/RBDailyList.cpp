@@ -13,7 +13,7 @@
 #include "reports/LayoutQueries.h"
 #include "reports/ReportSetup.h"
 #include "reports/ReportTexts.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 #include <algorithm>
 #include <cmath>

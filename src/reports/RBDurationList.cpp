@@ -9,7 +9,7 @@
 #include "reportengine/core/ppDBPipe.h"
 #include "reports/LayoutQueries.h"
 #include "reports/ReportSetup.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppDBPipe.h"
-#include "util/core/DvLists.h"
+#include "core/util/DvLists.h"
 
 #include <cmath>
 

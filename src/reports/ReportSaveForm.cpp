@@ -17,7 +17,7 @@
 #include "platform/ui/Lists.h"
 #include "reports/EndUnitCombos.h"
 #include "reports/ReportTexts.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 #include <QCompleter>
 

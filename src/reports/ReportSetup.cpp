@@ -5,7 +5,7 @@
 #include "reports/ReportTexts.h"
 #include "reports/SetupText.h"
 #include "util/CodeNames.h"
-#include "util/core/DvRegistry.h"
+#include "core/util/DvRegistry.h"
 
 #include <array>
 

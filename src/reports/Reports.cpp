@@ -22,8 +22,8 @@
 #include "reports/PrinterCopy.h"
 #include "reports/ReportSetup.h"
 #include "util/HelpRouter.h"
-#include "util/core/DvSysUtils.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvSysUtils.h"
+#include "core/util/VersionHistory.h"
 
 #include <QFontDatabase>
 #include <map>

@@ -1,8 +1,8 @@
 // Running the chosen report: the checks, the resources, and the kind's layout.
 #include "reports/Reports.h"
 
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "data/bookings/ResourceBookings.h"
 #include "data/bookings/ResourceList.h"
 #include "data/module/DataModule.h"

@@ -1,7 +1,7 @@
 // The runs of the report kinds, each over its layout.
 #include "reports/Reports.h"
 
-#include "app/grids/MonthGrid.h"
+#include "grids/MonthGrid.h"
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/bookings/ResourceList.h"
 #include "data/module/DataModule.h"

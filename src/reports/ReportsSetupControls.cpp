@@ -1,8 +1,8 @@
 // The report chooser's kinds: choosing one, its setup to the controls and back, and the options it shows.
 #include "reports/Reports.h"
 
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwDBComboBox.h"
 #include "platform/rtl/NumberParse.h"

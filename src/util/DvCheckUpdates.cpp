@@ -7,10 +7,10 @@
 #include "platform/ui/ProgressPanel.h"
 #include "util/UpdateList.h"
 #include "util/UpdateListFetch.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/DvSysUtils.h"
-#include "util/core/DvVersionInfo.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/DvSysUtils.h"
+#include "core/util/DvVersionInfo.h"
+#include "core/util/VersionHistory.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -10,7 +10,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormDescription.h"
 #include "util/DvLogReport.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 #include <QDir>
 

@@ -2,8 +2,8 @@
 #include "util/DvMru.h"
 
 #include "platform/ui/Menus.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/registry/Registry.h"
-#include "util/core/DvLists.h"
+#include "core/util/DvLists.h"
 
 #include <QStringList>
 

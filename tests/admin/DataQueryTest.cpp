@@ -13,7 +13,7 @@
 #include "platform/ui/Lists.h"
 #include "platform/ui/Menus.h"
 #include "support/TextFit.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "platform/ui/Edits.h"
 #include "support/TextFit.h"
 #include "util/DesktopOpen.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
 #include "support/TextFit.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 #include <QApplication>
 

@@ -16,7 +16,7 @@
 #include "reports/RavePrinterSetupDialog.h"
 #include "reports/RvPreviewForm.h"
 #include "support/PdfReadBack.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "support/DatabaseDump.h"
 #include "support/FaultLoop.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ModalRunner.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

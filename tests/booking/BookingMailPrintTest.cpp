@@ -5,7 +5,7 @@
 #include "booking/BookingInfoList.h"
 #include "booking/BookingOptionsForms.h"
 #include "data/module/MailWindows.h"
-#include "mail/core/DvMapi.h"
+#include "core/mail/DvMapi.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Lists.h"
 #include "support/TempDesktop.h"

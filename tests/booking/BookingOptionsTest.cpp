@@ -11,8 +11,8 @@
 #include "platform/ui/ModalRunner.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QWidget>

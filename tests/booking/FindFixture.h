@@ -8,7 +8,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/ModalRunner.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

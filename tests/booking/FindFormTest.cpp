@@ -13,7 +13,7 @@
 #include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
-#include "util/core/DvLists.h"
+#include "core/util/DvLists.h"
 
 #include <gtest/gtest.h>
 #include <QClipboard>

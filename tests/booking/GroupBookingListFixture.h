@@ -7,7 +7,7 @@
 #include "data/support/SchemaFixtures.h"
 #include "support/DatabaseDump.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>

@@ -10,7 +10,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/TimerService.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -18,7 +18,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/ToolBar.h"
 #include "support/TextFit.h"
-#include "util/core/DvRegistry.h"
+#include "core/util/DvRegistry.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "platform/ui/Edits.h"
 #include "support/TempDesktop.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "data/support/ScriptedDataWindows.h"
 #include "reports/chooser/ChooserFixture.h"
 
-#include "app/grids/BookingGrid.h"
+#include "grids/BookingGrid.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwDBComboBox.h"
 #include "data/bookings/ResourceBookings.h"
@@ -45,7 +45,7 @@
 #include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 #include "reportengine/core/ppPrintrSetup.h"
 #include "reports/RBBookingDetails.h"
 #include "reports/RBFindList.h"
-#include "util/core/DvLists.h"
+#include "core/util/DvLists.h"
 
 #include <gtest/gtest.h>
 

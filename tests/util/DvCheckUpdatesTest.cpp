@@ -6,8 +6,8 @@
 #include "platform/rtl/Clock.h"
 #include "support/TestEnvironment.h"
 #include "util/UpdateList.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 

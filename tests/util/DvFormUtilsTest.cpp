@@ -2,7 +2,7 @@
 #include "util/DvFormUtils.h"
 
 #include "platform/ui/Application.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "support/TestEnvironment.h"
 #include "util/DvCheckUpdates.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 #include "admin/ImportData.h"
 #include "admin/NewDatabaseWizard.h"
 #include "admin/UserListForm.h"
-#include "app/grids/ResourceEditorHook.h"
+#include "grids/ResourceEditorHook.h"
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
 #include "data/module/DataModule.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/FormDescription.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 TColumnSizeForm::TColumnSizeForm(QWidget* owner) : TForm(owner) {
     ui::DescribeForm(

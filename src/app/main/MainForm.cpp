@@ -1,8 +1,8 @@
 // The main window's construction, menus, toolbar, layout and close.
 #include "app/main/MainForm.h"
 
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "app/main/MainFormTasks.h"
 #include "app/main/ToolbarPictures.h"
 #include "app/main/UserSettingsCommands.h"
@@ -26,8 +26,8 @@
 #include "util/DvCheckUpdates.h"
 #include "util/DvFormUtils.h"
 #include "util/DvMru.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <QAction>
 #include <QStyle>

@@ -4,8 +4,8 @@
 #include "app/main/BookingListForm.h"
 #include "app/main/MainForm.h"
 
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "controls/edit/MonthCalendar.h"
 #include "data/bookings/ResourceBookings.h"
 #include "data/bookings/ResourceDateBookings.h"

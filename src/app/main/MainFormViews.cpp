@@ -2,8 +2,8 @@
 // containers, the date label, switching tabs, the calendar and the refresh timer.
 #include "app/main/MainForm.h"
 
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "app/main/MainFormTasks.h"
 #include "controls/edit/MonthCalendar.h"
 #include "data/bookings/ResourceBookings.h"

@@ -23,8 +23,8 @@
 #include "reports/RBTaskList.h"
 #include "reports/ReportSetup.h"
 #include "reports/ReportTexts.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <memory>
 

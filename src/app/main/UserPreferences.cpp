@@ -4,8 +4,8 @@
 #include "data/layout/ViewTimes.h"
 #include "util/CodeNames.h"
 #include "util/DvMru.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <QStringList>
 #include <array>

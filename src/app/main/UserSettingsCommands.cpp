@@ -1,8 +1,8 @@
 // Applying the settings dialog, the column size dialog and the rollover items to the main window.
 #include "app/main/UserSettingsCommands.h"
 
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "app/main/ColumnSizeForm.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserSettingsForm.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/Menus.h"
 #include "util/DvMru.h"
 #include "util/HelpRouter.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <QFontMetrics>
 

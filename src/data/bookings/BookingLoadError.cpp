@@ -3,7 +3,7 @@
 
 #include "data/bookings/ExceptionLogWindow.h"
 #include "platform/rtl/SystemFacts.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 namespace data {
 

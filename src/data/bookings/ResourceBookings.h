@@ -4,7 +4,7 @@
 #include "data/bookings/ResourceList.h"
 #include "data/layout/DayBookings.h"
 #include "platform/db/ADODataSet.h"
-#include "util/core/DvLists.h"
+#include "core/util/DvLists.h"
 
 #include <memory>
 #include <vector>

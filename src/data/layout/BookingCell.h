@@ -3,7 +3,7 @@
 
 #include "data/layout/BookingRow.h"
 #include "platform/rtl/StringList.h"
-#include "util/core/DvLists.h"
+#include "core/util/DvLists.h"
 
 #include <QtGlobal>
 

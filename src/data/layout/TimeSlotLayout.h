@@ -3,7 +3,7 @@
 
 #include "data/layout/BookingRow.h"
 #include "data/layout/DayBookings.h"
-#include "util/core/DvLists.h"
+#include "core/util/DvLists.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 #include "data/module/DataModule.h"
 
 #include "data/bookings/BookingRecord.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 namespace {
 

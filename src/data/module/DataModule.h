@@ -12,11 +12,11 @@
 #include "data/module/ReportPrinter.h"
 #include "data/module/Restrictions.h"
 #include "data/module/UserSettings.h"
-#include "mail/core/AddressBook.h"
+#include "core/mail/AddressBook.h"
 #include "platform/db/ADOConnection.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"
-#include "util/core/DvNwClient.h"
+#include "core/util/DvNwClient.h"
 
 #include <QString>
 #include <array>

@@ -4,7 +4,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Messages.h"
 #include "platform/sql/Connection.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 namespace data {
 

@@ -14,7 +14,7 @@
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/ScreenService.h"
 #include "platform/sql/EngineError.h"
-#include "util/core/DvVersionInfo.h"
+#include "core/util/DvVersionInfo.h"
 
 namespace {
 

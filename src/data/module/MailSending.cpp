@@ -5,7 +5,7 @@
 #include "data/module/UserSettings.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/StringList.h"
-#include "util/core/DvSysUtils.h"
+#include "core/util/DvSysUtils.h"
 
 namespace {
 

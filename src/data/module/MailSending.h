@@ -3,8 +3,8 @@
 #pragma once
 
 #include "data/module/EMailSettings.h"
-#include "mail/core/DvLDAPServerList.h"
-#include "mail/core/DvMapi.h"
+#include "core/mail/DvLDAPServerList.h"
+#include "core/mail/DvMapi.h"
 #include "platform/net/MailMessage.h"
 #include "platform/net/SmtpClient.h"
 

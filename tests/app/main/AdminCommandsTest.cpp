@@ -32,8 +32,8 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/TreeView.h"
 #include "support/TestEnvironment.h"
-#include "util/core/DvSysUtils.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvSysUtils.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

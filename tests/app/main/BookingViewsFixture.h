@@ -2,7 +2,7 @@
 // the booking views and their commands.
 #pragma once
 
-#include "app/grids/BookingGrid.h"
+#include "grids/BookingGrid.h"
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
 #include "controls/edit/MonthCalendar.h"
@@ -11,7 +11,7 @@
 #include "data/support/BookingDatabaseFixture.h"
 #include "platform/rtl/DateUtils.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The main window's other commands over a real database file: what each hands the window it opens and what it
 // refreshes afterwards, with recording windows in place of the other subsystems' ones.
-#include "app/grids/BookingGrid.h"
+#include "grids/BookingGrid.h"
 #include "app/main/MainForm.h"
 #include "app/main/MainFormCommands.h"
 #include "app/main/MainFormTasks.h"
@@ -24,8 +24,8 @@
 #include "reports/Reports.h"
 #include "support/TestEnvironment.h"
 #include "util/HelpViewer.h"
-#include "util/core/DvSysUtils.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvSysUtils.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -28,7 +28,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "support/FaultLoop.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

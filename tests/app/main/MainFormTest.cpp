@@ -20,8 +20,8 @@
 #include "support/TextFit.h"
 #include "util/DvCheckUpdates.h"
 #include "util/DvMru.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

@@ -1,6 +1,6 @@
 // The main window's booking views over a real database file with bookings: the chosen resources, each grid view's
 // load, the calendar's date, switching tabs, the date label and the refresh timer.
-#include "app/grids/MonthGrid.h"
+#include "grids/MonthGrid.h"
 #include "app/main/BookingViewsFixture.h"
 #include "app/main/ProgramRun.h"
 #include "controls/edit/MonthCalendar.h"
@@ -18,7 +18,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/UpDown.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "app/main/ProgramRun.h"
 #include "data/module/DataModule.h"
 #include "support/TestEnvironment.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

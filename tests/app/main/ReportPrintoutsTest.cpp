@@ -37,8 +37,8 @@
 #include "support/PdfReadBack.h"
 #include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

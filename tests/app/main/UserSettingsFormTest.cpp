@@ -1,7 +1,7 @@
 // The user settings dialog through the main window's command: what it refuses, what it applies to the grids,
 // menu and data module, and what it saves; the column size dialog and the rollover items.
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "app/main/ColumnSizeForm.h"
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
@@ -17,8 +17,8 @@
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 #include "util/DvMru.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QTest>

@@ -37,7 +37,7 @@
 #include "support/PdfReadBack.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
