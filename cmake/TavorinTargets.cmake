@@ -38,6 +38,24 @@ function(tavorin_library name)
   tavorin_moc_when_needed(${name})
 endfunction()
 
+# The tests of a program that check its windows' texts at each font (AtEachTestFont, in tests named *AtEachFont*)
+# run once more on a real X server (the xvfb fixture of tests/CMakeLists.txt), whose fonts draw as a desktop's,
+# and once more there on a screen of twice the pixels per point.
+function(tavorin_text_fit_on_x name sources)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${source} found REGEX "AtEachTestFont\\(" LIMIT_COUNT 1)
+    if(found)
+      foreach(scale 1 2)
+        add_test(NAME ${name}/x${scale} COMMAND bash ${TAVORIN_XVFB_SCRIPT} run ${TAVORIN_XVFB_FOLDER}
+                 $<TARGET_FILE:${name}> --gtest_brief=1 --gtest_filter=*AtEachFont*)
+        set_tests_properties(${name}/x${scale} PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED xvfb LABELS xvfb
+                             ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_SCALE_FACTOR=${scale}")
+      endforeach()
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # tavorin_test(<name> [CORE] [SHARDS <n>] DEPS <targets...>): the test sources of the current folder as one
 # GoogleTest program. CORE programs run without windows and must not link Qt Widgets. Its tests run in <n>
 # processes (4 by default), each taking every n-th test: a process started for each test cost more than most
@@ -66,4 +84,5 @@ function(tavorin_test name)
     set_tests_properties(${name}/${shard} PROPERTIES TIMEOUT 300 ENVIRONMENT
                          "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
+  tavorin_text_fit_on_x(${name} "${sources}")
 endfunction()

@@ -11,12 +11,13 @@ packages=(
   fonts-dejavu-core fonts-liberation xdg-utils
 )
 # cups-daemon and cups-client: the private print system (cupsd, lpadmin, cupsreject, lpstat) that the printing
-# tests start; its queues take PDF as it is, so no filters or converters are needed.
+# tests start; its queues take PDF as it is, so no filters or converters are needed. xvfb and xauth: the private
+# X server on which the tests also check windows as a desktop draws them.
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     slapd ldap-utils python3-aiosmtpd openssl poppler-utils unrtf clang-format clang
-    cups-daemon cups-client
+    cups-daemon cups-client xvfb xauth
   )
 fi
 

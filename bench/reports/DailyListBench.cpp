@@ -1,8 +1,9 @@
 // The daily list of all 200 resources of the cached database of 1,000,000 bookings (bench/support/MillionBookings)
-// over its first 210 days (about 1,000 pages), printed to PDF through the test catalogue without
-// the print and cancel dialogs, the bookings loaded before the clock starts; beside the floor of drawing the same
-// lines of text with QPainter straight onto a QPdfWriter. Then the layout's load of those bookings beside the
-// same rows read by the engine alone. Target: the 1,000 pages in under 10 s.
+// over its first days (210 days make about 1,000 pages; the argument is the pages wanted), printed to PDF through
+// the test catalogue without the print and cancel dialogs, the lines read a span of days at a time as the pages need
+// them; beside the floor of drawing the same lines of text with QPainter straight onto a QPdfWriter. Then the
+// layout's reading of all those lines beside the same rows read by the engine alone. Target: the 1,000 pages in under
+// 10 s of CPU and at most 2 x the floor, the time per page the same at 100 and at 5,000 pages.
 #include "PrintoutBench.h"
 #include "data/bookings/ResourceList.h"
 #include "data/module/DataModule.h"
@@ -19,13 +20,14 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QTime>
+#include <algorithm>
 
 namespace {
 
-constexpr int kDays = 210;
+// The days that make about the pages asked for.
+int DaysFor(int pages) { return std::max(1, pages * 21 / 100); }
 
 TDateTime FirstDay() { return million_bookings::FirstDay(); }
-TDateTime LastDay() { return FirstDay() + kDays - 1; }
 
 QList<int> AllResourceIds() {
     QList<int> ids;
@@ -40,7 +42,7 @@ struct DailyListJob {
     TResourceList resources;
     std::unique_ptr<TRBDailyListForm> form;
 
-    DailyListJob() {
+    explicit DailyListJob(int pages) {
         for (const int id : AllResourceIds()) resources.Add(million_bookings::ResourceName(id), id, QString());
         bench_reports::UseBandedSetup(setup);
         setup.ResourcesSelection = QStringLiteral("all");
@@ -51,7 +53,7 @@ struct DailyListJob {
         form->SetReportSetup(&setup);
         form->SetResources(&resources);
         form->SetStartDate(FirstDay());
-        form->SetEndDate(LastDay() + 1);
+        form->SetEndDate(FirstDay() + DaysFor(pages));
         form->SetDeviceName(QStringLiteral("Printer"));
         form->Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
         // The benchmark prints unattended.
@@ -61,12 +63,11 @@ struct DailyListJob {
 };
 
 void PrintDailyList(benchmark::State& state) {
-    DailyListJob job;
+    DailyListJob job(int(state.range(0)));
     job.form->LoadBookings();
     for (auto _ : state) job.form->PrintReport();
     if (QDir(job.printer.folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty())
         state.SkipWithError("no PDF was written");
-    state.counters["lines"] = double(job.form->Entries().size());
     bench_reports::CountPages(state, job.form->Report->GetPageCount());
 }
 
@@ -78,9 +79,10 @@ QString Time(TDateTime time) {
 // The floor: a title, each day's date and column heads, and a line of start, end, resource, client and
 // description for every booking of the day, in columns, a new page when the page is full.
 void PaintDailyListOntoPdf(benchmark::State& state) {
-    DailyListJob job;
+    DailyListJob job(int(state.range(0)));
     job.form->LoadBookings();
-    QTemporaryDir output;
+    const TDateDataList entries = job.form->Entries();
+    bench_support::OutputFolder output;
     int pages = 0;
     for (auto _ : state) {
         QPdfWriter writer(output.filePath(QStringLiteral("floor.pdf")));
@@ -114,24 +116,29 @@ void PaintDailyListOntoPdf(benchmark::State& state) {
             y += row;
         };
         TDateTime day = -1;
-        for (const auto& entry : job.form->Entries()) {
-            if (entry->StartDate != day) {
-                day = entry->StartDate;
+        for (const TDateData& entry : entries) {
+            if (entry.StartDate != day) {
+                day = entry.StartDate;
                 line({FormatDateTime(QStringLiteral("mmm d"), day)});
                 line({QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Resource"),
                       QStringLiteral("Client"), QStringLiteral("Description")});
             }
-            line({Time(entry->StartTime), entry->EndTime == 0 ? QStringLiteral("midnight") : Time(entry->EndTime),
-                  entry->ResourceName, entry->Client, entry->Description});
+            line({Time(entry.StartTime), entry.EndTime == 0 ? QStringLiteral("midnight") : Time(entry.EndTime),
+                  entry.ResourceName, entry.Client, entry.Description});
         }
     }
     bench_reports::CountPages(state, pages);
 }
 
+// Every line read, a span of days at a time, as the report's pages would.
 void LoadDailyList(benchmark::State& state) {
-    DailyListJob job;
-    for (auto _ : state) job.form->LoadBookings();
-    state.counters["lines"] = double(job.form->Entries().size());
+    DailyListJob job(int(state.range(0)));
+    size_t lines = 0;
+    for (auto _ : state) {
+        job.form->LoadBookings();
+        lines = job.form->Entries().size();
+    }
+    state.counters["lines"] = double(lines);
 }
 
 // The floor of the load: the same bookings read by the engine alone through one prepared statement.
@@ -139,13 +146,14 @@ void RawDailyListRows(benchmark::State& state) {
     const auto statement = million_bookings::PeriodRowsStatement(
         million_bookings::OpenedCopy(false).ADOConnection.Engine().Native(), AllResourceIds());
     int rows = 0;
-    for (auto _ : state) rows = million_bookings::ReadPeriodRows(*statement, FirstDay(), LastDay());
+    for (auto _ : state)
+        rows = million_bookings::ReadPeriodRows(*statement, FirstDay(), FirstDay() + DaysFor(int(state.range(0))) - 1);
     state.counters["rows"] = rows;
 }
 
 }  // namespace
 
-BENCHMARK(PrintDailyList)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PaintDailyListOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(LoadDailyList)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(RawDailyListRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PrintDailyList)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintDailyListOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LoadDailyList)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RawDailyListRows)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);

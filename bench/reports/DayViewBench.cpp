@@ -136,7 +136,7 @@ const TBookingCell* CellOf(const TResourceBookings& bookings, int resource, int 
 
 void PaintDayViewOntoPdf(benchmark::State& state) {
     GridJob<TRBDayViewForm> job(100, 10);
-    QTemporaryDir output;
+    bench_support::OutputFolder output;
     const int slots = job.bookings.GetResourceDays(0)->GetDay(0)->GetCount();
     int pages = 0;
     for (auto _ : state) {
@@ -153,7 +153,7 @@ void PaintDayViewOntoPdf(benchmark::State& state) {
 
 void PaintGroupDayViewOntoPdf(benchmark::State& state) {
     GridJob<TRBGroupDayViewForm> job(6, 1000);
-    QTemporaryDir output;
+    bench_support::OutputFolder output;
     const int slots = job.bookings.GetResourceDays(0)->GetDay(0)->GetCount();
     QStringList names;
     for (int r = 0; r < job.bookings.ResourceCount; ++r) names << job.bookings.Resources.GetItem(r)->ResourceName;

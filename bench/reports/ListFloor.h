@@ -15,7 +15,7 @@ using ListLineSink = std::function<void(std::initializer_list<QString> texts, bo
 // Times painting the lines that feed gives on each run; columns are the texts' left edges in inches.
 inline void PaintListFloor(benchmark::State& state, const QString& title, const std::vector<double>& columns,
                            const std::function<void(const ListLineSink&)>& feed) {
-    QTemporaryDir output;
+    bench_support::OutputFolder output;
     int pages = 0;
     for (auto _ : state) {
         constexpr int dpi = 600;

@@ -1,9 +1,11 @@
 // The duration list, the utilization and the client use at about 1,000 pages each, printed to PDF through the test
 // catalogue without the print and cancel dialogs, beside the floor of drawing the same texts with QPainter straight
 // onto a QPdfWriter. Over the cached database of 1,000,000 bookings (bench/support/MillionBookings): the duration
-// list of all 200 resources over 240 days (its statement runs inside the clock), the utilization of 43,000
+// list of all 200 resources over 24, 240 and 1,200 days for about 100, 1,000 and 5,000 pages (its rows read inside
+// the clock), the utilization of 43,000
 // resources (the 200 with bookings and empty ones added to this run's copy) over four weeks, and the client use of
-// all resources over four days with one client per page. Target: each in under 10 s.
+// all resources over four days with one client per page. Target: each 1,000 pages in under 10 s and at most
+// 2 x the floor.
 #include "ListFloor.h"
 #include "data/bookings/ResourceList.h"
 #include "data/module/DataModule.h"
@@ -19,10 +21,12 @@
 
 #include <benchmark/benchmark.h>
 #include <QDir>
+#include <algorithm>
 
 namespace {
 
-constexpr int kDurationDays = 240;
+// The days of the duration list that make about the pages asked for (240 make about 1,000).
+int DurationDays(int pages) { return std::max(1, pages * 24 / 100); }
 constexpr int kUtilizationResources = 43000;
 constexpr int kClientUseDays = 4;
 
@@ -69,43 +73,33 @@ QString Time(TDateTime value) { return FormatDateTime(QStringLiteral("h:mm am/pm
 
 struct DurationJob : Job {
     TRBDurationListForm form{Data().ADOConnection};
-    DurationJob() {
+    explicit DurationJob(int pages) {
         Unattended(form);
         form.SetResources(&resources);
         form.SetStartDate(FirstDay());
-        form.SetEndDate(FirstDay() + kDurationDays);
+        form.SetEndDate(FirstDay() + DurationDays(pages));
     }
 };
 
 void PrintDurationList(benchmark::State& state) {
-    DurationJob job;
+    DurationJob job(int(state.range(0)));
     for (auto _ : state) job.form.PrintReport();
     if (!job.Printed()) state.SkipWithError("no PDF was written");
     bench_reports::CountPages(state, job.form.Report->GetPageCount());
 }
 
 void PaintDurationListOntoPdf(benchmark::State& state) {
-    DurationJob job;
-    job.form.Query.SQL.SetText(job.form.BookingsSql());
-    job.form.Query.Open();
-    struct Row {
-        TDateTime start, end;
-        QString resource, client;
-    };
-    std::vector<Row> rows;
-    for (; !job.form.Query.Eof(); job.form.Query.Next())
-        rows.push_back({job.form.Query.FieldByName(QStringLiteral("BookingStart")).AsDateTime(),
-                        job.form.Query.FieldByName(QStringLiteral("BookingEnd")).AsDateTime(),
-                        job.form.Query.FieldByName(QStringLiteral("ResourceName")).AsString(),
-                        job.form.Query.FieldByName(QStringLiteral("Client")).AsString()});
-    bench_reports::PaintListFloor(
-        state, QStringLiteral("Duration Bookings for all resources"), {0, 1.3, 2.6, 3.5},
-        [&rows](const bench_reports::ListLineSink& line) {
-            for (const Row& row : rows)
-                line({FormatDateTime(QStringLiteral("mmm dd yy h:mm am/pm"), row.start),
-                      FormatDateTime(QStringLiteral("mmm dd yy h:mm am/pm"), row.end), row.resource, row.client},
-                     false);
-        });
+    DurationJob job(int(state.range(0)));
+    const std::vector<TDurationRow> rows = job.form.Rows();
+    bench_reports::PaintListFloor(state, QStringLiteral("Duration Bookings for all resources"), {0, 1.3, 2.6, 3.5},
+                                  [&rows](const bench_reports::ListLineSink& line) {
+                                      for (const TDurationRow& row : rows)
+                                          line(
+                                              {FormatDateTime(QStringLiteral("mmm dd yy h:mm am/pm"), row.BookingStart),
+                                               FormatDateTime(QStringLiteral("mmm dd yy h:mm am/pm"), row.BookingEnd),
+                                               row.ResourceName, row.Client},
+                                              false);
+                                  });
 }
 
 // ---- utilization
@@ -228,8 +222,8 @@ void PaintClientUseOntoPdf(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PrintDurationList)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PaintDurationListOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintDurationList)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintDurationListOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PrintUtilization)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintUtilizationOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PrintClientUse)->Unit(benchmark::kMillisecond)->Iterations(1);

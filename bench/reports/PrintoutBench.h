@@ -57,7 +57,7 @@ inline void PaintPagesOntoPdf(const prn::RvPageStore& store, const QString& path
 
 // Times painting pages that were recorded once.
 inline void PaintFloor(benchmark::State& state, const prn::RvPageStore& store) {
-    QTemporaryDir output;
+    bench_support::OutputFolder output;
     for (auto _ : state) PaintPagesOntoPdf(store, output.filePath(QStringLiteral("floor.pdf")));
     CountPages(state, int(store.pages.size()));
 }

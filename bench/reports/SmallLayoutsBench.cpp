@@ -1,8 +1,8 @@
 // The layouts other windows print, each at about 1,000 pages printed to PDF through the test catalogue without the
 // print and cancel dialogs, beside the floor of drawing the same texts with QPainter straight onto a QPdfWriter:
 // the task list over bench/support's task table, the booking details of 1,000 bookings of the cached database of
-// 1,000,000 bookings (bench/support/MillionBookings) a page each, and long group, search and booking lists.
-// Target: each in under 10 s.
+// 1,000,000 bookings (bench/support/MillionBookings) a page each, and long group, search and booking lists of about
+// 100, 1,000 and 5,000 pages. Target: each 1,000 pages in under 10 s and at most 2 x the floor.
 #include "ListFloor.h"
 #include "PrintoutBench.h"
 #include "booking/BookingInfoList.h"
@@ -25,8 +25,8 @@
 
 namespace {
 
-// Rows that fill about 1,000 pages of the list layouts.
-constexpr int kListRows = 50000;
+// Rows that fill about the pages asked for (the benchmark's argument) of the list layouts: 50 a page.
+int ListRows(const benchmark::State& state) { return int(state.range(0)) * 50; }
 constexpr int kDetailsBookings = 1000;
 
 struct Unattended {
@@ -62,8 +62,8 @@ void PaintListViewFloor(benchmark::State& state, const QString& title, const TLi
 }
 
 // A list view of the group booking window's or the booking list dialog's rows.
-void FillList(TListView& list, bool captionFirst) {
-    for (int i = 0; i < kListRows; ++i) {
+void FillList(TListView& list, bool captionFirst, int rows) {
+    for (int i = 0; i < rows; ++i) {
         TListItem& item = list.AddItem();
         const QStringList texts{QStringLiteral("Mar %1 2026  9:00 am").arg(1 + i % 28),
                                 QStringLiteral("11:00 am"),
@@ -79,7 +79,7 @@ void FillList(TListView& list, bool captionFirst) {
 void PrintTaskList(benchmark::State& state) {
     Unattended job;
     TADOQuery tasks;
-    tasks.SetConnection(&TaskTable(kListRows));
+    tasks.SetConnection(&TaskTable(ListRows(state)));
     tasks.SQL.SetText(QStringLiteral("select * from Tasks order by TaskId"));
     tasks.Open();
     TRBTaskListForm layout;
@@ -91,7 +91,7 @@ void PrintTaskList(benchmark::State& state) {
 
 void PaintTaskListOntoPdf(benchmark::State& state) {
     TADOQuery tasks;
-    tasks.SetConnection(&TaskTable(kListRows));
+    tasks.SetConnection(&TaskTable(ListRows(state)));
     tasks.SQL.SetText(QStringLiteral("select TaskId, Subject from Tasks order by TaskId"));
     tasks.Open();
     std::vector<std::pair<QString, QString>> rows;
@@ -135,7 +135,9 @@ void PaintBookingDetailsOntoPdf(benchmark::State& state) {
             const TBookingInfoItem& item = list.GetItem(i);
             line({QStringLiteral("Id: %1").arg(item.BookingId)}, true);
             line({QStringLiteral("Resource:"), item.ResourceName}, false);
-            line({QStringLiteral("Dates:"), BookingDatesText(item.Starts.GetItem(0), item.Ends.GetItem(0), QStringLiteral("h:mm am/pm"))}, false);
+            line({QStringLiteral("Dates:"),
+                  BookingDatesText(item.Starts.GetItem(0), item.Ends.GetItem(0), QStringLiteral("h:mm am/pm"))},
+                 false);
             line({QStringLiteral("Client:"), item.Client}, false);
             line({QStringLiteral("Phone:"), item.Phone}, false);
             line({QStringLiteral("Description:"), item.Description}, false);
@@ -146,7 +148,7 @@ void PaintBookingDetailsOntoPdf(benchmark::State& state) {
 void PrintGroupBookings(benchmark::State& state) {
     Unattended job;
     TListView list(nullptr);
-    FillList(list, true);
+    FillList(list, true, ListRows(state));
     TRBGroupBookingsForm layout;
     Unattended::Prepare(*layout.Report);
     layout.SetListView(&list);
@@ -160,14 +162,14 @@ void PrintGroupBookings(benchmark::State& state) {
 
 void PaintGroupBookingsOntoPdf(benchmark::State& state) {
     TListView list(nullptr);
-    FillList(list, true);
+    FillList(list, true, ListRows(state));
     PaintListViewFloor(state, QStringLiteral("Group Bookings"), list, 0);
 }
 
 void PrintBookingList(benchmark::State& state) {
     Unattended job;
     TListView list(nullptr);
-    FillList(list, false);
+    FillList(list, false, ListRows(state));
     TRBBookingListForm layout;
     Unattended::Prepare(*layout.Report);
     layout.SetDeviceName(QStringLiteral("Printer"));
@@ -178,19 +180,19 @@ void PrintBookingList(benchmark::State& state) {
 
 void PaintBookingListOntoPdf(benchmark::State& state) {
     TListView list(nullptr);
-    FillList(list, false);
+    FillList(list, false, ListRows(state));
     PaintListViewFloor(state, QStringLiteral("Booking List"), list, 1);
 }
 
 // "Print All" of a search that found as many bookings: their ids, one line each of the statement.
-void FoundIds(TDvIntegerList& ids) {
-    for (int id = 1; id <= kListRows; ++id) ids.Add(id);
+void FoundIds(TDvIntegerList& ids, int count) {
+    for (int id = 1; id <= count; ++id) ids.Add(id);
 }
 
 void PrintSearchResults(benchmark::State& state) {
     Unattended job;
     TDvIntegerList ids;
-    FoundIds(ids);
+    FoundIds(ids, ListRows(state));
     TRBFindListForm layout(million_bookings::OpenedCopy(false).ADOConnection);
     Unattended::Prepare(*layout.Report);
     layout.SetBookingIds(&ids);
@@ -201,7 +203,7 @@ void PrintSearchResults(benchmark::State& state) {
 // The search results' statement alone, opened and read to its end.
 void OpenSearchResults(benchmark::State& state) {
     TDvIntegerList ids;
-    FoundIds(ids);
+    FoundIds(ids, ListRows(state));
     TRBFindListForm layout(million_bookings::OpenedCopy(false).ADOConnection);
     layout.SetBookingIds(&ids);
     int rows = 0;
@@ -221,7 +223,7 @@ void PaintSearchResultsOntoPdf(benchmark::State& state) {
                                     "[Bookings].Client, [Bookings].Description from [Resources], [Bookings] "
                                     "where [Resources].ResourceId = [Bookings].ResourceId and [Bookings].BookingId "
                                     "<= %1")
-                         .arg(kListRows));
+                         .arg(ListRows(state)));
     rows.Open();
     std::vector<QStringList> lines;
     for (; !rows.Eof(); rows.Next()) {
@@ -237,14 +239,14 @@ void PaintSearchResultsOntoPdf(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PrintTaskList)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PaintTaskListOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintTaskList)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintTaskListOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PrintBookingDetails)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintBookingDetailsOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PrintGroupBookings)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PaintGroupBookingsOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PrintSearchResults)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(OpenSearchResults)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PaintSearchResultsOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PrintBookingList)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PaintBookingListOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintGroupBookings)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintGroupBookingsOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintSearchResults)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(OpenSearchResults)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintSearchResultsOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintBookingList)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintBookingListOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -70,7 +70,7 @@ void PaintWeekViewOntoPdf(benchmark::State& state) {
     WeekViewJob job;
     const TResourceBookings& bookings = job.bookings;
     const int slots = bookings.SlotTimes.Count();
-    QTemporaryDir output;
+    bench_support::OutputFolder output;
     int pages = 0;
     for (auto _ : state) {
         constexpr double dpi = 600;

@@ -8,13 +8,23 @@
 
 #include <benchmark/benchmark.h>
 #include <QTemporaryDir>
+#include <cstdio>
 
 namespace bench_support {
+
+// A folder for a run's PDF files; kept, and named on stderr, when TAVORIN_BENCH_KEEP is set, to look at the pages.
+struct OutputFolder : QTemporaryDir {
+    OutputFolder() {
+        if (qEnvironmentVariableIsEmpty("TAVORIN_BENCH_KEEP")) return;
+        setAutoRemove(false);
+        std::fprintf(stderr, "PDF files kept in %s\n", qPrintable(path()));
+    }
+};
 
 struct PrinterToPdf {
     PrinterToPdf() { catalog->SetOutputFolder(folder.path()); }
 
-    QTemporaryDir folder;
+    OutputFolder folder;
     rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
         prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
     rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};

@@ -205,7 +205,7 @@ bool TCheckDatabaseForm::Connect(bool fix) {
     return true;
 }
 
-bool TCheckDatabaseForm::OpenLog(TCheckLog& log) {
+bool TCheckDatabaseForm::OpenLog(admin::LogFile& log) {
     const QString name = CheckLogFileEdit->Text();
     if (QFileInfo::exists(name) &&
         MessageDlg(QStringLiteral("Overwrite ") + name, mtConfirmation, {mbOK, mbCancel}) != mrOk)
@@ -217,21 +217,29 @@ bool TCheckDatabaseForm::OpenLog(TCheckLog& log) {
 
 void TCheckDatabaseForm::CheckDatabaseRecords(bool fix) {
     if (!Connect(fix)) return;
-    TCheckLog log;
+    admin::LogFile log;
     if (!OpenLog(log)) return;
-    log.Write(QStringLiteral("Check Database on ") + DayAndTime(data_.DisplayAs24Hour, Now()) + kLineEnd + kLineEnd +
-              QStringLiteral("Fix Database = ") + YesNo(fix) + kLineEnd + QStringLiteral("Show Warnings = ") +
-              YesNo(ShowWarnings->Checked()) + kLineEnd + kLineEnd);
+    // A log the disk refuses ends the run like any other failure, before the passes delete anything more; its own
+    // closing notes are then written as far as the disk allows.
+    const auto note = [&log](const QString& text) {
+        try {
+            log.Write(kLineEnd + text + kLineEnd);
+        } catch (const std::exception&) {
+        }
+    };
     Running = true;
     SetControlsRunning(true);
     try {
+        log.Write(QStringLiteral("Check Database on ") + DayAndTime(data_.DisplayAs24Hour, Now()) + kLineEnd +
+                  kLineEnd + QStringLiteral("Fix Database = ") + YesNo(fix) + kLineEnd +
+                  QStringLiteral("Show Warnings = ") + YesNo(ShowWarnings->Checked()) + kLineEnd + kLineEnd);
         RunPasses(log, fix);
     } catch (const std::exception& error) {
-        log.Write(kLineEnd + QStringLiteral("*** An error occurred while checking the database ***") + kLineEnd);
+        note(QStringLiteral("*** An error occurred while checking the database ***"));
         MessageDlg(rtl::WithCause(QStringLiteral("An error occurred while checking the database"), error), mtError,
                    {mbOK});
     }
-    if (!Running) log.Write(kLineEnd + QStringLiteral("*** Processing was cancelled by the user ***") + kLineEnd);
+    if (!Running) note(QStringLiteral("*** Processing was cancelled by the user ***"));
     QApplication::beep();
     CheckDatabaseStatusBar->SetSimpleText(Running ? QStringLiteral("Check Database Complete.")
                                                   : QStringLiteral("Check Database Cancelled."));
@@ -240,7 +248,7 @@ void TCheckDatabaseForm::CheckDatabaseRecords(bool fix) {
     SetControlsRunning(false);
 }
 
-void TCheckDatabaseForm::RunPasses(TCheckLog& log, bool fix) {
+void TCheckDatabaseForm::RunPasses(admin::LogFile& log, bool fix) {
     sql::Connection& connection = data_.ADOConnection.Engine();
     const auto count = [&connection](const QString& table) {
         const auto statement = connection.Prepare(QStringLiteral("SELECT Count(*) FROM ") + table);

@@ -9,7 +9,6 @@
 
 class TButton;
 class TCheckBox;
-class TCheckLog;
 class TData;
 class TEdit;
 class TGroupBox;
@@ -18,6 +17,10 @@ class TProgressBar;
 class TSaveDialog;
 class TStatusBar;
 struct TCheckResults;
+
+namespace admin {
+class LogFile;
+}
 
 class TCheckDatabaseForm : public TForm {
 public:
@@ -72,8 +75,8 @@ public:
 private:
     bool Connect(bool fix);
     void ShowWait(const QString& text);
-    bool OpenLog(TCheckLog& log);
-    void RunPasses(TCheckLog& log, bool fix);
+    bool OpenLog(admin::LogFile& log);
+    void RunPasses(admin::LogFile& log, bool fix);
     void ShowResults(const TCheckResults& results);
     void RowDone(const QString& pass, int done, int total);
 

@@ -65,13 +65,13 @@ qint64 GetFileSize(const QString& fileName) {
     return info.exists() ? info.size() : 0;
 }
 
-int CompactDatabaseFile(TData& data, TForm* form, const QString& fileName, const QString& password) {
+data::CompactResult CompactDatabaseFile(TData& data, TForm* form, const QString& fileName, const QString& password) {
     auto panel = std::make_unique<ui::ProgressPanel>(form, kCompacting);
     try {
         const qint64 before = GetFileSize(fileName);
-        QString backupFileName;
-        const int result = data.CompactDatabase(fileName, password, backupFileName, true, password);
-        if (result != 0) return result;
+        const data::CompactOutcome outcome = data.CompactDatabase(
+            {.FileName = fileName, .Password = password, .NewPassword = password, .KeepBackup = true});
+        if (outcome.Result != data::CompactResult::Compacted) return outcome.Result;
         const qint64 after = GetFileSize(fileName);
         panel.reset();
         const int reduction =
@@ -79,13 +79,13 @@ int CompactDatabaseFile(TData& data, TForm* form, const QString& fileName, const
         Inform(QStringLiteral("Database successfully compacted.") + kParagraph + QStringLiteral("Original size ") +
                KiloBytes(before) + QStringLiteral(" KB\rCompacted size ") + KiloBytes(after) + QStringLiteral(" KB") +
                kParagraph + QStringLiteral("Reduction %1%").arg(reduction) + kParagraph +
-               QStringLiteral("Original file backed up as ") + backupFileName);
-        return result;
+               QStringLiteral("Original file backed up as ") + outcome.BackupFileName);
+        return outcome.Result;
     } catch (const Exception& error) {
         // Said, rather than swallowed, so that a failure never passes for nothing done.
         panel.reset();
         MessageDlg(error.Message(), mtError, {mbOK});
-        return 1;
+        return data::CompactResult::Failed;
     }
 }
 
@@ -113,7 +113,7 @@ namespace {
 // Another file: compacted with no password first, then with each one typed until it is right. The password the
 // file has afterwards, or nothing when the user gave up asking.
 std::optional<QString> CompactAskingForPassword(TData& data, TForm* form, const QString& fileName) {
-    if (CompactDatabaseFile(data, form, fileName, QString()) != 2) return QString();
+    if (CompactDatabaseFile(data, form, fileName, QString()) != data::CompactResult::WrongPassword) return QString();
     TDatabasePasswordForm dialog;
     dialog.InfoMemo->Lines().SetStrings({QStringLiteral("The database"), QString(), fileName, QString(),
                                          QStringLiteral("is password protected. Please enter the password.")});
@@ -121,7 +121,7 @@ std::optional<QString> CompactAskingForPassword(TData& data, TForm* form, const 
     for (;;) {
         if (dialog.ShowModal() != mrOk) return std::nullopt;
         const QString password = dialog.GetPassword();
-        if (CompactDatabaseFile(data, form, fileName, password) != 2) return password;
+        if (CompactDatabaseFile(data, form, fileName, password) != data::CompactResult::WrongPassword) return password;
         Inform(QStringLiteral("Incorrect password. Please re-enter."));
     }
 }
@@ -174,18 +174,18 @@ void SetDatabasePassword(TData& data, const MainWindowServices& mainWindow) {
     const QString oldPassword = data.DatabasePassword;
     const QString newPassword = dialog.NewPassword();
     Call(mainWindow.CloseDatabase);
-    QString backupFileName;
-    const int result = data.CompactDatabase(fileName, oldPassword, backupFileName, true, newPassword);
+    const data::CompactOutcome outcome = data.CompactDatabase(
+        {.FileName = fileName, .Password = oldPassword, .NewPassword = newPassword, .KeepBackup = true});
     QString message = QStringLiteral("Password could not be changed");
     QString validPassword = oldPassword;
-    if (result == 0) {
+    if (outcome.Result == data::CompactResult::Compacted) {
         validPassword = newPassword;
         message = PasswordChanged(fileName, newPassword, dialog.SavePasswordFile()) + kParagraph +
-                  QStringLiteral("Original file backed up as ") + backupFileName;
+                  QStringLiteral("Original file backed up as ") + outcome.BackupFileName;
     }
     panel.reset();
     ReseedShowingErrors(fileName, validPassword);
-    if (result != 3) Inform(message);
+    if (outcome.Result != data::CompactResult::Cancelled) Inform(message);
     Call(mainWindow.OpenDatabase, fileName, validPassword, kReopening);
     if (data.ADOConnection.Connected()) data.AdministratorMode = true;
     Call(mainWindow.UpdateCaption);

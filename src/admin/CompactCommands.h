@@ -3,6 +3,7 @@
 #pragma once
 
 #include "admin/MainWindowServices.h"
+#include "data/module/DatabaseCompaction.h"
 
 #include <QString>
 
@@ -18,8 +19,8 @@ namespace admin {
 qint64 GetFileSize(const QString& fileName);
 
 // Compacts the closed file keeping its password, with a backup, under the "Compacting database..." panel
-// centred on the form, and reports the sizes; the compaction's result code (an error has been shown).
-int CompactDatabaseFile(TData& data, TForm* form, const QString& fileName, const QString& password);
+// centred on the form, and reports the sizes; what became of it (an error has been shown).
+data::CompactResult CompactDatabaseFile(TData& data, TForm* form, const QString& fileName, const QString& password);
 
 // "&Current Database": the open database compacted and opened again with the rights it had.
 void CompactCurrentDatabase(TData& data, const MainWindowServices& mainWindow);

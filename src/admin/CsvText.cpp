@@ -47,7 +47,8 @@ bool CsvFile::OpenAsking(const QString& fileName) {
         MessageDlg(QStringLiteral("Overwrite ") + fileName, mtConfirmation, {mbOK, mbCancel}) != mrOk)
         return false;
     if (Open(fileName)) return true;
-    MessageDlg(QStringLiteral("Could not create export file \"%1\"").arg(fileName), mtError, {mbOK});
+    MessageDlg(rtl::WithCause(QStringLiteral("Could not create export file \"%1\"").arg(fileName), file_.errorString()),
+               mtError, {mbOK});
     return false;
 }
 

@@ -22,8 +22,8 @@ class CsvFile {
 public:
     // False when the file cannot be created.
     bool Open(const QString& fileName);
-    // As Open, but asks first before an existing file is overwritten and says so when it cannot be created:
-    // false when the user declined or the file failed.
+    // As Open, but asks first before an existing file is overwritten and says so, with the cause, when it cannot
+    // be created: false when the user declined or the file failed.
     bool OpenAsking(const QString& fileName);
     // Raises when the disk refuses the line; a line of any length is written whole.
     void Write(const QString& line);

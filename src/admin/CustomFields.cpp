@@ -39,7 +39,19 @@ void ChangeCustomFields(TData& data, const MainWindowServices& mainWindow,
     form.Field2 = CopyOfField(data.Udf2Field);
     Call(mainWindow.RememberResourceAndGroupPosition);
     Call(mainWindow.CloseDatabase);
-    data.ConnectExclusive(info);
+    const auto reopen = [&] {
+        Call(mainWindow.OpenDatabase, info.DataSource, info.Password,
+             QStringLiteral("Re-opening database in multi-user mode..."));
+        Call(mainWindow.RestoreResourceAndGroupPosition);
+        Call(mainWindow.EndExclusiveWork);
+    };
+    try {
+        data.ConnectExclusive(info);
+    } catch (...) {
+        // Another program holds the file: the window gets its database back before the reason is shown.
+        reopen();
+        throw;
+    }
     try {
         form.ShowModal();
     } catch (...) {
@@ -47,10 +59,7 @@ void ChangeCustomFields(TData& data, const MainWindowServices& mainWindow,
         throw;
     }
     data.DisconnectDatabase();
-    Call(mainWindow.OpenDatabase, info.DataSource, info.Password,
-         QStringLiteral("Re-opening database in multi-user mode..."));
-    Call(mainWindow.RestoreResourceAndGroupPosition);
-    Call(mainWindow.EndExclusiveWork);
+    reopen();
 }
 
 }  // namespace admin

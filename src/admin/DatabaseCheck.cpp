@@ -63,16 +63,6 @@ int RowCount(sql::Connection& connection, const QString& table) {
 
 }  // namespace
 
-bool TCheckLog::Create(const QString& fileName) {
-    file_.setFileName(fileName);
-    return file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
-}
-
-void TCheckLog::Write(const QString& text) {
-    file_.write(text.left(1024).toLatin1());
-    file_.flush();
-}
-
 struct TDatabaseCheck::Booking {
     qint64 Id = 0;
     bool Staged = false;
@@ -83,19 +73,19 @@ struct TDatabaseCheck::Booking {
     QString Description;
 };
 
-TDatabaseCheck::TDatabaseCheck(TData& data, TCheckLog& log, bool fix, bool showWarnings)
+TDatabaseCheck::TDatabaseCheck(TData& data, admin::LogFile& log, bool fix, bool showWarnings)
     : data_(data), log_(log), fix_(fix), showWarnings_(showWarnings) {}
 
 void TDatabaseCheck::CheckTransactions() {
     CheckStagedRows(QStringLiteral("Bookings"), QStringLiteral("Checking Booking Transactions"), Results.BookingRows,
-                    Results.BookingTransactions, [this](qint64 id) { LogBookingDeletion(id); });
+                    Results.BookingTransactions, [this](qint64 id) { return BookingDeletionLine(id); });
     CheckStagedRows(QStringLiteral("History"), QStringLiteral("Checking History Transactions"), Results.HistoryRows,
-                    Results.HistoryTransactions, [this](qint64 id) { LogHistoryDeletion(id); });
+                    Results.HistoryTransactions, [this](qint64 id) { return HistoryDeletionLine(id); });
     if (fix_ && Results.BookingTransactions + Results.HistoryTransactions > 0) log_.Write(kCrLf);
 }
 
 void TDatabaseCheck::CheckStagedRows(const QString& table, const QString& pass, int& rows, int& staged,
-                                     const std::function<void(qint64 id)>& logDeletion) {
+                                     const std::function<QString(qint64 id)>& deletionLine) {
     sql::Connection& connection = data_.ADOConnection.Engine();
     const QString key = table == QStringLiteral("Bookings") ? QStringLiteral("BookingId") : QStringLiteral("HistoryId");
     const int total = RowCount(connection, table);
@@ -115,42 +105,45 @@ void TDatabaseCheck::CheckStagedRows(const QString& table, const QString& pass, 
     if (!fix_) return;
     const auto remove = connection.Prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = :Id").arg(table, key));
     for (const qint64 id : stagedIds) {
-        logDeletion(id);
-        remove->Bind(0, id);
-        remove->Step();
-        remove->Reset();
+        const QString line = deletionLine(id);
+        if (line.isEmpty()) continue;
+        log_.WriteBefore({line}, [&] {
+            remove->Bind(0, id);
+            remove->Step();
+            remove->Reset();
+        });
         rtl::KillPoint("CheckStagedRowDeleted");
     }
 }
 
-void TDatabaseCheck::LogBookingDeletion(qint64 id) {
+QString TDatabaseCheck::BookingDeletionLine(qint64 id) {
     const auto row = data_.ADOConnection.Engine().Prepare(
         QStringLiteral("SELECT ResourceId, BookingStart, BookingEnd, Client, Description FROM Bookings WHERE "
                        "BookingId = :Id"));
     row->Bind(0, id);
-    if (!row->Step()) return;
+    if (!row->Step()) return {};
     const int resourceId = row->Value(0).toInt();
-    log_.Write(QStringLiteral("Deleting booking transaction id: ") + QString::number(id) +
-               QStringLiteral("   Resource: ") + ResourceName(resourceId) + QStringLiteral(" (id=") +
-               QString::number(resourceId) + u')' + QStringLiteral("   Start: ") +
-               StagedDate(data_.DisplayAs24Hour, row->Value(1).toDouble()) + QStringLiteral("   End: ") +
-               StagedDate(data_.DisplayAs24Hour, row->Value(2).toDouble()) + QStringLiteral("   Client: ") +
-               row->Value(3).toString() + QStringLiteral("   Description: ") + row->Value(4).toString() + kCrLf);
+    return QStringLiteral("Deleting booking transaction id: ") + QString::number(id) + QStringLiteral("   Resource: ") +
+           ResourceName(resourceId) + QStringLiteral(" (id=") + QString::number(resourceId) + u')' +
+           QStringLiteral("   Start: ") + StagedDate(data_.DisplayAs24Hour, row->Value(1).toDouble()) +
+           QStringLiteral("   End: ") + StagedDate(data_.DisplayAs24Hour, row->Value(2).toDouble()) +
+           QStringLiteral("   Client: ") + row->Value(3).toString() + QStringLiteral("   Description: ") +
+           row->Value(4).toString() + kCrLf;
 }
 
-void TDatabaseCheck::LogHistoryDeletion(qint64 id) {
+QString TDatabaseCheck::HistoryDeletionLine(qint64 id) {
     const auto row = data_.ADOConnection.Engine().Prepare(
         QStringLiteral("SELECT BookingId, HistoryTimeStamp, Description FROM History WHERE HistoryId = :Id"));
     row->Bind(0, id);
-    if (!row->Step()) return;
+    if (!row->Step()) return {};
     QString description = row->Value(2).toString();
     description.replace(u'\r', u' ').replace(u'\n', u' ');
-    log_.Write(QStringLiteral("Deleting history transaction id: ") + QString::number(id) +
-               QStringLiteral("   Booking id: ") + row->Value(0).toString() + QStringLiteral("   DateTime: ") +
-               FormatDateTime(
-                   QStringLiteral("mmm dd yyyy ") + ClockFormat(data_.DisplayAs24Hour, QStringLiteral("hh:mm am/pm")),
-                   row->Value(1).toDouble()) +
-               QStringLiteral("   Description: ") + description + kCrLf);
+    return QStringLiteral("Deleting history transaction id: ") + QString::number(id) +
+           QStringLiteral("   Booking id: ") + row->Value(0).toString() + QStringLiteral("   DateTime: ") +
+           FormatDateTime(
+               QStringLiteral("mmm dd yyyy ") + ClockFormat(data_.DisplayAs24Hour, QStringLiteral("hh:mm am/pm")),
+               row->Value(1).toDouble()) +
+           QStringLiteral("   Description: ") + description + kCrLf;
 }
 
 void TDatabaseCheck::CheckBookings() {

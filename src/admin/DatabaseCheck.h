@@ -2,25 +2,13 @@
 // booking's validity and its overlap with the booking before it in index order, and the booking id source.
 #pragma once
 
+#include "admin/LogFile.h"
 #include "platform/rtl/DateUtils.h"
 
-#include <QFile>
 #include <QString>
 #include <functional>
 
 class TData;
-
-// The check's text log: 8-bit text, each piece cut to 1,024 characters.
-class TCheckLog {
-public:
-    // False when the file cannot be created.
-    bool Create(const QString& fileName);
-    void Write(const QString& text);
-    void Close() { file_.close(); }
-
-private:
-    QFile file_;
-};
 
 struct TCheckResults {
     int BookingRows = 0;
@@ -35,7 +23,9 @@ struct TCheckResults {
 
 class TDatabaseCheck {
 public:
-    TDatabaseCheck(TData& data, TCheckLog& log, bool fix, bool showWarnings);
+    // The log's lines go out as the passes meet what they report; a deleted staged row's line is on disk before its
+    // deletion commits, and a log the disk refuses raises before anything more is deleted.
+    TDatabaseCheck(TData& data, admin::LogFile& log, bool fix, bool showWarnings);
 
     // Asked before each row: false ends the pass (the user pressed Stop).
     std::function<bool()> Running;
@@ -52,15 +42,15 @@ public:
 private:
     struct Booking;
     void CheckStagedRows(const QString& table, const QString& pass, int& rows, int& staged,
-                         const std::function<void(qint64 id)>& logDeletion);
-    void LogBookingDeletion(qint64 id);
-    void LogHistoryDeletion(qint64 id);
+                         const std::function<QString(qint64 id)>& deletionLine);
+    QString BookingDeletionLine(qint64 id);
+    QString HistoryDeletionLine(qint64 id);
     void ValidateBooking(const Booking& booking);
     void CheckOverlap(const Booking& previous, const Booking& booking, int& transactionConflicts);
     QString ResourceName(int resourceId);
 
     TData& data_;
-    TCheckLog& log_;
+    admin::LogFile& log_;
     bool fix_;
     bool showWarnings_;
 };

@@ -193,7 +193,7 @@ void TDeleteAndPurgeForm::Purge(bool bookings, bool history) {
     if (FileExists(logName) &&
         MessageDlg(QStringLiteral("Overwrite log file ") + logName, mtConfirmation, {mbOK, mbCancel}) != mrOk)
         return;
-    admin::PurgeLog log;
+    admin::LogFile log;
     if (!log.Create(logName)) {
         MessageDlg(QStringLiteral("Could not create log file \"%1\"").arg(logName), mtError, {mbOK});
         return;

@@ -31,8 +31,6 @@
 
 namespace {
 
-// The History code of an imported booking.
-constexpr int kHistoryImported = 4;
 // Log lines are cut to this many characters.
 constexpr int kLogLineLength = 1023;
 
@@ -289,7 +287,7 @@ void TImportForm::ImportRows(TwpsCsvParser& parser) {
         return;
     }
     // The whole run is one write transaction: a Stop, a failure or a crash before its end leaves nothing of it.
-    std::unique_ptr<data::BookingBatch> batch = data_.BeginBookingBatch(kHistoryImported);
+    std::unique_ptr<data::BookingBatch> batch = data_.BeginBookingBatch(data::HistoryCode::BookingImported);
     running_.clear();
     while (Running && parser.ReadNextRecord()) {
         const int percent = size > 0 ? static_cast<int>(parser.GetPosition() * 100 / size) : 100;
@@ -378,11 +376,12 @@ int TImportForm::ImportRow(TwpsCsvParser& parser, data::BookingBatch& batch) {
     // The first row of a group that is stored heads it; the group's later rows point to that booking.
     const qsizetype groupIndex = group > 0 ? CsvGroupIds.indexOf(group) : -1;
     if (groupIndex >= 0) booking->GroupBookingId = NewGroupIds[groupIndex];
-    const bool groupHead = group > 0 && groupIndex < 0;
+    const data::BatchGroup joins =
+        group > 0 && groupIndex < 0 ? data::BatchGroup::HeadsNew : data::BatchGroup::AsRecorded;
 
     data::BatchOutcome outcome;
     try {
-        outcome = batch.Add(*booking, groupHead);
+        outcome = batch.Add(*booking, joins);
     } catch (const EFileError&) {
         throw;
     } catch (const Exception& error) {
@@ -393,14 +392,14 @@ int TImportForm::ImportRow(TwpsCsvParser& parser, data::BookingBatch& batch) {
         return kImportRefused;
     }
     if (outcome.Validation != data::ValidationCode::Valid) return refuse(ValidationMessage(outcome.Validation));
-    if (outcome.Conflicts.Status == kConflictFound) {
-        data_.LastConflictId = outcome.Conflicts.Ids[outcome.Conflicts.Ids[0]];
+    if (outcome.Conflicts.Status == data::BookingStatus::Conflict) {
+        data_.LastConflictId = outcome.Conflicts.Ids.last();
         WriteLogLine(QStringLiteral("Conflict with %1: ").arg(data_.LastConflictId) + line);
         return kImportConflict;
     }
     if (outcome.BookingId == 0)
         return refuse(QStringLiteral("Error - unknown error with %1: ").arg(data_.LastConflictId));
-    if (groupHead) {
+    if (joins == data::BatchGroup::HeadsNew) {
         CsvGroupIds << group;
         NewGroupIds << outcome.BookingId;
     }

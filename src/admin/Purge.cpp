@@ -6,7 +6,6 @@
 #include "platform/db/ADOConnection.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/KillPoints.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/InjectedFault.h"
@@ -20,7 +19,6 @@ namespace admin {
 
 namespace {
 
-constexpr int kLogPieceLength = 1024;
 const QString kLineEnd = QStringLiteral("\r\n");
 
 // One row of a page: its place in the table and its values, in the order of the page's select list.
@@ -74,24 +72,8 @@ PurgeCounts Walk(TADOConnection& connection, const QString& table, const QString
     QStringList pieces;
     const auto commit = [&] {
         if (!batch) return;
-        PurgeLog* log = monitor.log;
-        const qint64 logged = log ? log->Size() : 0;
-        try {
-            if (log) {
-                for (const QString& piece : pieces) log->Write(piece, false);
-                log->Flush();
-            }
-            batch->Commit();
-        } catch (const Exception&) {
-            // The batch's deletions are undone: so are their pieces, as far as the disk allows.
-            if (log) {
-                try {
-                    log->CutBack(logged);
-                } catch (const Exception&) {
-                }
-            }
-            throw;
-        }
+        if (monitor.log) monitor.log->WriteBefore(pieces, [&] { batch->Commit(); });
+        else batch->Commit();
         batch.reset();
         rtl::KillPoint("purge-batch");
         counts.purged += static_cast<int>(pieces.size());
@@ -141,33 +123,6 @@ bool BookingWith(sql::Connection& engine, const QString& column, const QVariant&
 }
 
 }  // namespace
-
-bool PurgeLog::Create(const QString& fileName) {
-    file_.setFileName(fileName);
-    return !rtl::FaultInjection::Fails() && file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
-}
-
-void PurgeLog::Write(const QString& piece, bool flush) {
-    QString text = piece;
-    if (text.size() > kLogPieceLength)
-        text = text.endsWith(kLineEnd) ? text.left(kLogPieceLength - kLineEnd.size()) + kLineEnd
-                                       : text.left(kLogPieceLength);
-    const QByteArray bytes = text.toLatin1();
-    if (rtl::FaultInjection::Fails() || file_.write(bytes) != bytes.size())
-        throw EWriteError(QStringLiteral("Could not write log file \"%1\"").arg(file_.fileName()));
-    if (flush) Flush();
-}
-
-void PurgeLog::Flush() {
-    if (!file_.flush()) throw EWriteError(QStringLiteral("Could not write log file \"%1\"").arg(file_.fileName()));
-}
-
-void PurgeLog::CutBack(qint64 size) {
-    // What is still buffered goes first, so that nothing of it lands after the cut.
-    file_.flush();
-    if (!file_.resize(size) || !file_.seek(size))
-        throw EWriteError(QStringLiteral("Could not write log file \"%1\"").arg(file_.fileName()));
-}
 
 PurgeCounts PurgeBookings(TADOConnection& connection, TDateTime lastDay, const PurgeMonitor& monitor) {
     const double day = std::floor(lastDay);

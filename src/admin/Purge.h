@@ -2,34 +2,15 @@
 // whole, and its log file.
 #pragma once
 
+#include "admin/LogFile.h"
 #include "platform/rtl/DateUtils.h"
 
-#include <QFile>
 #include <QString>
 #include <functional>
 
 class TADOConnection;
 
 namespace admin {
-
-// The text log: 8-bit, each piece written when complete and cut to 1,024 characters (a cut piece keeps its
-// line end, so the next line still starts on its own).
-class PurgeLog {
-public:
-    // False when the file cannot be created.
-    bool Create(const QString& fileName);
-    // Raises when the disk refuses the piece. Flushed at once unless told, so that a killed program leaves it.
-    void Write(const QString& piece, bool flush = true);
-    // Raises when the disk refuses what is buffered.
-    void Flush();
-    // The length written so far, and the log cut back to an earlier one (pieces of deletions that were undone).
-    qint64 Size() const { return file_.pos(); }
-    void CutBack(qint64 size);
-    void Close() { file_.close(); }
-
-private:
-    QFile file_;
-};
 
 // How a pass went.
 struct PurgeCounts {
@@ -47,7 +28,7 @@ struct PurgeMonitor {
     std::function<void(int processed, int position)> row;
     // Where each deleted row's piece goes: a batch's pieces are written and flushed before the batch commits
     // (and cut back when it does not), so that no deletion can be committed without its piece on disk.
-    PurgeLog* log = nullptr;
+    LogFile* log = nullptr;
     // The log's times: the user's "h:mm am/pm" or "hh:mm".
     QString timeFormat = QStringLiteral("h:mm am/pm");
 };

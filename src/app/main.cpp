@@ -1,11 +1,7 @@
 // The program's entry point.
-#include "app/main/AddressBookCommands.h"
-#include "app/main/AdminCommands.h"
-#include "app/main/BookingWindows.h"
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
-#include "app/main/ReportPrintouts.h"
-#include "app/main/ReportWindows.h"
+#include "app/main/ProgramWindows.h"
 #include "app/main/SplashForm.h"
 #include "data/forms/DataWindowsInstall.h"
 #include "data/forms/PasswordForms.h"
@@ -69,11 +65,7 @@ int main(int argc, char* argv[]) {
     // The main window reads its preferences as it is made; the windows of subsystems still to come leave their
     // commands disabled.
     TMainWindowServices services;
-    InstallAdminCommands(services);
-    InstallBookingWindows(services);
-    InstallAddressBook(services);
-    InstallReportPrintouts(services);
-    InstallReportWindows(services);
+    InstallProgramWindows(services);
     TMainForm window(*Data, services);
     const auto sqlData = std::make_unique<TSQLData>(*Data);
     SQLData = sqlData.get();

@@ -3,6 +3,8 @@
 
 #include "booking/BookingInfoList.h"
 #include "booking/BookingOptionsForms.h"
+#include "data/bookings/BookingEngine.h"
+#include "data/bookings/BookingRecord.h"
 #include "data/bookings/UDFField.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
@@ -118,6 +120,26 @@ void BuildBookingEmailText(const TBookingInfoList& list, const TEmailBookingOpti
     }
 }
 
+std::unique_ptr<TBookingRecord> ReadStoredBooking(TData& data, qint32 bookingId) {
+    TADOTable& bookings = data.BookingsTable;
+    // The booking as it is now, not as the table last read it.
+    bookings.Requery();
+    if (!bookings.Locate(QStringLiteral("BookingId"), bookingId)) return nullptr;
+    std::unique_ptr<TBookingRecord> now = data.NewBookingRecord(bookings);
+    now->Load();
+    return now;
+}
+
+QString ChangedByOtherNote(TData& data, const TBookingRecord& now) {
+    return QStringLiteral("Booking %1 was changed by another user after you opened it. It now reads:\r\r%2")
+        .arg(now.BookingId)
+        .arg(now.DescribeChanges(nullptr, data.ResourceShadowTable).trimmed());
+}
+
+QString DeletedByOtherNote(qint32 bookingId) {
+    return QStringLiteral("Booking %1 was deleted by another user after you opened it.").arg(bookingId);
+}
+
 }  // namespace booking
 
 TBookingCommands::TBookingCommands(TData& data, TSQLData& sqlData) : data_(data), sqlData_(sqlData) {}
@@ -158,7 +180,7 @@ bool TBookingCommands::DeleteBookings() {
         rtl::HourGlass hourGlass;
         std::optional<ui::ProgressPanel> panel;
         if (ids.size() > 1) panel.emplace(Window, QStringLiteral("Deleting group bookings..."));
-        DeleteChosenBookings(ids);
+        if (!DeleteChosenBookings(ids)) return false;
     }
     LastAction = data::HistoryCode::BookingDeleted;
     Changed = true;
@@ -212,16 +234,49 @@ int TBookingCommands::CheckBookingDeletable(QList<int>& ids) {
     return 1;
 }
 
-void TBookingCommands::DeleteChosenBookings(const QList<int>& ids) {
+bool TBookingCommands::DeleteChosenBookings(const QList<int>& ids) {
     data::BookingEngine engine = data_.Engine();
     const auto mayDeleteTask = [this](const QString& owner) { return sqlData_.CanWriteTask(true, owner); };
+    bool deleted = false;
+    bool keptStale = false;
     for (const int id : ids) {
-        const data::DeleteOutcome outcome = engine.DeleteBooking(id, mayDeleteTask);
-        if (outcome.Result == data::DeleteResult::TaskRefused)
-            ShowMessage(QStringLiteral("Booking Id: ") + QString::number(id) + QStringLiteral(" not deleted. ") +
-                        QStringLiteral("You do not have sufficient authorization to delete its associated task id: .") +
-                        QString::number(outcome.TaskId));
+        // The window's own booking must still be what it read, or be what the user was shown and agreed to delete.
+        std::unique_ptr<TBookingRecord> shown;
+        const TBookingRecord* read = ReadRecord && ReadRecord->BookingId == id ? ReadRecord : nullptr;
+        bool stale = false;
+        for (;;) {
+            const auto stillAsRead = [read](const TBookingRecord& stored) { return stored.SameValues(*read); };
+            const data::DeleteOutcome outcome =
+                read ? engine.DeleteBooking(id, mayDeleteTask, stillAsRead) : engine.DeleteBooking(id, mayDeleteTask);
+            if (outcome.Result == data::DeleteResult::Deleted) deleted = true;
+            if (outcome.Result == data::DeleteResult::TaskRefused)
+                ShowMessage(
+                    QStringLiteral("Booking Id: ") + QString::number(id) + QStringLiteral(" not deleted. ") +
+                    QStringLiteral("You do not have sufficient authorization to delete its associated task id: .") +
+                    QString::number(outcome.TaskId));
+            if (read && outcome.Result == data::DeleteResult::Gone) {
+                // The views no longer hold it either.
+                Changed = true;
+                stale = true;
+                MessageDlg(booking::DeletedByOtherNote(id), mtWarning, {mbOK});
+            }
+            if (outcome.Result != data::DeleteResult::ChangedByOther) break;
+            stale = true;
+            shown = booking::ReadStoredBooking(data_, id);
+            if (!shown) {
+                Changed = true;
+                MessageDlg(booking::DeletedByOtherNote(id), mtWarning, {mbOK});
+                break;
+            }
+            if (MessageDlg(booking::ChangedByOtherNote(data_, *shown) + QStringLiteral("\r\rDelete it as it is now?"),
+                           mtConfirmation, {mbYes, mbNo}) != mrYes)
+                break;
+            stale = false;
+            read = shown.get();
+        }
+        keptStale = keptStale || stale;
     }
+    return deleted || !keptStale;
 }
 
 // Attach and detach.

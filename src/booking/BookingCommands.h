@@ -14,6 +14,7 @@
 #include <optional>
 
 class TBookingInfoList;
+class TBookingRecord;
 class TData;
 class TDataSet;
 class TDvMapiConnection;
@@ -85,6 +86,12 @@ void FillBookingInfoList(TData& data, TBookingInfoList& list, int groupBookingId
 QStringList GroupBookingQueryLines(const TUDFField* udf1, const TUDFField* udf2);
 // The delete question for the dataset's current booking, its times in the user's time format.
 QString DeleteBookingQuestion(const TDataSet& booking, const QString& timeFormat);
+
+// A booking another user changed or deleted since the user's window read it. Read: the booking as stored now, the
+// Bookings table read again and standing on it; null when it is gone. The notes start the messages that say so.
+std::unique_ptr<TBookingRecord> ReadStoredBooking(TData& data, qint32 bookingId);
+QString ChangedByOtherNote(TData& data, const TBookingRecord& now);
+QString DeletedByOtherNote(qint32 bookingId);
 // The e-mail body of a details list, for a group (id above 0) or the first item's booking; times in the user's
 // time format.
 void BuildBookingEmailText(const TBookingInfoList& list, const TEmailBookingOptions& options, const TUDFField* udf1,
@@ -108,6 +115,9 @@ public:
     // Set by the window: the group list's view of one booking never offers the rest of the group.
     bool SingleBookingMode = false;
     bool ReadOnly = false;
+    // Set by the window: its booking as it read it. A delete of it first compares it with the stored booking, as a
+    // save does, so that no delete takes away what another user changed since without asking.
+    const TBookingRecord* ReadRecord = nullptr;
     // BookingDeleted after a delete ran; none again when one starts.
     std::optional<data::HistoryCode> LastAction;
     // Set when a command changed bookings.
@@ -137,7 +147,9 @@ private:
     // 1 go on with ids, 2 cancelled.
     int CheckBookingDeletable(QList<int>& ids);
     bool ConfirmDelete();
-    void DeleteChosenBookings(const QList<int>& ids);
+    // The bookings deleted in the order given; false when none was and one was kept because another user changed
+    // or deleted it.
+    bool DeleteChosenBookings(const QList<int>& ids);
     bool Proceed(bool onlyExisting);
     // The current booking's group, 0 for none.
     int CurrentGroupId() const;

@@ -21,6 +21,7 @@
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Menus.h"
@@ -28,8 +29,11 @@
 #include "platform/ui/ToolBar.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QStyle>
+#include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -84,6 +88,25 @@ bool OwnCommand(const QString& name) {
 
 bool IsGroup(const TField& groupField) { return !groupField.IsNull() && groupField.AsInteger() != 0; }
 
+// Why the window shows its booking read-only; empty when the user may change it. Administrator rights lift every
+// refusal but that of a file opened read-only.
+QString ReadOnlyText(bool readOnlyFile, data::BookingRefusal refusal) {
+    const QString start = QStringLiteral("You may not change this booking: ");
+    if (readOnlyFile) return start + QStringLiteral("you have read only access to the database.");
+    const auto refused = [&start](const char* why) -> QString {
+        return start + QLatin1String(why) + u' ' + data::kAdministratorRightsHint;
+    };
+    switch (refusal) {
+        case data::BookingRefusal::None: return {};
+        case data::BookingRefusal::ResourceGone: return refused("its resource no longer exists.");
+        case data::BookingRefusal::ManagersOnly: return refused("only the managers of its resource may change it.");
+        case data::BookingRefusal::NoUserBookings:
+            return refused("only administrators and resource managers may change bookings in this database.");
+        case data::BookingRefusal::OwnerOnly: return refused("only its owner may change it.");
+    }
+    return {};
+}
+
 }  // namespace
 
 TBookingForm::TBookingForm(QWidget* owner, TData& data, TSQLData& sqlData)
@@ -95,6 +118,7 @@ TBookingForm::TBookingForm(QWidget* owner, TData& data, TSQLData& sqlData)
         {"ToolPanel",               "TPanel",              "",          0,   0,   700, 30,  "",            "Align=alTop; BevelOuter=bvNone"},
         {"StatusBar",               "TStatusBar",          "",          0,   0,   700, 20},
         {"BottomPanel",             "TPanel",              "",          0,   0,   700, 40,  "",            "Align=alBottom; BevelOuter=bvNone"},
+        {"ReadOnlyNote",            "TMemo",               "",          0,   0,   700, 36,  "",            "Align=alBottom; ReadOnly=True; TabStop=False; Color=clBtnFace; BorderStyle=bsNone; Visible=False"},
         {"OkButton",                "TButton",             "BottomPanel", 264, 8, 80,  25,  "Ok",          "Default=True"},
         {"CancelButton",            "TButton",             "BottomPanel", 356, 8, 80,  25,  "Cancel",      "Cancel=True"},
         {"TaskPanel",               "TPanel",              "",          0,   0,   700, 240, "",            "Align=alBottom; BevelOuter=bvNone; Visible=False"},
@@ -104,7 +128,7 @@ TBookingForm::TBookingForm(QWidget* owner, TData& data, TSQLData& sqlData)
         {"DateLabel",               "TLabel",              "MidPanel",  8,   38,  88,  17,  "Date"},
         {"StartDatePicker",         "TwwDBDateTimePicker", "MidPanel",  100, 36,  100, 21},
         {"ToDateLabel",             "TLabel",              "MidPanel",  206, 38,  22,  17,  "to"},
-        {"ToDateButton",            "TButton",             "MidPanel",  204, 36,  26,  21,  "to"},
+        {"ToDateButton",            "TButton",             "MidPanel",  202, 36,  28,  21,  "to"},
         {"EndDatePicker",           "TwwDBDateTimePicker", "MidPanel",  232, 36,  100, 21},
         {"PhantomEndDatePicker",    "TwwDBDateTimePicker", "MidPanel",  232, 36,  100, 21},
         {"AllDayCheckBox",          "TCheckBox",           "MidPanel",  346, 8,   82,  21,  "All Day"},
@@ -165,6 +189,7 @@ TBookingForm::TBookingForm(QWidget* owner, TData& data, TSQLData& sqlData)
     ClientSearchButton = Find<TButton>(QStringLiteral("ClientSearchButton"));
     StatusBar = Find<TStatusBar>(QStringLiteral("StatusBar"));
     StatusBar->SetSimplePanel(true);
+    ReadOnlyNote = Find<TMemo>(QStringLiteral("ReadOnlyNote"));
     OkButton = Find<TButton>(QStringLiteral("OkButton"));
     CancelButton = Find<TButton>(QStringLiteral("CancelButton"));
     TaskPanel = Find<TPanel>(QStringLiteral("TaskPanel"));
@@ -363,11 +388,18 @@ void TBookingForm::Init() {
         ReadOnly = false;
     } else {
         NewBooking = false;
-        ReadOnly = data_.ReadOnlyAccess ||
-                   !sqlData_.CanWriteResourceBookings(
-                       static_cast<qint32>(bookings.FieldByName(QStringLiteral("ResourceId")).AsInteger()), true,
-                       bookings.FieldByName(QStringLiteral("Owner")).AsString());
     }
+    const QString readOnlyReason =
+        NewBooking ? QString()
+                   : ReadOnlyText(
+                         data_.ReadOnlyAccess,
+                         data_.ReadOnlyAccess
+                             ? data::BookingRefusal::None
+                             : sqlData_.BookingWriteRefusal(
+                                   static_cast<qint32>(bookings.FieldByName(QStringLiteral("ResourceId")).AsInteger()),
+                                   true, bookings.FieldByName(QStringLiteral("Owner")).AsString()));
+    ReadOnly = !readOnlyReason.isEmpty();
+    ShowReadOnlyNote(readOnlyReason);
     BookingId = static_cast<qint32>(bookings.FieldByName(QStringLiteral("BookingId")).AsInteger());
     UpdateCaptionBase();
 
@@ -407,6 +439,21 @@ void TBookingForm::Init() {
     OriginalRecord->Load();
     AllDayCheckBox->OnClick = [this](QObject*) { AllDayCheckBoxClick(); };
     --writing_;
+}
+
+void TBookingForm::ShowReadOnlyNote(const QString& text) {
+    if (text == ReadOnlyNote->Text() && ReadOnlyNote->isVisible() == !text.isEmpty()) return;
+    ShowBottomPart(*ReadOnlyNote, false);
+    ReadOnlyNote->SetText(text);
+    if (text.isEmpty()) return;
+    // Wrapped as at the window's least width, so that it stays whole however the window is sized.
+    const QFontMetrics metrics(ReadOnlyNote->font());
+    const int margin = 2 * int(ReadOnlyNote->document()->documentMargin()) + ReadOnlyNote->width() -
+                       ReadOnlyNote->contentsRect().width();
+    const int width = std::max(minimumWidth(), 200) - margin;
+    const int textHeight = metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height();
+    ReadOnlyNote->SetHeight(textHeight + margin + metrics.lineSpacing() / 2);
+    ShowBottomPart(*ReadOnlyNote, true);
 }
 
 void TBookingForm::BuildGroupBookingQuery() {
@@ -562,51 +609,57 @@ int TBookingForm::AskGroupQuestion(const QString& caption, const QString& text) 
     return question.ShowModal();
 }
 
-int TBookingForm::CheckBookingEditable(int action, const TBookingRecord* edited, qint32 bookingId, int listMode,
-                                       QList<qint32>& ids, int& groupCount, bool ask, bool alwaysList) {
+std::optional<booking::EditableBookings> TBookingForm::CheckBookingEditable(const booking::EditableCheck& check) {
+    using booking::BookingAction;
     TADOTable& bookings = data_.BookingsTable;
-    groupCount = 0;
-    ids.clear();
     if (bookings.FieldByName(QStringLiteral("Trans")).AsBoolean()) {
-        MessageDlg(QStringLiteral("Booking Id %1 is a transaction booking and can not be modified.").arg(bookingId),
-                   mtInformation, {mbOK});
-        return kEditableCancelled;
+        MessageDlg(
+            QStringLiteral("Booking Id %1 is a transaction booking and can not be modified.").arg(check.BookingId),
+            mtInformation, {mbOK});
+        return std::nullopt;
     }
+    booking::EditableBookings editable;
     const TField& group = bookings.FieldByName(QStringLiteral("GroupBookingId"));
     const qint32 rowId = static_cast<qint32>(bookings.FieldByName(QStringLiteral("BookingId")).AsInteger());
     if (!SingleBookingMode && IsGroup(group)) {
         const qint32 groupId = static_cast<qint32>(group.AsInteger());
-        groupCount = data::CountRows(data_.ADOConnection,
-                                     QStringLiteral("select BookingId from Bookings where GroupBookingId = :Id"),
-                                     {{QStringLiteral("Id"), groupId}});
+        editable.GroupCount = data::CountRows(
+            data_.ADOConnection, QStringLiteral("select BookingId from Bookings where GroupBookingId = :Id"),
+            {{QStringLiteral("Id"), groupId}});
         int answer = mrYes;
-        if (ask && !alwaysList) {
-            const bool update = action == kBookingActionUpdate;
+        if (check.AskAboutGroup && !check.AlwaysList) {
+            const bool update = check.Action == BookingAction::Update;
             answer = AskGroupQuestion(
                 update ? QStringLiteral("Update booking") : QStringLiteral("Delete booking"),
                 QStringLiteral("This booking belongs to a group booking. Do you want to %1 any of the group bookings?")
                     .arg(update ? QStringLiteral("update") : QStringLiteral("delete")));
-            if (answer != mrYes && answer != mrNo) return kEditableCancelled;
+            if (answer != mrYes && answer != mrNo) return std::nullopt;
         }
-        if ((alwaysList || groupCount > 1) && answer == mrYes && Hooks.ChooseGroupBookings) {
-            TGroupBookingChoice choice{action, listMode, groupId, bookingId, edited, OriginalRecord.get(), ReadOnly};
+        if ((check.AlwaysList || editable.GroupCount > 1) && answer == mrYes && Hooks.ChooseGroupBookings) {
+            const TGroupBookingChoice choice{.Action = check.Action,
+                                             .Selection = check.Selection,
+                                             .GroupBookingId = groupId,
+                                             .BookingId = check.BookingId,
+                                             .Edited = check.Edited,
+                                             .Original = OriginalRecord.get(),
+                                             .ReadOnly = ReadOnly};
             bool listChanged = false;
-            const bool chosen = Hooks.ChooseGroupBookings(choice, ids, listChanged);
+            const bool chosen = Hooks.ChooseGroupBookings(choice, editable.Ids, listChanged);
             if (listChanged) Changed = true;
-            if (!chosen) return kEditableCancelled;
+            if (!chosen) return std::nullopt;
         } else {
-            if (action == kBookingActionDelete && !AskDeleteBooking()) return kEditableCancelled;
-            ids = {rowId};
+            if (check.Action == BookingAction::Delete && !AskDeleteBooking()) return std::nullopt;
+            editable.Ids = {rowId};
         }
-        return kEditableGoOn;
+        return editable;
     }
-    if (action == kBookingActionDelete && !AskDeleteBooking()) return kEditableCancelled;
+    if (check.Action == BookingAction::Delete && !AskDeleteBooking()) return std::nullopt;
     if (!sqlData_.CanWriteResourceBookings(
             static_cast<qint32>(bookings.FieldByName(QStringLiteral("ResourceId")).AsInteger()), true,
             bookings.FieldByName(QStringLiteral("Owner")).AsString()))
-        return kEditableCancelled;
-    ids = {rowId};
-    return kEditableGoOn;
+        return std::nullopt;
+    editable.Ids = {rowId};
+    return editable;
 }
 
 void TBookingForm::ClientSearchButtonClick() {

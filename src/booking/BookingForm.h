@@ -2,6 +2,7 @@
 #pragma once
 
 #include "booking/BookingCustomization.h"
+#include "booking/EditableCheck.h"
 #include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/Bookings.h"
@@ -21,9 +22,11 @@
 class TBookingForm;
 class TButton;
 class TCheckBox;
+class TControl;
 class TData;
 class TLabel;
 class TMainMenu;
+class TMemo;
 class TMenuItem;
 class TPanel;
 class TSQLData;
@@ -37,17 +40,13 @@ class TwwDBDateTimePicker;
 class TwwDBEdit;
 class TwwDBLookupCombo;
 
-// Actions a group of bookings is consulted for.
-enum : int { kBookingActionUpdate = 1, kBookingActionDelete = 2, kBookingActionView = 4 };
-// CheckBookingEditable's answers.
-enum : int { kEditableGoOn = 1, kEditableCancelled = 2 };
 // SaveBeforeProceeding's answers: nothing to save, saved, cancelled or failed.
 enum : int { kProceedUnchanged = 1, kProceedSaved = 6, kProceedCancelled = 2 };
 
-// What the group booking list is asked to show when a group's members are chosen (list modes 1, 3 and 4).
+// What the group booking list is asked to show when a group's members are chosen.
 struct TGroupBookingChoice {
-    int Action = kBookingActionUpdate;
-    int ListMode = 3;
+    booking::BookingAction Action = booking::BookingAction::Update;
+    booking::GroupSelection Selection = booking::GroupSelection::SameAsOriginal;
     qint32 GroupBookingId = 0;
     qint32 BookingId = 0;
     // The edited booking with its changed flags (an update), and the booking as loaded; null otherwise.
@@ -135,6 +134,8 @@ public:
     TLabel* ReminderLabel = nullptr;
     TButton* ClientSearchButton = nullptr;
     TStatusBar* StatusBar = nullptr;
+    // Above the buttons while the booking is read-only: why the user may not change it.
+    TMemo* ReadOnlyNote = nullptr;
     TButton* OkButton = nullptr;
     TButton* CancelButton = nullptr;
     // Below the fields; shown while the booking has a task or one is being added.
@@ -190,8 +191,8 @@ public:
     void SetFocusField(const QString& name);
     void Init();
     bool IsModified() const;
-    int CheckBookingEditable(int action, const TBookingRecord* edited, qint32 bookingId, int listMode,
-                             QList<qint32>& ids, int& groupCount, bool ask, bool alwaysList);
+    // The bookings the action applies to (the group list consulted as the check says); none when cancelled.
+    std::optional<booking::EditableBookings> CheckBookingEditable(const booking::EditableCheck& check);
     void SetupCustomFields(const TUDFField* first, const TUDFField* second);
     // CaptionBase, ResourceId and ResourceName from BookingId and the row's resource.
     void UpdateCaptionBase();
@@ -225,12 +226,18 @@ public:
     bool LoadBookingTask();
     // Shows or hides the task panel; the window grows or shrinks by it.
     void ShowTaskPanel(bool show);
+    // The note shows the text, or goes when it is empty; the window grows or shrinks by its height.
+    void ShowReadOnlyNote(const QString& text);
+    // A part below the fields shown or hidden, the fields keeping their height.
+    void ShowBottomPart(TControl& part, bool show);
     void AddTaskItemClick();
     void DeleteTaskItemClick();
     // The task changes after the booking was saved; false (with a message) when they could not be written.
     bool SaveTaskChanges();
 
     // Saving.
+    // Puts the Bookings table into insert state with the values; false when the user may not book the resource. A
+    // failure is shown here, and then raises EAbort so that the caller's command ends without a word of its own.
     bool InsertNewBooking(qint32 resourceId, qint32 groupBookingId, TDateTime startDate, TDateTime endDate,
                           TDateTime startTime, TDateTime endTime, const QString& client, const QString& ep,
                           const QString& phone, const QString& description, const QString& notes,
@@ -272,6 +279,8 @@ private:
     // After a save whose write transaction was rolled back (the engine has ended the change sets and read the
     // tables again): the user's entry goes back into the row.
     void AbandonSave();
+    // Whether the window's booking is a new one, not stored yet.
+    data::BookingKind EntryKind() const;
     // EditRecord back into the row (pending, unposted); a read that fails leaves it for the next save. A booking
     // deleted by another user is not put back (BookingDeleted; told unless a message has said so already).
     void StoreEntry(bool tellIfGone = true);

@@ -1,6 +1,7 @@
 // The booking window's saving: validation, the group members an edit applies to, staging, checks and History.
 #include "booking/BookingForm.h"
 
+#include "booking/BookingCommands.h"
 #include "booking/CommitRetry.h"
 #include "controls/edit/DateTimePicker.h"
 #include "data/bookings/BookingEngine.h"
@@ -48,8 +49,9 @@ bool TBookingForm::InsertNewBooking(qint32 resourceId, qint32 groupBookingId, TD
         MessageDlg(QStringLiteral("An error occurred creating a new booking.\r") +
                        (own ? own->Message() : QString::fromLocal8Bit(e.what())),
                    mtError, {mbOK});
-        return false;
     }
+    // Shown: the caller's command ends here, without a refusal of its own after the error.
+    Abort();
 }
 
 void TBookingForm::OkButtonClick() { Close(); }
@@ -168,11 +170,10 @@ bool TBookingForm::SaveBooking() {
     std::unique_ptr<GroupMembersRead> membersRead;
     if (!NewBooking && !SingleBookingMode && EditRecord->GroupBookingId != 0)
         membersRead = std::make_unique<GroupMembersRead>(data_, EditRecord->GroupBookingId);
-    QList<qint32> ids;
-    int groupCount = 0;
-    if (CheckBookingEditable(kBookingActionUpdate, EditRecord.get(), OriginalRecord->BookingId, 3, ids, groupCount,
-                             true, false) == kEditableCancelled)
-        return false;
+    const std::optional<booking::EditableBookings> editable =
+        CheckBookingEditable(booking::EditableCheck::Update(EditRecord.get(), OriginalRecord->BookingId));
+    if (!editable) return false;
+    const QList<qint32>& ids = editable->Ids;
     saving_ = true;
     const qint32 lastModified = LastModifiedBookingId;
     const bool changedBefore = Changed;
@@ -191,9 +192,10 @@ bool TBookingForm::SaveBooking() {
             repaint();
         }
         data::BookingSave request;
+        request.Kind = EntryKind();
         request.Ids = ids;
         request.Edited = EditRecord.get();
-        request.ReviewRefusals = groupCount != 0;
+        request.ReviewRefusals = editable->GroupCount != 0;
         // No row locks: each booking must still be what this window read of it (the others' what the group list
         // showed), or another user's change would be undone without a word.
         request.StillAsRead = [this, &membersRead](const TBookingRecord& stored) {
@@ -275,19 +277,13 @@ bool TBookingForm::SaveBooking() {
 
 TBookingForm::StaleChoice TBookingForm::ResolveStaleBooking() {
     TADOTable& bookings = data_.BookingsTable;
-    // The booking as it is now, not as the table last read it.
-    bookings.Requery();
-    if (!bookings.Locate(QStringLiteral("BookingId"), BookingId)) {
+    const std::unique_ptr<TBookingRecord> current = booking::ReadStoredBooking(data_, BookingId);
+    if (!current) {
         BookingDeleted();
         return StaleChoice::Keep;
     }
-    const std::unique_ptr<TBookingRecord> current = data_.NewBookingRecord(bookings);
-    current->Load();
-    const QString now = current->DescribeChanges(nullptr, data_.ResourceShadowTable).trimmed();
-    if (MessageDlg(QStringLiteral("Booking %1 was changed by another user after you opened it. It now reads:\r\r%2"
-                                  "\r\rApply your changes to it as it is now? No saves nothing.")
-                       .arg(BookingId)
-                       .arg(now),
+    if (MessageDlg(booking::ChangedByOtherNote(data_, *current) +
+                       QStringLiteral("\r\rApply your changes to it as it is now? No saves nothing."),
                    mtConfirmation, {mbYes, mbNo}) != mrYes)
         return StaleChoice::Keep;
     // Their booking with the fields this user changed on top; the save compares with it from now on.
@@ -309,10 +305,8 @@ void TBookingForm::BookingDeleted(bool tell) {
     TADOTable& bookings = data_.BookingsTable;
     if (bookings.State() == dsEdit || bookings.State() == dsInsert) bookings.Cancel();
     if (!tell) return;
-    MessageDlg(QStringLiteral("Booking %1 was deleted by another user after you opened it. Your changes have not "
-                              "been saved.")
-                   .arg(BookingId),
-               mtWarning, {mbOK});
+    MessageDlg(booking::DeletedByOtherNote(BookingId) + QStringLiteral(" Your changes have not been saved."), mtWarning,
+               {mbOK});
 }
 
 void TBookingForm::CloseWithoutQuestion() {
@@ -324,8 +318,8 @@ bool TBookingForm::ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBook
                                      bool& applied) {
     QString text = QStringLiteral("Some bookings were not updated.\r\rPlease review the update list.");
     const auto byOther = [](const TBookingConflictResult& result) {
-        return result.Status == data::StatusCode(data::BookingStatus::ChangedByOther) ||
-               result.Status == data::StatusCode(data::BookingStatus::DeletedByOther);
+        return result.Status == data::BookingStatus::ChangedByOther ||
+               result.Status == data::BookingStatus::DeletedByOther;
     };
     if (std::any_of(results.begin(), results.end(), byOther))
         text += QStringLiteral(
@@ -359,10 +353,14 @@ bool TBookingForm::ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBook
 
 void TBookingForm::AbandonSave() { StoreEntry(); }
 
+data::BookingKind TBookingForm::EntryKind() const {
+    return NewBooking ? data::BookingKind::New : data::BookingKind::Existing;
+}
+
 void TBookingForm::StoreEntry(bool tellIfGone) {
     bool stored = true;
     try {
-        stored = data_.StoreBookingEntry(*EditRecord, NewBooking);
+        stored = data_.StoreBookingEntry(*EditRecord, EntryKind());
     } catch (const std::exception&) {
         // The file cannot be read now; what was typed stays in EditRecord for the next save.
     }
@@ -428,15 +426,14 @@ void TBookingForm::ShowValidateMessage(data::ValidationCode code) {
 }
 
 void TBookingForm::ShowPostMessage(qint32 bookingId, const TBookingConflictResult& result) {
-    if (result.Status != kConflictFound) {
+    if (result.Status != data::BookingStatus::Conflict) {
         MessageDlg(QStringLiteral("An unknown error occurred while checking for conflicts. Please try again."), mtError,
                    {mbOK});
         return;
     }
-    for (int i = 1; i <= result.Ids[0] && i < int(result.Ids.size()); ++i)
-        if (result.Ids[size_t(i)] != bookingId) {
-            MessageDlg(QStringLiteral("This booking conflicts with booking %1").arg(result.Ids[size_t(i)]), mtWarning,
-                       {mbOK});
+    for (const qint32 other : result.Ids)
+        if (other != bookingId) {
+            MessageDlg(QStringLiteral("This booking conflicts with booking %1").arg(other), mtWarning, {mbOK});
             return;
         }
     MessageDlg(QStringLiteral("An error occurred while checking for booking conflicts."), mtWarning, {mbOK});

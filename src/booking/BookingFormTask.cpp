@@ -27,15 +27,17 @@ bool TBookingForm::LoadBookingTask() {
     return true;
 }
 
-void TBookingForm::ShowTaskPanel(bool show) {
-    if (TaskPanel->isHidden() != show) return;
-    const int change = show ? TaskPanel->Height() : -TaskPanel->Height();
-    // Raising the least height first would already stretch the window.
+void TBookingForm::ShowTaskPanel(bool show) { ShowBottomPart(*TaskPanel, show); }
+
+void TBookingForm::ShowBottomPart(TControl& part, bool show) {
+    if (part.Widget().isHidden() != show) return;
+    const int change = show ? part.Height() : -part.Height();
+    // The height is taken before the least height moves (raising it would already stretch the window), and the
+    // least height moves before the resize (lowering it after would leave a window at its least height as tall).
     const int height = this->height() + change;
-    if (show) setMinimumHeight(minimumHeight() + change);
-    TaskPanel->SetVisible(show);
+    setMinimumHeight(minimumHeight() + change);
+    part.SetVisible(show);
     resize(width(), height);
-    if (!show) setMinimumHeight(minimumHeight() + change);
     // The window grows or shrinks around its middle while it stays on the screen.
     if (y() - change / 2 >= 0) move(x(), y() - change / 2);
 }

@@ -61,8 +61,9 @@ void TBookingForm::SaveUserDefaults() {
     reg.WriteInteger(QStringLiteral("Top"), kept.y());
     reg.WriteInteger(QStringLiteral("Left"), kept.x());
     reg.WriteInteger(QStringLiteral("Width"), kept.width());
-    // The stored height is the window's without its task panel.
-    reg.WriteInteger(QStringLiteral("Height"), kept.height() - (TaskPanel->isHidden() ? 0 : TaskPanel->Height()));
+    // The stored height is the window's without its task panel and read-only note, which come and go by booking.
+    const auto shown = [](const TControl& part) { return part.Widget().isHidden() ? 0 : part.Height(); };
+    reg.WriteInteger(QStringLiteral("Height"), kept.height() - shown(*TaskPanel) - shown(*ReadOnlyNote));
     reg.WriteInteger(QStringLiteral("Layout"), Layout);
     reg.CloseKey();
     Customization.SaveToRegistry(VersionHistory->GetCurrentKey() + kCustomizationKey);

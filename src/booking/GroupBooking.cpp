@@ -84,6 +84,8 @@ QString BookingStatusText(int status) {
         // Another user's change or delete since the list was shown: this update left it alone.
         case BookingStatus::ChangedByOther: return QStringLiteral("Changed");
         case BookingStatus::DeletedByOther: return QStringLiteral("Deleted");
+        // Not come to yet: the column stays empty.
+        case BookingStatus::NotChecked: return {};
     }
     return {};
 }
@@ -369,8 +371,9 @@ bool MatchesChangedFields(TDataSet& row, const TBookingRecord& flags, const TBoo
 
 }  // namespace
 
-int TGroupBookingForm::FillFromQuery(int rule, qint32 originalBookingId, const TBookingRecord& changed,
-                                     const TBookingRecord& reference) {
+int TGroupBookingForm::FillFromQuery(booking::GroupSelection selection, qint32 originalBookingId,
+                                     const TBookingRecord& changed, const TBookingRecord& reference) {
+    using booking::GroupSelection;
     OriginalBookingId = originalBookingId;
     GroupBookingsQuery.First();
     while (!GroupBookingsQuery.Eof()) {
@@ -378,22 +381,23 @@ int TGroupBookingForm::FillFromQuery(int rule, qint32 originalBookingId, const T
         FillRowFromDataSet(GroupBookingsQuery, row);
         const qint32 id = static_cast<qint32>(GroupBookingsQuery.FieldByName(QStringLiteral("BookingId")).AsInteger());
         bool select = false;
-        if (rule == 2) select = true;
-        else if (rule == 4) select = id == originalBookingId;
-        else if (rule == 3) select = MatchesChangedFields(GroupBookingsQuery, changed, reference);
+        if (selection == GroupSelection::All) select = true;
+        else if (selection == GroupSelection::Original) select = id == originalBookingId;
+        else if (selection == GroupSelection::SameAsOriginal)
+            select = MatchesChangedFields(GroupBookingsQuery, changed, reference);
         row.SetSelected(select);
         GroupBookingsQuery.Next();
     }
     return BookingList->ItemCount();
 }
 
-void TGroupBookingForm::SetRowStatus(qint32 bookingId, int status) {
+void TGroupBookingForm::SetRowStatus(qint32 bookingId, data::BookingStatus status) {
     qint32 id = bookingId;
     qint32 original = 0;
     if (data_.BookingsTrans.FindOriginalId(bookingId, original)) id = original;
     for (int i = 0; i < BookingList->ItemCount(); ++i) {
         if (RowId(BookingList->Item(i)) != id) continue;
-        BookingList->Item(i).SetSubItem(siStatus, BookingStatusText(status));
+        BookingList->Item(i).SetSubItem(siStatus, BookingStatusText(data::StatusCode(status)));
         return;
     }
 }

@@ -1,6 +1,8 @@
 // TGroupBookingForm: the modal list of group members and of booking results, in its seven modes.
 #pragma once
 
+#include "booking/EditableCheck.h"
+#include "data/bookings/Bookings.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/ui/Form.h"
 
@@ -105,10 +107,10 @@ public:
                           double duration, TDateTime startTime, TDateTime date);
     int LoadGroup(qint32 groupBookingId);
     void CloseGroup();
-    // Rules: 2 every row, 3 the rows equal to the reference in every flagged field, 4 the original.
-    int FillFromQuery(int rule, qint32 originalBookingId, const TBookingRecord& changed,
+    // The rows selected as the choice says, the reference standing for the booking as loaded.
+    int FillFromQuery(booking::GroupSelection selection, qint32 originalBookingId, const TBookingRecord& changed,
                       const TBookingRecord& reference);
-    void SetRowStatus(qint32 bookingId, int status);
+    void SetRowStatus(qint32 bookingId, data::BookingStatus status);
     void RefreshRows();
 
     void OkButtonClick();

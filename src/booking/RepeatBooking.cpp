@@ -1,6 +1,7 @@
 // The repeat window: its controls, the time, date and resource lists, and OK's staged run.
 #include "booking/RepeatBooking.h"
 
+#include "booking/Availability.h"
 #include "booking/GroupBooking.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/MonthCalendar.h"
@@ -265,6 +266,7 @@ TRepeatBookingForm::TRepeatBookingForm(QWidget* owner, TData& data, TSQLData& sq
         if (ResourceListBox->ItemIndex() >= 0) ResourceListBox->Items().Delete(ResourceListBox->ItemIndex());
     };
     ClearResourceButton->OnClick = [this](QObject*) { ResourceListBox->Clear(); };
+    SearchButton->OnClick = [this](QObject*) { SearchButtonClick(); };
     AddDateButton->OnClick = [this](QObject*) { AddDateButtonClick(); };
     MonthCalendar->OnDblClick = [this](QObject*) { AddDateButtonClick(); };
     RemoveDateButton->OnClick = [this](QObject*) {
@@ -440,6 +442,27 @@ void TRepeatBookingForm::AddResourceButtonClick() {
     if (name.isEmpty() || ResourceListBox->Items().IndexOf(name) >= 0) return;
     if (data_.ResourceShadowTable.Locate(QStringLiteral("ResourceName"), name, {loCaseInsensitive}))
         ResourceListBox->Items().Add(name);
+}
+
+void TRepeatBookingForm::SearchButtonClick() {
+    const auto information = [](const char* text) { MessageDlg(QLatin1String(text), mtInformation, {mbOK}, 0); };
+    if (BuildPatternDates(Dates) == 0) return information("No dates were specified.");
+    // A booking over several days ends its duration after each start.
+    TDvDateTimeList ends;
+    if (SameDay) {
+        if (ParseTimeList(StartTimes, EndTimes) == 0) return information("No times were specified.");
+        ends.Assign(EndTimes);
+    } else {
+        if (StartTimes.Count() == 0) return information("No times were specified.");
+        for (int i = 0; i < StartTimes.Count(); ++i) ends.Add(StartTimes.GetItem(i) + Duration);
+    }
+    TAvailabilityForm search(this, data_, sqlData_);
+    search.SetDates(Dates);
+    search.SetStartTimes(StartTimes);
+    search.SetEndTimes(ends);
+    if (search.ShowModal() != mrOk) return;
+    for (const QString& name : search.SelectedNames())
+        if (ResourceListBox->Items().IndexOf(name) < 0) ResourceListBox->Items().Add(name);
 }
 
 int TRepeatBookingForm::ParseTimeList(TDvDateTimeList& startTimes, TDvDateTimeList& endTimes) {

@@ -122,6 +122,8 @@ public:
     void EndTimeListDropDown();
     void EndTimeListCloseUp();
     void AddResourceButtonClick();
+    // The availability window over the pattern's dates and the times; on Ok its chosen resources join the list.
+    void SearchButtonClick();
     void OkButtonClick();
 
     int BuildPatternDates(TDvDateTimeList& dates);

@@ -111,7 +111,7 @@ void TRepeatBookingForm::StoreBackPattern(bool kept) {
     } else if (patternWasInserting_ || patternWasEditing_) {
         if (patternWasInserting_) OriginalBookingId = -1;
         // A booking deleted meanwhile is not put back: the booking window finds it gone and closes.
-        data_.StoreBookingEntry(*pattern_, patternWasInserting_);
+        data_.StoreBookingEntry(*pattern_, patternWasInserting_ ? data::BookingKind::New : data::BookingKind::Existing);
     } else {
         data_.BookingsTable.Locate(QStringLiteral("BookingId"), pattern_->BookingId);
     }
@@ -152,7 +152,7 @@ void TRepeatBookingForm::CreateRepeatBookings(TGroupBookingForm& results, TDvDat
 
     data::RepeatRun run;
     run.Pattern = pattern_.get();
-    run.PatternIsNew = patternWasInserting_;
+    run.PatternKind = patternWasInserting_ ? data::BookingKind::New : data::BookingKind::Existing;
     run.OriginalBookingId = OriginalBookingId;
     run.GroupBookingId = groupId_;
     run.MayWrite = [this](int resourceId) { return sqlData_.CanWriteResourceBookings(resourceId, false, QString()); };

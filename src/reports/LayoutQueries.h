@@ -36,6 +36,9 @@ void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime f
 void AddTimeOfDayLines(QStringList& sql, int from, int to);
 // The order of the daily and duration lists and the utilization: by time when sortBy is "time" in any case.
 QString DayListOrderBy(const QString& sortBy);
+// Follows DayListOrderBy where a list is read a span at a time: bookings alike in every key keep one order, so
+// that a span read again gives its lines as before.
+inline const QString kOrderTieBreak = QStringLiteral(", BookingId");
 
 // Whether the minutes start..end of a booking's day meet the daily window.
 bool MeetsWindow(int start, int end, int windowStart, int windowEnd);

@@ -30,6 +30,7 @@ void TRBDailyListForm::Build() {
         {"Reminder", dtMemo},  {"Description", dtMemo}};
     for (const auto& [field, type] : fields) Pipeline->DefineField(QLatin1String(field), type, 0);
     Pipeline->OnGetFieldValue = [this](const QString& field) { return FieldValue(field); };
+    layout_rows::FeedPipeline(*Pipeline, lines_);
 
     PageTitleLabel = AddLabel(HeaderBand, QStringLiteral("PageTitleLabel"), {}, taCenter);
     PageTitleLabel->OnPrint = [this](reportengine::EngineObject*) { PageTitleLabelPrint(); };
@@ -92,7 +93,9 @@ bool TRBDailyListForm::DayShown(TDateTime day) const {
     return !reportSetup_->DowFilter || DayOfWeekIncluded(*reportSetup_, day);
 }
 
-QString TRBDailyListForm::BookingsSql() const {
+QString TRBDailyListForm::BookingsSql() const { return BookingsSql(startDate_, LastDay()); }
+
+QString TRBDailyListForm::BookingsSql(TDateTime first, TDateTime last) const {
     const int windowStart = layout_sql::MinuteOfDay(startTime_);
     const int windowEnd =
         layout_sql::MinuteOfDay(endTime_) == 0 ? layout_sql::kMinutesPerDay : layout_sql::MinuteOfDay(endTime_);
@@ -102,36 +105,64 @@ QString TRBDailyListForm::BookingsSql() const {
     layout_sql::AddResourceIdLines(sql, *resources_);
     sql << QStringLiteral("   and [Resources].ResourceId = [Bookings].ResourceId");
     if (reminderList_) sql << QStringLiteral("   and [Bookings].Reminder is not null");
-    layout_sql::AddDateWindowLines(sql, startDate_, LastDay());
-    layout_sql::AddStartRangeLine(sql, connection_, startDate_, LastDay());
+    layout_sql::AddDateWindowLines(sql, first, last);
+    layout_sql::AddStartRangeLine(sql, connection_, first, last);
     layout_sql::AddTimeOfDayLines(sql, windowStart, windowEnd);
-    sql << layout_sql::DayListOrderBy(reportSetup_->SortBy);
+    sql << layout_sql::DayListOrderBy(reportSetup_->SortBy) + layout_sql::kOrderTieBreak;
     return sql.join(QStringLiteral("\r\n"));
 }
 
 void TRBDailyListForm::LoadBookings() {
-    list_.clear();
+    lines_.Reset(startDate_, LastDay(), [this](TDateTime first, TDateTime last) { return ReadDays(first, last); });
+    layout_rows::Restart(*Pipeline, lines_);
+}
+
+void TRBDailyListForm::ClearBookings() {
+    lines_.Clear();
+    layout_rows::Restart(*Pipeline, lines_);
+}
+
+TDateDataList TRBDailyListForm::Entries() {
+    TDateDataList all;
+    for (int i = 0; const TDateData* line = lines_.At(i); ++i) all.push_back(*line);
+    return all;
+}
+
+TDateDataList TRBDailyListForm::ReadDays(TDateTime first, TDateTime last) {
+    TDateDataList lines;
     if (resources_ && resources_->GetCount() > 0) {
         TADOQuery query;
         query.SetConnection(&connection_);
-        query.SQL.SetText(BookingsSql());
+        query.SQL.SetText(BookingsSql(first, last));
         query.Open();
-        for (; !query.Eof(); query.Next()) AddBookingEntries(query);
+        for (; !query.Eof(); query.Next()) AddBookingEntries(query, first, last, lines);
         query.Close();
     }
+    if (reportSetup_->ShowEmptyDates) {
+        std::vector<TDateTime> days;
+        for (const TDateData& line : lines) days.push_back(line.StartDate);
+        std::sort(days.begin(), days.end());
+        for (TDateTime day = first; day <= last; day += 1) {
+            if (!DayShown(day) || std::binary_search(days.begin(), days.end(), day)) continue;
+            TDateData& empty = lines.emplace_back();
+            empty.StartDate = day;
+            empty.Empty = true;
+        }
+    }
     const bool byTime = reportSetup_->SortBy.toLower() == QLatin1String("time");
-    if (reportSetup_->ShowEmptyDates) AddEmptyDates();
-    std::stable_sort(list_.begin(), list_.end(), [byTime](const auto& a, const auto& b) {
-        if (a->StartDate != b->StartDate) return a->StartDate < b->StartDate;
-        const int names = QString::localeAwareCompare(a->ResourceName, b->ResourceName);
+    std::stable_sort(lines.begin(), lines.end(), [byTime](const TDateData& a, const TDateData& b) {
+        if (a.StartDate != b.StartDate) return a.StartDate < b.StartDate;
+        const int names = QString::localeAwareCompare(a.ResourceName, b.ResourceName);
         if (!byTime && names != 0) return names < 0;
-        if (a->StartTime != b->StartTime) return a->StartTime < b->StartTime;
-        if (a->EndTime != b->EndTime) return a->EndTime < b->EndTime;
+        if (a.StartTime != b.StartTime) return a.StartTime < b.StartTime;
+        if (a.EndTime != b.EndTime) return a.EndTime < b.EndTime;
         return byTime && names < 0;
     });
+    return lines;
 }
 
-void TRBDailyListForm::AddBookingEntries(const TDataSet& row) {
+void TRBDailyListForm::AddBookingEntries(const TDataSet& row, TDateTime firstShown, TDateTime lastShown,
+                                         TDateDataList& lines) const {
     const TDateTime start = row.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
     const TDateTime end = row.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
     const TDateTime first = std::trunc(start);
@@ -142,52 +173,40 @@ void TRBDailyListForm::AddBookingEntries(const TDataSet& row) {
     const int windowEnd =
         layout_sql::MinuteOfDay(endTime_) == 0 ? layout_sql::kMinutesPerDay : layout_sql::MinuteOfDay(endTime_);
     const TDateTime lastDay = LastDay();
-    std::vector<std::unique_ptr<TDateData>> lines;
+    TDateDataList own;
+    // The daily window is weighed over all the booking's days in the report, whichever of them are read now.
     bool meetsWindow = last == first;  // a booking within one day was chosen by the statement
     for (TDateTime day = std::max(first, startDate_); day <= lastDay && day <= last; day += 1) {
         if (!DayShown(day)) continue;
-        auto entry = std::make_unique<TDateData>();
-        entry->StartDate = day;
-        entry->StartTime = day == first ? TimeOf(start) : 0;
-        entry->EndTime = day == last ? TimeOf(end) : 0;
+        const TDateTime startTime = day == first ? TimeOf(start) : 0;
+        const TDateTime endTime = day == last ? TimeOf(end) : 0;
         if (!meetsWindow) {
             const int from = day == first ? layout_sql::MinuteOfDay(start) : 0;
-            const int to =
-                day == last && entry->EndTime != 0 ? layout_sql::MinuteOfDay(end) : layout_sql::kMinutesPerDay;
+            const int to = day == last && endTime != 0 ? layout_sql::MinuteOfDay(end) : layout_sql::kMinutesPerDay;
             meetsWindow = layout_sql::MeetsWindow(from, to, windowStart, windowEnd);
         }
-        entry->BookingId = static_cast<int>(row.FieldByName(QStringLiteral("BookingId")).AsInteger());
-        entry->ResourceName = row.FieldByName(QStringLiteral("ResourceName")).AsString();
-        entry->Client = row.FieldByName(QStringLiteral("Client")).AsString();
-        if (reminderList_) entry->Reminder = row.FieldByName(QStringLiteral("Reminder")).AsString();
-        entry->Description = row.FieldByName(QStringLiteral("Description")).AsString();
-        if (reportSetup_->CompressDescription) LineBreaksToBlanks(entry->Description);
-        lines.push_back(std::move(entry));
+        if (day < firstShown || day > lastShown) continue;
+        TDateData& entry = own.emplace_back();
+        entry.StartDate = day;
+        entry.StartTime = startTime;
+        entry.EndTime = endTime;
+        entry.BookingId = static_cast<int>(row.FieldByName(QStringLiteral("BookingId")).AsInteger());
+        entry.ResourceName = row.FieldByName(QStringLiteral("ResourceName")).AsString();
+        entry.Client = row.FieldByName(QStringLiteral("Client")).AsString();
+        if (reminderList_) entry.Reminder = row.FieldByName(QStringLiteral("Reminder")).AsString();
+        entry.Description = row.FieldByName(QStringLiteral("Description")).AsString();
+        if (reportSetup_->CompressDescription) LineBreaksToBlanks(entry.Description);
     }
     if (!meetsWindow) return;
-    for (auto& line : lines) list_.push_back(std::move(line));
-}
-
-void TRBDailyListForm::AddEmptyDates() {
-    std::vector<TDateTime> days;
-    for (const auto& entry : list_) days.push_back(entry->StartDate);
-    std::sort(days.begin(), days.end());
-    for (TDateTime day = LastDay(); day >= startDate_; day -= 1) {
-        if (!DayShown(day) || std::binary_search(days.begin(), days.end(), day)) continue;
-        auto entry = std::make_unique<TDateData>();
-        entry->StartDate = day;
-        entry->Empty = true;
-        list_.push_back(std::move(entry));
-    }
+    for (TDateData& line : own) lines.push_back(std::move(line));
 }
 
 const TDateData* TRBDailyListForm::Current() const {
-    const int index = Pipeline->RecordIndex() - Pipeline->InitialIndex;
-    return index >= 0 && index < static_cast<int>(list_.size()) ? list_[static_cast<size_t>(index)].get() : nullptr;
+    return lines_.At(Pipeline->RecordIndex() - Pipeline->InitialIndex);
 }
 
 QVariant TRBDailyListForm::FieldValue(const QString& fieldName) const {
-    if (list_.empty()) return QString();
+    if (NoLines()) return QString();
     const TDateData* entry = Current();
     if (!entry) return QString();
     const QString name = fieldName.toLower();
@@ -270,7 +289,7 @@ void TRBDailyListForm::ReportBeforePrint() {
 
 void TRBDailyListForm::GroupHeaderBandBeforePrint() {
     const TDateData* entry = Current();
-    const bool dateLine = DateLineShown() && !list_.empty();
+    const bool dateLine = DateLineShown() && !NoLines();
     StartDateText->SetVisible(dateLine);
     StartDateText->SetspTop(bodyHeight_);
     const int headingsTop = dateLine ? 3 * bodyHeight_ : bodyHeight_;
@@ -282,7 +301,7 @@ void TRBDailyListForm::GroupHeaderBandBeforePrint() {
         label->SetVisible(!empty && shown);
         label->SetspTop(headingsTop);
     }
-    if (list_.empty()) GroupHeaderBand->SetspHeight(0);
+    if (NoLines()) GroupHeaderBand->SetspHeight(0);
     else if (empty) GroupHeaderBand->SetspHeight(dateLine ? 3 * bodyHeight_ : bodyHeight_);
     else GroupHeaderBand->SetspHeight(headingsTop + StartTimeLabel->spHeight());
 }

@@ -1,8 +1,9 @@
 // TRBDailyListForm: the daily list and the reminder list, one line per booking and day of the report, read from
-// the database by one statement and fed to the report through the event pipeline.
+// the database a span of days at a time, as the pages need them, and fed to the report through the event pipeline.
 #pragma once
 
 #include "platform/rtl/Clock.h"
+#include "reports/DaySpanRecords.h"
 #include "reports/RBLayout.h"
 
 #include <memory>
@@ -30,7 +31,7 @@ public:
     QString Description;
 };
 
-using TDateDataList = std::vector<std::unique_ptr<TDateData>>;
+using TDateDataList = std::vector<TDateData>;
 
 class TRBDailyListForm : public TRBLayoutForm {
 public:
@@ -47,12 +48,17 @@ public:
     // Also names the empty day "No Reminders" or "No Bookings".
     void SetReminderList(bool value);
 
-    // Database errors reach the caller.
+    // Makes the lines ready to be read as the report needs them and reads the first day's; database errors of
+    // that read reach the caller (later ones stop the report with the engine's print error).
     void LoadBookings();
-    void ClearBookings() { list_.clear(); }
-    const TDateDataList& Entries() const { return list_; }
-    // The statement LoadBookings runs, in Jet SQL.
+    void ClearBookings();
+    // Every line at once, for callers that want them all; the report itself reads them a span at a time.
+    TDateDataList Entries();
+    // The statement that reads the bookings of the days first..last (the whole report by default), in Jet SQL.
     QString BookingsSql() const;
+    QString BookingsSql(TDateTime first, TDateTime last) const;
+    // The lines of the days first..last in report order, with the empty days when they are shown.
+    TDateDataList ReadDays(TDateTime first, TDateTime last);
 
     // The pipeline handler's answer for the current record; names compared without case.
     QVariant FieldValue(const QString& fieldName) const;
@@ -77,17 +83,17 @@ public:
     TppLabel* DateEmptyLabel = nullptr;
 
 protected:
-    int RecordCount() const override { return static_cast<int>(list_.size()); }
-    bool NothingToPrint() const override { return list_.empty(); }
+    bool NothingToPrint() const override { return lines_.Empty(); }
 
 private:
     void Build();
     // The last day printed: the end date, or the day before it when the window ends at 00:00.
     TDateTime LastDay() const;
     bool DayShown(TDateTime day) const;
-    void AddBookingEntries(const class TDataSet& row);
-    void AddEmptyDates();
+    // The booking's lines on the days first..last.
+    void AddBookingEntries(const class TDataSet& row, TDateTime first, TDateTime last, TDateDataList& lines) const;
     const TDateData* Current() const;
+    bool NoLines() const { return lines_.Empty(); }
     bool DateLineShown() const;
 
     void ReportBeforePrint();
@@ -103,7 +109,8 @@ private:
     TDateTime endDate_ = 0;
     TDateTime endTime_ = 0;
     bool reminderList_ = false;
-    TDateDataList list_;
+    // Read as the pages ask; the pipeline's handlers read through it while the report prints.
+    mutable layout_rows::DaySpanRecords<TDateData> lines_;
     QString titleDateFormat_;
     int bodyHeight_ = 0;
 };

@@ -2,11 +2,12 @@
 #include "reports/RBDurationList.h"
 
 #include "data/bookings/ResourceList.h"
+#include "platform/db/ADODataSet.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/ScreenService.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppBandsKinds.h"
-#include "reportengine/core/ppDBPipe.h"
+#include "reportengine/core/ppDBValues.h"
 #include "reports/LayoutQueries.h"
 #include "reports/ReportSetup.h"
 #include "core/util/DvSysUtils.h"
@@ -14,22 +15,23 @@
 #include <cmath>
 
 TRBDurationListForm::TRBDurationListForm(TADOConnection& connection) : connection_(connection) {
-    Query.SetConnection(&connection_);
-    Query.ParamCheck = false;
-    Query.LockType = ltReadOnly;
-    DataSource.SetDataSet(&Query);
     reportengine::LoadingScope scope;
     Build();
 }
 
-TRBDurationListForm::~TRBDurationListForm() { Query.Close(); }
-
 void TRBDurationListForm::Build() {
-    DBPipeline = new TppDBPipeline(form_.get());
+    DBPipeline = new TppJITPipeline(form_.get());
     DBPipeline->SetName(QStringLiteral("DBPipeline"));
     DBPipeline->SetUserName(QStringLiteral("DBPipeline"));
-    DBPipeline->SetDataSource(&DataSource);
+    const std::pair<const char*, TppDataType> fields[] = {{"BookingStart", dtDateTime},
+                                                          {"BookingEnd", dtDateTime},
+                                                          {"ResourceName", dtString},
+                                                          {"Client", dtString},
+                                                          {"Description", dtMemo}};
+    for (const auto& [field, type] : fields) DBPipeline->DefineField(QLatin1String(field), type, 0);
+    DBPipeline->OnGetFieldValue = [this](const QString& field) { return FieldValue(field); };
     DBPipeline->OnRecordPositionChange = [this](reportengine::EngineObject*) { DBPipelineRecordPositionChange(); };
+    layout_rows::FeedPipeline(*DBPipeline, rows_);
     Report->SetDataPipeline(DBPipeline);
 
     PageTitleLabel = AddLabel(HeaderBand, QStringLiteral("PageTitleLabel"), {}, taCenter);
@@ -72,7 +74,9 @@ TDateTime TRBDurationListForm::LastDay() const {
     return layout_sql::MinuteOfDay(endTime_) == 0 ? endDate_ - 1 : endDate_;
 }
 
-QString TRBDurationListForm::BookingsSql() const {
+QString TRBDurationListForm::BookingsSql() const { return BookingsSql(startDate_, LastDay()); }
+
+QString TRBDurationListForm::BookingsSql(TDateTime first, TDateTime last) const {
     QStringList sql;
     sql << QStringLiteral("select [Resources].ResourceName, [Resources].ResourceName, [Bookings].*")
         << QStringLiteral("from [Resources], [Bookings]");
@@ -80,23 +84,72 @@ QString TRBDurationListForm::BookingsSql() const {
     sql << QStringLiteral("   and ([Resources].ResourceId = [Bookings].ResourceId)");
     layout_sql::AddDateWindowLines(sql, startDate_, LastDay());
     layout_sql::AddStartRangeLine(sql, connection_, startDate_, LastDay());
-    sql << layout_sql::DayListOrderBy(reportSetup_->SortBy);
+    // A span's bookings start on its days; those that began before the report come with the first span.
+    if (first > startDate_)
+        sql << QStringLiteral("   and ([Bookings].BookingStart >= #%1#)").arg(layout_sql::SqlDate(first));
+    if (last < LastDay())
+        sql << QStringLiteral("   and ([Bookings].BookingStart < #%1#)").arg(layout_sql::SqlDate(last + 1));
+    sql << layout_sql::DayListOrderBy(reportSetup_->SortBy) + layout_sql::kOrderTieBreak;
     return sql.join(QStringLiteral("\r\n"));
+}
+
+std::vector<TDurationRow> TRBDurationListForm::ReadDays(TDateTime first, TDateTime last) {
+    std::vector<TDurationRow> rows;
+    TADOQuery query;
+    query.SetConnection(&connection_);
+    query.ParamCheck = false;
+    query.LockType = ltReadOnly;
+    query.SQL.SetText(BookingsSql(first, last));
+    query.Open();
+    for (; !query.Eof(); query.Next()) {
+        TDurationRow& row = rows.emplace_back();
+        row.BookingStart = query.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
+        row.BookingEnd = query.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
+        row.ResourceName = query.FieldByName(QStringLiteral("ResourceName")).AsString();
+        row.Client = query.FieldByName(QStringLiteral("Client")).AsString();
+        row.Description = query.FieldByName(QStringLiteral("Description")).AsString();
+    }
+    query.Close();
+    return rows;
+}
+
+void TRBDurationListForm::ReadRows() {
+    // No resource chosen reads nothing: the list is empty.
+    if (resources_ && resources_->GetCount() > 0)
+        rows_.Reset(startDate_, LastDay(), [this](TDateTime first, TDateTime last) { return ReadDays(first, last); });
+    else rows_.Clear();
+    layout_rows::Restart(*DBPipeline, rows_);
+}
+
+std::vector<TDurationRow> TRBDurationListForm::Rows() {
+    ReadRows();
+    std::vector<TDurationRow> all;
+    for (int i = 0; const TDurationRow* row = rows_.At(i); ++i) all.push_back(*row);
+    return all;
 }
 
 void TRBDurationListForm::PrintReport() {
     Report->Reset();
-    Query.Close();
-    // No resource chosen reads nothing: the list is empty.
-    if (resources_ && resources_->GetCount() > 0) {
-        Query.SQL.SetText(BookingsSql());
-        Query.Open();
-    }
+    ReadRows();
     TRBLayoutForm::PrintReport();
 }
 
-bool TRBDurationListForm::NothingToPrint() const {
-    return (!Query.Active() || Query.IsEmpty()) && !reportSetup_->ShowEmptyDates;
+bool TRBDurationListForm::NothingToPrint() const { return rows_.Empty() && !reportSetup_->ShowEmptyDates; }
+
+const TDurationRow* TRBDurationListForm::Current() const {
+    return rows_.At(DBPipeline->RecordIndex() - DBPipeline->InitialIndex);
+}
+
+QVariant TRBDurationListForm::FieldValue(const QString& fieldName) const {
+    const TDurationRow* row = Current();
+    if (!row) return QVariant();
+    const QString name = fieldName.toLower();
+    if (name == QLatin1String("bookingstart")) return reportengine::DateVariant(row->BookingStart);
+    if (name == QLatin1String("bookingend")) return reportengine::DateVariant(row->BookingEnd);
+    if (name == QLatin1String("resourcename")) return row->ResourceName;
+    if (name == QLatin1String("client")) return row->Client;
+    if (name == QLatin1String("description")) return row->Description;
+    return reportengine::UnassignedValue();
 }
 
 void TRBDurationListForm::ReportBeforePrint() {
@@ -155,7 +208,7 @@ void TRBDurationListForm::ReportBeforePrint() {
 }
 
 void TRBDurationListForm::DetailBandBeforePrint() {
-    const bool empty = !Query.Active() || Query.IsEmpty();
+    const bool empty = rows_.Empty();
     DateEmptyLabel->SetVisible(empty);
     for (TppPrintable* text :
          std::initializer_list<TppPrintable*>{StartDateTimeText, EndDateTimeText, ResourceNameText, ClientText})
@@ -164,9 +217,10 @@ void TRBDurationListForm::DetailBandBeforePrint() {
 }
 
 void TRBDurationListForm::DBPipelineRecordPositionChange() {
-    if (!Query.Active() || Query.IsEmpty() || Query.Eof()) return;
-    const TDateTime start = Query.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
-    const TDateTime end = Query.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
+    const TDurationRow* row = Current();
+    if (!row) return;
+    const TDateTime start = row->BookingStart;
+    const TDateTime end = row->BookingEnd;
     const QString format =
         std::trunc(start) == std::trunc(end) ? timeFormat_ : QStringLiteral("mmm dd yy ") + timeFormat_;
     // Setting a format formats the text afresh: only when the row needs another.
@@ -174,8 +228,9 @@ void TRBDurationListForm::DBPipelineRecordPositionChange() {
 }
 
 void TRBDurationListForm::DescriptionMemoGetMemo(TStrings& lines) {
-    if (!reportSetup_->PrintDescription || !Query.Active() || Query.IsEmpty() || Query.Eof()) return;
-    QString description = Query.FieldByName(QStringLiteral("Description")).AsString();
+    const TDurationRow* row = reportSetup_->PrintDescription ? Current() : nullptr;
+    if (!row) return;
+    QString description = row->Description;
     if (reportSetup_->CompressDescription) LineBreaksToBlanks(description);
     lines.SetText(description);
 }

@@ -5,6 +5,7 @@
 #include "platform/rtl/ScreenService.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppBandsKinds.h"
+#include "reportengine/core/ppEngine.h"
 #include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppPrintrSetup.h"
 #include "reportengine/core/ppUtilsUnits.h"
@@ -25,7 +26,11 @@ class LayoutPageInfo : public IReportPageInfo {
 public:
     explicit LayoutPageInfo(const TppReport& report) : report_(report) {}
     QString PageNoText() const override { return QString::number(report_.GetPageNo()); }
-    QString PageCountText() const override { return QString::number(report_.GetPageCount()); }
+    // A preview shows its first pages before the count is made; they are made again once it is known.
+    QString PageCountText() const override {
+        if (report_.PassSetting() == psTwoPass && !report_.Engine()->FirstPassComplete()) return QStringLiteral("?");
+        return QString::number(report_.GetPageCount());
+    }
 
 private:
     const TppReport& report_;
@@ -61,6 +66,8 @@ void TRBLayoutForm::BuildFrame() {
         (setup->*margin)(kQuarterInch);
     Report->SetDeviceType(QStringLiteral("Screen"));
     Report->SetPassSetting(psTwoPass);
+    // The preview shows the first page at once; the page count follows in the background.
+    Report->PagesOnDemand = true;
     Report->SetNoDataBehaviors(TppNoDataBehaviors{ndBlankReport});
     Report->AutoStop = false;
     Report->SavePrinterSetup = true;

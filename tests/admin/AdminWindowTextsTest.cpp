@@ -13,7 +13,7 @@
 using testing_env::AtEachTestFont;
 using testing_env::ExpectTextsWhole;
 
-TEST(AdminWindowTexts, NewDatabaseWizardPages) {
+TEST(AdminWindowTexts, NewDatabaseWizardPagesAtEachFont) {
     AtEachTestFont([] {
         TNewNameWizardForm name;
         name.Reset();
@@ -29,7 +29,7 @@ TEST(AdminWindowTexts, NewDatabaseWizardPages) {
     });
 }
 
-TEST(AdminWindowTexts, AddResourceWizardPages) {
+TEST(AdminWindowTexts, AddResourceWizardPagesAtEachFont) {
     AtEachTestFont([] {
         TAddResourceWizardForm name;
         ExpectTextsWhole(name);
@@ -43,7 +43,7 @@ TEST(AdminWindowTexts, AddResourceWizardPages) {
     });
 }
 
-TEST(AdminWindowTexts, ListSelectionWithTheLongestLabels) {
+TEST(AdminWindowTexts, ListSelectionWithTheLongestLabelsAtEachFont) {
     AtEachTestFont([] {
         TListSelectionForm dialog;
         ExpectTextsWhole(dialog);

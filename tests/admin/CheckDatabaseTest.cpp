@@ -14,6 +14,7 @@
 #include "util/DesktopOpen.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 using namespace admin_test;
 
@@ -197,6 +198,63 @@ TEST_F(CheckDatabase, CheckAndFixDeletesStagedRowsAndReopensForSharingAtClose) {
     EXPECT_TRUE(data.AdministratorMode);
 }
 
+// A log on a full disk stops "Check && Fix" with the cause before any staged row is deleted.
+TEST_F(CheckDatabase, ALogTheDiskRefusesStopsTheFixBeforeAnythingIsDeleted) {
+    if (!QFileInfo(QStringLiteral("/dev/full")).isWritable()) GTEST_SKIP() << "no /dev/full here";
+    TCheckDatabaseForm form(data);
+    form.FormShow();
+    form.CheckLogFileEdit->SetText(QStringLiteral("/dev/full"));
+    testing_env::Messages().QueueAnswer(mrOk);  // "Overwrite /dev/full"
+    form.CheckDatabaseRecords(true);
+    const QString shown = AdminTest::Shown().back();
+    EXPECT_TRUE(shown.startsWith(
+        QStringLiteral("An error occurred while checking the database\r\rCould not write log file \"/dev/full\"\r\r")))
+        << shown.toStdString();
+    EXPECT_FALSE(form.Running);
+    form.FormClose();
+    EXPECT_EQ(Rows(path, QStringLiteral("SELECT Count(*) FROM Bookings WHERE Trans = True")), QStringList{"1"});
+    EXPECT_EQ(Rows(path, QStringLiteral("SELECT Count(*) FROM History WHERE Trans = True")), QStringList{"1"});
+    EXPECT_TRUE(CheckRows().isEmpty());
+}
+
+// Whichever write fails, of the log or of the file, a staged row is gone exactly when its line is in the log.
+TEST_F(CheckDatabase, AStagedRowIsDeletedOnlyWithItsLineInTheLog) {
+    data.DisconnectDatabase();
+    const QString pristine = path + QStringLiteral(".pristine");
+    QFile::remove(pristine);
+    ASSERT_TRUE(QFile::copy(path, pristine));
+    int failures = 0;
+    for (int failAt = 1; failAt < 400; ++failAt) {
+        SCOPED_TRACE(failAt);
+        QFile::remove(path);
+        QFile::remove(logPath);
+        ASSERT_TRUE(QFile::copy(pristine, path));
+        ASSERT_TRUE(data.ConnectDatabase(path, {}));
+        testing_env::Messages().Clear();
+        TCheckDatabaseForm form(data);
+        form.FormShow();
+        bool hit = false;
+        {
+            rtl::ScopedFault fault(failAt);
+            form.CheckDatabaseRecords(true);
+            hit = fault.Hit();
+        }
+        form.FormClose();
+        data.DisconnectDatabase();
+        const QString log = Log();
+        const bool bookingGone =
+            Rows(path, QStringLiteral("SELECT Count(*) FROM Bookings WHERE BookingId = 1004")) == QStringList{"0"};
+        const bool historyGone =
+            Rows(path, QStringLiteral("SELECT Count(*) FROM History WHERE Trans = True")) == QStringList{"0"};
+        EXPECT_EQ(log.contains(QStringLiteral("Deleting booking transaction id: 1004")), bookingGone);
+        EXPECT_EQ(log.contains(QStringLiteral("Deleting history transaction id: ")), historyGone);
+        if (!hit) break;
+        ++failures;
+    }
+    EXPECT_GT(failures, 2);
+    QFile::remove(pristine);
+}
+
 TEST_F(CheckDatabase, ALaggingBookingIdSourceIsAnErrorAndFixReseedsIt) {
     data.ADOConnection.Execute(
         QStringLiteral("INSERT INTO Bookings (BookingId, ResourceId, BookingStart, BookingEnd, "
@@ -249,7 +307,8 @@ TEST_F(CheckDatabase, AFailureOtherThanAnotherUserIsNamedAfterTheWindowsWords) {
     {
         TCheckDatabaseForm form(data);
         form.FormShow();
-        const rtl::ScopedFault fault(1, rtl::Fault::DiskFull);
+        // The file's first statement, after the log's creation and its header.
+        const rtl::ScopedFault fault(3, rtl::Fault::DiskFull);
         form.CheckDatabaseRecords(false);
     }
     EXPECT_EQ(AdminTest::Shown(), std::vector<QString>{QStringLiteral("An error occurred while checking the "
@@ -282,7 +341,7 @@ TEST_F(CheckDatabase, AnEmptyFileShowsFullProgressAndNoDates) {
     EXPECT_TRUE(form.FutureBookingEndsEdit->Text().isEmpty());
 }
 
-TEST_F(CheckDatabase, EveryTextIsWhole) {
+TEST_F(CheckDatabase, EveryTextIsWholeAtEachFont) {
     testing_env::AtEachTestFont([this] {
         // As it shows after a run.
         QFile::remove(logPath);

@@ -176,6 +176,35 @@ TEST_F(CompactCommands, APasswordSetWithItsFileThenClearedDeletesTheFile) {
     EXPECT_TRUE(Opens(path, {}));
 }
 
+// Without "Save encrypted password" no password file is left, not even the one an earlier change saved.
+TEST_F(CompactCommands, APasswordFileIsKeptOnlyWhenAskedFor) {
+    const QString passwordFile = data_test::DbPath(QStringLiteral("compact.pwd"));
+    const struct {
+        const char* password;
+        bool saveFile;
+        const char* said;
+    } steps[] = {
+        {"Secret7", false, "Password has been changed\r"},
+        {"Other88", true, "Password has been changed and encrypted password file saved\r"},
+        {"Third99", false, "Password has been changed\r"},
+        {"", false, "Password has been cleared\r"},
+    };
+    for (const auto& step : steps) {
+        testing_env::Messages().Clear();
+        if (*step.password) {
+            SetPassword(QLatin1String(step.password), step.saveFile);
+        } else {
+            runner->OnShown<TSetDatabasePasswordForm>(QStringLiteral("SetDatabasePasswordForm"),
+                                                      [](TSetDatabasePasswordForm& form) { form.Button1->Click(); });
+            admin::SetDatabasePassword(data, MainWindow());
+        }
+        ASSERT_FALSE(Shown().empty()) << step.password;
+        EXPECT_TRUE(Shown().back().startsWith(QLatin1String(step.said))) << Shown().back().toStdString();
+        EXPECT_EQ(QFile::exists(passwordFile), step.saveFile) << step.password;
+        EXPECT_TRUE(Opens(path, QLatin1String(step.password))) << step.password;
+    }
+}
+
 TEST_F(CompactCommands, APasswordChangeIsWholeAndAFailedPasswordFileIsSaid) {
     const QString passwordFile = data_test::DbPath(QStringLiteral("compact.pwd"));
     const auto prepare = [&] {
@@ -229,7 +258,7 @@ TEST_F(CompactCommands, TheBackupRecommendationStopsOrIsSwitchedOff) {
 }
 
 // With TAVORIN_UI_SHOTS, the pictures of docs/.
-TEST_F(CompactCommands, TheDialogsShowTheirTextsWhole) {
+TEST_F(CompactCommands, TheDialogsShowTheirTextsWholeAtEachFont) {
     testing_env::AtEachTestFont([] {
         TBackupRecommendationForm backup;
         backup.Show();

@@ -295,7 +295,7 @@ TEST_F(ExistingFields, AKillDuringTheDropLeavesTheColumnWithItsDataOrGone) {
 }
 
 // With TAVORIN_UI_SHOTS, the picture of docs/.
-TEST_F(ExistingFields, TheDialogShowsItsTextsWhole) {
+TEST_F(ExistingFields, TheDialogShowsItsTextsWholeAtEachFont) {
     testing_env::AtEachTestFont([this] {
         TCustomFieldsForm form(data);
         form.Field1 = std::make_unique<TUDFField>();

@@ -239,7 +239,7 @@ TEST_F(DataQuery, TheResultExportsAsOneLinePerRow) {
         QStringLiteral("BookingId,Client,Notes\r\n1,Smith,\"a, b c\"\r\n2,Smith,\"a, b c\"\r\n3,Smith,\"a, b c\"\r\n"));
 }
 
-TEST_F(DataQuery, TextsAreWholeWithAResult) {
+TEST_F(DataQuery, TextsAreWholeWithAResultAtEachFont) {
     testing_env::AtEachTestFont([&] {
         Run(true, [&](TDataQueryForm& form) {
             form.SQLMemo->SetText(kSmithQuery);

@@ -234,7 +234,7 @@ TEST_F(DatabaseProperties, TheAdvancedButtonAndHelpReachTheirHooks) {
 }
 
 // With TAVORIN_UI_SHOTS, the pictures of docs/.
-TEST_F(DatabaseProperties, EveryPageShowsItsTextsWhole) {
+TEST_F(DatabaseProperties, EveryPageShowsItsTextsWholeAtEachFont) {
     testing_env::AtEachTestFont([this] {
         TDatabasePropertiesForm form(data, *sqlData);
         admin::FillDatabaseProperties(form, data);

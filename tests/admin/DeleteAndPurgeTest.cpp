@@ -356,7 +356,7 @@ TEST_F(DeleteAndPurge, TheDateTypedIsTheDatePurgedUpTo) {
 }
 
 // With TAVORIN_UI_SHOTS, the picture of docs/.
-TEST_F(DeleteAndPurge, TheWindowShowsItsTextsWhole) {
+TEST_F(DeleteAndPurge, TheWindowShowsItsTextsWholeAtEachFont) {
     ASSERT_TRUE(data.ConnectDatabase(path, {}));
     testing_env::AtEachTestFont([this] {
         TDeleteAndPurgeForm form(data);

@@ -331,7 +331,7 @@ void ShowLaidOut(TForm& form) {
 // The grids' cell editors stay shown: one over a column that runs on under the scroll bar is cut to what shows.
 void ExpectWhole(TForm& form) { testing_env::ExpectTextsWhole(form); }
 
-TEST_F(Editors, EveryTextIsWholeWithTheLongestTexts) {
+TEST_F(Editors, EveryTextIsWholeWithTheLongestTextsAtEachFont) {
     testing_env::AtEachTestFont([this] {
         TEditResourceForm resources(data, *sqlData);
         resources.SetListMode(true);

@@ -208,6 +208,20 @@ TEST_F(ExportData, DecliningToOverwriteOrAFailedWriteKeepsTheOldFile) {
     EXPECT_GT(failures, 2);
 }
 
+TEST_F(ExportData, AFileThatCannotBeCreatedIsNamedWithItsCause) {
+    const QString missing = data_test::DbPath(QStringLiteral("no such folder/TavorinExport.csv"));
+    Run([&](TExportForm& form) {
+        form.FilenameEdit->SetText(missing);
+        form.StartButton->Click();
+    });
+    const QString named = QStringLiteral("Could not create export file \"%1\"").arg(missing);
+    ASSERT_EQ(Shown().size(), 1u);
+    const QString shown = Shown().front();
+    EXPECT_TRUE(shown.startsWith(named + QStringLiteral("\r\r"))) << shown.toStdString();
+    EXPECT_GT(shown.size(), named.size() + 2) << "no cause";
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
 TEST_F(ExportData, DatePickersKeepTheirOrderAndViewFileOpensTheFile) {
     rtl::ScopedService viewer(util::FileViewerSlot(), std::make_shared<RecordingViewer>());
     Run([&](TExportForm& form) {
@@ -224,7 +238,7 @@ TEST_F(ExportData, DatePickersKeepTheirOrderAndViewFileOpensTheFile) {
     EXPECT_EQ(viewer->opened, QStringList{QStringLiteral("/tmp/x.csv")});
 }
 
-TEST_F(ExportData, TextsAreWhole) {
+TEST_F(ExportData, TextsAreWholeAtEachFont) {
     testing_env::AtEachTestFont([&] {
         Run([&](TExportForm& form) {
             form.DurationRadioButton->SetChecked(true);

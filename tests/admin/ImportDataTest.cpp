@@ -152,7 +152,7 @@ TEST_F(ImportData, AHeaderWithoutRequiredColumnsImportsNothing) {
 }
 
 TEST_F(ImportData, RowsEndedByLfOrCrImportAsThoseEndedByCrLfAndAFileWithoutRowsSaysSo) {
-    for (const QByteArray end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+    for (const QByteArray& end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
         SCOPED_TRACE(end.toHex().toStdString());
         testing_env::Messages().Clear();
         QByteArray header = kImportHeader;
@@ -192,6 +192,29 @@ TEST_F(ImportData, AConflictNamesTheFirstRowAndCancelLeavesTheTablesAsTheyWere) 
                                       QStringLiteral(": Room A,Bob,3/5/2024 9:30,3/5/2024 11:00")}));
     EXPECT_TRUE(Rows(QStringLiteral("select BookingId from Bookings")).isEmpty());
     EXPECT_TRUE(Rows(QStringLiteral("select HistoryId from History")).isEmpty());
+}
+
+// A stored booking is overlapped by a group's member as by a single booking; one that only touches it is not.
+TEST_F(ImportData, RowsOverlappingAStoredBookingConflictInAGroupOrAlone) {
+    WriteCsv(kImportHeader + "Room A,Zed,3/5/2024 9:00,3/5/2024 10:00\r\n");
+    Run({}, [](TImportForm& form) { form.OkButton->Click(); });
+    const QString stored = Rows(QStringLiteral("select BookingId from Bookings"))[0];
+    const QByteArray rows[] = {"Room B,Ann,3/5/2024 9:00,3/5/2024 10:00,7", "Room A,Bob,3/5/2024 9:59,3/5/2024 10:30,7",
+                               "Room A,Cy,3/5/2024 8:00,3/5/2024 9:01,0", "Room A,Di,3/5/2024 10:00,3/5/2024 11:00,7",
+                               "Room A,Eve,3/5/2024 8:00,3/5/2024 9:00,0"};
+    WriteCsv(kImportHeader + rows[0] + "\r\n" + rows[1] + "\r\n" + rows[2] + "\r\n" + rows[3] + "\r\n" + rows[4] +
+             "\r\n");
+    Run({});
+    EXPECT_EQ(status, QStringLiteral("Records imported 3   Errors 0   Conflicts 2"));
+    const QStringList log = Log();
+    ASSERT_EQ(log.size(), 5);
+    for (const int i : {1, 2}) {
+        EXPECT_EQ(log[i], QStringLiteral("Conflict with %1: %2").arg(stored, QString::fromLatin1(rows[i])));
+    }
+    for (const int i : {0, 3, 4}) {
+        EXPECT_EQ(log[i], QStringLiteral("Added: ") + QString::fromLatin1(rows[i]));
+    }
+    EXPECT_EQ(Rows(QStringLiteral("select BookingId from Bookings")), QStringList{stored});
 }
 
 TEST_F(ImportData, RefusedRowsAreLoggedWithTheirReasonAndDatesFollowTheChosenOrder) {
@@ -410,7 +433,7 @@ TEST_F(ImportData, AnImportKilledAtAnyPointLeavesAllOrNothing) {
     EXPECT_GE(kills, 6);
 }
 
-TEST_F(ImportData, TextsAreWholeAfterARun) {
+TEST_F(ImportData, TextsAreWholeAfterARunAtEachFont) {
     WriteCsv(kImportHeader + "Room A,Ann,3/5/2024 9:00,3/5/2024 10:00\r\n");
     testing_env::AtEachTestFont([&] {
         Run({}, [](TImportForm& form) {

@@ -121,7 +121,7 @@ TEST_F(InformationWindows, AboutShowsTheVersionsAndBothLinksOpenTheWebSite) {
     EXPECT_EQ(opened, QStringList(2, QStringLiteral("https://www.dulvex.example/")));
 }
 
-TEST_F(InformationWindows, EveryTextIsWhole) {
+TEST_F(InformationWindows, EveryTextIsWholeAtEachFont) {
     Open();
     testing_env::AtEachTestFont([this] {
         TDatabaseInfoForm info(data);

@@ -58,7 +58,7 @@ TEST_F(BookingFormTest, TheEndListOfAOneDayBookingCountsHalfHoursFromTheStart) {
     EXPECT_NEAR(Start(), Jan(5, 10), OneMillisecond);
 }
 
-TEST_F(BookingFormTest, TheTimeListsShowTheirWidestEntryWholeWithoutScrollingSideways) {
+TEST_F(BookingFormTest, TheTimeListsShowTheirWidestEntryWholeWithoutScrollingSidewaysAtEachFont) {
     // Starting at midnight, the end list runs to its longest entry, "11:30 pm  (23.5 hours)".
     other->Book(1001, 1, Jan(5, 0), Jan(5, 1));
     testing_env::AtEachTestFont([this] {

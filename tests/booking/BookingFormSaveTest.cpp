@@ -202,7 +202,7 @@ protected:
         form->Hooks.AskGroupQuestion = [](const QString&, const QString&) { return int(mrYes); };
         form->Hooks.ChooseGroupBookings = [](const TGroupBookingChoice& choice, QList<qint32>& ids, bool&) {
             EXPECT_EQ(choice.GroupBookingId, 77);
-            EXPECT_EQ(choice.ListMode, 3);
+            EXPECT_EQ(choice.Selection, booking::GroupSelection::SameAsOriginal);
             ids = {1001, 1002, 1003};
             return true;
         };
@@ -249,9 +249,9 @@ TEST_F(BookingFormGroupTest, AConflictingMemberIsReviewedAndOkKeepsTheOthers) {
                                                            "update list.")});
     ASSERT_EQ(reviews.size(), 1u);
     EXPECT_EQ(reviews[0].Ids, (QList<qint32>{1001, 1002, 1003}));
-    EXPECT_EQ(reviews[0].Results[0].Status, kConflictNone);
-    EXPECT_EQ(reviews[0].Results[1].Status, kConflictNone);
-    EXPECT_EQ(reviews[0].Results[2].Status, kConflictFound);
+    EXPECT_EQ(reviews[0].Results[0].Status, data::BookingStatus::Ok);
+    EXPECT_EQ(reviews[0].Results[1].Status, data::BookingStatus::Ok);
+    EXPECT_EQ(reviews[0].Results[2].Status, data::BookingStatus::Conflict);
     EXPECT_EQ(Members(), (QStringList{Member(1001, Jan(8, 9), Jan(8, 10)), Member(1002, Jan(8, 11), Jan(8, 12)),
                                       Member(1003, Jan(5, 14), Jan(5, 15, 30))}));
     EXPECT_EQ(other->Rows(QStringLiteral("SELECT BookingId FROM History ORDER BY BookingId")),
@@ -312,7 +312,8 @@ TEST_F(BookingFormGroupTest, AWorkingCopyThatCannotBeStoredLosesNoBooking) {
     OpenGroup();
     PressOk();
     ASSERT_EQ(reviews.size(), 1u);
-    for (const TBookingConflictResult& result : reviews[0].Results) EXPECT_EQ(result.Status, kPostFailed);
+    for (const TBookingConflictResult& result : reviews[0].Results)
+        EXPECT_EQ(result.Status, data::BookingStatus::Error);
     EXPECT_EQ(Members(), (QStringList{Member(1001, Jan(5, 9), Jan(5, 10)), Member(1002, Jan(5, 11), Jan(5, 12)),
                                       Member(1003, Jan(5, 14), Jan(5, 15, 30))}));
     EXPECT_EQ(other->Rows(QStringLiteral("SELECT Count(*) FROM Bookings WHERE Trans = True")),

@@ -16,7 +16,7 @@ using namespace booking_form_test;
 using testing_env::AtEachTestFont;
 using testing_env::ExpectTextsWhole;
 
-TEST_F(BookingFormTest, TheWindowShowsItsTextsWhole) {
+TEST_F(BookingFormTest, TheWindowShowsItsTextsWholeAtEachFont) {
     other->Execute(QStringLiteral("ALTER TABLE Bookings ADD COLUMN udf1Project TEXT(10)"));
     other->Book(1001, 1, Jan(5, 9), Jan(7, 10));
     other->Execute(QStringLiteral("UPDATE Bookings SET Description = \"Quarterly review\", Notes = \"Projector\""));
@@ -41,7 +41,7 @@ TEST_F(BookingFormTest, TheWindowShowsItsTextsWhole) {
     });
 }
 
-TEST(ShowGroupForm, WrapsItsQuestionAndAnswersByButton) {
+TEST(ShowGroupForm, WrapsItsQuestionAndAnswersByButtonAtEachFont) {
     AtEachTestFont([] {
         TShowGroupForm question;
         question.SetMessage(QStringLiteral(

@@ -235,7 +235,7 @@ TEST_F(BookingOptionsTest, ThePrinterChoiceGoesThroughTheReportPrinter) {
     EXPECT_EQ(calls.at(1), QStringLiteral("PrintSetupDialog"));
 }
 
-TEST_F(BookingOptionsTest, TheDialogsShowEveryTextWhole) {
+TEST_F(BookingOptionsTest, TheDialogsShowEveryTextWholeAtEachFont) {
     testing_env::AtEachTestFont([] {
         TBookingInfoViewCustomizeForm customize(nullptr);
         customize.show();

@@ -3,6 +3,7 @@
 #include "SmallFileSystem.h"
 
 #include "booking/TaskEditFrame.h"
+#include "controls/edit/WwDBEdit.h"
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/Messages.h"
 #include "platform/sql/Connection.h"

@@ -2,10 +2,13 @@
 // row locks, a save must never undo another user's change nor bring back a booking another user deleted.
 #include "BookingFormFixture.h"
 
+#include "booking/BookingCommands.h"
+
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Dispatch.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace booking_form_test;
 
@@ -28,6 +31,7 @@ public:
 
     TBookingForm& Form() { return *form_; }
     TData& Data() { return *data_; }
+    TSQLData& SqlData() { return *sqlData_; }
     TADOTable& Bookings() { return data_->BookingsTable; }
 
     void Open(int bookingId) {
@@ -79,6 +83,17 @@ protected:
                            "HistoryId"));
     }
 
+    // Both open the booking; Bob moves its end to 11:00 and saves. The stored booking.
+    QStringList BobMovesTheEndWhileAliceHasItOpen() {
+        alice->Open(1001);
+        bob->Open(1001);
+        bob->Type("BookingEnd", Jan(5, 11));
+        EXPECT_TRUE(bob->PressOk());
+        const QStringList bobs{QStringLiteral("1001|Jan 5 9:00|Jan 5 11:00|Smith|0")};
+        EXPECT_EQ(Booking1001(), bobs);
+        return bobs;
+    }
+
     std::unique_ptr<Program> alice;
     std::unique_ptr<Program> bob;
 };
@@ -86,12 +101,7 @@ protected:
 // Both open the booking; Bob moves its end and saves; Alice, whose window read it before, changes only the client.
 // Her save is refused with Bob's values shown; No stores nothing and keeps her entry, Yes puts her change onto his.
 TEST_F(BookingTwoUsersTest, TheLaterSaveIsRefusedWithTheOtherUsersValuesUntilTheUserDecides) {
-    alice->Open(1001);
-    bob->Open(1001);
-    bob->Type("BookingEnd", Jan(5, 11));
-    ASSERT_TRUE(bob->PressOk());
-    const QStringList bobs{QStringLiteral("1001|Jan 5 9:00|Jan 5 11:00|Smith|0")};
-    ASSERT_EQ(Booking1001(), bobs);
+    const QStringList bobs = BobMovesTheEndWhileAliceHasItOpen();
     testing_env::Messages().Clear();
 
     alice->Type("Client", QStringLiteral("Jones"));
@@ -149,6 +159,53 @@ TEST_F(BookingTwoUsersTest, ABookingAnotherUserDeletedStaysDeleted) {
     }
 }
 
+// Bob changes the booking Alice has open: her Delete asks with his values, and No keeps it while Yes deletes it as
+// it now is. Bob deletes it: her Delete says so, and nothing else happens.
+TEST_F(BookingTwoUsersTest, ADeleteAsksWhenAnotherUserChangedTheBookingAndSaysSoWhenTheyDeletedIt) {
+    const QStringList bobs = BobMovesTheEndWhileAliceHasItOpen();
+    // As the booking window hands its commands what it read.
+    TBookingCommands commands(alice->Data(), alice->SqlData());
+    commands.ReadRecord = alice->Form().OriginalRecord.get();
+    // OK to the delete question, then the answer to the question about the other user's change, if any.
+    const auto deleteAnswering = [&](std::optional<int> changedAnswer) {
+        testing_env::Messages().Clear();
+        testing_env::Messages().QueueAnswer(mrOk);
+        if (changedAnswer) testing_env::Messages().QueueAnswer(*changedAnswer);
+        return commands.DeleteBookings();
+    };
+
+    EXPECT_FALSE(deleteAnswering(mrNo));
+    ASSERT_EQ(Shown().size(), 2u);
+    const QString question = Shown()[1];
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Booking 1001 was changed by another user after you opened it.")))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("EndTime(11:00 am)"))) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("\r\rDelete it as it is now?"))) << question.toStdString();
+    EXPECT_EQ(Booking1001(), bobs);
+    EXPECT_EQ(History().size(), 1);
+    EXPECT_EQ(commands.LastAction, std::nullopt);
+
+    EXPECT_TRUE(deleteAnswering(mrYes));
+    EXPECT_EQ(other->Count(QStringLiteral("Bookings")), 0);
+    EXPECT_EQ(History().back(), QStringLiteral("1001|3|alice|"));
+    EXPECT_EQ(commands.LastAction, data::HistoryCode::BookingDeleted);
+
+    other->Execute(QStringLiteral("DELETE FROM History"));
+    other->Book(1001, 1, Jan(5, 9), Jan(5, 10));
+    alice->Form().Hide();
+    alice->Bookings().Requery();
+    alice->Open(1001);
+    alice->Form().Init();
+    commands.ReadRecord = alice->Form().OriginalRecord.get();
+    ASSERT_EQ(bob->Data().Engine().DeleteBooking(1001, [](const QString&) { return true; }).Result,
+              data::DeleteResult::Deleted);
+    EXPECT_FALSE(deleteAnswering(std::nullopt));
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[1], QStringLiteral("Booking 1001 was deleted by another user after you opened it."));
+    EXPECT_EQ(History(), QStringList{QStringLiteral("1001|3|bob|")});
+    EXPECT_TRUE(commands.Changed);
+}
+
 // A group edit checks each member against what the group list showed: a member Bob changed meanwhile is left
 // alone with its status, the others take the edit.
 TEST_F(BookingTwoUsersTest, AGroupMemberAnotherUserChangedMeanwhileKeepsTheirChange) {
@@ -177,7 +234,7 @@ TEST_F(BookingTwoUsersTest, AGroupMemberAnotherUserChangedMeanwhileKeepsTheirCha
     EXPECT_TRUE(alice->PressOk());
     ASSERT_EQ(reviews.size(), 1u);
     EXPECT_EQ(reviews[0].Ids, (QList<qint32>{1001, 1002, 1003}));
-    EXPECT_EQ(reviews[0].Results[1].Status, data::StatusCode(data::BookingStatus::ChangedByOther));
+    EXPECT_EQ(reviews[0].Results[1].Status, data::BookingStatus::ChangedByOther);
     const std::vector<QString> shown = Shown();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const QString& text) {
         return text.startsWith(QStringLiteral("Some bookings were not updated.")) &&

@@ -234,7 +234,7 @@ TEST_F(FindFormTest, PrintingAndOpeningGoThroughTheirHooks) {
     EXPECT_FALSE(bare.PrintAllButton->Enabled());
 }
 
-TEST(FindWindowTexts, EveryTextIsWhole) {
+TEST(FindWindowTexts, EveryTextIsWholeAtEachFont) {
     testing_env::AtEachTestFont([] {
         TData data;
         TFindForm form(nullptr, data);
@@ -247,7 +247,7 @@ TEST(FindWindowTexts, EveryTextIsWhole) {
 
 namespace {
 
-TEST(SearchDateForm, StartsTodayAndEnterInThePickerCloses) {
+TEST(SearchDateForm, StartsTodayAndEnterInThePickerClosesAtEachFont) {
     ui::ScopedScriptedRunner runner;
     TSearchDateForm form;
     EXPECT_EQ(DateOf(form.DatePicker->Date()), Date());

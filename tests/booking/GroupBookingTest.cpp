@@ -116,25 +116,25 @@ TEST_F(GroupBookingListTest, TheMembersOfAGroupAreListedAndChosenByRule) {
     const auto flags = data.NewBookingRecord(data.BookingsTable);
     const auto reference = data.NewBookingRecord(data.BookingsTable);
     ASSERT_EQ(form.LoadGroup(ids[0]), 3);
-    EXPECT_EQ(form.FillFromQuery(4, ids[1], *flags, *reference), 3);
+    EXPECT_EQ(form.FillFromQuery(booking::GroupSelection::Original, ids[1], *flags, *reference), 3);
     form.CloseGroup();
     EXPECT_EQ(SelectedIds(form), QStringList{QString::number(ids[1])});
     EXPECT_EQ(RowTexts(form.BookingList->Item(2)),
               QStringList({"Jan 19 2026 11:00 am", "12:00 pm", "Room 1", "Smith", "", QString::number(ids[2]), ""}));
 
-    // Rule 3: the members that hold the edited booking's earlier value in every changed field.
+    // The members that hold the edited booking's earlier value in every changed field.
     flags->StartTimeChanged = true;
     reference->StartTime = EncodeTime(9, 0, 0, 0);
     form.LoadGroup(ids[0]);
-    form.FillFromQuery(3, ids[0], *flags, *reference);
+    form.FillFromQuery(booking::GroupSelection::SameAsOriginal, ids[0], *flags, *reference);
     EXPECT_EQ(SelectedIds(form), QStringList({QString::number(ids[0]), QString::number(ids[1])}));
     flags->ClientChanged = true;
     reference->Client = "smith";  // texts compare with case
     form.LoadGroup(ids[0]);
-    form.FillFromQuery(3, ids[0], *flags, *reference);
+    form.FillFromQuery(booking::GroupSelection::SameAsOriginal, ids[0], *flags, *reference);
     EXPECT_TRUE(SelectedIds(form).isEmpty());
     form.LoadGroup(ids[0]);
-    form.FillFromQuery(2, ids[0], *flags, *reference);
+    form.FillFromQuery(booking::GroupSelection::All, ids[0], *flags, *reference);
     EXPECT_EQ(SelectedIds(form).size(), 3);
     form.SelectOriginalButtonClick();
     EXPECT_EQ(SelectedIds(form), QStringList{QString::number(ids[0])});
@@ -156,7 +156,7 @@ TEST_F(GroupBookingListTest, OkRefusesStagedAndForbiddenMembersAndKeepsTheWindow
     form.Mode = gbmSelectDelete;
     const auto record = data.NewBookingRecord(data.BookingsTable);
     ASSERT_EQ(form.LoadGroup(ids[0]), 5);
-    form.FillFromQuery(2, ids[0], *record, *record);
+    form.FillFromQuery(booking::GroupSelection::All, ids[0], *record, *record);
 
     form.OkButtonClick();
     EXPECT_EQ(MessageTexts(), std::vector<QString>{"Transaction bookings can not be modified. These bookings have been "
@@ -239,7 +239,7 @@ TEST_F(GroupBookingListTest, EditShowsWhatBecameOfTheBooking) {
     form.Mode = gbmViewGroup;
     const auto record = data.NewBookingRecord(data.BookingsTable);
     form.LoadGroup(ids[0]);
-    form.FillFromQuery(0, ids[0], *record, *record);
+    form.FillFromQuery(booking::GroupSelection::None, ids[0], *record, *record);
     const auto editRow = [&](int index) {
         form.BookingList->clearSelection();
         form.BookingList->Item(index).SetSelected(true);
@@ -267,7 +267,7 @@ TEST_F(GroupBookingListTest, AGroupUpdatesRowsFollowItsStagedChanges) {
     form.Mode = gbmUpdateResults;
     const auto record = data.NewBookingRecord(data.BookingsTable);
     form.LoadGroup(ids[0]);
-    form.FillFromQuery(2, ids[0], *record, *record);
+    form.FillFromQuery(booking::GroupSelection::All, ids[0], *record, *record);
     form.CloseGroup();
     // The group edit stages a change of the second member and reports on it by its working row.
     data.BookingsTrans.BeginTrans();
@@ -277,7 +277,7 @@ TEST_F(GroupBookingListTest, AGroupUpdatesRowsFollowItsStagedChanges) {
     data.BookingsTable.FieldByName("Client").SetAsString("Brown");
     data.BookingsTable.Post();
     const qint32 working = data.BookingsTrans.WorkingIds[index];
-    form.SetRowStatus(working, 3);
+    form.SetRowStatus(working, data::BookingStatus::Conflict);
     form.RefreshRows();
     EXPECT_EQ(RowTexts(form.BookingList->Item(1)), QStringList({"Jan 12 2026 9:00 am", "10:00 am", "Room 1", "Brown",
                                                                 "Conflict", QString::number(ids[1]), ""}));
@@ -335,7 +335,7 @@ TEST_F(GroupBookingListTest, PrintAndPreviewGoToTheReportWithTheDatabaseTitle) {
     EXPECT_FALSE(jobs[1].Preview || jobs[1].ShowStatus);
 }
 
-TEST_F(GroupBookingListTest, EachModeHasItsCaptionAndButtonsRightAlignedInOrder) {
+TEST_F(GroupBookingListTest, EachModeHasItsCaptionAndButtonsRightAlignedInOrderAtEachFont) {
     Open();
     // The visible buttons from the right edge leftwards.
     const std::vector<std::pair<QString, QStringList>> modes = {

@@ -200,7 +200,7 @@ TEST_F(HistoryFormTest, EnterInTheFindWindowsDoesWhatOkDoesThoughCancelHasTheFoc
     EXPECT_EQ(opened, (QStringList{"All Deleted Bookings", "All History Records"}));
 }
 
-TEST(HistoryWindowTexts, EveryTextIsWhole) {
+TEST(HistoryWindowTexts, EveryTextIsWholeAtEachFont) {
     testing_env::AtEachTestFont([] {
         TData data;
         TFindHistoryForm findHistory(nullptr, data);

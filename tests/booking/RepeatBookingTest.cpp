@@ -520,16 +520,20 @@ TEST_F(RepeatBookingTest, ADiskErrorAnywhereInARunLeavesNoneOrAllAndNothingStage
                 ++none;
                 EXPECT_EQ(BookingsAndHistory(file), before);
             }
-            if (!accept) EXPECT_EQ(made, 0);
+            if (!accept) {
+                EXPECT_EQ(made, 0);
+            }
             testing_env::Messages().Clear();
         });
         close();
         EXPECT_GT(none, 0);
-        if (accept) EXPECT_GT(failures, none);
+        if (accept) {
+            EXPECT_GT(failures, none);
+        }
     }
 }
 
-TEST_F(RepeatBookingTest, TheWindowShowsItsTextsWhole) {
+TEST_F(RepeatBookingTest, TheWindowShowsItsTextsWholeAtEachFont) {
     Open();
     testing_env::AtEachTestFont([&] {
         MakeForm(At(5, 9), At(5, 10));

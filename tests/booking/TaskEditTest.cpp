@@ -188,7 +188,7 @@ TEST_F(TaskEditTest, ANewTaskIsOwnedByTheUserAndWrittenAsCreated) {
     EXPECT_EQ(owner->Value(0).toString(), data.CurrentUserId());
 }
 
-TEST(TaskEditTexts, EveryTextOfTheTaskWindowShowsWhole) {
+TEST(TaskEditTexts, EveryTextOfTheTaskWindowShowsWholeAtEachFont) {
     testing_env::AtEachTestFont([] {
         TData data;
         TTaskEditForm form(nullptr, data);

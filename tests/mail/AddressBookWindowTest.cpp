@@ -489,7 +489,7 @@ TEST_F(AddressBookWindowTest, ButtonsArePlacedFromTheRightAndTheColumnsShareTheW
 }
 
 // With TAVORIN_UI_SHOTS, the pictures of docs/.
-TEST_F(AddressBookWindowTest, TheWindowAndItsDialogsShowTheirTextsWhole) {
+TEST_F(AddressBookWindowTest, TheWindowAndItsDialogsShowTheirTextsWholeAtEachFont) {
     TAddressBookCard card;
     card.FirstName = QStringLiteral("Ann");
     card.LastName = QStringLiteral("Lee");

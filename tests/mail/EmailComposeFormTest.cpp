@@ -347,7 +347,7 @@ TEST_F(EmailComposeTest, ThePanelsVisibilityIsRememberedFromWindowToWindow) {
 }
 
 // With TAVORIN_UI_SHOTS, the picture of docs/: the panel and a completion list showing.
-TEST_F(EmailComposeTest, TheWindowShowsItsTextsWhole) {
+TEST_F(EmailComposeTest, TheWindowShowsItsTextsWholeAtEachFont) {
     AddCard(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("ann.lee@example.org"),
             QStringLiteral("555 0100"), QStringLiteral("Acme Travel"));
     AddCard(QStringLiteral("Anna"), QStringLiteral("Berg"), QStringLiteral("anna@example.org"));

@@ -10,7 +10,7 @@
 using testing_env::AtEachTestFont;
 using testing_env::ExpectTextsWhole;
 
-TEST(MailWindowTexts, WizardPagesAsDesignedAndAsShown) {
+TEST(MailWindowTexts, WizardPagesAsDesignedAndAsShownAtEachFont) {
     AtEachTestFont([] {
         TEmailSettingsClientWizardForm client;
         ExpectTextsWhole(client);
@@ -43,7 +43,7 @@ TEST(MailWindowTexts, WizardPagesAsDesignedAndAsShown) {
     });
 }
 
-TEST(MailWindowTexts, SendStatusWithEachStepsText) {
+TEST(MailWindowTexts, SendStatusWithEachStepsTextAtEachFont) {
     AtEachTestFont([] {
         TEmailStatusForm status;
         ExpectTextsWhole(status);

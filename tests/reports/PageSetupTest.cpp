@@ -242,7 +242,9 @@ TEST_F(PrintSetupTest, OkHandsTheCopiesToThePrinterAndThePagesToThePageRequest) 
         });
         EXPECT_EQ(result, mrOk) << c.button;
         EXPECT_EQ(pageSetting, c.setting) << c.button;
-        if (c.setting == psPageList) EXPECT_EQ(pages, c.pages);
+        if (c.setting == psPageList) {
+            EXPECT_EQ(pages, c.pages);
+        }
         EXPECT_EQ(printer->GetPrinterSetup().Copies(), c.storedCopies) << c.button;
     }
 }
@@ -342,7 +344,7 @@ TEST_F(PrintSetupTest, TheCopyHelpersCarryPrinterPaperAndMarginsAndAnUnknownPrin
     EXPECT_EQ(stranger.GetPrinterName(), "Screen");
 }
 
-TEST_F(PrintSetupTest, EveryTextIsWholeAtBothTestFonts) {
+TEST_F(PrintSetupTest, EveryTextIsWholeAtEachFont) {
     testing_env::AtEachTestFont([this] {
         TPageSetupForm page;
         page.SetPaperSetup(&setup);

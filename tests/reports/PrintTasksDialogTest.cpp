@@ -61,7 +61,7 @@ TEST_F(PrintTasksDialogTest, ThePaperReachesThePrinterAndPrintTakesTheCopies) {
     EXPECT_EQ(dialog.ShowModal(), TPrintTasksDialog::kPreviewResult);
 }
 
-TEST_F(PrintTasksDialogTest, EveryTextIsWholeAtBothTestFonts) {
+TEST_F(PrintTasksDialogTest, EveryTextIsWholeAtEachFont) {
     testing_env::AtEachTestFont([this] {
         TPrintTasksDialog dialog;
         dialog.Printer = &*printer;

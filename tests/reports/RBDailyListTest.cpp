@@ -186,16 +186,16 @@ TEST_F(RBDailyListTest, ALongBookingMeetsADailyWindowOnADayInBetween) {
     ASSERT_EQ(form->Entries().size(), 3u);
     const TDateTime expected[][2] = {{EncodeTime(20, 0, 0, 0), 0}, {0, 0}, {0, EncodeTime(7, 0, 0, 0)}};
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(form->Entries()[i]->StartDate, Monday() + 7 + double(i));
-        EXPECT_NEAR(form->Entries()[i]->StartTime, expected[i][0], 1e-9);
-        EXPECT_NEAR(form->Entries()[i]->EndTime, expected[i][1], 1e-9);
+        EXPECT_EQ(form->Entries()[i].StartDate, Monday() + 7 + double(i));
+        EXPECT_NEAR(form->Entries()[i].StartTime, expected[i][0], 1e-9);
+        EXPECT_NEAR(form->Entries()[i].EndTime, expected[i][1], 1e-9);
     }
     // The Part's rule still holds for a booking within a day: 9:00 to 10:30 misses 11:00 to 17:00.
     form->SetStartDate(Monday());
     form->SetEndDate(Monday());
     form->SetStartTime(EncodeTime(11, 0, 0, 0));
     form->LoadBookings();
-    for (const auto& entry : form->Entries()) EXPECT_NE(entry->BookingId, 1);
+    for (const auto& entry : form->Entries()) EXPECT_NE(entry.BookingId, 1);
 }
 
 TEST_F(RBDailyListTest, AListOfFifteenHundredResourcesPrints) {
@@ -223,9 +223,9 @@ TEST_F(RBDailyListTest, APreviewShowsThePagesAndKeepsItsSettings) {
     TRBPrintPreviewWindow* window = previewer->FormWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Width(), 640);
-    EXPECT_EQ(form->Report->GetPageCount(), 3);
     window->spbPreviewLastClick();
     EXPECT_EQ(window->Viewer().GetAbsolutePageNo(), 3);
+    EXPECT_EQ(form->Report->GetPageCount(), 3);
     window->SetWidth(700);
     window->Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -254,7 +254,7 @@ TEST_F(RBPreviewSettingsTest, AModalPreviewClosedWhileItsJobStartsEndsTheJobAndG
     FinishDeletes();
 }
 
-TEST_F(RBPrintPreviewTest, EveryTextIsWholeAtBothTestFonts) {
+TEST_F(RBPrintPreviewTest, EveryTextIsWholeAtEachFont) {
     delete window.data();
     testing_env::AtEachTestFont([this] {
         TRBPrintPreviewWindow shown;

@@ -7,6 +7,7 @@
 #include "grids/BookingGrid.h"
 #include "data/bookings/ResourceBookings.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
+#include "reportengine/support/PageDump.h"
 #include "reportengine/viewer/ppViewr.h"
 #include "reports/RBPrvDlg.h"
 #include "reports/RBWeekView.h"
@@ -51,7 +52,9 @@ protected:
     TRBWeekViewForm& LayoutOver(int firstDayOfWeek, TDateTime first, TDateTime last, int slotMinutes, TDateTime start,
                                 TDateTime end) {
         const bool loaded = bookings.LoadDays(resources, slotMinutes, first, last, start, end);
-        if (resources.GetCount() > 0) EXPECT_TRUE(loaded);
+        if (resources.GetCount() > 0) {
+            EXPECT_TRUE(loaded);
+        }
         form.emplace();
         Prepare(*form);
         form->SetBookings(&bookings);
@@ -302,12 +305,14 @@ TEST_F(RBWeekViewTest, APreviewShowsAPageForEveryResourceAndWeek) {
     auto* previewer = dynamic_cast<TRBPrintPreview*>(form->Report->PreviewForm());
     ASSERT_NE(previewer, nullptr);
     ASSERT_NE(previewer->FormWindow(), nullptr);
-    EXPECT_EQ(form->Report->GetPageCount(), 4);
-    EXPECT_EQ(form->DayLabels[0]->Caption(), QStringLiteral("Sun Dec 06"));
-    // A page made on demand heads its columns with its own week.
+    // Each page heads its columns with its own week, whatever the pages made after it in the meantime.
+    TppViewer& viewer = previewer->FormWindow()->Viewer();
+    const auto shown = [&viewer] { return reportengine::testing::DumpPage(viewer.GetCurrentPage()); };
+    EXPECT_TRUE(shown().contains(QStringLiteral("\"Sun Dec 06\""))) << qPrintable(shown());
     previewer->FormWindow()->spbPreviewLastClick();
-    EXPECT_EQ(previewer->FormWindow()->Viewer().GetAbsolutePageNo(), 4);
-    EXPECT_EQ(form->DayLabels[0]->Caption(), QStringLiteral("Sun Dec 13"));
+    EXPECT_EQ(viewer.GetAbsolutePageNo(), 4);
+    EXPECT_EQ(form->Report->GetPageCount(), 4);
+    EXPECT_TRUE(shown().contains(QStringLiteral("\"Sun Dec 13\""))) << qPrintable(shown());
     previewer->FormWindow()->Close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -139,7 +139,7 @@ TEST(ReportFilterSplash, TheNoticeClosesItselfAfter800Milliseconds) {
     EXPECT_FALSE(notice.Timer1->Enabled());
 }
 
-TEST(ReportClientFilterWindows, EveryTextIsWholeAtBothTestFonts) {
+TEST(ReportClientFilterWindows, EveryTextIsWholeAtEachFont) {
     layout_test::LayoutDatabase db;
     TResourceList resources;
     layout_test::LayoutDatabase::Rooms(resources, {1, 2, 3});

@@ -622,7 +622,7 @@ TEST_F(ReportsFormTest, TheTimesShowTheUsersClock) {
     EXPECT_EQ(form->StartTimePicker->text(), QStringLiteral("9:00 am"));
 }
 
-TEST_F(ReportsFormTest, EveryTextIsWholeWithTheDayViewAndTheClientUseChosen) {
+TEST_F(ReportsFormTest, EveryTextIsWholeWithTheDayViewAndTheClientUseChosenAtEachFont) {
     testing_env::AtEachTestFont([this] {
         for (TReportKind kind : {TReportKind::DayView, TReportKind::ClientUse}) {
             TReportsForm window(data, *sqlData);

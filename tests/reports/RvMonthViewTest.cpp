@@ -184,8 +184,9 @@ TEST_F(RvMonthViewTest, ADayLineShowsItsTimeClientAndDescriptionCutToTheCell) {
     const auto client = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "client"; });
     ASSERT_NE(client, words.end());
     for (const PdfWord& word : words)
-        if (qAbs(word.box.center().y() - client->box.center().y()) < 1)
+        if (qAbs(word.box.center().y() - client->box.center().y()) < 1) {
             EXPECT_LE(word.box.right(), 0.5 * kPoints + 2 * column - 3 + 0.5) << word.text.toStdString();
+        }
 }
 
 TEST_F(RvMonthViewTest, ABarRunsFromThursdayAfternoonToTuesdayMorningWithItsTimes) {

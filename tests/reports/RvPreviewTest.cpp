@@ -247,7 +247,7 @@ TEST_F(RvPreviewTest, ThePrintButtonPrintsTheRecordedPages) {
     EXPECT_EQ(testing_env::PdfPageText(pdf, 3).trimmed(), "Sheet3");
 }
 
-TEST_F(RvPreviewTest, EveryTextIsWholeAtBothTestFonts) {
+TEST_F(RvPreviewTest, EveryTextIsWholeAtEachFont) {
     // A page such as the query tool prints: labels in their tabs, rows, a rule and the page footer.
     system.OnPrintHeader = [](TBaseReport& report) {
         report.SetFont("Arial", 12);

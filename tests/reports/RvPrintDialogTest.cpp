@@ -207,7 +207,7 @@ TEST_F(RvPrintDialogTest, PropertiesChosenApplyToTheRunAndAnUnreachablePrinterIs
     EXPECT_NEAR(info.pageSizes[0].width(), 792, 1) << "the landscape chosen in the properties";
 }
 
-TEST_F(RvPrintDialogTest, EveryTextIsWholeAtBothTestFonts) {
+TEST_F(RvPrintDialogTest, EveryTextIsWholeAtEachFont) {
     testing_env::AtEachTestFont([this] {
         TRavePrinterSetupDialog dialog(system);
         dialog.Show();

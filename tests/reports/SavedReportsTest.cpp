@@ -304,7 +304,7 @@ TEST_F(SavedReports, UsersWithoutAdministratorRightsSeeNeitherDialog) {
     EXPECT_TRUE(Names().isEmpty());
 }
 
-TEST_F(SavedReports, BothDialogsShowEveryTextWhole) {
+TEST_F(SavedReports, BothDialogsShowEveryTextWholeAtEachFont) {
     InsertReport("Weekly bookings of the west wing", QString());
     testing_env::AtEachTestFont([this] {
         TReportSaveForm save(data);

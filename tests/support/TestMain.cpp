@@ -1,5 +1,6 @@
 // The main of the test programs with windows: a headless application with pinned style and font.
 #include "support/TestEnvironment.h"
+#include "support/TextFit.h"
 
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Application.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     ui::QtApplication app(argc, argv);
+    testing_env::RecordPlatformFont(QApplication::font());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     rtl::UseUsEnglishFormatSettings();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,6 +17,10 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace testing_env {
 namespace {
@@ -101,6 +106,39 @@ void ExpectGroupTitleFits(const QString& where, const QGroupBox& group) {
     ExpectFits(where, text, {metrics.horizontalAdvance(text) + 16, metrics.height()}, group.size());
 }
 
+std::optional<QFont>& PlatformFont() {
+    static std::optional<QFont> font;
+    return font;
+}
+
+// Two fonts that draw alike: the same face at the same pixel size.
+bool DrawAlike(const QFont& a, const QFont& b) {
+    const QFontInfo first(a);
+    const QFontInfo second(b);
+    return first.family() == second.family() && first.pixelSize() == second.pixelSize() &&
+           first.weight() == second.weight() && first.italic() == second.italic();
+}
+
+std::string Described(const QFont& font) {
+    const QString size = font.pointSizeF() > 0 ? QStringLiteral("%1 pt").arg(font.pointSizeF())
+                                               : QStringLiteral("%1 px").arg(font.pixelSize());
+    return QStringLiteral("%1 %2 (drawn with %3)").arg(font.family(), size, QFontInfo(font).family()).toStdString();
+}
+
+// The part of the control the window shows, in the window's coordinates: its box cut to every container's box
+// on the way up. None for a control in a window of its own (a dropped list), which lies over the window by design.
+std::optional<QRect> ShownArea(const QWidget& window, const QWidget& control) {
+    QRect area = control.rect();
+    const QWidget* widget = &control;
+    while (widget != &window) {
+        if (widget->isWindow() || !widget->parentWidget()) return std::nullopt;
+        area.translate(widget->pos());
+        widget = widget->parentWidget();
+        area &= widget->rect();
+    }
+    return area;
+}
+
 }  // namespace
 
 void SaveShotWhenAsked(const QWidget& window) {
@@ -117,7 +155,7 @@ void SaveShotWhenAsked(const QWidget& window) {
 
 void ExpectTextsWhole(const QWidget& window) {
     SaveShotWhenAsked(window);
-    QList<QWidget*> controls;
+    QList<std::pair<QWidget*, std::optional<QRect>>> controls;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         // Only the program's controls: a memo's viewport and scroll bars are checked with the memo.
         if (!dynamic_cast<TControl*>(widget) || !widget->isVisibleTo(&window)) continue;
@@ -128,13 +166,17 @@ void ExpectTextsWhole(const QWidget& window) {
             EXPECT_TRUE(parent->rect().contains(widget->geometry()))
                 << where.toStdString() << " reaches outside its parent " << parent->objectName().toStdString();
         }
-        for (QWidget* sibling : controls) {
+        const std::optional<QRect> shown = ShownArea(window, *widget);
+        for (const auto& [other, otherShown] : controls) {
             // A control's own unnamed parts (a spin edit's two buttons) are laid out by the control.
-            if (widget->objectName().isEmpty() && sibling->objectName().isEmpty()) continue;
-            if (sibling->parentWidget() == widget->parentWidget() && sibling->geometry().intersects(widget->geometry()))
-                ADD_FAILURE() << where.toStdString() << " overlaps " << sibling->objectName().toStdString();
+            if (widget->objectName().isEmpty() && other->objectName().isEmpty()) continue;
+            // A container holds its controls by design; any other two must not share a pixel, wherever their
+            // parents put them.
+            if (other->isAncestorOf(widget) || widget->isAncestorOf(other)) continue;
+            if (shown && otherShown && shown->intersects(*otherShown))
+                ADD_FAILURE() << where.toStdString() << " overlaps " << other->objectName().toStdString();
         }
-        controls << widget;
+        controls.append({widget, shown});
         if (auto* label = qobject_cast<QLabel*>(widget)) ExpectLabelFits(where, *label);
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) ExpectMemoFits(where, *memo);
         else if (auto* button = qobject_cast<QAbstractButton*>(widget)) ExpectButtonFits(where, *button);
@@ -142,20 +184,31 @@ void ExpectTextsWhole(const QWidget& window) {
     }
 }
 
+void RecordPlatformFont(const QFont& font) { PlatformFont() = font; }
+
 void AtEachTestFont(const std::function<void()>& check) {
+    // The runs on a real X server select these tests by name.
+    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        test && std::string_view(test->name()).find("AtEachFont") == std::string_view::npos) {
+        ADD_FAILURE() << "a test that checks at each font has \"AtEachFont\" in its name";
+    }
     struct RestoreFont {
         QFont pinned = QApplication::font();
         ~RestoreFont() { QApplication::setFont(pinned); }
     } restore;
-    {
-        SCOPED_TRACE("at the pinned test font");
+    std::vector<QFont> checked;
+    const auto round = [&](const QFont& font, const std::string& which) {
+        for (const QFont& earlier : checked) {
+            if (DrawAlike(earlier, font)) return;
+        }
+        checked.push_back(font);
+        QApplication::setFont(font);
+        SCOPED_TRACE("at " + which);
         check();
-    }
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
-    {
-        SCOPED_TRACE("at DejaVu Sans 11 pt");
-        check();
-    }
+    };
+    round(restore.pinned, "the pinned test font " + Described(restore.pinned));
+    round(QFont(QStringLiteral("DejaVu Sans"), 11), "the larger desktop font DejaVu Sans 11 pt");
+    if (PlatformFont()) round(*PlatformFont(), "the platform's default font " + Described(*PlatformFont()));
 }
 
 }  // namespace testing_env

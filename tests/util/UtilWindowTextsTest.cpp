@@ -12,7 +12,7 @@
 using testing_env::AtEachTestFont;
 using testing_env::ExpectTextsWhole;
 
-TEST(UtilWindowTexts, UpdatesWindowWithEitherLastCheckText) {
+TEST(UtilWindowTexts, UpdatesWindowWithEitherLastCheckTextAtEachFont) {
     AtEachTestFont([] {
         TDvCheckUpdates checker;
         TUpdatesForm form(nullptr, &checker);
@@ -23,7 +23,7 @@ TEST(UtilWindowTexts, UpdatesWindowWithEitherLastCheckText) {
     });
 }
 
-TEST(UtilWindowTexts, BothLogDialogsAsShown) {
+TEST(UtilWindowTexts, BothLogDialogsAsShownAtEachFont) {
     AtEachTestFont([] {
         ui::ScopedScriptedRunner runner;
         for (int round = 0; round < 2; ++round) {

@@ -46,6 +46,7 @@ struct OwnBookingWindow {
 void SyncCommands(const TBookingForm& form, TBookingCommands& commands) {
     commands.SingleBookingMode = form.SingleBookingMode;
     commands.ReadOnly = form.ReadOnly;
+    commands.ReadRecord = form.OriginalRecord.get();
 }
 
 // The window's booking read again from the row after a command changed it elsewhere; the status bar shows the
@@ -63,17 +64,17 @@ void CloseWithoutQuestion(TBookingForm& form) {
     form.Close();
 }
 
-// The group's members in the list window, in the mode given and with the rows the rule selects; false when the
-// user cancelled.
-bool ChooseFromGroup(QWidget* owner, int mode, int rule, qint32 groupId, qint32 bookingId, const TBookingRecord* edited,
-                     const TBookingRecord* original, bool readOnly, QList<qint32>& ids, bool& changed) {
+// The group's members in the list window, in the mode of the action and with the rows the choice selects; false
+// when the user cancelled.
+bool ChooseFromGroup(QWidget* owner, const TGroupBookingChoice& choice, QList<qint32>& ids, bool& changed) {
     TGroupBookingForm list(owner, *Data, *SQLData, GroupListHooks());
     const std::unique_ptr<TBookingRecord> none = Data->NewBookingRecord(Data->BookingsTable);
-    list.LoadGroup(groupId);
-    list.FillFromQuery(rule, bookingId, edited ? *edited : *none, original ? *original : *none);
+    list.LoadGroup(choice.GroupBookingId);
+    list.FillFromQuery(choice.Selection, choice.BookingId, choice.Edited ? *choice.Edited : *none,
+                       choice.Original ? *choice.Original : *none);
     list.CloseGroup();
-    list.ReadOnly = readOnly;
-    list.Mode = mode;
+    list.ReadOnly = choice.ReadOnly;
+    list.Mode = static_cast<int>(choice.Action);
     const int result = list.ShowModal();
     changed = list.Changed;
     if (result != mrOk) return false;
@@ -85,7 +86,8 @@ bool ChooseFromGroup(QWidget* owner, int mode, int rule, qint32 groupId, qint32 
 bool ReviewGroupUpdate(TBookingForm& form, const TGroupBookingReview& review) {
     TGroupBookingForm list(&form, *Data, *SQLData, GroupListHooks());
     list.LoadGroup(form.OriginalRecord->GroupBookingId);
-    list.FillFromQuery(3, form.OriginalRecord->BookingId, *form.EditRecord, *form.OriginalRecord);
+    list.FillFromQuery(booking::GroupSelection::SameAsOriginal, form.OriginalRecord->BookingId, *form.EditRecord,
+                       *form.OriginalRecord);
     list.CloseGroup();
     for (int i = 0; i < review.Ids.size() && i < review.Results.size(); ++i)
         list.SetRowStatus(review.Ids[i], review.Results[i].Status);
@@ -115,9 +117,7 @@ void DeleteItemClick(TBookingForm& form, TBookingCommands& commands) {
 void ShowGroupItemClick(TBookingForm& form) {
     if (form.SaveBeforeProceeding(true) == kProceedCancelled) return;
     const qint32 bookingId = form.OriginalRecord->BookingId;
-    QList<qint32> ids;
-    int groupCount = 0;
-    form.CheckBookingEditable(kBookingActionView, nullptr, bookingId, 1, ids, groupCount, false, true);
+    form.CheckBookingEditable(booking::EditableCheck::View(bookingId));
     Data->BookingsTable.Requery();
     if (!form.LocateBooking(bookingId)) {
         form.Changed = true;
@@ -231,9 +231,9 @@ public:
     bool IsModified() const override { return window_ && window_->Form.IsModified(); }
     bool AllDay() const override { return window_ && window_->Form.AllDayCheckBox->Checked(); }
     // The booking window makes its own list window, which its hooks fill and show.
-    int CheckBookingEditable(TGroupBookingWindow&, int action, int bookingId, int listMode, QList<int>& ids,
-                             int& groupCount, bool ask, bool alwaysList) override {
-        return Form().CheckBookingEditable(action, nullptr, bookingId, listMode, ids, groupCount, ask, alwaysList);
+    std::optional<booking::EditableBookings> CheckBookingEditable(TGroupBookingWindow&,
+                                                                  const booking::EditableCheck& check) override {
+        return Form().CheckBookingEditable(check);
     }
 
     // Deletes the current row's booking (or the group members the user chooses); true when the deletion ran.
@@ -280,8 +280,13 @@ void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands) {
         return AskGroupQuestion(&form, caption, text);
     };
     steps.GroupBookingForm = [&form](int groupId, int bookingId, bool readOnly, QList<int>& ids, bool& changed) {
-        return ChooseFromGroup(&form, gbmSelectDelete, 4, groupId, bookingId, nullptr, form.OriginalRecord.get(),
-                               readOnly, ids, changed);
+        const TGroupBookingChoice choice{.Action = booking::BookingAction::Delete,
+                                         .Selection = booking::GroupSelection::Original,
+                                         .GroupBookingId = groupId,
+                                         .BookingId = bookingId,
+                                         .Original = form.OriginalRecord.get(),
+                                         .ReadOnly = readOnly};
+        return ChooseFromGroup(&form, choice, ids, changed);
     };
     steps.SaveBeforeProceeding = [&form](bool onlyExisting) { return form.SaveBeforeProceeding(onlyExisting); };
     steps.GroupMembershipChanged = [&form] {
@@ -309,8 +314,7 @@ void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands) {
 
     TBookingFormHooks& hooks = form.Hooks;
     hooks.ChooseGroupBookings = [&form](const TGroupBookingChoice& choice, QList<qint32>& ids, bool& changed) {
-        return ChooseFromGroup(&form, choice.Action, choice.ListMode, choice.GroupBookingId, choice.BookingId,
-                               choice.Edited, choice.Original, choice.ReadOnly, ids, changed);
+        return ChooseFromGroup(&form, choice, ids, changed);
     };
     hooks.ReviewGroupUpdate = [&form](const TGroupBookingReview& review) { return ReviewGroupUpdate(form, review); };
     hooks.HasMailClient = [] { return Data->DvMapiConnection.DefaultClientFound; };

@@ -7,6 +7,7 @@
 #include "app/main/ToolbarPictures.h"
 #include "app/main/UserSettingsCommands.h"
 #include "controls/edit/MonthCalendar.h"
+#include "controls/grid/Wwdbgrid.h"
 #include "data/bookings/ResourceBookings.h"
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/module/DataModule.h"
@@ -316,6 +317,7 @@ TMainForm::TMainForm(TData& data, TMainWindowServices services)
     OnShow = [this](QObject*) { FormShow(); };
     OnClose = [this](QObject*, TCloseAction&) { FormClose(); };
     FormCreate();
+    OrderTabStops();
     Loaded();
 }
 
@@ -379,6 +381,18 @@ void TMainForm::MakeGrids() {
     MultiDayGrid->SetName(QStringLiteral("MultiDayGrid"));
     WeekGrid->SetName(QStringLiteral("WeekGrid"));
     MonthGrid->SetName(QStringLiteral("MonthGrid"));
+}
+
+// The controls were made in the order their containers need, which put the tabs before the calendar and the grids
+// after the task list. Tab goes as the window is read: the tree, the calendar beside it, the week view's resource
+// choice above the tabs, the tabs, then what the active tab shows, and round to the tree again. Hidden controls
+// (the other tabs' lists, the resource choice outside the week view) are passed over.
+void TMainForm::OrderTabStops() {
+    QWidget* const order[] = {
+        ResourceTreeView, Calendar,  WeekViewResourceComboBox,  DataPageControl,      DayGrid, MultiDayGrid,
+        WeekGrid,         MonthGrid, TaskLists->ReminderDBGrid, TaskLists->TasksGrid,
+    };
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TMainForm::FormCreate() {

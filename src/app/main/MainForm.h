@@ -199,6 +199,8 @@ private:
     void MakeMenu();
     void MakeToolBar();
     void MakeGrids();
+    // Tab goes through the controls as they are read, not as they were made (see MainForm.cpp).
+    void OrderTabStops();
     // The panels that show only while a database is open.
     void ShowDatabasePanels(bool show);
     void ConnectViewEvents(bool connect);

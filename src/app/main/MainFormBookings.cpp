@@ -510,9 +510,7 @@ void TMainForm::GroupBookingIdItemClick() {
         } else {
             // The booking window lists the group in the list window, to view or change its bookings.
             const std::unique_ptr<TGroupBookingWindow> list = services_.CreateGroupBookingWindow(*this);
-            QList<int> ids;
-            int groupCount = 0;
-            bookingWindow_->CheckBookingEditable(*list, 4, *id, 1, ids, groupCount, false, true);
+            bookingWindow_->CheckBookingEditable(*list, booking::EditableCheck::View(*id));
             if (bookingWindow_->IsModified()) {
                 UpdateCommandStates();
                 ShowActiveView();

@@ -101,8 +101,10 @@ TMainTaskLists::TMainTaskLists(TMainForm& form, TData& data, const TMainWindowSe
                                       "Assignee\t15\tAssignee\tF", "Owner\t20\tOwner\tT",
                                       "Description\t20\tDescription\tF"});
     TasksGrid->ControlType().SetStrings({"PercentCompleted;CheckBox;100;0", "Priority;CustomEdit;PriorityComboBox;F"});
+    // Tab goes from cell to cell of a row and on to the window's next control after the last one, so that the
+    // list is no dead end for the keyboard; the arrows move between rows.
     TasksGrid->SetOptions({dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
-                           dgConfirmDelete, dgCancelOnExit, dgWordWrap});
+                           dgConfirmDelete, dgCancelOnExit, dgWordWrap, dgTabExitsOnLastCol});
     TasksGrid->SetMemoAttributes({mSizeable, mWordWrap, mGridShow});
     TasksGrid->TitleButtons = true;
     // The grid's own delete would skip the task's History row: Ctrl+Del runs "Delete Task..." instead.

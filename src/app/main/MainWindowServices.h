@@ -1,6 +1,7 @@
 // The windows of other subsystems that the main window opens, reached through hooks its maker fills.
 #pragma once
 
+#include "booking/EditableCheck.h"
 #include "data/bookings/History.h"
 #include "platform/rtl/Clock.h"
 
@@ -31,7 +32,7 @@ public:
     // The control that takes the focus when the window shows ("client", "starttime", "endtime").
     virtual void SetFocusField(const QString& name) = 0;
     // Leaves the Bookings table inserting a new booking (resource -1: none preset); false when the user may
-    // not book the resource.
+    // not book the resource. A failure is shown by the window, which then raises EAbort.
     virtual bool InsertNewBooking(int resourceId, int groupBookingId, TDateTime startDate, TDateTime endDate,
                                   TDateTime startTime, TDateTime endTime, const QString& client, const QString& ep,
                                   const QString& phone, const QString& description, const QString& notes,
@@ -43,10 +44,10 @@ public:
     virtual bool IsModified() const = 0;
     // The state of the window's "All Day" box.
     virtual bool AllDay() const = 0;
-    // Decides which bookings of the current row's group an action (1 update, 2 delete, 4 view) applies to,
-    // asking or listing them in the list window as the flags say; 1 go on, 2 cancelled.
-    virtual int CheckBookingEditable(TGroupBookingWindow& list, int action, int bookingId, int listMode,
-                                     QList<int>& ids, int& groupCount, bool ask, bool alwaysList) = 0;
+    // Decides which bookings of the current row's group an action applies to, asking or listing them in the list
+    // window as the check says; none when cancelled.
+    virtual std::optional<booking::EditableBookings> CheckBookingEditable(TGroupBookingWindow& list,
+                                                                          const booking::EditableCheck& check) = 0;
 };
 
 // The group booking list, as the main window fills it with bookings to view or delete.

@@ -1,9 +1,12 @@
 // What every dataset of the control library adds to its desktop-database base: the per-field lists published
-// for the library's controls, the lookup tables it opened, and the OnFilter event run by the engine for every
-// record it reads.
+// for the library's controls, the lookup fields they compute from lookup tables, and the OnFilter event run by
+// the engine for every record it reads.
 #pragma once
 
 #include "controls/dialogs/WwFilterEvents.h"
+#include "controls/dialogs/WwLookupFields.h"
+#include "controls/edit/WwFieldLists.h"
+#include "controls/edit/WwLibraryDataSets.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/StringList.h"
 
@@ -18,7 +21,7 @@ void ValidateFieldsWithMasks(TDataSet& dataSet, const TwwInvalidValueEvent& onIn
 
 // Base: the desktop-database class (TTable, TQuery, TDBDataSet, TStoredProc); Self: the library's dataset.
 template <class Base, class Self>
-class TwwDataSet : public QObject, public Base {
+class TwwDataSet : public QObject, public Base, public controls::LibraryDataSet {
 public:
     using FilterEvent = std::function<void(Self& DataSet, bool& Accept)>;
 
@@ -30,10 +33,10 @@ public:
     }
     ~TwwDataSet() override { filterEvents_.destroying = true; }
 
+    // LookupFields and LookupLinks name the calculated fields whose values come from lookup tables (the
+    // tables are kept in LookupTables).
     TStringList LookupFields, LookupLinks, ControlType, PictureMasks;
     TwwInvalidValueEvent OnInvalidValue;
-    // The lookup tables opened for lookup fields; freed when the cursor closes.
-    std::vector<std::unique_ptr<TDataSet>> LookupTables;
 
     const FilterEvent& OnFilter() const { return onFilter_; }
     // A cleared handler removes the record callback; one set on an open dataset installs it, with a warning
@@ -45,10 +48,10 @@ public:
             MessageDlg(LocalFilterWarning(), mtWarning, {mbOK});
     }
     typename TDataSet::TDataSetNotifyEvent OnFilterEscape;
-    TwwOnFilterOptions OnFilterOptions() const { return filterEvents_.Options(); }
-    void SetOnFilterOptions(TwwOnFilterOptions options) { filterEvents_.SetOptions(options, bool(onFilter_)); }
+    TwwOnFilterOptions OnFilterOptions() const override { return filterEvents_.Options(); }
+    void SetOnFilterOptions(TwwOnFilterOptions options) override { filterEvents_.SetOptions(options, bool(onFilter_)); }
     // The value of a field of the record OnFilter is testing; it belongs to the dataset.
-    TParameter& GetFilterFieldValue(const QString& fieldName) { return filterEvents_.FieldValue(fieldName); }
+    TParameter& GetFilterFieldValue(const QString& fieldName) override { return filterEvents_.FieldValue(fieldName); }
 
     bool IsSequenced() const override { return !onFilter_ && Base::IsSequenced(); }
     // The engine's record test.
@@ -72,6 +75,12 @@ protected:
     void DoBeforePost() override {
         Base::DoBeforePost();
         if (ValidatesWithMask()) ValidateFieldsWithMasks(*this, OnInvalidValue);
+    }
+    // The lookup fields before the handler, which may read them.
+    void DoOnCalcFields() override {
+        RemoveStaleFieldEntries(*this, &LookupFields, &LookupLinks, &ControlType);
+        CalcLookupFields(*this, LookupFields, LookupLinks, LookupTables);
+        Base::DoOnCalcFields();
     }
 
     // The record callback goes on each new cursor before its first rows are read.

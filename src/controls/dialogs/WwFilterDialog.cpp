@@ -6,7 +6,9 @@
 #include "controls/dialogs/WwFilterTypes.h"
 #include "controls/dialogs/WwQuery.h"
 #include "controls/dialogs/WwTable.h"
+#include "controls/edit/WwLibraryDataSets.h"
 #include "controls/edit/WwProps.h"
+#include "controls/edit/WwStrings.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -101,8 +103,7 @@ void TwwFilterDialog::DataSetActiveChanged(bool active) {
     if (active || closingDataSet_ || !OnFilterPropertyOptions.Contains(fdClearWhenCloseDataSet)) return;
     if (filterMethod_ != fdByFilter) return;
     TDataSet* dataSet = GetPrimaryDataSet();
-    if (!FieldInfo.empty())
-        WithLibraryDataSet(dataSet, [](auto& d) { d.SetOnFilterOptions(d.OnFilterOptions() & ~ofoEnabled); });
+    if (!FieldInfo.empty() && dataSet) SetFilterOptionsEnabled(*dataSet, false);
     ClearCriteria();
 }
 
@@ -140,6 +141,52 @@ void TwwFilterDialog::LoadDataSetFieldInfos() {
     }
 }
 
+namespace {
+
+// The tables after FROM, each with an optional alias, separated by ","; a quoted name loses its quotes. Read
+// from the upper-cased text, the names taken from the text as written.
+std::vector<std::pair<QString, QString>> TablesAfterFrom(const QString& text) {
+    QString scanned = controls::AsciiUpper(text);
+    for (QChar& ch : scanned)
+        if (ch == u'\r' || ch == u'\n') ch = u' ';
+    static const QStringList ends = {"WHERE", "GROUP", "HAVING", "UNION", "PLAN", "ORDER", "FOR", ";", ")"};
+    std::vector<std::pair<QString, QString>> tables;
+    QString table, alias;
+    const auto flush = [&] {
+        if (!table.isEmpty()) tables.emplace_back(table, alias);
+        table.clear();
+        alias.clear();
+    };
+    bool afterFrom = false;
+    int position = 1;
+    while (position <= scanned.length()) {
+        while (position <= scanned.length() && scanned[position - 1] == u' ') ++position;
+        const int start = position;
+        const QString token = ScanSQLToken(scanned, position);
+        if (token.isEmpty()) break;
+        // A one-character name also passed the character after it, which may have been the separator.
+        const bool separatorPassed = token.size() == 1 && start < scanned.length() && scanned[start] == u',';
+        if (!afterFrom) {
+            afterFrom = token == u"FROM";
+            continue;
+        }
+        if (ends.contains(token)) break;
+        if (token == u",") {
+            flush();
+            continue;
+        }
+        QString name = text.mid(start - 1, token.size());
+        if (name.startsWith(u'"') || name.startsWith(u'\'')) name = name.mid(1, name.size() - 2);
+        if (table.isEmpty()) table = name;
+        else if (token != u"AS" && alias.isEmpty()) alias = name;
+        if (separatorPassed) flush();
+    }
+    flush();
+    return tables;
+}
+
+}  // namespace
+
 void TwwFilterDialog::LoadSQLFieldInfos() {
     TDataSet* dataSet = GetPrimaryDataSet();
     if (!dataSet) return;
@@ -163,29 +210,8 @@ void TwwFilterDialog::LoadSQLFieldInfos() {
     }
     TStrings* sql = SQLLines();
     if (!sql) return;
-    // The tables after FROM, each with an optional alias, separated by ",".
-    const QString text = sql->Text();
-    static const QRegularExpression from(QStringLiteral("\\bFROM\\b"), QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = from.match(text);
-    if (!match.hasMatch()) return;
-    static const QRegularExpression end(QStringLiteral("\\b(WHERE|GROUP|HAVING|UNION|PLAN|ORDER|FOR)\\b"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    QString tables = text.mid(match.capturedEnd());
-    if (const QRegularExpressionMatch stop = end.match(tables); stop.hasMatch()) tables.truncate(stop.capturedStart());
-    for (const QString& part : tables.split(u',', Qt::SkipEmptyParts)) {
-        QString entry = part.trimmed(), table, alias;
-        if (entry.startsWith(u'"') || entry.startsWith(u'\'')) {
-            const int close = entry.indexOf(entry[0], 1);
-            table = entry.mid(1, close < 0 ? -1 : close - 1);
-            alias = close < 0 ? QString() : entry.mid(close + 1).trimmed();
-        } else {
-            const QStringList words = entry.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-            if (words.isEmpty()) continue;
-            table = words.first();
-            alias = words.size() > 1 ? words.last() : QString();
-        }
-        if (!table.isEmpty()) AddSQLTableFields(table, alias.isEmpty() ? table : alias, seen);
-    }
+    for (const auto& [table, alias] : TablesAfterFrom(sql->Text()))
+        AddSQLTableFields(table, alias.isEmpty() ? table : alias, seen);
 }
 
 void TwwFilterDialog::AddSQLTableFields(const QString& table, const QString& alias, QStringList& seen) {
@@ -266,10 +292,7 @@ const TwwDBFieldInfo* TwwFilterDialog::FindDBFieldInfo(const QString& shownName)
 bool TwwFilterDialog::DataSetFiltering() const {
     TDataSet* dataSet = const_cast<TwwFilterDialog*>(this)->GetPrimaryDataSet();
     if (!dataSet) return false;
-    bool filtering = false;
-    if (!WithLibraryDataSet(dataSet, [&](auto& d) { filtering = (d.OnFilterOptions() & ofoEnabled) != 0; }))
-        filtering = dataSet->Filtered();
-    return filtering;
+    return (GetOnFilterOptionsProp(*dataSet) & ofoEnabled) != 0;
 }
 
 bool TwwFilterDialog::Execute() {
@@ -308,7 +331,7 @@ bool TwwFilterDialog::Execute() {
 void TwwFilterDialog::ApplyFilter() {
     TDataSet* dataSet = GetPrimaryDataSet();
     if (!dataSet) return;
-    WithLibraryDataSet(dataSet, [](auto& d) { d.SetOnFilterOptions(d.OnFilterOptions() | ofoEnabled); });
+    SetFilterOptionsEnabled(*dataSet, true);
     if (!SQLLines() || filterMethod_ == fdByFilter) ApplyLocalFilter();
     else ApplySQLSearch();
 }
@@ -339,8 +362,7 @@ void TwwFilterDialog::ApplyLocalFilter() {
         return;
     }
     InstallRecordFilter(*dataSet, true);
-    const bool library = WithLibraryDataSet(dataSet, [](auto&) {});
-    if (!library || ClassNamed(dataSet, {"TClientDataSet"})) {
+    if (!controls::AsLibraryDataSet(dataSet) || ClassNamed(dataSet, {"TClientDataSet"})) {
         dataSet->SetFiltered(false);
         dataSet->SetFiltered(true);
     }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class QTextDocument;
 class TDataSource;
 class TField;
 class TQuery;
@@ -130,7 +131,8 @@ struct FilterTerms {
 // The object that carries the record test the dataset's filter event calls.
 class TwwDummyForm {
 public:
-    explicit TwwDummyForm(TwwFilterDialog& component) : component_(component) {}
+    explicit TwwDummyForm(TwwFilterDialog& component);
+    ~TwwDummyForm();
     // The record test: every criterion must pass.
     void FilterRecord(TDataSet& DataSet, bool& Accept);
 
@@ -138,6 +140,8 @@ private:
     bool TestCriterion(TDataSet& dataSet, const TwwFieldInfo& criterion);
     bool TestRange(const TField& field, const QString& text, const TwwFieldInfo& criterion);
     TwwFilterDialog& component_;
+    // Reads rich-text blobs as plain text; made on first use.
+    std::unique_ptr<QTextDocument> richText_;
 };
 
 class TwwFilterDialog : public TwwCustomDialog {

@@ -2,6 +2,7 @@
 #include "controls/dialogs/WwFilterEvents.h"
 
 #include "controls/dialogs/WwFilterExpression.h"
+#include "controls/dialogs/WwLookupFields.h"
 #include "controls/edit/WwIntl.h"
 #include "controls/edit/WwValueChecks.h"
 #include "platform/db/Field.h"
@@ -96,26 +97,27 @@ TParameter& FilterEvents::FieldValue(const QString& fieldName) {
     TField* field = dataSet_.FindField(fieldName);
     if (!field) DatabaseError(QStringLiteral("Field '%1' not found").arg(fieldName));
     const int memoSize = GetFilterMemoSize();
-    if (workBuffer_.isEmpty()) workBuffer_ = QByteArray(std::max(memoSize, 4), '\0');
-    std::fill_n(workBuffer_.data(), 4, '\0');
-    const bool stored = field->FieldNo() >= 0;
-    QVariant value;
-    bool blank = true;
-    if (stored && record_) db::desktop::ReadField(dataSet_.Handle(), field->FieldNo() + 1, *record_, value, blank);
-    else if (stored) value = field->Value(), blank = value.isNull();
-
     const TFieldType type = field->DataType();
     if (type == ftMemo || type == ftBlob || type == ftGraphic) {
-        // Blob text is read at most the work buffer's size.
-        const QByteArray bytes =
-            value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
         param_.DataType = ftString;
-        param_.SetValue(QString::fromUtf8(bytes.left(memoSize)));
+        param_.SetValue(ReadBlobText(dataSet_, record_, *field, memoSize));
     } else if (IsCalculatedOrLookup(*field)) {
-        const QVariant result = LookupValue(*field);
-        param_.DataType = type;
-        param_.SetValue(result);
+        // The lookup's key fields are read from the same record under test.
+        const TField* result = FindLookupResultField(
+            dataSet_, *field, [this](const QString& name) { return QVariant(FieldValue(name).Value()); });
+        if (result) {
+            CopyFieldToParam(result, param_);
+        } else {
+            param_.DataType = ftUnknown;
+            param_.SetValue(QVariant());
+            param_.DataType = type;
+        }
     } else {
+        QVariant value;
+        bool blank = true;
+        if (record_)
+            db::desktop::Check(db::desktop::ReadField(dataSet_.Handle(), field->FieldNo() + 1, *record_, value, blank));
+        else value = field->Value(), blank = value.isNull();
         // The store's values already have the field's type: taken as they are, the type set after, since
         // converting each one again cost most of a filter's time.
         param_.DataType = ftUnknown;
@@ -126,17 +128,6 @@ TParameter& FilterEvents::FieldValue(const QString& fieldName) {
     }
     param_.Name = field->FieldName();
     return param_;
-}
-
-// A lookup field's result for the record under test; calculated fields have no value until it is current.
-QVariant FilterEvents::LookupValue(const TField& field) {
-    if (!field.Lookup() || !field.LookupDataSet || !field.LookupDataSet->Active()) return {};
-    QVariantList keys;
-    for (const QString& name : field.KeyFields.split(u';', Qt::SkipEmptyParts))
-        keys << FieldValue(name.trimmed()).Value();
-    if (keys.isEmpty()) return {};
-    return field.LookupDataSet->Lookup(field.LookupKeyFields, keys.size() == 1 ? keys.first() : QVariant(keys),
-                                       field.LookupResultField);
 }
 
 }  // namespace dialogs

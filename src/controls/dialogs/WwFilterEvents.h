@@ -2,15 +2,11 @@
 // its guard, hourglass and Escape test, and the field values handed to filter handlers.
 #pragma once
 
+#include "controls/edit/WwLibraryDataSets.h"
 #include "platform/db/DBTables.h"
 #include "platform/db/Parameters.h"
 
-#include <QByteArray>
 #include <functional>
-
-enum TwwOnFilterOption { ofoEnabled = 1, ofoShowHourGlass = 2, ofoCancelOnEscape = 4 };
-// A set of TwwOnFilterOption bits.
-using TwwOnFilterOptions = int;
 
 using TwwInvalidValueEvent = std::function<void(TDataSet& DataSet, TField& Field)>;
 
@@ -47,8 +43,6 @@ public:
     bool destroying = false;
 
 private:
-    QVariant LookupValue(const TField& field);
-
     TBDEDataSet& dataSet_;
     TwwOnFilterOptions options_ = ofoEnabled | ofoShowHourGlass;
     db::desktop::FilterHandle handle_ = 0;
@@ -57,7 +51,6 @@ private:
     bool hourGlass_ = false;
     int calls_ = 0;
     TParameter param_;
-    QByteArray workBuffer_;
 };
 
 // The record callback of every library dataset: client data is the dataset (as the TBDEDataSet it was

@@ -2,27 +2,33 @@
 #include "controls/dialogs/WwFilterDialog.h"
 
 #include "controls/dialogs/WwFilterTypes.h"
-#include "controls/dialogs/WwQuery.h"
-#include "controls/dialogs/WwTable.h"
+#include "controls/dialogs/WwLookupFields.h"
+#include "controls/dialogs/WwRtfText.h"
+#include "controls/edit/WwFieldLists.h"
 #include "controls/edit/WwIntl.h"
+#include "controls/edit/WwLibraryDataSets.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QTextDocument>
 #include <cmath>
 
 using namespace dialogs;
 
 namespace {
 
-// The value of the field in the record under test: the library's datasets hand it over, others show it.
+// The value of the field in the record under test: the library's datasets hand it over, others show it, a
+// lookup field through its lookup dataset.
 QVariant RecordValue(TDataSet& dataSet, const QString& fieldName) {
-    if (auto* table = dynamic_cast<TwwTable*>(&dataSet)) return table->GetFilterFieldValue(fieldName).Value();
-    if (auto* query = dynamic_cast<TwwQuery*>(&dataSet)) return query->GetFilterFieldValue(fieldName).Value();
-    if (auto* qbe = dynamic_cast<TwwQBE*>(&dataSet)) return qbe->GetFilterFieldValue(fieldName).Value();
-    if (auto* proc = dynamic_cast<TwwStoredProc*>(&dataSet)) return proc->GetFilterFieldValue(fieldName).Value();
+    if (controls::LibraryDataSet* library = controls::AsLibraryDataSet(&dataSet))
+        return library->GetFilterFieldValue(fieldName).Value();
     TField* field = dataSet.FindField(fieldName);
     if (!field) DatabaseError(QStringLiteral("Field '%1' not found").arg(fieldName));
+    if (field->Lookup()) {
+        const TField* result = FindLookupResultField(dataSet, *field, {});
+        return result ? result->Value() : QVariant();
+    }
     return field->Value();
 }
 
@@ -86,6 +92,10 @@ bool SameValue(TFieldType type, const QString& text, const QString& term, const 
 
 }  // namespace
 
+TwwDummyForm::TwwDummyForm(TwwFilterDialog& component) : component_(component) {}
+
+TwwDummyForm::~TwwDummyForm() = default;
+
 void TwwDummyForm::FilterRecord(TDataSet& DataSet, bool& Accept) {
     Accept = true;
     bool defaultFiltering = true;
@@ -106,8 +116,11 @@ bool TwwDummyForm::TestCriterion(TDataSet& dataSet, const TwwFieldInfo& criterio
     TField* field = dataSet.FindField(fieldName);
     if (!field) DatabaseError(QStringLiteral("Field '%1' not found").arg(fieldName));
     const TFieldType type = field->DataType();
-    QString text = FieldText(*field, RecordValue(dataSet, fieldName));
     if (IsBlobType(type) && (criterion.MatchType == fdMatchEnd || criterion.MatchType == fdMatchRange)) return true;
+    QString text = FieldText(*field, RecordValue(dataSet, fieldName));
+    // Rich text is searched as the words it shows, not its markup: a field marked so, or a blob that is RTF.
+    if (IsBlobType(type) && (IsRichTextField(*field, false) || text.startsWith(QLatin1String("{\\rtf"))))
+        text = RtfToPlainText(text.toUtf8(), richText_).left(GetFilterMemoSize());
     const bool caseSensitive = criterion.CaseSensitive;
     const auto cased = [&](const QString& s) { return caseSensitive ? s : s.toUpper(); };
     const QString nullWord = component_.FieldOperators.NullChar();

@@ -200,7 +200,8 @@ void TwwKeyCombo::Change() {
                         if (pass(defs[i]) && EntryOfIndex(*dataSet, defs[i], nullptr, true) == text) match = &defs[i];
                     if (match) break;
                 }
-                if (match) SetIndexNameOf(*dataSet, match->Name);
+                if (match && table) SwitchTableIndex(*table, *match);
+                else if (match) SetIndexNameOf(*dataSet, match->Name);
                 SelectEntry(Items().IndexOf(text));
             }
         } else if (UsesIndexFieldNames(*dataSet)) {

@@ -15,6 +15,10 @@ const QString kLiveQueryWarning = QStringLiteral(
     "Local filtering is not supported on a Live-Query which contains a Where clause in the SQL string. To perform a "
     "local filter on this query, you will need to set its RequestLive property to False.");
 
+const QString kNoQueryByExample = QStringLiteral(
+    "This query-by-example text cannot run: this database engine has no query-by-example language. Use an SQL "
+    "query instead.");
+
 }  // namespace
 
 QString TwwQuery::LocalFilterWarning() const { return kLiveQueryWarning; }
@@ -72,6 +76,8 @@ std::unique_ptr<EngineCursor> TwwQBE::CreateHandle() {
     // The engine here asks for no passwords: the connection is open before any statement runs.
     if (result != kOk) {
         if (OnError) OnError(*this, result);
+        // The engine reads SQL only: a refusal the user must hear of, not an empty answer.
+        if (result == kErrNotSupported) Error(kNoQueryByExample);
         Abort();
     }
     if (!cursor) Abort();

@@ -55,7 +55,8 @@ public:
 
 protected:
     QString LocalFilterWarning() const override;
-    // An engine error is absorbed and a text without an answer opens nothing: both stop the open silently.
+    // The engine has no query-by-example language: opening a text raises EDatabaseError saying so (after OnError).
+    // Other engine errors are absorbed and a text without an answer opens nothing: both stop the open silently.
     std::unique_ptr<db::desktop::EngineCursor> CreateHandle() override;
 };
 

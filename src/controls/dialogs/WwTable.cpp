@@ -10,7 +10,10 @@
 #include "platform/db/Field.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/NumberParse.h"
 #include "platform/rtl/ScreenService.h"
+
+#include <optional>
 
 using namespace db::desktop;
 
@@ -138,35 +141,23 @@ QString IndexFieldsByName(TwwTable& table, const QString& indexName) {
     return {};
 }
 
-namespace {
-
-// The first index of one kind (case-sensitive or not) whose upper-cased fields are the wanted ones, or begin
-// with them followed by ";".
-const TIndexDef* MatchIndex(const TIndexDefs& defs, const QString& wanted, bool caseSensitive, bool prefix) {
-    for (int i = 0; i < defs.Count(); ++i) {
-        const TIndexDef& def = defs[i];
-        if (bool(def.Options & ixCaseInsensitive) == caseSensitive) continue;
-        const QString fields = def.Fields.toUpper();
-        if (prefix ? fields.startsWith(wanted + u';') : fields == wanted) return &def;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 QString TwwTable::FindIndexForFieldsCase(const QString& fieldNames, bool caseSensitive) {
     RefreshIndexDefs();
-    for (const bool prefix : {false, true})
-        if (const TIndexDef* def = MatchIndex(IndexDefs, fieldNames.toUpper(), caseSensitive, prefix)) return def->Name;
-    return QStringLiteral("?");
+    return IndexForFields(IndexDefs, fieldNames, caseSensitive);
 }
 
 QString TwwTable::FindIndexForFields(const QString& fieldNames) {
     RefreshIndexDefs();
-    for (const bool prefix : {false, true})
-        for (const bool caseSensitive : {false, true})
-            if (const TIndexDef* def = MatchIndex(IndexDefs, fieldNames.toUpper(), caseSensitive, prefix))
-                return def->Name;
+    // Exact matches of either kind before prefixes of either kind.
+    const QString wanted = fieldNames.toUpper();
+    for (const bool caseSensitive : {false, true}) {
+        const QString index = IndexForFields(IndexDefs, fieldNames, caseSensitive);
+        if (index != u"?" && IndexDefs.Find(index)->Fields.toUpper() == wanted) return index;
+    }
+    for (const bool caseSensitive : {false, true}) {
+        const QString index = IndexForFields(IndexDefs, fieldNames, caseSensitive);
+        if (index != u"?") return index;
+    }
     return QStringLiteral("?");
 }
 
@@ -208,28 +199,150 @@ QString TwwTable::FirstIndexFieldName() {
 
 void TwwTable::SwitchToIndexByName(const QString& indexName) {
     RefreshIndexDefs();
-    if (const TIndexDef* def = IndexDefs.Find(indexName)) SetIndexName(def->Name);
+    if (const TIndexDef* def = IndexDefs.Find(indexName)) SwitchTableIndex(*this, *def);
+}
+
+namespace {
+
+// Runs the step with the hourglass up and the table's controls off, turned on again however it ends.
+template <class Step>
+void WhileControlsDisabled(TTable& table, Step&& step) {
+    rtl::HourGlass hourGlass;
+    table.DisableControls();
+    try {
+        step();
+    } catch (...) {
+        table.EnableControls();
+        throw;
+    }
+    table.EnableControls();
+}
+
+// The records from the values onwards.
+void ApplyRangeFrom(TTable& table, const QVariantList& start) {
+    table.SetRangeStartValues(start);
+    table.ClearRangeEnd();
+    table.ApplyRange();
+}
+
+}  // namespace
+
+void SwitchTableIndex(TTable& table, const TIndexDef& newIndex) {
+    const TIndexDef index = newIndex;  // the definitions may be read again while the table reopens
+    auto* library = dynamic_cast<TwwTable*>(&table);
+    const bool byRange = table.IsSQLBased() && (!library || library->SyncSQLByRange);
+    const bool changes =
+        index.Name.compare(table.IndexName(), Qt::CaseInsensitive) != 0 || !table.IndexFieldNames().isEmpty();
+    if (!byRange || !changes || !table.Active()) {
+        table.SetIndexName(index.Name);
+        return;
+    }
+    QVariantList start;
+    for (const QString& name : index.Fields.split(u';', Qt::SkipEmptyParts)) {
+        const TField* field = table.FindField(name);
+        if (!field) break;
+        start << field->AsString();
+    }
+    WhileControlsDisabled(table, [&] {
+        table.Close();
+        table.SetIndexName(index.Name);
+        table.Open();
+        ApplyRangeFrom(table, start);
+    });
 }
 
 // ---- searching and ranges
 
 bool TwwTable::IncrementalFind(const QString& text, int indexFieldPosition) {
-    TField* field = IndexFields(indexFieldPosition);
-    if (!field || (!text.isEmpty() && !IsValidSearchText(field, text))) return false;
-    if (NarrowSearch && field->DataType() == ftString) {
-        if (text.isEmpty()) {
-            ResetRange();
-            return true;
-        }
-        const QString upper =
-            text + QString(std::max(0, field->Size() - int(text.size())), QChar(NarrowSearchUpperChar));
-        SetRange({text}, {upper});
-        return !IsEmpty();
+    return TableIncrementalFind(*this, text, indexFieldPosition);
+}
+
+namespace {
+
+// The key for index field n: the current values of the index fields before it, then the text; empty when one of
+// those is blank.
+std::optional<QVariantList> KeyBefore(TTable& table, int n, const QString& text, int maxValues) {
+    QVariantList key;
+    for (int i = 0; i < n && i + 1 < maxValues; ++i) {
+        const TField* field = table.IndexFields(i);
+        if (!field || field->IsNull()) return std::nullopt;
+        key << field->Value();
     }
-    if (text.isEmpty()) return false;
-    const TLocateOptions options =
-        field->DataType() == ftString ? TLocateOptions{loCaseInsensitive, loPartialKey} : TLocateOptions{};
-    return Locate(field->FieldName(), text, options);
+    key << text;
+    return key;
+}
+
+bool MatchesTyped(const TField& field, const QString& text) {
+    switch (field.DataType()) {
+        case ftFloat:
+        case ftCurrency: {
+            if (text.isEmpty()) return field.IsNull();
+            double typed = 0;
+            return TryStrToFloat(text, typed) && !field.IsNull() && field.AsFloat() == typed;
+        }
+        case ftSmallint:
+        case ftInteger:
+        case ftWord:
+        case ftAutoInc: return field.AsString() == text;
+        default: return field.AsString().toLower().startsWith(text.toLower());
+    }
+}
+
+bool DescendingIndex(TTable& table) {
+    const TIndexDef* def = table.IndexName().isEmpty() ? nullptr : table.IndexDefs.Find(table.IndexName());
+    return def && (def->Options & ixDescending);
+}
+
+}  // namespace
+
+bool TableIncrementalFind(TTable& table, const QString& text, int indexField) {
+    auto* library = dynamic_cast<TwwTable*>(&table);
+    const bool narrow = library && library->NarrowSearch;
+    const bool byRange = library && library->SyncSQLByRange;
+    if (table.IndexFieldCount() == 0) {
+        MessageDlg(QStringLiteral("Table ") + table.TableName() + QStringLiteral(": Table index not found"), mtWarning,
+                   {mbOK});
+        return false;
+    }
+    TField* field = table.IndexFields(indexField);
+    if (!field || (!text.isEmpty() && !IsValidTextForField(*field, text))) return false;
+    const bool isString = field->DataType() == ftString || field->DataType() == ftWideString;
+    if (narrow) {
+        WhileControlsDisabled(table, [&] {
+            if (text.isEmpty()) {
+                library->ResetRange();
+            } else if (!isString) {
+                if (const auto key = KeyBefore(table, indexField, text, 4)) library->ApplyRangeFromKey(*key);
+            } else {
+                const QString upper = text + QString(std::max(0, field->Size() - int(text.size())),
+                                                     QChar(library->NarrowSearchUpperChar));
+                if (DescendingIndex(table)) table.SetRange({upper}, {text});
+                else table.SetRange({text}, {upper});
+            }
+        });
+    } else if (table.IsSQLBased() && byRange && !table.MasterSource()) {
+        if (text.isEmpty()) library->ResetRange();
+        else if (const auto key = KeyBefore(table, indexField, text, 4)) library->ApplyRangeFromKey(*key);
+    } else if (TwwIntl::Global().UseLocateMethodForSearch) {
+        if (text.isEmpty()) {
+            table.First();
+        } else if (const auto key = KeyBefore(table, indexField, text, indexField + 1)) {
+            const bool caseInsensitive = [&] {
+                const TIndexDef* def = table.IndexName().isEmpty() ? nullptr : table.IndexDefs.Find(table.IndexName());
+                return !def || (def->Options & ixCaseInsensitive);
+            }();
+            const QStringList fields = table.IndexFieldList().mid(0, indexField + 1);
+            const QVariant values = key->size() == 1 ? key->first() : QVariant(*key);
+            table.Locate(
+                fields.join(u';'), values,
+                caseInsensitive ? TLocateOptions{loCaseInsensitive, loPartialKey} : TLocateOptions{loPartialKey});
+        }
+    } else if (const auto key = KeyBefore(table, indexField, text, 4)) {
+        // The nearest key: the record where the typed key begins, as the index orders them.
+        table.Locate(table.IndexFieldList().mid(0, int(key->size())).join(u';'),
+                     key->size() == 1 ? key->first() : QVariant(*key), {loCaseInsensitive, loPartialKey});
+    }
+    return !table.IsEmpty() && MatchesTyped(*field, text);
 }
 
 void TwwTable::ApplyRangeFromKey(const QVariantList& keyValues) {
@@ -279,6 +392,16 @@ bool CurrentRecordMatches(TwwTable& table, const QVariantList& keyValues) {
 
 }  // namespace
 
+bool TwwTable::FindKeyValues(const QVariantList& keyValues) { return TableFindKey(*this, keyValues); }
+
+bool TwwTable::LocateValue(const QString& fieldName, const QString& text, bool caseSensitive, bool partial) {
+    return TableLocateValue(*this, fieldName, text, caseSensitive, partial ? mtPartialMatchStart : mtExactMatch);
+}
+
+bool TwwTable::MatchLinks(TDataSet& dataSet, const QString& fieldName, QString& mainFieldName) {
+    return MatchLookupLinks(dataSet, *this, fieldName, mainFieldName);
+}
+
 bool TableFindKey(TwwTable& table, const QVariantList& keyValues) {
     const int fieldCount = table.IndexFieldCount();
     if (fieldCount == 0) return false;
@@ -320,23 +443,15 @@ bool TableLocateValue(TDataSet& dataSet, const QString& fieldName, const QString
 
 void SyncRangeFromDataSet(TwwTable& table, TDataSet& other) {
     if (&table == &other) return;
-    rtl::HourGlass hourGlass;
-    table.DisableControls();
-    try {
+    WhileControlsDisabled(table, [&] {
         QVariantList start;
         for (int i = 0; i < table.IndexFieldCount(); ++i) {
             const TField* source = other.FindField(table.IndexFields(i)->FieldName());
             if (!source) break;
             start << source->AsString();
         }
-        table.SetRangeStartValues(start);
-        table.ClearRangeEnd();
-        table.ApplyRange();
-    } catch (...) {
-        table.EnableControls();
-        throw;
-    }
-    table.EnableControls();
+        ApplyRangeFrom(table, start);
+    });
 }
 
 // ---- Paradox pictures

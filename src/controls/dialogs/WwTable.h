@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-class TwwTable : public TwwDataSet<TTable, TwwTable> {
+class TwwTable : public TwwDataSet<TTable, TwwTable>, public controls::LibraryTable {
     Q_OBJECT
 
 public:
@@ -32,11 +32,6 @@ public:
     quint16 NarrowSearchUpperChar = 255;
     bool ValidateWithMask = true;
 
-    // Set by library code around its own calls: choose an index without the master prefix; a key search made
-    // for a lookup link; searches in progress.
-    bool IndexIgnoresMaster = false;
-    bool LookupLinkSearch = false;
-    int FindRecordCount = 0;
     // Flags of other objects set to true when this table is destroyed, and the table's destroy notification.
     void RegisterDestroyFlag(bool* flag) { destroyFlags_.push_back(flag); }
     std::function<void(TwwTable&)> OnDestroyNotify;
@@ -54,17 +49,22 @@ public:
     // "?" when none.
     QString FindIndexForFields(const QString& fieldNames);
     QString FindIndexForFieldsCase(const QString& fieldNames, bool caseSensitive);
-    bool SelectIndexForFields(const QString& fieldNames);
-    bool SelectIndexForSelected(const TStrings& selected);
+    bool SelectIndexForFields(const QString& fieldNames) override;
+    bool SelectIndexForSelected(const TStrings& selected) override;
     QString FirstIndexFieldName();
     void SwitchToIndexByName(const QString& indexName);
 
-    bool IncrementalFind(const QString& text, int indexFieldPosition);
+    bool IncrementalFind(const QString& text, int indexFieldPosition) override;
     void ApplyRangeFromKey(const QVariantList& keyValues);
     void ResetRange();
     QString GetPdxPictureMask(const QString& fieldName);
 
     bool IsSequenced() const override;
+
+    bool HasQuery() const override { return Query.Count() > 0; }
+    bool FindKeyValues(const QVariantList& keyValues) override;
+    bool LocateValue(const QString& fieldName, const QString& text, bool caseSensitive, bool partial) override;
+    bool MatchLinks(TDataSet& dataSet, const QString& fieldName, QString& mainFieldName) override;
 
 protected:
     std::unique_ptr<db::desktop::EngineCursor> CreateHandle() override;
@@ -90,6 +90,14 @@ QString IndexFieldsByName(TwwTable& table, const QString& indexName);
 // FindKey on the table's index that answers at once when the current record matches, and works by ranges on
 // an SQL server with SyncSQLByRange.
 bool TableFindKey(TwwTable& table, const QVariantList& keyValues);
+// The search while the user types: text is meant for index field number indexField of the current index, the
+// fields before it keeping the current record's values. Narrows the table by a range (NarrowSearch), or on an
+// SQL server by a range from the key (SyncSQLByRange), else moves to the first record from the key. True when
+// the current record then matches the text.
+bool TableIncrementalFind(TTable& table, const QString& text, int indexField);
+// Makes the index current. A table on an SQL server that searches by ranges (a TwwTable with SyncSQLByRange,
+// any other table always) reopens on the new index and keeps its record by a range from the record's values.
+void SwitchTableIndex(TTable& table, const TIndexDef& index);
 // LocateFieldValue with the table's find-record counter raised.
 bool TableLocateValue(TDataSet& dataSet, const QString& fieldName, const QString& text, bool caseSensitive,
                       TwwLocateMatchType matchType);

@@ -228,3 +228,53 @@ QString GetLookupResultFieldName(controls::Published dataSet, const QString& fie
     const int entry = LookupEntryOf(lookupFields, fieldName);
     return entry >= 0 ? PartsOf((*lookupFields)[entry], kSemicolon).value(3) : QString();
 }
+
+QString controls::LookupFieldEntry::OpenedTableName() const {
+    return WithoutExtension ? TableName.section(u'.', 0, 0) : TableName;
+}
+
+QStringList controls::LookupFieldEntry::MainFields() const {
+    QStringList fields;
+    for (int i = 0; i < LinkParts.size(); i += 2) fields << LinkParts[i];
+    return fields;
+}
+
+bool GetLookupFieldEntry(const TStrings& lookupFields, const TStrings* lookupLinks, int line,
+                         controls::LookupFieldEntry& entry) {
+    if (line < 0 || line >= lookupFields.Count()) return false;
+    QStringList parts = PartsOf(lookupFields[line], kSemicolon);
+    for (QString& part : parts) part = part.trimmed();
+    entry = {};
+    entry.Line = line;
+    entry.FieldName = parts.value(0);
+    entry.DatabaseName = parts.value(1);
+    entry.TableName = parts.value(2);
+    entry.ResultField = parts.value(3);
+    if (parts.size() <= 5) {
+        entry.IndexName = parts.value(4);
+    } else {
+        entry.IndexFields = parts.mid(5, parts.size() - 6);
+        entry.WithoutExtension = parts.last() == u"N";
+    }
+    if (lookupLinks && line < lookupLinks->Count()) {
+        entry.Links = (*lookupLinks)[line];
+        if (!entry.Links.trimmed().isEmpty())
+            for (const QString& part : PartsOf(entry.Links, kSemicolon)) entry.LinkParts << part.trimmed();
+    }
+    return true;
+}
+
+bool GetLookupFieldEntry(controls::Published dataSet, int line, controls::LookupFieldEntry& entry) {
+    const TStrings* lookupFields = GetLookupFieldsProp(dataSet);
+    return lookupFields && GetLookupFieldEntry(*lookupFields, GetLookupLinksProp(dataSet), line, entry);
+}
+
+bool GetLookupFieldEntry(controls::Published dataSet, const QString& fieldName, controls::LookupFieldEntry& entry) {
+    const TStrings* lookupFields = GetLookupFieldsProp(dataSet);
+    if (!lookupFields) return false;
+    const QString wanted = controls::AsciiUpper(fieldName);
+    for (int i = 0; i < lookupFields->Count(); ++i)
+        if (controls::AsciiUpper(FirstPart((*lookupFields)[i], kSemicolon).trimmed()) == wanted)
+            return GetLookupFieldEntry(dataSet, i, entry);
+    return false;
+}

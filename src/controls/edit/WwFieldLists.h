@@ -4,6 +4,7 @@
 #include "controls/edit/WwProps.h"
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class TControl;
@@ -53,3 +54,34 @@ void RemoveStaleFieldEntries(const TDataSet& dataSet, TStrings* lookupFields, TS
 // The field's LookupLinks line, or the fourth part of its LookupFields line; empty when none.
 QString GetLookupLinksForField(controls::Published dataSet, const QString& fieldName);
 QString GetLookupResultFieldName(controls::Published dataSet, const QString& fieldName);
+
+namespace controls {
+
+// A LookupFields line with the LookupLinks line at the same index. Five parts: field ";" database ";" table ";"
+// result field ";" index name. More: field ";" database ";" table ";" result field ";" (unused) ";" index
+// fields ... ";" flag, where the flag "N" names the table without its extension.
+struct LookupFieldEntry {
+    int Line = -1;
+    QString FieldName, DatabaseName, TableName, ResultField, IndexName;
+    QStringList IndexFields;
+    bool WithoutExtension = false;
+    // The LookupLinks parts: main field, lookup field, main field, lookup field ...
+    QStringList LinkParts;
+    // The LookupLinks line as it stands.
+    QString Links;
+    // The table's name as the entry opens it.
+    QString OpenedTableName() const;
+    // The dataset's fields named by the links (first, third, fifth ... parts).
+    QStringList MainFields() const;
+};
+
+}  // namespace controls
+
+// The entry of LookupFields line number line with LookupLinks line number line; false when there is no such
+// line.
+bool GetLookupFieldEntry(const TStrings& lookupFields, const TStrings* lookupLinks, int line,
+                         controls::LookupFieldEntry& entry);
+// The same from the dataset's own lists.
+bool GetLookupFieldEntry(controls::Published dataSet, int line, controls::LookupFieldEntry& entry);
+// The entry whose field is fieldName, compared without regard to case; false when none.
+bool GetLookupFieldEntry(controls::Published dataSet, const QString& fieldName, controls::LookupFieldEntry& entry);

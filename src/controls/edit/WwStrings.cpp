@@ -7,6 +7,18 @@ namespace {
 
 const QString kBlankAndTab = QStringLiteral(" \t");
 
+// The run of characters from position that belong to the token; at least the character at position. A run
+// shorter than two characters also passes the character that ended it.
+template <class InRun>
+QString TakeRun(const QString& text, int& position, InRun inRun) {
+    const int start = position;
+    int stop = start;
+    while (stop <= text.length() && inRun(text[stop - 1])) ++stop;
+    const int runLength = stop - start;
+    position = runLength < 2 ? stop + 1 : stop;
+    return text.mid(start - 1, qMax(runLength, 1));
+}
+
 }  // namespace
 
 QString controls::AsciiUpper(const QString& text) {
@@ -72,12 +84,26 @@ QString ScanToken(const QString& text, int& position, int options, const QString
     }
 
     const int lowest = (options & controls::scanAllowBlanks) ? 32 : 33;
-    int stop = start;
-    while (stop <= text.length() && text[stop - 1].unicode() >= lowest && !delimiters.contains(text[stop - 1])) ++stop;
-    const int runLength = stop - start;
-    // A token shorter than two characters also passes the character that ended it.
-    position = runLength < 2 ? stop + 1 : stop;
-    return text.mid(start - 1, qMax(runLength, 1));
+    return TakeRun(text, position, [&](QChar ch) { return ch.unicode() >= lowest && !delimiters.contains(ch); });
+}
+
+QString ScanSQLToken(const QString& text, int& position) {
+    if (position <= 0 || position > text.length()) return {};
+    while (position <= text.length() && kBlankAndTab.contains(text[position - 1])) ++position;
+    if (position > text.length()) return {};
+    const QChar first = text[position - 1];
+    if (first == u'"' || first == u'\'') {
+        const qsizetype closing = text.indexOf(first, position);
+        if (closing < 0) return {};
+        const QString literal = text.mid(position - 1, closing - position + 2);
+        position = int(closing) + 2;
+        return literal;
+    }
+    // Letters beyond ASCII belong to names as well: a table called so must not fall apart.
+    return TakeRun(text, position, [](QChar ch) {
+        return (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9') || ch == u'$' || ch == u'.' || ch == u'_' ||
+               (ch.unicode() > 127 && ch.isLetterOrNumber());
+    });
 }
 
 void TrimLeftCharSet(QString& text, const QString& charSet) {

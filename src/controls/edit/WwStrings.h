@@ -29,6 +29,10 @@ void SplitToList(const QString& text, QChar delimiter, TStrings& list);
 // One token of the filter language (options from controls::ScanTokenOption); delimiters are the characters
 // that end a token, and one at the position comes back as a token of its own.
 QString ScanToken(const QString& text, int& position, int options, const QString& delimiters);
+// The next token of an SQL text, upper-cased by the caller: blanks and TAB characters skipped, then a literal
+// in double or single quotes with its quotes (nothing, the position left at the quote, when it is not closed),
+// else a run of A to Z, digits, "$", "." and "_" (any other one character alone), as ScanToken moves on.
+QString ScanSQLToken(const QString& text, int& position);
 
 // Leading and trailing blanks and TAB characters removed.
 void TrimCharSet(QString& text);

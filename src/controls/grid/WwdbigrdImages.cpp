@@ -1,6 +1,7 @@
 // TwwCustomDBGrid's picture cells: "Bitmap" cells show a picture read from a blob field, "ImageIndex" cells
 // the picture of the ImageList whose number the field holds.
 #include "controls/edit/WwDrawing.h"
+#include "controls/edit/WwLibraryDataSets.h"
 #include "controls/edit/WwLocate.h"
 #include "controls/grid/Wwdbigrd.h"
 #include "platform/db/DataSet.h"
@@ -68,8 +69,9 @@ void TwwCustomDBGrid::DrawBitmapCell(int col, int row, const TRect& rect, TGridD
                 LocateFieldValue(*field->LookupDataSet, key->AsString(), field->LookupKeyFields, mtExactMatch, false);
         source = found ? field->LookupDataSet->FindField(field->LookupResultField) : nullptr;
     } else if (field->Calculated()) {
-        // No picture field stands behind a calculated field here.
-        source = nullptr;
+        // A library lookup field shows the picture of its lookup table's record.
+        found = GetCalcLookupField(*field, source) && source;
+        if (!found) source = nullptr;
     }
     auto picture = std::make_unique<TBitmap>();
     const auto* blob = dynamic_cast<const TBlobField*>(source);

@@ -170,7 +170,8 @@ void TwwCustomDBGrid::CMExit() {
 
 bool TwwCustomDBGrid::WantsKey(Word key, TShiftState shift) const {
     switch (key) {
-        case VK_TAB: return !shift.Contains(ssAlt) && !shift.Contains(ssCtrl);
+        // Tab moves between the columns only with dgTabs (the base grid's goTabs); without it Tab is the window's,
+        // which moves the focus on to its next control.
         // Esc is the form's first (its Cancel button) unless a row is being edited here: then it drops that edit
         // first, so that a form closing on Esc never saves the row the user was leaving. Enter is the form's
         // unless it moves like Tab.

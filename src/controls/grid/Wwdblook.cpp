@@ -3,6 +3,7 @@
 #include "controls/grid/Wwdblook.h"
 
 #include "controls/edit/WwCommon.h"
+#include "controls/edit/WwFieldLists.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/PopupTracker.h"
@@ -239,9 +240,14 @@ void TwwDBCustomLookupCombo::StoreLookupValues(TDataSet*, bool& modified) {
 
 void TwwDBCustomLookupCombo::DeriveLookupField() {
     TField* field = Field();
-    if (DataField().isEmpty() || !field || !field->Lookup() || field->LookupKeyFields.isEmpty()) return;
-    list_->SetLookupField(field->LookupKeyFields);
-    list_->ResolveFields(true);
+    if (DataField().isEmpty() || !field) return;
+    if (field->Lookup() && !field->LookupKeyFields.isEmpty()) {
+        list_->SetLookupField(field->LookupKeyFields);
+        list_->ResolveFields(true);
+    } else if (field->Calculated() && !GetLookupLinksForField(field->DataSet(), DataField()).isEmpty()) {
+        // A library lookup field: its entry names the list's display and key fields.
+        list_->LookupTableChanged();
+    }
 }
 
 // ---- the field link's events

@@ -108,9 +108,17 @@ public:
                                     bool performLookup);
     virtual void DoPerformCustomSearch(const QString& searchField, const QString& searchValue, bool performLookup,
                                        bool& found);
-    // The program's lookup tables are searched through the dataset; the library's own tables wait.
-    bool NeedsSequentialSearch() const { return true; }
+    // False for a library table with an index and no custom search: its values are found by key. The
+    // program's lookup tables are searched through the dataset.
+    bool NeedsSequentialSearch() const;
+    // The library's tables and the framework's: the index of LookupField (key order) or of the first Selected
+    // field (display order, with OrderByDisplay). Other datasets keep their order.
     void SetSearchOrder(bool displayOrder);
+    // A record of a desktop table whose field matches the value (or begins with it), by its index where it can.
+    virtual bool FindRecord(const QString& value, const QString& fieldName, bool partial);
+    // The position of the search field among a library table's index fields; -1 when it has none or is another
+    // table.
+    int SearchFieldIndexPosition() const;
     // OnPerformCustomSearch with the custom-search and internal-change flags up; answers Found.
     bool RunCustomSearch(const QString& searchField, const QString& searchValue, bool performLookup);
     void SearchAgain();
@@ -161,6 +169,8 @@ protected:
     void RestoreSavedValues();
     void SaveValues();
     void SelectAllIfTyping();
+    // The list's column for the field, when it has no Selected lines.
+    void AddSelectedLine(const TField* field);
     void HideList();
     // Clears the close flag, removes the outside-click watch and brings the hints back.
     void FinishClose();

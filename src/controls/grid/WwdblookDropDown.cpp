@@ -124,9 +124,7 @@ void TwwDBCustomLookupCombo::DropDown() {
         if (Selected().Count() == 0) {
             TField* display = list_->DisplayField();
             if (!display) display = table->FindField(LookupField().section(QLatin1Char(';'), 0, 0));
-            if (display)
-                Selected().Add(display->FieldName() + QLatin1Char('\t') + QString::number(display->DisplayWidth()) +
-                               QLatin1Char('\t') + display->DisplayLabel());
+            AddSelectedLine(display);
         }
         if (!typed) list_->SyncToLookupValue(true);
         // The fields' new order and visibility come to the list as a layout of its own: a dataset that had its

@@ -2,15 +2,16 @@
 // how the lookup table is brought onto the value.
 #include "controls/grid/WwdblookList.h"
 
+#include "controls/edit/WwFieldLists.h"
+#include "controls/edit/WwLibraryDataSets.h"
 #include "controls/grid/Wwdblook.h"
+#include "platform/db/DBTables.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Dispatch.h"
 
 #include <QScrollBar>
-
-namespace {}  // namespace
 
 TwwDBLookupList::TwwDBLookupList(QWidget* parent) : TwwCustomDBGrid(parent) {
     ownLink_.OnDataChange = [this] { OwnDataChange(); };
@@ -100,10 +101,24 @@ void TwwDBLookupList::ResolveFields(bool raiseErrors) {
     if (!keyField_ && raiseErrors) throw EInvalidOperation(QStringLiteral("Field '%1' not found").arg(lookupField_));
     if (parts.size() > 1) secondField_ = table->FindField(parts[1]);
     if (parts.size() > 2) thirdField_ = table->FindField(parts[2]);
+    if (combo_ && combo_->IsBoundToLookupField()) {
+        // A library lookup field: its entry names the field shown, its links the key fields.
+        TDataSet* records = combo_->Field()->DataSet();
+        if (Selected().Count() == 0)
+            displayField_ = table->FindField(GetLookupResultFieldName(records, combo_->DataField()));
+        const QStringList links = GetLookupLinksForField(records, combo_->DataField()).split(QLatin1Char(';'));
+        TField** keys[] = {&keyField_, &secondField_, &thirdField_};
+        for (int pair = 0; pair < 3 && 2 * pair + 1 < links.size(); ++pair) {
+            const QString recordSide = links[2 * pair].trimmed(), lookupSide = links[2 * pair + 1].trimmed();
+            if (recordSide.isEmpty() || lookupSide.isEmpty()) break;
+            if (TField* field = table->FindField(lookupSide)) *keys[pair] = field;
+        }
+    }
     keyFieldCount_ = thirdField_ ? 3 : (secondField_ ? 2 : 1);
     if (!keyField_) return;
     if (Selected().Count() > 0)
-        displayField_ = table->FindField(Selected().Strings(0).section(QLatin1Char('\t'), 0, 0));
+        if (TField* shown = table->FindField(Selected().Strings(0).section(QLatin1Char('\t'), 0, 0)))
+            displayField_ = shown;
     if (!displayField_) displayField_ = keyField_;
 }
 
@@ -375,8 +390,64 @@ void TwwDBLookupList::FindCurrentValue() {
     found_ = false;
     if (!combo_ || !combo_->isVisible() || lookupField_.isEmpty()) return;
     const QString value = combo_->Field() ? combo_->Field()->AsString() : lookupValue_;
-    found_ = combo_->LookupDisplayValue(value, lookupField_, false, combo_->SeqSearchOptions.Contains(ssoCaseSensitive),
-                                        true);
+    const bool caseSensitive = combo_->SeqSearchOptions.Contains(ssoCaseSensitive);
+    if (combo_->NeedsSequentialSearch()) {
+        found_ = combo_->LookupDisplayValue(value, lookupField_, false, caseSensitive, true);
+        return;
+    }
+    // A library table with an index: found by its key, as SetSearchOrder put it in key order.
+    auto* table = static_cast<TTable*>(LookupTable());
+    controls::LibraryTable* library = controls::AsLibraryTable(table);
+    if (value.isEmpty()) return;
+    if (secondField_) {
+        QVariantList key{value, combo_->GetSecondLookupValue()};
+        if (thirdField_) key << combo_->GetThirdLookupValue();
+        found_ = library->FindKeyValues(key);
+    } else if (table->MasterSource()) {
+        found_ = combo_->FindRecord(value, lookupField_, false);
+    } else {
+        found_ = library->FindKeyValues({value});
+    }
+}
+
+namespace {
+
+// The record-side and lookup-side fields of the last link pair of a library lookup field.
+bool LastLinkPair(const QString& links, QString& recordSide, QString& lookupSide) {
+    const QStringList parts = links.split(QLatin1Char(';'));
+    const int pairs = int(parts.size()) / 2;
+    if (pairs == 0) return false;
+    recordSide = parts[2 * pairs - 2].trimmed();
+    lookupSide = parts[2 * pairs - 1].trimmed();
+    return !recordSide.isEmpty() && !lookupSide.isEmpty();
+}
+
+}  // namespace
+
+bool TwwDBLookupList::SyncToLibraryLookupField(TField& field) {
+    TDataSet* table = LookupTable();
+    TDataSet* records = field.DataSet();
+    controls::LibraryTable* library = controls::AsLibraryTable(table);
+    auto* desktop = dynamic_cast<TTable*>(table);
+    if (library && desktop && !desktop->MasterSource()) {
+        library->LookupLinkSearch = true;
+        const struct Clear {
+            bool& flag;
+            ~Clear() { flag = false; }
+        } clear{library->LookupLinkSearch};
+        QString mainField;
+        return library->MatchLinks(*records, combo_->DataField(), mainField);
+    }
+    QString recordSide, lookupSide;
+    const TField* recordField = nullptr;
+    if (LastLinkPair(GetLookupLinksForField(records, combo_->DataField()), recordSide, lookupSide))
+        recordField = records->FindField(recordSide);
+    if (!recordField) return false;
+    if (library) {
+        combo_->SetSearchOrder(false);
+        return combo_->FindRecord(recordField->AsString(), lookupSide, false);
+    }
+    return combo_->LookupDisplayValue(recordField->AsString(), lookupSide, false, false, false);
 }
 
 void TwwDBLookupList::SyncToLookupValue(bool restoreDisplayOrder) {
@@ -384,15 +455,28 @@ void TwwDBLookupList::SyncToLookupValue(bool restoreDisplayOrder) {
     if (!combo_ || !combo_->isVisible()) return;
     TDataSet* table = LookupTable();
     if (!table || !table->Active()) return;
+    // The list's own moves of a library table are no searches its detail link should answer.
+    controls::LibraryTable* library = controls::AsLibraryTable(table);
+    if (library) ++library->FindRecordCount;
+    const struct Lower {
+        controls::LibraryTable* library;
+        ~Lower() {
+            if (library) --library->FindRecordCount;
+        }
+    } lower{library};
     if (combo_->IsBoundToLookupField()) {
-        // A standard lookup field: the record's last key field against the lookup table's last key field.
         TField* field = combo_->Field();
-        const QStringList keys = field->KeyFields.split(QLatin1Char(';'));
-        const QStringList lookupKeys = field->LookupKeyFields.split(QLatin1Char(';'));
-        const int pairs = qMin(keys.size(), lookupKeys.size());
-        TField* recordKey = pairs > 0 ? field->DataSet()->FindField(keys[pairs - 1]) : nullptr;
-        if (recordKey)
-            found_ = combo_->LookupDisplayValue(recordKey->AsString(), lookupKeys[pairs - 1], false, false, false);
+        if (!field->Lookup()) {
+            found_ = SyncToLibraryLookupField(*field);
+        } else {
+            // A standard lookup field: the record's last key field against the lookup table's last key field.
+            const QStringList keys = field->KeyFields.split(QLatin1Char(';'));
+            const QStringList lookupKeys = field->LookupKeyFields.split(QLatin1Char(';'));
+            const int pairs = qMin(keys.size(), lookupKeys.size());
+            TField* recordKey = pairs > 0 ? field->DataSet()->FindField(keys[pairs - 1]) : nullptr;
+            if (recordKey)
+                found_ = combo_->LookupDisplayValue(recordKey->AsString(), lookupKeys[pairs - 1], false, false, false);
+        }
         if (restoreDisplayOrder) combo_->SetSearchOrder(true);
         if (found_) {
             lookupValue_ = keyField_ ? keyField_->AsString() : QString();

@@ -95,6 +95,8 @@ protected:
     // Moves the lookup table to the record the grid row shows and makes it current.
     void FollowRow(int row);
     void InvalidateHighlightedRow();
+    // Puts the lookup table on the record a library lookup field's links name.
+    bool SyncToLibraryLookupField(TField& field);
 
     TwwDBCustomLookupCombo* combo_ = nullptr;
     bool keyboard_ = false;

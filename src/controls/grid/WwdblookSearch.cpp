@@ -3,9 +3,13 @@
 #include "controls/grid/Wwdblook.h"
 
 #include "controls/edit/WwIntl.h"
+#include "controls/edit/WwLibraryDataSets.h"
 #include "controls/edit/WwLocate.h"
+#include "controls/edit/WwStrings.h"
 #include "controls/edit/WwValueChecks.h"
+#include "platform/db/DBTables.h"
 #include "platform/db/Field.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScreenService.h"
 #include "platform/ui/Timer.h"
 
@@ -30,8 +34,90 @@ bool TwwDBCustomLookupCombo::RunCustomSearch(const QString& searchField, const Q
     return found;
 }
 
-// The program's lookup tables are datasets of the engine: their order is their own.
-void TwwDBCustomLookupCombo::SetSearchOrder(bool) {}
+bool TwwDBCustomLookupCombo::NeedsSequentialSearch() const {
+    auto* table = dynamic_cast<TTable*>(LookupTable());
+    if (!table || !controls::AsLibraryTable(table) || OnPerformCustomSearch) return true;
+    return table->IndexDefs.Count() == 0 || table->IndexFieldCount() == 0;
+}
+
+void TwwDBCustomLookupCombo::AddSelectedLine(const TField* field) {
+    if (field)
+        Selected().Add(field->FieldName() + QLatin1Char('\t') + QString::number(field->DisplayWidth()) +
+                       QLatin1Char('\t') + field->DisplayLabel());
+}
+
+int TwwDBCustomLookupCombo::SearchFieldIndexPosition() const {
+    auto* table = dynamic_cast<TTable*>(LookupTable());
+    if (!table || !controls::AsLibraryTable(table) || table->IndexFieldCount() == 0) return -1;
+    if (searchField_.isEmpty()) return 0;
+    const QStringList fields = table->IndexFieldList();
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].toLower() == searchField_.toLower()) return i;
+    return -1;
+}
+
+void TwwDBCustomLookupCombo::SetSearchOrder(bool displayOrder) {
+    // Other datasets keep the order they were given.
+    auto* table = dynamic_cast<TTable*>(LookupTable());
+    controls::LibraryTable* library = controls::AsLibraryTable(table);
+    if (!table || !table->Active() || (library && library->HasQuery())) return;
+    const bool detail = table->MasterSource() != nullptr;
+    const auto textOf = [table](const QString& name) {
+        const TField* field = table->FindField(name);
+        return field ? field->AsString() : QString();
+    };
+    if (!displayOrder) {
+        if (detail) {
+            const QStringList parts = LookupField().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            searchField_ = parts.isEmpty() ? QString() : parts.last();
+            const QString current = textOf(searchField_);
+            if (library) library->SelectIndexForFields(LookupField());
+            if (!searchField_.isEmpty()) FindRecord(current, searchField_, false);
+        } else if (library) {
+            library->SelectIndexForFields(LookupField());
+        } else {
+            table->SetIndexFieldNames(LookupField());
+        }
+        return;
+    }
+    if (!OrderByDisplay) return;
+    QString target, current;
+    if (Selected().Count() == 0) {
+        const QString first = LookupField().section(QLatin1Char(';'), 0, 0);
+        TField* display = IsBoundToLookupField() ? list_->DisplayField() : table->FindField(first);
+        AddSelectedLine(display);
+        target = first;
+    } else {
+        target = Selected().Strings(0).section(QLatin1Char('\t'), 0, 0);
+        current = textOf(target);
+    }
+    if (library) library->SelectIndexForSelected(Selected());
+    else SetTableIndexForFields(*table, target);
+    if (detail && Selected().Count() > 0) {
+        searchField_ = Selected().Strings(0).section(QLatin1Char('\t'), 0, 0);
+        FindRecord(current, searchField_, false);
+    }
+}
+
+bool TwwDBCustomLookupCombo::FindRecord(const QString& value, const QString& fieldName, bool partial) {
+    auto* table = dynamic_cast<TTable*>(LookupTable());
+    if (!table) throw EInvalidOperation(QStringLiteral("Invalid class typecast"));
+    controls::LibraryTable* library = controls::AsLibraryTable(table);
+    const bool caseSensitive = SeqSearchOptions.Contains(ssoCaseSensitive);
+    const QStringList indexFields = table->IndexFieldList();
+    const bool detail = table->MasterSource() != nullptr;
+    const int masters = int(table->MasterFields.count(QLatin1Char(';'))) + 1;
+    const bool locate = detail && (indexFields.size() <= masters || !SameTextUpper(indexFields[masters], fieldName));
+    if (!partial && table->Active()) {
+        const TField* field = table->FindField(fieldName);
+        if (field && SameTextUpper(value, field->AsString())) return true;
+    }
+    if (library && locate) return library->LocateValue(fieldName, value, caseSensitive, partial);
+    if (library && detail) return library->IncrementalFind(value, masters);
+    const int position = SearchFieldIndexPosition();
+    if (library && position >= 0) return library->IncrementalFind(value, position);
+    return LookupDisplayValue(value, fieldName, partial, caseSensitive, false);
+}
 
 void TwwDBCustomLookupCombo::SearchAgain() {
     lastSearchedText_.clear();
@@ -113,7 +199,7 @@ void TwwDBCustomLookupCombo::PerformSearch() {
             typingDropDown_ = false;
         }
     };
-    // The program's lookup tables always take the sequential search.
+    // Typed text is searched through the records, on every kind of table.
     TField* display = list_->DisplayField();
     if ((!SeqSearchOptions.Contains(ssoEnabled) && !OnPerformCustomSearch) || !display ||
         display->FieldName().isEmpty())

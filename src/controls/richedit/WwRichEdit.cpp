@@ -77,6 +77,23 @@ QString TwwCustomRichEdit::WindowClassName() const {
     return QStringLiteral("RICHEDIT");
 }
 
+void TwwCustomRichEdit::SetController(TwwController* controller) {
+    AssignController(controller_, controller, this);
+    if (controller_) frame_.Assign(controller_->Frame);
+    RecreateWnd();
+}
+
+void TwwCustomRichEdit::SetUserSpeedButton1(TSpeedButton* button) {
+    userSpeedButton1_ = button;
+    // It shows on the editor's tool bar only.
+    if (button) button->hide();
+}
+
+void TwwCustomRichEdit::SetUserSpeedButton2(TSpeedButton* button) {
+    userSpeedButton2_ = button;
+    if (button) button->hide();
+}
+
 void TwwCustomRichEdit::SetOleOptions(TwwRichEditOleOptions options) {
     if (options == oleOptions_) return;
     oleOptions_ = options;
@@ -326,7 +343,8 @@ void TwwCustomRichEdit::PopupMenuPopup() {
         {items_.Tabs, rpoPopupTabs},           {items_.Find, rpoPopupFind},
         {items_.Replace, rpoPopupReplace},     {items_.SpellCheck, rpoPopupMSWordSpellCheck}};
     for (const auto& [item, option] : plain) item->SetVisible(options.Contains(option));
-    const bool insertObject = options.Contains(rpoPopupInsertObject) && !oleOptions_.Contains(reoDisableOLE);
+    // Embedded objects need object servers this system does not have: the item is never offered.
+    const bool insertObject = false;
     items_.InsertObject->SetVisible(insertObject);
     const bool clipboard = any({rpoPopupCut, rpoPopupCopy, rpoPopupPaste});
     const bool styles = any({rpoPopupBold, rpoPopupItalic, rpoPopupUnderline});

@@ -10,8 +10,11 @@
 #include "controls/richedit/WwRichEditTypes.h"
 #include "controls/richedit/WwRichMemoryStream.h"
 #include "controls/richedit/WwRichPrintTypes.h"
+#include "platform/printcatalog/DeviceMode.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/Buttons.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <array>
 #include <functional>
@@ -28,8 +31,6 @@ class TReplaceDialog;
 class TwwCustomRichEdit;
 class TwwRichEditForm;
 namespace prn {
-struct DeviceMode;
-struct PageMetrics;
 class PrintJob;
 }  // namespace prn
 namespace rtl {
@@ -89,6 +90,15 @@ public:
     TColor HighlightColor = 65535;
     QString Title;
     TwwEditFrame& Frame() { return frame_; }
+    TwwController* Controller() const { return controller_; }
+    // Takes the controller's frame and makes the window again.
+    void SetController(TwwController* controller);
+    // Two buttons of the host form that the editor window shows on its tool bar; assigning one hides it on its own
+    // form. A button that is freed is forgotten.
+    TSpeedButton* UserSpeedButton1() const { return userSpeedButton1_; }
+    void SetUserSpeedButton1(TSpeedButton* button);
+    TSpeedButton* UserSpeedButton2() const { return userSpeedButton2_; }
+    void SetUserSpeedButton2(TSpeedButton* button);
 
     TwwURLOpenEvent OnURLOpen;
     TwwOnRichEditDlgEvent OnInitDialog;
@@ -137,7 +147,8 @@ public:
     TwwRichEditMenuEvent OnMenuSaveAsClick;
     TwwRichEditMenuEvent OnMenuSaveAndExitClick;
     TwwRichEditMenuEvent OnMenuPrintClick;
-    // This engine keeps no embedded objects: nothing is inserted, false.
+    // Embedded objects need the system's object servers, which this system does not have: no item offers it, and
+    // asked all the same it shows nothing and answers false.
     virtual bool InsertObjectDialog() { return false; }
     virtual bool SpellCheck() { return true; }
     virtual void DoInitDialog(QWidget* Form);
@@ -232,15 +243,22 @@ public:
     QRect PageRect;
     TwwRTFDrawHeaderFooter OnPrintHeader;
     TwwRTFDrawHeaderFooter OnPrintFooter;
-    // The paper-size code written into the printer's settings when the text is laid out at the printer's width.
+    // The paper-size code (the system's paper codes: 1 Letter, 9 A4, 11 A5 ...) written into the printer's settings
+    // by Page Setup, and by every job when the text is laid out at the printer's width.
     int PrintPageSize() const { return printPageSize_; }
-    // Every job takes the paper from here (PrinterMode).
     void SetPrintPageSize(int size) { printPageSize_ = size; }
     // Text is laid out at the printed page width and there is a printer to take it from.
     bool UsePrinterWidth() const;
+    // The printer and its settings (paper, orientation) that Page Setup chose; none: the default printer as it is
+    // set up. A printer no longer in the catalogue counts as none.
+    const std::optional<prn::DeviceMode>& PrinterSetup() const { return printerSetup_; }
+    void SetPrinterSetup(const std::optional<prn::DeviceMode>& setup) { printerSetup_ = setup; }
     // The settings of the printer the control prints on, with its paper applied when UsePrinterWidth holds; none
     // without a reachable printer.
     std::optional<prn::DeviceMode> PrinterMode() const;
+    // Writes PrintPageSize into the settings as their paper, sized by the standard size of the code (or the
+    // printer's size for a code of its own); a code neither knows leaves the paper as it was.
+    void ApplyPaperSize(prn::DeviceMode& mode) const;
     // The body of a page in twips from the printable area's top left: the margins clamped to the sheet, or
     // PageRect when set.
     QRect MarginRect(const prn::PageMetrics& page) const;
@@ -250,7 +268,7 @@ public:
                                QString& RightText, bool& DoDefault);
     virtual void DoPrintFooter(const QRect& DrawRect, int PageNumber, QString& LeftText, QString& CenterText,
                                QString& RightText, bool& DoDefault);
-    // There is no word-processor automation server on this system: the library's message, false.
+    // There is no word-processor automation server on this system: a message that says so, false.
     virtual bool PrintWithWordProcessor(const QString& Template);
 
     // Whether Shift+Insert or Ctrl+V may paste: the edit's own answer, refused when the clipboard holds a picture.
@@ -314,6 +332,10 @@ private:
 
     TwwRichEditStrings lines_{*this};
     int printPageSize_ = 1;
+    std::optional<prn::DeviceMode> printerSetup_;
+    TwwController* controller_ = nullptr;
+    QPointer<TSpeedButton> userSpeedButton1_;
+    QPointer<TSpeedButton> userSpeedButton2_;
     TwwEditFrame frame_{this};
     bool autoURLDetect_ = false;
     bool linkPressed_ = false;

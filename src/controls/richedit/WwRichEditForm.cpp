@@ -4,6 +4,7 @@
 
 #include "controls/edit/WwIntl.h"
 #include "controls/richedit/WwFindDialogs.h"
+#include "controls/richedit/WwPageSetupDialog.h"
 #include "controls/richedit/WwRichEdit.h"
 #include "controls/richedit/WwRuler.h"
 #include "platform/rtl/Messages.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -85,6 +87,7 @@ TwwRichEditForm::TwwRichEditForm(QWidget* owner, TwwCustomRichEdit& opener) : TF
     RichEdit1->OnPrintFooter = opener.OnPrintFooter;
     RichEdit1->PrintMargins = opener.PrintMargins;
     RichEdit1->SetPrintPageSize(opener.PrintPageSize());
+    RichEdit1->SetPrinterSetup(opener.PrinterSetup());
     RichEdit1->MeasurementUnits = opener.MeasurementUnits;
     RichEdit1->EditWidth = opener.EditWidth;
     RichEdit1->HighlightColor = opener.HighlightColor;
@@ -127,10 +130,36 @@ TwwRichEditForm::TwwRichEditForm(QWidget* owner, TwwCustomRichEdit& opener) : TF
         ShowLocks();
     };
     OnCloseQuery = [this](QObject*, bool& canClose) { CloseQuery(canClose); };
+    OnClose = [this](QObject*, TCloseAction&) { ReturnUserButtons(); };
     Loaded();
 }
 
-TwwRichEditForm::~TwwRichEditForm() = default;
+TwwRichEditForm::~TwwRichEditForm() { ReturnUserButtons(); }
+
+void TwwRichEditForm::TakeUserButtons() {
+    const bool flat = RichEdit1->EditorOptions.Contains(reoFlatButtons);
+    for (TSpeedButton* button : {opener_.UserSpeedButton1(), opener_.UserSpeedButton2()}) {
+        if (!button) continue;
+        userButtons_.push_back({button, button->parentWidget(), button->geometry()});
+        userButtonBox_->layout()->addWidget(button);
+        button->SetFlat(flat);
+        button->show();
+    }
+    UserButtonBevel->setVisible(!userButtons_.empty());
+    userButtonBoxAction_->setVisible(!userButtons_.empty());
+}
+
+void TwwRichEditForm::ReturnUserButtons() {
+    for (const UserButton& user : userButtons_) {
+        if (!user.button) continue;
+        user.button->hide();
+        user.button->setParent(user.parent);
+        user.button->setGeometry(user.geometry);
+    }
+    userButtons_.clear();
+    UserButtonBevel->setVisible(false);
+    userButtonBoxAction_->setVisible(false);
+}
 
 TMenuItem* TwwRichEditForm::Item(const QString& name) const { return items_.at(name); }
 TToolButton* TwwRichEditForm::Button(const QString& name) const { return buttons_.at(name); }
@@ -161,7 +190,7 @@ void TwwRichEditForm::BuildMenus() {
          }},
         {"FileSep1", "File1", "-", scNone, {}},
         {"Print1", "File1", "&Print", scCtrl | 'P', [this] { PrintClick(); }},
-        {"PageSetup1", "File1", "Page Set&up", scNone, {}},
+        {"PageSetup1", "File1", "Page Set&up", scNone, [this] { PageSetupClick(); }},
         {"FileSep2", "File1", "-", scNone, {}},
         {"Exit1", "File1", "E&xit", scNone, [this] { SetModalResult(mrCancel); }},
         {"Edit1", "", "&Edit", scNone, {}},
@@ -252,6 +281,17 @@ void TwwRichEditForm::BuildBars() {
     Toolbar->AddSeparator();
     add(Toolbar, "UndoButton", "Undo", "Undo1");
     add(Toolbar, "RedoButton", "Redo", "Redo1");
+    // The opener's own buttons come here, after a separator, while the window is open.
+    UserButtonBevel = Toolbar->addSeparator();
+    UserButtonBevel->setObjectName(QStringLiteral("UserButtonBevel"));
+    UserButtonBevel->setVisible(false);
+    userButtonBox_ = new QWidget(Toolbar);
+    userButtonBox_->setObjectName(QStringLiteral("UserButtons"));
+    auto* userLayout = new QHBoxLayout(userButtonBox_);
+    userLayout->setContentsMargins(0, 0, 0, 0);
+    userLayout->setSpacing(0);
+    userButtonBoxAction_ = Toolbar->addWidget(userButtonBox_);
+    userButtonBoxAction_->setVisible(false);
 
     FontNameCombo = new TComboBox(FormatBar);
     FontNameCombo->setObjectName(QStringLiteral("FontNameCombo"));
@@ -415,6 +455,13 @@ void TwwRichEditForm::PrintClick() {
     RichEdit1->Print(opener_.PrintJobName);
 }
 
+void TwwRichEditForm::PageSetupClick() {
+    TwwPageSetupDialog dialog(this, *RichEdit1);
+    if (!dialog.Execute()) return;
+    // The ruler and the text follow the page's new width.
+    LayoutWindow();
+}
+
 void TwwRichEditForm::Prepare() {
     automatic_->SetTag(RichEdit1->Font().Color());
     {
@@ -429,6 +476,7 @@ void TwwRichEditForm::Prepare() {
     faces.sort(Qt::CaseInsensitive);
     for (const QString& face : faces) FontNameCombo->Items().Add(face);
     ApplyOptions();
+    TakeUserButtons();
     ApplyTexts();
     ShowLocks();
     RefreshStates();
@@ -444,8 +492,7 @@ void TwwRichEditForm::ApplyOptions() {
     }
     // No control class of this library checks spelling.
     options.Exclude(reoShowSpellCheck);
-    // The library has no page-setup dialog; embedded objects are disabled in this engine.
-    options.Exclude(reoShowPageSetup);
+    // Embedded objects need object servers this system does not have.
     options.Exclude(reoShowInsertObject);
     RichEdit1->EditorOptions = options;
     const auto show = [this](const char* name, bool visible) {
@@ -823,6 +870,7 @@ bool TwwCustomRichEdit::Execute() {
     if (ok) {
         PrintMargins = form.RichEdit1->PrintMargins;
         SetPrintPageSize(form.RichEdit1->PrintPageSize());
+        SetPrinterSetup(form.RichEdit1->PrinterSetup());
     }
     return ok;
 }

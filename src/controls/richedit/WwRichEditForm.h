@@ -5,7 +5,9 @@
 
 #include "platform/ui/Form.h"
 
+#include <QPointer>
 #include <map>
+#include <vector>
 
 class TComboBox;
 class TMainMenu;
@@ -14,6 +16,8 @@ class TOpenDialog;
 class TPrintDialog;
 class TPopupMenu;
 class TSaveDialog;
+class QAction;
+class TSpeedButton;
 class TStatusBar;
 class TToolBar;
 class TToolButton;
@@ -50,6 +54,12 @@ public:
     void RefreshStates();
     // Places the bars, the ruler, the editing control and the status bar for the window's size.
     void LayoutWindow();
+    // The opener's user speed buttons, moved onto the tool bar after Redo while the window is open.
+    void TakeUserButtons();
+    // Gives them back to their own windows, hidden (as the window closes).
+    void ReturnUserButtons();
+    // The separator before the user speed buttons; shown while they are on the bar.
+    QAction* UserButtonBevel = nullptr;
     // True once the window closed with OK and the content went back to the opener.
     bool Accepted() const { return accepted_; }
 
@@ -59,6 +69,8 @@ public:
     void SaveAsClick();
     // The print dialog, then the editing control prints under the opener's job name.
     void PrintClick();
+    // The page setup of the editing control; the layout follows the page.
+    void PageSetupClick();
     void ToggleStyle(int style, bool on);
     void ColorChosen(int colour);
 
@@ -80,6 +92,14 @@ private:
     bool ReadOnly() const;
 
     TwwCustomRichEdit& opener_;
+    struct UserButton {
+        QPointer<TSpeedButton> button;
+        QPointer<QWidget> parent;
+        QRect geometry;
+    };
+    std::vector<UserButton> userButtons_;
+    QWidget* userButtonBox_ = nullptr;
+    QAction* userButtonBoxAction_ = nullptr;
     std::map<QString, TMenuItem*> items_;
     std::map<QString, TToolButton*> buttons_;
     bool okChosen_ = false;

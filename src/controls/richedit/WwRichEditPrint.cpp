@@ -1,6 +1,5 @@
 // Printing of the rich edit: the body of each page laid out from the control's document in printer pixels
 // between the margins, with a header and a footer line of three texts.
-#include "controls/edit/WwIntl.h"
 #include "controls/richedit/WwRichEdit.h"
 #include "platform/printcatalog/PrintDriver.h"
 #include "platform/rtl/Messages.h"
@@ -8,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
+#include <QPageSize>
 #include <QPainter>
 #include <QTextDocument>
 #include <algorithm>
@@ -22,6 +22,8 @@ constexpr int kOffsetX = 0;
 constexpr int kOffsetY = 0;
 
 const QString kNoPrinter = QStringLiteral("There is no printer to print on.");
+const QString kNoWordProcessor = QStringLiteral(
+    "Printing through a word processor is not available on this system. Print the text with the Print command.");
 
 // Left, centre and right texts of a header or footer line with their top at y.
 void DrawLine(QPainter& painter, const QRect& rect, int y, const QString& left, const QString& center,
@@ -50,19 +52,41 @@ bool TwwCustomRichEdit::UsePrinterWidth() const {
 
 std::optional<prn::DeviceMode> TwwCustomRichEdit::PrinterMode() const {
     prn::PrinterCatalog& catalog = prn::CurrentPrinterCatalog();
+    const auto listed = [&catalog](const QString& name) {
+        for (const prn::PrinterEntry& printer : catalog.Printers())
+            if (printer.name == name) return true;
+        return false;
+    };
+    if (printerSetup_ && listed(printerSetup_->PrinterName)) {
+        prn::DeviceMode mode = *printerSetup_;
+        if (UsePrinterWidth()) ApplyPaperSize(mode);
+        return mode;
+    }
     QString name = catalog.DefaultPrinterName();
     if (name.isEmpty() && !catalog.Printers().isEmpty()) name = catalog.Printers().first().name;
     if (name.isEmpty()) return std::nullopt;
     // A printer that cannot be asked still gets its job, so that the print system gives its reason.
     std::optional<prn::DeviceMode> mode = prn::DefaultDeviceMode(name);
     if (!mode) mode = prn::DeviceMode{.PrinterName = name};
-    else if (UsePrinterWidth()) {
-        mode->dmFields |= prn::DM_PAPERSIZE;
-        mode->dmPaperSize = printPageSize_;
-        // The code names the paper now, not a size of its own.
-        mode->dmFields &= ~(prn::DM_PAPERWIDTH | prn::DM_PAPERLENGTH);
-    }
+    else if (UsePrinterWidth()) ApplyPaperSize(*mode);
     return mode;
+}
+
+void TwwCustomRichEdit::ApplyPaperSize(prn::DeviceMode& mode) const {
+    QSize tenths;
+    const QPageSize standard(QPageSize::id(printPageSize_));
+    if (printPageSize_ > 0 && printPageSize_ < prn::DMPAPER_USER && standard.isValid()) {
+        const QSizeF millimetres = standard.size(QPageSize::Millimeter);
+        tenths = QSize(int(std::lround(millimetres.width() * 10)), int(std::lround(millimetres.height() * 10)));
+    } else if (const auto capabilities = prn::CurrentPrinterCatalog().Capabilities(mode.PrinterName)) {
+        const qsizetype index = capabilities->paperCodes.indexOf(printPageSize_);
+        if (index >= 0 && index < capabilities->paperSizes.size()) tenths = capabilities->paperSizes[index];
+    }
+    if (tenths.isEmpty()) return;
+    mode.dmFields |= prn::DM_PAPERSIZE | prn::DM_PAPERWIDTH | prn::DM_PAPERLENGTH;
+    mode.dmPaperSize = printPageSize_;
+    mode.dmPaperWidth = tenths.width();
+    mode.dmPaperLength = tenths.height();
 }
 
 QRect TwwCustomRichEdit::MarginRect(const prn::PageMetrics& page) const {
@@ -98,7 +122,7 @@ void TwwCustomRichEdit::DoPrintFooter(const QRect& DrawRect, int PageNumber, QSt
 }
 
 bool TwwCustomRichEdit::PrintWithWordProcessor(const QString& /*Template*/) {
-    MessageDlg(TwwIntl::Global().UserMessages.RichEditMSWordNotFound, mtInformation, {mbOK});
+    MessageDlg(kNoWordProcessor, mtInformation, {mbOK});
     return false;
 }
 

@@ -37,9 +37,7 @@ QString InsertSql(const QString& table, const QStringList& columns) {
 }
 
 // Trans of a row as written: true (-1) while staged, empty once committed.
-QVariant Staged(const BookingBatch::Settings& settings) {
-    return settings.StagedHistoryCode != 0 ? QVariant(-1) : QVariant();
-}
+QVariant Staged(const BookingBatch::Settings& settings) { return settings.StagedHistory ? QVariant(-1) : QVariant(); }
 
 void ForEachStaged(TADOConnection& connection, const QList<qint32>& bookingIds, const QStringList& statements) {
     WriteTransaction transaction(connection);
@@ -113,17 +111,17 @@ void BookingBatch::Store(qint32 id, const TBookingRecord& booking, qint32 groupI
 }
 
 void BookingBatch::WriteHistory(qint32 id, const TBookingRecord& booking) {
-    const bool staged = settings_.StagedHistoryCode != 0;
+    const bool staged = settings_.StagedHistory.has_value();
     HistoryEntry entry;
     entry.BookingId = id;
-    entry.Code = staged ? static_cast<HistoryCode>(settings_.StagedHistoryCode) : HistoryCode::BookingCreated;
+    entry.Code = settings_.StagedHistory.value_or(HistoryCode::BookingCreated);
     entry.UserId = settings_.UserId;
     entry.Staged = staged;
     if (!staged) entry.Description = booking.DescribeChanges(nullptr, *settings_.Resources);
     WriteHistoryRow(*settings_.Connection, entry);
 }
 
-BatchOutcome BookingBatch::Add(const TBookingRecord& booking, bool groupHead) {
+BatchOutcome BookingBatch::Add(const TBookingRecord& booking, BatchGroup group) {
     BatchOutcome outcome;
     outcome.Validation = ValidateBookingValues({booking.Client, booking.BookingStart(), booking.BookingEnd()},
                                                LimitsOf(booking.ResourceId), settings_.Global, settings_.Today);
@@ -133,10 +131,10 @@ BatchOutcome BookingBatch::Add(const TBookingRecord& booking, bool groupHead) {
     const qint32 id = NewBookingId(*settings_.Connection);
     // A row that fails part-way leaves neither its booking nor its History row; the batch goes on.
     WriteTransaction row(*settings_.Connection);
-    Store(id, booking, groupHead ? id : booking.GroupBookingId);
-    FindBookingConflicts(*settings_.Connection, booking.ResourceId, id, booking.BookingStart(), booking.BookingEnd(),
-                         outcome.Conflicts);
-    if (outcome.Conflicts.Status != kConflictNone) {
+    Store(id, booking, group == BatchGroup::HeadsNew ? id : booking.GroupBookingId);
+    outcome.Conflicts = FindBookingConflicts(*settings_.Connection, booking.ResourceId, id, booking.BookingStart(),
+                                             booking.BookingEnd());
+    if (outcome.Conflicts.Status != BookingStatus::Ok) {
         row.Rollback();
         return outcome;
     }

@@ -3,6 +3,7 @@
 
 #include "data/bookings/BookingValidation.h"
 #include "data/bookings/Bookings.h"
+#include "data/bookings/History.h"
 #include "data/bookings/WriteTransaction.h"
 
 #include <QHash>
@@ -28,8 +29,17 @@ struct BatchOutcome {
     qint32 BookingId = 0;
     // Its validation code (Bookings.h); the overlap check runs only for a valid booking.
     ValidationCode Validation = ValidationCode::Valid;
-    // The overlap check: status 1 when it was stored, 3 with the bookings it overlaps, 0 when not checked.
-    TBookingConflictResult Conflicts{};
+    // The overlap check: Ok when it was stored, Conflict with the bookings it overlaps, NotChecked for a booking
+    // that did not come to it.
+    TBookingConflictResult Conflicts;
+};
+
+// Which group a booking of a batch joins.
+enum class BatchGroup {
+    // The one its GroupBookingId names, or none.
+    AsRecorded,
+    // A new group that it heads: its own new id becomes its GroupBookingId.
+    HeadsNew,
 };
 
 // All of a batch goes to disk in one write transaction, or none of it: nobody sees a half-stored batch, so its
@@ -51,9 +61,9 @@ public:
         // The database's custom booking columns, null when absent.
         const TUDFField* Udf1 = nullptr;
         const TUDFField* Udf2 = nullptr;
-        // Nonzero: the rows and their History rows (of this code, with no description) are written staged
+        // Set: the rows and their History rows (of this code, with no description) are written staged
         // (Trans = true), for the caller to commit or take out with CommitStaged and RemoveStaged.
-        int StagedHistoryCode = 0;
+        std::optional<HistoryCode> StagedHistory;
     };
 
     // Takes the write lock.
@@ -63,9 +73,8 @@ public:
     BookingBatch(const BookingBatch&) = delete;
     BookingBatch& operator=(const BookingBatch&) = delete;
 
-    // Saves the record's values (its BookingId is not used) as a new booking; the head of a group gets its own new
-    // id as its GroupBookingId.
-    BatchOutcome Add(const TBookingRecord& booking, bool groupHead = false);
+    // Saves the record's values (its BookingId is not used) as a new booking in the group given.
+    BatchOutcome Add(const TBookingRecord& booking, BatchGroup group = BatchGroup::AsRecorded);
     void Commit();
 
     // Staged bookings and their History rows, in one write transaction each: made committed, or deleted.

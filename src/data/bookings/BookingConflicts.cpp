@@ -42,6 +42,21 @@ sql::StatementLease CheckStatement(TADOConnection& connection, int resourceId, i
     return statement;
 }
 
+// The rows still to come of the check's statement that overlap the period, the own booking left out.
+TBookingConflictResult CollectConflicts(sql::Statement& statement, int ownBookingId, TDateTime start, TDateTime end) {
+    TBookingConflictResult result{BookingStatus::Ok, {}};
+    while (statement.Step()) {
+        if (statement.Value(0).toInt() == 0) continue;
+        const int id = static_cast<int>(statement.Value(1).toLongLong());
+        if (id == ownBookingId) continue;
+        if (!BookingsOverlap(start, end, statement.Value(2).toDouble(), statement.Value(3).toDouble())) continue;
+        result.Status = BookingStatus::Conflict;
+        result.Ids << id;
+        if (result.Ids.size() == kListedConflicts) break;
+    }
+    return result;
+}
+
 }  // namespace
 
 bool BookingsOverlap(TDateTime start, TDateTime end, TDateTime s, TDateTime e) {
@@ -49,25 +64,21 @@ bool BookingsOverlap(TDateTime start, TDateTime end, TDateTime s, TDateTime e) {
            (LessOrEqual(s, start) && LessOrEqual(end, e));
 }
 
-void FindBookingConflicts(TADOConnection& connection, int resourceId, int ownBookingId, TDateTime start, TDateTime end,
-                          TBookingConflictResult& result) {
-    result = {kConflictNone, {}};
+TBookingConflictResult FindBookingConflicts(TADOConnection& connection, int resourceId, int ownBookingId,
+                                            TDateTime start, TDateTime end) {
     const sql::StatementLease statement = CheckStatement(connection, resourceId, ownBookingId, start, end);
-    if (!statement->Step() || statement->Value(0).toInt() != 0) {
-        result.Status = kConflictOwnRowMissing;
-        return;
-    }
-    while (statement->Step()) {
-        const int id = static_cast<int>(statement->Value(1).toLongLong());
-        if (id == ownBookingId) continue;
-        if (!BookingsOverlap(start, end, statement->Value(2).toDouble(), statement->Value(3).toDouble())) continue;
-        result.Status = kConflictFound;
-        if (result.Ids[0] < 5) result.Ids[++result.Ids[0]] = id;
-    }
+    if (!statement->Step() || statement->Value(0).toInt() != 0) return {BookingStatus::Error, {}};
+    return CollectConflicts(*statement, ownBookingId, start, end);
+}
+
+TBookingConflictResult FindPeriodConflicts(TADOConnection& connection, int resourceId, TDateTime start, TDateTime end) {
+    // No booking has id 0: the statement's first part finds nothing and every row is one of the resource's.
+    const sql::StatementLease statement = CheckStatement(connection, resourceId, 0, start, end);
+    return CollectConflicts(*statement, 0, start, end);
 }
 
 bool OverlapsOnly(const TBookingConflictResult& result, qint32 bookingId) {
-    return result.Status == kConflictFound && result.Ids[0] == 1 && result.Ids[1] == bookingId;
+    return result.Status == BookingStatus::Conflict && result.Ids == QList<qint32>{bookingId};
 }
 
 }  // namespace data

@@ -38,10 +38,21 @@ BookingEngine::BookingEngine(TADOConnection& connection, QString userId, Booking
     : connection_(connection), userId_(std::move(userId)), tables_(std::move(tables)) {}
 
 DeleteOutcome BookingEngine::DeleteBooking(int bookingId,
-                                           const std::function<bool(const QString& taskOwner)>& mayDeleteTask) {
+                                           const std::function<bool(const QString& taskOwner)>& mayDeleteTask,
+                                           const std::function<bool(const TBookingRecord& stored)>& stillAsRead) {
     sql::Connection& engine = connection_.Engine();
     WriteTransaction transaction(connection_);
     DeleteOutcome outcome;
+    if (stillAsRead) {
+        // Read again under the write lock: what is compared is what is stored now, and stays so until the commit.
+        RequeryBookings();
+        const std::optional<BookingStatus> stale = StaleStatus(bookingId, stillAsRead);
+        if (stale == BookingStatus::DeletedByOther) return outcome;
+        if (stale == BookingStatus::ChangedByOther) {
+            outcome.Result = DeleteResult::ChangedByOther;
+            return outcome;
+        }
+    }
     const std::optional<QVariantList> task =
         FirstRow(engine, QStringLiteral("SELECT TaskId, Owner FROM Tasks WHERE BookingId = :Id"), bookingId, 2);
     if (task) {

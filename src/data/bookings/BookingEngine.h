@@ -35,6 +35,8 @@ enum class DeleteResult {
     Gone,
     // Its task belongs to somebody the user may not delete it for; nothing was written.
     TaskRefused,
+    // Another user changed it since the user's window read it; nothing was written.
+    ChangedByOther,
 };
 
 struct DeleteOutcome {
@@ -85,7 +87,10 @@ enum class SaveResult {
 };
 
 struct BookingSave {
-    // The bookings the change applies to, in the order their results are given; a new booking is the entry.
+    // New: Edited is a booking not stored yet, written with every value (under the id drawn with its entry, or a
+    // new one when it has none) and checked; Existing: Edited's changed fields go into each booking of Ids.
+    BookingKind Kind = BookingKind::Existing;
+    // The bookings the change applies to, in the order their results are given; a new booking's is Edited's id.
     QList<qint32> Ids;
     // The edited booking with its changed flags; a new booking's id is set to the one drawn.
     TBookingRecord* Edited = nullptr;
@@ -110,7 +115,7 @@ struct StagedCommit {
 
 struct BookingSaveOutcome {
     SaveResult Result = SaveResult::Refused;
-    // Per id of the request, its result record.
+    // Per id of the request, its result; NotChecked for one the save did not come to.
     QList<TBookingConflictResult> Results;
     // BookingCreated or BookingModified when some change was accepted (staged with its History row).
     std::optional<HistoryCode> Action;
@@ -139,7 +144,7 @@ struct RepeatRun {
     // The series' booking: its values go into every slot. Its id and group are the series' original and group;
     // without an id (a new booking) the first staged slot becomes both.
     TBookingRecord* Pattern = nullptr;
-    bool PatternIsNew = false;
+    BookingKind PatternKind = BookingKind::Existing;
     qint32 OriginalBookingId = -1;
     qint32 GroupBookingId = -1;
     // Whether the user may book a resource; asked slot by slot until it says no for that resource.
@@ -165,8 +170,11 @@ public:
     BookingEngine(TADOConnection& connection, QString userId, BookingTables tables = {});
 
     // Deletes the booking with its task, writing a History row for each of them. mayDeleteTask answers for the
-    // task's owner, asked under the write lock so that the task deleted is the one it was asked about.
-    DeleteOutcome DeleteBooking(int bookingId, const std::function<bool(const QString& taskOwner)>& mayDeleteTask);
+    // task's owner, asked under the write lock so that the task deleted is the one it was asked about. With
+    // stillAsRead (as BookingSave's) the stored booking is first compared with what the user's window read of it:
+    // a booking another user changed since is not deleted (ChangedByOther).
+    DeleteOutcome DeleteBooking(int bookingId, const std::function<bool(const QString& taskOwner)>& mayDeleteTask,
+                                const std::function<bool(const TBookingRecord& stored)>& stillAsRead = {});
 
     // Deletes the task with its History row; the caller has asked whether the user may.
     DeleteResult DeleteTask(int taskId);
@@ -178,18 +186,22 @@ public:
 
     // The entry: the Bookings table's current row.
     ValidationCode ValidateEntry() const;
-    // Posts the entry: kPostDone, or kPostFailed with the row left in its edit state. A failure of the file itself,
-    // or one that ended the caller's write transaction, raises.
-    int PostEntry() const;
+    // Posts the entry: Posted, or Failed with the row left in its edit state. A failure of the file itself, or one
+    // that ended the caller's write transaction, raises.
+    PostResult PostEntry() const;
     // The overlap check of the entry, which must be stored (staged).
-    void CheckEntryConflicts(TBookingConflictResult& result) const;
+    TBookingConflictResult CheckEntryConflicts() const;
+    // The same check for a period that is no booking: whether any booking of the resource, committed or staged,
+    // overlaps it (the availability search).
+    TBookingConflictResult CheckPeriodConflicts(int resourceId, TDateTime start, TDateTime end) const;
 
     // One write transaction for a save through the change sets, taken at once; the staged rows an earlier failure
     // of this program left are taken out first when no set is active.
     std::unique_ptr<WriteTransaction> BeginSave();
-    // Saves the entry (a new booking) or the edited values into the bookings of the request, in one write
-    // transaction: each staged, checked for overlaps and given its History row, then committed, or kept staged
-    // for review. A failure raises after everything staged has gone (ETransWriteError: a write of the commit).
+    // Saves a new booking or the edited values into the bookings of the request, in one write transaction (a
+    // pending edit or insert of the Bookings entry is dropped first): each staged, checked for overlaps and given
+    // its History row, then committed, or kept staged for review. A failure raises after everything staged has gone
+    // (ETransWriteError: a write of the commit).
     BookingSaveOutcome SaveBookings(const BookingSave& request);
     // After a review: both change sets committed, then also run, in one write transaction of their own.
     // ETransWriteError and other failures raise with the sets as they were.
@@ -226,6 +238,10 @@ private:
     // Inside StageSave: each booking of the request but the one at skipIndex (a new booking) compared with what
     // its window read; false when the window's own booking is stale.
     bool CheckAsRead(const BookingSave& request, BookingSaveOutcome& outcome, int skipIndex);
+    // Inside the caller's write transaction: the stored booking against what a window read of it; none when it is
+    // still as read.
+    std::optional<BookingStatus> StaleStatus(qint32 bookingId,
+                                             const std::function<bool(const TBookingRecord& stored)>& stillAsRead);
     // Inside StageRepeatRun's write transaction.
     void StageSlots(RepeatRun& run);
     void RequeryBookings() const;

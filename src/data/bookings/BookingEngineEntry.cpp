@@ -21,11 +21,11 @@ ValidationCode BookingEngine::ValidateEntry() const {
                                  GlobalLimit(*tables_.Global), tables_.Today);
 }
 
-int BookingEngine::PostEntry() const {
+PostResult BookingEngine::PostEntry() const {
     const bool inTransaction = connection_.InTransaction();
     try {
         tables_.Bookings->Post();
-        return kPostDone;
+        return PostResult::Posted;
     } catch (const std::exception& e) {
         // A failure of the file itself, or one that ended the caller's write transaction (the engine may roll it
         // all back on a disk error or a full disk), ends the save: it is not this row's alone, and whatever
@@ -33,19 +33,24 @@ int BookingEngine::PostEntry() const {
         const bool fileFailed = dynamic_cast<const EFileError*>(&e) != nullptr;
         if (inTransaction && (fileFailed || !connection_.InTransaction())) throw;
         // The row stays in its edit state for the caller to cancel.
-        return kPostFailed;
+        return PostResult::Failed;
     }
 }
 
-void BookingEngine::CheckEntryConflicts(TBookingConflictResult& result) const {
+TBookingConflictResult BookingEngine::CheckEntryConflicts() const {
     const TADOTable& bookings = *tables_.Bookings;
     const TDateTime start = bookings.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
     const TDateTime end = bookings.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
     const int resourceId = static_cast<int>(bookings.FieldByName(QStringLiteral("ResourceId")).AsInteger());
     const int ownId = static_cast<int>(bookings.FieldByName(QStringLiteral("BookingId")).AsInteger());
-    FindBookingConflicts(connection_, resourceId, ownId, DateOf(start) + TimeOf(start), DateOf(end) + TimeOf(end),
-                         result);
-    if (result.Status == kConflictFound && tables_.LastConflictId) *tables_.LastConflictId = result.Ids[result.Ids[0]];
+    TBookingConflictResult result =
+        FindBookingConflicts(connection_, resourceId, ownId, DateOf(start) + TimeOf(start), DateOf(end) + TimeOf(end));
+    if (result.Status == BookingStatus::Conflict && tables_.LastConflictId) *tables_.LastConflictId = result.Ids.last();
+    return result;
+}
+
+TBookingConflictResult BookingEngine::CheckPeriodConflicts(int resourceId, TDateTime start, TDateTime end) const {
+    return FindPeriodConflicts(connection_, resourceId, start, end);
 }
 
 void BookingEngine::AddHistory(int bookingId, HistoryCode code, const QString& description) const {

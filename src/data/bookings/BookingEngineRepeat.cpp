@@ -92,7 +92,7 @@ void BookingEngine::StageSlots(RepeatRun& run) {
         const int op = operations[i] = trans.AddOperation(kOpInsert);
         const qint32 newId = trans.WorkingIds[op];
         if (run.OriginalBookingId == -1) run.OriginalBookingId = run.GroupBookingId = newId;
-        run.Pattern->Save(false);
+        run.Pattern->Save();
         table.FieldByName(QStringLiteral("ResourceId")).SetAsInteger(slot.ResourceId);
         table.FieldByName(QStringLiteral("GroupBookingId")).SetAsInteger(run.GroupBookingId);
         TField& owner = table.FieldByName(QStringLiteral("Owner"));
@@ -106,7 +106,7 @@ void BookingEngine::StageSlots(RepeatRun& run) {
             slot.Refusal = code;
             slot.Status =
                 code >= ValidationCode::BeyondGlobalDaysAhead ? BookingStatus::BeyondLimit : BookingStatus::Error;
-        } else if (PostEntry() == kPostDone) {
+        } else if (PostEntry() == PostResult::Posted) {
             slot.BookingId = newId;
             slot.Status = BookingStatus::Ok;
         } else {
@@ -125,15 +125,15 @@ void BookingEngine::StageSlots(RepeatRun& run) {
             slot.Status = BookingStatus::Error;
             continue;
         }
-        CheckEntryConflicts(slot.Result);
-        if (slot.Result.Status == kConflictNone) {
+        slot.Result = CheckEntryConflicts();
+        if (slot.Result.Status == BookingStatus::Ok) {
             const std::unique_ptr<TBookingRecord> row = trans.NewRecord(table);
             row->Load();
             AddHistory(slot.BookingId, HistoryCode::BookingCreated, row->DescribeChanges(nullptr, *tables_.Resources));
             continue;
         }
-        slot.Status = static_cast<BookingStatus>(slot.Result.Status);
-        if (!run.PatternIsNew && OverlapsOnly(slot.Result, run.Pattern->BookingId))
+        slot.Status = slot.Result.Status;
+        if (run.PatternKind == BookingKind::Existing && OverlapsOnly(slot.Result, run.Pattern->BookingId))
             slot.Status = BookingStatus::Original;
         trans.UndoOperation(operations[i]);
     }

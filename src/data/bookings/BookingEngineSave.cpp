@@ -71,32 +71,32 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
     results = QList<TBookingConflictResult>(count);
     std::vector<int> operations(size_t(count), -1);
     std::vector<qint32> workingIds(size_t(count), -1);
+    std::vector<bool> posted(size_t(count), false);
     std::vector<std::unique_ptr<TBookingRecord>> previous;
     previous.resize(size_t(count));
-    const HistoryCode historyCode =
-        table.State() == dsInsert ? HistoryCode::BookingCreated : HistoryCode::BookingModified;
+    const bool newBooking = request.Kind == BookingKind::New;
+    const HistoryCode historyCode = newBooking ? HistoryCode::BookingCreated : HistoryCode::BookingModified;
     bool result = true;
     bool accepted = false;
     int ownIndex = -1;
+    // What is written comes from the request alone: the entry's pending values, if any, are the edited record's.
+    if (table.State() == dsEdit || table.State() == dsInsert) table.Cancel();
     // A failure raises: the caller's write transaction takes every staged row and History row with it.
-    if (table.State() != dsInsert) {
-        table.Cancel();
-    } else {
-        const qint32 entryId = static_cast<qint32>(table.FieldByName(QStringLiteral("BookingId")).AsInteger());
+    if (newBooking) {
+        const qint32 entryId = edited.BookingId;
         ownIndex = int(ids.indexOf(entryId));
-        working->Load();
-        table.Cancel();
         // The id drawn when the entry was made stays the booking's through failed saves: a draw is never given
         // back. An entry without one draws it now, inside the save's write transaction.
         const int op = entryId > 0 ? trans.AddInsert(entryId) : trans.AddOperation(kOpInsert);
+        working->CopyValues(edited);
         working->BookingId = edited.BookingId = outcome.BookingId = trans.WorkingIds[op];
         if (ownIndex >= 0) operations[size_t(ownIndex)] = op, workingIds[size_t(ownIndex)] = working->BookingId;
-        working->Save(true);
+        working->SaveWithId();
         table.Post();
         TBookingConflictResult& own = results[ownIndex >= 0 ? ownIndex : 0];
-        if (table.Locate(QStringLiteral("BookingId"), working->BookingId)) CheckEntryConflicts(own);
-        else own.Status = kConflictOwnRowMissing;
-        if (own.Status == kConflictNone) {
+        if (table.Locate(QStringLiteral("BookingId"), working->BookingId)) own = CheckEntryConflicts();
+        else own.Status = BookingStatus::Error;
+        if (own.Status == BookingStatus::Ok) {
             AddHistory(working->BookingId, HistoryCode::BookingCreated,
                        edited.DescribeChanges(nullptr, *tables_.Resources));
             accepted = true;
@@ -111,16 +111,20 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
     RequeryBookings();
     if (request.StillAsRead && !CheckAsRead(request, outcome, ownIndex)) return false;
     for (int i = 0; i < count; ++i) {
-        if (i == ownIndex || results[i].Status != 0) continue;
-        if (!table.Locate(QStringLiteral("BookingId"), ids[i])) continue;
+        if (i == ownIndex || results[i].Status != BookingStatus::NotChecked) continue;
+        if (!table.Locate(QStringLiteral("BookingId"), ids[i])) {
+            results[i].Status = BookingStatus::DeletedByOther;
+            continue;
+        }
         const int op = trans.AddOperation(kOpModify);
         operations[size_t(i)] = op;
         workingIds[size_t(i)] = trans.WorkingIds[op];
         previous[size_t(i)] = trans.NewRecord(table);
         previous[size_t(i)]->Load();
         edited.SaveChanged();
-        results[i].Status = quint8(PostEntry());
-        if (results[i].Status != kPostDone) {
+        posted[size_t(i)] = PostEntry() == PostResult::Posted;
+        if (!posted[size_t(i)]) {
+            results[i].Status = BookingStatus::Error;
             // A working row that was never stored is withdrawn without deleting anything: left staged, the
             // commit would apply it over the booking it stands for.
             table.Cancel();
@@ -131,7 +135,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
     for (int i = 0; i < count; ++i) {
         if (i == ownIndex) continue;
         TBookingConflictResult& r = results[i];
-        if (r.Status != kPostDone) {
+        if (!posted[size_t(i)]) {
             result = false;
             continue;
         }
@@ -139,16 +143,16 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
             outcome.Notices << QStringLiteral("Failed to locate transaction record");
             trans.UndoOperation(operations[size_t(i)]);
             RequeryBookings();
-            r.Status = kConflictOwnRowMissing;
+            r.Status = BookingStatus::Error;
             result = false;
             continue;
         }
-        CheckEntryConflicts(r);
-        bool keep = r.Status == kConflictNone;
+        r = CheckEntryConflicts();
+        bool keep = r.Status == BookingStatus::Ok;
         if (OverlapsOnly(r, ids[i])) {
             // The working copy overlaps only the row it replaces.
             keep = true;
-            r.Status = StatusCode(ids[i] == outcome.BookingId ? BookingStatus::Original : BookingStatus::Ok);
+            r.Status = ids[i] == outcome.BookingId ? BookingStatus::Original : BookingStatus::Ok;
         }
         if (keep) {
             AddHistory(ids[i], historyCode, edited.DescribeChanges(previous[size_t(i)].get(), *tables_.Resources));
@@ -165,19 +169,11 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
 }
 
 bool BookingEngine::CheckAsRead(const BookingSave& request, BookingSaveOutcome& outcome, int skipIndex) {
-    TADOTable& table = *tables_.Bookings;
     for (int i = 0; i < request.Ids.size(); ++i) {
         if (i == skipIndex) continue;
-        std::optional<BookingStatus> stale;
-        if (!table.Locate(QStringLiteral("BookingId"), request.Ids[i])) {
-            stale = BookingStatus::DeletedByOther;
-        } else {
-            const std::unique_ptr<TBookingRecord> stored = tables_.BookingsTrans->NewRecord(table);
-            stored->Load();
-            if (!request.StillAsRead(*stored)) stale = BookingStatus::ChangedByOther;
-        }
+        const std::optional<BookingStatus> stale = StaleStatus(request.Ids[i], request.StillAsRead);
         if (!stale) continue;
-        outcome.Results[i].Status = StatusCode(*stale);
+        outcome.Results[i].Status = *stale;
         // The window's own booking: the user decides before anything of the save is written.
         if (request.Ids[i] == request.BookingId) {
             outcome.Result = SaveResult::ChangedByOther;
@@ -185,6 +181,16 @@ bool BookingEngine::CheckAsRead(const BookingSave& request, BookingSaveOutcome& 
         }
     }
     return true;
+}
+
+std::optional<BookingStatus> BookingEngine::StaleStatus(
+    qint32 bookingId, const std::function<bool(const TBookingRecord& stored)>& stillAsRead) {
+    TADOTable& table = *tables_.Bookings;
+    if (!table.Locate(QStringLiteral("BookingId"), bookingId)) return BookingStatus::DeletedByOther;
+    const std::unique_ptr<TBookingRecord> stored = tables_.BookingsTrans->NewRecord(table);
+    stored->Load();
+    if (!stillAsRead(*stored)) return BookingStatus::ChangedByOther;
+    return std::nullopt;
 }
 
 StagedCommit BookingEngine::CommitStaged(const std::function<void()>& also) {

@@ -60,9 +60,39 @@ void TBookingRecord::Load() {
     IsEmpty = false;
 }
 
-void TBookingRecord::Save(bool withId) {
+void TBookingRecord::SaveWithId() {
+    DataSet->FieldByName(QStringLiteral("BookingId")).SetAsInteger(BookingId);
+    Save();
+}
+
+void TBookingRecord::CopyValues(const TBookingRecord& other) {
+    BookingId = other.BookingId;
+    GroupBookingId = other.GroupBookingId;
+    ResourceId = other.ResourceId;
+    Owner = other.Owner;
+    Ep = other.Ep;
+    StartDate = other.StartDate;
+    StartTime = other.StartTime;
+    EndDate = other.EndDate;
+    EndTime = other.EndTime;
+    Client = other.Client;
+    Email = other.Email;
+    Phone = other.Phone;
+    Address = other.Address;
+    Description = other.Description;
+    Notes = other.Notes;
+    Reminder = other.Reminder;
+    for (TUDFField* custom : {Udf1.get(), Udf2.get()}) {
+        if (!custom) continue;
+        custom->Value = QVariant();
+        for (const TUDFField* theirs : {other.Udf1.get(), other.Udf2.get()})
+            if (theirs && theirs->FieldName == custom->FieldName) custom->Value = theirs->Value;
+    }
+    IsEmpty = other.IsEmpty;
+}
+
+void TBookingRecord::Save() {
     TDataSet& d = *DataSet;
-    if (withId) d.FieldByName(QStringLiteral("BookingId")).SetAsInteger(BookingId);
     d.FieldByName(QStringLiteral("GroupBookingId")).SetAsInteger(GroupBookingId);
     d.FieldByName(QStringLiteral("Ep")).SetAsString(Ep);
     d.FieldByName(QStringLiteral("Owner")).SetAsString(Owner);
@@ -113,14 +143,14 @@ void TBookingRecord::SaveChanged() {
     if (Udf2 && Udf2Changed) d.FieldByName(Udf2->FieldName).SetValue(Udf2->Value);
 }
 
-bool TBookingRecord::Store(bool newBooking) {
+bool TBookingRecord::Store(data::BookingKind kind) {
     // A pending edit or insert is dropped, never posted: the Locate below would post it behind the caller's back.
     if (DataSet->State() == dsEdit || DataSet->State() == dsInsert) DataSet->Cancel();
     // A new booking is not stored yet: nothing to look for, and no read that can fail.
-    if (newBooking) DataSet->Insert();
+    if (kind == data::BookingKind::New) DataSet->Insert();
     else if (BookingId != 0 && DataSet->Locate(QStringLiteral("BookingId"), BookingId)) DataSet->Edit();
     else return false;
-    Save(true);
+    SaveWithId();
     return true;
 }
 

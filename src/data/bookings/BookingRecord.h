@@ -1,6 +1,7 @@
 // TBookingRecord: the in-memory copy of one Bookings row that editors copy, compare and write back.
 #pragma once
 
+#include "data/bookings/Bookings.h"
 #include "data/bookings/UDFField.h"
 #include "platform/rtl/DateUtils.h"
 
@@ -58,15 +59,18 @@ public:
 
     // Reads every field from the dataset's current row.
     void Load();
-    // Writes into the current row (in edit or insert state); the BookingId only when withId.
-    void Save(bool withId);
+    // Writes into the current row (in edit or insert state), all but the BookingId; SaveWithId writes it too.
+    void Save();
+    void SaveWithId();
+    // Takes every value of other (not its changed flags nor its dataset); a custom value only into the same column.
+    void CopyValues(const TBookingRecord& other);
     // Writes only the flagged fields; a changed date part keeps the row's time part and the reverse.
     void SaveChanged();
     // Drops the dataset's pending edit or insert unposted, then edits the row with this BookingId, or inserts one
-    // for a new booking (not stored yet), and saves with the id (no post). A booking that is not new and is gone
+    // for a new booking (not stored yet), and saves with the id (no post). An existing booking that is gone
     // (deleted by another user) is not put back, which would bring it back: the answer is false, the dataset
     // browsing.
-    bool Store(bool newBooking);
+    bool Store(data::BookingKind kind);
     // Whether both hold the same booking as stored: every field, times to the millisecond, a custom value equal
     // only to the same value (null only to null). The changed flags are not compared.
     bool SameValues(const TBookingRecord& other) const;

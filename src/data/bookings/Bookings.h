@@ -1,8 +1,8 @@
 // The results that saving a booking gives: validation codes, post results and the overlap check's record.
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
-#include <array>
 
 namespace data {
 // A booking's validation code: the first check it fails, which the callers turn into their messages. The values
@@ -24,19 +24,12 @@ enum class ValidationCode : int {
 constexpr int ValidationNumber(ValidationCode code) { return static_cast<int>(code); }
 }  // namespace data
 
-// The booking result record. The overlap check gives Status 1 (no conflict), 3 (conflict) or 8 (the
-// booking's own row not found, or the check failed); the booking editor also keeps 2 original, 5 try later,
-// 6 and 7 denied, 9 changed and 10 deleted by another user. Ids[0] is the number of conflicting bookings listed (at
-// most 5), Ids[1..] their BookingIds.
-struct TBookingConflictResult {
-    quint8 Status = 0;
-    std::array<qint32, 6> Ids{};
-};
-
 namespace data {
-// What became of one booking of a save, a group edit or a repeat run, as its result list shows it; the values are
-// the result record's Status codes.
+// What became of one booking of a check, a save, a group edit or a repeat run. The values are the numbers the
+// result lists show and store.
 enum class BookingStatus : quint8 {
+    // No check has decided yet.
+    NotChecked = 0,
     Ok = 1,
     Original = 2,
     Conflict = 3,
@@ -50,12 +43,21 @@ enum class BookingStatus : quint8 {
     DeletedByOther = 10,
 };
 constexpr quint8 StatusCode(BookingStatus status) { return static_cast<quint8>(status); }
+
+// The most overlapping bookings a result names.
+constexpr int kListedConflicts = 5;
+
+// What a post of the Bookings entry gave; the values are those the data module has always answered.
+enum class PostResult : int { Posted = 1, Failed = 8 };
+
+// Whether a booking is stored already, or is the entry of a new one (not stored yet).
+enum class BookingKind { Existing, New };
 }  // namespace data
 
-enum : quint8 {
-    kConflictNone = data::StatusCode(data::BookingStatus::Ok),
-    kConflictFound = data::StatusCode(data::BookingStatus::Conflict),
-    kConflictOwnRowMissing = data::StatusCode(data::BookingStatus::Error),
+// The result of one booking: the overlap check gives Ok, Conflict with the bookings it overlaps, or Error (the
+// booking's own row not found, or the check failed); a save keeps its other answers here too.
+struct TBookingConflictResult {
+    data::BookingStatus Status = data::BookingStatus::NotChecked;
+    // With Conflict: the other bookings overlapped, in start order, the first kListedConflicts of them.
+    QList<qint32> Ids;
 };
-// TData::PostBooking's answers.
-enum : int { kPostDone = 1, kPostFailed = 8 };

@@ -14,6 +14,8 @@ enum class HistoryCode : int {
     BookingCreated = 1,
     BookingModified = 2,
     BookingDeleted = 3,
+    // Staged by an import until the user keeps its run.
+    BookingImported = 4,
     TaskCreated = 7,
     TaskModified = 8,
     TaskDeleted = 9,

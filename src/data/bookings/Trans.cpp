@@ -82,7 +82,7 @@ int TTrans::AddOperation(quint8 opKind) {
         }
         table.Insert();
         table.FieldByName(QStringLiteral("Trans")).SetAsBoolean(true);
-        if (original) original->Save(false);
+        if (original) original->Save();
         WorkingIds[index] = static_cast<qint32>(table.FieldByName(QStringLiteral("BookingId")).AsInteger());
         stagedFrom_[index] = std::move(original);
     }
@@ -224,7 +224,7 @@ bool TTrans::CommitModify(int index) {
     try {
         data::WriteTransaction transaction(connection);
         Table->Edit();
-        record->Save(false);
+        record->Save();
         Table->Post();
         DeleteWorkingRow(working);
         transaction.Commit();

@@ -7,9 +7,8 @@
 #include "data/module/DatabaseFacts.h"
 #include "data/module/PasswordPrompts.h"
 
-int TData::CompactDatabase(const QString& fileName, const QString& password, QString& backupFileName, bool makeBackup,
-                           const QString& newPassword) {
-    return data::CompactDatabaseFile(fileName, password, backupFileName, makeBackup, newPassword);
+data::CompactOutcome TData::CompactDatabase(const data::CompactRequest& request) {
+    return data::CompactDatabaseFile(request);
 }
 
 bool TData::CheckAdministrator() {

@@ -7,6 +7,7 @@
 #include "data/bookings/History.h"
 #include "data/bookings/Trans.h"
 #include "data/bookings/UDFField.h"
+#include "data/module/DatabaseCompaction.h"
 #include "data/module/DatabaseSettings.h"
 #include "data/module/MailSending.h"
 #include "data/module/ReportPrinter.h"
@@ -22,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace data {
 struct UpgradeStep;
@@ -123,8 +125,8 @@ public:
     // own, so that the window shows it from the start and keeps it through failed saves (a draw is never given
     // back); or a record put back into the row (TBookingRecord::Store) without drawing another.
     void InsertBookingEntry();
-    // False when the record's booking is not new and is gone (TBookingRecord::Store).
-    bool StoreBookingEntry(TBookingRecord& record, bool newBooking);
+    // False when the record's booking is an existing one that is gone (TBookingRecord::Store).
+    bool StoreBookingEntry(TBookingRecord& record, data::BookingKind kind);
     // One write transaction for a save of bookings through the change sets: ids of new rows, staging, checks,
     // History and both commits reach the disk at once when the caller commits it, and nothing when it is dropped.
     // A caller that must show a window before it commits or rolls back the change sets commits this first, so
@@ -134,14 +136,14 @@ public:
     // task saves, deletes and group membership.
     data::BookingEngine Engine();
     // The bulk path for many new bookings (BookingBatch.h), its History rows written for the current user; staged
-    // with History rows of that code when it is nonzero.
-    std::unique_ptr<data::BookingBatch> BeginBookingBatch(int stagedHistoryCode = 0);
+    // with History rows of that code when one is given.
+    std::unique_ptr<data::BookingBatch> BeginBookingBatch(std::optional<data::HistoryCode> stagedHistory = {});
     // The validation code (Bookings.h) of BookingsTable's current, not yet posted row.
     data::ValidationCode ValidateBooking();
-    // Posts BookingsTable: 1, or 8 when the post raised (the row stays in its edit state).
-    int PostBooking();
+    // Posts BookingsTable: Failed when the post raised (the row stays in its edit state).
+    data::PostResult PostBooking();
     // The overlap check of BookingsTable's current row, which must be posted (staged).
-    void CheckBookingConflicts(TBookingConflictResult& result);
+    TBookingConflictResult CheckBookingConflicts();
     void FindCustomFields();
     // A record over the dataset that carries the database's custom columns.
     std::unique_ptr<TBookingRecord> NewBookingRecord(TDataSet& dataSet) const;
@@ -151,9 +153,8 @@ public:
     void AddTaskHistory(int taskId, data::HistoryCode code, const QString& userId, const QString& description);
 
     // Maintenance.
-    // 0 done, 1 failed (shown), 2 wrong current password (not shown), 3 cancelled.
-    int CompactDatabase(const QString& fileName, const QString& password, QString& backupFileName, bool makeBackup,
-                        const QString& newPassword);
+    // Failures are shown, but for a wrong current password (DatabaseCompaction.h).
+    data::CompactOutcome CompactDatabase(const data::CompactRequest& request);
     // May the user perform an administrator action now (asks for the database password when needed).
     bool CheckAdministrator();
     static bool CheckNextBookingId(TADOConnection& connection, int& nextId, int& highestId);

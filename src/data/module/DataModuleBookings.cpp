@@ -17,9 +17,9 @@ void TData::BookingsTableNewRecord(TDataSet& dataSet) {
 
 void TData::InsertBookingEntry() { BookingsTable.Insert(); }
 
-bool TData::StoreBookingEntry(TBookingRecord& record, bool newBooking) {
+bool TData::StoreBookingEntry(TBookingRecord& record, data::BookingKind kind) {
     const QScopedValueRollback<bool> entry(insertingEntry_, true);
-    return record.Store(newBooking);
+    return record.Store(kind);
 }
 
 std::unique_ptr<data::WriteTransaction> TData::BeginBookingSave() { return Engine().BeginSave(); }
@@ -42,7 +42,7 @@ data::BookingEngine TData::Engine() {
     return data::BookingEngine(ADOConnection, std::move(historyUser), std::move(tables));
 }
 
-std::unique_ptr<data::BookingBatch> TData::BeginBookingBatch(int stagedHistoryCode) {
+std::unique_ptr<data::BookingBatch> TData::BeginBookingBatch(std::optional<data::HistoryCode> stagedHistory) {
     data::BookingBatch::Settings settings;
     settings.Connection = &ADOConnection;
     settings.Resources = &ResourceShadowTable;
@@ -51,15 +51,15 @@ std::unique_ptr<data::BookingBatch> TData::BeginBookingBatch(int stagedHistoryCo
     settings.UserId = CurrentUserId(HistoryTable.FieldByName(QStringLiteral("Userid")).Size());
     settings.Udf1 = Udf1Field.get();
     settings.Udf2 = Udf2Field.get();
-    settings.StagedHistoryCode = stagedHistoryCode;
+    settings.StagedHistory = stagedHistory;
     return std::make_unique<data::BookingBatch>(settings);
 }
 
 data::ValidationCode TData::ValidateBooking() { return Engine().ValidateEntry(); }
 
-int TData::PostBooking() { return Engine().PostEntry(); }
+data::PostResult TData::PostBooking() { return Engine().PostEntry(); }
 
-void TData::CheckBookingConflicts(TBookingConflictResult& result) { Engine().CheckEntryConflicts(result); }
+TBookingConflictResult TData::CheckBookingConflicts() { return Engine().CheckEntryConflicts(); }
 
 void TData::AddHistory(int bookingId, int groupBookingId, int historyCode, const QString& userId,
                        const QString& description) {

@@ -23,9 +23,9 @@ namespace {
 
 const QString kParagraphBreak = QStringLiteral("\r\r");
 
-int Failed(const QString& message, TMsgDlgType type = mtError) {
+CompactResult Failed(const QString& message, TMsgDlgType type = mtError) {
     MessageDlg(message, type, {mbOK});
-    return kCompactFailed;
+    return CompactResult::Failed;
 }
 
 bool Confirmed(const QString& question, TMsgDlgType type) {
@@ -43,8 +43,10 @@ bool KeepBackup(const QString& fileName, const QString& backupFileName) {
 }
 
 // Steps after the checks: the copy, then the files swapped into place.
-int CompactAndSwap(std::unique_ptr<sql::Connection>& check, const QString& fileName, const QString& password,
-                   QString& backupFileName, bool makeBackup, const QString& newPassword) {
+CompactResult CompactAndSwap(std::unique_ptr<sql::Connection>& check, const CompactRequest& request,
+                             QString& backupFileName) {
+    const QString& fileName = request.FileName;
+    const bool makeBackup = request.KeepBackup;
     const QString tempFileName = ChangeFileExt(fileName, QStringLiteral(".tmp"));
     // Anything under that name is in the way, a folder too.
     if (QFileInfo::exists(tempFileName) && !DeleteFile(tempFileName))
@@ -57,7 +59,7 @@ int CompactAndSwap(std::unique_ptr<sql::Connection>& check, const QString& fileN
             !Confirmed(QStringLiteral("The current operation will create a backup file.") + kParagraphBreak +
                            QStringLiteral("Overwrite existing backup file ") + backupFileName + u'?',
                        mtConfirmation))
-            return kCompactCancelled;
+            return CompactResult::Cancelled;
     }
     rtl::CurrentScreenService().RepaintMainForm();
     if (makeBackup && FileExists(backupFileName) && !DeleteFile(backupFileName))
@@ -65,7 +67,7 @@ int CompactAndSwap(std::unique_ptr<sql::Connection>& check, const QString& fileN
 
     // The exclusive connection stays open until the copy has replaced the file, so nobody commits into the
     // file about to be replaced; at every moment the file's name holds the original or the compacted copy.
-    sql::CompactInto(*check, NormalConnectionString(tempFileName, newPassword));
+    sql::CompactInto(*check, NormalConnectionString(tempFileName, request.NewPassword));
     rtl::KillPoint("compact-copied");
     if (makeBackup && !KeepBackup(fileName, backupFileName)) {
         DeleteFile(tempFileName);
@@ -79,28 +81,29 @@ int CompactAndSwap(std::unique_ptr<sql::Connection>& check, const QString& fileN
     if (!rtl::ReplaceFileDurably(tempFileName, fileName))
         return Failed(QStringLiteral("Could not rename compacted file ") + tempFileName +
                       QStringLiteral(" to the original filename ") + fileName);
-    return kCompacted;
+    return CompactResult::Compacted;
 }
 
 }  // namespace
 
-int CompactDatabaseFile(const QString& fileName, const QString& password, QString& backupFileName, bool makeBackup,
-                        const QString& newPassword) {
+CompactOutcome CompactDatabaseFile(const CompactRequest& request) {
+    CompactOutcome outcome;
     try {
         // Opening it exclusively proves the password and that nobody else has the file open.
-        auto check = std::make_unique<sql::Connection>(ExclusiveConnectionString(fileName, password));
-        if (makeBackup &&
+        auto check = std::make_unique<sql::Connection>(ExclusiveConnectionString(request.FileName, request.Password));
+        if (request.KeepBackup &&
             !Confirmed(QStringLiteral("If you assigned read-only access rights using your network operation system "
                                       "(eg. Novell, NT Server) these rights will be removed during this operation. "
                                       "You must re-assign these rights after this operation."),
                        mtInformation))
-            return kCompactCancelled;
-        return CompactAndSwap(check, fileName, password, backupFileName, makeBackup, newPassword);
+            outcome.Result = CompactResult::Cancelled;
+        else outcome.Result = CompactAndSwap(check, request, outcome.BackupFileName);
     } catch (const Exception& error) {
         // A wrong current password is the caller's to handle (it asks again), so it is not shown.
-        if (error.Message() == sql::kNotValidPassword) return kCompactWrongPassword;
-        return Failed(error.Message(), mtInformation);
+        outcome.Result = error.Message() == sql::kNotValidPassword ? CompactResult::WrongPassword
+                                                                   : Failed(error.Message(), mtInformation);
     }
+    return outcome;
 }
 
 }  // namespace data

@@ -5,14 +5,28 @@
 
 namespace data {
 
-// Answers of CompactDatabaseFile.
-enum CompactResult : int { kCompacted = 0, kCompactFailed = 1, kCompactWrongPassword = 2, kCompactCancelled = 3 };
+// What became of a compaction.
+enum class CompactResult : int { Compacted = 0, Failed = 1, WrongPassword = 2, Cancelled = 3 };
 
-// Compacts the file into "<name>.tmp" with the new password (empty for none), keeps the original as
-// "<name>.bak" (returned in backupFileName) when asked, and renames the copy over the original, all while
-// others are kept out: after a crash the file's name holds the original or the compacted copy.
-// Failures are shown, except a wrong current password, which the caller handles by asking again.
-int CompactDatabaseFile(const QString& fileName, const QString& password, QString& backupFileName, bool makeBackup,
-                        const QString& newPassword);
+// A compaction of a closed file.
+struct CompactRequest {
+    QString FileName;
+    // The file's password now, and the one the compacted file gets (the same to keep it); empty for none.
+    QString Password;
+    QString NewPassword;
+    // The original kept as "<name>.bak", after the question on read-only rights, which the user may cancel.
+    bool KeepBackup = true;
+};
+
+struct CompactOutcome {
+    CompactResult Result = CompactResult::Failed;
+    // Where the original was kept (KeepBackup).
+    QString BackupFileName;
+};
+
+// Compacts the file into "<name>.tmp" with the new password, keeps the original when asked, and renames the copy
+// over the original, all while others are kept out: after a crash the file's name holds the original or the
+// compacted copy. Failures are shown, except a wrong current password, which the caller handles by asking again.
+CompactOutcome CompactDatabaseFile(const CompactRequest& request);
 
 }  // namespace data

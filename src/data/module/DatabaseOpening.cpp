@@ -110,8 +110,10 @@ bool TData::ConnectDatabase(const QString& fileName, const QString& password) {
         DisconnectDatabase();
         EnableTableControls();
         return false;
-    } catch (const Exception& error) {
-        ShowInformation(QStringLiteral("Could not open ") + kTwoReturns + fileName + kTwoReturns + error.Message());
+    } catch (const std::exception& error) {
+        // Any failure, ours or the system's (memory, a file), ends the open the same way: closed, controls on.
+        ShowInformation(QStringLiteral("Could not open ") + kTwoReturns + fileName + kTwoReturns +
+                        rtl::ErrorText(error));
         DisconnectDatabase();
         EnableTableControls();
         return false;
@@ -167,9 +169,9 @@ void TData::OpenTables() {
         PrepareTasksHistoryQuery();
         NextBookingIdTable.ReadOnly = ReadOnlyAccess;
         NextBookingIdTable.Open();
-    } catch (const Exception& error) {
+    } catch (const std::exception& error) {
         ShowInformation(QStringLiteral("Error opening table in database") + kTwoReturns + openingFileName_ +
-                        kTwoReturns + error.Message());
+                        kTwoReturns + rtl::ErrorText(error));
         throw OpenRefused();
     }
 }

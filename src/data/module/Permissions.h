@@ -19,4 +19,17 @@ struct OwnerRule {
 // counts); modifying another's row also needs ownerOnlyModify off.
 bool OwnerRuleAllows(const OwnerRule& rule, const QString& userId, bool modifying, const QString& owner);
 
+// Why a user without administrator rights may not write a booking of a resource; None when they may.
+enum class BookingRefusal {
+    None,
+    // The resource is gone: only administrators write its bookings.
+    ResourceGone,
+    // The resource keeps its bookings to its managers (OnlyAllowManagersWrite).
+    ManagersOnly,
+    // The database lets users who manage nothing write no bookings (or has no global row).
+    NoUserBookings,
+    // Only the booking's owner may modify it (BookingOwnerOnlyModify).
+    OwnerOnly,
+};
+
 }  // namespace data

@@ -78,9 +78,11 @@ void SetNewResourceLimits(TDataSet& resource, const TDataSet& global) {
     field("BookingRestrictUntilDate").SetAsDateTime(untilDate);
 }
 
+const QString kAdministratorRightsHint =
+    QStringLiteral("To get administrator rights, choose Tools > Security > Login as Administrator.");
+
 QString PermissionRefusal(const QString& refusal) {
-    return refusal +
-           QStringLiteral("\r\rTo get administrator rights, choose Tools > Security > Login as Administrator.");
+    return refusal + QStringLiteral("\r\r") + kAdministratorRightsHint;
 }
 
 }  // namespace data

@@ -95,18 +95,25 @@ TSQLData::TSQLData(data::LookupHost host)
 }
 
 bool TSQLData::CanWriteResourceBookings(qint32 resourceId, bool modifying, const QString& owner) {
-    if (AdministratorMode()) return true;
+    return BookingWriteRefusal(resourceId, modifying, owner) == data::BookingRefusal::None;
+}
+
+data::BookingRefusal TSQLData::BookingWriteRefusal(qint32 resourceId, bool modifying, const QString& owner) {
+    using data::BookingRefusal;
+    if (AdministratorMode()) return BookingRefusal::None;
     const QString user = data::FitToColumn(CurrentUserId(), data::kUserColumnSize);
     const data::SqlParams who{{QStringLiteral("TheUsername"), user}, {QStringLiteral("TheResourceId"), resourceId}};
-    if (!data::OpenedQuery(ManagerOfResourceIdQuery, who)->IsEmpty()) return true;
-    if (!data::OpenedQuery(ManagerOfGroupResourceIdQuery, who)->IsEmpty()) return true;
+    if (!data::OpenedQuery(ManagerOfResourceIdQuery, who)->IsEmpty()) return BookingRefusal::None;
+    if (!data::OpenedQuery(ManagerOfGroupResourceIdQuery, who)->IsEmpty()) return BookingRefusal::None;
     {
         data::OpenedQuery resource(ResourceIdQuery, {{QStringLiteral("TheResourceId"), resourceId}});
-        if (resource->IsEmpty() || resource->FieldByName(QStringLiteral("OnlyAllowManagersWrite")).AsBoolean())
-            return false;
+        if (resource->IsEmpty()) return BookingRefusal::ResourceGone;
+        if (resource->FieldByName(QStringLiteral("OnlyAllowManagersWrite")).AsBoolean())
+            return BookingRefusal::ManagersOnly;
     }
     const auto rule = ReadOwnerRule(GlobalQuery, "BookingAllowUserCreate", "BookingOwnerOnlyModify");
-    return rule && data::OwnerRuleAllows(*rule, user, modifying, owner);
+    if (rule && data::OwnerRuleAllows(*rule, user, modifying, owner)) return BookingRefusal::None;
+    return rule && rule->allowUserCreate ? BookingRefusal::OwnerOnly : BookingRefusal::NoUserBookings;
 }
 
 bool TSQLData::CanWriteTask(bool modifying, const QString& owner) {

@@ -2,6 +2,7 @@
 // administration lists of features, groups, resources, managers and tasks.
 #pragma once
 
+#include "data/module/Permissions.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/Field.h"
 
@@ -36,8 +37,9 @@ void ResourceBeforeDelete(const LookupHost& host, TDataSet& dataSet);
 void SetNewResourceLimits(TDataSet& resource, const TDataSet& global);
 
 // A refusal of the permission rules, which hold only for users without administrator rights: the refusal's own
-// text, then where those rights are had.
+// text, then where those rights are had (kAdministratorRightsHint).
 QString PermissionRefusal(const QString& refusal);
+extern const QString kAdministratorRightsHint;
 
 }  // namespace data
 
@@ -67,6 +69,8 @@ public:
     // May the current user create (modifying false) or modify (modifying true, owner = the booking's Owner)
     // a booking of the resource.
     bool CanWriteResourceBookings(qint32 resourceId, bool modifying, const QString& owner);
+    // The same question answered with why not.
+    data::BookingRefusal BookingWriteRefusal(qint32 resourceId, bool modifying, const QString& owner);
     // The same question for tasks.
     bool CanWriteTask(bool modifying, const QString& owner);
 

@@ -350,5 +350,6 @@ void TQuery::ExecSQL() {
 // ---- TStoredProc
 
 std::unique_ptr<EngineCursor> TStoredProc::CreateHandle() {
-    Error(QStringLiteral("Stored procedure not found: %1").arg(StoredProcName));
+    Error(QStringLiteral("Stored procedure \"%1\" cannot run: this database engine has no stored procedures.")
+              .arg(StoredProcName));
 }

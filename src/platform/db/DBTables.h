@@ -43,6 +43,9 @@ private:
 
 class TDBDataSet : public TBDEDataSet {
 public:
+    // The name the dataset's database goes by; the connection reaches it. Lists of the control library name
+    // databases by it.
+    QString DatabaseName;
     // The database is an SQL server (ranges and key searches then go to the server).
     bool IsSQLBased() const { return SQLBased; }
     bool SQLBased = false;
@@ -166,6 +169,6 @@ public:
     TParameters Params;
 
 protected:
-    // The engine keeps no stored procedures: opening one names it as not found.
+    // The engine keeps no stored procedures: opening one raises, naming it and the missing capability.
     std::unique_ptr<db::desktop::EngineCursor> CreateHandle() override;
 };

@@ -310,10 +310,8 @@ QVariant TDataSet::CalcValue(const TField& field, int row) {
                 calcValues_[i] = f->LookupDataSet->Lookup(
                     f->LookupKeyFields, keys.size() == 1 ? keys[0] : QVariant(keys), f->LookupResultField);
             }
-            if (OnCalcFields) {
-                calculating_ = true;
-                OnCalcFields(*this);
-            }
+            calculating_ = true;
+            DoOnCalcFields();
         } catch (...) {
             calculating_ = false;
             activeRow_ = savedActive;
@@ -509,6 +507,8 @@ void TDataSet::InternalPost() {
 }
 
 void TDataSet::DoBeforePost() { Fire(BeforePost); }
+
+void TDataSet::DoOnCalcFields() { Fire(OnCalcFields); }
 
 void TDataSet::Post() {
     UpdateRecord();

@@ -163,6 +163,9 @@ protected:
     virtual void CursorClosed() {}
     // Fires BeforePost; datasets that check a record before it is stored add their checks after it.
     virtual void DoBeforePost();
+    // Fills the calculated fields of the row being calculated: fires OnCalcFields; datasets that compute
+    // fields of their own do so first.
+    virtual void DoOnCalcFields();
     void CheckActive() const;
     void DataEvent(TDataEvent event, void* info = nullptr);
     [[noreturn]] void Error(const QString& message) const;

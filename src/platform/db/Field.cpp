@@ -6,6 +6,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/rtl/WrittenDates.h"
 
 #include <cmath>
 
@@ -98,7 +99,8 @@ double TField::AsFloat() const {
 TDateTime TField::AsDateTime() const {
     const QVariant value = Value();
     if (value.isNull()) return 0;
-    if (value.typeId() == QMetaType::QString) return StrToDateTime(value.toString());
+    // A date the program wrote by the user's patterns (month names included) reads back.
+    if (value.typeId() == QMetaType::QString) return rtl::ReadWrittenDateTime(value.toString());
     return value.toDouble();
 }
 
@@ -269,7 +271,8 @@ QString TBooleanField::FormatText(const QVariant& value, bool) const {
 QVariant TDateTimeField::Normalize(const QVariant& value) const {
     if (value.typeId() == QMetaType::QString) {
         TDateTime result = 0;
-        if (!TryStrToDateTime(value.toString().trimmed(), result))
+        const QString text = value.toString().trimmed();
+        if (!rtl::TryReadWrittenDateTime(text, result) && !rtl::TryReadWrittenTime(text, result))
             RaiseConvert(QStringLiteral("date and time"), value.toString());
         return result;
     }

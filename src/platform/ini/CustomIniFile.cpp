@@ -49,7 +49,7 @@ void TCustomIniFile::WriteDateTime(const QString& section, const QString& ident,
 
 TDateTime TCustomIniFile::ReadTime(const QString& section, const QString& ident, TDateTime defaultValue) {
     return ReadConverted(*this, section, ident, defaultValue,
-                         [](const QString& text, TDateTime& value) { return TryStrToTime(text, value); });
+                         [](const QString& text, TDateTime& value) { return rtl::TryReadWrittenTime(text, value); });
 }
 
 void TCustomIniFile::WriteTime(const QString& section, const QString& ident, TDateTime value) {

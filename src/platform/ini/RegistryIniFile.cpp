@@ -5,6 +5,7 @@
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/rtl/WrittenDates.h"
 
 TRegistryIniFile::TRegistryIniFile(const QString& key) : key_(key) {}
 
@@ -104,7 +105,7 @@ void TRegistryIniFile::WriteFloat(const QString& section, const QString& ident, 
 
 TDateTime TRegistryIniFile::ReadDate(const QString& section, const QString& ident, TDateTime defaultValue) {
     return ReadNumber(section, ident, defaultValue,
-                      [](const QString& text, double& value) { return TryStrToDate(text, value); });
+                      [](const QString& text, double& value) { return rtl::TryReadWrittenDate(text, value); });
 }
 
 void TRegistryIniFile::WriteDate(const QString& section, const QString& ident, TDateTime value) {
@@ -113,7 +114,7 @@ void TRegistryIniFile::WriteDate(const QString& section, const QString& ident, T
 
 TDateTime TRegistryIniFile::ReadDateTime(const QString& section, const QString& ident, TDateTime defaultValue) {
     return ReadNumber(section, ident, defaultValue,
-                      [](const QString& text, double& value) { return TryStrToDateTime(text, value); });
+                      [](const QString& text, double& value) { return rtl::TryReadWrittenDateTime(text, value); });
 }
 
 void TRegistryIniFile::WriteDateTime(const QString& section, const QString& ident, TDateTime value) {
@@ -122,7 +123,7 @@ void TRegistryIniFile::WriteDateTime(const QString& section, const QString& iden
 
 TDateTime TRegistryIniFile::ReadTime(const QString& section, const QString& ident, TDateTime defaultValue) {
     return ReadNumber(section, ident, defaultValue,
-                      [](const QString& text, double& value) { return TryStrToTime(text, value); });
+                      [](const QString& text, double& value) { return rtl::TryReadWrittenTime(text, value); });
 }
 
 void TRegistryIniFile::WriteTime(const QString& section, const QString& ident, TDateTime value) {

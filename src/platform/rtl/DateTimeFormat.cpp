@@ -1,6 +1,7 @@
 // The date-time formatter and the date and time scanners.
 #include "platform/rtl/DateTimeFormat.h"
 
+#include "platform/rtl/DatePatterns.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -23,50 +24,35 @@ private:
     // The framework's formats may name each other; two levels are enough and stop loops.
     void Append(const QString& f, int depth) {
         if (depth > 2) return;
-        QChar last;  // the last pattern letter, upper case: an M right after H means minutes
-        qsizetype i = 0;
-        while (i < f.size()) {
-            const QChar start = f[i];
-            QChar token = start.toUpper();
-            qsizetype count = 1;
-            while (i + count < f.size() && f[i + count].toUpper() == token) ++count;
-            if (token.isLetter() && token.unicode() < 128) {
-                if (token == u'M' && last == u'H') token = u'N';
-                last = token;
-            }
-            switch (token.unicode()) {
-                case u'Y': out_ += count <= 2 ? Padded(year_ % 100, 2) : Padded(year_, 4); break;
-                case u'M': AppendMonth(count); break;
-                case u'D': AppendDay(count, depth); break;
-                case u'H':
-                    out_ += Padded(TwelveHourClock(f, i + count) ? Hour12() : hour_, qMin<qsizetype>(count, 2));
-                    break;
-                case u'N': out_ += Padded(minute_, qMin<qsizetype>(count, 2)); break;
-                case u'S': out_ += Padded(second_, qMin<qsizetype>(count, 2)); break;
-                case u'Z': out_ += Padded(msec_, qMin<qsizetype>(count, 3)); break;
-                case u'T': Append(count == 1 ? s_.ShortTimeFormat : s_.LongTimeFormat, depth + 1); break;
-                case u'C':
+        using T = rtl::DatePatternToken;
+        rtl::WalkDatePattern(f, [&](const T& t) {
+            const qsizetype count = t.count;
+            switch (t.part) {
+                case T::Year: out_ += count <= 2 ? Padded(year_ % 100, 2) : Padded(year_, 4); break;
+                case T::Month: AppendMonth(count); break;
+                case T::Day: AppendDay(count, depth); break;
+                case T::Hour: out_ += Padded(t.twelveHour ? Hour12() : hour_, qMin<qsizetype>(count, 2)); break;
+                case T::Minute: out_ += Padded(minute_, qMin<qsizetype>(count, 2)); break;
+                case T::Second: out_ += Padded(second_, qMin<qsizetype>(count, 2)); break;
+                case T::Millisecond: out_ += Padded(msec_, qMin<qsizetype>(count, 3)); break;
+                case T::Time: Append(count == 1 ? s_.ShortTimeFormat : s_.LongTimeFormat, depth + 1); break;
+                case T::DateAndTime:
                     Append(s_.ShortDateFormat, depth + 1);
                     if (hour_ != 0 || minute_ != 0 || second_ != 0) {
                         out_ += u' ';
                         Append(s_.LongTimeFormat, depth + 1);
                     }
                     break;
-                case u'A': count = AppendDesignator(f, i); break;
-                case u'/': out_ += QString(count, s_.DateSeparator); break;
-                case u':': out_ += QString(count, s_.TimeSeparator); break;
-                case u'\'':
-                case u'"': {
-                    qsizetype end = f.indexOf(start, i + 1);
-                    if (end < 0) end = f.size();
-                    out_ += f.mid(i + 1, end - i - 1);
-                    count = end + 1 - i;
-                    break;
-                }
-                default: out_ += f.mid(i, count);
+                // "am/pm" and "a/p" keep the letters as written; "ampm" takes the AM/PM strings.
+                case T::AmPm: out_ += t.text.mid(hour_ >= 12 ? 3 : 0, 2); break;
+                case T::AP: out_ += t.text.mid(hour_ >= 12 ? 2 : 0, 1); break;
+                case T::AmPmStrings: out_ += hour_ >= 12 ? s_.TimePMString : s_.TimeAMString; break;
+                case T::DateSeparator: out_ += QString(count, s_.DateSeparator); break;
+                case T::TimeSeparator: out_ += QString(count, s_.TimeSeparator); break;
+                case T::Literal: out_ += t.text; break;
             }
-            i += count;
-        }
+            return true;
+        });
     }
 
     void AppendMonth(qsizetype count) {
@@ -84,44 +70,6 @@ private:
             case 5: Append(s_.ShortDateFormat, depth + 1); break;
             default: Append(s_.LongDateFormat, depth + 1);
         }
-    }
-
-    // "am/pm" and "a/p" keep the letters as written; "ampm" takes the AM/PM strings; a lone "a" is a letter.
-    // Returns the characters consumed.
-    qsizetype AppendDesignator(const QString& f, qsizetype at) {
-        const bool pm = hour_ >= 12;
-        const QStringView rest = QStringView(f).mid(at);
-        if (rest.startsWith(u"am/pm", Qt::CaseInsensitive)) {
-            out_ += rest.mid(pm ? 3 : 0, 2);
-            return 5;
-        }
-        if (rest.startsWith(u"a/p", Qt::CaseInsensitive)) {
-            out_ += rest.mid(pm ? 2 : 0, 1);
-            return 3;
-        }
-        if (rest.startsWith(u"ampm", Qt::CaseInsensitive)) {
-            out_ += pm ? s_.TimePMString : s_.TimeAMString;
-            return 4;
-        }
-        out_ += rest.first(1);
-        return 1;
-    }
-
-    // An hour is on the 12-hour clock when an AM/PM designator follows before the next hour.
-    static bool TwelveHourClock(const QString& f, qsizetype from) {
-        bool quoted = false;
-        for (qsizetype i = from; i < f.size(); ++i) {
-            const QChar c = f[i];
-            if (c == u'\'' || c == u'"') quoted = !quoted;
-            if (quoted) continue;
-            if (c == u'h' || c == u'H') return false;
-            if (c == u'a' || c == u'A') {
-                const QStringView rest = QStringView(f).mid(i);
-                return rest.startsWith(u"am/pm", Qt::CaseInsensitive) || rest.startsWith(u"a/p", Qt::CaseInsensitive) ||
-                       rest.startsWith(u"ampm", Qt::CaseInsensitive);
-            }
-        }
-        return false;
     }
 
     int Hour12() const { return hour_ == 0 ? 12 : hour_ > 12 ? hour_ - 12 : hour_; }
@@ -142,19 +90,19 @@ public:
     bool ScanDate(TDateTime& date) {
         int n1, n2, n3, digits1, digits2, digits3;
         if (!ScanNumber(n1, digits1) || !ScanChar(s_.DateSeparator) || !ScanNumber(n2, digits2)) return false;
-        int year, month, day;
+        int year = 0, month = 0, day = 0;
         if (ScanChar(s_.DateSeparator)) {
             if (!ScanNumber(n3, digits3)) return false;
             int yearDigits = digits3;
-            switch (DateOrder()) {
-                case Order::MonthDayYear: month = n1, day = n2, year = n3; break;
-                case Order::DayMonthYear: day = n1, month = n2, year = n3; break;
-                case Order::YearMonthDay: year = n1, month = n2, day = n3, yearDigits = digits1; break;
+            switch (rtl::ShortDateOrder(s_)) {
+                case rtl::DateOrder::MonthDayYear: month = n1, day = n2, year = n3; break;
+                case rtl::DateOrder::DayMonthYear: day = n1, month = n2, year = n3; break;
+                case rtl::DateOrder::YearMonthDay: year = n1, month = n2, day = n3, yearDigits = digits1; break;
             }
-            if (year <= 99 && yearDigits <= 2) year = WindowedYear(year);
+            if (year <= 99 && yearDigits <= 2) year = rtl::WindowedYear(year, s_);
         } else {
             year = YearOf(Now());
-            if (DateOrder() == Order::DayMonthYear) day = n1, month = n2;
+            if (rtl::ShortDateOrder(s_) == rtl::DateOrder::DayMonthYear) day = n1, month = n2;
             else month = n1, day = n2;
         }
         SkipBlanks();
@@ -183,29 +131,6 @@ public:
     }
 
 private:
-    enum class Order { MonthDayYear, DayMonthYear, YearMonthDay };
-
-    Order DateOrder() const {
-        for (QChar c : s_.ShortDateFormat) {
-            switch (c.toUpper().unicode()) {
-                case u'D': return Order::DayMonthYear;
-                case u'Y': return Order::YearMonthDay;
-                case u'M': return Order::MonthDayYear;
-            }
-        }
-        return Order::MonthDayYear;
-    }
-
-    // A two-digit year falls in the window of TwoDigitYearCenturyWindow years before now; 0 keeps it in
-    // the current century.
-    int WindowedYear(int year) const {
-        const int window = s_.TwoDigitYearCenturyWindow;
-        const int pivot = YearOf(Now()) - window;
-        year += pivot / 100 * 100;
-        if (window > 0 && year < pivot) year += 100;
-        return year;
-    }
-
     void SkipBlanks() {
         while (pos_ < t_.size() && t_[pos_] == u' ') ++pos_;
     }

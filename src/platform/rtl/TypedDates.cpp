@@ -1,20 +1,12 @@
 // Reading typed dates and times: the text is cut into numbers, words and separators, then read by its shape.
 #include "platform/rtl/TypedDates.h"
 
-#include <array>
+#include "platform/rtl/DatePatterns.h"
+
 #include <vector>
 
 namespace rtl {
 namespace {
-
-const std::array<const char*, 12> kEnglishShortMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const std::array<const char*, 12> kEnglishLongMonths = {"January",   "February", "March",    "April",
-                                                        "May",       "June",     "July",     "August",
-                                                        "September", "October",  "November", "December"};
-const std::array<const char*, 7> kEnglishShortDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const std::array<const char*, 7> kEnglishLongDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                                     "Thursday", "Friday", "Saturday"};
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x00A0) || c == QChar(0x202F); }
 
@@ -70,20 +62,6 @@ bool Tokenize(const QString& text, QChar dateSeparator, std::vector<Token>& toke
     return true;
 }
 
-int WindowedYear(int year, const TFormatSettings& settings, int epoch) {
-    if (epoch > 0) {
-        year += epoch / 100 * 100;
-        return year < epoch ? year + 100 : year;
-    }
-    const int window = settings.TwoDigitYearCenturyWindow;
-    const int pivot = YearOf(Now()) - window;
-    year += pivot / 100 * 100;
-    if (window > 0 && year < pivot) year += 100;
-    return year;
-}
-
-enum class Order { MonthDayYear, DayMonthYear, YearMonthDay };
-
 struct Number {
     int value;
     int digits;
@@ -131,28 +109,16 @@ bool ReadDate(const std::vector<Token>& tokens, TDateTime& date, const TFormatSe
             return false;
         }
     } else {
-        Order order = Order::MonthDayYear;
-        for (QChar c : settings.ShortDateFormat) {
-            const QChar u = c.toUpper();
-            if (u == u'D') {
-                order = Order::DayMonthYear;
-                break;
-            }
-            if (u == u'Y') {
-                order = Order::YearMonthDay;
-                break;
-            }
-            if (u == u'M') break;
-        }
+        DateOrder order = ShortDateOrder(settings);
         if (numbers.size() == 3) {
-            if (numbers[0].digits >= 3) order = Order::YearMonthDay;
+            if (numbers[0].digits >= 3) order = DateOrder::YearMonthDay;
             switch (order) {
-                case Order::MonthDayYear: m = numbers[0].value, d = numbers[1].value, y = year(numbers[2]); break;
-                case Order::DayMonthYear: d = numbers[0].value, m = numbers[1].value, y = year(numbers[2]); break;
-                case Order::YearMonthDay: y = year(numbers[0]), m = numbers[1].value, d = numbers[2].value; break;
+                case DateOrder::MonthDayYear: m = numbers[0].value, d = numbers[1].value, y = year(numbers[2]); break;
+                case DateOrder::DayMonthYear: d = numbers[0].value, m = numbers[1].value, y = year(numbers[2]); break;
+                case DateOrder::YearMonthDay: y = year(numbers[0]), m = numbers[1].value, d = numbers[2].value; break;
             }
         } else if (numbers.size() == 2 && numbers[0].digits <= 2 && numbers[1].digits <= 2) {
-            if (order == Order::DayMonthYear) d = numbers[0].value, m = numbers[1].value;
+            if (order == DateOrder::DayMonthYear) d = numbers[0].value, m = numbers[1].value;
             else m = numbers[0].value, d = numbers[1].value;
         } else {
             return false;
@@ -223,23 +189,22 @@ bool ReadTime(const QString& text, TDateTime& time, const TFormatSettings& setti
 
 }  // namespace
 
+namespace {
+
+bool AnyNameMatches(const QStringList& names, const QString& typed, bool exact) {
+    for (const QString& name : names)
+        if (NameMatches(name, typed, exact)) return true;
+    return false;
+}
+
+}  // namespace
+
 bool TypedMonthNameMatches(int month, const QString& typed, bool exact, const TFormatSettings& settings) {
-    if (month < 1 || month > 12) return false;
-    const size_t i = size_t(month - 1);
-    return NameMatches(settings.ShortMonthNames[i], typed, exact) ||
-           NameMatches(settings.LongMonthNames[i], typed, exact) ||
-           NameMatches(QString::fromLatin1(kEnglishShortMonths[i]), typed, exact) ||
-           NameMatches(QString::fromLatin1(kEnglishLongMonths[i]), typed, exact) ||
-           (month == 9 && NameMatches(QStringLiteral("Sept"), typed, exact));
+    return AnyNameMatches(MonthNameForms(month, settings), typed, exact);
 }
 
 bool TypedDayNameMatches(int dayOfWeek, const QString& typed, bool exact, const TFormatSettings& settings) {
-    if (dayOfWeek < 1 || dayOfWeek > 7) return false;
-    const size_t i = size_t(dayOfWeek - 1);
-    return NameMatches(settings.ShortDayNames[i], typed, exact) ||
-           NameMatches(settings.LongDayNames[i], typed, exact) ||
-           NameMatches(QString::fromLatin1(kEnglishShortDays[i]), typed, exact) ||
-           NameMatches(QString::fromLatin1(kEnglishLongDays[i]), typed, exact);
+    return AnyNameMatches(DayNameForms(dayOfWeek, settings), typed, exact);
 }
 
 bool TryReadTypedDate(const QString& text, TDateTime& date, const TFormatSettings& settings, int epoch) {

@@ -1,10 +1,11 @@
 // A reader that walks the same patterns FormatDateTime writes by, token for token.
 #include "platform/rtl/WrittenDates.h"
 
+#include "platform/rtl/DatePatterns.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <algorithm>
-#include <array>
 
 namespace rtl {
 namespace {
@@ -21,7 +22,7 @@ public:
         if (!Walk(s_.ShortDateFormat, 0) || month_ < 0 || day_ < 0) return false;
         int year = year_;
         if (year < 0) year = YearOf(Now());
-        else if (yearDigits_ <= 2 && year <= 99) year = WindowedYear(year);
+        else if (yearDigits_ <= 2 && year <= 99) year = WindowedYear(year, s_);
         return TryEncodeDate(year, month_, day_, date);
     }
 
@@ -58,46 +59,33 @@ private:
     // Reads the text by a pattern; false at the first token that does not match.
     bool Walk(const QString& f, int depth) {
         if (depth > kMaxDepth) return false;
-        QChar last;  // the last pattern letter, upper case: an M right after H means minutes
-        qsizetype i = 0;
-        while (i < f.size()) {
-            const QChar start = f[i];
-            QChar token = start.toUpper();
-            qsizetype count = 1;
-            while (i + count < f.size() && f[i + count].toUpper() == token) ++count;
-            if (token.isLetter() && token.unicode() < 128) {
-                if (token == u'M' && last == u'H') token = u'N';
-                last = token;
-            }
-            bool ok = true;
-            switch (token.unicode()) {
-                case u'Y': ok = Number(year_, 4, &yearDigits_); break;
-                case u'M':
-                    ok = count <= 2 ? Number(month_, 2) : Name(s_.LongMonthNames, s_.ShortMonthNames, month_);
-                    break;
-                case u'D': ok = Day(count, depth); break;
-                case u'H': ok = Number(hour_, 2); break;
-                case u'N': ok = Number(minute_, 2); break;
-                case u'S': ok = Number(second_, 2); break;
-                case u'Z': ok = Number(msec_, 3); break;
-                case u'T': ok = Walk(count == 1 ? s_.ShortTimeFormat : s_.LongTimeFormat, depth + 1); break;
-                case u'A': count = Designator(f, i, ok); break;
-                case u'/': ok = Literal(QString(count, s_.DateSeparator)); break;
-                case u':': ok = Literal(QString(count, s_.TimeSeparator)); break;
-                case u'\'':
-                case u'"': {
-                    qsizetype end = f.indexOf(start, i + 1);
-                    if (end < 0) end = f.size();
-                    ok = Literal(f.mid(i + 1, end - i - 1));
-                    count = end + 1 - i;
-                    break;
+        using T = DatePatternToken;
+        return WalkDatePattern(f, [&](const T& t) {
+            switch (t.part) {
+                case T::Year: return Number(year_, 4, &yearDigits_);
+                case T::Month: return t.count <= 2 ? Number(month_, 2) : Name(MonthNameAt, month_);
+                case T::Day: return Day(t.count, depth);
+                case T::Hour: return Number(hour_, 2);
+                case T::Minute: return Number(minute_, 2);
+                case T::Second: return Number(second_, 2);
+                case T::Millisecond: return Number(msec_, 3);
+                case T::Time: return Walk(t.count == 1 ? s_.ShortTimeFormat : s_.LongTimeFormat, depth + 1);
+                case T::DateAndTime: {
+                    // The writer adds the long time only to a value with a time of day.
+                    if (!Walk(s_.ShortDateFormat, depth + 1)) return false;
+                    const qsizetype afterDate = pos_;
+                    if (!Walk(s_.LongTimeFormat, depth + 1)) pos_ = afterDate;
+                    return true;
                 }
-                default: ok = start.isSpace() || Literal(f.mid(i, count));
+                case T::AmPm: return Designator(QStringLiteral("am"), QStringLiteral("pm"));
+                case T::AP: return Designator(QStringLiteral("a"), QStringLiteral("p"));
+                case T::AmPmStrings: return Designator(s_.TimeAMString, s_.TimePMString);
+                case T::DateSeparator: return Literal(QString(t.count, s_.DateSeparator));
+                case T::TimeSeparator: return Literal(QString(t.count, s_.TimeSeparator));
+                case T::Literal: return Literal(t.text.toString());
             }
-            if (!ok) return false;
-            i += count;
-        }
-        return true;
+            return false;
+        });
     }
 
     bool Day(qsizetype count, int depth) {
@@ -106,35 +94,17 @@ private:
             case 1:
             case 2: return Number(day_, 2);
             case 3:
-            case 4: return Name(s_.LongDayNames, s_.ShortDayNames, weekday);
+            case 4: return Name(DayNameAt, weekday);
             case 5: return Walk(s_.ShortDateFormat, depth + 1);
             default: return Walk(s_.LongDateFormat, depth + 1);
         }
     }
 
-    // "am/pm", "a/p" and "ampm" as the writer puts them; a lone "a" is a letter. Returns the pattern characters
-    // taken.
-    qsizetype Designator(const QString& f, qsizetype at, bool& ok) {
-        const QStringView rest = QStringView(f).mid(at);
-        const auto either = [&](const QString& am, const QString& pm) {
-            if (Literal(am)) pm_ = 0;
-            else if (Literal(pm)) pm_ = 1;
-            else ok = false;
-        };
-        if (rest.startsWith(u"am/pm", Qt::CaseInsensitive)) {
-            either(QStringLiteral("am"), QStringLiteral("pm"));
-            return 5;
-        }
-        if (rest.startsWith(u"a/p", Qt::CaseInsensitive)) {
-            either(QStringLiteral("a"), QStringLiteral("p"));
-            return 3;
-        }
-        if (rest.startsWith(u"ampm", Qt::CaseInsensitive)) {
-            either(s_.TimeAMString, s_.TimePMString);
-            return 4;
-        }
-        ok = Literal(rest.first(1).toString());
-        return 1;
+    bool Designator(const QString& am, const QString& pm) {
+        if (Literal(am)) pm_ = 0;
+        else if (Literal(pm)) pm_ = 1;
+        else return false;
+        return true;
     }
 
     void SkipBlanks() {
@@ -153,22 +123,15 @@ private:
         return true;
     }
 
-    // The longest of the names that the text goes on with; its number from 1.
-    template <std::size_t N>
-    bool Name(const std::array<QString, N>& names, const std::array<QString, N>& shortNames, int& number) {
+    // The longest of the names (the settings' or English) that the text goes on with; its number from 1.
+    bool Name(int (*nameAt)(QStringView, const TFormatSettings&, qsizetype&), int& number) {
         SkipBlanks();
-        const QStringView rest = QStringView(t_).mid(pos_);
-        qsizetype longest = 0;
-        for (const auto* list : {&names, &shortNames})
-            for (std::size_t k = 0; k < N; ++k) {
-                const QString& name = (*list)[k];
-                if (name.size() > longest && rest.startsWith(name, Qt::CaseInsensitive)) {
-                    longest = name.size();
-                    number = static_cast<int>(k) + 1;
-                }
-            }
-        pos_ += longest;
-        return longest > 0;
+        qsizetype length = 0;
+        const int found = nameAt(QStringView(t_).mid(pos_), s_, length);
+        if (found == 0) return false;
+        number = found;
+        pos_ += length;
+        return true;
     }
 
     // Blanks around a literal are free; its other characters must stand in the text, in any case.
@@ -179,14 +142,6 @@ private:
         if (!QStringView(t_).mid(pos_).startsWith(text, Qt::CaseInsensitive)) return false;
         pos_ += text.size();
         return true;
-    }
-
-    int WindowedYear(int year) const {
-        const int window = s_.TwoDigitYearCenturyWindow;
-        const int pivot = YearOf(Now()) - window;
-        year += pivot / 100 * 100;
-        if (window > 0 && year < pivot) year += 100;
-        return year;
     }
 
     const QString& t_;
@@ -215,6 +170,22 @@ bool TryReadWrittenDateTime(const QString& text, TDateTime& value, const TFormat
     TDateTime date, time;
     if (!reader.ReadDate(date) || !reader.ReadTimeAfterDate(time)) return false;
     value = date < 0 ? date - time : date + time;
+    return true;
+}
+
+TDateTime ReadWrittenDateTime(const QString& text, const TFormatSettings& settings) {
+    TDateTime value = 0;
+    if (!TryReadWrittenDateTime(text, value, settings) && !TryReadWrittenTime(text, value, settings))
+        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+    return value;
+}
+
+bool TryReadWrittenTime(const QString& text, TDateTime& value, const TFormatSettings& settings) {
+    if (text.trimmed().isEmpty()) return false;
+    PatternReader reader(text, settings);
+    TDateTime time;
+    if (!reader.ReadTimeAfterDate(time)) return false;
+    value = time;
     return true;
 }
 

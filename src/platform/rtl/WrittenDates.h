@@ -14,5 +14,10 @@ namespace rtl {
 // Names are compared without regard to case; a year of one or two digits follows TwoDigitYearCenturyWindow.
 bool TryReadWrittenDate(const QString& text, TDateTime& value, const TFormatSettings& settings = FormatSettings);
 bool TryReadWrittenDateTime(const QString& text, TDateTime& value, const TFormatSettings& settings = FormatSettings);
+// As TryStrToTime, and besides what the long or the short time format writes.
+bool TryReadWrittenTime(const QString& text, TDateTime& value, const TFormatSettings& settings = FormatSettings);
+// A date and time or a time alone, read as above; raises EConvertError "'%s' is not a valid date and time" as
+// StrToDateTime does.
+TDateTime ReadWrittenDateTime(const QString& text, const TFormatSettings& settings = FormatSettings);
 
 }  // namespace rtl

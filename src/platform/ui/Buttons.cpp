@@ -37,6 +37,11 @@ void TButton::Click() {
     TControl::Click();
 }
 
+TSpeedButton::TSpeedButton(QWidget* parent) : ControlOf<QToolButton>(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QToolButton::clicked, this, [this] { ui::Dispatch(this, [this] { Click(); }); });
+}
+
 TBitBtn::TBitBtn(QWidget* parent) : TButton(parent) {}
 
 void TBitBtn::SetKind(TBitBtnKind kind) {

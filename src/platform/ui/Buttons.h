@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 class TButton : public ui::ControlOf<QPushButton> {
 public:
@@ -33,6 +34,20 @@ private:
     bool focusChosen_ = false;
     bool cancel_ = false;
     int modalResult_ = 0;
+};
+
+// A button without focus that may stand flat, as tool bars show them; it may move onto another window's tool bar.
+class TSpeedButton : public ui::ControlOf<QToolButton> {
+public:
+    explicit TSpeedButton(QWidget* parent);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    // Flat: no frame until the mouse is over it.
+    bool Flat() const { return autoRaise(); }
+    void SetFlat(bool flat) { setAutoRaise(flat); }
+
+    bool ClicksOnMouseUp() const override { return false; }
 };
 
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp };

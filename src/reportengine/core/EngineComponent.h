@@ -120,6 +120,8 @@ public:
 
     // An owned component was inserted or a component is going away; passed on to the owned components.
     virtual void Notification(EngineComponent* component, TOperation operation);
+    // Whether the component is linked to another to be told when either goes.
+    bool HasFreeNotifications() const { return !freeNotifies_.empty(); }
 
     // Streaming. GetChildren hands the writer the components written inside this one: for the root, the owned
     // components that have no parent. ReadState joins the enclosing component and reads the record.

@@ -33,9 +33,10 @@ QList<int> ConvertTabStops(const TStrings& positions, const PaintSurface& surfac
 void PaintText(PaintSurface& surface, TppDrawText& text) {
     QPainter& painter = surface.Painter;
     const QList<int> stops = text.IsMemo ? ConvertTabStops(text.TabStopPositions(), surface) : QList<int>();
-    const QFont font = ToQFont(text.Font);
-    painter.setFont(font);
-    const QFontMetrics metrics(font, painter.device());
+    const PaintFont* paintFont = surface.State ? &surface.State->FontFor(text.Font, painter.device()) : nullptr;
+    const QFont font = paintFont ? paintFont->Font : ToQFont(text.Font);
+    if (!paintFont || painter.font() != font) painter.setFont(font);
+    const QFontMetrics metrics = paintFont ? paintFont->Metrics : QFontMetrics(font, painter.device());
     const int lineHeight = metrics.height() + (text.IsMemo ? PixelsFromMMThousandths(text.Leading, kVertical, surface)
                                                            : metrics.leading());
 
@@ -43,13 +44,16 @@ void PaintText(PaintSurface& surface, TppDrawText& text) {
     if (text.AutoSize && !text.WordWrap && !text.Text.isEmpty() && box.height() < lineHeight) box.setHeight(lineHeight);
     const QStringList lines = TextLinesOf(text);
     if (text.AutoSize) box = AutoSizedBox(text, box, WidestLine(lines, metrics, stops));
-    if (!text.Transparent) painter.fillRect(box, PaintColour(text.Color));
+    constexpr quint32 kWhite = 0xFFFFFF;
+    if (!text.Transparent && !(surface.State && text.Color == kWhite && surface.State->Blank(box)))
+        painter.fillRect(box, PaintColour(text.Color));
 
-    painter.setPen(PaintColour(PrintableColour(text.Font.Color, surface.Colour)));
+    const QColor ink = PaintColour(PrintableColour(text.Font.Color, surface.Colour));
+    if (!surface.State || painter.pen().color() != ink || painter.pen().style() != Qt::SolidLine) painter.setPen(ink);
     int offset = 0;
     for (const QString& line : lines) {
         PaintTextLine(painter, text, metrics, QRect(QPoint(box.left(), box.top() + offset), box.bottomRight()), line,
-                      stops, true);
+                      stops, true, paintFont);
         offset += lineHeight;
     }
     if (text.AutoSize) {
@@ -57,6 +61,7 @@ void PaintText(PaintSurface& surface, TppDrawText& text) {
         text.DrawRectRight = box.right() + 1;
         text.DrawRectBottom = box.top() + offset;
     }
+    if (surface.State) surface.State->Painted(box.united(QRect(box.left(), box.top(), box.width(), offset)));
 }
 
 void PaintShape(PaintSurface& surface, const TppDrawShape& shape) {
@@ -85,6 +90,7 @@ void PaintShape(PaintSurface& surface, const TppDrawShape& shape) {
         case stEllipse: painter.drawEllipse(box); break;
         default: break;
     }
+    if (surface.State) surface.State->Painted(box.adjusted(-pen.width(), -pen.width(), pen.width(), pen.width()));
 }
 
 void PaintLine(PaintSurface& surface, const TppDrawLine& line) {
@@ -114,6 +120,7 @@ void PaintLine(PaintSurface& surface, const TppDrawLine& line) {
             }
         }
     }
+    if (surface.State) surface.State->Painted(QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-1, -1, 1, 1));
 }
 
 void PaintImage(PaintSurface& surface, const TppDrawImage& image) {
@@ -153,6 +160,7 @@ void PaintImage(PaintSurface& surface, const TppDrawImage& image) {
     if (clip) painter.setClipRect(device);
     painter.drawImage(target, drawn);
     painter.restore();
+    if (surface.State) surface.State->Painted(clip ? device : target.united(device));
 }
 
 }  // namespace reportengine

@@ -20,6 +20,8 @@ public:
 
     QPainter& Painter;
     bool Colour;
+    // Kept by a device across its commands: fonts made once, and what the page holds so far. Optional.
+    PaintState* State = nullptr;
 
 private:
     int pixelsPerInchX_;

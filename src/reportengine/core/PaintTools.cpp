@@ -2,8 +2,10 @@
 #include "reportengine/core/PaintTools.h"
 
 #include "reportengine/core/ppPlainText.h"
+#include "reportengine/core/ppUtilsFont.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -115,26 +117,114 @@ QRect AutoSizedBox(const TppDrawText& text, QRect box, int widest) {
     return box;
 }
 
+PaintFont::PaintFont(const TppDrawFont& font, QPaintDevice* device)
+    : Font(ToQFont(font)),
+      Metrics(Font, device),
+      key_(font),
+      dpiX_(device ? device->logicalDpiX() : 0),
+      dpiY_(device ? device->logicalDpiY() : 0),
+      metricsF_(Font, device) {}
+
+bool PaintFont::Matches(const TppDrawFont& font, int dpiX, int dpiY) const {
+    return dpiX == dpiX_ && dpiY == dpiY_ && font.Size == key_.Size && font.Style == key_.Style &&
+           font.Name == key_.Name;
+}
+
+const PaintFont::Glyph& PaintFont::GlyphOf(QChar c) const {
+    Glyph& glyph = latin1_[c.unicode() - 32];
+    if (!glyph.Known) {
+        glyph.Advance = metricsF_.horizontalAdvance(c);
+        glyph.LeftBearing = metricsF_.leftBearing(c);
+        glyph.RightBearing = metricsF_.rightBearing(c);
+        const QRectF bounds = metricsF_.boundingRect(c);
+        glyph.Top = bounds.top();
+        glyph.Bottom = bounds.bottom();
+        glyph.Known = true;
+    }
+    return glyph;
+}
+
+bool PaintFont::InkBound(const QString& text, int width, QRect& ink) const {
+    qreal pen = 0, left = 0, right = 0, top = 0, bottom = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < 32 || c.unicode() > 255) return false;
+        const Glyph& glyph = GlyphOf(c);
+        left = std::min(left, pen + glyph.LeftBearing);
+        pen += glyph.Advance;
+        right = std::max(right, pen - glyph.RightBearing);
+        top = std::min(top, glyph.Top);
+        bottom = std::max(bottom, glyph.Bottom);
+    }
+    right = std::max({right, pen, qreal(width)});
+    if (Font.underline()) bottom = std::max(bottom, metricsF_.underlinePos() + metricsF_.lineWidth());
+    // Shaping may kern pairs and round each advance, which moves the glyphs after the first: half a pixel a
+    // character and one more covers both.
+    const qreal slack = 1 + text.size() / 2.0;
+    ink = QRect(QPoint(int(std::floor(left)), int(std::floor(top))),
+                QPoint(int(std::ceil(right + slack)), int(std::ceil(bottom))));
+    return true;
+}
+
+const PaintFont& PaintState::FontFor(const TppDrawFont& font, QPaintDevice* device) {
+    const int dpiX = device ? device->logicalDpiX() : 0, dpiY = device ? device->logicalDpiY() : 0;
+    if (last_ && last_->Matches(font, dpiX, dpiY)) return *last_;
+    for (const auto& known : fonts_)
+        if (known->Matches(font, dpiX, dpiY)) return *(last_ = known.get());
+    fonts_.push_back(std::make_unique<PaintFont>(font, device));
+    return *(last_ = fonts_.back().get());
+}
+
+void PaintState::StartPage() {
+    painted_.clear();
+    paintedBottom_ = 0;
+    anywhere_ = false;
+}
+
+void PaintState::Painted(const QRect& area) {
+    if (area.isEmpty()) return;
+    painted_.push_back(area);
+    paintedBottom_ = std::max(paintedBottom_, area.bottom());
+}
+
+bool PaintState::Blank(const QRect& area) const {
+    if (anywhere_) return false;
+    // Pages fill from the top, so most areas lie below everything painted so far.
+    if (painted_.empty() || area.top() > paintedBottom_) return true;
+    return std::none_of(painted_.begin(), painted_.end(), [&](const QRect& done) { return done.intersects(area); });
+}
+
 void PaintTextLine(QPainter& painter, const TppDrawText& text, const QFontMetrics& metrics, const QRect& lineBox,
-                   const QString& line, const QList<int>& stops, bool clip) {
+                   const QString& line, const QList<int>& stops, bool clip, const PaintFont* font) {
     const bool justified = JustifiesLine(text, line);
     QString shown = line;
     shown.remove(LineBreakMarkup());
     const int baseline = lineBox.top() + metrics.ascent();
-    painter.save();
-    if (clip) painter.setClipRect(lineBox);
     if (justified) {
+        painter.save();
+        if (clip) painter.setClipRect(lineBox);
         PaintJustifiedLine(painter, metrics, lineBox.left(), lineBox.width(), baseline, shown);
-    } else {
-        const int width = TabbedText(nullptr, metrics, 0, 0, shown, stops);
-        int x = lineBox.left();
-        if (text.TextAlignment() == taRightJustified) x = lineBox.right() + 1 - width;
-        else if (text.TextAlignment() == taCentered)
-            x = lineBox.left() + RoundHalfEven((lineBox.width() - width) / 2.0 - 0.5);
-        if (text.IsMemo) TabbedText(&painter, metrics, x, baseline, shown, stops);
-        else painter.drawText(QPoint(x, baseline), shown);
+        painter.restore();
+        return;
     }
-    painter.restore();
+    const bool tabbed = text.IsMemo && shown.contains(QLatin1Char('\t'));
+    // A left-aligned line needs its width only to know whether it stays inside its box.
+    const bool measure = tabbed || text.TextAlignment() != taLeftJustified || !font;
+    const int width = measure ? TabbedText(nullptr, metrics, 0, 0, shown, stops) : -1;
+    int x = lineBox.left();
+    if (text.TextAlignment() == taRightJustified) x = lineBox.right() + 1 - width;
+    else if (text.TextAlignment() == taCentered)
+        x = lineBox.left() + RoundHalfEven((lineBox.width() - width) / 2.0 - 0.5);
+    QRect ink;
+    if (clip && font && !tabbed && font->InkBound(shown, width, ink) &&
+        lineBox.contains(ink.translated(x, baseline).adjusted(0, 0, -1, -1)))
+        clip = false;
+    if (clip) {
+        painter.save();
+        painter.setClipRect(lineBox);
+    }
+    if (text.IsMemo) TabbedText(&painter, metrics, x, baseline, shown, stops);
+    else painter.drawText(QPoint(x, baseline), shown);
+    if (clip) painter.restore();
 }
 
 }  // namespace reportengine

@@ -5,11 +5,16 @@
 #include "reportengine/core/ppDrwCmd.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <array>
+#include <memory>
+#include <vector>
 
-class QFontMetrics;
+class QPaintDevice;
 class QPainter;
 
 namespace reportengine {
@@ -37,6 +42,61 @@ void PaintJustifiedLine(QPainter& painter, const QFontMetrics& metrics, int x, i
 // its last lines and the line holds a blank.
 bool JustifiesLine(const TppDrawText& text, const QString& line);
 
+// A font as a device paints it: made once per font and resolution, with its metrics there and the advances and side
+// bearings of the Latin-1 characters, taken as they are first needed, for a quick bound of a text's ink.
+class PaintFont {
+public:
+    PaintFont(const TppDrawFont& font, QPaintDevice* device);
+    PaintFont(const PaintFont&) = delete;
+    PaintFont& operator=(const PaintFont&) = delete;
+
+    bool Matches(const TppDrawFont& font, int dpiX, int dpiY) const;
+    // Where the text's glyphs can reach at most, in pixels from the pen's start on the baseline; false when the
+    // text holds characters outside Latin-1, which the table does not keep. The bound allows for kerning and for
+    // the shaped width, when the caller measured it (else -1).
+    bool InkBound(const QString& text, int width, QRect& ink) const;
+
+    const QFont Font;
+    const QFontMetrics Metrics;
+
+private:
+    struct Glyph {
+        bool Known = false;
+        qreal Advance = 0;
+        qreal LeftBearing = 0;
+        qreal RightBearing = 0;
+        qreal Top = 0;
+        qreal Bottom = 0;
+    };
+    const Glyph& GlyphOf(QChar c) const;
+
+    TppDrawFont key_;
+    int dpiX_;
+    int dpiY_;
+    QFontMetricsF metricsF_;
+    mutable std::array<Glyph, 224> latin1_;
+};
+
+// What a device keeps from one command to the next: the fonts it painted in and, on the page being painted, the
+// rectangles painted so far, since a white fill over blank paper changes nothing and is left out of the document.
+class PaintState {
+public:
+    const PaintFont& FontFor(const TppDrawFont& font, QPaintDevice* device);
+    // A new page: nothing painted on it yet.
+    void StartPage();
+    void Painted(const QRect& area);
+    // Something was painted whose extent is not known: from now on no part of the page counts as blank.
+    void PaintedAnywhere() { anywhere_ = true; }
+    bool Blank(const QRect& area) const;
+
+private:
+    std::vector<std::unique_ptr<PaintFont>> fonts_;
+    const PaintFont* last_ = nullptr;
+    std::vector<QRect> painted_;
+    int paintedBottom_ = 0;
+    bool anywhere_ = false;
+};
+
 // The lines a text command shows: its wrapped lines when it wraps, else its text as the one line (none when empty).
 QStringList TextLinesOf(const TppDrawText& text);
 // The widest of the lines with their tabs, the line-break markup left out.
@@ -44,8 +104,10 @@ int WidestLine(const QStringList& lines, const QFontMetrics& metrics, const QLis
 // An AutoSize text's box as wide as its widest line, kept at the edge its alignment names.
 QRect AutoSizedBox(const TppDrawText& text, QRect box, int widest);
 // One line of a text in its line box, by the text's alignment or spread for full justification; memos expand
-// their tabs from the line's start. The markup is never drawn. Clipped to the line box when asked.
+// their tabs from the line's start. The markup is never drawn. Clipped to the line box when asked, unless the
+// glyphs stay inside it anyway (a clip costs the document a saved and restored graphics state); a font of the
+// device's lets that be seen without measuring a left-aligned line.
 void PaintTextLine(QPainter& painter, const TppDrawText& text, const QFontMetrics& metrics, const QRect& lineBox,
-                   const QString& line, const QList<int>& stops, bool clip);
+                   const QString& line, const QList<int>& stops, bool clip, const PaintFont* font = nullptr);
 
 }  // namespace reportengine

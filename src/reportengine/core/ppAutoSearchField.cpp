@@ -3,6 +3,7 @@
 
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/rtl/WrittenDates.h"
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppTypesTexts.h"
@@ -108,7 +109,7 @@ QVariant TppAutoSearchField::Values(int index) const {
     switch (DataType()) {
         case dtDate:
         case dtTime:
-        case dtDateTime: return reportengine::DateVariant(StrToDateTime(piece));
+        case dtDateTime: return reportengine::DateVariant(rtl::ReadWrittenDateTime(piece));
         case dtInteger:
         case dtLongint: return StrToInt(piece);
         case dtSingle:

@@ -9,7 +9,12 @@
 #include "reportengine/core/ppUtils.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMutex>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 using reportengine::EngineClass;
@@ -31,11 +36,88 @@ const ImageClassRegistration imageClassRegistration;
 
 constexpr int kDefaultImagePixels = 50;
 constexpr int kTextPictureUnreadable = 290;
+constexpr const char* kMetafileNotShown = "Windows metafile picture: not shown on this system";
 
 // Bytes that the field's graphic kind does not decode.
 TAVORIN_DECLARE_EXCEPTION(EInvalidPicture, Exception)
 
 QImage DecodeWithQt(const QByteArray& bytes, const char* format) { return QImage::fromData(bytes, format); }
+
+quint32 LittleEndian32(const QByteArray& bytes, int at) {
+    return quint32(quint8(bytes[at])) | quint32(quint8(bytes[at + 1])) << 8 | quint32(quint8(bytes[at + 2])) << 16 |
+           quint32(quint8(bytes[at + 3])) << 24;
+}
+qint16 Signed16(const QByteArray& bytes, int at) {
+    return qint16(quint16(quint8(bytes[at])) | quint8(bytes[at + 1]) << 8);
+}
+
+// A metafile's size in screen pixels as its header gives it: a placeable metafile's bounding box in its units per
+// inch, an enhanced metafile's frame in hundredths of a millimetre. Empty for a plain metafile, which tells none;
+// false for bytes that are no metafile.
+bool MetafileSize(const QByteArray& bytes, QSize& size) {
+    constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
+    constexpr quint32 kEnhancedSignature = 0x464D4520;
+    constexpr double kScreenPixelsPerInch = 96;
+    size = QSize();
+    if (bytes.size() >= 22 && LittleEndian32(bytes, 0) == kPlaceableKey) {
+        const int unitsPerInch = quint16(Signed16(bytes, 14));
+        if (unitsPerInch > 0) {
+            const double width = Signed16(bytes, 10) - Signed16(bytes, 6);
+            const double height = Signed16(bytes, 12) - Signed16(bytes, 8);
+            size = QSize(int(std::abs(width) * kScreenPixelsPerInch / unitsPerInch),
+                         int(std::abs(height) * kScreenPixelsPerInch / unitsPerInch));
+        }
+        return true;
+    }
+    if (bytes.size() >= 44 && LittleEndian32(bytes, 0) == 1 && LittleEndian32(bytes, 40) == kEnhancedSignature) {
+        const double width = qint32(LittleEndian32(bytes, 32)) - qint32(LittleEndian32(bytes, 24));
+        const double height = qint32(LittleEndian32(bytes, 36)) - qint32(LittleEndian32(bytes, 28));
+        size = QSize(int(std::abs(width) / 2540 * kScreenPixelsPerInch),
+                     int(std::abs(height) / 2540 * kScreenPixelsPerInch));
+        return true;
+    }
+    // A plain metafile: type 1 (memory) or 2 (disk), a header of 9 words, version 1 or 3.
+    if (bytes.size() >= 18) {
+        const int type = quint16(Signed16(bytes, 0));
+        const int words = quint16(Signed16(bytes, 2));
+        const int version = quint16(Signed16(bytes, 4));
+        return (type == 1 || type == 2) && words == 9 && (version == 0x0100 || version == 0x0300);
+    }
+    return false;
+}
+
+// Metafiles are drawing commands of the Windows graphics system, which this system cannot play. A framed picture
+// of the metafile's size that says so stands in, so that no report shows an empty place where a picture should be.
+QImage MetafilePlaceholder(const QByteArray& bytes) {
+    constexpr int kDefaultWidth = 200;
+    constexpr int kDefaultHeight = 100;
+    constexpr int kLargest = 2000;
+    QSize size;
+    if (!MetafileSize(bytes, size)) return QImage();
+    if (size.isEmpty()) size = QSize(kDefaultWidth, kDefaultHeight);
+    size = size.boundedTo(QSize(kLargest, kLargest)).expandedTo(QSize(16, 16));
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(0xF0, 0xF0, 0xF0));
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::darkGray, 1));
+    painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+    painter.drawLine(image.rect().topLeft(), image.rect().bottomRight());
+    painter.drawLine(image.rect().bottomLeft(), image.rect().topRight());
+    // Text needs the application's fonts; a program without them shows the crossed frame alone.
+    if (QGuiApplication::instance()) {
+        QFont font = painter.font();
+        font.setPixelSize(std::clamp(size.height() / 8, 8, 14));
+        painter.setFont(font);
+        const QRect inside = image.rect().adjusted(4, 4, -4, -4);
+        painter.fillRect(QFontMetrics(font).boundingRect(inside, Qt::AlignCenter | Qt::TextWordWrap,
+                                                         QString::fromLatin1(kMetafileNotShown)) &
+                             inside,
+                         QColor(0xF0, 0xF0, 0xF0));
+        painter.setPen(Qt::black);
+        painter.drawText(inside, Qt::AlignCenter | Qt::TextWordWrap, QString::fromLatin1(kMetafileNotShown));
+    }
+    return image;
+}
 
 struct GraphicClassRegistry {
     QMutex lock;
@@ -44,8 +126,7 @@ struct GraphicClassRegistry {
     GraphicClassRegistry() {
         Add(QStringLiteral("Bitmap"), [](const QByteArray& bytes) { return DecodeWithQt(bytes, "BMP"); });
         Add(QStringLiteral("Icon"), [](const QByteArray& bytes) { return DecodeWithQt(bytes, "ICO"); });
-        // Metafiles have no decoder here; their kind is known so that definitions naming it stay valid.
-        Add(QStringLiteral("MetaFile"), [](const QByteArray&) { return QImage(); });
+        Add(QStringLiteral("MetaFile"), MetafilePlaceholder);
         Add(QStringLiteral("JPEG"), [](const QByteArray& bytes) {
             QImage image;
             QString error;
@@ -303,9 +384,10 @@ void TppDBImage::LoadFieldPicture(QImage& picture) {
         if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) return;
         // The file's kind follows its extension, as a picture loaded from a file does.
         const QString suffix = QFileInfo(fileName).suffix().toLower();
-        const QString kind = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ? QStringLiteral("JPEG")
-                             : suffix == QLatin1String("ico")                                  ? QStringLiteral("Icon")
-                                                              : QStringLiteral("Bitmap");
+        QString kind = QStringLiteral("Bitmap");
+        if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) kind = QStringLiteral("JPEG");
+        else if (suffix == QLatin1String("ico")) kind = QStringLiteral("Icon");
+        else if (suffix == QLatin1String("wmf") || suffix == QLatin1String("emf")) kind = QStringLiteral("MetaFile");
         if (!reportengine::GraphicClassByName(kind, decoder)) return;
         try {
             TMemoryStream stream;

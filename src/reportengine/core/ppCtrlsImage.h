@@ -16,7 +16,8 @@ namespace reportengine {
 // Decodes the bytes of a picture of one kind; a null image when they are not one.
 using GraphicDecoder = std::function<QImage(const QByteArray&)>;
 // Adds the kind or replaces its decoder. "Bitmap", "Icon", "MetaFile" and "JPEG" (through libjpeg) are there
-// from the start.
+// from the start; this system cannot play metafiles, so "MetaFile" gives a framed picture of the metafile's size
+// that says it is not shown (and a null image for bytes that are no metafile).
 void RegisterGraphicClass(const QString& name, GraphicDecoder decoder);
 // The decoder of a kind, compared without regard to case; false when none is registered.
 bool GraphicClassByName(const QString& name, GraphicDecoder& decoder);

@@ -73,6 +73,7 @@ void TppJITPipeline::Dismantle() {
 }
 
 void TppJITPipeline::SetRecordIndex(int value) {
+    if (OnNeedRecord) OnNeedRecord(value);
     recordIndex_ = value;
     eof_ = LastIndex() < value;
     if (eof_) recordIndex_ = LastIndex();

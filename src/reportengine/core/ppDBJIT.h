@@ -26,8 +26,12 @@ public:
     explicit TppJITPipeline(reportengine::EngineComponent* owner);
 
     // Records run from InitialIndex to InitialIndex + RecordCount - 1.
+    static constexpr int kDefaultRecordCount = 99999999;
     int InitialIndex = 0;
-    int RecordCount = 99999999;
+    int RecordCount = kDefaultRecordCount;
+    // Called with the index of every record the pipeline moves to, before it checks the index against the range:
+    // a source that learns its length as it reads goes that far and sets RecordCount once it finds its end.
+    std::function<void(int aIndex)> OnNeedRecord;
     // The current index; the handlers read the current record from it.
     int RecordIndex() const { return recordIndex_; }
 

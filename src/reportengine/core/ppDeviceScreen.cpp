@@ -82,7 +82,7 @@ void TppScreenDevice::ReceivePage(TppPage& page) {
             if (page.ControlGroupBreakNo == page_->ControlGroupBreakNo) page_->PageCount = page.PageCount;
             if (page_->HasUpdateables()) {
                 page_->UpdateDrawCommands(this);
-                if (QCoreApplication::instance()) QCoreApplication::processEvents();
+                if (!quiet_ && QCoreApplication::instance()) QCoreApplication::processEvents();
             }
         }
     }
@@ -91,7 +91,7 @@ void TppScreenDevice::ReceivePage(TppPage& page) {
 void TppScreenDevice::SetStatus(const QString& text) {
     TppRasterDevice::SetStatus(text);
     if (viewer_) viewer_->StatusChanged();
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (!quiet_ && QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
 void TppScreenDevice::StartJob() {
@@ -168,6 +168,13 @@ void TppScreenDevice::GotoPage(int pageNo) {
 }
 
 int TppScreenDevice::GetAbsolutePageNo() const { return page_->AbsolutePageNo; }
+
+void TppScreenDevice::RefreshPage() {
+    if (Busy() || page_->AbsolutePageNo < 1 || page_->Final) return;
+    PageRequest().SetPageSetting(psSinglePage);
+    PageRequest().SetPageRequested(page_->AbsolutePageNo);
+    RequestPages();
+}
 
 void TppScreenDevice::CancelReport() {
     if (viewer_ && viewer_->ViewedReport()) viewer_->ViewedReport()->Cancel();

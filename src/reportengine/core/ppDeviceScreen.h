@@ -78,6 +78,12 @@ public:
     void LastPage();
     void GotoPage(int pageNo);
     int GetAbsolutePageNo() const;
+    // Asks for the page on display again unless it is final: made once more, it carries the page count.
+    void RefreshPage();
+    // While set, pages received and status texts let no pending event be handled: the viewer calculates pages
+    // ahead in short slices of the event loop's own time, between the user's events.
+    void SetQuiet(bool value) { quiet_ = value; }
+    bool Quiet() const { return quiet_; }
     // The page on display.
     TppPage& Page() { return *page_; }
     TppPage* GetPage() { return page_.get(); }
@@ -133,4 +139,5 @@ private:
     // The font last set on the painter, by the command's values and the pixel height used.
     TppDrawFont selectedFont_;
     int selectedHeight_ = 0;
+    bool quiet_ = false;
 };

@@ -5,6 +5,7 @@
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppDevice.h"
+#include "reportengine/core/ppDevicePublisher.h"
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppReport.h"
@@ -156,7 +157,8 @@ void TppEngine::ServePageRequest(TppPageRequest* aPageRequest) {
     const PipelineState detailBandState = CapturePipelineState(detailPipeline);
     try {
         const bool firstPassOwed = !(HasRunFlag(kRunPrepared) && firstPassComplete_);
-        if (report_->PassSetting() == psTwoPass && !report_->ParentReport() && firstPassOwed) {
+        if (report_->PassSetting() == psTwoPass && !report_->ParentReport() && firstPassOwed &&
+            !ServedOnDemand(request_->PageSetting())) {
             const TppPageSettingType setting = request_->PageSetting();
             request_->SetPageSetting(psAll);
             GeneratePages();
@@ -178,6 +180,36 @@ void TppEngine::ServePageRequest(TppPageRequest* aPageRequest) {
     printing_ = false;
 }
 
+bool TppEngine::ServedOnDemand(TppPageSettingType setting) const {
+    // Only a preview: a printer or file wants final pages, each with its count.
+    return report_->PagesOnDemand && !report_->ParentReport() && report_->Publisher()->OnlyScreenDevices() &&
+           (setting == psFirstPage || setting == psSinglePage || setting == psLastPage);
+}
+
+bool TppEngine::CalculateAhead(int pages) {
+    if (printing_ || (HasRunFlag(kRunPrepared) && firstPassComplete_)) return firstPassComplete_;
+    printing_ = true;
+    calculating_ = true;
+    request_->Clear();
+    request_->SetPageSetting(psSinglePage);
+    request_->SetPageRequested(std::max(LastCachedPage(), 0) + std::max(pages, 1));
+    const PipelineState reportState = CapturePipelineState(report_->DataPipeline());
+    TppDataPipeline* detailPipeline = DetailBandPipeline();
+    const PipelineState detailBandState = CapturePipelineState(detailPipeline);
+    try {
+        GeneratePages();
+    } catch (...) {
+        calculating_ = false;
+        printing_ = false;
+        throw;
+    }
+    ApplyPipelineState(report_->DataPipeline(), reportState);
+    ApplyPipelineState(detailPipeline, detailBandState);
+    calculating_ = false;
+    printing_ = false;
+    return firstPassComplete_;
+}
+
 void TppEngine::GeneratePages() {
     pendingOnEmptyPage_ = nullptr;
     outOfSpaceBand_ = nullptr;
@@ -193,7 +225,8 @@ void TppEngine::GeneratePages() {
         GeneratePage();
         CheckPassEnd();
         ChooseNextPage();
-        report_->ProcessMessagesNow();
+        // A calculation ahead is a short slice of the event loop's own time: nothing is handled inside it.
+        if (!calculating_) report_->ProcessMessagesNow();
     }
 }
 
@@ -302,6 +335,10 @@ void TppEngine::ChooseFirstPage() {
 
 void TppEngine::ChooseNextPage() {
     if (generateComplete_) return;
+    if (calculating_ && (lastBandGenerated_ || request_->PageRequested() <= AbsolutePageNo)) {
+        generateComplete_ = true;
+        return;
+    }
     switch (request_->PageSetting()) {
         case psAll:
             if (lastBandGenerated_) generateComplete_ = true;
@@ -377,6 +414,10 @@ void TppEngine::DecideDrawPage() {
     const TppPassSettingType passSetting = mainReport->PassSetting();
     const int requested = request_->PageRequested();
     bool draw = false;
+    if (calculating_) {
+        DrawPage = false;
+        return;
+    }
     if (HasRunFlag(kRunFirstPass)) draw = passSetting == psOnePass || requested == AbsolutePageNo;
     else if (HasRunFlag(kRunSecondPass)) draw = passSetting == psTwoPass;
     if (!(draw && mainReport->Publisher()->CachePages())) {

@@ -157,6 +157,10 @@ public:
 
     qint32 GetPageBottom() const override;
     void ServePageRequest(TppPageRequest* aPageRequest) override;
+    // Computes, without drawing them, up to `pages` pages after the last one whose starting state the cache holds,
+    // stopping at the report's last page; answers whether the page count is known. Nothing while a request is
+    // served. It lets a preview that showed its first pages learn the count a slice at a time.
+    bool CalculateAhead(int pages);
     void ForgetPages() override;
     void SetPageTotal(int count) override;
     void CatchUpRecord() override;
@@ -201,6 +205,8 @@ private:
     struct CacheRecord;
 
     // ---- requests and passes
+    // A request served in the first pass of a two-pass report, without the whole pass before it (PagesOnDemand).
+    bool ServedOnDemand(TppPageSettingType setting) const;
     void GeneratePages();
     void PrepareGeneration();
     void StartPass();
@@ -292,6 +298,8 @@ private:
     qint32 columnStart_ = 0;
     std::vector<bool> columnBegun_, columnDone_;
     int lastPageGenerated_ = 0;
+    // CalculateAhead runs: no page is drawn and no event is handled meanwhile.
+    bool calculating_ = false;
     bool firstPassStarted_ = false;
     bool firstPassEnded_ = false;
     bool secondPassStarted_ = false;

@@ -162,6 +162,13 @@ void TppPage::AddDrawCommand(TppDrawCommand* command) {
     }
 }
 
+void TppPage::Notification(reportengine::EngineComponent* component, reportengine::TOperation operation) {
+    if (dynamic_cast<TppDrawCommand*>(component) &&
+        (operation == reportengine::opInsert || !component->HasFreeNotifications()))
+        return;
+    TppRelative::Notification(component, operation);
+}
+
 void TppPage::RemoveFromList(std::unique_ptr<DrawCommandList>& list, TppDrawCommand* command) {
     if (!list) return;
     list->erase(std::remove(list->begin(), list->end(), command), list->end());

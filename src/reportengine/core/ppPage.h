@@ -92,6 +92,9 @@ public:
     void UpdateDrawCommands(TppDevice* device = nullptr);
     // The first command of the class or a descendant, in page order.
     TppDrawCommand* FindDrawCommandOfClass(const reportengine::EngineClass& cls) const;
+    // A command added or taken away is not told to the others: none watches its siblings, and telling each of them
+    // of each one would make a page cost the square of its commands. One linked to be told of another's going is.
+    void Notification(reportengine::EngineComponent* component, reportengine::TOperation operation) override;
 
     int AbsolutePageNo = 0;
     int AbsolutePageCount = 0;

@@ -5,6 +5,7 @@
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/WrittenDates.h"
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppTypes.h"
@@ -24,8 +25,9 @@ bool ParameterIsNullValue(const QVariant& value) { return value.isNull(); }
 double ParameterTextToNumber(const QString& text) {
     double number = 0;
     if (TryStrToFloat(text.trimmed(), number)) return number;
+    // The text ParameterToText wrote for a date (month names included) reads back.
     TDateTime date = 0;
-    if (TryStrToDateTime(text, date)) return date;
+    if (rtl::TryReadWrittenDateTime(text, date)) return date;
     throw EConvertError(QStringLiteral("Could not convert variant of type (String) into type (Double)"));
 }
 

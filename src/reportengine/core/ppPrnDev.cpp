@@ -82,7 +82,12 @@ void TppPrinterDevice::ReceivePage(TppPage& page) {
     const int copies = own.Collation() || own.DelegateCopies() ? 1 : page.PrinterSetup()->Copies();
     for (int copy = 0; copy < copies; ++copy) {
         StartPagePrint(page);
-        for (int index = 0; index < page.GetDrawCommandCount(); ++index) page.GetDrawCommand(index)->Draw(this);
+        for (int index = 0; index < page.GetDrawCommandCount(); ++index) {
+            paintedShared_ = false;
+            page.GetDrawCommand(index)->Draw(this);
+            // Kinds that paint themselves may cover any part of the page.
+            if (!paintedShared_) paintState_.PaintedAnywhere();
+        }
         EndPagePrint(page);
     }
 }
@@ -96,6 +101,7 @@ void TppPrinterDevice::StartPagePrint(TppPage& page) {
     printer_->SetPrinterSetup(*page.PrinterSetup());
     printer_->StartPage();
     canvas_ = printer_->GetCanvas().Painter();
+    paintState_.StartPage();
     const reportengine::Rect offsets = printer_->GetPageOffsets();
     pageOffsetX_ = -offsets.Left;
     pageOffsetY_ = -offsets.Top;
@@ -139,10 +145,12 @@ bool TppPrinterDevice::DrawCommand(TppDrawCommand* command) {
     CalcDrawRect(*command);
     reportengine::PaintSurface surface(*canvas_, printer_->PixelsPerInch(reportengine::kHorizontal),
                                        printer_->PixelsPerInch(reportengine::kVertical), printer_->IsColorPrinter());
+    surface.State = &paintState_;
     if (auto* text = dynamic_cast<TppDrawText*>(command)) reportengine::PaintText(surface, *text);
     else if (auto* shape = dynamic_cast<TppDrawShape*>(command)) reportengine::PaintShape(surface, *shape);
     else if (auto* line = dynamic_cast<TppDrawLine*>(command)) reportengine::PaintLine(surface, *line);
     else if (auto* image = dynamic_cast<TppDrawImage*>(command)) reportengine::PaintImage(surface, *image);
     else return false;
+    paintedShared_ = true;
     return true;
 }

@@ -2,6 +2,7 @@
 // own printer setup, its copies collated by whole passes or uncollated page by page.
 #pragma once
 
+#include "reportengine/core/PaintTools.h"
 #include "reportengine/core/ppDeviceClasses.h"
 #include "reportengine/core/ppDeviceOutput.h"
 #include "reportengine/core/ppPrintrPrinter.h"
@@ -46,6 +47,9 @@ private:
     void UpdateStatus(const TppPage* page);
 
     QPainter* canvas_ = nullptr;
+    reportengine::PaintState paintState_;
+    // Whether the last command went through the shared painting, which tells the page state what it covers.
+    bool paintedShared_ = false;
     int remainingPasses_ = 1;
     bool firstPageOfJob_ = true;
     int pageOffsetX_ = 0;

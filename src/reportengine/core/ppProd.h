@@ -48,6 +48,10 @@ public:
     virtual void PageRequest(TppPublisher* Sender, TppPageRequest* aPageRequest);
     // An error stopped generation: the devices are cancelled.
     virtual void HandlePrintException(const std::exception& error);
+    // A preview showed pages of a report whose page count is still to be made (see TppCustomReport::PagesOnDemand).
+    virtual bool PageCountPending() const { return false; }
+    // Makes up to `pages` more pages of that count, unseen; answers whether the count is known.
+    virtual bool CalculatePagesAhead(int pages) { return true; }
     virtual bool EndsPrintJob();
     // Lets the user confirm the report's search values; true when generation may go on. A producer without
     // search criteria has nothing to ask.

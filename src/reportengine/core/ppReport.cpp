@@ -348,6 +348,11 @@ void TppCustomReport::EventNotify(TppCommunicator* aSender, int aEventId, TraPar
 
 // ---- generation
 
+bool TppCustomReport::PageCountPending() const {
+    return PagesOnDemand && !parentReport_ && passSetting_ == psTwoPass && !Printing() &&
+           engine_->HasRunFlag(reportengine::kRunPrepared) && !engine_->FirstPassComplete() && !engine_->Stopped();
+}
+
 int TppCustomReport::GetPageNo() const { return engine_->GetPageNo(); }
 int TppCustomReport::GetPageCount() const { return engine_->GetPageCount(); }
 int TppCustomReport::GetAbsolutePageNo() const { return engine_->AbsolutePageNo; }

@@ -76,6 +76,11 @@ public:
     // there, and a blank page shows no message on the page.
     void SetNoDataBehaviors(TppNoDataBehaviors value);
     bool AutoStop = true;
+    // A preview of a two-pass report shows the page it asks for as soon as that page is made, before the page
+    // count is known; the count is made afterwards, a slice at a time (CalculatePagesAhead), or when a page
+    // further on is asked for. Printers and files are served as always. Not stored.
+    bool PagesOnDemand = false;
+    bool PageCountPending() const override;
     bool Modified() const { return modified_; }
     virtual void SetModified(bool value) { modified_ = value; }
 

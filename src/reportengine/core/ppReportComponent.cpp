@@ -140,13 +140,28 @@ void TppReport::AbandonRequest() {
 
 void TppReport::PageRequest(TppPublisher* Sender, TppPageRequest* aPageRequest) {
     TppBandedReport::PageRequest(Sender, aPageRequest);
+    ServeEngine([aPageRequest](TppEngine& engine) { engine.ServePageRequest(aPageRequest); });
+    TppEngine* engine = Engine();
+    if (engine->GenerateComplete() && engine->AbsolutePageCount == 0 && NoDataBehaviors().Contains(ndBlankPage)) {
+        CancelWithoutData();
+        Reset();
+    }
+}
+
+bool TppReport::CalculatePagesAhead(int pages) {
+    if (!PageCountPending()) return !Engine()->HasRunFlag(reportengine::kRunPrepared) || Engine()->FirstPassComplete();
+    ServeEngine([pages](TppEngine& engine) { engine.CalculateAhead(pages); });
+    return Engine()->FirstPassComplete();
+}
+
+void TppReport::ServeEngine(const std::function<void(TppEngine&)>& serve) {
     GetOutline();
     TppEngine* engine = Engine();
     SetPrinting(true);
     engine->GetPage()->SetPrinterSetup(PrinterSetup());
     engine->GetPage()->SourceProducer = this;
     try {
-        engine->ServePageRequest(aPageRequest);
+        serve(*engine);
     } catch (const EPrintError&) {
         AbandonRequest();
         throw;
@@ -163,10 +178,6 @@ void TppReport::PageRequest(TppPublisher* Sender, TppPageRequest* aPageRequest) 
     // job's cancel.
     if (engine->Stopped()) engine->ForgetPages();
     SetPrinting(false);
-    if (engine->GenerateComplete() && engine->AbsolutePageCount == 0 && NoDataBehaviors().Contains(ndBlankPage)) {
-        CancelWithoutData();
-        Reset();
-    }
 }
 
 void TppReport::Cancel() {

@@ -50,6 +50,7 @@ public:
     void PrintToDevices() override;
     // Generates what the request asks for; a failure leaves the engine ready for the next request.
     void PageRequest(TppPublisher* Sender, TppPageRequest* aPageRequest) override;
+    bool CalculatePagesAhead(int pages) override;
     void Cancel() override;
     void SendPage() override;
     void StartGeneration() override;
@@ -140,6 +141,9 @@ protected:
 
 private:
     void AbandonRequest();
+    // The report's part of serving the engine: the page takes the report's setup, failures stop the job and leave
+    // the engine ready for the next request, a stop forgets the pages.
+    void ServeEngine(const std::function<void(TppEngine&)>& serve);
     void TakeParameterList(TppParameterList* list);
     void FreeAutoSearchDialog();
     void AddAutoSearchField(int index, TppAutoSearchField* field);

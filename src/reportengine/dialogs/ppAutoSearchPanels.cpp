@@ -3,6 +3,7 @@
 
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/rtl/WrittenDates.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Keys.h"
@@ -61,9 +62,11 @@ QString CheckAutoSearchEntry(const QString& text, const TppAutoSearchField& fiel
     int whole = 0;
     switch (field.DataType()) {
         case dtBoolean: return QStringLiteral("01FNTY").contains(text.at(0).toUpper()) ? QString() : EngineText(60);
-        case dtDate: return TryStrToDate(text, date) ? QString() : text + QLatin1Char(' ') + EngineText(56);
-        case dtTime: return TryStrToTime(text, date) ? QString() : text + QLatin1Char(' ') + EngineText(57);
-        case dtDateTime: return TryStrToDateTime(text, date) ? QString() : text + QLatin1Char(' ') + EngineText(58);
+        // What the program wrote by the user's patterns passes too, as the field's values read it back.
+        case dtDate: return rtl::TryReadWrittenDate(text, date) ? QString() : text + QLatin1Char(' ') + EngineText(56);
+        case dtTime: return rtl::TryReadWrittenTime(text, date) ? QString() : text + QLatin1Char(' ') + EngineText(57);
+        case dtDateTime:
+            return rtl::TryReadWrittenDateTime(text, date) ? QString() : text + QLatin1Char(' ') + EngineText(58);
         case dtInteger:
         case dtLongint: return TryStrToInt(number, whole) ? QString() : text + QLatin1Char(' ') + EngineText(59);
         case dtSingle:

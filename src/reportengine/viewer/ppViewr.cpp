@@ -7,9 +7,11 @@
 #include "reportengine/core/ppProd.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 using reportengine::EnginePtr;
@@ -18,6 +20,9 @@ namespace {
 
 constexpr int kMinZoomPercentage = 25;
 constexpr int kMaxZoomPercentage = 250;
+// A slice of pages calculated ahead takes about this long, so that the window answers the user between slices.
+constexpr qint64 kSliceMs = 40;
+constexpr int kMaxSlicePages = 1000;
 
 }  // namespace
 
@@ -61,7 +66,12 @@ TppViewer::TppViewer(QWidget* parent)
       paintBox_(new TppPaintBox(*this, scrollBox_)),
       notifier_(new TppCommunicator(nullptr)),
       device_(new TppScreenDevice(nullptr)),
-      pageColor_(palette().color(QPalette::Base)) {
+      pageColor_(palette().color(QPalette::Base)),
+      calculationTimer_(new QTimer(this)) {
+    calculationTimer_->setSingleShot(true);
+    calculationTimer_->setInterval(0);
+    QObject::connect(calculationTimer_, &QTimer::timeout, this,
+                     [this] { ui::Dispatch(this, [this] { CalculatePagesAhead(); }); });
     QFont viewerFont(QStringLiteral("MS Sans Serif"));
     viewerFont.setPointSize(8);
     setFont(viewerFont);
@@ -272,6 +282,27 @@ void TppViewer::PrintStateChanged(bool started) {
     RepaintPage();
     if (OnPrintStateChange) OnPrintStateChange(this);
     Broadcast(reportengine::kEventViewerPrintStateChange);
+    if (!started && report_ && report_->PageCountPending()) calculationTimer_->start();
+}
+
+void TppViewer::CalculatePagesAhead() {
+    if (!report_ || GetBusy() || !report_->PageCountPending()) return;
+    QElapsedTimer clock;
+    clock.start();
+    device_->SetQuiet(true);
+    bool known = false;
+    try {
+        known = report_->CalculatePagesAhead(slicePages_);
+    } catch (...) {
+        device_->SetQuiet(false);
+        throw;
+    }
+    device_->SetQuiet(false);
+    const qint64 took = clock.elapsed();
+    if (took < kSliceMs / 2) slicePages_ = std::min(2 * slicePages_, kMaxSlicePages);
+    else if (took > kSliceMs) slicePages_ = std::max(slicePages_ / 2, 1);
+    if (known) device_->RefreshPage();
+    else if (report_->PageCountPending()) calculationTimer_->start();
 }
 
 void TppViewer::PaintDirect(const QRect& area) {

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <functional>
 
+class QTimer;
 class TppPrinterSetup;
 class TppProducer;
 class TppViewer;
@@ -125,6 +126,9 @@ private:
     void PaintBoxMouseMove(const QPoint& at);
     void PrintEnded();
     void Broadcast(int eventId);
+    // A report that still owes its page count makes it in slices between the user's events; once it is known the
+    // page on display is made again with it.
+    void CalculatePagesAhead();
 
     TppScrollBox* scrollBox_;
     TppPaintBox* paintBox_;
@@ -145,4 +149,7 @@ private:
     QString savedDeviceType_;
     reportengine::EnginePtr<TppPrinterSetup> savedPrinterSetup_;
     bool savedShowAutoSearchDialog_ = false;
+    QTimer* calculationTimer_;
+    // Pages per slice, adapted to the time a slice takes.
+    int slicePages_ = 1;
 };

@@ -176,6 +176,24 @@ TEST_F(AdminCommandsTest, PropertiesAndCustomFieldsThroughTheMenu) {
     EXPECT_EQ(data.Udf1Field->FieldName, QStringLiteral("udf1Room"));
 }
 
+// Another program that holds the file keeps Custom Fields from taking it alone: the window has its database back
+// when the reason shows.
+TEST_F(AdminCommandsTest, CustomFieldsRefusedTheFileLeavesTheDatabaseOpen) {
+    const QString path = QDir(testing_env::TempDir()).filePath(QStringLiteral("held.tvd"));
+    TADOConnection other;
+    booking_db::Create(other, path);
+    TMainWindowServices services;
+    InstallAdminCommands(services);
+    TMainForm form(data, services);
+    Start(form);
+    testing_env::Messages().QueueAnswer(mrNo);
+    form.OpenDatabase(path, QString(), QString());
+    ASSERT_TRUE(form.DatabaseOpen());
+    EXPECT_ANY_THROW(form.Item(QStringLiteral("CustomFieldsItem"))->Click());
+    EXPECT_TRUE(form.DatabaseOpen());
+    for (const QString& run : runner->Runs()) EXPECT_NE(run, QStringLiteral("CustomFieldsForm"));
+}
+
 // The information windows get the window's load statistics; the About window's links go through the window,
 // which says when the computer is offline.
 TEST_F(AdminCommandsTest, TheInformationWindowsShowWhatTheWindowHandsThem) {

@@ -79,7 +79,7 @@ protected:
     }
 };
 
-TEST_F(BookingListFormTest, RowsShowTheirTimesStatusAndIdAndTheWindowItsTextsWhole) {
+TEST_F(BookingListFormTest, RowsShowTheirTimesStatusAndIdAndTheWindowItsTextsWholeAtEachFont) {
     auto list = MakeList();
     Add(*list, 12, QStringLiteral("Room B"), QStringLiteral("Ames"), At(kViewsDay, 10, 0), At(kViewsDay, 11, 30));
     Add(*list, 0, QStringLiteral("Room A"), QStringLiteral("Bell"), At(kViewsDay, 22, 0), At(kViewsDay + 1, 1, 0),

@@ -18,6 +18,7 @@
 #include "mail/EmailComposeForm.h"
 #include "mail/MailWindowsInstall.h"
 #include "platform/db/Field.h"
+#include "platform/rtl/FaultInjection.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
@@ -102,6 +103,38 @@ TEST_F(BookingWindowsTest, ADoubleClickOnAFreeSlotBooksItThroughTheBookingWindow
     // The grid was loaded again after the window closed: the new booking lies in Room A's column.
     EXPECT_TRUE(ColumnIds(*form->DayGrid, 1).contains(id.toInt()));
     for (const QString& text : testing_env::Messages().Texts()) ADD_FAILURE() << text.toStdString();
+}
+
+// A new booking whose entry cannot be started shows its error alone, never a refusal after it: the user may book.
+TEST_F(BookingWindowsTest, ANewBookingThatCannotStartShowsOnlyItsError) {
+    auto form = OpenOn(QStringLiteral("Room A"));
+    ui::ScopedScriptedRunner runner;
+    runner->OnShown<TBookingForm>(QStringLiteral("BookingForm"),
+                                  [](TBookingForm& window) { window.CancelButton->Click(); });
+    form->DayGrid->SetTopRow(1);
+    const TRect first = form->DayGrid->CellRect(1, 1);
+    const QPoint centre((first.Left + first.Right) / 2, (first.Top + first.Bottom) / 2);
+    QTest::mouseClick(form->DayGrid->viewport(), Qt::LeftButton, {}, centre);
+    int errors = 0;
+    for (int failAt = 1; failAt < 40; ++failAt) {
+        SCOPED_TRACE(failAt);
+        testing_env::Messages().Clear();
+        bool hit = false;
+        {
+            rtl::ScopedFault fault(failAt);
+            QTest::mouseDClick(form->DayGrid->viewport(), Qt::LeftButton, {}, centre);
+            hit = fault.Hit();
+        }
+        const std::vector<QString> texts = testing_env::Messages().Texts();
+        for (const QString& text : texts)
+            EXPECT_FALSE(text.contains(QStringLiteral("not allowed"))) << text.toStdString();
+        if (!texts.empty() && texts[0].startsWith(QStringLiteral("An error occurred creating a new booking.\r"))) {
+            ++errors;
+            EXPECT_EQ(texts.size(), 1u);
+        }
+        if (!hit) break;
+    }
+    EXPECT_GT(errors, 0);
 }
 
 // A booking changed from the Reminders tab is the one "Last Modified Booking" opens afterwards.

@@ -450,7 +450,8 @@ TEST_F(MainFormBookingsTest, GroupBookingsListsTheGroupOfABookingThatHasOne) {
                                            QStringLiteral("Booking Id 55 does not exist."),
                                            QStringLiteral("Booking Id 12 is not part of a group booking")}));
     EXPECT_EQ(testing_env::Messages().Requests()[1].type, mtError);
-    EXPECT_EQ(window->checked, (std::vector<RecordingBookingWindow::Check>{{4, 11, 1, false, true}}));
+    EXPECT_EQ(window->checked, (std::vector<RecordingBookingWindow::Check>{
+                                   {booking::BookingAction::View, 11, booking::GroupSelection::None, false, true}}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/main/MainForm.h"
 #include "app/main/MainFormTasks.h"
 #include "app/main/ProgramRun.h"
+#include "app/main/TabWalk.h"
 #include "booking/TaskEditForm.h"
 #include "booking/TaskEditFrame.h"
 #include "controls/edit/MonthCalendar.h"
@@ -429,6 +430,46 @@ TEST_F(MainFormTasksTest, ANewTaskIsAddedToTheListOrRefusedWithoutTheRight) {
 
 // The day's reminders are looked up by their start, not by reading every booking, on a file from before the
 // start index too (a writable open adds it).
+TEST_F(MainFormTasksTest, TabReachesEachListAndCrossesATaskRowOnToTheTreeWithoutAddingARow) {
+    using testing_env::FocusedControl;
+    using testing_env::TabWalk;
+    auto form = Open(QStringLiteral("reminders"));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->ResourceTreeView->SetFocus();
+    EXPECT_EQ(TabWalk(*form, 4), (QStringList{"Calendar", "DataPageControl", "ReminderDBGrid", "ResourceTreeView"}));
+
+    form->DataPageControl->SetActivePage(form->TasksTabSheet);
+    form->ShowActiveView();
+    TwwDBGrid& grid = *form->TaskLists->TasksGrid;
+    TADOQuery& tasks = form->TaskLists->TasksQuery;
+    const int rows = tasks.RecordCount();
+    form->ResourceTreeView->SetFocus();
+    EXPECT_EQ(TabWalk(*form, 3), (QStringList{"Calendar", "DataPageControl", "TasksGrid"}));
+    // Cell by cell along the row (the read-only Owner column is passed over), then on to the next control.
+    QList<int> cells;
+    for (int i = 0; i < 20 && FocusedControl() == QLatin1String("TasksGrid"); ++i) {
+        cells << grid.Col();
+        TabWalk(*form, 1);
+    }
+    EXPECT_EQ(cells, (QList<int>{1, 2, 3, 4, 5, 6, 8}));
+    EXPECT_EQ(FocusedControl(), QStringLiteral("ResourceTreeView"));
+    EXPECT_EQ(tasks.RecordCount(), rows);
+    EXPECT_EQ(tasks.State(), dsBrowse);
+
+    // Backwards the row is crossed from its last cell to the tabs.
+    EXPECT_EQ(TabWalk(*form, 1, true), QStringList{"TasksGrid"});
+    cells.clear();
+    for (int i = 0; i < 20 && FocusedControl() == QLatin1String("TasksGrid"); ++i) {
+        cells << grid.Col();
+        TabWalk(*form, 1, true);
+    }
+    EXPECT_EQ(cells, (QList<int>{8, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(FocusedControl(), QStringLiteral("DataPageControl"));
+    EXPECT_EQ(tasks.RecordCount(), rows);
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+}
+
 TEST_F(MainFormTasksTest, TheDaysRemindersAreReadThroughAnIndexOfTheirStart) {
     const QString path = Fixture();
     fixture.Engine().Native().Exec(QStringLiteral("DROP INDEX tavorin_BookingStart"));
@@ -495,7 +536,7 @@ TEST_F(MainFormTasksTest, ABookingSavedWithAnEmptyReminderIsNoReminder) {
         booking.StartTime = EncodeTime(9, 0, 0, 0);
         booking.EndTime = EncodeTime(10, 0, 0, 0);
         booking.Client = QStringLiteral("Smith");
-        booking.Store(true);
+        booking.Store(data::BookingKind::New);
         bookings.Post();
     }
     data.CheckReminders = true;

@@ -426,7 +426,7 @@ TEST_F(MainFormTest, SlashSOpensNothingButTheWindowStillSavesItsLayout) {
     EXPECT_EQ(after.ReadInteger(QStringLiteral("ResourcePanel")), 174);
 }
 
-TEST_F(MainFormTest, ShowsEveryTextWholeClosedAndOpen) {
+TEST_F(MainFormTest, ShowsEveryTextWholeClosedAndOpenAtEachFont) {
     const QString path = Fixture();
     testing_env::AtEachTestFont([&] {
         auto form = MakeForm();

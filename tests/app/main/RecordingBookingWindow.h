@@ -46,17 +46,19 @@ public:
     }
     bool IsModified() const override { return modified; }
     bool AllDay() const override { return allDay; }
-    int CheckBookingEditable(TGroupBookingWindow&, int action, int bookingId, int listMode, QList<int>&, int&, bool ask,
-                             bool alwaysList) override {
-        checked.push_back({action, bookingId, listMode, ask, alwaysList});
-        return 1;
+    std::optional<booking::EditableBookings> CheckBookingEditable(TGroupBookingWindow&,
+                                                                  const booking::EditableCheck& check) override {
+        checked.push_back({check.Action, check.BookingId, check.Selection, check.AskAboutGroup, check.AlwaysList});
+        return booking::EditableBookings{};
     }
 
     // What the window was asked.
     std::vector<NewBooking> inserted;
     std::vector<int> located;
     struct Check {
-        int action, bookingId, listMode;
+        booking::BookingAction action;
+        int bookingId;
+        booking::GroupSelection selection;
         bool ask, alwaysList;
         bool operator==(const Check&) const = default;
     };

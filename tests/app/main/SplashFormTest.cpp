@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(SplashForm, ShowsItsPictureWholeInAWindowOfThePicturesSize) {
+TEST(SplashForm, ShowsItsPictureWholeInAWindowOfThePicturesSizeAtEachFont) {
     testing_env::AtEachTestFont([] {
         TSplashForm splash;
         ASSERT_NE(dynamic_cast<TJPEGImage*>(splash.Image->Picture().Graphic()), nullptr);

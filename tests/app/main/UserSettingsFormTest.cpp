@@ -247,7 +247,7 @@ TEST(UserSettingsMail, TheTestMessageFollowsTheMailChoiceAndTheAddresses) {
         QStringLiteral("Send test email using default mapi mail program (No Default Mail Client) desk@example.org "));
 }
 
-TEST(UserSettingsTexts, EveryTabAndTheTestMessageTextsAreWhole) {
+TEST(UserSettingsTexts, EveryTabAndTheTestMessageTextsAreWholeAtEachFont) {
     testing_env::AtEachTestFont([] {
         TUserSettingsForm dialog(nullptr, false);
         TUserPreferences preferences;

@@ -1,6 +1,7 @@
 // The filter dialog component on a real database file: conditions written into a query's SQL text (hostile
 // values among them), the record test of the local filter, the Filter text, and the component's warnings.
 #include "DesktopTableFixture.h"
+#include "FilterCriteria.h"
 
 #include "controls/dialogs/WwFilterDialog.h"
 #include "controls/dialogs/WwQuery.h"
@@ -12,28 +13,8 @@
 namespace {
 
 using dialogs_test::DesktopTableTest;
-
-TwwFieldInfo Value(const QString& field, const QString& value, TwwFilterMatchType type, bool caseSensitive = false,
-                   bool nonMatching = false) {
-    TwwFieldInfo info;
-    info.FieldName = field;
-    info.DisplayFieldName = field;
-    info.MatchType = type;
-    info.FilterValue = value;
-    info.CaseSensitive = caseSensitive;
-    info.NonMatching = nonMatching;
-    return info;
-}
-
-TwwFieldInfo Range(const QString& field, const QString& min, const QString& max) {
-    TwwFieldInfo info;
-    info.FieldName = field;
-    info.DisplayFieldName = field;
-    info.MatchType = fdMatchRange;
-    info.MinValue = min;
-    info.MaxValue = max;
-    return info;
-}
+using dialogs_test::Range;
+using dialogs_test::Value;
 
 class FilterDialog : public DesktopTableTest {
 protected:
@@ -149,6 +130,30 @@ TEST_F(FilterDialog, HostileValuesStayInsideTheirLiterals) {
     EXPECT_EQ(SQLText().last(), "(Orders.Name=''' OR 1=1 --')");
     EXPECT_TRUE(query.IsEmpty());
     EXPECT_EQ(OrdersLeft(), 5);
+}
+
+TEST_F(FilterDialog, TheFieldListNamesEachTableAfterFromByItsAlias) {
+    connection.Execute("CREATE TABLE Extra (Note TEXT(10))");
+    connection.Execute("CREATE TABLE x (Tag TEXT(10))");
+    const struct {
+        const char* sql;
+        QStringList tables;
+    } cases[] = {
+        {"SELECT * FROM Orders o, Extra WHERE o.A = 1", {"o", "Extra"}},
+        {"select * from \"Orders\" AS Ord,x order by 1", {"Ord", "x"}},
+        {"SELECT 'FROM Extra' AS t, * FROM Orders\nGROUP BY A", {"Orders"}},
+        {"SELECT * FROM\nExtra\nWHERE Note = ''", {"Extra"}},
+    };
+    dialog.SetFilterMethod(fdByQueryModify);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        query.SQL.SetText(c.sql);
+        dialog.LoadFieldInfos();
+        QStringList tables;
+        for (const TwwDBFieldInfo& info : dialog.DBFieldInfo())
+            if (!tables.contains(info.TableName)) tables << info.TableName;
+        EXPECT_EQ(tables, c.tables);
+    }
 }
 
 TEST_F(FilterDialog, AFieldTheSQLTablesLackEndsTheSearchWithTheUnfilteredTextAndAStatementThatFailsIsUndone) {

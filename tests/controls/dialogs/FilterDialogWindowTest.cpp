@@ -90,7 +90,7 @@ TEST_F(FilterWindow, AnInvalidNumberKeepsTheFieldAndTheSearchedTabNeedsCriteria)
     WhenShown([&](TwwFilterDlg& window) {
         window.SelectField("Qty");
         window.SelectNotebook->SetActivePage(window.TabSheet1);
-        for (const QString& text : {"12 or abc", "1.5"}) {
+        for (const QString text : {"12 or abc", "1.5"}) {
             Type(window, text);
             window.SelectField("Name");
             EXPECT_EQ(window.CurrentField(), "Qty") << text.toStdString();
@@ -199,7 +199,7 @@ TEST_F(FilterWindow, TheNavigatorFindsTheDialogByItsClassName) {
     EXPECT_EQ(controls::DialogClassName(*made), "TwwFilterDialog");
 }
 
-TEST_F(FilterWindow, TextsAreWholeAtBothTestFonts) {
+TEST_F(FilterWindow, TextsAreWholeAtEachFont) {
     testing_env::AtEachTestFont([&] {
         for (const TwwFilterDialogOptions options :
              {dialog.Options, TwwFilterDialogOptions{fdShowNonMatching, fdShowCaseSensitive, fdShowValueRangeTab},

@@ -85,6 +85,11 @@ TEST_F(FilterCompilerTest, LogicalOperatorsShareOnePrecedenceInAnyCase) {
     EXPECT_EQ(root.code, 10u);
     EXPECT_EQ(block.At(root.a).code, 11u);
     EXPECT_EQ(block.At(root.b).code, 3u);
+    const std::pair<const char*, quint32> words[] = {{"AND", 10}, {"and", 10}, {"And", 10},
+                                                     {"OR", 11},  {"or", 11},  {"oR", 11}};
+    for (const auto& [word, code] : words) {
+        EXPECT_EQ(Compile(QStringLiteral("A = 1 %1 B = 2").arg(QLatin1String(word))).At(0).code, code) << word;
+    }
 
     block = Compile(QStringLiteral("State = \"CA\" or Amount > 100"));
     root = block.At(0);

@@ -224,7 +224,7 @@ TEST_F(NavigatorLayout, OnlyNavigatorButtonsMaySitOnANavigator) {
     EXPECT_EQ(messages.Requests().back().text, "Parent propety of TwwNavButton not defined.");
 }
 
-TEST_F(NavigatorLayout, EveryButtonShowsWholeAtBothTestFonts) {
+TEST_F(NavigatorLayout, EveryButtonShowsWholeAtEachFont) {
     testing_env::AtEachTestFont([&] {
         TForm window;
         window.SetCaption("Rooms");

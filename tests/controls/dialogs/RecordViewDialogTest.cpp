@@ -276,7 +276,7 @@ TEST_F(RecordView, MoreFieldsThanTheScreenHoldsScrollByARow) {
     });
 }
 
-TEST_F(RecordView, TheWindowShowsEveryTextWholeAtBothFonts) {
+TEST_F(RecordView, TheWindowShowsEveryTextWholeAtEachFont) {
     testing_env::AtEachTestFont([&] {
         for (const TwwRecordViewStyle style : {rvsVertical, rvsHorizontal}) {
             SCOPED_TRACE(style == rvsVertical ? "column" : "rows");

@@ -232,7 +232,7 @@ TEST_F(SearchDialogTest, TheNavigatorFindsTheSearchDialogByItsClassName) {
     EXPECT_EQ(controls::DialogClassName(*made), "TwwSearchDialog");
 }
 
-TEST_F(SearchDialogTest, TextsAreWholeAtBothTestFonts) {
+TEST_F(SearchDialogTest, TextsAreWholeAtEachFont) {
     testing_env::AtEachTestFont([&] {
         const TwwDBLookupDlgOptions variants[] = {
             {opShowOKCancel, opShowSearchBy},
@@ -246,7 +246,9 @@ TEST_F(SearchDialogTest, TextsAreWholeAtBothTestFonts) {
             dialog.UserButton2Caption = options.Contains(opShowStatusBar) ? QStringLiteral("&Details") : QString();
             WhenShown([&](TwwLookupDlg& window) {
                 EXPECT_EQ(window.StatusHeader->Visible(), options.Contains(opShowStatusBar));
-                if (window.StatusHeader->Visible()) EXPECT_EQ(window.StatusHeader->PanelText(1), "Rec # 1 of 4");
+                if (window.StatusHeader->Visible()) {
+                    EXPECT_EQ(window.StatusHeader->PanelText(1), "Rec # 1 of 4");
+                }
                 testing_env::ExpectTextsWhole(window);
                 window.Close();
             });

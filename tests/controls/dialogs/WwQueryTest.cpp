@@ -1,5 +1,5 @@
-// TwwQuery, TwwQBE and TwwStoredProc: OnFilter on an SQL answer, live or not, the QBE text and a refused QBE run,
-// and the index test of the lookups.
+// TwwQuery, TwwQBE and TwwStoredProc: OnFilter on an SQL answer, live or not, the QBE text, the engine's refusal
+// of QBE texts and stored procedures, and the index test of the lookups.
 #include "DesktopTableFixture.h"
 
 #include "controls/dialogs/WwQuery.h"
@@ -52,7 +52,7 @@ TEST_F(DesktopTableTest, ALiveQueryWithAWhereClauseFiltersThroughOnFilterAndStil
     EXPECT_EQ(check.FieldByName("City").AsString(), "Lyon");
 }
 
-TEST_F(DesktopTableTest, QbeMarkersBecomeBlanksAndTheEngineRefusalStopsTheOpenSilently) {
+TEST_F(DesktopTableTest, QbeMarkersBecomeBlanksAndTheEngineRefusesTheTextSayingWhy) {
     TStringList lines;
     lines.SetStrings({"Query", "Orders | Name      | City  |", "       | Check ~cust | ~ |", "~A_1#x end"});
     EXPECT_EQ(TwwQBE::StatementText(lines),
@@ -65,17 +65,30 @@ TEST_F(DesktopTableTest, QbeMarkersBecomeBlanksAndTheEngineRefusalStopsTheOpenSi
     qbe.QBE.SetStrings({"Query", "Orders | Name |", "       | Check |"});
     int error = 0;
     qbe.OnError = [&](TwwQBE&, int code) { error = code; };
-    EXPECT_THROW(qbe.Open(), EAbort);
+    QString refusal;
+    try {
+        qbe.Open();
+    } catch (const EDatabaseError& e) {
+        refusal = e.Message();
+    }
+    EXPECT_EQ(refusal,
+              "This query-by-example text cannot run: this database engine has no query-by-example "
+              "language. Use an SQL query instead.");
     EXPECT_FALSE(qbe.Active());
     EXPECT_EQ(error, db::desktop::kErrNotSupported);
-    EXPECT_TRUE(testing_env::Messages().Texts().empty());
 }
 
 TEST_F(DesktopTableTest, AStoredProcedureTheEngineLacksFailsToOpen) {
     TwwStoredProc proc;
     proc.SetConnection(&connection);
     proc.StoredProcName = "Totals";
-    EXPECT_THROW(proc.Open(), EDatabaseError);
+    QString refusal;
+    try {
+        proc.Open();
+    } catch (const EDatabaseError& e) {
+        refusal = e.Message();
+    }
+    EXPECT_EQ(refusal, "Stored procedure \"Totals\" cannot run: this database engine has no stored procedures.");
     EXPECT_EQ(proc.Handle(), nullptr);
 }
 

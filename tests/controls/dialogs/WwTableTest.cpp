@@ -230,6 +230,47 @@ TEST_F(WwTableTest, NarrowSearchKeepsTheRowsThatBeginWithTheText) {
     EXPECT_EQ(table.FieldByName("Name").AsString(), QStringLiteral("Jones"));
 }
 
+TEST_F(WwTableTest, IncrementalFindKeepsTheIndexFieldsBeforeTheTypedOne) {
+    table.Open();
+    table.SetIndexName("NameCity");
+    ASSERT_TRUE(table.Locate("Name;City", QVariantList{"Smith", "Oslo"}, {}));
+    // The city is typed for the Smith the table stands on, not for the first Paris of all.
+    EXPECT_TRUE(table.IncrementalFind("p", 1));
+    EXPECT_EQ(table.FieldByName("Name").AsString() + "/" + table.FieldByName("City").AsString(), "Smith/Paris");
+    EXPECT_FALSE(table.IncrementalFind("x", 1));
+
+    table.SetIndexName("");
+    EXPECT_FALSE(table.IncrementalFind("abc", 0));  // no text an integer key can take
+    EXPECT_TRUE(table.IncrementalFind("3", 0));
+    EXPECT_EQ(table.FieldByName("Name").AsString(), QStringLiteral("Brown"));
+    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{});
+
+    connection.Execute("CREATE TABLE Loose (X TEXT(5))");
+    TwwTable loose;
+    loose.SetConnection(&connection);
+    loose.SetTableName(QStringLiteral("Loose"));
+    loose.Open();
+    EXPECT_FALSE(loose.IncrementalFind("a", 0));
+    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"Table Loose: Table index not found"});
+}
+
+TEST_F(WwTableTest, OnAnSqlServerSwitchingTheIndexKeepsTheRecordByARange) {
+    for (const bool byRange : {false, true}) {
+        SCOPED_TRACE(byRange ? "SyncSQLByRange" : "without");
+        table.Close();
+        table.SQLBased = true;
+        table.SyncSQLByRange = byRange;
+        table.SetIndexName("NameCity");
+        table.Open();
+        ASSERT_TRUE(table.Locate("Name", "Jones", {}));
+        table.SwitchToIndexByName("cityname");
+        EXPECT_EQ(table.IndexName(), QStringLiteral("CityName"));
+        EXPECT_EQ(table.FieldByName("Name").AsString(), QStringLiteral("Jones"));
+        // Oslo, Paris, Paris, Rome: from Rome and Jones onwards.
+        EXPECT_EQ(Names(), byRange ? QStringList({"Jones"}) : QStringList({"Smith", "Brown", "Smith", "Jones"}));
+    }
+}
+
 TEST_F(WwTableTest, TableKindsAndDestroyFlags) {
     EXPECT_FALSE(table.IsParadoxTable());
     table.SetTableName("people.db");

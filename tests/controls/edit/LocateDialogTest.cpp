@@ -166,7 +166,7 @@ TEST_F(LocateDialog, PickingAFieldEmptiesTheValueUnlessItIsPreservedAndTellsTheH
     EXPECT_EQ(picked, (std::vector<QString>{"Rate", "Rate"}));
 }
 
-TEST_F(LocateDialog, TextsAreWholeAtBothTestFonts) {
+TEST_F(LocateDialog, TextsAreWholeAtEachFont) {
     testing_env::AtEachTestFont([&] {
         for (const TwwLocateDlgOptions options : {TwwLocateDlgOptions{ldoCloseOnMatch}, TwwLocateDlgOptions{},
                                                   TwwLocateDlgOptions{ldoCaseSensitiveBelow}}) {

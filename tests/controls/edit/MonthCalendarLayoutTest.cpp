@@ -115,7 +115,7 @@ TEST(MonthCalendarLayout, TheLastMonthShowsNoDaysBeyondTheYear9999) {
 }
 
 // Every text the calendar paints fits its place at the minimum size.
-TEST(MonthCalendarLayout, EveryTextFitsAtTheMinimumSizeAtEachTestFont) {
+TEST(MonthCalendarLayout, EveryTextFitsAtTheMinimumSizeAtEachFont) {
     testing_env::AtEachTestFont([] {
         for (int firstDay : {kMonday, kSunday}) {
             const MonthCalendarLayout layout = OneMonth(firstDay, {2026, 9}, true);

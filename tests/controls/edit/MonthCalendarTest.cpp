@@ -273,7 +273,7 @@ TEST_F(MonthCalendar, ColoursGoToTheirSlotsAndAssignCopiesAllButTheBackground) {
     EXPECT_EQ(calendar->CalendarColor(controls::CalendarColor::Background), ColorToRGB(clWindow));
 }
 
-TEST_F(MonthCalendar, EveryTextIsWholeAtEachTestFont) {
+TEST_F(MonthCalendar, EveryTextIsWholeAtEachFont) {
     testing_env::AtEachTestFont([this] {
         TForm window;
         window.SetName(QStringLiteral("CalendarWindow"));

@@ -80,6 +80,32 @@ TEST(ScanToken, ReadsFilterTokens) {
     }
 }
 
+TEST(ScanSQLToken, ReadsNamesAndLiteralsOfAnUpperCasedText) {
+    struct Row {
+        QString text;
+        int start;
+        QString token;
+        int position;
+    };
+    const Row rows[] = {
+        {"  'a b' x", 1, "'a b'", 8},
+        {R"("A"",B)", 1, R"("A")", 4},
+        {"ORDERS.ID_2$,X", 1, "ORDERS.ID_2$", 13},
+        {"X,Y", 1, "X", 3},  // one character passes the one that ended it
+        {",Y", 1, ",", 2},
+        {"select", 1, "s", 2},  // a lower-case word is not a name
+        {"BÜCHER B", 1, "BÜCHER", 7},
+        {"  'open", 1, "", 3},  // an unclosed literal reads nothing
+        {"X", 0, "", 0},
+        {"X  ", 2, "", 4},
+    };
+    for (const Row& row : rows) {
+        int position = row.start;
+        EXPECT_EQ(ScanSQLToken(row.text, position), row.token) << row.text.toStdString();
+        EXPECT_EQ(position, row.position) << row.text.toStdString();
+    }
+}
+
 TEST(StringRoutines, EdgeRows) {
     QString text = " \t a b \t";
     TrimCharSet(text);

@@ -6,6 +6,9 @@
 #include "platform/db/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sql/Statement.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormDescription.h"
 #include "platform/ui/InplaceEdit.h"
 #include "support/TestEnvironment.h"
 
@@ -123,6 +126,38 @@ TEST_F(GridKeysTest, TabOnTheLastColumnLeavesTheGridWhenAskedTo) {
     Key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), other);
     EXPECT_EQ(query.State(), dsBrowse);
+}
+
+TEST_F(GridKeysTest, OnAWindowTabMovesBetweenTheColumnsOnlyWithTabsInTheOptions) {
+    TForm window;
+    ui::DescribeForm(window, {"ListForm", "List", bsDialog, poDesigned, 420, 360},
+                     {{"NextEdit", "TEdit", "", 8, 320, 200, 23}});
+    grid->setParent(ui::ContainerOf(&window));
+    grid->move(0, 0);
+    // The fixture owns the grid: it goes back before the window goes.
+    struct GiveBack {
+        QWidget& grid;
+        QWidget& home;
+        ~GiveBack() { grid.setParent(&home); }
+    } giveBack{*grid, form};
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const bool tabs : {true, false}) {
+        SCOPED_TRACE(tabs ? "with tabs" : "without tabs");
+        TwwDBGridOptions options = grid->Options();
+        if (tabs) options.Include(dgTabs);
+        else options.Exclude(dgTabs);
+        grid->SetOptions(options);
+        query.First();
+        grid->MoveToDataColumn(0);
+        grid->setFocus();
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        EXPECT_EQ(grid->GetCurrentDataColumn(), tabs ? 1 : 0);
+        EXPECT_EQ(QApplication::focusWidget() == grid.get(), tabs);
+        EXPECT_EQ(QApplication::focusWidget() == window.Find<TEdit>("NextEdit"), !tabs);
+        EXPECT_EQ(Subject(), "Task 1");
+    }
 }
 
 TEST_F(GridKeysTest, EnterMovesLikeTabOnlyWhenAskedTo) {

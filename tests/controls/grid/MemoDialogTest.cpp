@@ -139,7 +139,7 @@ TEST_F(MemoDialog, UserButtonsCallTheirHandlersWithTheMemo) {
     EXPECT_EQ(Notes(), QStringLiteral("stamped"));
 }
 
-TEST_F(MemoDialog, DesignedSizeAndTextsWholeAtBothFonts) {
+TEST_F(MemoDialog, DesignedSizeAndTextsWholeAtEachFont) {
     dialog.DlgLeft = -1;
     dialog.Caption = QStringLiteral("Notes");
     dialog.UserButton1Caption = QStringLiteral("Clear");

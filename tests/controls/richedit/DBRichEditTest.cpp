@@ -114,7 +114,7 @@ TEST_F(DBRichEdit, ReadOnlyPopupOffersViewingClipboardAndFind) {
     edit->PopupMenuPopup();
     EXPECT_EQ(items.Edit->Caption(), "&Edit");
     EXPECT_TRUE(items.Replace->Visible());
-    EXPECT_TRUE(items.FindLine->Visible());
+    EXPECT_FALSE(items.FindLine->Visible()) << "no object item follows Find and Replace";
     EXPECT_FALSE(items.Bold->Visible()) << "not among the default options";
 }
 

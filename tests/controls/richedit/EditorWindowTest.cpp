@@ -321,7 +321,7 @@ TEST_F(EditorWindow, LongHintsGoToTheStatusBarOnlyWithHintsOn) {
     EXPECT_EQ(withoutHints, "");
 }
 
-TEST_F(EditorWindow, BarsAndTextsFitAtBothTestFonts) {
+TEST_F(EditorWindow, BarsAndTextsFitAtEachFont) {
     Bind(kTwoParagraphs);
     testing_env::AtEachTestFont([&] {
         OpenWith([&](TwwRichEditForm& form) {

@@ -133,7 +133,7 @@ TEST_F(FindReplace, ReplaceTextReplacesTheNextMatchFromTheCaret) {
     EXPECT_FALSE(edit->ReplaceText(QStringLiteral("zz"), QStringLiteral("X"), {}));
 }
 
-TEST_F(FindReplace, TheDialogsShowTheirTextsWhole) {
+TEST_F(FindReplace, TheDialogsShowTheirTextsWholeAtEachFont) {
     testing_env::AtEachTestFont([&] {
         TFindDialog find(nullptr);
         find.Options = {frHideUpDown};

@@ -152,7 +152,7 @@ TEST_F(Paragraph, TheTabsDialogKeepsPositionsInOrderWithin22Inches) {
     EXPECT_TRUE(edit->GetParagraphFormat().Tabs.isEmpty());
 }
 
-TEST_F(Paragraph, TheDialogsShowTheirTextsWhole) {
+TEST_F(Paragraph, TheDialogsShowTheirTextsWholeAtEachFont) {
     testing_env::AtEachTestFont([&] {
         edit->EditorOptions.Include(reoShowJustifyButton);
         TwwRichParagraphDialog paragraph(&form, *edit);

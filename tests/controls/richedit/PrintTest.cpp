@@ -92,7 +92,9 @@ TEST_F(RichEditPrint, ALongTextRunsOverPagesBetweenTheMarginsUnderHeaderAndFoote
             EXPECT_NEAR(box.left(), kPointsPerInch, 2);
             EXPECT_GE(box.top(), kPointsPerInch - 1);
             EXPECT_LE(box.bottom(), size.height() - kPointsPerInch + 1);
-            if (first) EXPECT_NEAR(box.top(), kPointsPerInch, 4);
+            if (first) {
+                EXPECT_NEAR(box.top(), kPointsPerInch, 4);
+            }
             first = false;
             body << words[i + 1].text;
         }
@@ -199,7 +201,9 @@ TEST_F(RichEditPrint, TheWordProcessorRouteIsAbsentAndSaysSo) {
     EXPECT_FALSE(edit->PrintWithWordProcessor({}));
     EXPECT_FALSE(edit->PrintWithWordProcessor("letter.dot"));
     ASSERT_EQ(messages->Texts().size(), 2u);
-    EXPECT_EQ(messages->Texts()[0], "Unable to start Microsoft Word's Spell Checker.");
+    EXPECT_EQ(messages->Texts()[0],
+              "Printing through a word processor is not available on this system. Print the text with the Print "
+              "command.");
     EXPECT_EQ(messages->Requests()[0].type, mtInformation);
     EXPECT_TRUE(Files().isEmpty());
 }

@@ -15,33 +15,31 @@ protected:
     // Books the period on the resource and checks it against the file.
     TBookingConflictResult Check(int resourceId, TDateTime start, TDateTime end) {
         const int id = db->Book(resourceId, start, end);
-        TBookingConflictResult result;
-        data::FindBookingConflicts(db->connection, resourceId, id, start, end, result);
-        return result;
+        return data::FindBookingConflicts(db->connection, resourceId, id, start, end);
     }
     static std::vector<int> Ids(const TBookingConflictResult& r) {
-        return std::vector<int>(r.Ids.begin() + 1, r.Ids.begin() + 1 + r.Ids[0]);
+        return std::vector<int>(r.Ids.begin(), r.Ids.end());
     }
 };
 
 TEST_F(BookingConflictsTest, TouchingBookingsDoNotConflictWithinAMillisecond) {
     const int nine = db->Book(1, At(5, 9), At(5, 10));
-    EXPECT_EQ(Check(1, At(5, 10), At(5, 11)).Status, kConflictNone);
-    EXPECT_EQ(Check(1, At(5, 8), At(5, 9) + OneMillisecond / 2).Status, kConflictNone);
-    EXPECT_EQ(Check(2, At(5, 9, 30), At(5, 9, 45)).Status, kConflictNone);  // another resource
+    EXPECT_EQ(Check(1, At(5, 10), At(5, 11)).Status, data::BookingStatus::Ok);
+    EXPECT_EQ(Check(1, At(5, 8), At(5, 9) + OneMillisecond / 2).Status, data::BookingStatus::Ok);
+    EXPECT_EQ(Check(2, At(5, 9, 30), At(5, 9, 45)).Status, data::BookingStatus::Ok);  // another resource
 
     const TBookingConflictResult covered = Check(1, At(5, 9, 30), At(5, 9, 45));
-    EXPECT_EQ(covered.Status, kConflictFound);
+    EXPECT_EQ(covered.Status, data::BookingStatus::Conflict);
     EXPECT_EQ(Ids(covered), std::vector<int>{nine});
     // Two milliseconds into the booking is an overlap.
-    EXPECT_EQ(Check(1, At(5, 8), At(5, 9, 0, 0, 2)).Status, kConflictFound);
+    EXPECT_EQ(Check(1, At(5, 8), At(5, 9, 0, 0, 2)).Status, data::BookingStatus::Conflict);
 }
 
 TEST_F(BookingConflictsTest, ALongBookingFarBackInStartOrderIsFound) {
     const int longOne = db->Book(1, At(5, 7), At(5, 18));
     for (int hour = 8; hour < 13; ++hour) db->Book(1, At(5, hour), At(5, hour, 30), QStringLiteral("Short"));
     const TBookingConflictResult result = Check(1, At(5, 16), At(5, 17));
-    EXPECT_EQ(result.Status, kConflictFound);
+    EXPECT_EQ(result.Status, data::BookingStatus::Conflict);
     EXPECT_EQ(Ids(result), std::vector<int>{longOne});
 }
 
@@ -49,11 +47,11 @@ TEST_F(BookingConflictsTest, EveryConflictCountsInStartOrderAndFiveAreListed) {
     std::vector<int> shorts;
     for (int hour = 14; hour >= 8; --hour) shorts.insert(shorts.begin(), db->Book(1, At(5, hour), At(5, hour, 30)));
     const TBookingConflictResult result = Check(1, At(5, 7), At(5, 20));
-    EXPECT_EQ(result.Status, kConflictFound);
+    EXPECT_EQ(result.Status, data::BookingStatus::Conflict);
     EXPECT_EQ(Ids(result), std::vector<int>(shorts.begin(), shorts.begin() + 5));
 }
 
-TEST_F(BookingConflictsTest, StagedRowsOfOthersCountAndAMissingOwnRowGivesEight) {
+TEST_F(BookingConflictsTest, StagedRowsOfOthersCountAndAMissingOwnRowIsAnError) {
     db->bookingsTrans.BeginTrans();
     db->bookingsTrans.AddOperation(kOpInsert);
     db->bookings.FieldByName(QStringLiteral("ResourceId")).SetAsInteger(1);
@@ -66,14 +64,13 @@ TEST_F(BookingConflictsTest, StagedRowsOfOthersCountAndAMissingOwnRowGivesEight)
     // Another program on the same file sees the staged row.
     BookingTables other(DatabasePath());
     const int mine = other.Book(1, At(5, 9, 15), At(5, 9, 20));
-    TBookingConflictResult result;
-    data::FindBookingConflicts(other.connection, 1, mine, At(5, 9, 15), At(5, 9, 20), result);
-    EXPECT_EQ(result.Status, kConflictFound);
-    EXPECT_EQ(result.Ids[1], staged);
+    TBookingConflictResult result = data::FindBookingConflicts(other.connection, 1, mine, At(5, 9, 15), At(5, 9, 20));
+    EXPECT_EQ(result.Status, data::BookingStatus::Conflict);
+    EXPECT_EQ(result.Ids, QList<qint32>{staged});
 
-    data::FindBookingConflicts(other.connection, 1, 4242, At(5, 9), At(5, 10), result);
-    EXPECT_EQ(result.Status, kConflictOwnRowMissing);
-    EXPECT_EQ(result.Ids[0], 0);
+    result = data::FindBookingConflicts(other.connection, 1, 4242, At(5, 9), At(5, 10));
+    EXPECT_EQ(result.Status, data::BookingStatus::Error);
+    EXPECT_TRUE(result.Ids.isEmpty());
 }
 
 TEST_F(BookingConflictsTest, TheRuleOnItsEdges) {
@@ -104,8 +101,7 @@ namespace {
 TEST_F(BookingConflictsTest, AFailedReadRaisesAndShowsNothing) {
     const int id = db->Book(1, At(5, 9), At(5, 10));
     db->connection.Execute(QStringLiteral("ALTER TABLE Bookings DROP COLUMN BookingEnd"));
-    TBookingConflictResult result;
-    EXPECT_THROW(data::FindBookingConflicts(db->connection, 1, id, At(5, 9), At(5, 10), result), EDatabaseError);
+    EXPECT_THROW(data::FindBookingConflicts(db->connection, 1, id, At(5, 9), At(5, 10)), EDatabaseError);
     EXPECT_TRUE(testing_env::Messages().Requests().empty());
 }
 

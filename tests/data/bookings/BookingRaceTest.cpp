@@ -25,11 +25,11 @@ bool SaveBooking(BookingTables& db, TDateTime start, TDateTime end, const QStrin
     db.bookings.FieldByName(QStringLiteral("BookingEnd")).SetAsDateTime(end);
     db.bookings.FieldByName(QStringLiteral("Client")).SetAsString(client);
     db.bookings.Post();
-    TBookingConflictResult result;
-    data::FindBookingConflicts(db.connection, 1, db.bookingsTrans.WorkingIds[index], start, end, result);
-    if (result.Status != kConflictNone) db.bookingsTrans.UndoOperation(index);
+    const TBookingConflictResult result =
+        data::FindBookingConflicts(db.connection, 1, db.bookingsTrans.WorkingIds[index], start, end);
+    if (result.Status != data::BookingStatus::Ok) db.bookingsTrans.UndoOperation(index);
     db.bookingsTrans.CommitTrans();
-    return result.Status == kConflictNone;
+    return result.Status == data::BookingStatus::Ok;
 }
 
 // A save that moves an existing booking, as the booking window stages it: a working copy with the new period is
@@ -41,10 +41,9 @@ bool MoveBooking(BookingTables& db, int bookingId, TDateTime start, TDateTime en
     db.bookings.FieldByName(QStringLiteral("BookingStart")).SetAsDateTime(start);
     db.bookings.FieldByName(QStringLiteral("BookingEnd")).SetAsDateTime(end);
     db.bookings.Post();
-    TBookingConflictResult result;
-    data::FindBookingConflicts(db.connection, 1, db.bookingsTrans.WorkingIds[index], start, end, result);
-    const bool onlyItself = result.Status == kConflictFound && result.Ids[0] == 1 && result.Ids[1] == bookingId;
-    const bool accepted = result.Status == kConflictNone || onlyItself;
+    const TBookingConflictResult result =
+        data::FindBookingConflicts(db.connection, 1, db.bookingsTrans.WorkingIds[index], start, end);
+    const bool accepted = result.Status == data::BookingStatus::Ok || data::OverlapsOnly(result, bookingId);
     if (!accepted) db.bookingsTrans.UndoOperation(index);
     return db.bookingsTrans.CommitTrans() && accepted;
 }

@@ -40,7 +40,7 @@ TEST_F(BookingRecordTest, LoadAndSaveCarryEveryFieldAndSplitDatesFromTimes) {
     // A copy without the id gets the new row's own id and every value of the original.
     db->bookings.Insert();
     const qint64 newId = db->bookings.FieldByName(QStringLiteral("BookingId")).AsInteger();
-    record.Save(false);
+    record.Save();
     db->bookings.Post();
     TBookingRecord copy(db->bookings, nullptr, nullptr);
     LoadBooking(copy, static_cast<int>(newId));
@@ -94,7 +94,7 @@ TEST_F(BookingRecordTest, AClearedOptionalTextIsStoredAsNoValueAndAGivenOneAsTex
     db->bookings.Insert();
     const qint64 copyId = db->bookings.FieldByName(QStringLiteral("BookingId")).AsInteger();
     record.Notes.clear();
-    record.Save(false);
+    record.Save();
     db->bookings.Post();
     EXPECT_EQ(db->Stored(QStringLiteral("SELECT count(*) FROM Bookings WHERE BookingId = %1 AND Email IS NULL AND "
                                         "Phone IS NULL AND Address IS NULL AND Description IS NULL AND Notes IS NULL "
@@ -109,7 +109,7 @@ TEST_F(BookingRecordTest, StoreEditsAStoredBookingPutsBackANewOneAndNeverBringsB
     TBookingRecord record(db->bookings, nullptr, nullptr);
     LoadBooking(record, id);
     record.Client = QStringLiteral("Edited");
-    EXPECT_TRUE(record.Store(false));
+    EXPECT_TRUE(record.Store(data::BookingKind::Existing));
     EXPECT_EQ(db->bookings.State(), dsEdit);
     db->bookings.Post();
     EXPECT_EQ(db->Stored(QStringLiteral("SELECT Client FROM Bookings WHERE BookingId = %1").arg(id)).toString(),
@@ -117,10 +117,10 @@ TEST_F(BookingRecordTest, StoreEditsAStoredBookingPutsBackANewOneAndNeverBringsB
 
     db->bookings.Delete();
     // Deleted by someone: an existing booking is not brought back.
-    EXPECT_FALSE(record.Store(false));
+    EXPECT_FALSE(record.Store(data::BookingKind::Existing));
     EXPECT_EQ(db->bookings.State(), dsBrowse);
     EXPECT_EQ(db->Stored(QStringLiteral("SELECT Count(*) FROM Bookings")).toInt(), 0);
-    EXPECT_TRUE(record.Store(true));
+    EXPECT_TRUE(record.Store(data::BookingKind::New));
     EXPECT_EQ(db->bookings.State(), dsInsert);
     EXPECT_EQ(db->bookings.FieldByName(QStringLiteral("BookingId")).AsInteger(), id);
     db->bookings.Post();

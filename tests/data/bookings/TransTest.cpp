@@ -270,11 +270,11 @@ TEST_F(TransTest, ACheckDuringTheCommitOfAMoveStillFindsThePeriodTaken) {
 
     TBookingConflictResult theirs;
     db->bookings.AfterDelete = [&](TDataSet&) {
-        data::FindBookingConflicts(other.connection, 1, other.bookingsTrans.WorkingIds[index], At(5, 10, 30), At(5, 12),
-                                   theirs);
+        theirs = data::FindBookingConflicts(other.connection, 1, other.bookingsTrans.WorkingIds[index], At(5, 10, 30),
+                                            At(5, 12));
     };
     EXPECT_TRUE(db->bookingsTrans.CommitTrans());
-    EXPECT_EQ(theirs.Status, kConflictFound);
+    EXPECT_EQ(theirs.Status, data::BookingStatus::Conflict);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 using testing_env::AtEachTestFont;
 using testing_env::ExpectTextsWhole;
 
-TEST(DataWindowTexts, PasswordDialogsSizedToTheirMessages) {
+TEST(DataWindowTexts, PasswordDialogsSizedToTheirMessagesAtEachFont) {
     AtEachTestFont([] {
         TPasswordForm prompt;
         prompt.SetMessage(QStringLiteral("Please enter SMTP password for userid \"front.desk@example.org\""));
@@ -24,7 +24,7 @@ TEST(DataWindowTexts, PasswordDialogsSizedToTheirMessages) {
     });
 }
 
-TEST(DataWindowTexts, UpgradeConfirmation) {
+TEST(DataWindowTexts, UpgradeConfirmationAtEachFont) {
     AtEachTestFont([] {
         TUpgradeConfirmForm form(nullptr, [] { return true; });
         ExpectTextsWhole(form);

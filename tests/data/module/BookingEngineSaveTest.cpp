@@ -81,7 +81,7 @@ TEST_F(BookingEngineSaveTest, AnEditOverlappingOnlyItsOwnOriginalIsSavedAsTheOri
     EXPECT_EQ(outcome.Result, data::SaveResult::Saved);
     EXPECT_EQ(outcome.Action, data::HistoryCode::BookingModified);
     ASSERT_EQ(outcome.Results.size(), 1);
-    EXPECT_EQ(outcome.Results[0].Status, data::StatusCode(data::BookingStatus::Original));
+    EXPECT_EQ(outcome.Results[0].Status, data::BookingStatus::Original);
     EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(),
                                   QStringLiteral("SELECT BookingId, HistoryCode, Trans FROM History")),
               QStringList{QStringLiteral("%1|2|0").arg(own)});
@@ -98,9 +98,8 @@ TEST_F(BookingEngineSaveTest, AnEditOverlappingItsOwnOriginalAndAnotherBookingIs
     EXPECT_FALSE(outcome.Action);
     ASSERT_EQ(outcome.Results.size(), 1);
     const TBookingConflictResult& result = outcome.Results[0];
-    EXPECT_EQ(result.Status, data::StatusCode(data::BookingStatus::Conflict));
-    EXPECT_EQ(std::vector<qint32>(result.Ids.begin() + 1, result.Ids.begin() + 1 + result.Ids[0]),
-              (std::vector<qint32>{own, other}));
+    EXPECT_EQ(result.Status, data::BookingStatus::Conflict);
+    EXPECT_EQ(result.Ids, (QList<qint32>{own, other}));
     EXPECT_EQ(Stored(), before);
     EXPECT_FALSE(data.BookingsTrans.Active);
 }
@@ -130,7 +129,7 @@ TEST_F(BookingEngineSaveTest, ABookingChangedOrDeletedSinceItWasReadIsNotWritten
         EXPECT_EQ(outcome.Result, data::SaveResult::ChangedByOther);
         EXPECT_FALSE(outcome.Action);
         ASSERT_EQ(outcome.Results.size(), 1);
-        EXPECT_EQ(outcome.Results[0].Status, data::StatusCode(c.status));
+        EXPECT_EQ(outcome.Results[0].Status, c.status);
         EXPECT_EQ(Stored(), before);
         EXPECT_FALSE(data.BookingsTrans.Active);
     }
@@ -145,8 +144,8 @@ TEST_F(BookingEngineSaveTest, AGroupMemberChangedSinceTheListReadItIsLeftOutForT
         Move(At(5, 9, 30), At(5, 10, 15), {}, {own, other},
              [&read](const TBookingRecord& stored) { return stored.SameValues(*read.at(stored.BookingId)); });
     ASSERT_EQ(outcome.Result, data::SaveResult::Review);
-    EXPECT_EQ(outcome.Results[0].Status, data::StatusCode(data::BookingStatus::Original));
-    EXPECT_EQ(outcome.Results[1].Status, data::StatusCode(data::BookingStatus::ChangedByOther));
+    EXPECT_EQ(outcome.Results[0].Status, data::BookingStatus::Original);
+    EXPECT_EQ(outcome.Results[1].Status, data::BookingStatus::ChangedByOther);
     EXPECT_EQ(data.Engine().CommitStaged().Result, data::SaveResult::Saved);
     EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(),
                                   QStringLiteral("SELECT BookingId, Client, Trans FROM Bookings ORDER BY 1")),
@@ -205,12 +204,13 @@ data::BookingSaveOutcome SaveNewBooking(TData& module, TDateTime start, TDateTim
     } else {
         std::unique_ptr<TBookingRecord> entry = NewRecord(module, start, end);
         entry->BookingId = entryId;
-        module.StoreBookingEntry(*entry, true);
+        module.StoreBookingEntry(*entry, data::BookingKind::New);
     }
-    NewRecord(module, start, end)->Save(false);
+    NewRecord(module, start, end)->Save();
     const std::unique_ptr<TBookingRecord> edited = module.NewBookingRecord(table);
     edited->Load();
     data::BookingSave request;
+    request.Kind = data::BookingKind::New;
     request.Ids = {static_cast<qint32>(table.FieldByName(QStringLiteral("BookingId")).AsInteger())};
     request.Edited = edited.get();
     request.BookingId = request.Ids[0];
@@ -267,4 +267,42 @@ TEST_F(BookingEngineSaveTest, BookingsHoldingTheCountersNextIdsCostNoSave) {
     EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(),
                                   QStringLiteral("SELECT Count(*) FROM Bookings WHERE Client = 'Smith'")),
               QStringList{QStringLiteral("4")});
+}
+
+// Whether a save makes a new booking is the request's to say, whatever the shared Bookings table is doing: a new
+// booking whose entry was dropped is still created, and an edit while the table holds an unposted insert still
+// changes the booking it names and creates nothing.
+TEST_F(BookingEngineSaveTest, ASaveIsNewOrAnEditAsTheRequestSaysWhateverTheTableIsDoing) {
+    const std::unique_ptr<TBookingRecord> fresh = NewRecord(data, At(6, 9), At(6, 10));
+    data::BookingSave create;
+    create.Kind = data::BookingKind::New;
+    create.Ids = {fresh->BookingId};
+    create.Edited = fresh.get();
+    ASSERT_EQ(data.BookingsTable.State(), dsBrowse);
+    const data::BookingSaveOutcome created = data.Engine().SaveBookings(create);
+    ASSERT_EQ(created.Result, data::SaveResult::Saved);
+    EXPECT_EQ(created.Action, data::HistoryCode::BookingCreated);
+    EXPECT_GT(created.BookingId, other);
+
+    ASSERT_TRUE(data.BookingsTable.Locate(QStringLiteral("BookingId"), own));
+    const std::unique_ptr<TBookingRecord> edited = data.NewBookingRecord(data.BookingsTable);
+    edited->Load();
+    edited->Client = QStringLiteral("Jones");
+    edited->ClientChanged = true;
+    data.BookingsTable.Insert();
+    data::BookingSave edit;
+    edit.Ids = {own};
+    edit.Edited = edited.get();
+    edit.BookingId = own;
+    const data::BookingSaveOutcome changed = data.Engine().SaveBookings(edit);
+    ASSERT_EQ(changed.Result, data::SaveResult::Saved);
+    EXPECT_EQ(changed.Action, data::HistoryCode::BookingModified);
+
+    EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(),
+                                  QStringLiteral("SELECT BookingId, Client, Trans FROM Bookings ORDER BY 1")),
+              (QStringList{QStringLiteral("%1|Jones|0").arg(own), QStringLiteral("%1|Smith|0").arg(other),
+                           QStringLiteral("%1|Smith|0").arg(created.BookingId)}));
+    EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(),
+                                  QStringLiteral("SELECT BookingId, HistoryCode FROM History ORDER BY HistoryId")),
+              (QStringList{QStringLiteral("%1|1").arg(created.BookingId), QStringLiteral("%1|2").arg(own)}));
 }

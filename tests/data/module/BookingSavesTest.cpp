@@ -47,14 +47,10 @@ int SaveThroughChangeSets(TData& data, const NewBooking& booking, bool oneTransa
     data.HistoryTrans.BeginTrans();
     const int index = data.BookingsTrans.AddOperation(kOpInsert);
     TADOTable& table = data.BookingsTable;
-    RecordOf(data, booking)->Save(false);
+    RecordOf(data, booking)->Save();
     const int id = data.BookingsTrans.WorkingIds[index];
-    bool kept = data.ValidateBooking() == data::ValidationCode::Valid && data.PostBooking() == kPostDone;
-    if (kept) {
-        TBookingConflictResult result;
-        data.CheckBookingConflicts(result);
-        kept = result.Status == kConflictNone;
-    }
+    bool kept = data.ValidateBooking() == data::ValidationCode::Valid && data.PostBooking() == data::PostResult::Posted;
+    if (kept) kept = data.CheckBookingConflicts().Status == data::BookingStatus::Ok;
     if (kept) {
         const std::unique_ptr<TBookingRecord> record = data.NewBookingRecord(table);
         record->Load();
@@ -138,19 +134,18 @@ TEST_F(BookingSavesTest, ABatchKeepsTheBookingsThatPassAndTellsWhyTheOthersDoNot
     Open();
     const auto batch = data.BeginBookingBatch();
     const data::BatchOutcome first = batch->Add(*RecordOf(data, {1, At(5, 11), At(5, 12)}));
-    EXPECT_EQ(first.Conflicts.Status, kConflictNone);
+    EXPECT_EQ(first.Conflicts.Status, data::BookingStatus::Ok);
     ASSERT_NE(first.BookingId, 0);
     // Against a stored booking, and against one of the batch itself.
     const data::BatchOutcome overlapsStored = batch->Add(*RecordOf(data, {1, At(5, 9, 30), At(5, 9, 45)}));
     EXPECT_EQ(overlapsStored.BookingId, 0);
-    EXPECT_EQ(overlapsStored.Conflicts.Status, kConflictFound);
-    EXPECT_EQ(overlapsStored.Conflicts.Ids[1], existing);
+    EXPECT_EQ(overlapsStored.Conflicts.Status, data::BookingStatus::Conflict);
+    EXPECT_EQ(overlapsStored.Conflicts.Ids, QList<qint32>{existing});
     const data::BatchOutcome overlapsBatch = batch->Add(*RecordOf(data, {1, At(5, 11, 30), At(5, 12, 30)}));
-    EXPECT_EQ(overlapsBatch.Conflicts.Ids[0], 1);
-    EXPECT_EQ(overlapsBatch.Conflicts.Ids[1], first.BookingId);
+    EXPECT_EQ(overlapsBatch.Conflicts.Ids, QList<qint32>{first.BookingId});
     const data::BatchOutcome noClient = batch->Add(*RecordOf(data, {1, At(6, 9), At(6, 10), QString()}));
     EXPECT_EQ(noClient.Validation, data::ValidationCode::ClientEmpty);
-    EXPECT_EQ(noClient.Conflicts.Status, 0);
+    EXPECT_EQ(noClient.Conflicts.Status, data::BookingStatus::NotChecked);
     EXPECT_EQ(batch->Add(*RecordOf(data, {99, At(6, 9), At(6, 10)})).Validation,
               data::ValidationCode::ResourceNotFound);
     batch->Commit();
@@ -174,7 +169,7 @@ TEST_F(BookingSavesTest, ABatchOrASaveNotCommittedLeavesNothing) {
         data.BookingsTable.FieldByName(QStringLiteral("BookingStart")).SetAsDateTime(At(5, 9));
         data.BookingsTable.FieldByName(QStringLiteral("BookingEnd")).SetAsDateTime(At(5, 10));
         data.BookingsTable.FieldByName(QStringLiteral("Client")).SetAsString(QStringLiteral("Smith"));
-        ASSERT_EQ(data.PostBooking(), kPostDone);
+        ASSERT_EQ(data.PostBooking(), data::PostResult::Posted);
         data.BookingsTrans.CommitTrans();
     }
     EXPECT_TRUE(Rows(QStringLiteral("SELECT BookingId FROM Bookings")).isEmpty());

@@ -21,11 +21,15 @@ void Fill(const QString& password) {
     connection->Execute("DELETE FROM Bookings WHERE BookingId > 1");
 }
 
-int Compact(const QString& password, bool makeBackup, const QString& newPassword, QString* backup = nullptr) {
-    QString backupName;
-    const int result = data::CompactDatabaseFile(DbPath(), password, backupName, makeBackup, newPassword);
-    if (backup) *backup = backupName;
-    return result;
+// Keeps a backup unless the backup is to be left out.
+enum class Backup { Kept, LeftOut };
+
+data::CompactResult Compact(const QString& password, Backup backup, const QString& newPassword,
+                            QString* backupFileName = nullptr) {
+    const data::CompactOutcome outcome = data::CompactDatabaseFile(
+        {.FileName = DbPath(), .Password = password, .NewPassword = newPassword, .KeepBackup = backup == Backup::Kept});
+    if (backupFileName) *backupFileName = outcome.BackupFileName;
+    return outcome.Result;
 }
 
 qint64 NextCounterValue(const QString& password) {
@@ -49,7 +53,7 @@ TEST(Compaction, WithBackupKeepsTheOriginalAsBakAndLeavesNoTmp) {
     Fill(QStringLiteral("Secret"));
     const QByteArray original = FileBytes(DbPath());
     QString backup;
-    ASSERT_EQ(Compact("Secret", true, "Secret", &backup), data::kCompacted);
+    ASSERT_EQ(Compact("Secret", Backup::Kept, "Secret", &backup), data::CompactResult::Compacted);
     EXPECT_EQ(backup, DbPath("test.bak"));
     EXPECT_EQ(FileBytes(backup), original);
     EXPECT_FALSE(QFileInfo::exists(DbPath("test.tmp")));
@@ -62,20 +66,20 @@ TEST(Compaction, WithBackupKeepsTheOriginalAsBakAndLeavesNoTmp) {
 
 TEST(Compaction, NewPasswordReplacesTheOldOneWithoutBackup) {
     Fill({});
-    ASSERT_EQ(Compact({}, false, "Fresh", nullptr), data::kCompacted);
+    ASSERT_EQ(Compact({}, Backup::LeftOut, "Fresh", nullptr), data::CompactResult::Compacted);
     EXPECT_FALSE(QFileInfo::exists(DbPath("test.bak")));
     EXPECT_FALSE(QFileInfo::exists(DbPath("test.tmp")));
     EXPECT_EQ(OpenError({}), sql::kNotValidPassword);
     EXPECT_EQ(OpenError("Fresh"), QString());
-    ASSERT_EQ(Compact("Fresh", false, {}, nullptr), data::kCompacted);
+    ASSERT_EQ(Compact("Fresh", Backup::LeftOut, {}, nullptr), data::CompactResult::Compacted);
     EXPECT_EQ(OpenError({}), QString());
     EXPECT_TRUE(testing_env::Messages().Requests().empty());
 }
 
-TEST(Compaction, WrongPasswordAnswersTwoAndShowsNothing) {
+TEST(Compaction, AWrongPasswordIsAnsweredAndShowsNothing) {
     Fill(QStringLiteral("Secret"));
     const QByteArray original = FileBytes(DbPath());
-    EXPECT_EQ(Compact("secret", true, "x", nullptr), data::kCompactWrongPassword);
+    EXPECT_EQ(Compact("secret", Backup::Kept, "x", nullptr), data::CompactResult::WrongPassword);
     EXPECT_TRUE(testing_env::Messages().Requests().empty());
     EXPECT_EQ(FileBytes(DbPath()), original);
 }
@@ -91,26 +95,26 @@ TEST(Compaction, CancelLeavesEveryFileAsItWas) {
     // Cancel at the overwrite question, then at the read-only rights question.
     testing_env::Messages().QueueAnswer(mrOk);
     testing_env::Messages().QueueAnswer(mrCancel);
-    EXPECT_EQ(Compact({}, true, {}, nullptr), data::kCompactCancelled);
+    EXPECT_EQ(Compact({}, Backup::Kept, {}, nullptr), data::CompactResult::Cancelled);
     EXPECT_EQ(testing_env::Messages().Requests().back().text,
               "The current operation will create a backup file.\r\rOverwrite existing backup file " +
                   DbPath("test.bak") + "?");
     testing_env::Messages().QueueAnswer(mrCancel);
-    EXPECT_EQ(Compact({}, true, {}, nullptr), data::kCompactCancelled);
+    EXPECT_EQ(Compact({}, Backup::Kept, {}, nullptr), data::CompactResult::Cancelled);
     EXPECT_EQ(FileBytes(DbPath()), original);
     EXPECT_EQ(FileBytes(DbPath("test.bak")), "older backup");
     EXPECT_FALSE(QFileInfo::exists(DbPath("test.tmp")));
 
     // OK overwrites the old backup.
-    EXPECT_EQ(Compact({}, true, {}, nullptr), data::kCompacted);
+    EXPECT_EQ(Compact({}, Backup::Kept, {}, nullptr), data::CompactResult::Compacted);
     EXPECT_EQ(FileBytes(DbPath("test.bak")), original);
 }
 
-TEST(Compaction, FailuresAreShownAndAnswerOne) {
+TEST(Compaction, FailuresAreShownAndAnswered) {
     Fill({});
     {
         OtherInstance other(DbPath(), {}, true);
-        EXPECT_EQ(Compact({}, false, {}, nullptr), data::kCompactFailed);
+        EXPECT_EQ(Compact({}, Backup::LeftOut, {}, nullptr), data::CompactResult::Failed);
         EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{sql::kFileInUse});
         EXPECT_EQ(testing_env::Messages().Requests()[0].type, mtInformation);
     }
@@ -118,7 +122,7 @@ TEST(Compaction, FailuresAreShownAndAnswerOne) {
     // A temporary "file" that cannot be deleted.
     ASSERT_TRUE(QDir().mkpath(DbPath("test.tmp") + "/inside"));
     const QByteArray original = FileBytes(DbPath());
-    EXPECT_EQ(Compact({}, false, {}, nullptr), data::kCompactFailed);
+    EXPECT_EQ(Compact({}, Backup::LeftOut, {}, nullptr), data::CompactResult::Failed);
     EXPECT_EQ(testing_env::Messages().Texts(),
               std::vector<QString>{"A temporary file named \"" + DbPath("test.tmp") +
                                    "\" exists and could not be deleted. \r\rThis file must be deleted before the "

@@ -174,9 +174,11 @@ private:
 TEST(CrashChild, DISABLED_UpgradesTheFile) { EXPECT_TRUE(OpenAndUpgrade(ChildFile())); }
 
 TEST(CrashChild, DISABLED_CompactsTheFileWithANewPassword) {
-    QString backup;
-    EXPECT_EQ(data::CompactDatabaseFile(ChildFile(), {}, backup, qEnvironmentVariable(kChildBackup) == "1", "Secret"),
-              data::kCompacted);
+    EXPECT_EQ(data::CompactDatabaseFile({.FileName = ChildFile(),
+                                         .NewPassword = QStringLiteral("Secret"),
+                                         .KeepBackup = qEnvironmentVariable(kChildBackup) == "1"})
+                  .Result,
+              data::CompactResult::Compacted);
 }
 
 TEST(CrashChild, DISABLED_CreatesTheFile) {
@@ -314,11 +316,10 @@ TEST(CrashSafety, StagedRowsOfAProcessThatIsGoneStopCountingAndGoAtTheNextCleanU
     StagingProcess staying(DbPath(), stage(2002, 11), true);
     booking_db::BookingWriter(connection).Add({3001, 1, day + 8.0 / 24, day + 13.0 / 24, true});
 
-    TBookingConflictResult result;
-    data::FindBookingConflicts(connection, 1, 3001, day + 8.0 / 24, day + 13.0 / 24, result);
-    EXPECT_EQ(result.Status, kConflictFound);
-    EXPECT_EQ(result.Ids[0], 1);
-    EXPECT_EQ(result.Ids[1], 2002);
+    const TBookingConflictResult result =
+        data::FindBookingConflicts(connection, 1, 3001, day + 8.0 / 24, day + 13.0 / 24);
+    EXPECT_EQ(result.Status, data::BookingStatus::Conflict);
+    EXPECT_EQ(result.Ids, QList<qint32>{2002});
     // Cleared when the file is opened next; the rows of the instances still in stay.
     data::RemoveOrphanedStagedRows(connection);
     EXPECT_EQ(RowTexts(connection.Engine(), "select BookingId from Bookings where Trans order by BookingId"),

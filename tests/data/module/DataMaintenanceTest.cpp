@@ -18,8 +18,10 @@ class OpenThroughPasswordFile : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(TData().CreateDatabase(DbPath(), false));
-        QString backup;
-        ASSERT_EQ(data::CompactDatabaseFile(DbPath(), {}, backup, false, QStringLiteral("Secret")), data::kCompacted);
+        ASSERT_EQ(data::CompactDatabaseFile(
+                      {.FileName = DbPath(), .NewPassword = QStringLiteral("Secret"), .KeepBackup = false})
+                      .Result,
+                  data::CompactResult::Compacted);
         TData::WritePasswordFile(TData::PasswordFileName(DbPath()), QStringLiteral("Secret"));
         ASSERT_TRUE(data.ConnectDatabase(DbPath(), {}));
         ASSERT_FALSE(data.AdministratorMode);

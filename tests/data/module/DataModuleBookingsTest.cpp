@@ -44,10 +44,8 @@ TEST_F(DataModuleBookingsTest, ANewBookingIsValidatedPostedCheckedAndCommittedWi
     const qint32 id = data.BookingsTrans.WorkingIds[index];
     EXPECT_GE(id, 1000);
     EXPECT_EQ(data.ValidateBooking(), data::ValidationCode::Valid);
-    EXPECT_EQ(data.PostBooking(), kPostDone);
-    TBookingConflictResult result;
-    data.CheckBookingConflicts(result);
-    EXPECT_EQ(result.Status, kConflictNone);
+    EXPECT_EQ(data.PostBooking(), data::PostResult::Posted);
+    EXPECT_EQ(data.CheckBookingConflicts().Status, data::BookingStatus::Ok);
 
     const std::unique_ptr<TBookingRecord> record = data.NewBookingRecord(data.BookingsTable);
     record->Load();
@@ -79,20 +77,17 @@ TEST_F(DataModuleBookingsTest, TheLastConflictFoundIsKeptUntilTheNextConflict) {
     EXPECT_EQ(data.LastConflictId, 0);
     data.BookingsTrans.BeginTrans();
     const int index = StageBooking(At(5, 8), At(5, 11, 30));
-    ASSERT_EQ(data.PostBooking(), kPostDone);
-    TBookingConflictResult result;
-    data.CheckBookingConflicts(result);
-    EXPECT_EQ(result.Status, kConflictFound);
-    EXPECT_EQ(result.Ids[0], 2);
-    EXPECT_EQ(result.Ids[1], first);
-    EXPECT_EQ(result.Ids[2], second);
+    ASSERT_EQ(data.PostBooking(), data::PostResult::Posted);
+    TBookingConflictResult result = data.CheckBookingConflicts();
+    EXPECT_EQ(result.Status, data::BookingStatus::Conflict);
+    EXPECT_EQ(result.Ids, (QList<qint32>{first, second}));
     EXPECT_EQ(data.LastConflictId, second);
     data.BookingsTrans.UndoOperation(index);
 
     StageBooking(At(6, 8), At(6, 9));
-    ASSERT_EQ(data.PostBooking(), kPostDone);
-    data.CheckBookingConflicts(result);
-    EXPECT_EQ(result.Status, kConflictNone);
+    ASSERT_EQ(data.PostBooking(), data::PostResult::Posted);
+    result = data.CheckBookingConflicts();
+    EXPECT_EQ(result.Status, data::BookingStatus::Ok);
     EXPECT_EQ(data.LastConflictId, second);
     data.BookingsTrans.RollbackTrans();
     const auto count = data.ADOConnection.Engine().Prepare(QStringLiteral("SELECT Count(*) FROM Bookings"));
@@ -100,11 +95,11 @@ TEST_F(DataModuleBookingsTest, TheLastConflictFoundIsKeptUntilTheNextConflict) {
     EXPECT_EQ(count->Value(0).toInt(), 2);
 }
 
-TEST_F(DataModuleBookingsTest, AFailedPostGivesEightAndKeepsTheRowForTheCaller) {
+TEST_F(DataModuleBookingsTest, AFailedPostKeepsTheRowForTheCaller) {
     Open();
     data.BookingsTable.Insert();
     EXPECT_EQ(data.ValidateBooking(), data::ValidationCode::ClientEmpty);
-    EXPECT_EQ(data.PostBooking(), kPostFailed);
+    EXPECT_EQ(data.PostBooking(), data::PostResult::Failed);
     EXPECT_EQ(data.BookingsTable.State(), dsInsert);
     EXPECT_TRUE(testing_env::Messages().Requests().empty());
     data.BookingsTable.Cancel();
@@ -122,7 +117,7 @@ TEST_F(DataModuleBookingsTest, CustomColumnsAreFoundOnOpenTravelThroughAModifyAn
     ASSERT_TRUE(data.BookingsTable.Locate(QStringLiteral("BookingId"), booking));
     data.BookingsTrans.AddOperation(kOpModify);
     data.BookingsTable.FieldByName(QStringLiteral("udf2Code")).SetAsString(QStringLiteral("X7"));
-    ASSERT_EQ(data.PostBooking(), kPostDone);
+    ASSERT_EQ(data.PostBooking(), data::PostResult::Posted);
     EXPECT_TRUE(data.BookingsTrans.CommitTrans());
     ASSERT_TRUE(data.BookingsTable.Locate(QStringLiteral("BookingId"), booking));
     EXPECT_EQ(data.BookingsTable.FieldByName(QStringLiteral("udf2Code")).AsString(), QStringLiteral("X7"));

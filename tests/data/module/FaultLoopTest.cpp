@@ -96,8 +96,8 @@ TEST(CompactionFaults, TheFileKeepsItsNameAndIsOldOrNew) {
         ExpectAllOrNothing(
             original, work,
             [&] {
-                QString backup;
-                data::CompactDatabaseFile(work, {}, backup, makeBackup, QStringLiteral("new"));
+                data::CompactDatabaseFile(
+                    {.FileName = work, .NewPassword = QStringLiteral("new"), .KeepBackup = makeBackup});
             },
             QStringLiteral("new"), true);
     }

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
+#include <functional>
+#include <new>
+#include <system_error>
 
 using namespace data_test;
 
@@ -24,8 +27,8 @@ QString NewDatabase(const QString& password = {}, const QString& name = QStringL
     TData maker;
     EXPECT_TRUE(maker.CreateDatabase(path, false));
     if (!password.isEmpty()) {
-        QString backup;
-        EXPECT_EQ(data::CompactDatabaseFile(path, {}, backup, false, password), data::kCompacted);
+        EXPECT_EQ(data::CompactDatabaseFile({.FileName = path, .NewPassword = password, .KeepBackup = false}).Result,
+                  data::CompactResult::Compacted);
     }
     return path;
 }
@@ -245,6 +248,44 @@ TEST(Opening, OwnerSpecifiedIdentityBecomesTheLoginName) {
     EXPECT_EQ(data.CurrentUserId(), data::LoginUserName());
     // Writers cut the id to their column rather than fail on a long login name.
     EXPECT_EQ(data.CurrentUserId(2), data::LoginUserName().left(2));
+}
+
+TEST(Opening, ASystemErrorDuringTheOpenIsShownAndLeavesTheModuleClosedWithItsControlsOn) {
+    const QString path = NewDatabase();
+    struct Case {
+        const char* step;
+        std::function<void(TData&)> fail;
+        QString shown;
+    };
+    const QString disk = QString::fromStdString(std::make_error_code(std::errc::no_space_on_device).message());
+    const Case cases[] = {
+        {"the schema check",
+         [](TData& data) {
+             data.GlobalTable.AfterOpen = [](TDataSet&) {
+                 throw std::system_error(std::make_error_code(std::errc::no_space_on_device));
+             };
+         },
+         "Could not open \r\r" + path + "\r\r" + disk},
+        {"a table", [](TData& data) { data.HistoryTable.AfterOpen = [](TDataSet&) { throw std::bad_alloc(); }; },
+         "Error opening table in database\r\r" + path + "\r\rstd::bad_alloc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        testing_env::Messages().Clear();
+        TData data;
+        c.fail(data);
+        EXPECT_FALSE(data.ConnectDatabase(path, {}));
+        EXPECT_FALSE(data.ADOConnection.Connected());
+        EXPECT_EQ(data.AddressBook, nullptr);
+        for (TADOTable* table : {&data.GlobalTable, &data.ResourceTable, &data.ResourceShadowTable, &data.BookingsTable,
+                                 &data.BookingsShadowTable, &data.HistoryTable})
+            EXPECT_FALSE(table->ControlsDisabled()) << table->TableName.toStdString();
+        ASSERT_EQ(Shown().size(), 1u);
+        EXPECT_EQ(Shown().front(), c.shown);
+    }
+    // The module opens the file once the fault is gone.
+    TData data;
+    EXPECT_TRUE(data.ConnectDatabase(path, {}));
 }
 
 TEST(Opening, EveryOpenStartsWithoutTheLastDatabasesRights) {

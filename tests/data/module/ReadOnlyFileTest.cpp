@@ -133,15 +133,16 @@ QString WhatTheProgramSees(const QString& path, bool expectReadOnly) {
                         seen << QStringLiteral("month %1 %2 %3: %4").arg(r).arg(d).arg(lane).arg(row->BookingId);
 
     // Another booking's period seen by the check, as a save of a changed booking would ask.
-    TBookingConflictResult conflicts;
     const int someBooking =
         data.ADOConnection.Engine().Native().QueryValue(QStringLiteral("SELECT min(BookingId) FROM Bookings")).toInt();
-    data::FindBookingConflicts(data.ADOConnection, 2, someBooking, kMonday + 1, kMonday + 5, conflicts);
-    seen << QStringLiteral("conflicts %1: %2 %3 %4")
-                .arg(conflicts.Status)
-                .arg(conflicts.Ids[0])
-                .arg(conflicts.Ids[1])
-                .arg(conflicts.Ids[2]);
+    const TBookingConflictResult conflicts =
+        data::FindBookingConflicts(data.ADOConnection, 2, someBooking, kMonday + 1, kMonday + 5);
+    QStringList conflicting;
+    for (const qint32 id : conflicts.Ids) conflicting << QString::number(id);
+    seen << QStringLiteral("conflicts %1: %2 (%3)")
+                .arg(data::StatusCode(conflicts.Status))
+                .arg(conflicts.Ids.size())
+                .arg(conflicting.join(u' '));
 
     const auto plan = data.ADOConnection.Engine().Native().Prepare(
         QStringLiteral("EXPLAIN QUERY PLAN SELECT BookingEnd - BookingStart FROM Bookings WHERE ResourceId = 2 "

@@ -53,6 +53,7 @@ int ColleagueBooks(const QString& path, const QString& configFolder) {
         const std::unique_ptr<TBookingRecord> edited = data.NewBookingRecord(bookings);
         edited->Load();
         data::BookingSave request;
+        request.Kind = data::BookingKind::New;
         request.Ids = {edited->BookingId};
         request.BookingId = edited->BookingId;
         request.Edited = edited.get();

@@ -1,7 +1,9 @@
 // Field conversions, texts and type codes.
 #include "MemoryDataSet.h"
 
+#include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Exceptions.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,22 @@ TEST_F(FieldValueTest, DisplayFormatAppliesToBrowsingTextOnly) {
     EXPECT_EQ(amount.Alignment(), taRightJustify);
     EXPECT_TRUE(amount.IsValidChar('5'));
     EXPECT_FALSE(amount.IsValidChar('x'));
+}
+
+// A date the program wrote by the user's patterns (here "14 Dec 2026 09:30:00") reads back, as a date-time field's
+// value and as a text field's date; what fits no pattern is still refused.
+TEST_F(FieldValueTest, ADateWrittenByTheUsersPatternsReadsBack) {
+    const testing_env::ScopedLocale formats(QLocale::c());
+    const TDateTime when = EncodeDateTime(2026, 12, 14, 9, 30, 0, 0);
+    TDateTimeField field;
+    EXPECT_EQ(field.Normalize(QVariant(DateTimeToStr(when))).toDouble(), when);
+    EXPECT_EQ(field.Normalize(QVariant(DateToStr(when))).toDouble(), DateOf(when));
+    EXPECT_EQ(field.Normalize(QVariant(TimeToStr(when))).toDouble(), TimeOf(when));
+    EXPECT_THROW(field.Normalize(QVariant("14 Dex 2026")), EConvertError);
+    F("Name").SetAsString(DateToStr(when));
+    EXPECT_EQ(F("Name").AsDateTime(), DateOf(when));
+    F("Name").SetAsString(QStringLiteral("Dec"));
+    EXPECT_THROW(F("Name").AsDateTime(), EConvertError);
 }
 
 TEST(FieldRangeTest, SmallIntegersRefuseValuesOutsideTheirRange) {

@@ -1,6 +1,8 @@
 // TIniFile: reading without case, typed values, and writes that keep the rest of the file as it was.
 #include "platform/ini/IniFileAccess.h"
 #include "platform/ini/IniFiles.h"
+#include "platform/ini/RegistryIniFile.h"
+#include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"
 #include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
@@ -94,6 +96,26 @@ TEST(IniFile, DatesReadBackInTheFormatTheyWereWrittenIn) {
         EXPECT_EQ(ini.ReadDateTime(QStringLiteral("Dates"), QStringLiteral("At"), 0), when);
     }
     EXPECT_TRUE(ReadFile().contains("Day=14 Dec 2026"));
+}
+
+// A registry value stored as text, as the program wrote the date or time by the user's patterns, reads back: month
+// names ("14 Dec 2026") and times with words ("21 h 30 min 00 s").
+TEST(IniFile, RegistryTextsReadBackAsTheDatesAndTimesTheProgramWrote) {
+    const TDateTime when = EncodeDateTime(2026, 12, 14, 21, 30, 0, 0);
+    for (const char* name : {"C", "fr_CA"}) {
+        SCOPED_TRACE(name);
+        const testing_env::ScopedLocale formats(name);
+        TRegistryIniFile registry(QStringLiteral("Software\\Tavorin\\Written"));
+        const QString section = QStringLiteral("Dates");
+        registry.WriteString(section, QStringLiteral("Day"), DateToStr(when));
+        registry.WriteString(section, QStringLiteral("At"), DateTimeToStr(when));
+        registry.WriteString(section, QStringLiteral("Time"), TimeToStr(when));
+        registry.WriteString(section, QStringLiteral("Other"), QStringLiteral("soon"));
+        EXPECT_EQ(registry.ReadDate(section, QStringLiteral("Day"), 0), DateOf(when)) << DateToStr(when).toStdString();
+        EXPECT_EQ(registry.ReadDateTime(section, QStringLiteral("At"), 0), when) << DateTimeToStr(when).toStdString();
+        EXPECT_EQ(registry.ReadTime(section, QStringLiteral("Time"), 0), TimeOf(when)) << TimeToStr(when).toStdString();
+        EXPECT_EQ(registry.ReadDate(section, QStringLiteral("Other"), 7), 7);
+    }
 }
 
 TEST(IniFile, NewFilesGetLineFeedsAndUnwritableFilesRaise) {

@@ -117,7 +117,9 @@ TEST_F(FilePrinterTest, AJobThatDoesNotFinishLeavesTheFileThatWasThere) {
         QString reason;
         std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
         EXPECT_TRUE(job) << reason.toStdString();
-        if (job) EXPECT_EQ(job->StartPage(*mode), QString());
+        if (job) {
+            EXPECT_EQ(job->StartPage(*mode), QString());
+        }
         if (job) job->Painter().drawText(QPoint(600, 1200), QStringLiteral("This week"));
         return job;
     };

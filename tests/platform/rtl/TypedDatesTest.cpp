@@ -114,7 +114,9 @@ TEST(TypedTimes, TwelveAndTwentyFourHourTimesInEachLocale) {
         TDateTime time = -1;
         const bool read = rtl::TryReadTypedTime(QString::fromLatin1(c.text), time, settings);
         EXPECT_EQ(read, c.hour >= 0);
-        if (c.hour >= 0) EXPECT_EQ(time, EncodeTime(c.hour, c.minute, 0, 0));
+        if (c.hour >= 0) {
+            EXPECT_EQ(time, EncodeTime(c.hour, c.minute, 0, 0));
+        }
     }
 }
 

@@ -69,7 +69,9 @@ TEST(WrittenDates, MonthNamesInAnyCaseAndTextsThatDoNotFit) {
     for (const Case& c : cases) {
         TDateTime read = -1;
         EXPECT_EQ(rtl::TryReadWrittenDateTime(QString::fromUtf8(c.text), read, s), c.value != -1) << c.text;
-        if (c.value != -1) EXPECT_EQ(read, c.value) << c.text;
+        if (c.value != -1) {
+            EXPECT_EQ(read, c.value) << c.text;
+        }
     }
     TDateTime read = -1;
     EXPECT_FALSE(rtl::TryReadWrittenDate(QStringLiteral("14 Dec 2026 09:00"), read, s));

@@ -96,7 +96,9 @@ TEST_F(BarCodeComponents, RefusedSettingsShowTheirMessageAndStayAsTheyWere) {
         c.set(*code);
         EXPECT_TRUE(c.unchanged(*code));
         EXPECT_EQ(Shown(), c.text ? EngineText(c.text) : QString());
-        if (c.text) EXPECT_FALSE(EngineText(c.text).isEmpty());
+        if (c.text) {
+            EXPECT_FALSE(EngineText(c.text).isEmpty());
+        }
     }
     // Bar widths are kept between 0.004 and 0.1 inch; the message names the limit in the report's unit.
     TppBarCode* code = Make();

@@ -1,5 +1,6 @@
 // Pictures: AutoSize takes the picture's size, the draw image carries the picture under a name that changes with
-// it, graphic kinds by name, JPEG fields and files, pictures OnGetPicture supplies, and unreadable fields.
+// it, graphic kinds by name, JPEG fields and files, metafiles shown as what they are, pictures OnGetPicture
+// supplies, and unreadable fields.
 #include "ControlsFixture.h"
 #include "reportengine/core/ppCtrlsImage.h"
 #include "reportengine/core/ppPage.h"
@@ -86,6 +87,73 @@ TEST_F(ImageComponents, ADBImageShowsTheFileItsFieldNames) {
     EXPECT_EQ(image->GetPicture().size(), QSize(40, 30));
     image->DataPipeline()->Next();
     EXPECT_TRUE(image->GetPicture().isNull());
+}
+
+// The bytes of a metafile's header: a placeable one (its key, a box in units per inch), an enhanced one (its record
+// type, a frame in hundredths of a millimetre, its signature at byte 40) or a plain one (type, header words, version).
+QByteArray Placeable(qint16 right, qint16 bottom, quint16 unitsPerInch) {
+    QByteArray bytes(22, '\0');
+    const auto put16 = [&bytes](int at, quint16 value) {
+        bytes[at] = char(value & 0xFF);
+        bytes[at + 1] = char(value >> 8);
+    };
+    put16(0, 0xCDD7);
+    put16(2, 0x9AC6);
+    put16(10, quint16(right));
+    put16(12, quint16(bottom));
+    put16(14, unitsPerInch);
+    return bytes;
+}
+QByteArray Enhanced(qint32 right, qint32 bottom) {
+    QByteArray bytes(88, '\0');
+    const auto put32 = [&bytes](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+    };
+    put32(0, 1);
+    put32(32, quint32(right));
+    put32(36, quint32(bottom));
+    put32(40, 0x464D4520);
+    return bytes;
+}
+
+TEST_F(ImageComponents, AMetafileShowsAsAFramedNoteOfItsSizeNeverAsNothing) {
+    reportengine::GraphicDecoder decoder;
+    ASSERT_TRUE(reportengine::GraphicClassByName(QStringLiteral("MetaFile"), decoder));
+    const QByteArray plain = QByteArray::fromHex("010009000003") + QByteArray(12, '\0');
+    const struct {
+        QByteArray bytes;
+        QSize size;
+    } cases[] = {
+        {Placeable(1440, 720, 1440), {96, 48}},  // an inch by half an inch
+        {Enhanced(5080, 2540), {192, 96}},       // 5.08 by 2.54 cm
+        {plain, {200, 100}},                     // no size in its header
+        {Placeable(30000, 30000, 96), {2000, 2000}},
+    };
+    for (const auto& c : cases) {
+        const QImage image = decoder(c.bytes);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), c.size);
+        // Not blank: its frame and its words are drawn.
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 200;
+        EXPECT_GT(dark, image.width()) << c.size.width();
+    }
+    EXPECT_TRUE(decoder(QByteArray("no metafile at all")).isNull()) << "bytes of no metafile stay unreadable";
+
+    // A file named by a field shows the same way.
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath("logo.WMF");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Placeable(720, 720, 1440));
+    file.close();
+    auto* image = new TppDBImage(report.get());
+    image->SetDataPipeline(MakeValuePipeline(report.get(), dtString, {path}));
+    image->SetDataField(QStringLiteral("Value"));
+    image->DataPipeline()->Open();
+    image->DataPipeline()->First();
+    EXPECT_EQ(image->GetPicture().size(), QSize(48, 48));
 }
 
 TEST_F(ImageComponents, OnGetPictureAndItsListenersSupplyThePictureInsteadOfTheField) {

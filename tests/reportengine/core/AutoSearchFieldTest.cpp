@@ -1,11 +1,13 @@
 // Auto-search criteria: typed values from the expression, the sentence, the groups the dialog shows them in, and
 // the report's list of criteria with its events.
+#include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "reportengine/core/EngineStrings.h"
 #include "reportengine/core/ppAutoSearchField.h"
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/support/EngineTestFixture.h"
+#include "support/ScopedLocale.h"
 
 using reportengine::EnginePtr;
 
@@ -56,6 +58,22 @@ TEST(AutoSearchField, ExpressionsSplitAtCommasIntoValuesOfTheFieldsType) {
     auto wrong = Criterion("Count", dtInteger, soEqual, "1,x");
     EXPECT_EQ(wrong->Value(), 1);
     EXPECT_THROW(wrong->Values(1), EConvertError);
+}
+
+// Values the program wrote by the user's patterns read back: month names, and times with words.
+TEST(AutoSearchField, DatesAndTimesWrittenByTheUsersPatternsAreValues) {
+    const TDateTime first = EncodeDateTime(2026, 12, 14, 21, 30, 0, 0), last = EncodeDate(2027, 1, 2);
+    {
+        const testing_env::ScopedLocale formats(QLocale::c());
+        auto dates = Criterion("Date", dtDate, soBetween, DateToStr(first) + u',' + DateToStr(last));
+        EXPECT_EQ(dates->Values(0).toDouble(), DateOf(first));
+        EXPECT_EQ(dates->Values(1).toDouble(), last);
+        EXPECT_EQ(Criterion("At", dtDateTime, soEqual, DateTimeToStr(first))->Value().toDouble(), first);
+        EXPECT_THROW(Criterion("Date", dtDate, soEqual, "14 Dex 2026")->Value(), EConvertError);
+    }
+    const testing_env::ScopedLocale formats("fr_CA");
+    EXPECT_EQ(Criterion("Time", dtTime, soEqual, TimeToStr(first))->Value().toDouble(), TimeOf(first))
+        << TimeToStr(first).toStdString();
 }
 
 TEST(AutoSearchField, TheSentenceNamesAliasOperatorAndExpression) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QRandomGenerator>
+#include <array>
 
 using namespace reportengine::barcode;
 
@@ -78,6 +79,43 @@ TEST_F(BarCodeSymbologyTest, CheckDigitsFollowEachSymbologysRule) {
     const Encoded upcE = EncodeCase(bcUPC_E, "425261");
     EXPECT_EQ(upcE.pattern.mid(3, 14), QByteArray("0011101"
                                                   "0010011"));  // 4 in set B, 2 in set A
+}
+
+// Every check digit from 0 to 9, added to the data or replacing a wrong one.
+TEST_F(BarCodeSymbologyTest, EveryCheckDigitOfUpcAndEanIsAddedOrPutRight) {
+    const struct {
+        TppBarCodeType type;
+        int columns;
+        std::array<const char*, 10> codes;  // check digits 0..9 in order
+    } cases[] = {
+        {bcEAN_13,
+         95,
+         {"4006381333900", "4006381333931", "4006381333962", "4006381333993", "4006381333924", "4006381333955",
+          "4006381333986", "4006381333917", "4006381333948", "4006381333979"}},
+        {bcUPC_A,
+         95,
+         {"036000291490", "036000291421", "036000291452", "036000291483", "036000291414", "036000291445",
+          "036000291476", "036000291407", "036000291438", "036000291469"}},
+        {bcEAN_8,
+         67,
+         {"96385050", "96385081", "96385012", "96385043", "96385074", "96385005", "96385036", "96385067", "96385098",
+          "96385029"}},
+    };
+    for (const auto& c : cases) {
+        for (int digit = 0; digit < 10; ++digit) {
+            const QByteArray code = c.codes[size_t(digit)];
+            SCOPED_TRACE(code.constData());
+            ASSERT_EQ(code.back(), char('0' + digit));
+            QByteArray wrong = code;
+            wrong.back() = char('0' + (digit + 1) % 10);
+            for (const QByteArray& data : {code.chopped(1), wrong}) {
+                const Encoded e = EncodeCase(c.type, data);
+                ASSERT_TRUE(e.ok) << e.message.toStdString();
+                EXPECT_EQ(e.data, code);
+                EXPECT_EQ(e.pattern.size(), c.columns);
+            }
+        }
+    }
 }
 
 TEST_F(BarCodeSymbologyTest, PatternsAreTheStandardsModules) {
@@ -289,7 +327,7 @@ TEST_F(BarCodeSymbologyTest, AddOnsAreTwoOrFiveDigitSupplementsOfUpcAndEanOnly) 
                                                           "0001011"
                                                           "01"
                                                           "0110001"));
-    for (const QByteArray code : {QByteArray("123"), QByteArray("1a"), QByteArray("")})
+    for (const QByteArray& code : {QByteArray("123"), QByteArray("1a"), QByteArray("")})
         EXPECT_TRUE(EncodeAddOn(ean, code, kDpi).isEmpty()) << code.constData();
     EXPECT_TRUE(EncodeAddOn({bcCode39, true, false, 254, 3.0f}, "12345", kDpi).isEmpty());
 }
@@ -310,7 +348,9 @@ TEST_F(BarCodeSymbologyTest, HostileDataAndWidthsAreBoundedOrRefused) {
         QString message;
         const bool ok = Encode({bcUPC_A, true, false, width, 3.0f}, data, 600, pattern, message);
         EXPECT_LE(pattern.size(), kMaxPatternColumns) << width;
-        if (width > 0) EXPECT_FALSE(ok) << width;
+        if (width > 0) {
+            EXPECT_FALSE(ok) << width;
+        }
     }
     QByteArray data = "1234", pattern;
     QString message;
@@ -325,7 +365,9 @@ TEST_F(BarCodeSymbologyTest, HostileDataAndWidthsAreBoundedOrRefused) {
             if (round % 2 == 0 && !bytes.isEmpty()) bytes[0] = char(208 + random.bounded(3));
             Encoded e = EncodeCase(TppBarCodeType(type), bytes, round % 3 != 0, round % 4 == 0);
             EXPECT_LE(e.pattern.size(), kMaxPatternColumns);
-            if (!e.ok) EXPECT_TRUE(e.pattern.isEmpty());
+            if (!e.ok) {
+                EXPECT_TRUE(e.pattern.isEmpty());
+            }
         }
     }
 }

@@ -20,7 +20,9 @@ TEST(ClassUtilities, AUserNameNumberIsThePositiveIntegerAfterThePrefixAtTheStart
         qint32 number = -7;
         const bool found = GetUserNameNumber(QStringLiteral("Label"), label, number);
         EXPECT_EQ(found, expected > 0) << userName;
-        if (found) EXPECT_EQ(number, expected) << userName;
+        if (found) {
+            EXPECT_EQ(number, expected) << userName;
+        }
     }
     qint32 untouched = -7;
     EXPECT_FALSE(GetUserNameNumber(QStringLiteral("Label"), nullptr, untouched));

@@ -54,7 +54,9 @@ TEST_P(JITWalk, DeliversTheRangeInTraversalOrder) {
     EXPECT_EQ(numbers, c.recordNumbers);
     EXPECT_TRUE(pipeline->GetEOF());
     // A range from the current record to itself never moves the source.
-    if (c.rangeBegin == rbCurrentRecord && c.rangeEnd == reCurrentRecord) EXPECT_EQ(traversals, 0);
+    if (c.rangeBegin == rbCurrentRecord && c.rangeEnd == reCurrentRecord) {
+        EXPECT_EQ(traversals, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

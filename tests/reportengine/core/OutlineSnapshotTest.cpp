@@ -64,7 +64,9 @@ TEST(OutlineEntryList, CopiesWithAnEntryReplacedOrAppendedLeaveTheOriginalAsItWa
         QList<int> expected;
         for (int no = 0; no < count; ++no) expected << no;
         EXPECT_EQ(PageNumbers(list), expected) << count;
-        if (count > 0) EXPECT_EQ(list.At(count - 1)->PageReference, count - 1) << count;
+        if (count > 0) {
+            EXPECT_EQ(list.At(count - 1)->PageReference, count - 1) << count;
+        }
     }
     const TppOutlineEntryList& full = versions.back();
     TppOutlineEntryList changed = full;

@@ -23,6 +23,23 @@ TppDrawVariable* PutUpdatableOnPage(TppPage& page) {
     return variable;
 }
 
+// Commands are not told of their siblings, but a link between two is still broken when either leaves the page.
+TEST(Page, ACommandLinkedToAnotherIsToldWhenItLeavesThePage) {
+    EnginePtr<TppPage> page{new TppPage(nullptr)};
+    auto* watcher = PutOnPage<TppDrawText>(*page);
+    auto* watched = PutOnPage<TppDrawLine>(*page);
+    auto* unlinked = PutOnPage<TppDrawShape>(*page);
+    watched->FreeNotification(watcher);
+    unlinked->SetPage(nullptr);
+    EXPECT_TRUE(watcher->HasFreeNotifications());
+    watched->SetPage(nullptr);
+    EXPECT_FALSE(watcher->HasFreeNotifications());
+    EXPECT_FALSE(watched->HasFreeNotifications());
+    EXPECT_EQ(page->GetDrawCommandCount(), 1);
+    unlinked->Free();
+    watched->Free();
+}
+
 TEST(Page, ACommandOnAPageIsItsOwnedChildAndListedByKind) {
     EnginePtr<TppPage> page{new TppPage(nullptr)};
     EXPECT_EQ(page->GetClickable(0), nullptr);

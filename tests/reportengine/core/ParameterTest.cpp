@@ -1,8 +1,10 @@
 // Report parameters: names ignoring case, insert mode, the null flag and conversions between data types.
 #include "StreamTestSupport.h"
+#include "platform/rtl/DateTimeFormat.h"
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppParameter.h"
 #include "reportengine/core/ppTypes.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,17 @@ TEST_F(ParameterFixture, ChangingTheDataTypeConvertsTheValue) {
     }
     TppParameter* text = list->Add(QStringLiteral("T"), dtString, QStringLiteral("twelve"));
     EXPECT_THROW(text->SetDataType(dtInteger), EConvertError);
+}
+
+// A date turned into text by the user's patterns (month names included) turns back into the same date.
+TEST_F(ParameterFixture, ADateTurnedIntoTextTurnsBack) {
+    const testing_env::ScopedLocale formats(QLocale::c());
+    const TDateTime when = EncodeDateTime(2026, 12, 14, 9, 30, 0, 0);
+    TppParameter* parameter = list->Add(QStringLiteral("When"), dtDateTime, reportengine::DateVariant(when));
+    parameter->SetDataType(dtString);
+    EXPECT_EQ(parameter->Value(), QVariant(QStringLiteral("14 Dec 2026 09:30:00")));
+    parameter->SetDataType(dtDateTime);
+    EXPECT_EQ(parameter->Value().toDouble(), when);
 }
 
 TEST_F(ParameterFixture, AStreamCarriesTheValueInItsDataType) {

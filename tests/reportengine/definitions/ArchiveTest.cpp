@@ -108,7 +108,9 @@ TEST_F(Archives, EachPageFollowsTheIndexAsItsOwnStream) {
         const auto [offset, pageNo] = index.entries[size_t(i)];
         EXPECT_EQ(pageNo, i + 1);
         EXPECT_EQ(archive.mid(index.dataOffset + offset, 4), QByteArray("TPF0")) << i;
-        if (i > 0) EXPECT_GT(offset, index.entries[size_t(i) - 1].first);
+        if (i > 0) {
+            EXPECT_GT(offset, index.entries[size_t(i) - 1].first);
+        }
     }
     EXPECT_EQ(index.entries[0].first, 0);
     EXPECT_TRUE(PageFiles().isEmpty()) << PageFiles().join(u' ').toStdString();

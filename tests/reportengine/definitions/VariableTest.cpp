@@ -180,7 +180,9 @@ TEST_F(VariableFixture, SystemVariablesPrintThePageNumbersOfTheirPage) {
         variable->SetVarType(c.type);
         variable->SetDisplayFormat(QLatin1String(c.format));
         // Outside printing the page is 1 of 1.
-        if (c.type == vtPageSetDesc) EXPECT_EQ(variable->GetText().toStdString(), "Page 1 of 1");
+        if (c.type == vtPageSetDesc) {
+            EXPECT_EQ(variable->GetText().toStdString(), "Page 1 of 1");
+        }
     }
     // The page set kinds need the page count: the report runs twice.
     EXPECT_EQ(report_->PassSetting(), psTwoPass);

@@ -11,6 +11,7 @@
 #include "reportengine/core/ppProd.h"
 #include "reportengine/dialogs/ppAutoSearchDialog.h"
 #include "reportengine/dialogs/ppAutoSearchPanels.h"
+#include "support/ScopedLocale.h"
 #include "support/TextFit.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ protected:
     EnginePtr<TppAutoSearchDialog> dialog_;
 };
 
-TEST_F(AutoSearchDialogTest, TwoCriteriaOfOneGroupStandOnOnePageAsOneSentence) {
+TEST_F(AutoSearchDialogTest, TwoCriteriaOfOneGroupStandOnOnePageAsOneSentenceAtEachFont) {
     testing_env::AtEachTestFont([this] {
         fields_.clear();
         Add("Client", dtString, soEqual, "Smith");
@@ -140,6 +141,24 @@ TEST(AutoSearchEntries, EachTypeChecksItsEntry) {
     }
     field->SetMandatory(true);
     EXPECT_EQ(CheckAutoSearchEntry("", *field), "Search value must be entered.");
+
+    // What the program writes by the user's patterns passes, as the criterion's values read it.
+    const testing_env::ScopedLocale formats(QLocale::c());
+    const struct {
+        TppDataType type;
+        const char* entry;
+        const char* error;
+    } written[] = {
+        {dtDate, "14 Dec 2026", ""},
+        {dtDate, "14 dec 2026", ""},
+        {dtDate, "14 Dex 2026", "14 Dex 2026 is not a valid date."},
+        {dtDateTime, "14 Dec 2026 09:30:00", ""},
+        {dtDateTime, "14 Dec 2026 29:30:00", "14 Dec 2026 29:30:00 is not a valid datetime."},
+    };
+    for (const auto& c : written) {
+        field->SetDataType(c.type);
+        EXPECT_EQ(CheckAutoSearchEntry(c.entry, *field), QString(c.error)) << c.entry;
+    }
 }
 
 TEST_F(AutoSearchDialogTest, AListTakesEachValueOnceAndARangeNeedsBothEnds) {

@@ -135,7 +135,7 @@ TEST(NoDataDialog, OkAndEscBothCloseWithOk) {
     }
 }
 
-TEST(EngineDialogTexts, CancelAndNoDataTextsAreWholeAtBothTestFonts) {
+TEST(EngineDialogTexts, CancelAndNoDataTextsAreWholeAtEachFont) {
     testing_env::AtEachTestFont([] {
         auto cancel = MakeForm<TppCancelDialog>();
         cancel->SetStatusText(QStringLiteral("Printing page 12 of Resource Bookings on Office Laser"));
@@ -156,7 +156,7 @@ TEST(EngineForms, CenteredPositionAndScaling) {
     EXPECT_EQ(form.ScaleFromScreen(Screen->PixelsPerInch()), 96);
 }
 
-TEST(CancelDialog, ALongerCancelTextInALanguageModuleWidensTheButtonAndKeepsItCentred) {
+TEST(CancelDialog, ALongerCancelTextInALanguageModuleWidensTheButtonAndKeepsItCentredAtEachFont) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString previous = QDir::currentPath();

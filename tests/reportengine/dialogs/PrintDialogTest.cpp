@@ -198,7 +198,7 @@ TEST_F(PrintDialogTest, WithoutPrintersTheNoPrinterTextStandsInPlaceOfThePrinter
     });
 }
 
-TEST_F(PrintDialogTest, EveryTextIsWholeAtBothTestFonts) {
+TEST_F(PrintDialogTest, EveryTextIsWholeAtEachFont) {
     testing_env::AtEachTestFont([this] {
         auto form = MakeDialog();
         TppPrintDialog& dialog = *form;

@@ -108,16 +108,19 @@ TEST_F(TemplateDialogs, SaveAsksBeforeReplacingAnExistingNameEvenAnEmptyOne) {
             EXPECT_EQ(d.Caption(), QStringLiteral("Save Template Daily As"));
             d.edtTemplateName->SetText(QLatin1String(c.typed));
             stayed = !Press(d, d.btnOK);
-            if (stayed) EXPECT_TRUE(Press(d, d.btnCancel));
+            if (stayed) {
+                EXPECT_TRUE(Press(d, d.btnCancel));
+            }
         });
         EXPECT_EQ(result, c.closes ? mrOk : mrCancel) << c.typed;
         EXPECT_EQ(stayed, !c.closes) << c.typed;
         const bool asked = QLatin1String(c.typed) != QLatin1String("Quarterly");
         EXPECT_EQ(Shown().size(), asked ? 1u : 0u) << c.typed;
-        if (asked)
+        if (asked) {
             EXPECT_EQ(Shown().front(),
                       QStringLiteral("A template named %1 already exists.\r\n\r\nDo you want to replace it?")
                           .arg(QLatin1String(c.typed)));
+        }
     }
 }
 
@@ -157,7 +160,7 @@ TEST(TemplateErrorDialog, TheRegisteredDialogAnswersIgnoreIgnoreAllAndCancel) {
     }
 }
 
-TEST_F(TemplateDialogs, TheirTextsAreWholeAtBothTestFonts) {
+TEST_F(TemplateDialogs, TheirTextsAreWholeAtEachFont) {
     testing_env::AtEachTestFont([this] {
         reportengine::EnginePtr<TppTemplateDialog> open(new TppTemplateDialog(nullptr));
         open->NameField = QStringLiteral("TemplateName");

@@ -140,6 +140,54 @@ TEST(PagePainting, TextIsClippedToItsRectangleAndAnOpaqueTextFillsIt) {
     EXPECT_TRUE(Dark(sheet, 350, 230));
 }
 
+// A device's state skips the clip of lines that stay inside their box and white fills over blank paper; what
+// shows must not change: texts too wide for their box stay cut at its edges in every alignment, a text that fits
+// shows whole, and a white text box still covers what was painted under it, or anything a command painted itself.
+TEST(PagePainting, WithADeviceStateTextsStillStayInTheirBoxAndWhiteStillCovers) {
+    QImage sheet = Sheet(1200, 900);
+    QPainter painter(&sheet);
+    PaintSurface surface(painter, kDpi, kDpi);
+    reportengine::PaintState state;
+    state.StartPage();
+    surface.State = &state;
+    const TppTextAlignment alignments[] = {taLeftJustified, taRightJustified, taCentered};
+    for (int row = 0; row < 3; ++row) {
+        EnginePtr<TppDrawText> wide = Text("WWWWWWWW", 400, row * 150, 600, row * 150 + 150);
+        wide->SetTextAlignment(alignments[row]);
+        reportengine::PaintText(surface, *wide);
+    }
+    EnginePtr<TppDrawText> fits = Text("Whole", 0, 450, 1200, 600);
+    reportengine::PaintText(surface, *fits);
+    EnginePtr<TppDrawShape> black = Command<TppDrawShape>(0, 600, 100, 700);
+    black->Brush.Color = 0;
+    reportengine::PaintShape(surface, *black);
+    EnginePtr<TppDrawText> cover = Text("", 0, 600, 100, 700);
+    cover->Transparent = false;
+    reportengine::PaintText(surface, *cover);
+    // Something painted by a command of its own, then a white box over it.
+    painter.fillRect(QRect(200, 750, 100, 100), Qt::black);
+    state.PaintedAnywhere();
+    EnginePtr<TppDrawText> coverUnknown = Text("", 200, 750, 300, 850);
+    coverUnknown->Transparent = false;
+    reportengine::PaintText(surface, *coverUnknown);
+    painter.end();
+
+    for (int row = 0; row < 3; ++row) {
+        bool inside = false, outside = false;
+        for (int y = row * 150; y < row * 150 + 150; ++y)
+            for (int x = 0; x < 1200; ++x) (x >= 400 && x < 600 ? inside : outside) |= Dark(sheet, x, y);
+        EXPECT_TRUE(inside) << "row " << row;
+        EXPECT_FALSE(outside) << "row " << row;
+    }
+    int right = 0;
+    for (int y = 450; y < 600; ++y)
+        for (int x = 0; x < 1200; ++x)
+            if (Dark(sheet, x, y)) right = std::max(right, x);
+    EXPECT_GT(right, 150) << "the fitting text shows beyond its first letters";
+    EXPECT_FALSE(Dark(sheet, 50, 650));
+    EXPECT_FALSE(Dark(sheet, 250, 800));
+}
+
 TEST(PagePainting, AMonochromeSurfacePrintsColouredTextBlackAndWhiteTextWhite) {
     QImage sheet = Sheet(800, 300);
     sheet.fill(Qt::gray);

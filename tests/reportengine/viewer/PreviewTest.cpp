@@ -187,7 +187,9 @@ TEST(PreviewOutline, TheOutlineShowsWhenTheReportsSettingsAllowIt) {
         EXPECT_EQ(preview.OutlineAllowed(), c.shown) << c.enabled << c.visible;
         EXPECT_EQ(preview.GetOutlineVisible(), c.shown) << c.enabled << c.visible;
         EXPECT_EQ(preview.LeftPanel().Visible(), c.shown) << c.enabled << c.visible;
-        if (c.shown) EXPECT_EQ(preview.OutlineViewer().topLevelItem(0)->text(0), QStringLiteral("Main"));
+        if (c.shown) {
+            EXPECT_EQ(preview.OutlineViewer().topLevelItem(0)->text(0), QStringLiteral("Main"));
+        }
         window.Viewer().SetReport(nullptr);
     }
 }
@@ -347,7 +349,7 @@ TEST(PreviewIcons, TheDisabledArrowIsTheGreyCopySixteenPixelsRight) {
     EXPECT_NE(prior.pixelColor(10, 7), QColor(Qt::black));
 }
 
-TEST_F(PreviewTest, EveryTextIsWholeAtBothTestFonts) {
+TEST_F(PreviewTest, EveryTextIsWholeAtEachFont) {
     delete window.data();
     testing_env::AtEachTestFont([this] {
         TppPrintPreviewWindow shown;

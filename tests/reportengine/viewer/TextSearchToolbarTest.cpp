@@ -228,7 +228,7 @@ TEST_F(TextSearchToolbarTest, ASimplePanelStatusBarIsRefused) {
     window->StatusBar().SetSimplePanel(false);
 }
 
-TEST_F(TextSearchToolbarTest, EveryTextIsWholeAtBothTestFonts) {
+TEST_F(TextSearchToolbarTest, EveryTextIsWholeAtEachFont) {
     delete window.data();
     testing_env::AtEachTestFont([this] {
         TppPrintPreviewWindow shown;
@@ -250,7 +250,7 @@ TEST_F(TextSearchToolbarTest, EveryTextIsWholeAtBothTestFonts) {
     });
 }
 
-TEST_F(TextSearchToolbarTest, TheSettingsDialogEditsTheReportsSettings) {
+TEST_F(TextSearchToolbarTest, TheSettingsDialogEditsTheReportsSettingsAtEachFont) {
     testing_env::AtEachTestFont([this] {
         EnginePtr<TppTextSearchSettingsDialog> shown(new TppTextSearchSettingsDialog(nullptr));
         shown->SetReport(report_);

@@ -1,0 +1,350 @@
+// The time from the user's Preview to the first page on screen, and the memory it takes, for the daily list, the
+// booking list and the duration list of every booking of a database of 10,000, 100,000 and 1,000,000 bookings
+// over 200 resources and 10 years (bench/support/MillionBookings, built once per size and kept under /tmp); beside
+// the floor of reading the same first page's rows with one plain statement and drawing them with QPainter on an
+// image. LastPage/... times the way on to the last page, shown with its "Page n of m".
+//
+// Each figure comes from a child process of its own (this program run with --first-page-child), so that its peak
+// memory is its own: the child opens its copy of the database (and fills the booking list's list view) first, then
+// resets the kernel's peak mark and starts the clocks. Counters: cpu_ms (the process's CPU time, for a loaded
+// machine), peak_MB (the peak resident memory from the start of the clocks), base_MB (resident before them) and
+// pages (the page shown last).
+#include "PrintoutBench.h"
+#include "data/bookings/ResourceList.h"
+#include "data/module/DataModule.h"
+#include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/sql/Connection.h"
+#include "platform/sql/Database.h"
+#include "platform/sql/Statement.h"
+#include "platform/ui/ListView.h"
+#include "reportengine/core/ppPrintr.h"
+#include "reportengine/viewer/ppViewr.h"
+#include "reports/RBBookingList.h"
+#include "reports/RBDailyList.h"
+#include "reports/RBDurationList.h"
+#include "reports/RBPrvDlg.h"
+#include "reports/ReportSetup.h"
+#include "support/MillionBookings.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const char* const kChildFlag = "--first-page-child=";
+
+enum class Kind { DailyList, BookingList, DurationList };
+enum class Mode { FirstPage, LastPage, Floor };
+
+const char* KindName(Kind kind) {
+    switch (kind) {
+        case Kind::DailyList: return "DailyList";
+        case Kind::BookingList: return "BookingList";
+        case Kind::DurationList: return "DurationList";
+    }
+    return "";
+}
+
+const char* ModeName(Mode mode) {
+    switch (mode) {
+        case Mode::FirstPage: return "FirstPage";
+        case Mode::LastPage: return "LastPage";
+        case Mode::Floor: return "Floor";
+    }
+    return "";
+}
+
+// ---- the child
+
+qint64 StatusKb(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+double CpuMs() {
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    return cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6;
+}
+
+struct Clocks {
+    std::chrono::steady_clock::time_point wall;
+    double cpu = 0;
+    qint64 baseKb = 0;
+
+    void Start() {
+        baseKb = StatusKb("VmRSS:");
+        // Writing 5 resets the peak resident size: the figure is the run's own.
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+        cpu = CpuMs();
+        wall = std::chrono::steady_clock::now();
+    }
+
+    // Writes the figures for the parent and ends the process at once: whatever the layout would go on doing
+    // is no part of the figure.
+    [[noreturn]] void Report(int pages) const {
+        const double wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count();
+        std::printf("RESULT wall_ms=%.3f cpu_ms=%.3f peak_kb=%lld base_kb=%lld pages=%d\n", wallMs, CpuMs() - cpu,
+                    static_cast<long long>(StatusKb("VmHWM:")), static_cast<long long>(baseKb), pages);
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+};
+
+TDateTime FirstDay() { return million_bookings::FirstDay(); }
+TDateTime EndDay() { return FirstDay() + million_bookings::kDays; }
+
+void AllResources(TResourceList& resources) {
+    for (int id = 1; id <= million_bookings::kResources; ++id)
+        resources.Add(million_bookings::ResourceName(id), id, QString());
+}
+
+const sql::Database& Native() { return million_bookings::OpenedCopy(false).ADOConnection.Engine().Native(); }
+
+QString Text(TDateTime value, const char* format) { return FormatDateTime(QLatin1String(format), value); }
+
+// The booking list dialog's rows for every booking: start, end, resource, client, status and id.
+void FillBookingList(TListView& list) {
+    const auto rows = Native().Prepare(
+        QStringLiteral("SELECT b.BookingStart, b.BookingEnd, r.ResourceName, b.Client, b.BookingId FROM Bookings b "
+                       "JOIN Resources r ON r.ResourceId = b.ResourceId ORDER BY b.BookingStart, b.BookingId"));
+    while (rows->Step()) {
+        TListItem& item = list.AddItem();
+        item.AddSubItem(Text(rows->Value(0).toDouble(), "mmm d yyyy h:mm am/pm"));
+        item.AddSubItem(Text(rows->Value(1).toDouble(), "h:mm am/pm"));
+        item.AddSubItem(rows->Value(2).toString());
+        item.AddSubItem(rows->Value(3).toString());
+        item.AddSubItem(QString());
+        item.AddSubItem(rows->Value(4).toString());
+    }
+}
+
+// The floor: the first page's lines read by one statement and drawn on a page-sized image at the screen's
+// resolution with a title and a footer.
+[[noreturn]] void RunFloor(Kind kind, Clocks& clocks, const TListView* list) {
+    constexpr int kLines = 60;
+    QStringList lines;
+    clocks.Start();
+    if (kind == Kind::BookingList) {
+        for (int row = 0; row < std::min(kLines, list->ItemCount()); ++row) {
+            const TListItem& item = list->Item(row);
+            lines << item.SubItem(0) + u'\t' + item.SubItem(1) + u'\t' + item.SubItem(2) + u'\t' + item.SubItem(3) +
+                         u'\t' + item.SubItem(5);
+        }
+    } else {
+        const auto rows = Native().Prepare(
+            QStringLiteral(
+                "SELECT b.BookingStart, b.BookingEnd, r.ResourceName, b.Client, b.Description FROM Bookings b "
+                "JOIN Resources r ON r.ResourceId = b.ResourceId WHERE b.BookingStart >= ? AND b.BookingStart < ? "
+                "ORDER BY b.BookingStart, b.BookingEnd, r.ResourceName LIMIT %1")
+                .arg(kLines));
+        rows->Bind(0, FirstDay());
+        rows->Bind(1, FirstDay() + 1);
+        while (rows->Step())
+            lines << Text(rows->Value(0).toDouble(), "h:mm am/pm") + u'\t' +
+                         Text(rows->Value(1).toDouble(), "h:mm am/pm") + u'\t' + rows->Value(2).toString() + u'\t' +
+                         rows->Value(3).toString() + u'\t' + rows->Value(4).toString();
+    }
+    QImage page(816, 1056, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSize(9);
+        painter.setFont(font);
+        const int row = QFontMetrics(font, &page).height();
+        const int columns[] = {24, 130, 236, 340, 460};
+        painter.drawText(24, 40, QStringLiteral("Bookings for all resources"));
+        int y = 40 + 2 * row;
+        for (const QString& line : lines) {
+            int column = 0;
+            for (const QString& text : line.split(u'\t')) painter.drawText(columns[column++], y, text);
+            y += row;
+        }
+        painter.drawText(24, 1056 - 24, QStringLiteral("Page 1 of 1"));
+    }
+    clocks.Report(1);
+}
+
+int RunChild(Kind kind, Mode mode) {
+    bench_support::PrinterToPdf printer;
+    rtl::ScopedService<TppPrinterList> printers{PrinterListSlot(), std::make_shared<TppPrinterList>()};
+    RBPrintPreviewRegistration previewRegistration;
+    TData& data = million_bookings::OpenedCopy(false);
+    TReportSetup setup;
+    bench_reports::UseBandedSetup(setup);
+    setup.ResourcesSelection = QStringLiteral("all");
+    setup.SortBy = QStringLiteral("Time");
+    setup.DateSettings.AllDay = true;
+    setup.PrintDescription = true;
+    TResourceList resources;
+    AllResources(resources);
+    std::unique_ptr<TListView> list;
+    if (kind == Kind::BookingList) {
+        list = std::make_unique<TListView>(nullptr);
+        FillBookingList(*list);
+    }
+    Clocks clocks;
+    if (mode == Mode::Floor) RunFloor(kind, clocks, list.get());
+
+    std::unique_ptr<TRBLayoutForm> layout;
+    TRBDailyListForm* daily = nullptr;
+    TRBDurationListForm* duration = nullptr;
+    switch (kind) {
+        case Kind::DailyList:
+            layout = std::make_unique<TRBDailyListForm>(data.ADOConnection);
+            daily = static_cast<TRBDailyListForm*>(layout.get());
+            daily->SetResources(&resources);
+            daily->SetStartDate(FirstDay());
+            daily->SetEndDate(EndDay());
+            break;
+        case Kind::DurationList:
+            layout = std::make_unique<TRBDurationListForm>(data.ADOConnection);
+            duration = static_cast<TRBDurationListForm*>(layout.get());
+            duration->SetResources(&resources);
+            duration->SetStartDate(FirstDay());
+            duration->SetEndDate(EndDay());
+            break;
+        case Kind::BookingList: {
+            auto bookingList = std::make_unique<TRBBookingListForm>();
+            bookingList->SetListView(list.get());
+            layout = std::move(bookingList);
+            break;
+        }
+    }
+    if (kind != Kind::BookingList) layout->SetReportSetup(&setup);
+    layout->SetDeviceName(QStringLiteral("Screen"));
+    TppReport& report = *layout->Report;
+    report.PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+    report.SetModalPreview(false);
+    // The page the preview shows: the first one, then (for LastPage) the last.
+    bool askedForLast = false;
+    const auto formCreated = report.OnPreviewFormCreate;
+    report.OnPreviewFormCreate = [&](reportengine::EngineObject* sender) {
+        if (formCreated) formCreated(sender);
+        auto* preview = dynamic_cast<TRBPrintPreview*>(report.PreviewForm());
+        if (!preview || !preview->FormWindow()) return;
+        TppViewer& viewer = preview->FormWindow()->Viewer();
+        const auto pageChanged = viewer.OnPageChange;
+        viewer.OnPageChange = [&, pageChanged](TppViewer* sender) {
+            if (pageChanged) pageChanged(sender);
+            // A resized window shows its empty page too.
+            if (sender->GetAbsolutePageNo() < 1) return;
+            if (mode == Mode::FirstPage || askedForLast) {
+                if (!askedForLast || sender->GetCurrentPage().LastPage) clocks.Report(sender->GetAbsolutePageNo());
+                return;
+            }
+            askedForLast = true;
+            // The viewer takes no request while it generates: asked again until it does.
+            auto* ask = new QTimer(sender);
+            QObject::connect(ask, &QTimer::timeout, sender, [sender] {
+                if (!sender->GetBusy()) sender->LastPage();
+            });
+            ask->start(10);
+        };
+    };
+    clocks.Start();
+    if (daily) daily->LoadBookings();
+    layout->PrintReport();
+    // What is left is asked for from the event loop (the last page) or made there in the background.
+    QApplication::exec();
+    std::fprintf(stderr, "the preview ended without showing the page\n");
+    return 1;
+}
+
+// ---- the parent
+
+struct Case {
+    Kind kind;
+    Mode mode;
+    int bookings;
+};
+
+void RunCase(benchmark::State& state, Case c) {
+    for (auto _ : state) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TAVORIN_BENCH_BOOKINGS"), QString::number(c.bookings));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("%1%2,%3").arg(QLatin1String(kChildFlag), QLatin1String(KindName(c.kind)),
+                                                   QLatin1String(ModeName(c.mode)))});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+            state.SkipWithError("the child run failed");
+            return;
+        }
+        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("RESULT wall_ms=([0-9.]+) cpu_ms=([0-9.]+) "
+                                              "peak_kb=([0-9]+) base_kb=([0-9]+) pages=([0-9]+)"))
+                .match(output);
+        if (!m.hasMatch()) {
+            state.SkipWithError("the child wrote no figures");
+            return;
+        }
+        state.SetIterationTime(m.captured(1).toDouble() / 1000.0);
+        state.counters["cpu_ms"] = m.captured(2).toDouble();
+        state.counters["peak_MB"] = m.captured(3).toDouble() / 1024.0;
+        state.counters["base_MB"] = m.captured(4).toDouble() / 1024.0;
+        state.counters["pages"] = m.captured(5).toDouble();
+    }
+}
+
+void RegisterCases() {
+    for (const Mode mode : {Mode::FirstPage, Mode::Floor, Mode::LastPage})
+        for (const Kind kind : {Kind::DailyList, Kind::BookingList, Kind::DurationList})
+            for (const int bookings : {10000, 100000, 1000000}) {
+                const std::string name =
+                    std::string(ModeName(mode)) + "/" + KindName(kind) + "/" + std::to_string(bookings);
+                benchmark::RegisterBenchmark(name.c_str(), RunCase, Case{kind, mode, bookings})
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1);
+            }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (!argument.startsWith(kChildFlag)) continue;
+        const QList<QByteArray> parts = argument.mid(qstrlen(kChildFlag)).split(',');
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        rtl::UseUsEnglishFormatSettings();
+        const QByteArray kind = parts.value(0);
+        const QByteArray mode = parts.value(1);
+        return RunChild(kind == "DailyList"     ? Kind::DailyList
+                        : kind == "BookingList" ? Kind::BookingList
+                                                : Kind::DurationList,
+                        mode == "Floor"      ? Mode::Floor
+                        : mode == "LastPage" ? Mode::LastPage
+                                             : Mode::FirstPage);
+    }
+    QCoreApplication application(argc, argv);
+    RegisterCases();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

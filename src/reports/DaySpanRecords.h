@@ -1,0 +1,152 @@
+// DaySpanRecords: the records of a list layout in report order, read a span of days at a time as the report's
+// pages ask for them. Only the few spans around the record in use are held, however many records the report has;
+// a span let go is read again when a page before it is made again.
+#pragma once
+
+#include "platform/rtl/DateUtils.h"
+#include "reportengine/core/ppDBJIT.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace layout_rows {
+
+template <class Record>
+class DaySpanRecords {
+public:
+    // The records of the days first..last (whole days, both included), in report order: every record of a day
+    // comes after those of the days before it.
+    using Reader = std::function<std::vector<Record>(TDateTime first, TDateTime last)>;
+
+    // The records of the days first..last; nothing is read yet.
+    void Reset(TDateTime first, TDateTime last, Reader reader) {
+        Clear();
+        next_ = std::trunc(first);
+        last_ = std::trunc(last);
+        reader_ = std::move(reader);
+        complete_ = !reader_ || next_ > last_;
+    }
+
+    void Clear() {
+        spans_.clear();
+        held_.clear();
+        reader_ = nullptr;
+        complete_ = true;
+        count_ = 0;
+        spanDays_ = 1;
+    }
+
+    // The record at the index (from 0), its span read when it is not held; none past the last record.
+    const Record* At(int index) {
+        if (index < 0) return nullptr;
+        while (!complete_ && count_ <= index) ReadNextSpan();
+        if (index >= count_) return nullptr;
+        const auto after = std::upper_bound(spans_.begin(), spans_.end(), index,
+                                            [](int at, const Span& span) { return at < span.firstRecord; });
+        const size_t span = static_cast<size_t>(after - spans_.begin()) - 1;
+        const std::vector<Record>& records = Held(span);
+        return &records[static_cast<size_t>(index - spans_[span].firstRecord)];
+    }
+
+    bool Empty() { return At(0) == nullptr; }
+    // The number of records once every span was read, else -1.
+    int KnownCount() const { return complete_ ? count_ : -1; }
+    // Reads every span once: the number of records.
+    int Count() {
+        while (!complete_) ReadNextSpan();
+        return count_;
+    }
+    // The spans read so far and those held now, for the tests of what is kept.
+    int SpanCount() const { return static_cast<int>(spans_.size()); }
+    int HeldSpanCount() const { return static_cast<int>(held_.size()); }
+
+    // About this many records make a span once the report's density is known; the first span is one day, so the
+    // first page needs no more.
+    static constexpr int kSpanRecords = 1000;
+    static constexpr int kMaxSpanDays = 366;
+    static constexpr size_t kHeldSpans = 4;
+
+private:
+    struct Span {
+        TDateTime first;
+        TDateTime last;
+        int firstRecord;
+        int count;
+    };
+    struct HeldSpan {
+        size_t span;
+        std::vector<Record> records;
+        std::uint64_t used;
+    };
+
+    void ReadNextSpan() {
+        const TDateTime last = std::min(next_ + spanDays_ - 1, last_);
+        std::vector<Record> records = reader_(next_, last);
+        const int days = static_cast<int>(last - next_) + 1;
+        spans_.push_back({next_, last, count_, static_cast<int>(records.size())});
+        count_ += static_cast<int>(records.size());
+        // The next span is sized by this one's density, growing at most eightfold.
+        const double perDay = double(records.size()) / days;
+        const int wanted = perDay > 0 ? static_cast<int>(kSpanRecords / perDay) : 8 * days;
+        spanDays_ = std::clamp(std::min(wanted, 8 * days), 1, kMaxSpanDays);
+        Hold(spans_.size() - 1, std::move(records));
+        next_ = last + 1;
+        complete_ = next_ > last_;
+    }
+
+    const std::vector<Record>& Held(size_t span) {
+        for (HeldSpan& held : held_)
+            if (held.span == span) {
+                held.used = ++clock_;
+                return held.records;
+            }
+        const Span& s = spans_[span];
+        std::vector<Record> records = reader_(s.first, s.last);
+        // Rows changed by someone since the span was first read keep the records' numbering: the pages already
+        // made point into it.
+        records.resize(static_cast<size_t>(s.count));
+        return Hold(span, std::move(records));
+    }
+
+    const std::vector<Record>& Hold(size_t span, std::vector<Record> records) {
+        if (held_.size() >= kHeldSpans)
+            held_.erase(std::min_element(held_.begin(), held_.end(),
+                                         [](const HeldSpan& a, const HeldSpan& b) { return a.used < b.used; }));
+        held_.push_back({span, std::move(records), ++clock_});
+        return held_.back().records;
+    }
+
+    TDateTime last_ = -1;
+    TDateTime next_ = 0;
+    Reader reader_;
+    bool complete_ = true;
+    int count_ = 0;
+    int spanDays_ = 1;
+    std::vector<Span> spans_;
+    std::vector<HeldSpan> held_;
+    std::uint64_t clock_ = 0;
+};
+
+// Feeds the records to an event pipeline from record 1: the pipeline reads on as it moves and learns its record
+// count once the last span was read. Call Restart after every Reset of the records.
+template <class Record>
+void FeedPipeline(TppJITPipeline& pipeline, DaySpanRecords<Record>& records) {
+    pipeline.InitialIndex = 1;
+    pipeline.OnNeedRecord = [&pipeline, &records](int index) {
+        if (records.KnownCount() < 0) records.At(index - pipeline.InitialIndex);
+        if (records.KnownCount() >= 0) pipeline.RecordCount = records.KnownCount();
+    };
+}
+
+// After a Reset: the count is unknown again until the records run out, unless the first span held them all.
+template <class Record>
+void Restart(TppJITPipeline& pipeline, DaySpanRecords<Record>& records) {
+    records.At(0);
+    pipeline.RecordCount = records.KnownCount() >= 0 ? records.KnownCount() : TppJITPipeline::kDefaultRecordCount;
+}
+
+}  // namespace layout_rows

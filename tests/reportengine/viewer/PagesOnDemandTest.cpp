@@ -1,0 +1,101 @@
+// A two-pass report of 10,000 pages in the preview window, made on demand: page 1 shows before the rest is made,
+// the last page asked for shows its "Page n of m", and the count made between the user's events reaches the
+// page on display.
+#include "reportengine/support/EngineTestFixture.h"
+#include "reportengine/viewer/ppPrintPreview.h"
+#include "reportengine/viewer/ppViewr.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+
+constexpr int kPages = 10000;
+
+class PagesOnDemandTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        pipeline_ = Records(QStringLiteral("Numbers"), kPages);
+        report_->SetDataPipeline(pipeline_);
+        report_->SetPassSetting(psTwoPass);
+        report_->SetDeviceType(QStringLiteral("Screen"));
+        device_->SetPublisher(nullptr);
+        // One record fills a page's body.
+        detail_ = AddBand<TppDetailBand>(200000);
+        footer_ = AddBand<TppFooterBand>(12700);
+        AddEngineTestText(detail_, QStringLiteral("Number"), 5000, [this] { return RecordText(pipeline_); });
+        // The count is shown once it is known, as the layouts' footers do.
+        AddEngineTestText(footer_, QStringLiteral("FooterText"), 5000, [this] {
+            const bool known = report_->Engine()->FirstPassComplete();
+            return QStringLiteral("Page %1 of %2")
+                .arg(report_->GetPageNo())
+                .arg(known ? QString::number(report_->GetPageCount()) : QStringLiteral("?"));
+        });
+        detail_->BeforePrint = [this](reportengine::EngineObject*) { ++detailsMade; };
+        window = new TppPrintPreviewWindow();
+        window->LanguageChanged();
+        window->Show();
+    }
+    void TearDown() override {
+        delete window.data();
+        EngineFixture::TearDown();
+    }
+    void Open() {
+        window->SetReport(report_);
+        window->Init();
+        report_->PrintToDevices();
+    }
+    TppViewer& Viewer() const { return window->Viewer(); }
+    // The texts on the page on display: the record and the footer.
+    QStringList Shown() const { return Lines(reportengine::testing::DumpPage(Viewer().GetCurrentPage())); }
+
+    QPointer<TppPrintPreviewWindow> window;
+    int detailsMade = 0;
+};
+
+// Page 1, then the last page, then page 1 again; without the option the count is made before page 1 shows: the
+// reference for the same report.
+class PagesOnDemandOptionTest : public PagesOnDemandTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PagesOnDemandOptionTest, PageOneShowsAndTheLastPageCarriesTheCount) {
+    const bool onDemand = GetParam();
+    report_->PagesOnDemand = onDemand;
+    Open();
+    ASSERT_EQ(Viewer().GetAbsolutePageNo(), 1);
+    if (onDemand) {
+        EXPECT_LT(detailsMade, 10) << "only the first pages are made";
+        EXPECT_TRUE(report_->PageCountPending());
+        EXPECT_EQ(Text(Shown()), "Detail 1 | Footer Page 1 of ?");
+    } else {
+        EXPECT_GE(detailsMade, kPages);
+        EXPECT_FALSE(report_->PageCountPending());
+        EXPECT_EQ(Text(Shown()), "Detail 1 | Footer Page 1 of 10000");
+    }
+
+    Viewer().LastPage();
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), kPages);
+    EXPECT_TRUE(Viewer().GetCurrentPage().LastPage);
+    EXPECT_EQ(Text(Shown()), "Detail 10000 | Footer Page 10000 of 10000");
+    EXPECT_FALSE(report_->PageCountPending());
+    // A page shown before the count was known is made again with it.
+    Viewer().FirstPage();
+    EXPECT_EQ(Text(Shown()), "Detail 1 | Footer Page 1 of 10000");
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithout, PagesOnDemandOptionTest, ::testing::Bool());
+
+TEST_F(PagesOnDemandTest, TheCountMadeBetweenEventsReachesThePageOnDisplay) {
+    report_->PagesOnDemand = true;
+    Open();
+    ASSERT_TRUE(report_->PageCountPending());
+    // Each slice is one pass of the event loop; the count needs at least a page per slice.
+    for (int slice = 0; slice < 2 * kPages && report_->PageCountPending(); ++slice) QCoreApplication::processEvents();
+    EXPECT_FALSE(report_->PageCountPending());
+    EXPECT_EQ(report_->GetPageCount(), kPages);
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Text(Shown()), "Detail 1 | Footer Page 1 of 10000");
+}
+
+}  // namespace
