@@ -2,13 +2,13 @@
 // day and week grids of time slots; the multi-day grid of dates.
 #pragma once
 
+#include "core/util/DvLists.h"
+#include "data/bookings/ResourceBookings.h"
+#include "data/bookings/ResourceDateBookings.h"
 #include "grids/BookingCellPaint.h"
 #include "grids/CellArray.h"
 #include "grids/Weekdays.h"
-#include "data/bookings/ResourceBookings.h"
-#include "data/bookings/ResourceDateBookings.h"
 #include "platform/ui/CustomGrid.h"
-#include "core/util/DvLists.h"
 
 #include <array>
 #include <functional>

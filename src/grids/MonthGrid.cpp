@@ -1,8 +1,8 @@
 // The month grid: the shown dates, the calendar cells, the lines of bookings, their painting and hints.
 #include "grids/MonthGrid.h"
 
-#include "grids/BookingCellPaint.h"
 #include "data/layout/BookingTimeText.h"
+#include "grids/BookingCellPaint.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/FormatSettings.h"
 

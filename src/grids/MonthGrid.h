@@ -2,9 +2,9 @@
 // lines of bookings (text lines for one-day bookings, bars for the others).
 #pragma once
 
+#include "data/bookings/ResourceDateBookings.h"
 #include "grids/BookingGrid.h"
 #include "grids/Weekdays.h"
-#include "data/bookings/ResourceDateBookings.h"
 
 #include <array>
 #include <memory>

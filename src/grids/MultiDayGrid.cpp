@@ -1,8 +1,8 @@
 // The multi-day grid: resources down, dates across, each cell a strip of the day's hours.
 #include "grids/BookingGrid.h"
 
-#include "grids/ResourceEditorHook.h"
 #include "data/layout/BookingTimeText.h"
+#include "grids/ResourceEditorHook.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The day and week grids: rows of time slots, their labels, column widths, loading and painting.
 #include "grids/BookingGrid.h"
 
-#include "grids/ResourceEditorHook.h"
 #include "data/forms/CanvasTextMeasurer.h"
 #include "data/layout/BookingTimeText.h"
+#include "grids/ResourceEditorHook.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"

@@ -1,9 +1,9 @@
 // The recent-file list's entries and their registry values.
 #include "util/DvMru.h"
 
-#include "platform/ui/Menus.h"
 #include "core/util/DvRegistry.h"
 #include "core/util/VersionHistory.h"
+#include "platform/ui/Menus.h"
 
 namespace {
 

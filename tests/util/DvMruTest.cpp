@@ -1,9 +1,9 @@
 // The recent-file list: order, letter case, the maximum, and its "History" values.
 #include "util/DvMru.h"
 
-#include "platform/ui/Menus.h"
 #include "core/util/DvRegistry.h"
 #include "core/util/VersionHistory.h"
+#include "platform/ui/Menus.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "core/mail/DvMapi.h"
 
 #include "core/mail/XdgEmail.h"
+#include "core/util/DesktopEntries.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/ScreenService.h"
-#include "core/util/DesktopEntries.h"
 
 #include <QDir>
 #include <QStandardPaths>

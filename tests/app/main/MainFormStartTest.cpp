@@ -3,6 +3,7 @@
 // their "View Top" time.
 #include "BookingViewsFixture.h"
 
+#include "core/util/DvRegistry.h"
 #include "grids/MonthGrid.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Containers.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/UpDown.h"
-#include "core/util/DvRegistry.h"
 
 #include <QFontMetrics>
 

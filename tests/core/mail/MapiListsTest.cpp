@@ -1,8 +1,8 @@
 // The message's lists, the result texts and the mail program's address book, which this desktop does not have.
 #include "core/mail/DvMapi.h"
 
-#include "support/TempDesktop.h"
 #include "core/util/DvRegistry.h"
+#include "support/TempDesktop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Per-user settings through the version keys, and the time helpers of the views.
-#include "data/layout/ViewTimes.h"
-#include "data/module/UserSettings.h"
 #include "core/util/DvRegistry.h"
 #include "core/util/VersionHistory.h"
+#include "data/layout/ViewTimes.h"
+#include "data/module/UserSettings.h"
 
 #include <gtest/gtest.h>
 
