@@ -51,7 +51,8 @@ set(TAVORIN_TARGET_MANIFEST ${PROJECT_BINARY_DIR}/checks/targets.tsv)
 tavorin_write_target_manifest(${TAVORIN_TARGET_MANIFEST})
 
 add_test(NAME check_layering
-         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check_layering.py ${TAVORIN_TARGET_MANIFEST})
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check_layering.py ${TAVORIN_TARGET_MANIFEST}
+                 ${PROJECT_SOURCE_DIR}/docs/architecture.md)
 add_test(NAME check_layering_selftest
          COMMAND Python3::Interpreter -m unittest -q test_check_layering
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/scripts)

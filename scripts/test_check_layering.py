@@ -41,6 +41,11 @@ class CheckLayeringTest(unittest.TestCase):
         root, targets = check_layering.read_manifest(os.path.join(self.root, 'targets.tsv'))
         return check_layering.check(root, targets)
 
+    def layer_faults(self, page):
+        self.faults()
+        root, targets = check_layering.read_manifest(os.path.join(self.root, 'targets.tsv'))
+        return check_layering.check_layer_list(root, targets, check_layering.listed_layers(page))
+
     def test_a_private_dependency_is_not_passed_on(self):
         self.assertEqual(self.faults(),
                          ['src/high/High.cpp: includes "low/Low.h" of low, which high does not link'])
@@ -55,6 +60,22 @@ class CheckLayeringTest(unittest.TestCase):
         self.write('src/high/High.cpp', '#include "mid/Mid.h"\n#include "gone/Gone.h"\n')
         self.assertEqual(self.faults(),
                          ['src/high/High.cpp: includes "gone/Gone.h", which is no header of any target'])
+
+    def test_the_layer_list_must_name_every_top_folder_lowest_first(self):
+        page = '# Map\n## Layers\n- `src/low/`: a\n  - `src/low/x/` b\n- `src/mid/`: c\n- `src/high/`: d\n## Next\n- `src/gone/`'
+        self.assertEqual(self.layer_faults(page), [])
+        self.assertEqual(self.layer_faults('## Layers\n- `src/mid/`\n- `src/low/`\n- `src/high/`\n'),
+                         ['mid (src/mid/) links low (src/low/), which the layer list places above it'])
+        self.assertEqual(self.layer_faults('## Layers\n- `src/low/`\n- `src/high/`\n- `src/gone/`\n'),
+                         ['src/mid/ holds libraries but is missing from the layer list',
+                          'src/gone/ is in the layer list but holds no library'])
+
+    def test_the_order_printed_follows_the_links_and_a_cycle_has_none(self):
+        self.faults()
+        root, targets = check_layering.read_manifest(os.path.join(self.root, 'targets.tsv'))
+        self.assertEqual(check_layering.order_from_targets(root, targets, ['high', 'mid', 'low']), ['low', 'mid', 'high'])
+        targets['low'].deps.append('high')
+        self.assertIsNone(check_layering.order_from_targets(root, targets, []))
 
 
 if __name__ == '__main__':

@@ -4,6 +4,7 @@
 // every deleted row rendered into the log text), beside one raw DELETE of the same rows through the engine.
 // Compaction: TData::CompactDatabase of the whole file beside a plain copy of it. No speed target: each should stay
 // within a small multiple of its raw figure.
+#include "admin/LogFile.h"
 #include "admin/Purge.h"
 #include "data/module/DataModule.h"
 #include "platform/sql/Connection.h"
@@ -36,9 +37,12 @@ void PurgeBookings(benchmark::State& state) {
         TData data;
         data.ConnectDatabase(kWork, {});
         state.ResumeTiming();
+        admin::LogFile log;
+        log.Create(kWork + QStringLiteral(".log"));
         admin::PurgeMonitor monitor;
-        monitor.log = [&logBytes](const QString& lines) { logBytes += lines.size(); };
+        monitor.log = &log;
         purged = admin::PurgeBookings(data.ADOConnection, LastPurgedDay(), monitor).purged;
+        logBytes = log.Size();
     }
     state.counters["purged"] = purged;
     state.counters["logMB"] = double(logBytes) / 1e6;
@@ -58,9 +62,11 @@ void RawDelete(benchmark::State& state) {
 void CompactDatabase(benchmark::State& state) {
     for (auto _ : state) {
         FreshCopy(state);
-        QString backup;
         TData data;
-        benchmark::DoNotOptimize(data.CompactDatabase(kWork, {}, backup, false, {}));
+        data::CompactRequest request;
+        request.FileName = kWork;
+        request.KeepBackup = false;
+        benchmark::DoNotOptimize(data.CompactDatabase(request));
     }
     state.counters["MB"] = double(QFile(kWork).size()) / 1e6;
 }

@@ -4,11 +4,11 @@
 // (16 ms) each on the plain file. Beside them the containers' load alone on the same file, and the floor of both:
 // RawWeek / RawMonth, the same rows read by the engine alone (million_bookings::ReadPeriodRows). Then the week grid
 // shown on screen (offscreen), repainted after a one-row scroll beside the same scroll repainting it whole.
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
 #include "data/bookings/ResourceBookings.h"
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/module/DataModule.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "platform/db/ADOConnection.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Statement.h"

@@ -16,6 +16,7 @@
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
 #include "controls/edit/MonthCalendar.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "platform/rtl/Clock.h"
@@ -28,7 +29,6 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/ScrollBar.h"
 #include "support/MillionBookings.h"
-#include "util/core/VersionHistory.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -4,13 +4,13 @@
 #include "app/main/MainForm.h"
 #include "app/main/MainFormTasks.h"
 #include "controls/grid/Wwdbgrid.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Statement.h"
 #include "platform/ui/Containers.h"
-#include "util/core/VersionHistory.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>

@@ -4,12 +4,12 @@
 // as a click must be.
 #include "booking/BookingForm.h"
 #include "controls/edit/WwDBEdit.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Statement.h"
 #include "platform/ui/LongLineTextEdit.h"
-#include "util/core/VersionHistory.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>

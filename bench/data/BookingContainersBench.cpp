@@ -108,9 +108,9 @@ const TDateTime kCheckEnd = kMonday + 1 + 18 / 24.0;
 void ConflictCheck(benchmark::State& state, Kind kind) {
     TADOConnection& connection = Database(kind);
     TBookingConflictResult result;
-    for (auto _ : state) data::FindBookingConflicts(connection, 17, 1, kCheckStart, kCheckEnd, result);
-    if (result.Status != kConflictFound) state.SkipWithError("no overlap found");
-    state.counters["overlaps"] = result.Ids[0];
+    for (auto _ : state) result = data::FindBookingConflicts(connection, 17, 1, kCheckStart, kCheckEnd);
+    if (result.Status != data::BookingStatus::Conflict) state.SkipWithError("no overlap found");
+    state.counters["overlaps"] = result.Ids.size();
 }
 
 void RawConflictScan(benchmark::State& state, Kind kind) {

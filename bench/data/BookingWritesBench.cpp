@@ -92,11 +92,9 @@ void SaveOneBooking(TData& data, bool oneTransaction, benchmark::State& state) {
     table.FieldByName(QStringLiteral("BookingStart")).SetAsDateTime(slot.start);
     table.FieldByName(QStringLiteral("BookingEnd")).SetAsDateTime(slot.start + 0.5 / 24);
     table.FieldByName(QStringLiteral("Client")).SetAsString(QStringLiteral("Bench client"));
-    if (data.ValidateBooking() != data::ValidationCode::Valid || data.PostBooking() != kPostDone)
+    if (data.ValidateBooking() != data::ValidationCode::Valid || data.PostBooking() != data::PostResult::Posted)
         return state.SkipWithError("not saved");
-    TBookingConflictResult result;
-    data.CheckBookingConflicts(result);
-    if (result.Status != kConflictNone) return state.SkipWithError("conflict");
+    if (data.CheckBookingConflicts().Status != data::BookingStatus::Ok) return state.SkipWithError("conflict");
     const std::unique_ptr<TBookingRecord> record = data.NewBookingRecord(table);
     record->Load();
     data.AddHistory(data.BookingsTrans.WorkingIds[index], -1, 1, data.CurrentUserId(),

@@ -1,7 +1,7 @@
 // The address book's search over 100,000 cards, beside the same SELECT stepped on the raw engine: what the
 // dataset layer costs on top of the engine for a whole result read into cards. Arguments: "" lists every card,
 // "an" about a tenth of them.
-#include "mail/core/AddressBook.h"
+#include "core/mail/AddressBook.h"
 #include "platform/db/ADOConnection.h"
 #include "platform/sql/Connection.h"
 #include "support/AddressBookCards.h"

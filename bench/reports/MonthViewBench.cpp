@@ -3,9 +3,9 @@
 // in month mode before the clock starts; beside the floor of drawing the job's texts and lines with QPainter
 // straight onto a QPdfWriter. Target: the 1,000 pages in under 10 s.
 #include "PrintoutBench.h"
-#include "app/grids/MonthGrid.h"
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/module/DataModule.h"
+#include "grids/MonthGrid.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Statement.h"
 #include "reports/ReportSetup.h"

@@ -6,6 +6,7 @@
 #include "ListFloor.h"
 #include "PrintoutBench.h"
 #include "booking/BookingInfoList.h"
+#include "core/util/DvLists.h"
 #include "data/module/DataModule.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/ui/ListView.h"
@@ -18,7 +19,6 @@
 #include "reports/RBTaskList.h"
 #include "support/MillionBookings.h"
 #include "support/TaskTable.h"
-#include "util/core/DvLists.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>

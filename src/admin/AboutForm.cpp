@@ -1,6 +1,7 @@
 // The About window: version facts read once at creation, and the maker's links.
 #include "admin/AboutForm.h"
 
+#include "core/util/DvVersionInfo.h"
 #include "platform/rtl/SystemFacts.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/FormDescription.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/StandardIcons.h"
 #include "util/DvSystemInfo.h"
-#include "util/core/DvVersionInfo.h"
 
 #include <QGuiApplication>
 #include <QIcon>

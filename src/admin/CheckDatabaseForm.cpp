@@ -4,6 +4,7 @@
 #include "data/layout/BookingTimeText.h"
 
 #include "admin/DatabaseCheck.h"
+#include "core/util/DvSysUtils.h"
 #include "data/module/ConnectionInfo.h"
 #include "data/module/DataModule.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Label.h"
 #include "util/DesktopOpen.h"
-#include "util/core/DvSysUtils.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // Quoting values and writing whole lines of the export files.
 #include "admin/CsvText.h"
 
+#include "core/util/DvSysUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Messages.h"
-#include "util/core/DvSysUtils.h"
 
 #include <QDir>
 

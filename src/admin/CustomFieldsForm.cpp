@@ -1,6 +1,7 @@
 // The custom fields dialog: its two rows, the checks of OK and the DDL that adds, changes and drops the columns.
 #include "admin/CustomFieldsForm.h"
 
+#include "core/util/DvSysUtils.h"
 #include "data/bookings/UDFField.h"
 #include "data/module/DataModule.h"
 #include "data/module/LookupQueries.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Lists.h"
-#include "util/core/DvSysUtils.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include "controls/grid/WwGridFormClasses.h"
 #include "controls/grid/Wwdbgrid.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "data/module/LookupQueries.h"
 #include "platform/db/Field.h"
@@ -19,8 +21,6 @@
 #include "platform/ui/Lists.h"
 #include "platform/ui/Menus.h"
 #include "reports/PageSetupForm.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <algorithm>
 #include <map>

@@ -2,9 +2,9 @@
 // preview window, on the window's paper, with the preview's size and zoom carried from the last one.
 #include "admin/DataQuery.h"
 #include "admin/RvPrintQueryForm.h"
+#include "core/util/VersionHistory.h"
 #include "reports/RvPreview.h"
 #include "reports/RvPrinterSetup.h"
-#include "util/core/VersionHistory.h"
 
 void TDataQueryForm::PrintResult(bool preview) {
     const QString previewKey =

@@ -1,6 +1,7 @@
 // The database information window: everything is read when it shows.
 #include "admin/DatabaseInfoForm.h"
 
+#include "core/util/DvSysUtils.h"
 #include "data/module/DataModule.h"
 #include "data/module/LookupQueries.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Label.h"
 #include "util/CodeNames.h"
 #include "util/DvSystemInfo.h"
-#include "util/core/DvSysUtils.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "controls/edit/DateTimePicker.h"
 #include "controls/grid/WwGridFormClasses.h"
 #include "controls/grid/Wwdbgrid.h"
+#include "core/util/DvSysUtils.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "platform/rtl/Exceptions.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Lists.h"
-#include "util/core/DvSysUtils.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "admin/Purge.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwFormClasses.h"
+#include "core/util/DvSysUtils.h"
 #include "data/module/DataModule.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/FormDescription.h"
 #include "util/DesktopOpen.h"
-#include "util/core/DvSysUtils.h"
 
 #include <QApplication>
 

@@ -13,6 +13,7 @@
 #include "controls/edit/WwDBEdit.h"
 #include "controls/grid/WwGridFormClasses.h"
 #include "controls/grid/Wwdbgrid.h"
+#include "core/util/DvSysUtils.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "platform/ui/Buttons.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "util/core/DvSysUtils.h"
 
 TEditResourceForm::TEditResourceForm(TData& data, TSQLData& sqlData, QWidget* owner)
     : TForm(owner), data_(data), sqlData_(sqlData) {

@@ -5,6 +5,8 @@
 #include "controls/edit/DatePickerPairs.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwFormClasses.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/Files.h"
@@ -16,8 +18,6 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/FormDescription.h"
 #include "util/DesktopOpen.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -3,6 +3,7 @@
 #include "app/main/ProgramRun.h"
 #include "app/main/ProgramWindows.h"
 #include "app/main/SplashForm.h"
+#include "core/util/VersionHistory.h"
 #include "data/forms/DataWindowsInstall.h"
 #include "data/forms/PasswordForms.h"
 #include "data/module/DataModule.h"
@@ -22,7 +23,6 @@
 #include "reportengine/viewer/ppTextSearchRegistration.h"
 #include "reports/RBPrvDlg.h"
 #include "reports/ReportSetup.h"
-#include "util/core/VersionHistory.h"
 
 #include <QTimer>
 #include <cstdio>

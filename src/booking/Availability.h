@@ -2,9 +2,9 @@
 // any of a series' dates and times.
 #pragma once
 
+#include "core/util/DvLists.h"
 #include "data/bookings/ResourceList.h"
 #include "platform/ui/Form.h"
-#include "util/core/DvLists.h"
 
 class TButton;
 class TComboBox;

@@ -1,8 +1,8 @@
 // The booking window's field customisation: its registry form and how it is applied to the controls.
 #include "booking/BookingCustomization.h"
 
+#include "core/util/DvRegistry.h"
 #include "platform/ui/Control.h"
-#include "util/core/DvRegistry.h"
 
 void TBookingFieldCustomization::LoadFromRegistry(TDvRegistry& reg, const QString& name) {
     TabStop = reg.ReadBoolDefault(name + QStringLiteral("tabstop"), true);

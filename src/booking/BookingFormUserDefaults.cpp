@@ -1,11 +1,11 @@
 // The booking window's stored place, size and layout under the per-user "Booking" key.
 #include "booking/BookingForm.h"
 
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Menus.h"
 #include "util/DvFormPlacement.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -2,9 +2,9 @@
 // that differ only in their dates merged into one item.
 #pragma once
 
+#include "core/util/DvLists.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/rtl/DateUtils.h"
-#include "util/core/DvLists.h"
 
 #include <QString>
 #include <QVariant>

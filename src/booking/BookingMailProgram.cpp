@@ -1,7 +1,7 @@
 // A booking's message handed to the desktop's mail program.
 #include "booking/BookingCommands.h"
 
-#include "mail/core/DvMapi.h"
+#include "core/mail/DvMapi.h"
 
 namespace booking {
 

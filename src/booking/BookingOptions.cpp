@@ -1,8 +1,8 @@
 // The e-mail and print options of a booking, read from the read key and written to the current key.
 #include "booking/BookingOptions.h"
 
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <array>
 #include <utility>

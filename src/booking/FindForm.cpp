@@ -4,6 +4,7 @@
 #include "controls/edit/DatePickerPairs.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/grid/WwGridFormClasses.h"
+#include "core/util/DvLists.h"
 #include "data/bookings/BookingPeriodQuery.h"
 #include "data/module/DataModule.h"
 #include "platform/db/Field.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Lists.h"
-#include "util/core/DvLists.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

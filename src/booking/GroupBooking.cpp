@@ -1,6 +1,8 @@
 // The group booking list: its modes, rows, counts, column widths and commands.
 #include "booking/GroupBooking.h"
 
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/Trans.h"
 #include "data/module/DataModule.h"
@@ -17,8 +19,6 @@
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/ListView.h"
 #include "util/DvFormUtils.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <QFontMetrics>
 #include <algorithm>

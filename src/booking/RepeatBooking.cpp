@@ -6,6 +6,7 @@
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/MonthCalendar.h"
 #include "controls/edit/WwFormClasses.h"
+#include "core/util/DvSysUtils.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/WriteTransaction.h"
 #include "data/layout/BookingTimeText.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Lists.h"
-#include "util/core/DvSysUtils.h"
 
 #include <QAbstractItemView>
 #include <algorithm>

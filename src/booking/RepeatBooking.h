@@ -2,10 +2,10 @@
 // resources, staged and listed for the user to accept or cancel as a whole.
 #pragma once
 
+#include "core/util/DvLists.h"
 #include "data/bookings/ResourceList.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Form.h"
-#include "util/core/DvLists.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // mail-program entry read-only.
 #pragma once
 
-#include "mail/core/AddressBookCard.h"
+#include "core/mail/AddressBookCard.h"
 #include "platform/ui/Form.h"
 
 #include <array>

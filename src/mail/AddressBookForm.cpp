@@ -1,6 +1,8 @@
 // The address book window: its controls, the sources, searching, sorting, the layout and what closing keeps.
 #include "mail/AddressBookForm.h"
 
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "mail/MailWindowParts.h"
 #include "platform/rtl/ScreenService.h"
@@ -18,8 +20,6 @@
 #include "platform/ui/StandardIcons.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/ToolBar.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <QFontMetrics>
 #include <algorithm>

@@ -2,8 +2,8 @@
 // the selected card's details, editing own cards, maintaining directories, importing, and picking a card.
 #pragma once
 
+#include "core/mail/AddressBookCard.h"
 #include "mail/AddressBookInfo.h"
-#include "mail/core/AddressBookCard.h"
 #include "platform/ui/Form.h"
 
 #include <memory>

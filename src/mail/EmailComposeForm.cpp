@@ -2,6 +2,8 @@
 // panel's remembered visibility.
 #include "mail/EmailComposeForm.h"
 
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "mail/MailWindowParts.h"
 #include "platform/ui/Application.h"
@@ -19,8 +21,6 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/ToolBar.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <QFontMetrics>
 #include <algorithm>

@@ -1,11 +1,11 @@
 // The paper setup: its text and registry forms and its exchange with the engine's printer setup.
+#include "core/util/DvRegistry.h"
 #include "platform/printcatalog/DeviceMode.h"
 #include "reportengine/core/ppPrintrPapers.h"
 #include "reportengine/core/ppPrintrSetup.h"
 #include "reports/PrinterCopy.h"
 #include "reports/ReportSetup.h"
 #include "reports/SetupText.h"
-#include "util/core/DvRegistry.h"
 
 #include <QRegularExpression>
 

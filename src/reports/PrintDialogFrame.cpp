@@ -2,6 +2,7 @@
 // handed back for the caller's print job.
 #include "reports/PrintDialogFrame.h"
 
+#include "core/util/DvSysUtils.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
@@ -14,7 +15,6 @@
 #include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/dialogs/ppForms.h"
 #include "reportengine/dialogs/ppPrintOptions.h"
-#include "util/core/DvSysUtils.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The client use layout.
 #include "reports/RBClientUse.h"
 
+#include "core/util/DvSysUtils.h"
 #include "data/bookings/ResourceList.h"
 #include "data/module/DatabaseSettings.h"
 #include "platform/db/ADODataSet.h"
@@ -14,7 +15,6 @@
 #include "reportengine/core/ppDBValues.h"
 #include "reports/LayoutQueries.h"
 #include "reports/ReportSetup.h"
-#include "util/core/DvSysUtils.h"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 // The daily list and reminder list layout.
 #include "reports/RBDailyList.h"
 
+#include "core/util/DvSysUtils.h"
 #include "data/bookings/ResourceList.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -13,7 +14,6 @@
 #include "reports/LayoutQueries.h"
 #include "reports/ReportSetup.h"
 #include "reports/ReportTexts.h"
-#include "util/core/DvSysUtils.h"
 
 #include <algorithm>
 #include <cmath>

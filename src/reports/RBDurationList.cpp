@@ -1,6 +1,7 @@
 // The duration list layout.
 #include "reports/RBDurationList.h"
 
+#include "core/util/DvSysUtils.h"
 #include "data/bookings/ResourceList.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -10,7 +11,6 @@
 #include "reportengine/core/ppDBValues.h"
 #include "reports/LayoutQueries.h"
 #include "reports/ReportSetup.h"
-#include "util/core/DvSysUtils.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 // The search results layout.
 #include "reports/RBFindList.h"
 
+#include "core/util/DvLists.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScreenService.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppDBPipe.h"
-#include "util/core/DvLists.h"
 
 #include <cmath>
 

@@ -4,6 +4,7 @@
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwDBComboBox.h"
 #include "controls/edit/WwFormClasses.h"
+#include "core/util/DvSysUtils.h"
 #include "data/forms/ReportsMenu.h"
 #include "data/module/DataModule.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Lists.h"
 #include "reports/EndUnitCombos.h"
 #include "reports/ReportTexts.h"
-#include "util/core/DvSysUtils.h"
 
 #include <QCompleter>
 

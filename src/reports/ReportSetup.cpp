@@ -1,11 +1,11 @@
 // The report setup's text and registry forms, with the defaults each form reads.
 #include "reports/ReportSetup.h"
 
+#include "core/util/DvRegistry.h"
 #include "platform/rtl/DateUtils.h"
 #include "reports/ReportTexts.h"
 #include "reports/SetupText.h"
 #include "util/CodeNames.h"
-#include "util/core/DvRegistry.h"
 
 #include <array>
 

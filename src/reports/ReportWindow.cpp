@@ -1,7 +1,7 @@
 // Computing the report window.
 #include "reports/ReportWindow.h"
 
-#include "app/grids/BookingGrid.h"
+#include "grids/BookingGrid.h"
 #include "platform/rtl/NumberParse.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwDBComboBox.h"
 #include "controls/edit/WwFormClasses.h"
+#include "core/util/DvSysUtils.h"
+#include "core/util/VersionHistory.h"
 #include "data/bookings/ResourceList.h"
 #include "data/forms/ReportsMenu.h"
 #include "data/module/DataModule.h"
@@ -22,8 +24,6 @@
 #include "reports/PrinterCopy.h"
 #include "reports/ReportSetup.h"
 #include "util/HelpRouter.h"
-#include "util/core/DvSysUtils.h"
-#include "util/core/VersionHistory.h"
 
 #include <QFontDatabase>
 #include <map>

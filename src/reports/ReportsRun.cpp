@@ -1,12 +1,12 @@
 // Running the chosen report: the checks, the resources, and the kind's layout.
 #include "reports/Reports.h"
 
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
 #include "data/bookings/ResourceBookings.h"
 #include "data/bookings/ResourceList.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/ScreenService.h"

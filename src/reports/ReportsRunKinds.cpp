@@ -1,10 +1,10 @@
 // The runs of the report kinds, each over its layout.
 #include "reports/Reports.h"
 
-#include "app/grids/MonthGrid.h"
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/bookings/ResourceList.h"
 #include "data/module/DataModule.h"
+#include "grids/MonthGrid.h"
 #include "platform/print/RvPrinterDevice.h"
 #include "platform/ui/Buttons.h"
 #include "reportengine/core/ppPrintrPrinter.h"

@@ -2,7 +2,7 @@
 // their title blocks.
 #include "reports/RvMonthView.h"
 
-#include "app/grids/MonthGrid.h"
+#include "grids/MonthGrid.h"
 #include "platform/print/BaseReport.h"
 #include "platform/print/RvRenderPreview.h"
 #include "platform/rtl/DateTimeFormat.h"

@@ -1,12 +1,12 @@
 // The month view's week rows: two passes over the day cells (measure, then draw), "<more>" and rows continued on
 // a new page, one-day booking lines and the segments of multi-day bars with their times.
-#include "app/grids/MonthGrid.h"
+#include "core/util/DvSysUtils.h"
+#include "grids/MonthGrid.h"
 #include "platform/print/BaseReport.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "reports/ReportSetup.h"
 #include "reports/ReportTexts.h"
 #include "reports/RvMonthView.h"
-#include "util/core/DvSysUtils.h"
 
 #include <algorithm>
 

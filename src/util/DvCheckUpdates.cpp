@@ -1,16 +1,16 @@
 // The update check, its settings and its messages.
 #include "util/DvCheckUpdates.h"
 
+#include "core/util/DvRegistry.h"
+#include "core/util/DvSysUtils.h"
+#include "core/util/DvVersionInfo.h"
+#include "core/util/VersionHistory.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Containers.h"  // the panel type ProgressPanel holds
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressPanel.h"
 #include "util/UpdateList.h"
 #include "util/UpdateListFetch.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/DvSysUtils.h"
-#include "util/core/DvVersionInfo.h"
-#include "util/core/VersionHistory.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 // Reads and writes the "WindowState", "Top", "Left", "Height" and "Width" values of a window.
 #include "util/DvFormPlacement.h"
 
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 #include <QGuiApplication>
 #include <QScreen>

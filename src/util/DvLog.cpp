@@ -1,6 +1,7 @@
 // The log dialogs' report preparation and writing.
 #include "util/DvLog.h"
 
+#include "core/util/DvSysUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SystemFacts.h"
 #include "platform/ui/Buttons.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormDescription.h"
 #include "util/DvLogReport.h"
-#include "util/core/DvSysUtils.h"
 
 #include <QDir>
 

@@ -1,7 +1,8 @@
 // Builds and writes the diagnostic report.
 #include "util/DvLogReport.h"
 
-#include "mail/core/DvMapi.h"
+#include "core/mail/DvMapi.h"
+#include "core/util/DvSysUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -10,7 +11,6 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SystemFacts.h"
 #include "util/DvSystemInfo.h"
-#include "util/core/DvSysUtils.h"
 
 namespace util {
 namespace {

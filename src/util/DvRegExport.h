@@ -1,8 +1,8 @@
 // Registry-export text of a key tree for the diagnostic log dialogs, and the list of keys they export.
 #pragma once
 
+#include "core/util/DvLists.h"
 #include "platform/registry/Registry.h"
-#include "util/core/DvLists.h"
 
 #include <QStringList>
 

@@ -4,12 +4,12 @@
 
 #include "admin/ExportData.h"
 #include "admin/ImportData.h"
+#include "core/util/VersionHistory.h"
 #include "data/support/SchemaFixtures.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
-#include "util/core/VersionHistory.h"
 
 #include "support/ScopedLocale.h"
 

@@ -5,6 +5,7 @@
 
 #include "admin/DataQuery.h"
 #include "controls/grid/Wwdbgrid.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/LookupQueries.h"
 #include "platform/sql/EngineError.h"
 #include "platform/ui/Buttons.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Lists.h"
 #include "platform/ui/Menus.h"
 #include "support/TextFit.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "admin/ExportData.h"
 #include "controls/edit/DateTimePicker.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/LookupQueries.h"
 #include "platform/rtl/FaultInjection.h"
 #include "platform/ui/Bars.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Edits.h"
 #include "support/TextFit.h"
 #include "util/DesktopOpen.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

@@ -5,13 +5,13 @@
 #include "admin/AboutForm.h"
 #include "admin/DatabaseInfoForm.h"
 #include "admin/UserListForm.h"
+#include "core/util/DvSysUtils.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/SystemFacts.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
 #include "support/TextFit.h"
-#include "util/core/DvSysUtils.h"
 
 #include <QApplication>
 

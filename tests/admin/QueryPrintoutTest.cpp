@@ -5,6 +5,7 @@
 
 #include "admin/DataQuery.h"
 #include "admin/RvPrintQueryForm.h"
+#include "core/util/VersionHistory.h"
 #include "platform/print/QtPrintDriver.h"
 #include "platform/print/RvPrinterDevice.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
@@ -16,7 +17,6 @@
 #include "reports/RavePrinterSetupDialog.h"
 #include "reports/RvPreviewForm.h"
 #include "support/PdfReadBack.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "booking/BookingCommands.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "data/support/BookingsFixture.h"
@@ -10,7 +11,6 @@
 #include "support/DatabaseDump.h"
 #include "support/FaultLoop.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -6,12 +6,12 @@
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwDBEdit.h"
 #include "controls/grid/Wwdblook.h"
+#include "core/util/VersionHistory.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ModalRunner.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

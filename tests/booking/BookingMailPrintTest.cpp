@@ -4,8 +4,8 @@
 
 #include "booking/BookingInfoList.h"
 #include "booking/BookingOptionsForms.h"
+#include "core/mail/DvMapi.h"
 #include "data/module/MailWindows.h"
-#include "mail/core/DvMapi.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Lists.h"
 #include "support/TempDesktop.h"

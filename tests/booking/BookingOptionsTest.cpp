@@ -4,6 +4,8 @@
 #include "booking/BookingCustomizationForm.h"
 #include "booking/BookingOptions.h"
 #include "booking/BookingOptionsForms.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Label.h"
@@ -11,8 +13,6 @@
 #include "platform/ui/ModalRunner.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QWidget>

@@ -4,11 +4,11 @@
 
 #include "data/support/BookingDatabaseFixture.h"
 
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/ModalRunner.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

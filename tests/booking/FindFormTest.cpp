@@ -5,6 +5,7 @@
 #include "booking/FindForm.h"
 #include "booking/FindSearchDateForm.h"
 #include "controls/edit/DateTimePicker.h"
+#include "core/util/DvLists.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
@@ -13,7 +14,6 @@
 #include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
-#include "util/core/DvLists.h"
 
 #include <gtest/gtest.h>
 #include <QClipboard>

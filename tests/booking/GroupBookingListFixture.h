@@ -1,13 +1,13 @@
 // A booking database opened by the data module, with its lookup module, for the booking editor's windows.
 #pragma once
 
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "data/support/BookingsFixture.h"
 #include "data/support/SchemaFixtures.h"
 #include "support/DatabaseDump.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QStringList>

@@ -4,13 +4,13 @@
 
 #include "AddressBookTable.h"
 #include "LdapTestServer.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "platform/db/ADOConnection.h"
 #include "platform/sql/Connection.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/TimerService.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

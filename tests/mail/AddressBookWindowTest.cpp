@@ -2,6 +2,7 @@
 // the card and directory commands, picking a card, the View switches and the import.
 #include "AddressBookWindowFixture.h"
 #include "SmtpTestServer.h"
+#include "core/util/DvRegistry.h"
 #include "mail/AddressBookCardForm.h"
 #include "mail/ImportAddressBookWizard.h"
 #include "mail/LDAPServerPropertiesForm.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/ToolBar.h"
 #include "support/TextFit.h"
-#include "util/core/DvRegistry.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The e-mail settings wizard: the page loop with Next and Prev, what each page shows, and saving the result.
 #include "MailFixture.h"
 
+#include "core/util/VersionHistory.h"
 #include "mail/EmailSettingsPages.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
 #include "support/TempDesktop.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QTest>

@@ -4,8 +4,8 @@
 // fonts, the field names, and what it says when there is nothing to print.
 #include "LayoutPrint.h"
 
-#include "app/grids/BookingGrid.h"
 #include "data/bookings/ResourceBookings.h"
+#include "grids/BookingGrid.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
 #include "reportengine/support/PageDump.h"
 #include "reportengine/viewer/ppViewr.h"

@@ -6,14 +6,15 @@
 #include "data/support/ScriptedDataWindows.h"
 #include "reports/chooser/ChooserFixture.h"
 
-#include "app/grids/BookingGrid.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwDBComboBox.h"
+#include "core/util/VersionHistory.h"
 #include "data/bookings/ResourceBookings.h"
 #include "data/bookings/ResourceList.h"
 #include "data/module/DataModule.h"
 #include "data/module/ReportPrinter.h"
 #include "data/module/SQLDataModule.h"
+#include "grids/BookingGrid.h"
 #include "platform/print/QtPrintDriver.h"
 #include "platform/print/RvPrinterDevice.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
@@ -45,7 +46,6 @@
 #include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // The month view printed to PDF through the fake printer over a real database file and read back with poppler:
 // columns of the filtered weekdays, "<more>" and rows continued on a new page, a bar over two week rows with its
 // times, header and footer codes over two months, the empty filter, and the preview and Print dialog runs.
-#include "app/grids/MonthGrid.h"
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/support/BookingDatabaseFixture.h"
+#include "grids/MonthGrid.h"
 #include "platform/print/QtPrintDriver.h"
 #include "platform/print/RvPrinterDevice.h"
 #include "platform/print/RvRenderPreview.h"

@@ -4,6 +4,7 @@
 #include "LayoutPrint.h"
 
 #include "booking/BookingInfoList.h"
+#include "core/util/DvLists.h"
 #include "data/bookings/UDFField.h"
 #include "platform/db/ADODataSet.h"
 #include "reportengine/core/ppBandsKinds.h"
@@ -11,7 +12,6 @@
 #include "reportengine/core/ppPrintrSetup.h"
 #include "reports/RBBookingDetails.h"
 #include "reports/RBFindList.h"
-#include "util/core/DvLists.h"
 
 #include <gtest/gtest.h>
 

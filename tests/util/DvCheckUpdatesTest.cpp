@@ -3,11 +3,11 @@
 #include "util/DvCheckUpdates.h"
 
 #include "LoopbackHttpServer.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "platform/rtl/Clock.h"
 #include "support/TestEnvironment.h"
 #include "util/UpdateList.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 

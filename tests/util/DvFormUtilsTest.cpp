@@ -1,8 +1,8 @@
 // TDvFormPosition on a window: saved on close, restored when shown again, kept inside the work area.
 #include "util/DvFormUtils.h"
 
+#include "core/util/VersionHistory.h"
 #include "platform/ui/Application.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The recent-file list: order, letter case, the maximum, and its "History" values.
 #include "util/DvMru.h"
 
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "platform/ui/Menus.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 

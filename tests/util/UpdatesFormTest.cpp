@@ -2,6 +2,7 @@
 #include "util/Updates.h"
 
 #include "LoopbackHttpServer.h"
+#include "core/util/VersionHistory.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/ModalRunner.h"
 #include "support/TestEnvironment.h"
 #include "util/DvCheckUpdates.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The column size dialog: its choice, its width and the blank-width rule.
 #include "app/main/ColumnSizeForm.h"
 
+#include "core/util/DvSysUtils.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/FormDescription.h"
-#include "util/core/DvSysUtils.h"
 
 TColumnSizeForm::TColumnSizeForm(QWidget* owner) : TForm(owner) {
     ui::DescribeForm(

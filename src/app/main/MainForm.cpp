@@ -1,17 +1,19 @@
 // The main window's construction, menus, toolbar, layout and close.
 #include "app/main/MainForm.h"
 
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
 #include "app/main/MainFormTasks.h"
 #include "app/main/ToolbarPictures.h"
 #include "app/main/UserSettingsCommands.h"
 #include "controls/edit/MonthCalendar.h"
 #include "controls/grid/Wwdbgrid.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "data/bookings/ResourceBookings.h"
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Dialogs.h"
@@ -27,8 +29,6 @@
 #include "util/DvCheckUpdates.h"
 #include "util/DvFormUtils.h"
 #include "util/DvMru.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <QAction>
 #include <QStyle>

@@ -2,13 +2,15 @@
 // help items, each opening its window through the window's hooks and refreshing what it changed.
 #include "app/main/MainFormCommands.h"
 
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
 #include "app/main/MainForm.h"
 #include "app/main/MainFormTasks.h"
 #include "controls/edit/MonthCalendar.h"
+#include "core/util/DvSysUtils.h"
+#include "core/util/DvVersionInfo.h"
 #include "data/forms/ReportsMenu.h"
 #include "data/module/DataModule.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Messages.h"
@@ -20,8 +22,6 @@
 #include "util/DvLog.h"
 #include "util/HelpRouter.h"
 #include "util/Updates.h"
-#include "util/core/DvSysUtils.h"
-#include "util/core/DvVersionInfo.h"
 
 #include <QFileInfo>
 #include <QUrl>

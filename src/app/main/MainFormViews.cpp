@@ -2,14 +2,14 @@
 // containers, the date label, switching tabs, the calendar and the refresh timer.
 #include "app/main/MainForm.h"
 
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
 #include "app/main/MainFormTasks.h"
 #include "controls/edit/MonthCalendar.h"
 #include "data/bookings/ResourceBookings.h"
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"

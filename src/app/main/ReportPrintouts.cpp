@@ -6,6 +6,8 @@
 #include "booking/BookingCommands.h"
 #include "booking/BookingForm.h"
 #include "booking/BookingInfoList.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "data/module/ReportPrinter.h"
 #include "platform/db/DataSet.h"
@@ -23,8 +25,6 @@
 #include "reports/RBTaskList.h"
 #include "reports/ReportSetup.h"
 #include "reports/ReportTexts.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 // Reading and writing the main window's preferences through the version keys.
 #include "app/main/UserPreferences.h"
 
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "data/layout/ViewTimes.h"
 #include "util/CodeNames.h"
 #include "util/DvMru.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <QStringList>
 #include <array>

@@ -1,20 +1,20 @@
 // Applying the settings dialog, the column size dialog and the rollover items to the main window.
 #include "app/main/UserSettingsCommands.h"
 
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
 #include "app/main/ColumnSizeForm.h"
 #include "app/main/MainForm.h"
 #include "app/main/UserSettingsForm.h"
 #include "controls/edit/MonthCalendar.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Menus.h"
 #include "util/DvMru.h"
 #include "util/HelpRouter.h"
-#include "util/core/VersionHistory.h"
 
 #include <QFontMetrics>
 

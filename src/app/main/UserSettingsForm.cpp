@@ -4,6 +4,7 @@
 #include "app/main/ColumnSizeForm.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwFormClasses.h"
+#include "core/util/DvSysUtils.h"
 #include "data/layout/BookingTimeText.h"
 #include "data/layout/ViewTimes.h"
 #include "data/module/UserSettings.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Lists.h"
-#include "util/core/DvSysUtils.h"
 
 namespace {
 

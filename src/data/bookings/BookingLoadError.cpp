@@ -1,9 +1,9 @@
 // The exception log dialog for a failed retrieval of bookings.
 #include "data/bookings/BookingLoadError.h"
 
+#include "core/util/VersionHistory.h"
 #include "data/bookings/ExceptionLogWindow.h"
 #include "platform/rtl/SystemFacts.h"
-#include "util/core/VersionHistory.h"
 
 namespace data {
 

@@ -1,10 +1,10 @@
 // TResourceBookings: the bookings of chosen resources over a window of dates, laid out into time slots.
 #pragma once
 
+#include "core/util/DvLists.h"
 #include "data/bookings/ResourceList.h"
 #include "data/layout/DayBookings.h"
 #include "platform/db/ADODataSet.h"
-#include "util/core/DvLists.h"
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,9 @@
 // TBookingCell: the bookings that share one time slot or one date of a resource, with how they meet there.
 #pragma once
 
+#include "core/util/DvLists.h"
 #include "data/layout/BookingRow.h"
 #include "platform/rtl/StringList.h"
-#include "util/core/DvLists.h"
 
 #include <QtGlobal>
 

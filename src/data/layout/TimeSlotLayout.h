@@ -1,9 +1,9 @@
 // Laying bookings out into the time slots of the dates of a window (the day and week grids' layout).
 #pragma once
 
+#include "core/util/DvLists.h"
 #include "data/layout/BookingRow.h"
 #include "data/layout/DayBookings.h"
-#include "util/core/DvLists.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // The data module's components and the state it keeps for the whole run.
 #include "data/module/DataModule.h"
 
+#include "core/util/VersionHistory.h"
 #include "data/bookings/BookingRecord.h"
-#include "util/core/VersionHistory.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // TData: the data module that owns the program's connection to the open database and what belongs to it.
 #pragma once
 
+#include "core/mail/AddressBook.h"
+#include "core/util/DvNwClient.h"
 #include "data/bookings/BookingBatch.h"
 #include "data/bookings/BookingEngine.h"
 #include "data/bookings/Bookings.h"
@@ -13,11 +15,9 @@
 #include "data/module/ReportPrinter.h"
 #include "data/module/Restrictions.h"
 #include "data/module/UserSettings.h"
-#include "mail/core/AddressBook.h"
 #include "platform/db/ADOConnection.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"
-#include "util/core/DvNwClient.h"
 
 #include <QString>
 #include <array>

@@ -1,10 +1,10 @@
 // Reading the roster and the reclaimable space of an open database.
 #include "data/module/DatabaseFacts.h"
 
+#include "core/util/DvSysUtils.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Messages.h"
 #include "platform/sql/Connection.h"
-#include "util/core/DvSysUtils.h"
 
 namespace data {
 

@@ -1,4 +1,5 @@
 // Opening and closing a database: the password chain, the schema, settings, version check and identity.
+#include "core/util/DvVersionInfo.h"
 #include "data/bookings/BookingPeriodQuery.h"
 #include "data/bookings/StagedRowOwners.h"
 #include "data/bookings/UserIdentity.h"
@@ -14,7 +15,6 @@
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/ScreenService.h"
 #include "platform/sql/EngineError.h"
-#include "util/core/DvVersionInfo.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Sending mail: the message made from the settings, the test message and the wizard's result.
 #include "data/module/MailSending.h"
 
+#include "core/util/DvSysUtils.h"
 #include "data/module/MailWindows.h"
 #include "data/module/UserSettings.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/StringList.h"
-#include "util/core/DvSysUtils.h"
 
 namespace {
 

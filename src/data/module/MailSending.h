@@ -2,9 +2,9 @@
 // the test message and the settings wizard.
 #pragma once
 
+#include "core/mail/DvLDAPServerList.h"
+#include "core/mail/DvMapi.h"
 #include "data/module/EMailSettings.h"
-#include "mail/core/DvLDAPServerList.h"
-#include "mail/core/DvMapi.h"
 #include "platform/net/MailMessage.h"
 #include "platform/net/SmtpClient.h"
 

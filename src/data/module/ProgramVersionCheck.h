@@ -1,7 +1,7 @@
 // The lowest program version a database allows to open it.
 #pragma once
 
-#include "util/core/DvVersionInfo.h"
+#include "core/util/DvVersionInfo.h"
 
 #include <QString>
 

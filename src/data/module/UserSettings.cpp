@@ -1,8 +1,8 @@
 // Loading and saving the per-user settings through the version keys.
 #include "data/module/UserSettings.h"
 
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppDisplayFormat.h"
 #include "reportengine/core/ppEngine.h"
+#include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppReport.h"
 #include "reportengine/core/ppTypesTexts.h"
 
@@ -98,7 +99,7 @@ void TppLookAheadList::Update(const QString& key, int traversalCount, const QStr
     params.SetParamPointer(0, keyValue);
     params.SetParamPointer(1, countValue);
     params.SetParamPointer(2, textValue);
-    owner_->BroadcastEvent(owner_, TppDrawVariable::kLookAheadValueEvent, &params);
+    owner_->BroadcastEvent(owner_, reportengine::kEventLookAheadValue, &params);
 }
 
 QString TppLookAheadList::GetText(const QString& key, const QString& fallback) {

@@ -2,6 +2,7 @@
 #include "reportengine/core/ppDrwCmd.h"
 
 #include "reportengine/core/ppDisplayFormat.h"
+#include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppRTTI.h"
 #include "reportengine/core/ppUtils.h"
 
@@ -159,14 +160,14 @@ void TppDrawVariable::SetUpdatable(bool value) {
     if (listener_) return;
     listener_ = new TppCommunicator(this);
     listener_->EventMask().reset();
-    listener_->EventMask().set(kLookAheadValueEvent);
+    listener_->EventMask().set(reportengine::kEventLookAheadValue);
     listener_->OnEventNotify = [this](TppCommunicator*, TppCommunicator*, int eventId, TraParamList* params) {
         ListenerEventNotify(eventId, params);
     };
 }
 
 void TppDrawVariable::ListenerEventNotify(int eventId, TraParamList* params) {
-    if (eventId != kLookAheadValueEvent || !params) return;
+    if (eventId != reportengine::kEventLookAheadValue || !params) return;
     const QString key = DrawVariableParam(*params, "aLookAheadKey").toString();
     if (key != LookAheadKey) {
         // Another key: this value is final and the command stops listening.

@@ -98,8 +98,6 @@ private:
 class TppDrawVariable : public TppDrawText {
     REPORTENGINE_CLASS(TppDrawVariable)
 public:
-    static constexpr int kLookAheadValueEvent = 67;
-
     explicit TppDrawVariable(reportengine::EngineComponent* owner);
 
     // Copies the key and the updatable state; an updatable copy listens to the source's broadcasters too.

@@ -42,6 +42,8 @@ enum EngineEventId : int {
     kEventGroupGetBreakValue = 31,
     kEventPrint = 32,
     kEventCalc = 33,
+    // A variable's value restarts (its OnReset).
+    kEventVariableReset = 34,
     // The engine advanced its pipelines by one record.
     kEventTraversal = 35,
     kEventCacheWriteFailed = 48,
@@ -49,6 +51,8 @@ enum EngineEventId : int {
     kEventGetText = 53,
     // The report made a search criterion.
     kEventAutoSearchFieldCreate = 66,
+    // A look-ahead total reached its draw variables.
+    kEventLookAheadValue = 67,
     kEventGroupBreakValueInit = 68,
     kEventGetPicture = 69,
     kEventReportStart = 70,

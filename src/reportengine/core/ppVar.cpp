@@ -329,7 +329,7 @@ void TppVariable::DoCalc() {
 }
 
 void TppVariable::DoReset() {
-    RunValueEvent(OnReset, kEventReset);
+    RunValueEvent(OnReset, reportengine::kEventVariableReset);
     SaveAfterLastCalculation(resetType_);
 }
 

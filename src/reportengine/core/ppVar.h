@@ -34,8 +34,6 @@ using TppVarCalcEvent = std::function<void(reportengine::EngineObject* Sender, Q
 class TppVariable : public TppCustomVariable {
     REPORTENGINE_CLASS(TppVariable)
 public:
-    static constexpr int kEventReset = 34;
-
     explicit TppVariable(reportengine::EngineComponent* owner);
 
     TppDataType GetDataType() const override { return dataType_; }

@@ -88,7 +88,7 @@ const reportengine::DescriptionTable<TppVariable>& TraTppVariableRTTI::Table() {
         },
         {
             reportengine::DescribedEvent{"OnCalc", reportengine::kEventCalc, AddValueParam},
-            reportengine::DescribedEvent{"OnReset", TppVariable::kEventReset, AddValueParam},
+            reportengine::DescribedEvent{"OnReset", reportengine::kEventVariableReset, AddValueParam},
         });
     return table;
 }

@@ -16,6 +16,8 @@
 #include "app/main/ProgramRun.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/MonthCalendar.h"
+#include "core/util/DvSysUtils.h"
+#include "core/util/VersionHistory.h"
 #include "data/bookings/UDFField.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
@@ -32,8 +34,6 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/TreeView.h"
 #include "support/TestEnvironment.h"
-#include "util/core/DvSysUtils.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

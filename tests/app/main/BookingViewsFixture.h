@@ -2,16 +2,16 @@
 // the booking views and their commands.
 #pragma once
 
-#include "app/grids/BookingGrid.h"
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
 #include "controls/edit/MonthCalendar.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "data/support/BookingDatabaseFixture.h"
+#include "grids/BookingGrid.h"
 #include "platform/rtl/DateUtils.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

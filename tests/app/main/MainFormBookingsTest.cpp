@@ -1,11 +1,11 @@
 // The main window's booking commands over a real database file: new bookings from the grids' selections, the
 // refusals, viewing and deleting a cell's booking, going to a booking by id, the month cells and the calendar's
 // scroll bar, with a recording booking window in place of the real one.
-#include "app/grids/MonthGrid.h"
 #include "app/main/BookingListForm.h"
 #include "app/main/BookingViewsFixture.h"
 #include "app/main/RecordingBookingWindow.h"
 #include "data/bookings/BookingValidation.h"
+#include "grids/MonthGrid.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/ListView.h"

@@ -1,6 +1,5 @@
 // The main window's other commands over a real database file: what each hands the window it opens and what it
 // refreshes afterwards, with recording windows in place of the other subsystems' ones.
-#include "app/grids/BookingGrid.h"
 #include "app/main/MainForm.h"
 #include "app/main/MainFormCommands.h"
 #include "app/main/MainFormTasks.h"
@@ -8,10 +7,13 @@
 #include "app/main/ReportWindows.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/MonthCalendar.h"
+#include "core/util/DvSysUtils.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "data/module/ReportPrinter.h"
 #include "data/module/SQLDataModule.h"
 #include "data/support/BookingDatabaseFixture.h"
+#include "grids/BookingGrid.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Buttons.h"
@@ -24,8 +26,6 @@
 #include "reports/Reports.h"
 #include "support/TestEnvironment.h"
 #include "util/HelpViewer.h"
-#include "util/core/DvSysUtils.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

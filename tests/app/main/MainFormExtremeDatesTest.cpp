@@ -1,10 +1,10 @@
 // The booking views at the first and last dates the calendar reaches, over bookings stored there: no view fails,
 // and from the day-count origin on each shows the bookings of its dates.
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
 #include "app/main/BookingViewsFixture.h"
 #include "controls/edit/MonthCalendar.h"
 #include "data/support/BookingDatabaseFixture.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Containers.h"

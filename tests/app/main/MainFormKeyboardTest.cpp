@@ -1,10 +1,10 @@
 // The main window for a keyboard user: Tab and Shift+Tab go round its controls in the order the window is read, in
 // every booking view, and Enter on a free range of a grid books nothing.
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
 #include "app/main/BookingViewsFixture.h"
 #include "app/main/RecordingBookingWindow.h"
 #include "app/main/TabWalk.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "platform/ui/Containers.h"
 #include "support/TestEnvironment.h"
 

@@ -3,14 +3,14 @@
 // their "View Top" time.
 #include "BookingViewsFixture.h"
 
-#include "app/grids/MonthGrid.h"
+#include "core/util/DvRegistry.h"
+#include "grids/MonthGrid.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/UpDown.h"
-#include "util/core/DvRegistry.h"
 
 #include <QFontMetrics>
 

@@ -8,6 +8,7 @@
 #include "booking/TaskEditFrame.h"
 #include "controls/edit/MonthCalendar.h"
 #include "controls/grid/Wwdbgrid.h"
+#include "core/util/VersionHistory.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
@@ -29,7 +30,6 @@
 #include "platform/ui/ModalRunner.h"
 #include "support/FaultLoop.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

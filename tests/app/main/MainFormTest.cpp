@@ -3,6 +3,8 @@
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
 #include "app/main/RecordingBookingWindow.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "data/support/BookingDatabaseFixture.h"
 #include "platform/rtl/Clock.h"
@@ -20,8 +22,6 @@
 #include "support/TextFit.h"
 #include "util/DvCheckUpdates.h"
 #include "util/DvMru.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QAction>

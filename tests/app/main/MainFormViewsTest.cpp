@@ -1,13 +1,14 @@
 // The main window's booking views over a real database file with bookings: the chosen resources, each grid view's
 // load, the calendar's date, switching tabs, the date label and the refresh timer.
-#include "app/grids/MonthGrid.h"
 #include "app/main/BookingViewsFixture.h"
 #include "app/main/ProgramRun.h"
 #include "controls/edit/MonthCalendar.h"
+#include "core/util/VersionHistory.h"
 #include "data/bookings/ResourceBookings.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "data/support/BookingDatabaseFixture.h"
+#include "grids/MonthGrid.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/Timer.h"
 #include "platform/ui/UpDown.h"
 #include "support/TestEnvironment.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The run between start and end: "/s", the most recent database and the data module's settings.
 #include "app/main/ProgramRun.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "support/TestEnvironment.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QFile>

@@ -4,6 +4,7 @@
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
 #include "app/main/ProgramWindows.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "data/module/MailWindows.h"
 #include "data/module/SQLDataModule.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/ModalRunner.h"
 #include "support/TestEnvironment.h"
 #include "util/HelpViewer.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -13,6 +13,8 @@
 #include "booking/GroupBooking.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwDBComboBox.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "data/support/TaskDatabaseFixture.h"
 #include "platform/print/QtPrintDriver.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
@@ -37,8 +39,6 @@
 #include "support/PdfReadBack.h"
 #include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // The main window's preferences: names, defaults, older names, normalisation and which writer stores what.
 #include "app/main/UserPreferences.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "util/DvMru.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include "platform/ui/Menus.h"
 

@@ -1,14 +1,16 @@
 // The user settings dialog through the main window's command: what it refuses, what it applies to the grids,
 // menu and data module, and what it saves; the column size dialog and the rollover items.
-#include "app/grids/BookingGrid.h"
-#include "app/grids/MonthGrid.h"
 #include "app/main/ColumnSizeForm.h"
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
 #include "app/main/UserSettingsCommands.h"
 #include "app/main/UserSettingsForm.h"
 #include "controls/edit/DateTimePicker.h"
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
@@ -17,8 +19,6 @@
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 #include "util/DvMru.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The data module keeps the per-user settings through the program's version keys.
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "platform/registry/Registry.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 

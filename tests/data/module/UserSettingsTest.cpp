@@ -1,8 +1,8 @@
 // Per-user settings through the version keys, and the time helpers of the views.
+#include "core/util/DvRegistry.h"
+#include "core/util/VersionHistory.h"
 #include "data/layout/ViewTimes.h"
 #include "data/module/UserSettings.h"
-#include "util/core/DvRegistry.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Draw command kinds: what SameBounds compares, the two alignment vocabularies, the save-order key, the page
 // values of system variable and calculated texts and the late value of a draw variable.
 #include "reportengine/core/ppDrwCmd.h"
+#include "reportengine/core/ppEventIds.h"
 
 #include <gtest/gtest.h>
 
@@ -198,7 +199,7 @@ void BroadcastLookAheadValue(TppCommunicator& broadcaster, QString key, int coun
     params.SetParamPointer(0, key);
     params.SetParamPointer(1, count);
     params.SetParamPointer(2, text);
-    broadcaster.BroadcastEvent(&broadcaster, TppDrawVariable::kLookAheadValueEvent, &params);
+    broadcaster.BroadcastEvent(&broadcaster, reportengine::kEventLookAheadValue, &params);
 }
 
 TEST(DrawVariable, TakesOnlyNewerValuesForItsKeyAndStopsOnAnotherKey) {

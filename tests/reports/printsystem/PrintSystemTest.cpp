@@ -7,6 +7,7 @@
 
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwDBComboBox.h"
+#include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "data/module/ReportPrinter.h"
 #include "data/module/SQLDataModule.h"
@@ -37,7 +38,6 @@
 #include "support/PdfReadBack.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
-#include "util/core/VersionHistory.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
