@@ -28,29 +28,20 @@ QImage ProgramPicture() {
 
 TAboutForm::TAboutForm(std::function<void(const QString& address)> openAddress, QWidget* owner)
     : TForm(owner), openAddress_(std::move(openAddress)) {
-    ui::DescribeForm(
-        *this, {"AboutForm", "About Tavorin", bsToolWindow, poScreenCenter, 360, 214},
-        {
-            // name        class      parent left top width height caption  properties
-            {"ProgramIcon", "TImage", "", 16, 16, 32, 32},
-            {"MainLabel", "TLabel", "", 64, 16, 280, 22, "Dulvex Tavorin", "Font.Style=fsBold; Font.Height=-16"},
-            {"VersionLabel", "TLabel", "", 64, 42, 280, 18, ""},
-            {"OS", "TLabel", "", 64, 68, 280, 18, ""},
-            {"MDAC", "TLabel", "", 64, 88, 280, 18, ""},
-            {"Jet", "TLabel", "", 64, 108, 280, 18, ""},
-            {"WebLinkLabel", "TLabel", "", 64, 136, 280, 18, "www.dulvex.example"},
-            {"Label2", "TLabel", "", 64, 156, 280, 18, "support@dulvex.example"},
-            {"OkButton", "TButton", "", 139, 182, 82, 25, "Ok", "Default=True; Cancel=True"},
-        });
-    MainLabel = Find<TLabel>("MainLabel");
-    VersionLabel = Find<TLabel>("VersionLabel");
-    OS = Find<TLabel>("OS");
-    MDAC = Find<TLabel>("MDAC");
-    Jet = Find<TLabel>("Jet");
-    ProgramIcon = Find<TImage>("ProgramIcon");
-    WebLinkLabel = Find<TLabel>("WebLinkLabel");
-    Label2 = Find<TLabel>("Label2");
-    OkButton = Find<TButton>("OkButton");
+    ui::DescribeForm(*this, {"AboutForm", "About Tavorin", bsToolWindow, poScreenCenter, 360, 214},
+                     {
+                         // name        class      parent left top width height caption  properties
+                         {FORM_MEMBER(ProgramIcon), "TImage", "", 16, 16, 32, 32},
+                         {FORM_MEMBER(MainLabel), "TLabel", "", 64, 16, 280, 22, "Dulvex Tavorin",
+                          "Font.Style=fsBold; Font.Height=-16"},
+                         {FORM_MEMBER(VersionLabel), "TLabel", "", 64, 42, 280, 18, ""},
+                         {FORM_MEMBER(OS), "TLabel", "", 64, 68, 280, 18, ""},
+                         {FORM_MEMBER(MDAC), "TLabel", "", 64, 88, 280, 18, ""},
+                         {FORM_MEMBER(Jet), "TLabel", "", 64, 108, 280, 18, ""},
+                         {FORM_MEMBER(WebLinkLabel), "TLabel", "", 64, 136, 280, 18, "www.dulvex.example"},
+                         {FORM_MEMBER(Label2), "TLabel", "", 64, 156, 280, 18, "support@dulvex.example"},
+                         {FORM_MEMBER(OkButton), "TButton", "", 139, 182, 82, 25, "Ok", "Default=True; Cancel=True"},
+                     });
     TBitmap icon;
     icon.SetImage(ProgramPicture());
     ProgramIcon->Picture().SetGraphic(&icon);

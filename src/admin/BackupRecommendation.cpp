@@ -15,20 +15,17 @@ TBackupRecommendationForm::TBackupRecommendationForm(QWidget* owner) : TForm(own
                                          "database and ensuring you have a current backup is considered a best "
                                          "practice to prevent data loss."),
                           100);
-    rows.insert(
-        rows.end(),
-        {
-            // name            class     parent      left top  width height caption  properties
-            {"DoNotDisplayAgainCheckBox", "TCheckBox", "", 16, 192, 448, 21, "Do not display this dialog again"},
-            {"CancelButton", "TButton", "", 16, 228, 270, 25, "Cancel So I Can Make a Backup",
-             "Cancel=True; ModalResult=mrCancel"},
-            {"ProceedButton", "TButton", "", 374, 228, 90, 25, "Proceed", "Default=True; ModalResult=mrOk"},
-        });
+    rows.insert(rows.end(), {
+                                // name            class     parent      left top  width height caption  properties
+                                {FORM_MEMBER(DoNotDisplayAgainCheckBox), "TCheckBox", "", 16, 192, 448, 21,
+                                 "Do not display this dialog again"},
+                                {FORM_MEMBER(CancelButton), "TButton", "", 16, 228, 270, 25,
+                                 "Cancel So I Can Make a Backup", "Cancel=True; ModalResult=mrCancel"},
+                                {FORM_MEMBER(ProceedButton), "TButton", "", 374, 228, 90, 25, "Proceed",
+                                 "Default=True; ModalResult=mrOk"},
+                            });
     ui::DescribeForm(*this, {"BackupRecommendationForm", "Backup Recommendation", bsDialog, poScreenCenter, 480, 268},
                      rows);
-    CancelButton = Find<TButton>("CancelButton");
-    ProceedButton = Find<TButton>("ProceedButton");
-    DoNotDisplayAgainCheckBox = Find<TCheckBox>("DoNotDisplayAgainCheckBox");
     InfoMemo = Find<TMemo>("InfoMemo");
     DoNotDisplayAgainCheckBox->SetChecked(false);
     Loaded();

@@ -43,70 +43,47 @@ QString YesNo(bool value) { return value ? QStringLiteral("yes") : QStringLitera
 TCheckDatabaseForm::TCheckDatabaseForm(TData& data, QWidget* owner) : TForm(owner), data_(data) {
     std::vector<ui::ControlRow> rows{
         // name        class      parent left top width height caption  properties
-        {"OptionsGroupBox", "TGroupBox", "", 8, 4, 544, 48, "Options"},
-        {"ShowWarnings", "TCheckBox", "OptionsGroupBox", 12, 20, 200, 20, "Show warnings"},
-        {"ResultsGroupBox", "TGroupBox", "", 8, 56, 544, 128, "Results"},
-        {"LogfileGroupBox", "TGroupBox", "", 8, 188, 544, 54, "Logfile"},
-        {"CheckLogFileEdit", "TEdit", "LogfileGroupBox", 12, 20, 376, 24},
-        {"BrowseCheckButton", "TButton", "LogfileGroupBox", 394, 20, 28, 24, "..."},
-        {"CheckViewButton", "TButton", "LogfileGroupBox", 432, 20, 100, 25, "View log"},
-        {"ProgressGroupBox", "TGroupBox", "", 8, 246, 544, 48, "Progress"},
-        {"CheckDatabaseCheckOnlyButton", "TButton", "", 8, 302, 100, 25, "Check Only"},
-        {"CheckDatabaseCheckFixButton", "TButton", "", 114, 302, 100, 25, "Check && Fix"},
-        {"CheckDatabaseStopButton", "TButton", "", 220, 302, 82, 25, "Stop"},
-        {"CloseButton", "TButton", "", 378, 302, 82, 25, "Close", "Cancel=True"},
-        {"HelpButton", "TButton", "", 470, 302, 82, 25, "Help"},
-        {"CheckDatabaseStatusBar", "TStatusBar", "", 0, 336, 560, 19},
-        {"WaitPanel", "TPanel", "", 130, 120, 300, 100, "", "Visible=False"},
+        {FORM_MEMBER(OptionsGroupBox), "TGroupBox", "", 8, 4, 544, 48, "Options"},
+        {FORM_MEMBER(ShowWarnings), "TCheckBox", "OptionsGroupBox", 12, 20, 200, 20, "Show warnings"},
+        {FORM_MEMBER(ResultsGroupBox), "TGroupBox", "", 8, 56, 544, 128, "Results"},
+        {FORM_MEMBER(LogfileGroupBox), "TGroupBox", "", 8, 188, 544, 54, "Logfile"},
+        {FORM_MEMBER(CheckLogFileEdit), "TEdit", "LogfileGroupBox", 12, 20, 376, 24},
+        {FORM_MEMBER(BrowseCheckButton), "TButton", "LogfileGroupBox", 394, 20, 28, 24, "..."},
+        {FORM_MEMBER(CheckViewButton), "TButton", "LogfileGroupBox", 432, 20, 100, 25, "View log"},
+        {FORM_MEMBER(ProgressGroupBox), "TGroupBox", "", 8, 246, 544, 48, "Progress"},
+        {FORM_MEMBER(CheckDatabaseCheckOnlyButton), "TButton", "", 8, 302, 100, 25, "Check Only"},
+        {FORM_MEMBER(CheckDatabaseCheckFixButton), "TButton", "", 114, 302, 100, 25, "Check && Fix"},
+        {FORM_MEMBER(CheckDatabaseStopButton), "TButton", "", 220, 302, 82, 25, "Stop"},
+        {FORM_MEMBER(CloseButton), "TButton", "", 378, 302, 82, 25, "Close", "Cancel=True"},
+        {FORM_MEMBER(HelpButton), "TButton", "", 470, 302, 82, 25, "Help"},
+        {FORM_MEMBER(CheckDatabaseStatusBar), "TStatusBar", "", 0, 336, 560, 19},
+        {FORM_MEMBER(WaitPanel), "TPanel", "", 130, 120, 300, 100, "", "Visible=False"},
     };
     const struct {
-        const char* edit;
+        ui::ControlName edit;
         const char* caption;
     } results[] = {
-        {"CheckDatabaseCountEdit", "Booking Records"},
-        {"CheckDatabaseHistoryEdit", "History Records"},
-        {"CheckDatabaseErrorsEdit", "Errors"},
-        {"CheckDatabaseWarningEdit", "Warnings"},
-        {"CheckDatabaseBookingTransactionEdit", "Booking Transactions"},
-        {"CheckDatabaseHistoryTransactionEdit", "History Transactions"},
-        {"OldestBookingEdit", "Oldest Booking"},
-        {"FutureBookingEndsEdit", "Future Booking Ends"},
+        {FORM_MEMBER(CheckDatabaseCountEdit), "Booking Records"},
+        {FORM_MEMBER(CheckDatabaseHistoryEdit), "History Records"},
+        {FORM_MEMBER(CheckDatabaseErrorsEdit), "Errors"},
+        {FORM_MEMBER(CheckDatabaseWarningEdit), "Warnings"},
+        {FORM_MEMBER(CheckDatabaseBookingTransactionEdit), "Booking Transactions"},
+        {FORM_MEMBER(CheckDatabaseHistoryTransactionEdit), "History Transactions"},
+        {FORM_MEMBER(OldestBookingEdit), "Oldest Booking"},
+        {FORM_MEMBER(FutureBookingEndsEdit), "Future Booking Ends"},
     };
     for (int i = 0; i < 8; ++i) {
         const int left = i < 4 ? 12 : 256;
         const int top = 20 + (i % 4) * 26;
-        rows.push_back({QStringLiteral("%1Label").arg(QLatin1String(results[i].edit)), "TLabel", "ResultsGroupBox",
-                        left, top + 3, 162, 18, results[i].caption});
+        rows.push_back({results[i].edit.Name() + QStringLiteral("Label"), "TLabel", "ResultsGroupBox", left, top + 3,
+                        162, 18, results[i].caption});
         // The right column holds dates as "mmm d yyyy".
         rows.push_back(
             {results[i].edit, "TEdit", "ResultsGroupBox", left + 164, top, i < 4 ? 72 : 112, 22, "", "ReadOnly=True"});
     }
     ui::DescribeForm(
         *this, {"CheckDatabaseForm", "Check and Fix Database Integrity", bsDialog, poScreenCenter, 560, 355}, rows);
-    OptionsGroupBox = Find<TGroupBox>("OptionsGroupBox");
-    ShowWarnings = Find<TCheckBox>("ShowWarnings");
-    ResultsGroupBox = Find<TGroupBox>("ResultsGroupBox");
-    CheckDatabaseCountEdit = Find<TEdit>("CheckDatabaseCountEdit");
-    CheckDatabaseHistoryEdit = Find<TEdit>("CheckDatabaseHistoryEdit");
-    CheckDatabaseErrorsEdit = Find<TEdit>("CheckDatabaseErrorsEdit");
-    CheckDatabaseWarningEdit = Find<TEdit>("CheckDatabaseWarningEdit");
-    CheckDatabaseBookingTransactionEdit = Find<TEdit>("CheckDatabaseBookingTransactionEdit");
-    CheckDatabaseHistoryTransactionEdit = Find<TEdit>("CheckDatabaseHistoryTransactionEdit");
-    OldestBookingEdit = Find<TEdit>("OldestBookingEdit");
-    FutureBookingEndsEdit = Find<TEdit>("FutureBookingEndsEdit");
-    LogfileGroupBox = Find<TGroupBox>("LogfileGroupBox");
-    CheckLogFileEdit = Find<TEdit>("CheckLogFileEdit");
-    BrowseCheckButton = Find<TButton>("BrowseCheckButton");
-    CheckViewButton = Find<TButton>("CheckViewButton");
-    ProgressGroupBox = Find<TGroupBox>("ProgressGroupBox");
-    CheckDatabaseCheckOnlyButton = Find<TButton>("CheckDatabaseCheckOnlyButton");
-    CheckDatabaseCheckFixButton = Find<TButton>("CheckDatabaseCheckFixButton");
-    CheckDatabaseStopButton = Find<TButton>("CheckDatabaseStopButton");
-    CloseButton = Find<TButton>("CloseButton");
-    HelpButton = Find<TButton>("HelpButton");
-    CheckDatabaseStatusBar = Find<TStatusBar>("CheckDatabaseStatusBar");
     CheckDatabaseStatusBar->SetSimplePanel(true);
-    WaitPanel = Find<TPanel>("WaitPanel");
     CheckProgressBar = new TProgressBar(ProgressGroupBox);
     CheckProgressBar->setGeometry(12, 20, 520, 18);
     CheckDatabaseStopButton->SetEnabled(false);

@@ -34,41 +34,35 @@ TCustomFieldsForm::TCustomFieldsForm(TData& data, QWidget* owner) : TForm(owner)
         const QString n = QString::number(row);
         const QString box = QStringLiteral("CustomField%1GroupBox").arg(n);
         const int top = 8 + (row - 1) * 88;
-        rows.insert(rows.end(), {
-                                    // name                          class        parent left top width height caption
-                                    {box, "TGroupBox", "", 8, top, 584, 80, QStringLiteral("Custom Field ") + n},
-                                    {"Field" + n + "NameLabel", "TLabel", box, 12, 22, 150, 17, "Field Name"},
-                                    {"Field" + n + "TypeLabel", "TLabel", box, 196, 22, 120, 17, "Data Type"},
-                                    {"Field" + n + "SizeLabel", "TLabel", box, 330, 22, 60, 17, "Size"},
-                                    {"Field" + n + "EditMaskLabel", "TLabel", box, 398, 22, 100, 17, "Edit Mask"},
-                                    {"Field" + n + "NameEdit", "TEdit", box, 12, 42, 176, 25},
-                                    {"Field" + n + "FieldTypeComboBox", "TComboBox", box, 196, 42, 126, 25},
-                                    {"Field" + n + "DataSizeEdit", "TEdit", box, 330, 42, 60, 25},
-                                    {"Field" + n + "EditMaskEdit", "TEdit", box, 398, 42, 100, 25},
-                                    {"DeleteUDF" + n + "Button", "TButton", box, 506, 42, 70, 25, "Clear"},
-                                });
+        const bool first = row == 1;
+        rows.insert(rows.end(),
+                    {
+                        // name                          class        parent left top width height caption
+                        {box, "TGroupBox", "", 8, top, 584, 80, QStringLiteral("Custom Field ") + n},
+                        {"Field" + n + "NameLabel", "TLabel", box, 12, 22, 150, 17, "Field Name"},
+                        {"Field" + n + "TypeLabel", "TLabel", box, 196, 22, 120, 17, "Data Type"},
+                        {"Field" + n + "SizeLabel", "TLabel", box, 330, 22, 60, 17, "Size"},
+                        {"Field" + n + "EditMaskLabel", "TLabel", box, 398, 22, 100, 17, "Edit Mask"},
+                        {ui::ControlName("Field" + n + "NameEdit", first ? Field1NameEdit : Field2NameEdit), "TEdit",
+                         box, 12, 42, 176, 25},
+                        {ui::ControlName("Field" + n + "FieldTypeComboBox",
+                                         first ? Field1FieldTypeComboBox : Field2FieldTypeComboBox),
+                         "TComboBox", box, 196, 42, 126, 25},
+                        {ui::ControlName("Field" + n + "DataSizeEdit", first ? Field1DataSizeEdit : Field2DataSizeEdit),
+                         "TEdit", box, 330, 42, 60, 25},
+                        {ui::ControlName("Field" + n + "EditMaskEdit", first ? Field1EditMaskEdit : Field2EditMaskEdit),
+                         "TEdit", box, 398, 42, 100, 25},
+                        {ui::ControlName("DeleteUDF" + n + "Button", first ? DeleteUDF1Button : DeleteUDF2Button),
+                         "TButton", box, 506, 42, 70, 25, "Clear"},
+                    });
     }
-    rows.insert(rows.end(),
-                {
-                    {"OkButton", "TButton", "", 306, 188, 90, 25, "Ok", "Default=True"},
-                    {"CancelButton", "TButton", "", 402, 188, 90, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
-                    {"HelpButton", "TButton", "", 498, 188, 90, 25, "Help"},
-                });
+    rows.insert(rows.end(), {
+                                {FORM_MEMBER(OkButton), "TButton", "", 306, 188, 90, 25, "Ok", "Default=True"},
+                                {FORM_MEMBER(CancelButton), "TButton", "", 402, 188, 90, 25, "Cancel",
+                                 "Cancel=True; ModalResult=mrCancel"},
+                                {FORM_MEMBER(HelpButton), "TButton", "", 498, 188, 90, 25, "Help"},
+                            });
     ui::DescribeForm(*this, {"CustomFieldsForm", "Custom Fields", bsDialog, poScreenCenter, 600, 225}, rows);
-    Field1NameEdit = Find<TEdit>("Field1NameEdit");
-    Field1FieldTypeComboBox = Find<TComboBox>("Field1FieldTypeComboBox");
-    Field1DataSizeEdit = Find<TEdit>("Field1DataSizeEdit");
-    Field1EditMaskEdit = Find<TEdit>("Field1EditMaskEdit");
-    DeleteUDF1Button = Find<TButton>("DeleteUDF1Button");
-    Field2NameEdit = Find<TEdit>("Field2NameEdit");
-    Field2FieldTypeComboBox = Find<TComboBox>("Field2FieldTypeComboBox");
-    Field2DataSizeEdit = Find<TEdit>("Field2DataSizeEdit");
-    Field2EditMaskEdit = Find<TEdit>("Field2EditMaskEdit");
-    DeleteUDF2Button = Find<TButton>("DeleteUDF2Button");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
-    HelpButton = Find<TButton>("HelpButton");
-
     const auto digitsOnly = [](QObject*, QChar& key) {
         if (!IsDigitKey(key) && !IsEditCommandKey(key)) key = QChar();
     };

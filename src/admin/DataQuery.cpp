@@ -65,38 +65,26 @@ const QueryMenuRow kMenu[] = {
 
 TDataQueryForm::TDataQueryForm(TData& data, QWidget* owner) : TForm(owner), data_(data) {
     controls::RegisterGridFormClasses();
-    ui::DescribeForm(*this, {"DataQueryForm", "SQL Query", bsSizeable, poScreenCenter, 640, 560},
-                     {
-                         // name             class       parent            left top width height caption
-                         {"QueriesGroupBox", "TGroupBox", "", 8, 8, 200, 262, "Queries"},
-                         {"QueryNameListBox", "TListBox", "QueriesGroupBox", 10, 22, 180, 196},
-                         {"DeleteButton", "TButton", "QueriesGroupBox", 10, 226, 80, 25, "Delete"},
-                         {"SQLGroupBox", "TGroupBox", "", 216, 8, 416, 262, "SQL Query"},
-                         {"SQLMemo", "TMemo", "SQLGroupBox", 10, 22, 396, 196, "", "ScrollBars=ssVertical"},
-                         {"ExecuteQueryButton", "TButton", "SQLGroupBox", 10, 226, 80, 25, "Execute"},
-                         {"SaveQueryButton", "TButton", "SQLGroupBox", 98, 226, 80, 25, "Save"},
-                         {"ClearButton", "TButton", "SQLGroupBox", 186, 226, 80, 25, "Clear"},
-                         {"ResultsGroupBox", "TGroupBox", "", 8, 276, 624, 238, "Results"},
-                         {"ResultsDBGrid", "TwwDBGrid", "ResultsGroupBox", 10, 22, 604, 172},
-                         {"ExportButton", "TButton", "ResultsGroupBox", 140, 202, 100, 25, "Export"},
-                         {"PageSetupButton", "TButton", "ResultsGroupBox", 228, 202, 100, 25, "Page Setup"},
-                         {"PreviewButton", "TButton", "ResultsGroupBox", 316, 202, 100, 25, "Preview"},
-                         {"PrintButton", "TButton", "ResultsGroupBox", 404, 202, 100, 25, "Print"},
-                         {"CloseButton", "TButton", "", 280, 524, 80, 25, "Close", "Cancel=True; ModalResult=mrCancel"},
-                     });
-    QueryNameListBox = Find<TListBox>("QueryNameListBox");
-    DeleteButton = Find<TButton>("DeleteButton");
-    SQLMemo = Find<TMemo>("SQLMemo");
-    ExecuteQueryButton = Find<TButton>("ExecuteQueryButton");
-    SaveQueryButton = Find<TButton>("SaveQueryButton");
-    ClearButton = Find<TButton>("ClearButton");
-    ResultsGroupBox = Find<TGroupBox>("ResultsGroupBox");
-    ResultsDBGrid = Find<TwwDBGrid>("ResultsDBGrid");
-    ExportButton = Find<TButton>("ExportButton");
-    PageSetupButton = Find<TButton>("PageSetupButton");
-    PreviewButton = Find<TButton>("PreviewButton");
-    PrintButton = Find<TButton>("PrintButton");
-    CloseButton = Find<TButton>("CloseButton");
+    ui::DescribeForm(
+        *this, {"DataQueryForm", "SQL Query", bsSizeable, poScreenCenter, 640, 560},
+        {
+            // name             class       parent            left top width height caption
+            {"QueriesGroupBox", "TGroupBox", "", 8, 8, 200, 262, "Queries"},
+            {FORM_MEMBER(QueryNameListBox), "TListBox", "QueriesGroupBox", 10, 22, 180, 196},
+            {FORM_MEMBER(DeleteButton), "TButton", "QueriesGroupBox", 10, 226, 80, 25, "Delete"},
+            {"SQLGroupBox", "TGroupBox", "", 216, 8, 416, 262, "SQL Query"},
+            {FORM_MEMBER(SQLMemo), "TMemo", "SQLGroupBox", 10, 22, 396, 196, "", "ScrollBars=ssVertical"},
+            {FORM_MEMBER(ExecuteQueryButton), "TButton", "SQLGroupBox", 10, 226, 80, 25, "Execute"},
+            {FORM_MEMBER(SaveQueryButton), "TButton", "SQLGroupBox", 98, 226, 80, 25, "Save"},
+            {FORM_MEMBER(ClearButton), "TButton", "SQLGroupBox", 186, 226, 80, 25, "Clear"},
+            {FORM_MEMBER(ResultsGroupBox), "TGroupBox", "", 8, 276, 624, 238, "Results"},
+            {FORM_MEMBER(ResultsDBGrid), "TwwDBGrid", "ResultsGroupBox", 10, 22, 604, 172},
+            {FORM_MEMBER(ExportButton), "TButton", "ResultsGroupBox", 140, 202, 100, 25, "Export"},
+            {FORM_MEMBER(PageSetupButton), "TButton", "ResultsGroupBox", 228, 202, 100, 25, "Page Setup"},
+            {FORM_MEMBER(PreviewButton), "TButton", "ResultsGroupBox", 316, 202, 100, 25, "Preview"},
+            {FORM_MEMBER(PrintButton), "TButton", "ResultsGroupBox", 404, 202, 100, 25, "Print"},
+            {FORM_MEMBER(CloseButton), "TButton", "", 280, 524, 80, 25, "Close", "Cancel=True; ModalResult=mrCancel"},
+        });
     MakeMenu();
     SaveDialog = new TSaveDialog(this);
     SaveDialog->setObjectName(QStringLiteral("SaveDialog"));

@@ -22,39 +22,25 @@ QString Seconds(double milliseconds) { return QString::number(milliseconds / 100
 TDatabaseInfoForm::TDatabaseInfoForm(TData& data, QWidget* owner) : TForm(owner), data_(data) {
     std::vector<ui::ControlRow> rows{
         // name        class      parent left top width height caption  properties
-        {"GroupBox", "TGroupBox", "", 8, 8, 464, 412},
+        {FORM_MEMBER(GroupBox), "TGroupBox", "", 8, 8, 464, 412},
     };
-    const char* const labels[] = {"DBMSNameLabel",   "DBMSVersionLabel", "ProviderNameLabel", "ProviderVersionLabel",
-                                  "OpenModeLabel",   "LockModeLabel",    "ReclaimSpaceLabel", "SecurityLabel",
-                                  "UseridModeLabel", "UserNameLabel",    "MDACVersionLabel",  "OldestBookingLabel",
-                                  "ElapsedLabel",    "LongestLabel",     "AverageLabel",      "PathLabel"};
+    const ui::ControlName labels[] = {FORM_MEMBER(DBMSNameLabel),     FORM_MEMBER(DBMSVersionLabel),
+                                      FORM_MEMBER(ProviderNameLabel), FORM_MEMBER(ProviderVersionLabel),
+                                      FORM_MEMBER(OpenModeLabel),     FORM_MEMBER(LockModeLabel),
+                                      FORM_MEMBER(ReclaimSpaceLabel), FORM_MEMBER(SecurityLabel),
+                                      FORM_MEMBER(UseridModeLabel),   FORM_MEMBER(UserNameLabel),
+                                      FORM_MEMBER(MDACVersionLabel),  FORM_MEMBER(OldestBookingLabel),
+                                      FORM_MEMBER(ElapsedLabel),      FORM_MEMBER(LongestLabel),
+                                      FORM_MEMBER(AverageLabel),      FORM_MEMBER(PathLabel)};
     int top = 20;
-    for (const char* name : labels) {
+    for (const ui::ControlName& name : labels) {
         rows.push_back({name, "TLabel", "GroupBox", 12, top, 440, 18, "", "AutoSize=False"});
         top += 20;
     }
-    rows.push_back({"FilenameMemo", "TMemo", "GroupBox", 12, top, 440, 66, "", "ReadOnly=True; WordWrap=True"});
-    rows.push_back({"OkButton", "TButton", "", 199, 430, 82, 25, "Ok", "Default=True; ModalResult=mrOk"});
+    rows.push_back(
+        {FORM_MEMBER(FilenameMemo), "TMemo", "GroupBox", 12, top, 440, 66, "", "ReadOnly=True; WordWrap=True"});
+    rows.push_back({FORM_MEMBER(OkButton), "TButton", "", 199, 430, 82, 25, "Ok", "Default=True; ModalResult=mrOk"});
     ui::DescribeForm(*this, {"DatabaseInfoForm", "Database Info", bsDialog, poScreenCenter, 480, 464}, rows);
-    OkButton = Find<TButton>("OkButton");
-    GroupBox = Find<TGroupBox>("GroupBox");
-    DBMSNameLabel = Find<TLabel>("DBMSNameLabel");
-    DBMSVersionLabel = Find<TLabel>("DBMSVersionLabel");
-    ProviderNameLabel = Find<TLabel>("ProviderNameLabel");
-    ProviderVersionLabel = Find<TLabel>("ProviderVersionLabel");
-    OpenModeLabel = Find<TLabel>("OpenModeLabel");
-    LockModeLabel = Find<TLabel>("LockModeLabel");
-    ReclaimSpaceLabel = Find<TLabel>("ReclaimSpaceLabel");
-    SecurityLabel = Find<TLabel>("SecurityLabel");
-    UseridModeLabel = Find<TLabel>("UseridModeLabel");
-    UserNameLabel = Find<TLabel>("UserNameLabel");
-    MDACVersionLabel = Find<TLabel>("MDACVersionLabel");
-    OldestBookingLabel = Find<TLabel>("OldestBookingLabel");
-    ElapsedLabel = Find<TLabel>("ElapsedLabel");
-    LongestLabel = Find<TLabel>("LongestLabel");
-    AverageLabel = Find<TLabel>("AverageLabel");
-    PathLabel = Find<TLabel>("PathLabel");
-    FilenameMemo = Find<TMemo>("FilenameMemo");
     PathLabel->SetCaption(QStringLiteral("Filename:"));
     OnShow = [this](QObject*) { FormShow(); };
     Loaded();

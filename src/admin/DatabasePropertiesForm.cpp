@@ -49,117 +49,83 @@ TDatabasePropertiesForm::TDatabasePropertiesForm(TData& data, TSQLData& sqlData,
         *this, {"DatabasePropertiesForm", "Database Properties", bsToolWindow, poScreenCenter, 840, 372},
         {
             // name                                  class            parent          left top width height caption
-            {"PageControl", "TPageControl", "", 8, 8, 824, 316},
-            {"GeneralTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "General"},
+            {FORM_MEMBER(PageControl), "TPageControl", "", 8, 8, 824, 316},
+            {FORM_MEMBER(GeneralTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "General"},
             {"DatabaseTitleGroupBox", "TGroupBox", "GeneralTabSheet", 8, 8, 800, 146, "Database Title"},
-            {"DatabaseTitleFilenameRadioButton", "TRadioButton", "DatabaseTitleGroupBox", 12, 24, 776, 22,
+            {FORM_MEMBER(DatabaseTitleFilenameRadioButton), "TRadioButton", "DatabaseTitleGroupBox", 12, 24, 776, 22,
              "Use Database Filename"},
-            {"DatabaseTitleFilenameFullPathRadioButton", "TRadioButton", "DatabaseTitleGroupBox", 12, 50, 776, 22,
-             "Use Database Filename with Full Pathname"},
-            {"DatabaseTitleUserSpecifiedRadioButton", "TRadioButton", "DatabaseTitleGroupBox", 12, 76, 776, 22,
-             "Use Specified"},
-            {"DatabaseTitleEdit", "TEdit", "DatabaseTitleGroupBox", 32, 104, 300, 25},
+            {FORM_MEMBER(DatabaseTitleFilenameFullPathRadioButton), "TRadioButton", "DatabaseTitleGroupBox", 12, 50,
+             776, 22, "Use Database Filename with Full Pathname"},
+            {FORM_MEMBER(DatabaseTitleUserSpecifiedRadioButton), "TRadioButton", "DatabaseTitleGroupBox", 12, 76, 776,
+             22, "Use Specified"},
+            {FORM_MEMBER(DatabaseTitleEdit), "TEdit", "DatabaseTitleGroupBox", 32, 104, 300, 25},
             {"IdentificationGroupBox", "TGroupBox", "GeneralTabSheet", 8, 162, 800, 84, "Identification"},
-            {"WorkstationLogonRadioButton", "TRadioButton", "IdentificationGroupBox", 12, 24, 776, 22,
+            {FORM_MEMBER(WorkstationLogonRadioButton), "TRadioButton", "IdentificationGroupBox", 12, 24, 776, 22,
              "Workstation Logon (Windows Username)"},
-            {"NovellUsernameRadioButton", "TRadioButton", "IdentificationGroupBox", 12, 50, 776, 22, "Novell Username"},
-            {"ManagersTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Managers"},
+            {FORM_MEMBER(NovellUsernameRadioButton), "TRadioButton", "IdentificationGroupBox", 12, 50, 776, 22,
+             "Novell Username"},
+            {FORM_MEMBER(ManagersTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "Managers"},
             {"TaskManagersGroupBox", "TGroupBox", "ManagersTabSheet", 8, 8, 396, 272, "Task Managers"},
-            {"TaskManagersDBGrid", "TwwDBGrid", "TaskManagersGroupBox", 8, 22, 380, 206},
-            {"DeleteTaskManagerButton", "TButton", "TaskManagersGroupBox", 8, 236, 112, 25, "Delete"},
-            {"AddTaskManagerButton", "TButton", "TaskManagersGroupBox", 128, 236, 112, 25, "Add"},
-            {"CancelTaskManagerEditButton", "TButton", "TaskManagersGroupBox", 248, 236, 120, 25, "Cancel Edit"},
+            {FORM_MEMBER(TaskManagersDBGrid), "TwwDBGrid", "TaskManagersGroupBox", 8, 22, 380, 206},
+            {FORM_MEMBER(DeleteTaskManagerButton), "TButton", "TaskManagersGroupBox", 8, 236, 112, 25, "Delete"},
+            {FORM_MEMBER(AddTaskManagerButton), "TButton", "TaskManagersGroupBox", 128, 236, 112, 25, "Add"},
+            {FORM_MEMBER(CancelTaskManagerEditButton), "TButton", "TaskManagersGroupBox", 248, 236, 120, 25,
+             "Cancel Edit"},
             {"ResourceManagersGroupBox", "TGroupBox", "ManagersTabSheet", 412, 8, 396, 272,
              "Resources Managers (All Resources)"},
-            {"ResourceManagersDBGrid", "TwwDBGrid", "ResourceManagersGroupBox", 8, 22, 380, 206},
-            {"DeleteResourceManagerButton", "TButton", "ResourceManagersGroupBox", 8, 236, 112, 25, "Delete"},
-            {"AddResourceManagerButton", "TButton", "ResourceManagersGroupBox", 128, 236, 112, 25, "Add"},
-            {"CancelResourceManagerEditButton", "TButton", "ResourceManagersGroupBox", 248, 236, 120, 25,
+            {FORM_MEMBER(ResourceManagersDBGrid), "TwwDBGrid", "ResourceManagersGroupBox", 8, 22, 380, 206},
+            {FORM_MEMBER(DeleteResourceManagerButton), "TButton", "ResourceManagersGroupBox", 8, 236, 112, 25,
+             "Delete"},
+            {FORM_MEMBER(AddResourceManagerButton), "TButton", "ResourceManagersGroupBox", 128, 236, 112, 25, "Add"},
+            {FORM_MEMBER(CancelResourceManagerEditButton), "TButton", "ResourceManagersGroupBox", 248, 236, 120, 25,
              "Cancel Edit"},
-            {"BookingsTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Bookings"},
+            {FORM_MEMBER(BookingsTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "Bookings"},
             {"BookingRestrictionsGroupBox", "TGroupBox", "BookingsTabSheet", 8, 8, 800, 112, "Booking Restrictions"},
-            {"RestrictByResource", "TRadioButton", "BookingRestrictionsGroupBox", 12, 24, 776, 22,
+            {FORM_MEMBER(RestrictByResource), "TRadioButton", "BookingRestrictionsGroupBox", 12, 24, 776, 22,
              "Restrict by individual resource"},
-            {"MaxDaysAhead", "TRadioButton", "BookingRestrictionsGroupBox", 12, 52, 420, 22,
+            {FORM_MEMBER(MaxDaysAhead), "TRadioButton", "BookingRestrictionsGroupBox", 12, 52, 420, 22,
              "Allow bookings within the next number of days"},
-            {"MaxDaysAheadEdit", "TEdit", "BookingRestrictionsGroupBox", 440, 50, 70, 25},
-            {"UpToDate", "TRadioButton", "BookingRestrictionsGroupBox", 12, 80, 420, 22,
+            {FORM_MEMBER(MaxDaysAheadEdit), "TEdit", "BookingRestrictionsGroupBox", 440, 50, 70, 25},
+            {FORM_MEMBER(UpToDate), "TRadioButton", "BookingRestrictionsGroupBox", 12, 80, 420, 22,
              "Allow bookings from today until (and including)"},
-            {"UpToDateDateTimePicker", "TwwDBDateTimePicker", "BookingRestrictionsGroupBox", 440, 78, 150, 25},
+            {FORM_MEMBER(UpToDateDateTimePicker), "TwwDBDateTimePicker", "BookingRestrictionsGroupBox", 440, 78, 150,
+             25},
             {"BookingSecurityGroupBox", "TGroupBox", "BookingsTabSheet", 8, 128, 800, 84, "Booking Security"},
-            {"BookingAllowUserCreate", "TCheckBox", "BookingSecurityGroupBox", 12, 24, 776, 22,
+            {FORM_MEMBER(BookingAllowUserCreate), "TCheckBox", "BookingSecurityGroupBox", 12, 24, 776, 22,
              "Allow everyone to create and modify bookings"},
-            {"BookingOwnerOnlyModify", "TCheckBox", "BookingSecurityGroupBox", 12, 52, 776, 22,
+            {FORM_MEMBER(BookingOwnerOnlyModify), "TCheckBox", "BookingSecurityGroupBox", 12, 52, 776, 22,
              "Only allow booking owner or resource manager to modify existing bookings"},
             {"TasksTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Tasks"},
             {"TaskSecurityGroupBox", "TGroupBox", "TasksTabSheet", 8, 8, 800, 84, "Task Security"},
-            {"TaskAllowUserCreate", "TCheckBox", "TaskSecurityGroupBox", 12, 24, 776, 22,
+            {FORM_MEMBER(TaskAllowUserCreate), "TCheckBox", "TaskSecurityGroupBox", 12, 24, 776, 22,
              "Allow everyone to create and modify tasks"},
-            {"TaskOwnerOnlyModify", "TCheckBox", "TaskSecurityGroupBox", 12, 52, 776, 22,
+            {FORM_MEMBER(TaskOwnerOnlyModify), "TCheckBox", "TaskSecurityGroupBox", 12, 52, 776, 22,
              "Only allow task owner or task managers to modify tasks"},
             {"DiskSpaceTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Disk Space"},
-            {"CheckReclaim", "TCheckBox", "DiskSpaceTabSheet", 12, 14, 20, 22},
-            {"CheckReclaimLabel", "TLabel", "DiskSpaceTabSheet", 34, 16, 460, 17,
+            {FORM_MEMBER(CheckReclaim), "TCheckBox", "DiskSpaceTabSheet", 12, 14, 20, 22},
+            {FORM_MEMBER(CheckReclaimLabel), "TLabel", "DiskSpaceTabSheet", 34, 16, 460, 17,
              "On startup check if compacting database will reclaim over"},
-            {"CheckReclaimSize", "TEdit", "DiskSpaceTabSheet", 500, 12, 60, 25},
-            {"CheckReclaimMBLabel", "TLabel", "DiskSpaceTabSheet", 566, 16, 40, 17, "MB"},
+            {FORM_MEMBER(CheckReclaimSize), "TEdit", "DiskSpaceTabSheet", 500, 12, 60, 25},
+            {FORM_MEMBER(CheckReclaimMBLabel), "TLabel", "DiskSpaceTabSheet", 566, 16, 40, 17, "MB"},
             {"ProgramVersionTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Program Version"},
             {"ProgramAccessGroupBox", "TGroupBox", "ProgramVersionTabSheet", 8, 8, 800, 92, "Program Access"},
-            {"MinProgramVersionLabel", "TLabel", "ProgramAccessGroupBox", 12, 26, 776, 17,
+            {FORM_MEMBER(MinProgramVersionLabel), "TLabel", "ProgramAccessGroupBox", 12, 26, 776, 17,
              "Users must be running the following version or higher to access this database"},
-            {"MinProgramVersionComboBox", "TComboBox", "ProgramAccessGroupBox", 12, 52, 160, 25},
+            {FORM_MEMBER(MinProgramVersionComboBox), "TComboBox", "ProgramAccessGroupBox", 12, 52, 160, 25},
             {"CompatibilityTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Compatibility"},
             {"CompatibilityBookingsGroupBox", "TGroupBox", "CompatibilityTabSheet", 8, 8, 800, 58, "Bookings"},
-            {"Treat1159AsMidnightCheckBox", "TCheckBox", "CompatibilityBookingsGroupBox", 12, 24, 776, 22,
+            {FORM_MEMBER(Treat1159AsMidnightCheckBox), "TCheckBox", "CompatibilityBookingsGroupBox", 12, 24, 776, 22,
              "Treat 11:59 pm the same as midnight"},
             {"AdvancedTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Advanced"},
-            {"AdvancedSQLDataQueryButton", "TButton", "AdvancedTabSheet", 12, 12, 240, 25, "Advanced SQL Data Query"},
+            {FORM_MEMBER(AdvancedSQLDataQueryButton), "TButton", "AdvancedTabSheet", 12, 12, 240, 25,
+             "Advanced SQL Data Query"},
             {"UserDataAccessGroupBox", "TGroupBox", "AdvancedTabSheet", 8, 50, 800, 58, "User Data Access"},
-            {"AllowuserSQLQueriesCheckBox", "TCheckBox", "UserDataAccessGroupBox", 12, 24, 776, 22,
+            {FORM_MEMBER(AllowuserSQLQueriesCheckBox), "TCheckBox", "UserDataAccessGroupBox", 12, 24, 776, 22,
              "Allow user SQL queries"},
-            {"OkButton", "TButton", "", 546, 336, 90, 25, "Ok", "Default=True; ModalResult=mrOk"},
-            {"CancelButton", "TButton", "", 642, 336, 90, 25, "Cancel", "Cancel=True"},
-            {"HelpButton", "TButton", "", 738, 336, 90, 25, "Help"},
+            {FORM_MEMBER(OkButton), "TButton", "", 546, 336, 90, 25, "Ok", "Default=True; ModalResult=mrOk"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 642, 336, 90, 25, "Cancel", "Cancel=True"},
+            {FORM_MEMBER(HelpButton), "TButton", "", 738, 336, 90, 25, "Help"},
         });
-    PageControl = Find<TPageControl>("PageControl");
-    GeneralTabSheet = Find<TTabSheet>("GeneralTabSheet");
-    ManagersTabSheet = Find<TTabSheet>("ManagersTabSheet");
-    BookingsTabSheet = Find<TTabSheet>("BookingsTabSheet");
-    DatabaseTitleFilenameRadioButton = Find<TRadioButton>("DatabaseTitleFilenameRadioButton");
-    DatabaseTitleUserSpecifiedRadioButton = Find<TRadioButton>("DatabaseTitleUserSpecifiedRadioButton");
-    DatabaseTitleFilenameFullPathRadioButton = Find<TRadioButton>("DatabaseTitleFilenameFullPathRadioButton");
-    DatabaseTitleEdit = Find<TEdit>("DatabaseTitleEdit");
-    WorkstationLogonRadioButton = Find<TRadioButton>("WorkstationLogonRadioButton");
-    NovellUsernameRadioButton = Find<TRadioButton>("NovellUsernameRadioButton");
-    TaskManagersDBGrid = Find<TwwDBGrid>("TaskManagersDBGrid");
-    DeleteTaskManagerButton = Find<TButton>("DeleteTaskManagerButton");
-    AddTaskManagerButton = Find<TButton>("AddTaskManagerButton");
-    CancelTaskManagerEditButton = Find<TButton>("CancelTaskManagerEditButton");
-    ResourceManagersDBGrid = Find<TwwDBGrid>("ResourceManagersDBGrid");
-    DeleteResourceManagerButton = Find<TButton>("DeleteResourceManagerButton");
-    AddResourceManagerButton = Find<TButton>("AddResourceManagerButton");
-    CancelResourceManagerEditButton = Find<TButton>("CancelResourceManagerEditButton");
-    RestrictByResource = Find<TRadioButton>("RestrictByResource");
-    MaxDaysAhead = Find<TRadioButton>("MaxDaysAhead");
-    MaxDaysAheadEdit = Find<TEdit>("MaxDaysAheadEdit");
-    UpToDate = Find<TRadioButton>("UpToDate");
-    UpToDateDateTimePicker = Find<TwwDBDateTimePicker>("UpToDateDateTimePicker");
-    BookingOwnerOnlyModify = Find<TCheckBox>("BookingOwnerOnlyModify");
-    BookingAllowUserCreate = Find<TCheckBox>("BookingAllowUserCreate");
-    TaskOwnerOnlyModify = Find<TCheckBox>("TaskOwnerOnlyModify");
-    TaskAllowUserCreate = Find<TCheckBox>("TaskAllowUserCreate");
-    CheckReclaim = Find<TCheckBox>("CheckReclaim");
-    CheckReclaimLabel = Find<TLabel>("CheckReclaimLabel");
-    CheckReclaimSize = Find<TEdit>("CheckReclaimSize");
-    CheckReclaimMBLabel = Find<TLabel>("CheckReclaimMBLabel");
-    MinProgramVersionLabel = Find<TLabel>("MinProgramVersionLabel");
-    MinProgramVersionComboBox = Find<TComboBox>("MinProgramVersionComboBox");
-    Treat1159AsMidnightCheckBox = Find<TCheckBox>("Treat1159AsMidnightCheckBox");
-    AdvancedSQLDataQueryButton = Find<TButton>("AdvancedSQLDataQueryButton");
-    AllowuserSQLQueriesCheckBox = Find<TCheckBox>("AllowuserSQLQueriesCheckBox");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
-    HelpButton = Find<TButton>("HelpButton");
     MinProgramVersionComboBox->SetStyle(csDropDownList);
     MinProgramVersionComboBox->Items().SetStrings(kProgramVersions);
 

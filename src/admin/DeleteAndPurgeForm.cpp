@@ -46,58 +46,41 @@ QString PassClosing(const QString& records, const admin::PurgeCounts& counts) {
 
 TDeleteAndPurgeForm::TDeleteAndPurgeForm(TData& data, QWidget* owner) : TForm(owner), data_(data) {
     controls::RegisterEditFormClasses();
-    ui::DescribeForm(*this, {"DeleteAndPurgeForm", "Delete and Purge Bookings", bsDialog, poScreenCenter, 520, 414},
-                     {
-                         // name                  class         parent left top width height caption  properties
-                         {"OptionsGroupBox", "TGroupBox", "", 8, 8, 504, 84, "Options"},
-                         {"PurgeBookingsCheckBox", "TCheckBox", "OptionsGroupBox", 12, 22, 360, 21,
-                          "Purge Bookings up to (and including)"},
-                         {"PurgeBookingsDatePicker", "TwwDBDateTimePicker", "OptionsGroupBox", 376, 20, 116, 23},
-                         {"PurgeHistoryCheckBox", "TCheckBox", "OptionsGroupBox", 12, 52, 360, 21,
-                          "Purge Orphan History up to (and including)"},
-                         {"PurgeHistoryDatePicker", "TwwDBDateTimePicker", "OptionsGroupBox", 376, 50, 116, 23},
-                         {"ResultsGroupBox", "TGroupBox", "", 8, 98, 504, 84, "Results"},
-                         {"BookingRecordsLabel", "TLabel", "ResultsGroupBox", 12, 26, 120, 17, "Booking Records"},
-                         {"PurgeBookingsCountEdit", "TEdit", "ResultsGroupBox", 140, 22, 100, 23, "", "ReadOnly=True"},
-                         {"BookingsPurgedLabel", "TLabel", "ResultsGroupBox", 256, 26, 60, 17, "Purged"},
-                         {"PurgeBookingsPurgedEdit", "TEdit", "ResultsGroupBox", 320, 22, 100, 23, "", "ReadOnly=True"},
-                         {"HistoryRecordsLabel", "TLabel", "ResultsGroupBox", 12, 56, 120, 17, "History Records"},
-                         {"PurgeHistoryCountEdit", "TEdit", "ResultsGroupBox", 140, 52, 100, 23, "", "ReadOnly=True"},
-                         {"HistoryPurgedLabel", "TLabel", "ResultsGroupBox", 256, 56, 60, 17, "Purged"},
-                         {"PurgeHistoryPurgedEdit", "TEdit", "ResultsGroupBox", 320, 52, 100, 23, "", "ReadOnly=True"},
-                         {"LogfileGroupBox", "TGroupBox", "", 8, 188, 504, 58, "Logfile"},
-                         {"PurgeLogfileEdit", "TEdit", "LogfileGroupBox", 12, 24, 360, 23},
-                         {"BrowseBookingsButton", "TButton", "LogfileGroupBox", 376, 24, 30, 23, "..."},
-                         {"PurgeBookingsViewButton", "TButton", "LogfileGroupBox", 412, 23, 80, 25, "View log"},
-                         {"ProgressGroupBox", "TGroupBox", "", 8, 252, 504, 84, "Progress"},
-                         {"BookingsLabel", "TLabel", "ProgressGroupBox", 12, 26, 70, 17, "Bookings"},
-                         {"PurgeBookingsProgressBar", "TProgressBar", "ProgressGroupBox", 90, 24, 402, 20},
-                         {"HistoryLabel", "TLabel", "ProgressGroupBox", 12, 56, 70, 17, "History"},
-                         {"PurgeHistoryProgressBar", "TProgressBar", "ProgressGroupBox", 90, 54, 402, 20},
-                         {"PurgeButton", "TButton", "", 8, 350, 80, 25, "Purge", "Default=True"},
-                         {"StopButton", "TButton", "", 96, 350, 80, 25, "Stop"},
-                         {"CloseButton", "TButton", "", 344, 350, 80, 25, "Close", "Cancel=True"},
-                         {"HelpButton", "TButton", "", 432, 350, 80, 25, "Help"},
-                         {"StatusBar", "TStatusBar", "", 0, 392, 520, 22, "", "Align=alBottom"},
-                     });
-    PurgeBookingsCheckBox = Find<TCheckBox>("PurgeBookingsCheckBox");
-    PurgeBookingsDatePicker = Find<TwwDBDateTimePicker>("PurgeBookingsDatePicker");
-    PurgeHistoryCheckBox = Find<TCheckBox>("PurgeHistoryCheckBox");
-    PurgeHistoryDatePicker = Find<TwwDBDateTimePicker>("PurgeHistoryDatePicker");
-    PurgeBookingsCountEdit = Find<TEdit>("PurgeBookingsCountEdit");
-    PurgeBookingsPurgedEdit = Find<TEdit>("PurgeBookingsPurgedEdit");
-    PurgeHistoryCountEdit = Find<TEdit>("PurgeHistoryCountEdit");
-    PurgeHistoryPurgedEdit = Find<TEdit>("PurgeHistoryPurgedEdit");
-    PurgeLogfileEdit = Find<TEdit>("PurgeLogfileEdit");
-    BrowseBookingsButton = Find<TButton>("BrowseBookingsButton");
-    PurgeBookingsViewButton = Find<TButton>("PurgeBookingsViewButton");
-    PurgeBookingsProgressBar = Find<TProgressBar>("PurgeBookingsProgressBar");
-    PurgeHistoryProgressBar = Find<TProgressBar>("PurgeHistoryProgressBar");
-    PurgeButton = Find<TButton>("PurgeButton");
-    StopButton = Find<TButton>("StopButton");
-    CloseButton = Find<TButton>("CloseButton");
-    HelpButton = Find<TButton>("HelpButton");
-    StatusBar = Find<TStatusBar>("StatusBar");
+    ui::DescribeForm(
+        *this, {"DeleteAndPurgeForm", "Delete and Purge Bookings", bsDialog, poScreenCenter, 520, 414},
+        {
+            // name                  class         parent left top width height caption  properties
+            {"OptionsGroupBox", "TGroupBox", "", 8, 8, 504, 84, "Options"},
+            {FORM_MEMBER(PurgeBookingsCheckBox), "TCheckBox", "OptionsGroupBox", 12, 22, 360, 21,
+             "Purge Bookings up to (and including)"},
+            {FORM_MEMBER(PurgeBookingsDatePicker), "TwwDBDateTimePicker", "OptionsGroupBox", 376, 20, 116, 23},
+            {FORM_MEMBER(PurgeHistoryCheckBox), "TCheckBox", "OptionsGroupBox", 12, 52, 360, 21,
+             "Purge Orphan History up to (and including)"},
+            {FORM_MEMBER(PurgeHistoryDatePicker), "TwwDBDateTimePicker", "OptionsGroupBox", 376, 50, 116, 23},
+            {"ResultsGroupBox", "TGroupBox", "", 8, 98, 504, 84, "Results"},
+            {"BookingRecordsLabel", "TLabel", "ResultsGroupBox", 12, 26, 120, 17, "Booking Records"},
+            {FORM_MEMBER(PurgeBookingsCountEdit), "TEdit", "ResultsGroupBox", 140, 22, 100, 23, "", "ReadOnly=True"},
+            {"BookingsPurgedLabel", "TLabel", "ResultsGroupBox", 256, 26, 60, 17, "Purged"},
+            {FORM_MEMBER(PurgeBookingsPurgedEdit), "TEdit", "ResultsGroupBox", 320, 22, 100, 23, "", "ReadOnly=True"},
+            {"HistoryRecordsLabel", "TLabel", "ResultsGroupBox", 12, 56, 120, 17, "History Records"},
+            {FORM_MEMBER(PurgeHistoryCountEdit), "TEdit", "ResultsGroupBox", 140, 52, 100, 23, "", "ReadOnly=True"},
+            {"HistoryPurgedLabel", "TLabel", "ResultsGroupBox", 256, 56, 60, 17, "Purged"},
+            {FORM_MEMBER(PurgeHistoryPurgedEdit), "TEdit", "ResultsGroupBox", 320, 52, 100, 23, "", "ReadOnly=True"},
+            {"LogfileGroupBox", "TGroupBox", "", 8, 188, 504, 58, "Logfile"},
+            {FORM_MEMBER(PurgeLogfileEdit), "TEdit", "LogfileGroupBox", 12, 24, 360, 23},
+            {FORM_MEMBER(BrowseBookingsButton), "TButton", "LogfileGroupBox", 376, 24, 30, 23, "..."},
+            {FORM_MEMBER(PurgeBookingsViewButton), "TButton", "LogfileGroupBox", 412, 23, 80, 25, "View log"},
+            {"ProgressGroupBox", "TGroupBox", "", 8, 252, 504, 84, "Progress"},
+            {"BookingsLabel", "TLabel", "ProgressGroupBox", 12, 26, 70, 17, "Bookings"},
+            {FORM_MEMBER(PurgeBookingsProgressBar), "TProgressBar", "ProgressGroupBox", 90, 24, 402, 20},
+            {"HistoryLabel", "TLabel", "ProgressGroupBox", 12, 56, 70, 17, "History"},
+            {FORM_MEMBER(PurgeHistoryProgressBar), "TProgressBar", "ProgressGroupBox", 90, 54, 402, 20},
+            {FORM_MEMBER(PurgeButton), "TButton", "", 8, 350, 80, 25, "Purge", "Default=True"},
+            {FORM_MEMBER(StopButton), "TButton", "", 96, 350, 80, 25, "Stop"},
+            {FORM_MEMBER(CloseButton), "TButton", "", 344, 350, 80, 25, "Close", "Cancel=True"},
+            {FORM_MEMBER(HelpButton), "TButton", "", 432, 350, 80, 25, "Help"},
+            {FORM_MEMBER(StatusBar), "TStatusBar", "", 0, 392, 520, 22, "", "Align=alBottom"},
+        });
     SaveDialog = new TSaveDialog(this);
     SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
     SaveDialog->SetFilter(QStringLiteral("Text (*.txt)|*.TXT"));

@@ -13,22 +13,17 @@
 
 TEditFeatureForm::TEditFeatureForm(TData& data, TSQLData& sqlData, QWidget* owner) : TForm(owner), data_(data) {
     controls::RegisterGridFormClasses();
-    ui::DescribeForm(*this, {"EditFeatureForm", "Resource Feature List", bsDialog, poScreenCenter, 330, 262},
-                     {
-                         // name          class        parent left top width height caption
-                         {"DBGrid", "TwwDBGrid", "", 8, 8, 210, 206},
-                         {"NewButton", "TButton", "", 228, 8, 94, 25, "New"},
-                         {"DeleteButton", "TButton", "", 228, 40, 94, 25, "Delete"},
-                         {"RenameButton", "TButton", "", 228, 72, 94, 25, "Rename"},
-                         {"CancelButton", "TButton", "", 228, 104, 94, 25, "Cancel"},
-                         {"CloseButton", "TButton", "", 118, 225, 94, 25, "Close", "Cancel=True; ModalResult=mrOk"},
-                     });
-    DBGrid = Find<TwwDBGrid>("DBGrid");
-    NewButton = Find<TButton>("NewButton");
-    DeleteButton = Find<TButton>("DeleteButton");
-    RenameButton = Find<TButton>("RenameButton");
-    CancelButton = Find<TButton>("CancelButton");
-    CloseButton = Find<TButton>("CloseButton");
+    ui::DescribeForm(
+        *this, {"EditFeatureForm", "Resource Feature List", bsDialog, poScreenCenter, 330, 262},
+        {
+            // name          class        parent left top width height caption
+            {FORM_MEMBER(DBGrid), "TwwDBGrid", "", 8, 8, 210, 206},
+            {FORM_MEMBER(NewButton), "TButton", "", 228, 8, 94, 25, "New"},
+            {FORM_MEMBER(DeleteButton), "TButton", "", 228, 40, 94, 25, "Delete"},
+            {FORM_MEMBER(RenameButton), "TButton", "", 228, 72, 94, 25, "Rename"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 228, 104, 94, 25, "Cancel"},
+            {FORM_MEMBER(CloseButton), "TButton", "", 118, 225, 94, 25, "Close", "Cancel=True; ModalResult=mrOk"},
+        });
     CancelButton->SetEnabled(false);
 
     FeaturesQuery.SetConnection(&data.ADOConnection);

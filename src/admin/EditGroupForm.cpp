@@ -23,40 +23,25 @@ TEditGroupForm::TEditGroupForm(TData& data, TSQLData& sqlData, QWidget* owner) :
         *this, {"EditGroupForm", "Resource Groups", bsDialog, poScreenCenter, 652, 340},
         {
             // name                        class          parent               left top width height caption
-            {"MasterDBGrid", "TwwDBGrid", "", 8, 8, 264, 228},
-            {"NewGroupButton", "TButton", "", 8, 244, 130, 25, "New Group"},
-            {"DeleteGroupButton", "TButton", "", 142, 244, 130, 25, "Delete Group"},
-            {"RenameGroupButton", "TButton", "", 8, 274, 130, 25, "Rename Group"},
-            {"CancelGroupEditButton", "TButton", "", 142, 274, 130, 25, "Cancel Edit"},
-            {"GroupDetailsGroupBox", "TGroupBox", "", 280, 4, 364, 295, "Group Details"},
-            {"GroupPageControl", "TPageControl", "GroupDetailsGroupBox", 8, 20, 348, 267},
+            {FORM_MEMBER(MasterDBGrid), "TwwDBGrid", "", 8, 8, 264, 228},
+            {FORM_MEMBER(NewGroupButton), "TButton", "", 8, 244, 130, 25, "New Group"},
+            {FORM_MEMBER(DeleteGroupButton), "TButton", "", 142, 244, 130, 25, "Delete Group"},
+            {FORM_MEMBER(RenameGroupButton), "TButton", "", 8, 274, 130, 25, "Rename Group"},
+            {FORM_MEMBER(CancelGroupEditButton), "TButton", "", 142, 274, 130, 25, "Cancel Edit"},
+            {FORM_MEMBER(GroupDetailsGroupBox), "TGroupBox", "", 280, 4, 364, 295, "Group Details"},
+            {FORM_MEMBER(GroupPageControl), "TPageControl", "GroupDetailsGroupBox", 8, 20, 348, 267},
             {"ResourcesTabSheet", "TTabSheet", "GroupPageControl", 0, 0, 0, 0, "Resources in Group"},
-            {"ChildDBGrid", "TwwDBGrid", "ResourcesTabSheet", 8, 8, 212, 184, "", "TabStop=False"},
-            {"AddRemoveResourcesButton", "TButton", "ResourcesTabSheet", 8, 198, 210, 25, "Add/Remove Resources"},
+            {FORM_MEMBER(ChildDBGrid), "TwwDBGrid", "ResourcesTabSheet", 8, 8, 212, 184, "", "TabStop=False"},
+            {FORM_MEMBER(AddRemoveResourcesButton), "TButton", "ResourcesTabSheet", 8, 198, 210, 25,
+             "Add/Remove Resources"},
             {"ManagersTabSheet", "TTabSheet", "GroupPageControl", 0, 0, 0, 0, "Managers"},
-            {"ResourceGroupManagersDBGrid", "TwwDBGrid", "ManagersTabSheet", 8, 8, 326, 184},
-            {"DeleteManagerButton", "TButton", "ManagersTabSheet", 8, 198, 100, 25, "Delete"},
-            {"AddManagerButton", "TButton", "ManagersTabSheet", 112, 198, 100, 25, "Add"},
-            {"CancelManagerEditButton", "TButton", "ManagersTabSheet", 216, 198, 110, 25, "Cancel Edit"},
-            {"CloseButton", "TButton", "", 224, 307, 90, 25, "Close", "Cancel=True; ModalResult=mrOk"},
-            {"HelpButton", "TButton", "", 338, 307, 90, 25, "Help"},
+            {FORM_MEMBER(ResourceGroupManagersDBGrid), "TwwDBGrid", "ManagersTabSheet", 8, 8, 326, 184},
+            {FORM_MEMBER(DeleteManagerButton), "TButton", "ManagersTabSheet", 8, 198, 100, 25, "Delete"},
+            {FORM_MEMBER(AddManagerButton), "TButton", "ManagersTabSheet", 112, 198, 100, 25, "Add"},
+            {FORM_MEMBER(CancelManagerEditButton), "TButton", "ManagersTabSheet", 216, 198, 110, 25, "Cancel Edit"},
+            {FORM_MEMBER(CloseButton), "TButton", "", 224, 307, 90, 25, "Close", "Cancel=True; ModalResult=mrOk"},
+            {FORM_MEMBER(HelpButton), "TButton", "", 338, 307, 90, 25, "Help"},
         });
-    MasterDBGrid = Find<TwwDBGrid>("MasterDBGrid");
-    NewGroupButton = Find<TButton>("NewGroupButton");
-    DeleteGroupButton = Find<TButton>("DeleteGroupButton");
-    RenameGroupButton = Find<TButton>("RenameGroupButton");
-    CancelGroupEditButton = Find<TButton>("CancelGroupEditButton");
-    GroupDetailsGroupBox = Find<TGroupBox>("GroupDetailsGroupBox");
-    GroupPageControl = Find<TPageControl>("GroupPageControl");
-    ChildDBGrid = Find<TwwDBGrid>("ChildDBGrid");
-    AddRemoveResourcesButton = Find<TButton>("AddRemoveResourcesButton");
-    ResourceGroupManagersDBGrid = Find<TwwDBGrid>("ResourceGroupManagersDBGrid");
-    DeleteManagerButton = Find<TButton>("DeleteManagerButton");
-    AddManagerButton = Find<TButton>("AddManagerButton");
-    CancelManagerEditButton = Find<TButton>("CancelManagerEditButton");
-    CloseButton = Find<TButton>("CloseButton");
-    HelpButton = Find<TButton>("HelpButton");
-
     for (TADOQuery* query : {&GroupsQuery, &ResourceGroupsQuery, &ResourceGroupManagersQuery})
         query->SetConnection(&data.ADOConnection);
     GroupsQuery.SQL.SetText(QStringLiteral("select *\nfrom Groups\norder by GroupName"));

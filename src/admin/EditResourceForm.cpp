@@ -31,92 +31,58 @@ TEditResourceForm::TEditResourceForm(TData& data, TSQLData& sqlData, QWidget* ow
         *this, {"EditResourceForm", "Resources", bsDialog, poScreenCenter, 884, 379},
         {
             // name                       class          parent              left top width height caption
-            {"MasterDBGrid", "TwwDBGrid", "", 8, 8, 300, 262},
-            {"NewResourceButton", "TButton", "", 8, 278, 148, 25, "New Resource"},
-            {"DeleteResourceButton", "TButton", "", 160, 278, 148, 25, "Delete Resource"},
-            {"RenameResourceButton", "TButton", "", 8, 308, 148, 25, "Rename Resource"},
-            {"CancelEditButton", "TButton", "", 160, 308, 148, 25, "Cancel Edit"},
-            {"ResourceDetailsGroupBox", "TGroupBox", "", 316, 4, 560, 330, "Resource Details"},
-            {"DetailsPageControl", "TPageControl", "ResourceDetailsGroupBox", 8, 20, 544, 302},
-            {"GeneralTabSheet", "TTabSheet", "DetailsPageControl", 0, 0, 0, 0, "General"},
-            {"DescLabel", "TLabel", "GeneralTabSheet", 8, 12, 44, 17, "Desc"},
-            {"DescriptionDBEdit", "TwwDBEdit", "GeneralTabSheet", 56, 8, 468, 23},
-            {"NotesLabel", "TLabel", "GeneralTabSheet", 8, 44, 44, 17, "Notes"},
-            {"NotesDBEdit", "TwwDBEdit", "GeneralTabSheet", 56, 40, 468, 216},
+            {FORM_MEMBER(MasterDBGrid), "TwwDBGrid", "", 8, 8, 300, 262},
+            {FORM_MEMBER(NewResourceButton), "TButton", "", 8, 278, 148, 25, "New Resource"},
+            {FORM_MEMBER(DeleteResourceButton), "TButton", "", 160, 278, 148, 25, "Delete Resource"},
+            {FORM_MEMBER(RenameResourceButton), "TButton", "", 8, 308, 148, 25, "Rename Resource"},
+            {FORM_MEMBER(CancelEditButton), "TButton", "", 160, 308, 148, 25, "Cancel Edit"},
+            {FORM_MEMBER(ResourceDetailsGroupBox), "TGroupBox", "", 316, 4, 560, 330, "Resource Details"},
+            {FORM_MEMBER(DetailsPageControl), "TPageControl", "ResourceDetailsGroupBox", 8, 20, 544, 302},
+            {FORM_MEMBER(GeneralTabSheet), "TTabSheet", "DetailsPageControl", 0, 0, 0, 0, "General"},
+            {FORM_MEMBER(DescLabel), "TLabel", "GeneralTabSheet", 8, 12, 44, 17, "Desc"},
+            {FORM_MEMBER(DescriptionDBEdit), "TwwDBEdit", "GeneralTabSheet", 56, 8, 468, 23},
+            {FORM_MEMBER(NotesLabel), "TLabel", "GeneralTabSheet", 8, 44, 44, 17, "Notes"},
+            {FORM_MEMBER(NotesDBEdit), "TwwDBEdit", "GeneralTabSheet", 56, 40, 468, 216},
             {"BookingsTabSheet", "TTabSheet", "DetailsPageControl", 0, 0, 0, 0, "Bookings"},
             {"BookingsGroupBox", "TGroupBox", "BookingsTabSheet", 8, 4, 520, 56, "Bookings"},
-            {"MaxBookingDays", "TwwCheckBox", "BookingsGroupBox", 8, 24, 300, 21, "Limit bookings to a maximum of"},
-            {"MaxDaysEdit", "TEdit", "BookingsGroupBox", 312, 22, 60, 23},
-            {"DaysLabel", "TLabel", "BookingsGroupBox", 380, 25, 50, 17, "days"},
-            {"AllowBookingsGroupBox", "TGroupBox", "BookingsTabSheet", 8, 64, 520, 116, "Allow bookings"},
-            {"AllowAll", "TRadioButton", "AllowBookingsGroupBox", 8, 24, 300, 21, "Anytime in the future"},
-            {"AllowDaysAhead", "TRadioButton", "AllowBookingsGroupBox", 8, 54, 300, 21,
+            {FORM_MEMBER(MaxBookingDays), "TwwCheckBox", "BookingsGroupBox", 8, 24, 300, 21,
+             "Limit bookings to a maximum of"},
+            {FORM_MEMBER(MaxDaysEdit), "TEdit", "BookingsGroupBox", 312, 22, 60, 23},
+            {FORM_MEMBER(DaysLabel), "TLabel", "BookingsGroupBox", 380, 25, 50, 17, "days"},
+            {FORM_MEMBER(AllowBookingsGroupBox), "TGroupBox", "BookingsTabSheet", 8, 64, 520, 116, "Allow bookings"},
+            {FORM_MEMBER(AllowAll), "TRadioButton", "AllowBookingsGroupBox", 8, 24, 300, 21, "Anytime in the future"},
+            {FORM_MEMBER(AllowDaysAhead), "TRadioButton", "AllowBookingsGroupBox", 8, 54, 300, 21,
              "A max number of days from today"},
-            {"AllowDaysAheadEdit", "TEdit", "AllowBookingsGroupBox", 312, 52, 60, 23},
-            {"AllowUntil", "TRadioButton", "AllowBookingsGroupBox", 8, 84, 300, 21, "Up to and including the date"},
-            {"AllowUntilDateTimePicker", "TwwDBDateTimePicker", "AllowBookingsGroupBox", 312, 82, 140, 23},
+            {FORM_MEMBER(AllowDaysAheadEdit), "TEdit", "AllowBookingsGroupBox", 312, 52, 60, 23},
+            {FORM_MEMBER(AllowUntil), "TRadioButton", "AllowBookingsGroupBox", 8, 84, 300, 21,
+             "Up to and including the date"},
+            {FORM_MEMBER(AllowUntilDateTimePicker), "TwwDBDateTimePicker", "AllowBookingsGroupBox", 312, 82, 140, 23},
             {"SecurityGroupBox", "TGroupBox", "BookingsTabSheet", 8, 184, 520, 56, "Security"},
-            {"OnlyAllowManagersWriteCheckBox", "TwwCheckBox", "SecurityGroupBox", 8, 24, 504, 21,
+            {FORM_MEMBER(OnlyAllowManagersWriteCheckBox), "TwwCheckBox", "SecurityGroupBox", 8, 24, 504, 21,
              "Only allow resource managers to create and modify bookings"},
             {"FeaturesTabSheet", "TTabSheet", "DetailsPageControl", 0, 0, 0, 0, "Features"},
-            {"FeaturesDBGrid", "TwwDBGrid", "FeaturesTabSheet", 8, 8, 240, 240, "", "TabStop=False"},
-            {"AddRemoveFeaturesButton", "TButton", "FeaturesTabSheet", 256, 8, 264, 25, "Add/Remove  Features"},
-            {"EditFeatureListButton", "TButton", "FeaturesTabSheet", 256, 40, 264, 25, "Edit Feature List"},
+            {FORM_MEMBER(FeaturesDBGrid), "TwwDBGrid", "FeaturesTabSheet", 8, 8, 240, 240, "", "TabStop=False"},
+            {FORM_MEMBER(AddRemoveFeaturesButton), "TButton", "FeaturesTabSheet", 256, 8, 264, 25,
+             "Add/Remove  Features"},
+            {FORM_MEMBER(EditFeatureListButton), "TButton", "FeaturesTabSheet", 256, 40, 264, 25, "Edit Feature List"},
             {"GroupsTabSheet", "TTabSheet", "DetailsPageControl", 0, 0, 0, 0, "Groups"},
-            {"GroupsDBGrid", "TwwDBGrid", "GroupsTabSheet", 8, 8, 240, 240, "", "TabStop=False"},
-            {"AddRemoveGroupsButton", "TButton", "GroupsTabSheet", 256, 8, 264, 25, "Add/Remove  Group Membership"},
-            {"EditGroupListButton", "TButton", "GroupsTabSheet", 256, 40, 264, 25, "Edit Group List"},
+            {FORM_MEMBER(GroupsDBGrid), "TwwDBGrid", "GroupsTabSheet", 8, 8, 240, 240, "", "TabStop=False"},
+            {FORM_MEMBER(AddRemoveGroupsButton), "TButton", "GroupsTabSheet", 256, 8, 264, 25,
+             "Add/Remove  Group Membership"},
+            {FORM_MEMBER(EditGroupListButton), "TButton", "GroupsTabSheet", 256, 40, 264, 25, "Edit Group List"},
             {"ManagersTabSheet", "TTabSheet", "DetailsPageControl", 0, 0, 0, 0, "Managers"},
-            {"ResourceManagersDBGrid", "TwwDBGrid", "ManagersTabSheet", 8, 8, 330, 210},
-            {"DeleteManagerButton", "TButton", "ManagersTabSheet", 8, 226, 100, 25, "Delete"},
-            {"AddManagerButton", "TButton", "ManagersTabSheet", 114, 226, 100, 25, "Add"},
-            {"CancelManagerEditButton", "TButton", "ManagersTabSheet", 220, 226, 110, 25, "Cancel Edit"},
+            {FORM_MEMBER(ResourceManagersDBGrid), "TwwDBGrid", "ManagersTabSheet", 8, 8, 330, 210},
+            {FORM_MEMBER(DeleteManagerButton), "TButton", "ManagersTabSheet", 8, 226, 100, 25, "Delete"},
+            {FORM_MEMBER(AddManagerButton), "TButton", "ManagersTabSheet", 114, 226, 100, 25, "Add"},
+            {FORM_MEMBER(CancelManagerEditButton), "TButton", "ManagersTabSheet", 220, 226, 110, 25, "Cancel Edit"},
             {"PictureTabSheet", "TTabSheet", "DetailsPageControl", 0, 0, 0, 0, "Picture"},
-            {"ImagePanel", "TPanel", "PictureTabSheet", 8, 8, 400, 240, "No image"},
-            {"ResourceImage", "TImage", "ImagePanel", 0, 0, 0, 0, "", "Visible=False"},
-            {"LoadButton", "TButton", "PictureTabSheet", 416, 8, 100, 25, "Load"},
-            {"ClearButton", "TButton", "PictureTabSheet", 416, 40, 100, 25, "Clear"},
-            {"CloseButton", "TButton", "", 306, 342, 90, 25, "Close", "Cancel=True; ModalResult=mrOk"},
-            {"HelpButton", "TButton", "", 412, 342, 90, 25, "Help"},
+            {FORM_MEMBER(ImagePanel), "TPanel", "PictureTabSheet", 8, 8, 400, 240, "No image"},
+            {FORM_MEMBER(ResourceImage), "TImage", "ImagePanel", 0, 0, 0, 0, "", "Visible=False"},
+            {FORM_MEMBER(LoadButton), "TButton", "PictureTabSheet", 416, 8, 100, 25, "Load"},
+            {FORM_MEMBER(ClearButton), "TButton", "PictureTabSheet", 416, 40, 100, 25, "Clear"},
+            {FORM_MEMBER(CloseButton), "TButton", "", 306, 342, 90, 25, "Close", "Cancel=True; ModalResult=mrOk"},
+            {FORM_MEMBER(HelpButton), "TButton", "", 412, 342, 90, 25, "Help"},
         });
-    MasterDBGrid = Find<TwwDBGrid>("MasterDBGrid");
-    NewResourceButton = Find<TButton>("NewResourceButton");
-    DeleteResourceButton = Find<TButton>("DeleteResourceButton");
-    RenameResourceButton = Find<TButton>("RenameResourceButton");
-    CancelEditButton = Find<TButton>("CancelEditButton");
-    ResourceDetailsGroupBox = Find<TGroupBox>("ResourceDetailsGroupBox");
-    DetailsPageControl = Find<TPageControl>("DetailsPageControl");
-    GeneralTabSheet = Find<TTabSheet>("GeneralTabSheet");
-    DescLabel = Find<TLabel>("DescLabel");
-    DescriptionDBEdit = Find<TwwDBEdit>("DescriptionDBEdit");
-    NotesLabel = Find<TLabel>("NotesLabel");
-    NotesDBEdit = Find<TwwDBEdit>("NotesDBEdit");
-    MaxBookingDays = Find<TwwCheckBox>("MaxBookingDays");
-    MaxDaysEdit = Find<TEdit>("MaxDaysEdit");
-    DaysLabel = Find<TLabel>("DaysLabel");
-    AllowBookingsGroupBox = Find<TGroupBox>("AllowBookingsGroupBox");
-    AllowAll = Find<TRadioButton>("AllowAll");
-    AllowDaysAhead = Find<TRadioButton>("AllowDaysAhead");
-    AllowUntil = Find<TRadioButton>("AllowUntil");
-    AllowDaysAheadEdit = Find<TEdit>("AllowDaysAheadEdit");
-    AllowUntilDateTimePicker = Find<TwwDBDateTimePicker>("AllowUntilDateTimePicker");
-    OnlyAllowManagersWriteCheckBox = Find<TwwCheckBox>("OnlyAllowManagersWriteCheckBox");
-    FeaturesDBGrid = Find<TwwDBGrid>("FeaturesDBGrid");
-    AddRemoveFeaturesButton = Find<TButton>("AddRemoveFeaturesButton");
-    EditFeatureListButton = Find<TButton>("EditFeatureListButton");
-    GroupsDBGrid = Find<TwwDBGrid>("GroupsDBGrid");
-    AddRemoveGroupsButton = Find<TButton>("AddRemoveGroupsButton");
-    EditGroupListButton = Find<TButton>("EditGroupListButton");
-    ResourceManagersDBGrid = Find<TwwDBGrid>("ResourceManagersDBGrid");
-    DeleteManagerButton = Find<TButton>("DeleteManagerButton");
-    AddManagerButton = Find<TButton>("AddManagerButton");
-    CancelManagerEditButton = Find<TButton>("CancelManagerEditButton");
-    ImagePanel = Find<TPanel>("ImagePanel");
-    ResourceImage = Find<TImage>("ResourceImage");
-    LoadButton = Find<TButton>("LoadButton");
-    ClearButton = Find<TButton>("ClearButton");
-    CloseButton = Find<TButton>("CloseButton");
-    HelpButton = Find<TButton>("HelpButton");
     ResourceImage->SetStretch(true);
     OpenPictureDialog = new TOpenDialog(this);
     OpenPictureDialog->SetName(QStringLiteral("OpenPictureDialog"));

@@ -52,37 +52,24 @@ TExportForm::TExportForm(TData& data, TDateTime date, QWidget* owner) : TForm(ow
         *this, {"ExportForm", "Export", bsDialog, poScreenCenter, 376, 266},
         {
             // name                  class         parent left top width height caption  properties
-            {"EntireDatabaseRadioButton", "TRadioButton", "", 16, 12, 200, 21, "Entire database"},
-            {"DurationRadioButton", "TRadioButton", "", 16, 38, 100, 21, "Duration"},
+            {FORM_MEMBER(EntireDatabaseRadioButton), "TRadioButton", "", 16, 12, 200, 21, "Entire database"},
+            {FORM_MEMBER(DurationRadioButton), "TRadioButton", "", 16, 38, 100, 21, "Duration"},
             {"FromLabel", "TLabel", "", 34, 68, 40, 17, "From"},
-            {"StartDatePicker", "TwwDBDateTimePicker", "", 78, 64, 116, 23},
+            {FORM_MEMBER(StartDatePicker), "TwwDBDateTimePicker", "", 78, 64, 116, 23},
             {"ToLabel", "TLabel", "", 204, 68, 24, 17, "to"},
-            {"EndDatePicker", "TwwDBDateTimePicker", "", 232, 64, 116, 23},
+            {FORM_MEMBER(EndDatePicker), "TwwDBDateTimePicker", "", 232, 64, 116, 23},
             {"FileLabel", "TLabel", "", 16, 98, 120, 17, "Export File"},
-            {"FilenameEdit", "TEdit", "", 16, 116, 310, 23},
-            {"BrowseButton", "TButton", "", 330, 116, 30, 23, "..."},
-            {"AlwaysDelimitWithDoubleQuoteCheckBox", "TCheckBox", "", 16, 148, 344, 21,
+            {FORM_MEMBER(FilenameEdit), "TEdit", "", 16, 116, 310, 23},
+            {FORM_MEMBER(BrowseButton), "TButton", "", 330, 116, 30, 23, "..."},
+            {FORM_MEMBER(AlwaysDelimitWithDoubleQuoteCheckBox), "TCheckBox", "", 16, 148, 344, 21,
              "Always delimit fields with double quote"},
-            {"ShowFieldNamesCheckBox", "TCheckBox", "", 16, 172, 344, 21, "Show field names on first line"},
-            {"StartButton", "TButton", "", 16, 204, 80, 25, "Export", "Default=True"},
-            {"StopButton", "TButton", "", 104, 204, 80, 25, "Stop"},
-            {"ViewButton", "TButton", "", 192, 204, 80, 25, "View File"},
-            {"CancelButton", "TButton", "", 280, 204, 80, 25, "Close", "Cancel=True"},
-            {"StatusBar", "TStatusBar", "", 0, 238, 376, 22, "", "Align=alBottom"},
+            {FORM_MEMBER(ShowFieldNamesCheckBox), "TCheckBox", "", 16, 172, 344, 21, "Show field names on first line"},
+            {FORM_MEMBER(StartButton), "TButton", "", 16, 204, 80, 25, "Export", "Default=True"},
+            {FORM_MEMBER(StopButton), "TButton", "", 104, 204, 80, 25, "Stop"},
+            {FORM_MEMBER(ViewButton), "TButton", "", 192, 204, 80, 25, "View File"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 280, 204, 80, 25, "Close", "Cancel=True"},
+            {FORM_MEMBER(StatusBar), "TStatusBar", "", 0, 238, 376, 22, "", "Align=alBottom"},
         });
-    EntireDatabaseRadioButton = Find<TRadioButton>("EntireDatabaseRadioButton");
-    DurationRadioButton = Find<TRadioButton>("DurationRadioButton");
-    StartDatePicker = Find<TwwDBDateTimePicker>("StartDatePicker");
-    EndDatePicker = Find<TwwDBDateTimePicker>("EndDatePicker");
-    FilenameEdit = Find<TEdit>("FilenameEdit");
-    BrowseButton = Find<TButton>("BrowseButton");
-    AlwaysDelimitWithDoubleQuoteCheckBox = Find<TCheckBox>("AlwaysDelimitWithDoubleQuoteCheckBox");
-    ShowFieldNamesCheckBox = Find<TCheckBox>("ShowFieldNamesCheckBox");
-    StartButton = Find<TButton>("StartButton");
-    StopButton = Find<TButton>("StopButton");
-    ViewButton = Find<TButton>("ViewButton");
-    CancelButton = Find<TButton>("CancelButton");
-    StatusBar = Find<TStatusBar>("StatusBar");
     SaveDialog = new TSaveDialog(this);
     SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
     SaveDialog->SetFilter(QStringLiteral("CSV (*.csv)|*.csv|Text (*.txt)|*.txt"));

@@ -78,39 +78,27 @@ private:
 
 TImportForm::TImportForm(TData& data, TSQLData& sqlData, QWidget* owner)
     : TForm(owner), data_(data), sqlData_(sqlData) {
-    ui::DescribeForm(*this, {"ImportForm", "Import", bsDialog, poScreenCenter, 460, 252},
-                     {
-                         // name                  class       parent left top width height caption  properties
-                         {"DataFileLabel", "TLabel", "", 16, 12, 200, 17, "Import file"},
-                         {"DataFilenameEdit", "TEdit", "", 16, 30, 390, 23},
-                         {"BrowseDatafileButton", "TButton", "", 412, 30, 30, 23, "..."},
-                         {"LogFileLabel", "TLabel", "", 16, 60, 200, 17, "Logfile"},
-                         {"LogFilenameEdit", "TEdit", "", 16, 78, 390, 23},
-                         {"BrowseLogfileButton", "TButton", "", 412, 78, 30, 23, "..."},
-                         {"LogRecords", "TCheckBox", "", 16, 114, 220, 21, "Log successful records"},
-                         {"IgnoreFirstLineCheckBox", "TCheckBox", "", 16, 140, 220, 21, "&Ignore first line"},
-                         {"DateFormatLabel", "TLabel", "", 262, 112, 180, 17, "Date Format"},
-                         {"DateFormatComboBox", "TComboBox", "", 262, 130, 180, 23},
-                         {"StartButton", "TButton", "", 16, 182, 78, 25, "Start", "Default=True"},
-                         {"StopButton", "TButton", "", 102, 182, 78, 25, "Stop"},
-                         {"OkButton", "TButton", "", 188, 182, 78, 25, "Ok"},
-                         {"CancelButton", "TButton", "", 274, 182, 78, 25, "Cancel", "Cancel=True"},
-                         {"ViewButton", "TButton", "", 364, 182, 78, 25, "View log"},
-                         {"StatusBar", "TStatusBar", "", 0, 226, 460, 22, "", "Align=alBottom"},
-                     });
-    DataFilenameEdit = Find<TEdit>("DataFilenameEdit");
-    BrowseDatafileButton = Find<TButton>("BrowseDatafileButton");
-    LogFilenameEdit = Find<TEdit>("LogFilenameEdit");
-    BrowseLogfileButton = Find<TButton>("BrowseLogfileButton");
-    LogRecords = Find<TCheckBox>("LogRecords");
-    IgnoreFirstLineCheckBox = Find<TCheckBox>("IgnoreFirstLineCheckBox");
-    DateFormatComboBox = Find<TComboBox>("DateFormatComboBox");
-    StartButton = Find<TButton>("StartButton");
-    StopButton = Find<TButton>("StopButton");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
-    ViewButton = Find<TButton>("ViewButton");
-    StatusBar = Find<TStatusBar>("StatusBar");
+    ui::DescribeForm(
+        *this, {"ImportForm", "Import", bsDialog, poScreenCenter, 460, 252},
+        {
+            // name                  class       parent left top width height caption  properties
+            {"DataFileLabel", "TLabel", "", 16, 12, 200, 17, "Import file"},
+            {FORM_MEMBER(DataFilenameEdit), "TEdit", "", 16, 30, 390, 23},
+            {FORM_MEMBER(BrowseDatafileButton), "TButton", "", 412, 30, 30, 23, "..."},
+            {"LogFileLabel", "TLabel", "", 16, 60, 200, 17, "Logfile"},
+            {FORM_MEMBER(LogFilenameEdit), "TEdit", "", 16, 78, 390, 23},
+            {FORM_MEMBER(BrowseLogfileButton), "TButton", "", 412, 78, 30, 23, "..."},
+            {FORM_MEMBER(LogRecords), "TCheckBox", "", 16, 114, 220, 21, "Log successful records"},
+            {FORM_MEMBER(IgnoreFirstLineCheckBox), "TCheckBox", "", 16, 140, 220, 21, "&Ignore first line"},
+            {"DateFormatLabel", "TLabel", "", 262, 112, 180, 17, "Date Format"},
+            {FORM_MEMBER(DateFormatComboBox), "TComboBox", "", 262, 130, 180, 23},
+            {FORM_MEMBER(StartButton), "TButton", "", 16, 182, 78, 25, "Start", "Default=True"},
+            {FORM_MEMBER(StopButton), "TButton", "", 102, 182, 78, 25, "Stop"},
+            {FORM_MEMBER(OkButton), "TButton", "", 188, 182, 78, 25, "Ok"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 274, 182, 78, 25, "Cancel", "Cancel=True"},
+            {FORM_MEMBER(ViewButton), "TButton", "", 364, 182, 78, 25, "View log"},
+            {FORM_MEMBER(StatusBar), "TStatusBar", "", 0, 226, 460, 22, "", "Align=alBottom"},
+        });
     OpenDialog = new TOpenDialog(this);
     OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
     OpenDialog->SetFilter(QStringLiteral("CSV or Text File (*.csv;*.txt)|*.csv;*.txt|All Files (*.*)|*.*"));

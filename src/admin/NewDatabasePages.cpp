@@ -28,21 +28,17 @@ TNewNameWizardForm::TNewNameWizardForm(QWidget* owner)
     : WizardPage(owner, {"NewNameWizardForm", "New Database Wizard - Step 1",
                          "Enter the name, location and password security for the database",
                          "You can change password protection after the database is created."}) {
-    ui::AddControls(
-        *this,
-        {
-            // name               class           parent          left top  width height caption
-            {"FilenameGroupBox", "TGroupBox", "", 16, 100, 608, 66, "Filename"},
-            {"FilenameLabel", "TLabel", "FilenameGroupBox", 12, 30, 80, 18, "Filename"},
-            {"FilenameEdit", "TEdit", "FilenameGroupBox", 96, 27, 460, 23},
-            {"BrowseButton", "TButton", "FilenameGroupBox", 564, 26, 32, 25, "..."},
-            {"PasswordRadioButton", "TRadioButton", "", 16, 186, 608, 22, "Password protect this database"},
-            {"NoPasswordRadioButton", "TRadioButton", "", 16, 216, 608, 22, "Do not password protect this database"},
-        });
-    FilenameEdit = Find<TEdit>("FilenameEdit");
-    BrowseButton = Find<TButton>("BrowseButton");
-    PasswordRadioButton = Find<TRadioButton>("PasswordRadioButton");
-    NoPasswordRadioButton = Find<TRadioButton>("NoPasswordRadioButton");
+    ui::AddControls(*this, {
+                               // name               class           parent          left top  width height caption
+                               {"FilenameGroupBox", "TGroupBox", "", 16, 100, 608, 66, "Filename"},
+                               {"FilenameLabel", "TLabel", "FilenameGroupBox", 12, 30, 80, 18, "Filename"},
+                               {FORM_MEMBER(FilenameEdit), "TEdit", "FilenameGroupBox", 96, 27, 460, 23},
+                               {FORM_MEMBER(BrowseButton), "TButton", "FilenameGroupBox", 564, 26, 32, 25, "..."},
+                               {FORM_MEMBER(PasswordRadioButton), "TRadioButton", "", 16, 186, 608, 22,
+                                "Password protect this database"},
+                               {FORM_MEMBER(NoPasswordRadioButton), "TRadioButton", "", 16, 216, 608, 22,
+                                "Do not password protect this database"},
+                           });
     PrevButton->SetVisible(false);
     SaveDialog = new TSaveDialog(this);
     SaveDialog->SetName(QStringLiteral("SaveDialog"));
@@ -93,12 +89,10 @@ TNewPasswordWizardForm::TNewPasswordWizardForm(QWidget* owner)
     ui::AddControls(*this, {
                                // name             class     parent left top  width height caption properties
                                {"Password1Label", "TLabel", "", 40, 123, 140, 18, "Password"},
-                               {"Password1", "TEdit", "", 184, 120, 200, 23, "", "PasswordChar=*"},
+                               {FORM_MEMBER(Password1), "TEdit", "", 184, 120, 200, 23, "", "PasswordChar=*"},
                                {"Password2Label", "TLabel", "", 40, 163, 140, 18, "Verify Password"},
-                               {"Password2", "TEdit", "", 184, 160, 200, 23, "", "PasswordChar=*"},
+                               {FORM_MEMBER(Password2), "TEdit", "", 184, 160, 200, 23, "", "PasswordChar=*"},
                            });
-    Password1 = Find<TEdit>("Password1");
-    Password2 = Find<TEdit>("Password2");
     // Next answers only after the checks.
     NextButton->SetModalResult(mrNone);
 
@@ -154,15 +148,11 @@ TNewSecurityWizardForm::TNewSecurityWizardForm(QWidget* owner)
                          "The password can be remembered by Ranvel so you do not need to give it to users."}) {
     ui::AddControls(*this, {
                                // name                  class           parent left top  width height caption
-                               {"RememberRadioButton", "TRadioButton", "", 16, 104, 20, 20},
-                               {"Memo3", "TMemo", "", 40, 104, 584, 96, kRememberNote, admin::kWizardNote},
-                               {"NoRememberRadioButton", "TRadioButton", "", 16, 212, 20, 20},
-                               {"Memo1", "TMemo", "", 40, 212, 584, 60, kNoRememberNote, admin::kWizardNote},
+                               {FORM_MEMBER(RememberRadioButton), "TRadioButton", "", 16, 104, 20, 20},
+                               {FORM_MEMBER(Memo3), "TMemo", "", 40, 104, 584, 96, kRememberNote, admin::kWizardNote},
+                               {FORM_MEMBER(NoRememberRadioButton), "TRadioButton", "", 16, 212, 20, 20},
+                               {FORM_MEMBER(Memo1), "TMemo", "", 40, 212, 584, 60, kNoRememberNote, admin::kWizardNote},
                            });
-    RememberRadioButton = Find<TRadioButton>("RememberRadioButton");
-    Memo3 = Find<TMemo>("Memo3");
-    NoRememberRadioButton = Find<TRadioButton>("NoRememberRadioButton");
-    Memo1 = Find<TMemo>("Memo1");
     RememberRadioButton->SetChecked(true);
 
     Memo3->OnClick = [this](QObject*) { RememberRadioButton->SetChecked(true); };
@@ -186,20 +176,16 @@ TNewUserAccessWizardForm::TNewUserAccessWizardForm(QWidget* owner)
                     {
                         // name                    class        parent                left top  width height caption
                         {"BookingSecurity", "TGroupBox", "", 8, 96, 624, 90, "Booking Security"},
-                        {"BookingAllowUserCreate", "TCheckBox", "BookingSecurity", 8, 26, 608, 22,
+                        {FORM_MEMBER(BookingAllowUserCreate), "TCheckBox", "BookingSecurity", 8, 26, 608, 22,
                          "Allow everyone to create and modify bookings"},
-                        {"BookingOwnerOnlyModify", "TCheckBox", "BookingSecurity", 8, 56, 608, 22,
+                        {FORM_MEMBER(BookingOwnerOnlyModify), "TCheckBox", "BookingSecurity", 8, 56, 608, 22,
                          "Only allow booking owner or resource manager to modify existing bookings"},
                         {"TaskSecurity", "TGroupBox", "", 8, 196, 624, 90, "Task Security"},
-                        {"TaskAllowUserCreate", "TCheckBox", "TaskSecurity", 8, 26, 608, 22,
+                        {FORM_MEMBER(TaskAllowUserCreate), "TCheckBox", "TaskSecurity", 8, 26, 608, 22,
                          "Allow everyone to create and modify tasks"},
-                        {"TaskOwnerOnlyModify", "TCheckBox", "TaskSecurity", 8, 56, 608, 22,
+                        {FORM_MEMBER(TaskOwnerOnlyModify), "TCheckBox", "TaskSecurity", 8, 56, 608, 22,
                          "Only allow task owner or task managers to modify tasks"},
                     });
-    BookingAllowUserCreate = Find<TCheckBox>("BookingAllowUserCreate");
-    BookingOwnerOnlyModify = Find<TCheckBox>("BookingOwnerOnlyModify");
-    TaskAllowUserCreate = Find<TCheckBox>("TaskAllowUserCreate");
-    TaskOwnerOnlyModify = Find<TCheckBox>("TaskOwnerOnlyModify");
     NextButton->SetCaption(QStringLiteral("Finish"));
     Loaded();
 }

@@ -26,26 +26,21 @@ TSetDatabasePasswordForm::TSetDatabasePasswordForm(bool hasPassword, QWidget* ow
                        "and bookings. To allow users to open the database without knowing the database "
                        "password select \"Save encrypted password file\"."),
         92);
-    rows.insert(rows.end(),
-                {
-                    // name            class     parent      left top  width height caption  properties
-                    {"NewPasswordLabel", "TLabel", "", 16, 190, 150, 17, "New Password"},
-                    {"NewPasswordEdit", "TEdit", "", 170, 186, 200, 23, "", "PasswordChar=*"},
-                    {"VerifyPasswordLabel", "TLabel", "", 16, 222, 150, 17, "Verify Password"},
-                    {"VerifyPasswordEdit", "TEdit", "", 170, 218, 200, 23, "", "PasswordChar=*"},
-                    {"SaveEncryptedPasswordCheckBox", "TCheckBox", "", 16, 254, 448, 21,
-                     "Save encrypted password in database directory"},
-                    {"Button1", "TButton", "", 16, 298, 150, 25, "Clear Password"},
-                    {"OkButton", "TButton", "", 234, 298, 130, 25, "Set Password", "Default=True"},
-                    {"CancelButton", "TButton", "", 374, 298, 90, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
-                });
+    rows.insert(
+        rows.end(),
+        {
+            // name            class     parent      left top  width height caption  properties
+            {"NewPasswordLabel", "TLabel", "", 16, 190, 150, 17, "New Password"},
+            {FORM_MEMBER(NewPasswordEdit), "TEdit", "", 170, 186, 200, 23, "", "PasswordChar=*"},
+            {"VerifyPasswordLabel", "TLabel", "", 16, 222, 150, 17, "Verify Password"},
+            {FORM_MEMBER(VerifyPasswordEdit), "TEdit", "", 170, 218, 200, 23, "", "PasswordChar=*"},
+            {FORM_MEMBER(SaveEncryptedPasswordCheckBox), "TCheckBox", "", 16, 254, 448, 21,
+             "Save encrypted password in database directory"},
+            {FORM_MEMBER(Button1), "TButton", "", 16, 298, 150, 25, "Clear Password"},
+            {FORM_MEMBER(OkButton), "TButton", "", 234, 298, 130, 25, "Set Password", "Default=True"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 374, 298, 90, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+        });
     ui::DescribeForm(*this, {"SetDatabasePasswordForm", "Security", bsDialog, poScreenCenter, 480, 340}, rows);
-    NewPasswordEdit = Find<TEdit>("NewPasswordEdit");
-    VerifyPasswordEdit = Find<TEdit>("VerifyPasswordEdit");
-    SaveEncryptedPasswordCheckBox = Find<TCheckBox>("SaveEncryptedPasswordCheckBox");
-    Button1 = Find<TButton>("Button1");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
     SaveEncryptedPasswordCheckBox->SetChecked(true);
 
     NewPasswordEdit->OnKeyPress = [this](QObject*, QChar& key) {

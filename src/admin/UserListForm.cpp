@@ -8,14 +8,13 @@
 #include "platform/ui/ListView.h"
 
 TUserListForm::TUserListForm(TData& data, QWidget* owner) : TForm(owner), data_(data) {
-    ui::DescribeForm(*this, {"UserListForm", "Active Users", bsDialog, poScreenCenter, 240, 236},
-                     {
-                         // name        class      parent left top width height caption  properties
-                         {"ListView", "TListView", "", 8, 8, 224, 184},
-                         {"OkButton", "TButton", "", 80, 202, 82, 25, "Ok", "Default=True; ModalResult=mrOk"},
-                     });
-    ListView = Find<TListView>("ListView");
-    OkButton = Find<TButton>("OkButton");
+    ui::DescribeForm(
+        *this, {"UserListForm", "Active Users", bsDialog, poScreenCenter, 240, 236},
+        {
+            // name        class      parent left top width height caption  properties
+            {FORM_MEMBER(ListView), "TListView", "", 8, 8, 224, 184},
+            {FORM_MEMBER(OkButton), "TButton", "", 80, 202, 82, 25, "Ok", "Default=True; ModalResult=mrOk"},
+        });
     ListView->AddColumn(QStringLiteral("Computer Name"), 200);
     ListView->SetHideSelection(false);
     OnShow = [this](QObject*) { FormShow(); };

@@ -18,23 +18,16 @@ TAvailabilityForm::TAvailabilityForm(QWidget* owner, TData& data, TSQLData& sqlD
         *this, {"AvailabilityForm", "Find available resources", bsDialog, poScreenCenter, 336, 332},
         {
             // name                      class           parent left top width height caption  properties
-            {"AllResourcesRadioButton", "TRadioButton", "", 8, 8, 150, 21, "All Resources"},
-            {"ResourceGroupRadioButton", "TRadioButton", "", 8, 36, 150, 21, "Resource Group"},
-            {"GroupComboBox", "TComboBox", "", 164, 36, 164, 21},
-            {"SearchButton", "TButton", "", 248, 66, 80, 25, "Search"},
-            {"AvailableLabel", "TLabel", "", 8, 98, 200, 17, "Available Resources"},
-            {"AvailableListBox", "TListBox", "", 8, 118, 320, 170, "", "Sorted=True; MultiSelect=True"},
-            {"OkButton", "TButton", "", 160, 298, 80, 25, "&Ok", "Default=True; ModalResult=mrOk"},
-            {"CancelButton", "TButton", "", 248, 298, 80, 25, "&Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(AllResourcesRadioButton), "TRadioButton", "", 8, 8, 150, 21, "All Resources"},
+            {FORM_MEMBER(ResourceGroupRadioButton), "TRadioButton", "", 8, 36, 150, 21, "Resource Group"},
+            {FORM_MEMBER(GroupComboBox), "TComboBox", "", 164, 36, 164, 21},
+            {FORM_MEMBER(SearchButton), "TButton", "", 248, 66, 80, 25, "Search"},
+            {FORM_MEMBER(AvailableLabel), "TLabel", "", 8, 98, 200, 17, "Available Resources"},
+            {FORM_MEMBER(AvailableListBox), "TListBox", "", 8, 118, 320, 170, "", "Sorted=True; MultiSelect=True"},
+            {FORM_MEMBER(OkButton), "TButton", "", 160, 298, 80, 25, "&Ok", "Default=True; ModalResult=mrOk"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 248, 298, 80, 25, "&Cancel",
+             "Cancel=True; ModalResult=mrCancel"},
         });
-    AllResourcesRadioButton = Find<TRadioButton>("AllResourcesRadioButton");
-    ResourceGroupRadioButton = Find<TRadioButton>("ResourceGroupRadioButton");
-    GroupComboBox = Find<TComboBox>("GroupComboBox");
-    SearchButton = Find<TButton>("SearchButton");
-    AvailableLabel = Find<TLabel>("AvailableLabel");
-    AvailableListBox = Find<TListBox>("AvailableListBox");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
     GroupComboBox->SetStyle(csDropDownList);
     AllResourcesRadioButton->SetChecked(true);
     AvailableLabel->SetFocusControl(AvailableListBox);

@@ -14,13 +14,10 @@ TSearchDateForm::TSearchDateForm(QWidget* owner) : TForm(owner) {
         *this, {"SearchDateForm", "Go to Date", bsDialog, poScreenCenter, 232, 84},
         {
             // name        class                 parent left top width height caption  properties
-            {"DatePicker", "TwwDBDateTimePicker", "", 12, 12, 208, 23},
-            {"OkButton", "TButton", "", 52, 48, 80, 25, "Ok", "Default=True; ModalResult=mrOk"},
-            {"CancelButton", "TButton", "", 140, 48, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(DatePicker), "TwwDBDateTimePicker", "", 12, 12, 208, 23},
+            {FORM_MEMBER(OkButton), "TButton", "", 52, 48, 80, 25, "Ok", "Default=True; ModalResult=mrOk"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 140, 48, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    DatePicker = Find<TwwDBDateTimePicker>("DatePicker");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
     DatePicker->SetUnboundDataType(wwDTEdtDate);
     DatePicker->SetDate(Date());
     DatePicker->OnKeyDown = [this](QObject*, Word& key, TShiftState) {

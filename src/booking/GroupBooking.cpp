@@ -106,29 +106,18 @@ TGroupBookingForm::TGroupBookingForm(QWidget* owner, TData& data, TSQLData& sqlD
         *this, {"GroupBookingForm", "Group Bookings", bsSizeable, poScreenCenter, 760, 300},
         {
             // name                class         parent left top width height caption properties
-            {"BookingList", "TListView", "", 0, 0, 760, 200, "", "MultiSelect=True"},
-            {"HelpButton", "TButton", "", 0, 224, 130, 25, "&Help", "Visible=False"},
-            {"CancelButton", "TButton", "", 0, 224, 130, 25, "&Cancel", "Cancel=True; ModalResult=mrCancel"},
-            {"OkButton", "TButton", "", 0, 224, 130, 25, "&Ok", "Default=True"},
-            {"EditButton", "TButton", "", 0, 224, 130, 25, "&Edit"},
-            {"DeleteButton", "TButton", "", 0, 224, 130, 25, "&Delete"},
-            {"SelectAllButton", "TButton", "", 0, 224, 130, 25, "Select &All"},
-            {"SelectOriginalButton", "TButton", "", 0, 224, 130, 25, "Select &Original"},
-            {"PrintButton", "TButton", "", 0, 224, 130, 25, "&Print"},
-            {"PreviewButton", "TButton", "", 0, 224, 130, 25, "Pre&view"},
-            {"StatusBar", "TStatusBar", "", 0, 281, 760, 19},
+            {FORM_MEMBER(BookingList), "TListView", "", 0, 0, 760, 200, "", "MultiSelect=True"},
+            {FORM_MEMBER(HelpButton), "TButton", "", 0, 224, 130, 25, "&Help", "Visible=False"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 0, 224, 130, 25, "&Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(OkButton), "TButton", "", 0, 224, 130, 25, "&Ok", "Default=True"},
+            {FORM_MEMBER(EditButton), "TButton", "", 0, 224, 130, 25, "&Edit"},
+            {FORM_MEMBER(DeleteButton), "TButton", "", 0, 224, 130, 25, "&Delete"},
+            {FORM_MEMBER(SelectAllButton), "TButton", "", 0, 224, 130, 25, "Select &All"},
+            {FORM_MEMBER(SelectOriginalButton), "TButton", "", 0, 224, 130, 25, "Select &Original"},
+            {FORM_MEMBER(PrintButton), "TButton", "", 0, 224, 130, 25, "&Print"},
+            {FORM_MEMBER(PreviewButton), "TButton", "", 0, 224, 130, 25, "Pre&view"},
+            {FORM_MEMBER(StatusBar), "TStatusBar", "", 0, 281, 760, 19},
         });
-    BookingList = Find<TListView>("BookingList");
-    HelpButton = Find<TButton>("HelpButton");
-    CancelButton = Find<TButton>("CancelButton");
-    OkButton = Find<TButton>("OkButton");
-    EditButton = Find<TButton>("EditButton");
-    DeleteButton = Find<TButton>("DeleteButton");
-    SelectAllButton = Find<TButton>("SelectAllButton");
-    SelectOriginalButton = Find<TButton>("SelectOriginalButton");
-    PrintButton = Find<TButton>("PrintButton");
-    PreviewButton = Find<TButton>("PreviewButton");
-    StatusBar = Find<TStatusBar>("StatusBar");
     StatusBar->SetSimplePanel(true);
 
     BookingsTable.SetConnection(&data_.ADOConnection);

@@ -25,24 +25,16 @@ THistoryListForm::THistoryListForm(QWidget* owner, TData& data, const QString& n
         *this, {name, caption, bsSizeable, poScreenCenter, 780, 440},
         {
             // name          class        parent         left top width height caption  properties
-            {"HistoryLabel", "TLabel", "", 0, 0, 780, 24, "", "Align=alTop; AutoSize=False"},
-            {"HistoryDBGrid", "TwwDBGrid", "", 0, 24, 780, 196, "", "Align=alTop"},
-            {"Splitter", "TSplitter", "", 0, 220, 780, 3, "", "Align=alTop"},
-            {"BottomPanel", "TPanel", "", 0, 398, 780, 42, "", "Align=alBottom; BevelOuter=bvNone"},
-            {"SaveButton", "TButton", "BottomPanel", 8, 8, 80, 25, "Save", "Visible=False"},
-            {"PrintButton", "TButton", "BottomPanel", 96, 8, 80, 25, "Print", "Visible=False"},
-            {"CloseButton", "TButton", "BottomPanel", 350, 8, 80, 25, "Close", "Cancel=True; ModalResult=mrOk"},
-            {"HistoryMemo", "TMemo", "", 0, 223, 780, 175, "", "Align=alClient; ReadOnly=True"},
+            {FORM_MEMBER(HistoryLabel), "TLabel", "", 0, 0, 780, 24, "", "Align=alTop; AutoSize=False"},
+            {FORM_MEMBER(HistoryDBGrid), "TwwDBGrid", "", 0, 24, 780, 196, "", "Align=alTop"},
+            {FORM_MEMBER(Splitter), "TSplitter", "", 0, 220, 780, 3, "", "Align=alTop"},
+            {FORM_MEMBER(BottomPanel), "TPanel", "", 0, 398, 780, 42, "", "Align=alBottom; BevelOuter=bvNone"},
+            {FORM_MEMBER(SaveButton), "TButton", "BottomPanel", 8, 8, 80, 25, "Save", "Visible=False"},
+            {FORM_MEMBER(PrintButton), "TButton", "BottomPanel", 96, 8, 80, 25, "Print", "Visible=False"},
+            {FORM_MEMBER(CloseButton), "TButton", "BottomPanel", 350, 8, 80, 25, "Close",
+             "Cancel=True; ModalResult=mrOk"},
+            {FORM_MEMBER(HistoryMemo), "TMemo", "", 0, 223, 780, 175, "", "Align=alClient; ReadOnly=True"},
         });
-    HistoryLabel = Find<TLabel>("HistoryLabel");
-    HistoryDBGrid = Find<TwwDBGrid>("HistoryDBGrid");
-    Splitter = Find<TSplitter>("Splitter");
-    BottomPanel = Find<TPanel>("BottomPanel");
-    SaveButton = Find<TButton>("SaveButton");
-    PrintButton = Find<TButton>("PrintButton");
-    CloseButton = Find<TButton>("CloseButton");
-    HistoryMemo = Find<TMemo>("HistoryMemo");
-
     HistoryQuery.SetConnection(&data_.ADOConnection);
     HistoryQuery.CursorType = ctStatic;
     HistoryQuery.AfterOpen = [this](TDataSet&) { FormatFields(); };

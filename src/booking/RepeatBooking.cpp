@@ -58,143 +58,95 @@ TRepeatBookingForm::TRepeatBookingForm(QWidget* owner, TData& data, TSQLData& sq
     // The pattern panels lie on top of each other; each keeps its groups of radio buttons in panels of their own.
     std::vector<ui::ControlRow> rows = {
         // name                     class                  parent          left top width height caption props
-        {"TimesGroup", "TGroupBox", "", 8, 7, 590, 130, "Times"},
-        {"StartTimePicker", "TwwDBDateTimePicker", "TimesGroup", 12, 22, 110, 21},
+        {FORM_MEMBER(TimesGroup), "TGroupBox", "", 8, 7, 590, 130, "Times"},
+        {FORM_MEMBER(StartTimePicker), "TwwDBDateTimePicker", "TimesGroup", 12, 22, 110, 21},
         {"ToLabel", "TLabel", "TimesGroup", 130, 25, 20, 17, "to"},
-        {"EndTimePicker", "TwwDBDateTimePicker", "TimesGroup", 156, 22, 110, 21},
-        {"AddTimeButton", "TButton", "TimesGroup", 280, 20, 80, 25, "Add"},
-        {"TimeListBox", "TListBox", "TimesGroup", 12, 50, 254, 72},
-        {"RemoveTimeButton", "TButton", "TimesGroup", 280, 52, 80, 25, "Remove"},
-        {"ClearTimeButton", "TButton", "TimesGroup", 280, 84, 80, 25, "Clear"},
-        {"ResourcesGroup", "TGroupBox", "", 8, 144, 590, 130, "Resources"},
-        {"ResourceComboBox", "TComboBox", "ResourcesGroup", 12, 22, 254, 21},
-        {"AddResourceButton", "TButton", "ResourcesGroup", 280, 20, 80, 25, "Add"},
-        {"ResourceListBox", "TListBox", "ResourcesGroup", 12, 50, 254, 72, "", "Sorted=True"},
-        {"RemoveResourceButton", "TButton", "ResourcesGroup", 280, 52, 80, 25, "Remove"},
-        {"ClearResourceButton", "TButton", "ResourcesGroup", 280, 84, 80, 25, "Clear"},
-        {"SearchButton", "TButton", "ResourcesGroup", 372, 20, 80, 25, "Search", "Visible=False"},
-        {"PatternGroup", "TGroupBox", "", 8, 281, 590, 236, "Repeat pattern"},
-        {"DatesRadioButton", "TRadioButton", "PatternGroup", 12, 24, 90, 21, "Dates"},
-        {"DailyRadioButton", "TRadioButton", "PatternGroup", 12, 50, 90, 21, "Daily"},
-        {"WeeklyRadioButton", "TRadioButton", "PatternGroup", 12, 76, 90, 21, "Weekly"},
-        {"MonthlyRadioButton", "TRadioButton", "PatternGroup", 12, 102, 90, 21, "Monthly"},
+        {FORM_MEMBER(EndTimePicker), "TwwDBDateTimePicker", "TimesGroup", 156, 22, 110, 21},
+        {FORM_MEMBER(AddTimeButton), "TButton", "TimesGroup", 280, 20, 80, 25, "Add"},
+        {FORM_MEMBER(TimeListBox), "TListBox", "TimesGroup", 12, 50, 254, 72},
+        {FORM_MEMBER(RemoveTimeButton), "TButton", "TimesGroup", 280, 52, 80, 25, "Remove"},
+        {FORM_MEMBER(ClearTimeButton), "TButton", "TimesGroup", 280, 84, 80, 25, "Clear"},
+        {FORM_MEMBER(ResourcesGroup), "TGroupBox", "", 8, 144, 590, 130, "Resources"},
+        {FORM_MEMBER(ResourceComboBox), "TComboBox", "ResourcesGroup", 12, 22, 254, 21},
+        {FORM_MEMBER(AddResourceButton), "TButton", "ResourcesGroup", 280, 20, 80, 25, "Add"},
+        {FORM_MEMBER(ResourceListBox), "TListBox", "ResourcesGroup", 12, 50, 254, 72, "", "Sorted=True"},
+        {FORM_MEMBER(RemoveResourceButton), "TButton", "ResourcesGroup", 280, 52, 80, 25, "Remove"},
+        {FORM_MEMBER(ClearResourceButton), "TButton", "ResourcesGroup", 280, 84, 80, 25, "Clear"},
+        {FORM_MEMBER(SearchButton), "TButton", "ResourcesGroup", 372, 20, 80, 25, "Search", "Visible=False"},
+        {FORM_MEMBER(PatternGroup), "TGroupBox", "", 8, 281, 590, 236, "Repeat pattern"},
+        {FORM_MEMBER(DatesRadioButton), "TRadioButton", "PatternGroup", 12, 24, 90, 21, "Dates"},
+        {FORM_MEMBER(DailyRadioButton), "TRadioButton", "PatternGroup", 12, 50, 90, 21, "Daily"},
+        {FORM_MEMBER(WeeklyRadioButton), "TRadioButton", "PatternGroup", 12, 76, 90, 21, "Weekly"},
+        {FORM_MEMBER(MonthlyRadioButton), "TRadioButton", "PatternGroup", 12, 102, 90, 21, "Monthly"},
         // Dates.
-        {"DatesPanel", "TPanel", "PatternGroup", 108, 16, 470, 212, "", "BevelOuter=bvNone"},
-        {"AddDateButton", "TButton", "DatesPanel", 226, 8, 80, 25, "Add"},
-        {"RemoveDateButton", "TButton", "DatesPanel", 226, 40, 80, 25, "Remove"},
-        {"ClearDateButton", "TButton", "DatesPanel", 226, 72, 80, 25, "Clear"},
-        {"DateListBox", "TListBox", "DatesPanel", 314, 8, 110, 196},
+        {FORM_MEMBER(DatesPanel), "TPanel", "PatternGroup", 108, 16, 470, 212, "", "BevelOuter=bvNone"},
+        {FORM_MEMBER(AddDateButton), "TButton", "DatesPanel", 226, 8, 80, 25, "Add"},
+        {FORM_MEMBER(RemoveDateButton), "TButton", "DatesPanel", 226, 40, 80, 25, "Remove"},
+        {FORM_MEMBER(ClearDateButton), "TButton", "DatesPanel", 226, 72, 80, 25, "Clear"},
+        {FORM_MEMBER(DateListBox), "TListBox", "DatesPanel", 314, 8, 110, 196},
         // Daily.
-        {"DailyPanel", "TPanel", "PatternGroup", 108, 16, 470, 212, "", "BevelOuter=bvNone"},
+        {FORM_MEMBER(DailyPanel), "TPanel", "PatternGroup", 108, 16, 470, 212, "", "BevelOuter=bvNone"},
         {"DailyKindPanel", "TPanel", "DailyPanel", 0, 0, 470, 84, "", "BevelOuter=bvNone"},
-        {"DailyEveryRadioButton", "TRadioButton", "DailyKindPanel", 8, 8, 70, 21, "Every"},
-        {"DailyDaysEdit", "TEdit", "DailyKindPanel", 84, 8, 44, 21, "1"},
+        {FORM_MEMBER(DailyEveryRadioButton), "TRadioButton", "DailyKindPanel", 8, 8, 70, 21, "Every"},
+        {FORM_MEMBER(DailyDaysEdit), "TEdit", "DailyKindPanel", 84, 8, 44, 21, "1"},
         {"DailyDaysLabel", "TLabel", "DailyKindPanel", 134, 10, 80, 17, "day(s)"},
-        {"DailyWeekdayRadioButton", "TRadioButton", "DailyKindPanel", 8, 32, 180, 21, "Every weekday"},
-        {"DailyWeekendRadioButton", "TRadioButton", "DailyKindPanel", 8, 56, 180, 21, "Every weekend"},
+        {FORM_MEMBER(DailyWeekdayRadioButton), "TRadioButton", "DailyKindPanel", 8, 32, 180, 21, "Every weekday"},
+        {FORM_MEMBER(DailyWeekendRadioButton), "TRadioButton", "DailyKindPanel", 8, 56, 180, 21, "Every weekend"},
     };
     Append(rows, PatternStartAndEndRows(QStringLiteral("Daily"), QStringLiteral("occurrences"), QStringLiteral("10")));
     Append(rows, {
                      // Weekly.
-                     {"WeeklyPanel", "TPanel", "PatternGroup", 108, 16, 470, 212, "", "BevelOuter=bvNone"},
+                     {FORM_MEMBER(WeeklyPanel), "TPanel", "PatternGroup", 108, 16, 470, 212, "", "BevelOuter=bvNone"},
                      {"WeeklyEveryLabel", "TLabel", "WeeklyPanel", 8, 10, 50, 17, "Every"},
-                     {"WeeklyWeeks", "TEdit", "WeeklyPanel", 62, 8, 44, 21, "1"},
+                     {FORM_MEMBER(WeeklyWeeks), "TEdit", "WeeklyPanel", 62, 8, 44, 21, "1"},
                      {"WeeklyWeeksLabel", "TLabel", "WeeklyPanel", 112, 10, 100, 17, "week(s) on:"},
-                     {"SunCheckBox", "TCheckBox", "WeeklyPanel", 8, 38, 58, 21, "Sun"},
-                     {"MonCheckBox", "TCheckBox", "WeeklyPanel", 68, 38, 58, 21, "Mon"},
-                     {"TueCheckBox", "TCheckBox", "WeeklyPanel", 128, 38, 58, 21, "Tue"},
-                     {"WedCheckBox", "TCheckBox", "WeeklyPanel", 188, 38, 58, 21, "Wed"},
-                     {"ThuCheckBox", "TCheckBox", "WeeklyPanel", 248, 38, 58, 21, "Thu"},
-                     {"FriCheckBox", "TCheckBox", "WeeklyPanel", 308, 38, 58, 21, "Fri"},
-                     {"SatCheckBox", "TCheckBox", "WeeklyPanel", 368, 38, 58, 21, "Sat"},
+                     {FORM_MEMBER(SunCheckBox), "TCheckBox", "WeeklyPanel", 8, 38, 58, 21, "Sun"},
+                     {FORM_MEMBER(MonCheckBox), "TCheckBox", "WeeklyPanel", 68, 38, 58, 21, "Mon"},
+                     {FORM_MEMBER(TueCheckBox), "TCheckBox", "WeeklyPanel", 128, 38, 58, 21, "Tue"},
+                     {FORM_MEMBER(WedCheckBox), "TCheckBox", "WeeklyPanel", 188, 38, 58, 21, "Wed"},
+                     {FORM_MEMBER(ThuCheckBox), "TCheckBox", "WeeklyPanel", 248, 38, 58, 21, "Thu"},
+                     {FORM_MEMBER(FriCheckBox), "TCheckBox", "WeeklyPanel", 308, 38, 58, 21, "Fri"},
+                     {FORM_MEMBER(SatCheckBox), "TCheckBox", "WeeklyPanel", 368, 38, 58, 21, "Sat"},
                  });
     Append(rows, PatternStartAndEndRows(QStringLiteral("Weekly"), QStringLiteral("weeks"), QStringLiteral("10")));
     Append(rows, {
                      // Monthly.
-                     {"MonthlyPanel", "TPanel", "PatternGroup", 108, 16, 470, 212, "", "BevelOuter=bvNone"},
+                     {FORM_MEMBER(MonthlyPanel), "TPanel", "PatternGroup", 108, 16, 470, 212, "", "BevelOuter=bvNone"},
                      {"MonthlyKindPanel", "TPanel", "MonthlyPanel", 0, 0, 470, 64, "", "BevelOuter=bvNone"},
-                     {"MonthlyDayRadioButton", "TRadioButton", "MonthlyKindPanel", 8, 8, 56, 21, "Day"},
-                     {"MonthlyDayEdit", "TEdit", "MonthlyKindPanel", 66, 8, 40, 21, "1"},
+                     {FORM_MEMBER(MonthlyDayRadioButton), "TRadioButton", "MonthlyKindPanel", 8, 8, 56, 21, "Day"},
+                     {FORM_MEMBER(MonthlyDayEdit), "TEdit", "MonthlyKindPanel", 66, 8, 40, 21, "1"},
                      {"MonthlyDayOfLabel", "TLabel", "MonthlyKindPanel", 112, 10, 64, 17, "of every"},
-                     {"MonthlyMonthEdit", "TEdit", "MonthlyKindPanel", 180, 8, 40, 21, "1"},
+                     {FORM_MEMBER(MonthlyMonthEdit), "TEdit", "MonthlyKindPanel", 180, 8, 40, 21, "1"},
                      {"MonthlyMonthLabel", "TLabel", "MonthlyKindPanel", 226, 10, 80, 17, "month(s)"},
-                     {"MonthlyTheRadioButton", "TRadioButton", "MonthlyKindPanel", 8, 36, 56, 21, "The"},
-                     {"MonthlyOrdinalComboBox", "TComboBox", "MonthlyKindPanel", 66, 36, 80, 21},
-                     {"MonthlyKindComboBox", "TComboBox", "MonthlyKindPanel", 150, 36, 110, 21},
+                     {FORM_MEMBER(MonthlyTheRadioButton), "TRadioButton", "MonthlyKindPanel", 8, 36, 56, 21, "The"},
+                     {FORM_MEMBER(MonthlyOrdinalComboBox), "TComboBox", "MonthlyKindPanel", 66, 36, 80, 21},
+                     {FORM_MEMBER(MonthlyKindComboBox), "TComboBox", "MonthlyKindPanel", 150, 36, 110, 21},
                      {"MonthlyTheOfLabel", "TLabel", "MonthlyKindPanel", 264, 38, 64, 17, "of every"},
-                     {"MonthlyTheEdit", "TEdit", "MonthlyKindPanel", 330, 36, 36, 21, "1"},
+                     {FORM_MEMBER(MonthlyTheEdit), "TEdit", "MonthlyKindPanel", 330, 36, 36, 21, "1"},
                      {"MonthlyTheLabel", "TLabel", "MonthlyKindPanel", 368, 38, 60, 17, "month(s)"},
                  });
     Append(rows, PatternStartAndEndRows(QStringLiteral("Monthly"), QStringLiteral("months"), QStringLiteral("12")));
     Append(rows, {
-                     {"OkButton", "TButton", "", 422, 524, 80, 25, "&Ok", "Default=True"},
-                     {"CancelButton", "TButton", "", 510, 524, 80, 25, "&Cancel", "Cancel=True; ModalResult=mrCancel"},
+                     {FORM_MEMBER(OkButton), "TButton", "", 422, 524, 80, 25, "&Ok", "Default=True"},
+                     {FORM_MEMBER(CancelButton), "TButton", "", 510, 524, 80, 25, "&Cancel",
+                      "Cancel=True; ModalResult=mrCancel"},
                  });
     ui::DescribeForm(*this, {"RepeatBookingForm", "Repeat Booking", bsDialog, poScreenCenter, 606, 560}, rows);
-    TimesGroup = Find<TGroupBox>("TimesGroup");
-    StartTimePicker = Find<TwwDBDateTimePicker>("StartTimePicker");
-    EndTimePicker = Find<TwwDBDateTimePicker>("EndTimePicker");
-    AddTimeButton = Find<TButton>("AddTimeButton");
-    TimeListBox = Find<TListBox>("TimeListBox");
-    RemoveTimeButton = Find<TButton>("RemoveTimeButton");
-    ClearTimeButton = Find<TButton>("ClearTimeButton");
-    ResourcesGroup = Find<TGroupBox>("ResourcesGroup");
-    ResourceComboBox = Find<TComboBox>("ResourceComboBox");
-    AddResourceButton = Find<TButton>("AddResourceButton");
-    ResourceListBox = Find<TListBox>("ResourceListBox");
-    RemoveResourceButton = Find<TButton>("RemoveResourceButton");
-    ClearResourceButton = Find<TButton>("ClearResourceButton");
-    SearchButton = Find<TButton>("SearchButton");
-    PatternGroup = Find<TGroupBox>("PatternGroup");
-    DatesRadioButton = Find<TRadioButton>("DatesRadioButton");
-    DailyRadioButton = Find<TRadioButton>("DailyRadioButton");
-    WeeklyRadioButton = Find<TRadioButton>("WeeklyRadioButton");
-    MonthlyRadioButton = Find<TRadioButton>("MonthlyRadioButton");
-    DatesPanel = Find<TPanel>("DatesPanel");
-    AddDateButton = Find<TButton>("AddDateButton");
-    DateListBox = Find<TListBox>("DateListBox");
-    RemoveDateButton = Find<TButton>("RemoveDateButton");
-    ClearDateButton = Find<TButton>("ClearDateButton");
-    DailyPanel = Find<TPanel>("DailyPanel");
-    DailyEveryRadioButton = Find<TRadioButton>("DailyEveryRadioButton");
-    DailyDaysEdit = Find<TEdit>("DailyDaysEdit");
-    DailyWeekdayRadioButton = Find<TRadioButton>("DailyWeekdayRadioButton");
-    DailyWeekendRadioButton = Find<TRadioButton>("DailyWeekendRadioButton");
     DailyStartDate = Find<TwwDBDateTimePicker>("DailyStartDate");
     DailyEndAfterRadioButton = Find<TRadioButton>("DailyEndAfterRadioButton");
     DailyEndAfterEdit = Find<TEdit>("DailyEndAfterEdit");
     DailyEndOnRadioButton = Find<TRadioButton>("DailyEndOnRadioButton");
     DailyEndDate = Find<TwwDBDateTimePicker>("DailyEndDate");
-    WeeklyPanel = Find<TPanel>("WeeklyPanel");
-    WeeklyWeeks = Find<TEdit>("WeeklyWeeks");
-    SunCheckBox = Find<TCheckBox>("SunCheckBox");
-    MonCheckBox = Find<TCheckBox>("MonCheckBox");
-    TueCheckBox = Find<TCheckBox>("TueCheckBox");
-    WedCheckBox = Find<TCheckBox>("WedCheckBox");
-    ThuCheckBox = Find<TCheckBox>("ThuCheckBox");
-    FriCheckBox = Find<TCheckBox>("FriCheckBox");
-    SatCheckBox = Find<TCheckBox>("SatCheckBox");
     WeeklyStartDate = Find<TwwDBDateTimePicker>("WeeklyStartDate");
     WeeklyEndAfterRadioButton = Find<TRadioButton>("WeeklyEndAfterRadioButton");
     WeeklyEndAfterEdit = Find<TEdit>("WeeklyEndAfterEdit");
     WeeklyEndOnRadioButton = Find<TRadioButton>("WeeklyEndOnRadioButton");
     WeeklyEndDate = Find<TwwDBDateTimePicker>("WeeklyEndDate");
-    MonthlyPanel = Find<TPanel>("MonthlyPanel");
-    MonthlyDayRadioButton = Find<TRadioButton>("MonthlyDayRadioButton");
-    MonthlyDayEdit = Find<TEdit>("MonthlyDayEdit");
-    MonthlyMonthEdit = Find<TEdit>("MonthlyMonthEdit");
-    MonthlyTheRadioButton = Find<TRadioButton>("MonthlyTheRadioButton");
-    MonthlyOrdinalComboBox = Find<TComboBox>("MonthlyOrdinalComboBox");
-    MonthlyKindComboBox = Find<TComboBox>("MonthlyKindComboBox");
-    MonthlyTheEdit = Find<TEdit>("MonthlyTheEdit");
     MonthlyStartDate = Find<TwwDBDateTimePicker>("MonthlyStartDate");
     MonthlyEndAfterRadioButton = Find<TRadioButton>("MonthlyEndAfterRadioButton");
     MonthlyEndAfterEdit = Find<TEdit>("MonthlyEndAfterEdit");
     MonthlyEndOnRadioButton = Find<TRadioButton>("MonthlyEndOnRadioButton");
     MonthlyEndDate = Find<TwwDBDateTimePicker>("MonthlyEndDate");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
-
     // The month calendar is placed by code: it is no class of the described windows.
     MonthCalendar = new TwwMonthCalendar(DatesPanel);
     MonthCalendar->SetBounds(8, 8, 210, 196);

@@ -16,13 +16,10 @@ TTaskEditForm::TTaskEditForm(QWidget* owner, TData& data) : TForm(owner), data_(
         *this, {"TaskEditForm", "Edit Task", bsSizeable, poScreenCenter, 480, 300},
         {
             // name         class        parent left top width height caption  properties
-            {"OkButton", "TButton", "", 300, 244, 80, 25, "Ok", "Default=True"},
-            {"CancelButton", "TButton", "", 392, 244, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
-            {"StatusBar", "TStatusBar", "", 0, 281, 480, 19},
+            {FORM_MEMBER(OkButton), "TButton", "", 300, 244, 80, 25, "Ok", "Default=True"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 392, 244, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(StatusBar), "TStatusBar", "", 0, 281, 480, 19},
         });
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
-    StatusBar = Find<TStatusBar>("StatusBar");
     StatusBar->SetSimplePanel(true);
     TaskEditFrame = new TTaskEditFrame(this, data_);
     TaskEditFrame->EmbedIn(ClientArea(), 0, 0);

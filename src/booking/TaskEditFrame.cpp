@@ -49,37 +49,26 @@ TTaskEditFrame::TTaskEditFrame(QWidget* owner, TData& data) : TForm(owner), data
     ui::DescribeForm(*this, {"TaskEditFrame", "", bsNone, poDesigned, 480, 236},
                      {
                          // name                   class          parent left top width height caption properties
-                         {"TaskGroupBox", "TGroupBox", "", 4, 2, 472, 230, "Task"},
+                         {FORM_MEMBER(TaskGroupBox), "TGroupBox", "", 4, 2, 472, 230, "Task"},
                          {"SubjectLabel", "TLabel", "TaskGroupBox", 8, 22, 80, 16, "Subject"},
-                         {"SubjectDBEdit", "TwwDBEdit", "TaskGroupBox", 104, 18, 356, 21},
+                         {FORM_MEMBER(SubjectDBEdit), "TwwDBEdit", "TaskGroupBox", 104, 18, 356, 21},
                          {"AssigneeLabel", "TLabel", "TaskGroupBox", 8, 48, 80, 16, "Assignee"},
-                         {"AssigneeDBComboBox", "TwwDBComboBox", "TaskGroupBox", 104, 44, 356, 21},
+                         {FORM_MEMBER(AssigneeDBComboBox), "TwwDBComboBox", "TaskGroupBox", 104, 44, 356, 21},
                          {"StatusLabel", "TLabel", "TaskGroupBox", 8, 74, 80, 16, "Status"},
-                         {"StatusComboBox", "TwwDBComboBox", "TaskGroupBox", 104, 70, 120, 21},
+                         {FORM_MEMBER(StatusComboBox), "TwwDBComboBox", "TaskGroupBox", 104, 70, 120, 21},
                          {"PriorityLabel", "TLabel", "TaskGroupBox", 240, 74, 90, 16, "Priority"},
-                         {"PriorityComboBox", "TwwDBComboBox", "TaskGroupBox", 340, 70, 120, 21},
+                         {FORM_MEMBER(PriorityComboBox), "TwwDBComboBox", "TaskGroupBox", 340, 70, 120, 21},
                          {"PercentLabel", "TLabel", "TaskGroupBox", 8, 100, 80, 16, "% Complete"},
-                         {"PercentCompletedSpinEdit", "TwwDBSpinEdit", "TaskGroupBox", 104, 96, 64, 21},
+                         {FORM_MEMBER(PercentCompletedSpinEdit), "TwwDBSpinEdit", "TaskGroupBox", 104, 96, 64, 21},
                          {"StartDateLabel", "TLabel", "TaskGroupBox", 240, 100, 90, 16, "Start Date"},
-                         {"StartDatePicker", "TwwDBDateTimePicker", "TaskGroupBox", 340, 96, 120, 21},
+                         {FORM_MEMBER(StartDatePicker), "TwwDBDateTimePicker", "TaskGroupBox", 340, 96, 120, 21},
                          {"DueDateLabel", "TLabel", "TaskGroupBox", 8, 126, 80, 16, "Due Date"},
-                         {"DueDatePicker", "TwwDBDateTimePicker", "TaskGroupBox", 104, 122, 120, 21},
+                         {FORM_MEMBER(DueDatePicker), "TwwDBDateTimePicker", "TaskGroupBox", 104, 122, 120, 21},
                          {"CompletedLabel", "TLabel", "TaskGroupBox", 240, 126, 90, 16, "Completed"},
-                         {"CompletedDatePicker", "TwwDBDateTimePicker", "TaskGroupBox", 340, 122, 120, 21},
+                         {FORM_MEMBER(CompletedDatePicker), "TwwDBDateTimePicker", "TaskGroupBox", 340, 122, 120, 21},
                          {"DescriptionLabel", "TLabel", "TaskGroupBox", 8, 152, 90, 16, "Description"},
-                         {"DescriptionDBEdit", "TwwDBEdit", "TaskGroupBox", 104, 148, 356, 72},
+                         {FORM_MEMBER(DescriptionDBEdit), "TwwDBEdit", "TaskGroupBox", 104, 148, 356, 72},
                      });
-    TaskGroupBox = Find<TGroupBox>("TaskGroupBox");
-    SubjectDBEdit = Find<TwwDBEdit>("SubjectDBEdit");
-    AssigneeDBComboBox = Find<TwwDBComboBox>("AssigneeDBComboBox");
-    StatusComboBox = Find<TwwDBComboBox>("StatusComboBox");
-    PriorityComboBox = Find<TwwDBComboBox>("PriorityComboBox");
-    PercentCompletedSpinEdit = Find<TwwDBSpinEdit>("PercentCompletedSpinEdit");
-    StartDatePicker = Find<TwwDBDateTimePicker>("StartDatePicker");
-    DueDatePicker = Find<TwwDBDateTimePicker>("DueDatePicker");
-    CompletedDatePicker = Find<TwwDBDateTimePicker>("CompletedDatePicker");
-    DescriptionDBEdit = Find<TwwDBEdit>("DescriptionDBEdit");
-
     TasksQuery.SetConnection(&data_.ADOConnection);
     StatusBarQuery.SetConnection(&data_.ADOConnection);
     StatusBarQuery.LockType = ltReadOnly;

@@ -6,72 +6,46 @@
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/Label.h"
 
-namespace {
-
-std::vector<ui::ControlRow> CardFormRows() {
+TAddressBookCardForm::TAddressBookCardForm(QWidget* owner) : TForm(owner) {
     struct Field {
         const char* label;
-        const char* edit;
+        ui::ControlName edit;
         const char* caption;
     };
     // One field a line, except the state and postal code, which share one.
-    static const Field kFields[] = {
-        {"FirstnameLabel", "FirstnameEdit", "First Name:"},
-        {"LastnameLabel", "LastnameEdit", "Last Name:"},
-        {"NicknameLabel", "NicknameEdit", "Nickname:"},
-        {"DisplayNameLabel", "DisplayNameEdit", "Display Name:"},
-        {"EmailAddressLabel", "EmailAddressEdit", "Email Address:"},
-        {"CompanyLabel", "CompanyEdit", "Company:"},
-        {"DepartmentLabel", "DepartmentEdit", "Department:"},
-        {"TitleLabel", "TitleEdit", "Title:"},
-        {"AddressLabel", "Address1Edit", "Address:"},
-        {"", "Address2Edit", ""},
-        {"CityLabel", "CityEdit", "City:"},
-        {"ProvLabel", "ProvEdit", "State/Prov:"},
-        {"CountryLabel", "CountryEdit", "Country:"},
-        {"PhoneLabel", "PhoneEdit", "Phone:"},
-        {"FaxLabel", "FaxEdit", "Fax:"},
+    const Field kFields[] = {
+        {"FirstnameLabel", FORM_MEMBER(FirstnameEdit), "First Name:"},
+        {"LastnameLabel", FORM_MEMBER(LastnameEdit), "Last Name:"},
+        {"NicknameLabel", FORM_MEMBER(NicknameEdit), "Nickname:"},
+        {"DisplayNameLabel", FORM_MEMBER(DisplayNameEdit), "Display Name:"},
+        {"EmailAddressLabel", FORM_MEMBER(EmailAddressEdit), "Email Address:"},
+        {"CompanyLabel", FORM_MEMBER(CompanyEdit), "Company:"},
+        {"DepartmentLabel", FORM_MEMBER(DepartmentEdit), "Department:"},
+        {"TitleLabel", FORM_MEMBER(TitleEdit), "Title:"},
+        {"AddressLabel", FORM_MEMBER(Address1Edit), "Address:"},
+        {"", FORM_MEMBER(Address2Edit), ""},
+        {"CityLabel", FORM_MEMBER(CityEdit), "City:"},
+        {"ProvLabel", FORM_MEMBER(ProvEdit), "State/Prov:"},
+        {"CountryLabel", FORM_MEMBER(CountryEdit), "Country:"},
+        {"PhoneLabel", FORM_MEMBER(PhoneEdit), "Phone:"},
+        {"FaxLabel", FORM_MEMBER(FaxEdit), "Fax:"},
     };
     std::vector<ui::ControlRow> rows;
     int top = 10;
     for (const Field& field : kFields) {
         if (*field.label) rows.push_back({field.label, "TLabel", "", 10, top + 3, 100, 18, field.caption});
-        const bool shortField = QLatin1String(field.edit) == QLatin1String("ProvEdit");
+        const bool shortField = field.edit.Name() == QLatin1String("ProvEdit");
         rows.push_back({field.edit, "TEdit", "", 122, top, shortField ? 70 : 265, 23});
         if (shortField) {
             rows.push_back({"PostcodeLabel", "TLabel", "", 198, top + 3, 104, 18, "Zip/Postal Code:"});
-            rows.push_back({"PostcodeEdit", "TEdit", "", 328, top, 59, 23});
+            rows.push_back({FORM_MEMBER(PostcodeEdit), "TEdit", "", 328, top, 59, 23});
         }
         top += 25;
     }
-    rows.push_back({"OkButton", "TButton", "", 226, 395, 75, 25, "Ok", "Default=True; ModalResult=mrOk"});
-    rows.push_back({"CancelButton", "TButton", "", 312, 395, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"});
-    return rows;
-}
-
-}  // namespace
-
-TAddressBookCardForm::TAddressBookCardForm(QWidget* owner) : TForm(owner) {
-    ui::DescribeForm(*this, {"AddressBookCardForm", "Address Book Card", bsDialog, poScreenCenter, 397, 430},
-                     CardFormRows());
-    FirstnameEdit = Find<TEdit>("FirstnameEdit");
-    LastnameEdit = Find<TEdit>("LastnameEdit");
-    NicknameEdit = Find<TEdit>("NicknameEdit");
-    DisplayNameEdit = Find<TEdit>("DisplayNameEdit");
-    EmailAddressEdit = Find<TEdit>("EmailAddressEdit");
-    CompanyEdit = Find<TEdit>("CompanyEdit");
-    DepartmentEdit = Find<TEdit>("DepartmentEdit");
-    TitleEdit = Find<TEdit>("TitleEdit");
-    Address1Edit = Find<TEdit>("Address1Edit");
-    Address2Edit = Find<TEdit>("Address2Edit");
-    CityEdit = Find<TEdit>("CityEdit");
-    ProvEdit = Find<TEdit>("ProvEdit");
-    PostcodeEdit = Find<TEdit>("PostcodeEdit");
-    CountryEdit = Find<TEdit>("CountryEdit");
-    PhoneEdit = Find<TEdit>("PhoneEdit");
-    FaxEdit = Find<TEdit>("FaxEdit");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
+    rows.push_back({FORM_MEMBER(OkButton), "TButton", "", 226, 395, 75, 25, "Ok", "Default=True; ModalResult=mrOk"});
+    rows.push_back(
+        {FORM_MEMBER(CancelButton), "TButton", "", 312, 395, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"});
+    ui::DescribeForm(*this, {"AddressBookCardForm", "Address Book Card", bsDialog, poScreenCenter, 397, 430}, rows);
     FirstnameEdit->OnChange = [this](QObject*) { NameChange(); };
     LastnameEdit->OnChange = [this](QObject*) { NameChange(); };
     OnShow = [this](QObject*) { FormShow(); };

@@ -36,81 +36,47 @@ constexpr int kSearchDelay = 750;
 // Where the source list starts below its label.
 constexpr int kSourceListTop = 32;
 
-std::vector<ui::ControlRow> AddressBookRows() {
-    // clang-format off
-    return {
-        // name                    class         parent          left top  width height caption  properties
-        {"PanelLeft",             "TPanel",     "",             0,   54,  129, 434, "", "Align=alLeft; BevelOuter=bvNone"},
-        {"AddressBooksLabel",     "TLabel",     "PanelLeft",    4,   8,   120, 18,  "Address Books"},
-        {"AddressBookListView",   "TListView",  "PanelLeft",    0,   32,  129, 402, "", "Align=alBottom; HideSelection=False"},
-        {"PanelRight",            "TPanel",     "",             129, 54,  567, 434, "", "Align=alClient; BevelOuter=bvNone"},
-        {"PanelRightTop",         "TPanel",     "PanelRight",   0,   0,   567, 34,  "", "Align=alTop; BevelOuter=bvNone"},
-        {"SearchLabel",           "TLabel",     "PanelRightTop", 4,  8,   150, 18,  "Name or Email contains:"},
-        {"SearchEdit",            "TEdit",      "PanelRightTop", 206, 5,  32,  23},
-        {"ClearButton",           "TButton",    "PanelRightTop", 246, 4,  75,  25,  "Clear"},
-        {"SearchButton",          "TButton",    "PanelRightTop", 325, 4,  75,  25,  "Search"},
-        {"SelectButton",          "TButton",    "PanelRightTop", 404, 4,  75,  25,  "Select"},
-        {"CancelButton",          "TButton",    "PanelRightTop", 483, 4,  75,  25,  "Cancel", "ModalResult=mrCancel"},
-        {"CardListView",          "TListView",  "PanelRight",   0,   34,  567, 217, "", "Align=alClient; MultiSelect=True; HideSelection=False"},
-        {"CardPanel",             "TPanel",     "PanelRight",   0,   254, 567, 180, "", "Align=alBottom; BevelOuter=bvNone"},
-        {"CardSplitter",          "TSplitter",  "PanelRight",   0,   251, 567, 3,   "", "Align=alBottom"},
-        {"TopLabel",              "TLabel",     "CardPanel",    8,   6,   550, 18,  "Card for ", "Font.Style=fsBold"},
-        {"ContactHeaderLabel",    "TLabel",     "CardPanel",    8,   28,  80,  16,  "Contact", "Font.Style=fsBold"},
-        {"ReferenceLabel",        "TLabel",     "CardPanel",    8,   44,  80,  16,  "Reference", "Visible=False"},
-        {"DisplayNameLabel",      "TLabel",     "CardPanel",    20,  44,  262, 16,  "", "AutoSize=False"},
-        {"NickNameLabel",         "TLabel",     "CardPanel",    20,  60,  262, 16,  "", "AutoSize=False"},
-        {"EmailLabel",            "TLabel",     "CardPanel",    20,  76,  262, 16,  "", "AutoSize=False"},
-        {"AdditionalEmailLabel",  "TLabel",     "CardPanel",    20,  92,  262, 16,  "", "AutoSize=False"},
-        {"HomeHeaderLabel",       "TLabel",     "CardPanel",    8,   124, 80,  16,  "Home", "Font.Style=fsBold; Visible=False"},
-        {"OtherHeaderLabel",      "TLabel",     "CardPanel",    8,   140, 80,  16,  "Other", "Font.Style=fsBold; Visible=False"},
-        {"PhoneHeaderLabel",      "TLabel",     "CardPanel",    290, 28,  80,  16,  "Phone", "Font.Style=fsBold"},
-        {"WorkPhoneLabel",        "TLabel",     "CardPanel",    302, 44,  258, 16,  "", "AutoSize=False"},
-        {"HomePhoneLabel",        "TLabel",     "CardPanel",    302, 60,  258, 16,  "", "AutoSize=False"},
-        {"FaxLabel",              "TLabel",     "CardPanel",    302, 76,  258, 16,  "", "AutoSize=False"},
-        {"WorkHeaderlabel",       "TLabel",     "CardPanel",    290, 108, 80,  16,  "Work", "Font.Style=fsBold"},
-        {"TitleLabel",            "TLabel",     "CardPanel",    302, 124, 258, 16,  "", "AutoSize=False"},
-        {"CompanyLabel",          "TLabel",     "CardPanel",    302, 140, 258, 16,  "", "AutoSize=False"},
-        {"DepartmentLabel",       "TLabel",     "CardPanel",    302, 156, 258, 16,  "", "AutoSize=False"},
-        {"StatusBar",             "TStatusBar", "",             0,   488, 696, 20,  "", "Align=alBottom"},
-    };
-    // clang-format on
-}
-
 }  // namespace
 
 TAddressBookForm::TAddressBookForm(TData& data, QWidget* owner) : TForm(owner), data_(data) {
-    ui::DescribeForm(*this, {"AddressBookForm", "Address Book", bsSizeable, poScreenCenter, 696, 508},
-                     AddressBookRows());
-    PanelLeft = Find<TPanel>("PanelLeft");
-    AddressBookListView = Find<TListView>("AddressBookListView");
-    PanelRight = Find<TPanel>("PanelRight");
-    PanelRightTop = Find<TPanel>("PanelRightTop");
-    SearchEdit = Find<TEdit>("SearchEdit");
-    ClearButton = Find<TButton>("ClearButton");
-    SearchButton = Find<TButton>("SearchButton");
-    SelectButton = Find<TButton>("SelectButton");
-    CancelButton = Find<TButton>("CancelButton");
-    CardListView = Find<TListView>("CardListView");
-    CardSplitter = Find<TSplitter>("CardSplitter");
-    CardPanel = Find<TPanel>("CardPanel");
-    TopLabel = Find<TLabel>("TopLabel");
-    ContactHeaderLabel = Find<TLabel>("ContactHeaderLabel");
-    ReferenceLabel = Find<TLabel>("ReferenceLabel");
-    DisplayNameLabel = Find<TLabel>("DisplayNameLabel");
-    NickNameLabel = Find<TLabel>("NickNameLabel");
-    EmailLabel = Find<TLabel>("EmailLabel");
-    AdditionalEmailLabel = Find<TLabel>("AdditionalEmailLabel");
-    HomeHeaderLabel = Find<TLabel>("HomeHeaderLabel");
-    OtherHeaderLabel = Find<TLabel>("OtherHeaderLabel");
-    PhoneHeaderLabel = Find<TLabel>("PhoneHeaderLabel");
-    WorkPhoneLabel = Find<TLabel>("WorkPhoneLabel");
-    HomePhoneLabel = Find<TLabel>("HomePhoneLabel");
-    FaxLabel = Find<TLabel>("FaxLabel");
-    WorkHeaderlabel = Find<TLabel>("WorkHeaderlabel");
-    TitleLabel = Find<TLabel>("TitleLabel");
-    CompanyLabel = Find<TLabel>("CompanyLabel");
-    DepartmentLabel = Find<TLabel>("DepartmentLabel");
-    StatusBar = Find<TStatusBar>("StatusBar");
+    // clang-format off
+    const std::vector<ui::ControlRow> rows{
+        // name                             class         parent          left top  width height caption  properties
+        {FORM_MEMBER(PanelLeft),            "TPanel",     "",             0,   54,  129, 434, "", "Align=alLeft; BevelOuter=bvNone"},
+        {"AddressBooksLabel",               "TLabel",     "PanelLeft",    4,   8,   120, 18,  "Address Books"},
+        {FORM_MEMBER(AddressBookListView),  "TListView",  "PanelLeft",    0,   32,  129, 402, "", "Align=alBottom; HideSelection=False"},
+        {FORM_MEMBER(PanelRight),           "TPanel",     "",             129, 54,  567, 434, "", "Align=alClient; BevelOuter=bvNone"},
+        {FORM_MEMBER(PanelRightTop),        "TPanel",     "PanelRight",   0,   0,   567, 34,  "", "Align=alTop; BevelOuter=bvNone"},
+        {"SearchLabel",                     "TLabel",     "PanelRightTop", 4,  8,   150, 18,  "Name or Email contains:"},
+        {FORM_MEMBER(SearchEdit),           "TEdit",      "PanelRightTop", 206, 5,  32,  23},
+        {FORM_MEMBER(ClearButton),          "TButton",    "PanelRightTop", 246, 4,  75,  25,  "Clear"},
+        {FORM_MEMBER(SearchButton),         "TButton",    "PanelRightTop", 325, 4,  75,  25,  "Search"},
+        {FORM_MEMBER(SelectButton),         "TButton",    "PanelRightTop", 404, 4,  75,  25,  "Select"},
+        {FORM_MEMBER(CancelButton),         "TButton",    "PanelRightTop", 483, 4,  75,  25,  "Cancel", "ModalResult=mrCancel"},
+        {FORM_MEMBER(CardListView),         "TListView",  "PanelRight",   0,   34,  567, 217, "", "Align=alClient; MultiSelect=True; HideSelection=False"},
+        {FORM_MEMBER(CardPanel),            "TPanel",     "PanelRight",   0,   254, 567, 180, "", "Align=alBottom; BevelOuter=bvNone"},
+        {FORM_MEMBER(CardSplitter),         "TSplitter",  "PanelRight",   0,   251, 567, 3,   "", "Align=alBottom"},
+        {FORM_MEMBER(TopLabel),             "TLabel",     "CardPanel",    8,   6,   550, 18,  "Card for ", "Font.Style=fsBold"},
+        {FORM_MEMBER(ContactHeaderLabel),   "TLabel",     "CardPanel",    8,   28,  80,  16,  "Contact", "Font.Style=fsBold"},
+        {FORM_MEMBER(ReferenceLabel),       "TLabel",     "CardPanel",    8,   44,  80,  16,  "Reference", "Visible=False"},
+        {FORM_MEMBER(DisplayNameLabel),     "TLabel",     "CardPanel",    20,  44,  262, 16,  "", "AutoSize=False"},
+        {FORM_MEMBER(NickNameLabel),        "TLabel",     "CardPanel",    20,  60,  262, 16,  "", "AutoSize=False"},
+        {FORM_MEMBER(EmailLabel),           "TLabel",     "CardPanel",    20,  76,  262, 16,  "", "AutoSize=False"},
+        {FORM_MEMBER(AdditionalEmailLabel), "TLabel",     "CardPanel",    20,  92,  262, 16,  "", "AutoSize=False"},
+        {FORM_MEMBER(HomeHeaderLabel),      "TLabel",     "CardPanel",    8,   124, 80,  16,  "Home", "Font.Style=fsBold; Visible=False"},
+        {FORM_MEMBER(OtherHeaderLabel),     "TLabel",     "CardPanel",    8,   140, 80,  16,  "Other", "Font.Style=fsBold; Visible=False"},
+        {FORM_MEMBER(PhoneHeaderLabel),     "TLabel",     "CardPanel",    290, 28,  80,  16,  "Phone", "Font.Style=fsBold"},
+        {FORM_MEMBER(WorkPhoneLabel),       "TLabel",     "CardPanel",    302, 44,  258, 16,  "", "AutoSize=False"},
+        {FORM_MEMBER(HomePhoneLabel),       "TLabel",     "CardPanel",    302, 60,  258, 16,  "", "AutoSize=False"},
+        {FORM_MEMBER(FaxLabel),             "TLabel",     "CardPanel",    302, 76,  258, 16,  "", "AutoSize=False"},
+        {FORM_MEMBER(WorkHeaderlabel),      "TLabel",     "CardPanel",    290, 108, 80,  16,  "Work", "Font.Style=fsBold"},
+        {FORM_MEMBER(TitleLabel),           "TLabel",     "CardPanel",    302, 124, 258, 16,  "", "AutoSize=False"},
+        {FORM_MEMBER(CompanyLabel),         "TLabel",     "CardPanel",    302, 140, 258, 16,  "", "AutoSize=False"},
+        {FORM_MEMBER(DepartmentLabel),      "TLabel",     "CardPanel",    302, 156, 258, 16,  "", "AutoSize=False"},
+        {FORM_MEMBER(StatusBar),            "TStatusBar", "",             0,   488, 696, 20,  "", "Align=alBottom"},
+    };
+    // clang-format on
+    ui::DescribeForm(*this, {"AddressBookForm", "Address Book", bsSizeable, poScreenCenter, 696, 508}, rows);
     StatusBar->SetSimplePanel(true);
     // The panel's line step is the reference label's distance below the contact header; a font taller than the
     // design's gets a step it fits in.

@@ -32,52 +32,33 @@ const QString kShowAddressWindow = QStringLiteral("ShowAddressWindow");
 constexpr int kComposeRowHeight = 17;
 constexpr int kPanelSearchDelay = 1000;
 
-std::vector<ui::ControlRow> ComposeRows() {
-    // clang-format off
-    return {
-        // name                    class          parent          left top  width height caption  properties
-        {"PanelLeft",             "TPanel",      "",             0,   54,  185, 492, "", "Align=alLeft; BevelOuter=bvNone"},
-        {"AddressBookLabel",      "TLabel",      "PanelLeft",    4,   6,   120, 16,  "Address Book:"},
-        {"SpeedButton1",          "TButton",     "PanelLeft",    158, 2,   24,  22,  "X"},
-        {"AddressBookComboBox",   "TComboBox",   "PanelLeft",    4,   28,  178, 23},
-        {"SearchLabel",           "TLabel",      "PanelLeft",    4,   58,  120, 16,  "Search For:"},
-        {"SearchEdit",            "TEdit",       "PanelLeft",    4,   78,  178, 23},
-        {"CardListView",          "TListView",   "PanelLeft",    4,   106, 178, 348, "", "MultiSelect=True; HideSelection=False"},
-        {"AddToButton",           "TButton",     "PanelLeft",    4,   462, 86,  25,  "Add To:"},
-        {"AddCcButton",           "TButton",     "PanelLeft",    96,  462, 86,  25,  "Add Cc:"},
-        {"PanelRight",            "TPanel",      "",             185, 54,  636, 492, "", "Align=alClient; BevelOuter=bvNone"},
-        {"PanelRightTop",         "TPanel",      "PanelRight",   0,   0,   636, 128, "", "Align=alTop; BevelOuter=bvNone"},
-        {"EMailGrid",             "TStringGrid", "PanelRightTop", 8,  8,   306, 73},
-        {"SubjectLabel",          "TLabel",      "PanelRightTop", 8,  97,  50,  16,  "Subject:"},
-        {"SubjectEdit",           "TEdit",       "PanelRightTop", 62, 93,  252, 23},
-        {"AttachmentsLabel",      "TLabel",      "PanelRightTop", 326, 8,  100, 16,  "Attachments:"},
-        {"AttachmentListBox",     "TListBox",    "PanelRightTop", 326, 26, 290, 90,  "", "MultiSelect=True"},
-        {"MessageBody",           "TMemo",       "PanelRight",   0,   128, 636, 364, "", "Align=alClient; ScrollBars=ssVertical"},
-        {"StatusBar",             "TStatusBar",  "",             0,   546, 821, 20,  "", "Align=alBottom"},
-    };
-    // clang-format on
-}
-
 }  // namespace
 
 TEmailComposeForm::TEmailComposeForm(TData& data, QWidget* owner) : TForm(owner), data_(data) {
-    ui::DescribeForm(*this, {"EmailComposeForm", "Compose", bsSizeable, poScreenCenter, 821, 566}, ComposeRows());
-    PanelLeft = Find<TPanel>("PanelLeft");
-    SpeedButton1 = Find<TButton>("SpeedButton1");
-    AddressBookComboBox = Find<TComboBox>("AddressBookComboBox");
-    SearchEdit = Find<TEdit>("SearchEdit");
-    CardListView = Find<TListView>("CardListView");
-    AddToButton = Find<TButton>("AddToButton");
-    AddCcButton = Find<TButton>("AddCcButton");
-    PanelRight = Find<TPanel>("PanelRight");
-    PanelRightTop = Find<TPanel>("PanelRightTop");
-    EMailGrid = Find<TStringGrid>("EMailGrid");
-    SubjectLabel = Find<TLabel>("SubjectLabel");
-    SubjectEdit = Find<TEdit>("SubjectEdit");
-    AttachmentsLabel = Find<TLabel>("AttachmentsLabel");
-    AttachmentListBox = Find<TListBox>("AttachmentListBox");
-    MessageBody = Find<TMemo>("MessageBody");
-    StatusBar = Find<TStatusBar>("StatusBar");
+    // clang-format off
+    const std::vector<ui::ControlRow> rows{
+        // name                            class          parent          left top  width height caption  properties
+        {FORM_MEMBER(PanelLeft),           "TPanel",      "",             0,   54,  185, 492, "", "Align=alLeft; BevelOuter=bvNone"},
+        {"AddressBookLabel",               "TLabel",      "PanelLeft",    4,   6,   120, 16,  "Address Book:"},
+        {FORM_MEMBER(SpeedButton1),        "TButton",     "PanelLeft",    158, 2,   24,  22,  "X"},
+        {FORM_MEMBER(AddressBookComboBox), "TComboBox",   "PanelLeft",    4,   28,  178, 23},
+        {"SearchLabel",                    "TLabel",      "PanelLeft",    4,   58,  120, 16,  "Search For:"},
+        {FORM_MEMBER(SearchEdit),          "TEdit",       "PanelLeft",    4,   78,  178, 23},
+        {FORM_MEMBER(CardListView),        "TListView",   "PanelLeft",    4,   106, 178, 348, "", "MultiSelect=True; HideSelection=False"},
+        {FORM_MEMBER(AddToButton),         "TButton",     "PanelLeft",    4,   462, 86,  25,  "Add To:"},
+        {FORM_MEMBER(AddCcButton),         "TButton",     "PanelLeft",    96,  462, 86,  25,  "Add Cc:"},
+        {FORM_MEMBER(PanelRight),          "TPanel",      "",             185, 54,  636, 492, "", "Align=alClient; BevelOuter=bvNone"},
+        {FORM_MEMBER(PanelRightTop),       "TPanel",      "PanelRight",   0,   0,   636, 128, "", "Align=alTop; BevelOuter=bvNone"},
+        {FORM_MEMBER(EMailGrid),           "TStringGrid", "PanelRightTop", 8,  8,   306, 73},
+        {FORM_MEMBER(SubjectLabel),        "TLabel",      "PanelRightTop", 8,  97,  50,  16,  "Subject:"},
+        {FORM_MEMBER(SubjectEdit),         "TEdit",       "PanelRightTop", 62, 93,  252, 23},
+        {FORM_MEMBER(AttachmentsLabel),    "TLabel",      "PanelRightTop", 326, 8,  100, 16,  "Attachments:"},
+        {FORM_MEMBER(AttachmentListBox),   "TListBox",    "PanelRightTop", 326, 26, 290, 90,  "", "MultiSelect=True"},
+        {FORM_MEMBER(MessageBody),         "TMemo",       "PanelRight",   0,   128, 636, 364, "", "Align=alClient; ScrollBars=ssVertical"},
+        {FORM_MEMBER(StatusBar),           "TStatusBar",  "",             0,   546, 821, 20,  "", "Align=alBottom"},
+    };
+    // clang-format on
+    ui::DescribeForm(*this, {"EmailComposeForm", "Compose", bsSizeable, poScreenCenter, 821, 566}, rows);
     StatusBar->SetSimplePanel(true);
     AddressBookComboBox->SetStyle(csDropDownList);
     for (const char* caption : {"DisplayName", "Email", "Company", "Phone"})

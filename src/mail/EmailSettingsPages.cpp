@@ -30,15 +30,13 @@ const QString kBccNote = QStringLiteral(
 TEmailSettingsClientWizardForm::TEmailSettingsClientWizardForm(QWidget* owner)
     : WizardPage(owner, QStringLiteral("EmailSettingsClientWizardForm"), QStringLiteral("Client"),
                  QStringLiteral("Select the email client.")) {
-    ui::AddControls(
-        *this,
-        {
-            // name             class           parent         left top width height caption
-            {"MapiRadioButton", "TRadioButton", "MiddlePanel", 40, 40, 414, 22, "Use MAPI mail. Default client is"},
-            {"RanvelRadioButton", "TRadioButton", "MiddlePanel", 40, 72, 414, 22, "Use Ranvel mail client"},
-        });
-    MapiRadioButton = Find<TRadioButton>("MapiRadioButton");
-    RanvelRadioButton = Find<TRadioButton>("RanvelRadioButton");
+    ui::AddControls(*this, {
+                               // name             class           parent         left top width height caption
+                               {FORM_MEMBER(MapiRadioButton), "TRadioButton", "MiddlePanel", 40, 40, 414, 22,
+                                "Use MAPI mail. Default client is"},
+                               {FORM_MEMBER(RanvelRadioButton), "TRadioButton", "MiddlePanel", 40, 72, 414, 22,
+                                "Use Ranvel mail client"},
+                           });
     NextButton->SetEnabled(false);
     PrevButton->SetVisible(false);
 
@@ -59,27 +57,21 @@ void TEmailSettingsClientWizardForm::RanvelRadioButtonClick() { NextButton->SetE
 TEmailSettingsIdentityWizardForm::TEmailSettingsIdentityWizardForm(QWidget* owner)
     : WizardPage(owner, QStringLiteral("EmailSettingsIdentityWizardForm"), QStringLiteral("Identity"),
                  QStringLiteral("Enter your name and email address. The remaining fields are optional.")) {
-    ui::AddControls(*this,
-                    {
-                        // name               class    parent         left top  width height caption  properties
-                        {"IdentityNote", "TMemo", "MiddlePanel", 16, 8, 438, 36, kIdentityNote, kNote},
-                        {"SenderNameLabel", "TLabel", "MiddlePanel", 16, 55, 128, 18, "Your name:"},
-                        {"SenderNameEdit", "TEdit", "MiddlePanel", 150, 52, 304, 23},
-                        {"SenderAddressLabel", "TLabel", "MiddlePanel", 16, 85, 128, 18, "Email address:"},
-                        {"SenderAddressEdit", "TEdit", "MiddlePanel", 150, 82, 304, 23},
-                        {"ReplyToLabel", "TLabel", "MiddlePanel", 16, 115, 128, 18, "Reply-to address:"},
-                        {"ReplyToEdit", "TEdit", "MiddlePanel", 150, 112, 304, 23},
-                        {"OrganizationLabel", "TLabel", "MiddlePanel", 16, 145, 128, 18, "Organization:"},
-                        {"OrganizationEdit", "TEdit", "MiddlePanel", 150, 142, 304, 23},
-                        {"SignatureLabel", "TLabel", "MiddlePanel", 16, 175, 128, 18, "Signature:"},
-                        {"SignatureMemo", "TMemo", "MiddlePanel", 150, 172, 304, 100, "", "ScrollBars=ssVertical"},
-                    });
-    SenderNameEdit = Find<TEdit>("SenderNameEdit");
-    SenderAddressEdit = Find<TEdit>("SenderAddressEdit");
-    ReplyToEdit = Find<TEdit>("ReplyToEdit");
-    OrganizationEdit = Find<TEdit>("OrganizationEdit");
-    SignatureMemo = Find<TMemo>("SignatureMemo");
-
+    ui::AddControls(*this, {
+                               // name               class    parent         left top  width height caption  properties
+                               {"IdentityNote", "TMemo", "MiddlePanel", 16, 8, 438, 36, kIdentityNote, kNote},
+                               {"SenderNameLabel", "TLabel", "MiddlePanel", 16, 55, 128, 18, "Your name:"},
+                               {FORM_MEMBER(SenderNameEdit), "TEdit", "MiddlePanel", 150, 52, 304, 23},
+                               {"SenderAddressLabel", "TLabel", "MiddlePanel", 16, 85, 128, 18, "Email address:"},
+                               {FORM_MEMBER(SenderAddressEdit), "TEdit", "MiddlePanel", 150, 82, 304, 23},
+                               {"ReplyToLabel", "TLabel", "MiddlePanel", 16, 115, 128, 18, "Reply-to address:"},
+                               {FORM_MEMBER(ReplyToEdit), "TEdit", "MiddlePanel", 150, 112, 304, 23},
+                               {"OrganizationLabel", "TLabel", "MiddlePanel", 16, 145, 128, 18, "Organization:"},
+                               {FORM_MEMBER(OrganizationEdit), "TEdit", "MiddlePanel", 150, 142, 304, 23},
+                               {"SignatureLabel", "TLabel", "MiddlePanel", 16, 175, 128, 18, "Signature:"},
+                               {FORM_MEMBER(SignatureMemo), "TMemo", "MiddlePanel", 150, 172, 304, 100, "",
+                                "ScrollBars=ssVertical"},
+                           });
     for (TControl* field : std::initializer_list<TControl*>{SenderNameEdit, SenderAddressEdit, ReplyToEdit,
                                                             OrganizationEdit, SignatureMemo})
         EnterMovesOn(*field);
@@ -100,23 +92,18 @@ TEmailSettingsServerWizardForm::TEmailSettingsServerWizardForm(QWidget* owner)
                  QStringLiteral("Outgoing Server (SMTP) Settings"),
                  QStringLiteral("Enter the outgoing (smtp) server details. If unknown contact your network "
                                 "administrator.")) {
-    ui::AddControls(*this,
-                    {
-                        // name                 class       parent         left top  width height caption
-                        {"ServerNameLabel", "TLabel", "MiddlePanel", 16, 27, 128, 18, "Server Name:"},
-                        {"SMTPHostEdit", "TEdit", "MiddlePanel", 150, 24, 304, 23},
-                        {"SMTPUsernameCheckBox", "TCheckBox", "MiddlePanel", 150, 60, 304, 22, "Use name and password"},
-                        {"UserNameLabel", "TLabel", "MiddlePanel", 16, 93, 128, 18, "User Name:"},
-                        {"SMTPUsernameEdit", "TEdit", "MiddlePanel", 150, 90, 304, 23},
-                        {"PortLabel", "TLabel", "MiddlePanel", 16, 133, 128, 18, "Port:"},
-                        {"SMTPPortEdit", "TEdit", "MiddlePanel", 150, 130, 60, 23, "25"},
-                        {"DefaultPortLabel", "TLabel", "MiddlePanel", 222, 133, 120, 18, "Default: 25"},
-                    });
-    SMTPHostEdit = Find<TEdit>("SMTPHostEdit");
-    SMTPUsernameEdit = Find<TEdit>("SMTPUsernameEdit");
-    SMTPPortEdit = Find<TEdit>("SMTPPortEdit");
-    SMTPUsernameCheckBox = Find<TCheckBox>("SMTPUsernameCheckBox");
-
+    ui::AddControls(*this, {
+                               // name                 class       parent         left top  width height caption
+                               {"ServerNameLabel", "TLabel", "MiddlePanel", 16, 27, 128, 18, "Server Name:"},
+                               {FORM_MEMBER(SMTPHostEdit), "TEdit", "MiddlePanel", 150, 24, 304, 23},
+                               {FORM_MEMBER(SMTPUsernameCheckBox), "TCheckBox", "MiddlePanel", 150, 60, 304, 22,
+                                "Use name and password"},
+                               {"UserNameLabel", "TLabel", "MiddlePanel", 16, 93, 128, 18, "User Name:"},
+                               {FORM_MEMBER(SMTPUsernameEdit), "TEdit", "MiddlePanel", 150, 90, 304, 23},
+                               {"PortLabel", "TLabel", "MiddlePanel", 16, 133, 128, 18, "Port:"},
+                               {FORM_MEMBER(SMTPPortEdit), "TEdit", "MiddlePanel", 150, 130, 60, 23, "25"},
+                               {"DefaultPortLabel", "TLabel", "MiddlePanel", 222, 133, 120, 18, "Default: 25"},
+                           });
     EnterMovesOn(*SMTPHostEdit);
     EnterMovesOn(*SMTPUsernameEdit);
     OnShow = [this](QObject*) { FormShow(); };
@@ -147,25 +134,19 @@ TEmailSettingsMessagesWizardForm::TEmailSettingsMessagesWizardForm(QWidget* owne
                  QStringLiteral("Specify a default subject, request return receipt and BCC address for all "
                                 "messages.")) {
     // The return receipt setting passes through unchanged: the page does not offer it.
-    ui::AddControls(
-        *this, {
-                   // name                  class        parent         left top  width height caption  properties
-                   {"SubjectNote", "TMemo", "MiddlePanel", 16, 8, 438, 52, kSubjectNote, kNote},
-                   {"DefaultSubjectLabel", "TLabel", "MiddlePanel", 16, 67, 128, 18, "Default Subject:"},
-                   {"DefaultSubjectEdit", "TEdit", "MiddlePanel", 150, 64, 304, 23},
-                   {"BCCNote", "TMemo", "MiddlePanel", 16, 96, 438, 88, kBccNote, kNote},
-                   {"BCCSenderCheckBox", "TCheckBox", "MiddlePanel", 16, 188, 438, 22, "BCC"},
-                   {"BCCOtherCheckBox", "TCheckBox", "MiddlePanel", 16, 217, 60, 22, "BCC"},
-                   {"BCCOtherAddressEdit", "TEdit", "MiddlePanel", 80, 216, 374, 23},
-                   {"ReturnReceiptCheckBox", "TCheckBox", "MiddlePanel", 16, 248, 438, 22, "Request Return Receipt",
-                    "Visible=False"},
-               });
-    DefaultSubjectEdit = Find<TEdit>("DefaultSubjectEdit");
-    BCCSenderCheckBox = Find<TCheckBox>("BCCSenderCheckBox");
-    BCCOtherCheckBox = Find<TCheckBox>("BCCOtherCheckBox");
-    BCCOtherAddressEdit = Find<TEdit>("BCCOtherAddressEdit");
-    ReturnReceiptCheckBox = Find<TCheckBox>("ReturnReceiptCheckBox");
-
+    ui::AddControls(*this,
+                    {
+                        // name                  class        parent         left top  width height caption  properties
+                        {"SubjectNote", "TMemo", "MiddlePanel", 16, 8, 438, 52, kSubjectNote, kNote},
+                        {"DefaultSubjectLabel", "TLabel", "MiddlePanel", 16, 67, 128, 18, "Default Subject:"},
+                        {FORM_MEMBER(DefaultSubjectEdit), "TEdit", "MiddlePanel", 150, 64, 304, 23},
+                        {"BCCNote", "TMemo", "MiddlePanel", 16, 96, 438, 88, kBccNote, kNote},
+                        {FORM_MEMBER(BCCSenderCheckBox), "TCheckBox", "MiddlePanel", 16, 188, 438, 22, "BCC"},
+                        {FORM_MEMBER(BCCOtherCheckBox), "TCheckBox", "MiddlePanel", 16, 217, 60, 22, "BCC"},
+                        {FORM_MEMBER(BCCOtherAddressEdit), "TEdit", "MiddlePanel", 80, 216, 374, 23},
+                        {FORM_MEMBER(ReturnReceiptCheckBox), "TCheckBox", "MiddlePanel", 16, 248, 438, 22,
+                         "Request Return Receipt", "Visible=False"},
+                    });
     for (TControl* field :
          std::initializer_list<TControl*>{DefaultSubjectEdit, BCCSenderCheckBox, BCCOtherCheckBox, BCCOtherAddressEdit,
                                           Find<TMemo>("SubjectNote"), Find<TMemo>("BCCNote")})
@@ -189,13 +170,12 @@ void TEmailSettingsMessagesWizardForm::FormShow() {
 TEmailSettingsTestWizardForm::TEmailSettingsTestWizardForm(QWidget* owner)
     : WizardPage(owner, QStringLiteral("EmailSettingsTestWizardForm"), QStringLiteral("Test Settings (optional)"),
                  QStringLiteral("Test your email settings to verify recipients can reply-to messages.")) {
-    ui::AddControls(*this, {
-                               // name       class      parent         left top  width height caption properties
-                               {"InfoMemo", "TMemo", "MiddlePanel", 16, 16, 438, 72, "", kNote},
-                               {"SendButton", "TButton", "MiddlePanel", 16, 100, 438, 25, "Send test message"},
-                           });
-    InfoMemo = Find<TMemo>("InfoMemo");
-    SendButton = Find<TButton>("SendButton");
+    ui::AddControls(*this,
+                    {
+                        // name       class      parent         left top  width height caption properties
+                        {FORM_MEMBER(InfoMemo), "TMemo", "MiddlePanel", 16, 16, 438, 72, "", kNote},
+                        {FORM_MEMBER(SendButton), "TButton", "MiddlePanel", 16, 100, 438, 25, "Send test message"},
+                    });
     NextButton->SetCaption(QStringLiteral("Finish"));
 
     OnShow = [this](QObject*) { FormShow(); };

@@ -12,12 +12,13 @@
 namespace {
 
 // The frame both pages share: caption, title and explanation.
-std::vector<ui::ControlRow> PageRows(const char* title, const char* text) {
+std::vector<ui::ControlRow> PageRows(const char* title, const char* text, TButton*& cancelButton) {
     return {
         // name          class     parent left top width height caption properties
         {"TitleLabel", "TLabel", "", 16, 12, 430, 20, title, "Font.Style=fsBold"},
         {"TextLabel", "TLabel", "", 16, 40, 430, 36, text, "AutoSize=False; WordWrap=True"},
-        {"CancelButton", "TButton", "", 375, 236, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+        {ui::ControlName("CancelButton", cancelButton), "TButton", "", 375, 236, 75, 25, "Cancel",
+         "Cancel=True; ModalResult=mrCancel"},
     };
 }
 
@@ -28,14 +29,11 @@ TImportAddressBookTypeWizardForm::TImportAddressBookTypeWizardForm(QWidget* owne
                      {"ImportAddressBookTypeWizardForm", "Ranvel Address Book Import Wizard - Step 1", bsDialog,
                       poScreenCenter, 462, 271},
                      PageRows("Select the import file format",
-                              "The import wizard needs to know how the import file is structured."));
+                              "The import wizard needs to know how the import file is structured.", CancelButton));
     ui::AddControls(*this, {
-                               {"ImportTypeListBox", "TListBox", "", 16, 84, 430, 136},
-                               {"NextButton", "TButton", "", 292, 236, 75, 25, "Next", "Default=True"},
+                               {FORM_MEMBER(ImportTypeListBox), "TListBox", "", 16, 84, 430, 136},
+                               {FORM_MEMBER(NextButton), "TButton", "", 292, 236, 75, 25, "Next", "Default=True"},
                            });
-    ImportTypeListBox = Find<TListBox>("ImportTypeListBox");
-    NextButton = Find<TButton>("NextButton");
-    CancelButton = Find<TButton>("CancelButton");
     ImportTypeListBox->Items().Add(QStringLiteral("LDIF"));
     NextButton->OnClick = [this](QObject*) { SetModalResult(kImportNext); };
     OnShow = [this](QObject*) { FormShow(); };
@@ -52,19 +50,14 @@ TImportAddressBookNameWizardForm::TImportAddressBookNameWizardForm(QWidget* owne
                      {"ImportAddressBookNameWizardForm", "Ranvel Address Book Import Wizard - Step 2", bsDialog,
                       poScreenCenter, 462, 271},
                      PageRows("Enter the name and location for the database",
-                              "Click the browse button to select an existing directory."));
+                              "Click the browse button to select an existing directory.", CancelButton));
     ui::AddControls(*this, {
                                {"FilenameLabel", "TLabel", "", 16, 95, 80, 18, "Filename"},
-                               {"FilenameEdit", "TEdit", "", 100, 92, 310, 23},
-                               {"BrowseButton", "TButton", "", 416, 91, 30, 25, "..."},
-                               {"PrevButton", "TButton", "", 209, 236, 75, 25, "Prev"},
-                               {"NextButton", "TButton", "", 292, 236, 75, 25, "Finish"},
+                               {FORM_MEMBER(FilenameEdit), "TEdit", "", 100, 92, 310, 23},
+                               {FORM_MEMBER(BrowseButton), "TButton", "", 416, 91, 30, 25, "..."},
+                               {FORM_MEMBER(PrevButton), "TButton", "", 209, 236, 75, 25, "Prev"},
+                               {FORM_MEMBER(NextButton), "TButton", "", 292, 236, 75, 25, "Finish"},
                            });
-    FilenameEdit = Find<TEdit>("FilenameEdit");
-    BrowseButton = Find<TButton>("BrowseButton");
-    NextButton = Find<TButton>("NextButton");
-    CancelButton = Find<TButton>("CancelButton");
-    PrevButton = Find<TButton>("PrevButton");
     OpenDialog = new TOpenDialog(this);
     NextButton->OnClick = [this](QObject*) { SetModalResult(kImportNext); };
     PrevButton->OnClick = [this](QObject*) { SetModalResult(kImportBack); };

@@ -15,35 +15,25 @@ TLDAPServerPropertiesForm::TLDAPServerPropertiesForm(QWidget* owner) : TForm(own
         *this, {"LDAPServerPropertiesForm", "LDAPServerPropertiesForm", bsDialog, poScreenCenter, 391, 317},
         {
             // name            class          parent         left top width height caption properties
-            {"PageControl", "TPageControl", "", 8, 8, 375, 262},
+            {FORM_MEMBER(PageControl), "TPageControl", "", 8, 8, 375, 262},
             {"GeneralSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "General"},
             {"NameLabel", "TLabel", "GeneralSheet", 12, 15, 110, 18, "&Name:"},
-            {"NameEdit", "TEdit", "GeneralSheet", 126, 12, 230, 23},
+            {FORM_MEMBER(NameEdit), "TEdit", "GeneralSheet", 126, 12, 230, 23},
             {"HostnameLabel", "TLabel", "GeneralSheet", 12, 45, 110, 18, "H&ostname:"},
-            {"HostnameEdit", "TEdit", "GeneralSheet", 126, 42, 230, 23},
+            {FORM_MEMBER(HostnameEdit), "TEdit", "GeneralSheet", 126, 42, 230, 23},
             {"BaseDNLabel", "TLabel", "GeneralSheet", 12, 75, 110, 18, "&Base DN:"},
-            {"BaseDNEdit", "TEdit", "GeneralSheet", 126, 72, 230, 23},
+            {FORM_MEMBER(BaseDNEdit), "TEdit", "GeneralSheet", 126, 72, 230, 23},
             {"PortNumberLabel", "TLabel", "GeneralSheet", 12, 105, 110, 18, "&Port number:"},
-            {"PortNumberEdit", "TEdit", "GeneralSheet", 126, 102, 70, 23, "389"},
+            {FORM_MEMBER(PortNumberEdit), "TEdit", "GeneralSheet", 126, 102, 70, 23, "389"},
             {"BindDNLabel", "TLabel", "GeneralSheet", 12, 135, 110, 18, "B&ind DN:"},
-            {"BindDNEdit", "TEdit", "GeneralSheet", 126, 132, 230, 23},
-            {"UseSSLCheckBox", "TCheckBox", "GeneralSheet", 12, 168, 344, 21, "Use secure connection (SSL)"},
+            {FORM_MEMBER(BindDNEdit), "TEdit", "GeneralSheet", 126, 132, 230, 23},
+            {FORM_MEMBER(UseSSLCheckBox), "TCheckBox", "GeneralSheet", 12, 168, 344, 21, "Use secure connection (SSL)"},
             {"AdvancedSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Advanced"},
             {"MaxSizeLabel", "TLabel", "AdvancedSheet", 12, 15, 200, 18, "Maximum entries to return"},
-            {"MaxSizeEdit", "TEdit", "AdvancedSheet", 220, 12, 70, 23},
-            {"OkButton", "TButton", "", 222, 282, 75, 25, "Ok", "Default=True; ModalResult=mrOk"},
-            {"CancelButton", "TButton", "", 308, 282, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(MaxSizeEdit), "TEdit", "AdvancedSheet", 220, 12, 70, 23},
+            {FORM_MEMBER(OkButton), "TButton", "", 222, 282, 75, 25, "Ok", "Default=True; ModalResult=mrOk"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 308, 282, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    PageControl = Find<TPageControl>("PageControl");
-    NameEdit = Find<TEdit>("NameEdit");
-    HostnameEdit = Find<TEdit>("HostnameEdit");
-    BaseDNEdit = Find<TEdit>("BaseDNEdit");
-    PortNumberEdit = Find<TEdit>("PortNumberEdit");
-    BindDNEdit = Find<TEdit>("BindDNEdit");
-    UseSSLCheckBox = Find<TCheckBox>("UseSSLCheckBox");
-    MaxSizeEdit = Find<TEdit>("MaxSizeEdit");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
     PageControl->SetActivePageIndex(0);
     Loaded();
 }

@@ -10,11 +10,9 @@ TPageSetupForm::TPageSetupForm(QWidget* owner) : TForm(owner) {
         *this, {"PageSetupForm", "Page Setup", bsDialog, poScreenCenter, 420, 264},
         {
             // name          class      parent left top width height caption   properties
-            {"OkButton", "TButton", "", 250, 230, 75, 25, "Ok", "Default=True"},
-            {"CancelButton", "TButton", "", 337, 230, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(OkButton), "TButton", "", 250, 230, 75, 25, "Ok", "Default=True"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 337, 230, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
     PaperSetupFrame = new TPaperSetupFrame(this);
     PaperSetupFrame->EmbedIn(ClientArea(), 0, 0);
     OnShow = [this](QObject*) { FormShow(); };

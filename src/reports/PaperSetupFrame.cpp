@@ -73,46 +73,26 @@ TPaperSetupFrame::TPaperSetupFrame(QWidget* owner) : TForm(owner) {
         *this, {"PaperSetupFrame", "", bsNone, poDesigned, 420, 226},
         {
             // name                  class           parent                left top width height caption  properties
-            {"PaperGroupBox", "TGroupBox", "", 8, 4, 404, 84, "Paper"},
-            {"PaperNameLabel", "TLabel", "PaperGroupBox", 12, 26, 70, 17, "Size"},
-            {"PaperNameCombo", "TComboBox", "PaperGroupBox", 88, 22, 304, 24},
-            {"BinNameLabel", "TLabel", "PaperGroupBox", 12, 55, 70, 17, "Source"},
-            {"BinNameCombo", "TComboBox", "PaperGroupBox", 88, 51, 304, 24},
-            {"OrientationGroupBox", "TGroupBox", "", 8, 94, 190, 126, "Orientation"},
-            {"PortraitRadioButton", "TRadioButton", "OrientationGroupBox", 12, 36, 122, 19, "Portrait"},
-            {"PortraitImage", "TImage", "OrientationGroupBox", 146, 29, 32, 32},
-            {"LandscapeRadioButton", "TRadioButton", "OrientationGroupBox", 12, 84, 122, 19, "Landscape"},
-            {"LandscapeImage", "TImage", "OrientationGroupBox", 146, 77, 32, 32},
-            {"MarginsGroupBox", "TGroupBox", "", 206, 94, 206, 126, "Margins (inches)"},
-            {"MarginTopLabel", "TLabel", "MarginsGroupBox", 12, 28, 90, 17, "Top"},
-            {"MarginTopEdit", "TEdit", "MarginsGroupBox", 110, 24, 84, 21, ".25"},
-            {"MarginBottomLabel", "TLabel", "MarginsGroupBox", 12, 52, 90, 17, "Bottom"},
-            {"MarginBottomEdit", "TEdit", "MarginsGroupBox", 110, 48, 84, 21, ".25"},
-            {"MarginLeftLabel", "TLabel", "MarginsGroupBox", 12, 76, 90, 17, "Left"},
-            {"MarginLeftEdit", "TEdit", "MarginsGroupBox", 110, 72, 84, 21, ".25"},
-            {"MarginRightLabel", "TLabel", "MarginsGroupBox", 12, 100, 90, 17, "Right"},
-            {"MarginRightEdit", "TEdit", "MarginsGroupBox", 110, 96, 84, 21, ".25"},
+            {FORM_MEMBER(PaperGroupBox), "TGroupBox", "", 8, 4, 404, 84, "Paper"},
+            {FORM_MEMBER(PaperNameLabel), "TLabel", "PaperGroupBox", 12, 26, 70, 17, "Size"},
+            {FORM_MEMBER(PaperNameCombo), "TComboBox", "PaperGroupBox", 88, 22, 304, 24},
+            {FORM_MEMBER(BinNameLabel), "TLabel", "PaperGroupBox", 12, 55, 70, 17, "Source"},
+            {FORM_MEMBER(BinNameCombo), "TComboBox", "PaperGroupBox", 88, 51, 304, 24},
+            {FORM_MEMBER(OrientationGroupBox), "TGroupBox", "", 8, 94, 190, 126, "Orientation"},
+            {FORM_MEMBER(PortraitRadioButton), "TRadioButton", "OrientationGroupBox", 12, 36, 122, 19, "Portrait"},
+            {FORM_MEMBER(PortraitImage), "TImage", "OrientationGroupBox", 146, 29, 32, 32},
+            {FORM_MEMBER(LandscapeRadioButton), "TRadioButton", "OrientationGroupBox", 12, 84, 122, 19, "Landscape"},
+            {FORM_MEMBER(LandscapeImage), "TImage", "OrientationGroupBox", 146, 77, 32, 32},
+            {FORM_MEMBER(MarginsGroupBox), "TGroupBox", "", 206, 94, 206, 126, "Margins (inches)"},
+            {FORM_MEMBER(MarginTopLabel), "TLabel", "MarginsGroupBox", 12, 28, 90, 17, "Top"},
+            {FORM_MEMBER(MarginTopEdit), "TEdit", "MarginsGroupBox", 110, 24, 84, 21, ".25"},
+            {FORM_MEMBER(MarginBottomLabel), "TLabel", "MarginsGroupBox", 12, 52, 90, 17, "Bottom"},
+            {FORM_MEMBER(MarginBottomEdit), "TEdit", "MarginsGroupBox", 110, 48, 84, 21, ".25"},
+            {FORM_MEMBER(MarginLeftLabel), "TLabel", "MarginsGroupBox", 12, 76, 90, 17, "Left"},
+            {FORM_MEMBER(MarginLeftEdit), "TEdit", "MarginsGroupBox", 110, 72, 84, 21, ".25"},
+            {FORM_MEMBER(MarginRightLabel), "TLabel", "MarginsGroupBox", 12, 100, 90, 17, "Right"},
+            {FORM_MEMBER(MarginRightEdit), "TEdit", "MarginsGroupBox", 110, 96, 84, 21, ".25"},
         });
-    PaperGroupBox = Find<TGroupBox>("PaperGroupBox");
-    PaperNameLabel = Find<TLabel>("PaperNameLabel");
-    PaperNameCombo = Find<TComboBox>("PaperNameCombo");
-    BinNameLabel = Find<TLabel>("BinNameLabel");
-    BinNameCombo = Find<TComboBox>("BinNameCombo");
-    OrientationGroupBox = Find<TGroupBox>("OrientationGroupBox");
-    PortraitRadioButton = Find<TRadioButton>("PortraitRadioButton");
-    PortraitImage = Find<TImage>("PortraitImage");
-    LandscapeRadioButton = Find<TRadioButton>("LandscapeRadioButton");
-    LandscapeImage = Find<TImage>("LandscapeImage");
-    MarginsGroupBox = Find<TGroupBox>("MarginsGroupBox");
-    MarginTopLabel = Find<TLabel>("MarginTopLabel");
-    MarginTopEdit = Find<TEdit>("MarginTopEdit");
-    MarginBottomLabel = Find<TLabel>("MarginBottomLabel");
-    MarginBottomEdit = Find<TEdit>("MarginBottomEdit");
-    MarginLeftLabel = Find<TLabel>("MarginLeftLabel");
-    MarginLeftEdit = Find<TEdit>("MarginLeftEdit");
-    MarginRightLabel = Find<TLabel>("MarginRightLabel");
-    MarginRightEdit = Find<TEdit>("MarginRightEdit");
-
     PaperNameCombo->SetStyle(csDropDownList);
     BinNameCombo->SetStyle(csDropDownList);
     PaperNameLabel->SetFocusControl(PaperNameCombo);

@@ -27,52 +27,30 @@ TPrintDialogFrame::TPrintDialogFrame(QWidget* owner) : TForm(owner), pageRequest
         *this, {"PrintDialogFrame", "", bsNone, poDesigned, 484, 296},
         {
             // name                       class          parent              left top width height caption properties
-            {"PrinterGroupBox", "TGroupBox", "", 8, 6, 468, 100, "Printer"},
-            {"PrinterNameLabel", "TLabel", "PrinterGroupBox", 12, 27, 64, 17, "&Name:"},
-            {"PrinterNameComboBox", "TComboBox", "PrinterGroupBox", 80, 23, 266, 24},
-            {"lblNoPrintersInstalled", "TLabel", "PrinterGroupBox", 80, 27, 376, 17, "", "Visible=False"},
-            {"PrinterPropertiesButton", "TButton", "PrinterGroupBox", 354, 22, 102, 25, "&Properties"},
-            {"PrinterTypeLabel", "TLabel", "PrinterGroupBox", 12, 54, 64, 17, "Type:"},
-            {"PrinterTypeDescLabel", "TLabel", "PrinterGroupBox", 80, 54, 376, 17, ""},
-            {"PrinterWhereLabel", "TLabel", "PrinterGroupBox", 12, 76, 64, 17, "Where:"},
-            {"PrinterWhereDescLabel", "TLabel", "PrinterGroupBox", 80, 76, 376, 17, ""},
-            {"PageRangeGroupBox", "TGroupBox", "", 8, 112, 250, 178, "Page range"},
-            {"rdbAll", "TRadioButton", "PageRangeGroupBox", 12, 22, 226, 19, "&All"},
-            {"rdbCurrentPage", "TRadioButton", "PageRangeGroupBox", 12, 44, 226, 19, "Curre&nt page"},
-            {"rdbPages", "TRadioButton", "PageRangeGroupBox", 12, 67, 86, 19, "Pa&ges:"},
-            {"edtPageRange", "TEdit", "PageRangeGroupBox", 102, 66, 136, 21},
-            {"PageRangeDescriptionLabel", "TLabel", "PageRangeGroupBox", 12, 94, 226, 78,
+            {FORM_MEMBER(PrinterGroupBox), "TGroupBox", "", 8, 6, 468, 100, "Printer"},
+            {FORM_MEMBER(PrinterNameLabel), "TLabel", "PrinterGroupBox", 12, 27, 64, 17, "&Name:"},
+            {FORM_MEMBER(PrinterNameComboBox), "TComboBox", "PrinterGroupBox", 80, 23, 266, 24},
+            {FORM_MEMBER(lblNoPrintersInstalled), "TLabel", "PrinterGroupBox", 80, 27, 376, 17, "", "Visible=False"},
+            {FORM_MEMBER(PrinterPropertiesButton), "TButton", "PrinterGroupBox", 354, 22, 102, 25, "&Properties"},
+            {FORM_MEMBER(PrinterTypeLabel), "TLabel", "PrinterGroupBox", 12, 54, 64, 17, "Type:"},
+            {FORM_MEMBER(PrinterTypeDescLabel), "TLabel", "PrinterGroupBox", 80, 54, 376, 17, ""},
+            {FORM_MEMBER(PrinterWhereLabel), "TLabel", "PrinterGroupBox", 12, 76, 64, 17, "Where:"},
+            {FORM_MEMBER(PrinterWhereDescLabel), "TLabel", "PrinterGroupBox", 80, 76, 376, 17, ""},
+            {FORM_MEMBER(PageRangeGroupBox), "TGroupBox", "", 8, 112, 250, 178, "Page range"},
+            {FORM_MEMBER(rdbAll), "TRadioButton", "PageRangeGroupBox", 12, 22, 226, 19, "&All"},
+            {FORM_MEMBER(rdbCurrentPage), "TRadioButton", "PageRangeGroupBox", 12, 44, 226, 19, "Curre&nt page"},
+            {FORM_MEMBER(rdbPages), "TRadioButton", "PageRangeGroupBox", 12, 67, 86, 19, "Pa&ges:"},
+            {FORM_MEMBER(edtPageRange), "TEdit", "PageRangeGroupBox", 102, 66, 136, 21},
+            {FORM_MEMBER(PageRangeDescriptionLabel), "TLabel", "PageRangeGroupBox", 12, 94, 226, 78,
              "Enter page numbers and/or page ranges separated by commas.  For example, 1,3,5-12",
              "WordWrap=True; AutoSize=False"},
-            {"CopiesGroupBox", "TGroupBox", "", 266, 112, 210, 178, "Copies"},
-            {"CopiesLabel", "TLabel", "CopiesGroupBox", 12, 27, 130, 17, "Number of &copies"},
-            {"CopiesEdit", "TEdit", "CopiesGroupBox", 150, 23, 48, 21, "1"},
-            {"CollateCheckBox", "TCheckBox", "CopiesGroupBox", 12, 60, 16, 19},
-            {"CollateLabel", "TLabel", "CopiesGroupBox", 30, 61, 70, 17, "Colla&te"},
-            {"imgCollate", "TImage", "CopiesGroupBox", 96, 86, 102, 53},
+            {FORM_MEMBER(CopiesGroupBox), "TGroupBox", "", 266, 112, 210, 178, "Copies"},
+            {FORM_MEMBER(CopiesLabel), "TLabel", "CopiesGroupBox", 12, 27, 130, 17, "Number of &copies"},
+            {FORM_MEMBER(CopiesEdit), "TEdit", "CopiesGroupBox", 150, 23, 48, 21, "1"},
+            {FORM_MEMBER(CollateCheckBox), "TCheckBox", "CopiesGroupBox", 12, 60, 16, 19},
+            {FORM_MEMBER(CollateLabel), "TLabel", "CopiesGroupBox", 30, 61, 70, 17, "Colla&te"},
+            {FORM_MEMBER(imgCollate), "TImage", "CopiesGroupBox", 96, 86, 102, 53},
         });
-    PrinterGroupBox = Find<TGroupBox>("PrinterGroupBox");
-    PrinterNameLabel = Find<TLabel>("PrinterNameLabel");
-    PrinterNameComboBox = Find<TComboBox>("PrinterNameComboBox");
-    lblNoPrintersInstalled = Find<TLabel>("lblNoPrintersInstalled");
-    PrinterPropertiesButton = Find<TButton>("PrinterPropertiesButton");
-    PrinterTypeLabel = Find<TLabel>("PrinterTypeLabel");
-    PrinterTypeDescLabel = Find<TLabel>("PrinterTypeDescLabel");
-    PrinterWhereLabel = Find<TLabel>("PrinterWhereLabel");
-    PrinterWhereDescLabel = Find<TLabel>("PrinterWhereDescLabel");
-    PageRangeGroupBox = Find<TGroupBox>("PageRangeGroupBox");
-    rdbAll = Find<TRadioButton>("rdbAll");
-    rdbCurrentPage = Find<TRadioButton>("rdbCurrentPage");
-    rdbPages = Find<TRadioButton>("rdbPages");
-    edtPageRange = Find<TEdit>("edtPageRange");
-    PageRangeDescriptionLabel = Find<TLabel>("PageRangeDescriptionLabel");
-    CopiesGroupBox = Find<TGroupBox>("CopiesGroupBox");
-    CopiesLabel = Find<TLabel>("CopiesLabel");
-    CopiesEdit = Find<TEdit>("CopiesEdit");
-    CollateCheckBox = Find<TCheckBox>("CollateCheckBox");
-    CollateLabel = Find<TLabel>("CollateLabel");
-    imgCollate = Find<TImage>("imgCollate");
-
     PrinterNameComboBox->SetStyle(csDropDownList);
     PrinterNameLabel->SetFocusControl(PrinterNameComboBox);
     CopiesLabel->SetFocusControl(CopiesEdit);

@@ -10,11 +10,9 @@ TPrintSetupDialog::TPrintSetupDialog(QWidget* owner) : TForm(owner) {
         *this, {"PrintSetupDialog", "Print Setup", bsDialog, poScreenCenter, 484, 334},
         {
             // name          class      parent left top width height caption   properties
-            {"OkButton", "TButton", "", 314, 302, 75, 25, "Ok", "Default=True"},
-            {"CancelButton", "TButton", "", 401, 302, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(OkButton), "TButton", "", 314, 302, 75, 25, "Ok", "Default=True"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 401, 302, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
     PrintDialogFrame = new TPrintDialogFrame(this);
     PrintDialogFrame->EmbedIn(ClientArea(), 0, 0);
     OnShow = [this](QObject*) { FormShow(); };

@@ -13,15 +13,11 @@ TPrintTasksDialog::TPrintTasksDialog(QWidget* owner) : TForm(owner) {
         *this, {"PrintTasksDialog", "Print Tasks", bsDialog, poScreenCenter, 484, 334},
         {
             // name          class      parent left top width height caption   properties
-            {"PageSetupButton", "TButton", "", 8, 302, 110, 25, "Page Setup"},
-            {"PrintButton", "TButton", "", 227, 302, 75, 25, "Print", "Default=True"},
-            {"PreviewButton", "TButton", "", 314, 302, 75, 25, "Preview"},
-            {"CancelButton", "TButton", "", 401, 302, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(PageSetupButton), "TButton", "", 8, 302, 110, 25, "Page Setup"},
+            {FORM_MEMBER(PrintButton), "TButton", "", 227, 302, 75, 25, "Print", "Default=True"},
+            {FORM_MEMBER(PreviewButton), "TButton", "", 314, 302, 75, 25, "Preview"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 401, 302, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    PageSetupButton = Find<TButton>("PageSetupButton");
-    PrintButton = Find<TButton>("PrintButton");
-    PreviewButton = Find<TButton>("PreviewButton");
-    CancelButton = Find<TButton>("CancelButton");
     PreviewButton->SetModalResult(kPreviewResult);
     PrintDialogFrame = new TPrintDialogFrame(this);
     PrintDialogFrame->EmbedIn(ClientArea(), 0, 0);

@@ -36,62 +36,35 @@ TRavePrinterSetupDialog::TRavePrinterSetupDialog(TRvSystem& system) : system_(sy
         *this, {"RavePrinterSetupDialog", "Print", bsDialog, poScreenCenter, 484, 296},
         {
             // name                     class           parent          left top width height caption  properties
-            {"grpPrinter", "TGroupBox", "", 8, 6, 468, 100, "Printer"},
-            {"lblPrinterName", "TLabel", "grpPrinter", 12, 27, 60, 17, "&Name:"},
-            {"cbxPrinters", "TComboBox", "grpPrinter", 76, 23, 282, 24},
-            {"lblNoPrintersInstalled", "TLabel", "grpPrinter", 76, 27, 282, 17, "", "Visible=False"},
-            {"btnPrinterProperties", "TButton", "grpPrinter", 366, 22, 90, 25, "&Properties"},
-            {"lblPrinterType", "TLabel", "grpPrinter", 12, 54, 60, 17, "Type:"},
-            {"lblPrinterTypeDesc", "TLabel", "grpPrinter", 76, 54, 380, 17, ""},
-            {"lblPrinterWhere", "TLabel", "grpPrinter", 12, 76, 60, 17, "Where:"},
-            {"lblPrinterWhereDesc", "TLabel", "grpPrinter", 76, 76, 380, 17, ""},
-            {"grpPageRange", "TGroupBox", "", 8, 112, 250, 140, "Page range"},
-            {"rdbAll", "TRadioButton", "grpPageRange", 12, 22, 226, 19, "&All"},
-            {"rdbCurrentPage", "TRadioButton", "grpPageRange", 12, 44, 226, 19, "Curre&nt page"},
-            {"rdbPages", "TRadioButton", "grpPageRange", 12, 67, 70, 19, "Pa&ges:"},
-            {"edtPageRange", "TEdit", "grpPageRange", 86, 66, 152, 21},
-            {"lblPageRangeDescription", "TLabel", "grpPageRange", 12, 92, 226, 44,
+            {FORM_MEMBER(grpPrinter), "TGroupBox", "", 8, 6, 468, 100, "Printer"},
+            {FORM_MEMBER(lblPrinterName), "TLabel", "grpPrinter", 12, 27, 60, 17, "&Name:"},
+            {FORM_MEMBER(cbxPrinters), "TComboBox", "grpPrinter", 76, 23, 282, 24},
+            {FORM_MEMBER(lblNoPrintersInstalled), "TLabel", "grpPrinter", 76, 27, 282, 17, "", "Visible=False"},
+            {FORM_MEMBER(btnPrinterProperties), "TButton", "grpPrinter", 366, 22, 90, 25, "&Properties"},
+            {FORM_MEMBER(lblPrinterType), "TLabel", "grpPrinter", 12, 54, 60, 17, "Type:"},
+            {FORM_MEMBER(lblPrinterTypeDesc), "TLabel", "grpPrinter", 76, 54, 380, 17, ""},
+            {FORM_MEMBER(lblPrinterWhere), "TLabel", "grpPrinter", 12, 76, 60, 17, "Where:"},
+            {FORM_MEMBER(lblPrinterWhereDesc), "TLabel", "grpPrinter", 76, 76, 380, 17, ""},
+            {FORM_MEMBER(grpPageRange), "TGroupBox", "", 8, 112, 250, 140, "Page range"},
+            {FORM_MEMBER(rdbAll), "TRadioButton", "grpPageRange", 12, 22, 226, 19, "&All"},
+            {FORM_MEMBER(rdbCurrentPage), "TRadioButton", "grpPageRange", 12, 44, 226, 19, "Curre&nt page"},
+            {FORM_MEMBER(rdbPages), "TRadioButton", "grpPageRange", 12, 67, 70, 19, "Pa&ges:"},
+            {FORM_MEMBER(edtPageRange), "TEdit", "grpPageRange", 86, 66, 152, 21},
+            {FORM_MEMBER(lblPageRangeDescription), "TLabel", "grpPageRange", 12, 92, 226, 44,
              "Enter page numbers and/or page ranges separated by commas.  For example, 1,3,5-12",
              "WordWrap=True; AutoSize=False"},
-            {"grpCopies", "TGroupBox", "", 266, 112, 210, 140, "Copies"},
-            {"lblNumberOfCopies", "TLabel", "grpCopies", 12, 27, 116, 17, "Number of &copies"},
-            {"spnCopies", "TEdit", "grpCopies", 130, 23, 52, 21, "1"},
-            {"spnCopiesButtons", "TUpDown", "grpCopies", 182, 23, 16, 21},
-            {"cbxCollate", "TCheckBox", "grpCopies", 12, 60, 16, 19},
-            {"lblCollate", "TLabel", "grpCopies", 30, 61, 60, 17, "Colla&te"},
-            {"imgCollate", "TImage", "grpCopies", 96, 78, 102, 53},
-            {"lblPrintWhat", "TLabel", "", 8, 266, 44, 17, "P&rint:"},
-            {"cbxPrintWhat", "TComboBox", "", 56, 262, 170, 24},
-            {"btnOK", "TButton", "", 316, 262, 75, 25, "OK", "Default=True"},
-            {"btnCancel", "TButton", "", 401, 262, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(grpCopies), "TGroupBox", "", 266, 112, 210, 140, "Copies"},
+            {FORM_MEMBER(lblNumberOfCopies), "TLabel", "grpCopies", 12, 27, 116, 17, "Number of &copies"},
+            {FORM_MEMBER(spnCopies), "TEdit", "grpCopies", 130, 23, 52, 21, "1"},
+            {FORM_MEMBER(spnCopiesButtons), "TUpDown", "grpCopies", 182, 23, 16, 21},
+            {FORM_MEMBER(cbxCollate), "TCheckBox", "grpCopies", 12, 60, 16, 19},
+            {FORM_MEMBER(lblCollate), "TLabel", "grpCopies", 30, 61, 60, 17, "Colla&te"},
+            {FORM_MEMBER(imgCollate), "TImage", "grpCopies", 96, 78, 102, 53},
+            {FORM_MEMBER(lblPrintWhat), "TLabel", "", 8, 266, 44, 17, "P&rint:"},
+            {FORM_MEMBER(cbxPrintWhat), "TComboBox", "", 56, 262, 170, 24},
+            {FORM_MEMBER(btnOK), "TButton", "", 316, 262, 75, 25, "OK", "Default=True"},
+            {FORM_MEMBER(btnCancel), "TButton", "", 401, 262, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    grpPrinter = Find<TGroupBox>("grpPrinter");
-    lblPrinterName = Find<TLabel>("lblPrinterName");
-    cbxPrinters = Find<TComboBox>("cbxPrinters");
-    btnPrinterProperties = Find<TButton>("btnPrinterProperties");
-    lblPrinterType = Find<TLabel>("lblPrinterType");
-    lblPrinterTypeDesc = Find<TLabel>("lblPrinterTypeDesc");
-    lblPrinterWhere = Find<TLabel>("lblPrinterWhere");
-    lblPrinterWhereDesc = Find<TLabel>("lblPrinterWhereDesc");
-    lblNoPrintersInstalled = Find<TLabel>("lblNoPrintersInstalled");
-    grpPageRange = Find<TGroupBox>("grpPageRange");
-    rdbAll = Find<TRadioButton>("rdbAll");
-    rdbCurrentPage = Find<TRadioButton>("rdbCurrentPage");
-    rdbPages = Find<TRadioButton>("rdbPages");
-    edtPageRange = Find<TEdit>("edtPageRange");
-    lblPageRangeDescription = Find<TLabel>("lblPageRangeDescription");
-    grpCopies = Find<TGroupBox>("grpCopies");
-    lblNumberOfCopies = Find<TLabel>("lblNumberOfCopies");
-    spnCopies = Find<TEdit>("spnCopies");
-    spnCopiesButtons = Find<TUpDown>("spnCopiesButtons");
-    cbxCollate = Find<TCheckBox>("cbxCollate");
-    lblCollate = Find<TLabel>("lblCollate");
-    imgCollate = Find<TImage>("imgCollate");
-    lblPrintWhat = Find<TLabel>("lblPrintWhat");
-    cbxPrintWhat = Find<TComboBox>("cbxPrintWhat");
-    btnOK = Find<TButton>("btnOK");
-    btnCancel = Find<TButton>("btnCancel");
-
     lblPrinterName->SetFocusControl(cbxPrinters);
     rdbAll->SetChecked(true);
     lblNumberOfCopies->SetFocusControl(spnCopies);

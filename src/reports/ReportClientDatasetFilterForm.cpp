@@ -17,27 +17,17 @@ TReportClientDatasetFilterForm::TReportClientDatasetFilterForm(TADOConnection& c
         *this, {"ReportClientDatasetFilterForm", "Client Filter", bsDialog, poScreenCenter, 480, 300},
         {
             // name           class      parent left top width height caption  properties
-            {"SrcLabel", "TLabel", "", 8, 8, 200, 18, "Available Clients:"},
-            {"AvailableList", "TListBox", "", 8, 28, 200, 226, "", "MultiSelect=True; Sorted=True"},
-            {"IncludeBtn", "TButton", "", 216, 60, 48, 25, ">"},
-            {"IncAllBtn", "TButton", "", 216, 92, 48, 25, ">>"},
-            {"ExcludeBtn", "TButton", "", 216, 124, 48, 25, "<"},
-            {"ExAllBtn", "TButton", "", 216, 156, 48, 25, "<<"},
-            {"DstLabel", "TLabel", "", 272, 8, 200, 18, "Selected Clients:"},
-            {"SelectedList", "TListBox", "", 272, 28, 200, 226, "", "MultiSelect=True"},
-            {"OkButton", "TButton", "", 300, 266, 82, 25, "Ok", "Default=True; ModalResult=mrOk"},
-            {"CancelButton", "TButton", "", 390, 266, 82, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(SrcLabel), "TLabel", "", 8, 8, 200, 18, "Available Clients:"},
+            {FORM_MEMBER(AvailableList), "TListBox", "", 8, 28, 200, 226, "", "MultiSelect=True; Sorted=True"},
+            {FORM_MEMBER(IncludeBtn), "TButton", "", 216, 60, 48, 25, ">"},
+            {FORM_MEMBER(IncAllBtn), "TButton", "", 216, 92, 48, 25, ">>"},
+            {FORM_MEMBER(ExcludeBtn), "TButton", "", 216, 124, 48, 25, "<"},
+            {FORM_MEMBER(ExAllBtn), "TButton", "", 216, 156, 48, 25, "<<"},
+            {FORM_MEMBER(DstLabel), "TLabel", "", 272, 8, 200, 18, "Selected Clients:"},
+            {FORM_MEMBER(SelectedList), "TListBox", "", 272, 28, 200, 226, "", "MultiSelect=True"},
+            {FORM_MEMBER(OkButton), "TButton", "", 300, 266, 82, 25, "Ok", "Default=True; ModalResult=mrOk"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 390, 266, 82, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    SrcLabel = Find<TLabel>("SrcLabel");
-    AvailableList = Find<TListBox>("AvailableList");
-    DstLabel = Find<TLabel>("DstLabel");
-    SelectedList = Find<TListBox>("SelectedList");
-    IncludeBtn = Find<TButton>("IncludeBtn");
-    IncAllBtn = Find<TButton>("IncAllBtn");
-    ExcludeBtn = Find<TButton>("ExcludeBtn");
-    ExAllBtn = Find<TButton>("ExAllBtn");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
     ExcludeBtn->SetEnabled(false);
     ExAllBtn->SetEnabled(false);
     moves_ =

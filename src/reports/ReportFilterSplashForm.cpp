@@ -9,10 +9,9 @@ TReportFilterSplashForm::TReportFilterSplashForm(QWidget* owner) : TForm(owner) 
     ui::DescribeForm(*this, {"ReportFilterSplashForm", "Report Filter", bsNone, poScreenCenter, 273, 102},
                      {
                          // name    class     parent left top width height caption  properties
-                         {"Panel1", "TPanel", "", 0, 0, 273, 102, "Filtering report...", "Align=alClient"},
+                         {FORM_MEMBER(Panel1), "TPanel", "", 0, 0, 273, 102, "Filtering report...", "Align=alClient"},
                      });
     SetFormStyle(fsStayOnTop);
-    Panel1 = Find<TPanel>("Panel1");
     Timer1 = new TTimer(this);
     Timer1->SetEnabled(false);
     Timer1->SetInterval(800);

@@ -13,16 +13,11 @@ TReportManageForm::TReportManageForm(TData& data, QWidget* owner) : TForm(owner)
     ui::DescribeForm(*this, {"ReportManageForm", "Manage Reports", bsDialog, poScreenCenter, 420, 262},
                      {
                          // name            class        parent left top width height caption  properties
-                         {"ReportsDBGrid", "TwwDBGrid", "", 8, 8, 300, 246},
-                         {"EditButton", "TButton", "", 318, 8, 94, 25, "Edit"},
-                         {"DeleteButton", "TButton", "", 318, 40, 94, 25, "Delete"},
-                         {"CloseButton", "TButton", "", 318, 229, 94, 25, "Close", "Cancel=True"},
+                         {FORM_MEMBER(ReportsDBGrid), "TwwDBGrid", "", 8, 8, 300, 246},
+                         {FORM_MEMBER(EditButton), "TButton", "", 318, 8, 94, 25, "Edit"},
+                         {FORM_MEMBER(DeleteButton), "TButton", "", 318, 40, 94, 25, "Delete"},
+                         {FORM_MEMBER(CloseButton), "TButton", "", 318, 229, 94, 25, "Close", "Cancel=True"},
                      });
-    ReportsDBGrid = Find<TwwDBGrid>("ReportsDBGrid");
-    EditButton = Find<TButton>("EditButton");
-    DeleteButton = Find<TButton>("DeleteButton");
-    CloseButton = Find<TButton>("CloseButton");
-
     ReportsQuery.SetConnection(&data.ADOConnection);
     ReportsQuery.SQL.SetText(QStringLiteral("select *\r\nfrom Reports"));
     ReportsDataSource.SetDataSet(&ReportsQuery);

@@ -38,44 +38,25 @@ TReportSaveForm::TReportSaveForm(TData& data, QWidget* owner) : TForm(owner), da
         *this, {"ReportSaveForm", "Save Report", bsDialog, poScreenCenter, 460, 344},
         {
             // name                  class         parent left top width height caption  properties
-            {"ReportNameLabel", "TLabel", "", 12, 14, 104, 17, "Report Name"},
-            {"ReportNameComboBox", "TComboBox", "", 120, 10, 332, 23},
-            {"DatesGroupBox", "TGroupBox", "", 8, 42, 444, 120, "Dates for Report"},
-            {"TodayRadioButton", "TRadioButton", "DatesGroupBox", 12, 22, 100, 21, "Today"},
-            {"TomorrowRadioButton", "TRadioButton", "DatesGroupBox", 120, 22, 110, 21, "Tomorrow"},
-            {"NextDowRadioButton", "TRadioButton", "DatesGroupBox", 12, 52, 96, 21, "Starting"},
-            {"StartingComboBox", "TwwDBComboBox", "DatesGroupBox", 110, 50, 104, 23},
-            {"ForLabel", "TLabel", "DatesGroupBox", 222, 54, 24, 17, "for"},
-            {"StartingForValueEdit", "TEdit", "DatesGroupBox", 250, 50, 44, 23, "7"},
-            {"StartingForUnitComboBox", "TwwDBComboBox", "DatesGroupBox", 300, 50, 124, 23},
-            {"StartOnEndOnRadioButton", "TRadioButton", "DatesGroupBox", 12, 84, 96, 21, "Start on"},
-            {"StartOnDatePicker", "TwwDBDateTimePicker", "DatesGroupBox", 110, 82, 126, 23},
-            {"EndOnLabel", "TLabel", "DatesGroupBox", 244, 86, 50, 17, "end on"},
-            {"EndOnDatePicker", "TwwDBDateTimePicker", "DatesGroupBox", 298, 82, 126, 23},
-            {"DetailsGroupBox", "TGroupBox", "", 8, 170, 444, 124, "Report Details"},
-            {"ReportDetailsMemo", "TMemo", "DetailsGroupBox", 12, 22, 420, 92, "", "ReadOnly=True"},
-            {"OkButton", "TButton", "", 284, 306, 80, 25, "Ok", "Default=True"},
-            {"CancelButton", "TButton", "", 372, 306, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(ReportNameLabel), "TLabel", "", 12, 14, 104, 17, "Report Name"},
+            {FORM_MEMBER(ReportNameComboBox), "TComboBox", "", 120, 10, 332, 23},
+            {FORM_MEMBER(DatesGroupBox), "TGroupBox", "", 8, 42, 444, 120, "Dates for Report"},
+            {FORM_MEMBER(TodayRadioButton), "TRadioButton", "DatesGroupBox", 12, 22, 100, 21, "Today"},
+            {FORM_MEMBER(TomorrowRadioButton), "TRadioButton", "DatesGroupBox", 120, 22, 110, 21, "Tomorrow"},
+            {FORM_MEMBER(NextDowRadioButton), "TRadioButton", "DatesGroupBox", 12, 52, 96, 21, "Starting"},
+            {FORM_MEMBER(StartingComboBox), "TwwDBComboBox", "DatesGroupBox", 110, 50, 104, 23},
+            {FORM_MEMBER(ForLabel), "TLabel", "DatesGroupBox", 222, 54, 24, 17, "for"},
+            {FORM_MEMBER(StartingForValueEdit), "TEdit", "DatesGroupBox", 250, 50, 44, 23, "7"},
+            {FORM_MEMBER(StartingForUnitComboBox), "TwwDBComboBox", "DatesGroupBox", 300, 50, 124, 23},
+            {FORM_MEMBER(StartOnEndOnRadioButton), "TRadioButton", "DatesGroupBox", 12, 84, 96, 21, "Start on"},
+            {FORM_MEMBER(StartOnDatePicker), "TwwDBDateTimePicker", "DatesGroupBox", 110, 82, 126, 23},
+            {FORM_MEMBER(EndOnLabel), "TLabel", "DatesGroupBox", 244, 86, 50, 17, "end on"},
+            {FORM_MEMBER(EndOnDatePicker), "TwwDBDateTimePicker", "DatesGroupBox", 298, 82, 126, 23},
+            {FORM_MEMBER(DetailsGroupBox), "TGroupBox", "", 8, 170, 444, 124, "Report Details"},
+            {FORM_MEMBER(ReportDetailsMemo), "TMemo", "DetailsGroupBox", 12, 22, 420, 92, "", "ReadOnly=True"},
+            {FORM_MEMBER(OkButton), "TButton", "", 284, 306, 80, 25, "Ok", "Default=True"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 372, 306, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    ReportNameLabel = Find<TLabel>("ReportNameLabel");
-    ReportNameComboBox = Find<TComboBox>("ReportNameComboBox");
-    DatesGroupBox = Find<TGroupBox>("DatesGroupBox");
-    TodayRadioButton = Find<TRadioButton>("TodayRadioButton");
-    TomorrowRadioButton = Find<TRadioButton>("TomorrowRadioButton");
-    NextDowRadioButton = Find<TRadioButton>("NextDowRadioButton");
-    StartingComboBox = Find<TwwDBComboBox>("StartingComboBox");
-    ForLabel = Find<TLabel>("ForLabel");
-    StartingForValueEdit = Find<TEdit>("StartingForValueEdit");
-    StartingForUnitComboBox = Find<TwwDBComboBox>("StartingForUnitComboBox");
-    StartOnEndOnRadioButton = Find<TRadioButton>("StartOnEndOnRadioButton");
-    StartOnDatePicker = Find<TwwDBDateTimePicker>("StartOnDatePicker");
-    EndOnLabel = Find<TLabel>("EndOnLabel");
-    EndOnDatePicker = Find<TwwDBDateTimePicker>("EndOnDatePicker");
-    DetailsGroupBox = Find<TGroupBox>("DetailsGroupBox");
-    ReportDetailsMemo = Find<TMemo>("ReportDetailsMemo");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
-
     // The Reports table keeps no longer name.
     ReportNameComboBox->SetMaxLength(kReportNameLength);
     // A name typed in another case than a listed one's stays as typed when the box loses focus.

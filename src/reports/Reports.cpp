@@ -147,86 +147,88 @@ TReportsForm::~TReportsForm() { FormDestroy(); }
 void TReportsForm::Describe() {
     std::vector<ui::ControlRow> rows{
         // name                    class          parent left top width height caption  properties
-        {"ReportGroupBox", "TGroupBox", "", 8, 8, 168, 284, "Report"},
-        {"DayViewRadioButton", "TRadioButton", "ReportGroupBox", 10, 24, 150, 21, "Day View"},
-        {"GroupDayViewRadioButton", "TRadioButton", "ReportGroupBox", 10, 52, 150, 21, "Group Day View"},
-        {"WeekViewRadioButton", "TRadioButton", "ReportGroupBox", 10, 80, 150, 21, "Weekly View"},
-        {"MonthViewRadioButton", "TRadioButton", "ReportGroupBox", 10, 108, 150, 21, "Month View"},
-        {"DailyListRadioButton", "TRadioButton", "ReportGroupBox", 10, 136, 150, 21, "Daily List"},
-        {"ReminderListRadioButton", "TRadioButton", "ReportGroupBox", 10, 164, 150, 21, "Reminders"},
-        {"DurationListRadioButton", "TRadioButton", "ReportGroupBox", 10, 192, 150, 21, "Duration List"},
-        {"UtilizationRadioButton", "TRadioButton", "ReportGroupBox", 10, 220, 150, 21, "Utilization"},
-        {"ClientUseRadioButton", "TRadioButton", "ReportGroupBox", 10, 248, 150, 21, "Client Use"},
+        {FORM_MEMBER(ReportGroupBox), "TGroupBox", "", 8, 8, 168, 284, "Report"},
+        {FORM_MEMBER(DayViewRadioButton), "TRadioButton", "ReportGroupBox", 10, 24, 150, 21, "Day View"},
+        {FORM_MEMBER(GroupDayViewRadioButton), "TRadioButton", "ReportGroupBox", 10, 52, 150, 21, "Group Day View"},
+        {FORM_MEMBER(WeekViewRadioButton), "TRadioButton", "ReportGroupBox", 10, 80, 150, 21, "Weekly View"},
+        {FORM_MEMBER(MonthViewRadioButton), "TRadioButton", "ReportGroupBox", 10, 108, 150, 21, "Month View"},
+        {FORM_MEMBER(DailyListRadioButton), "TRadioButton", "ReportGroupBox", 10, 136, 150, 21, "Daily List"},
+        {FORM_MEMBER(ReminderListRadioButton), "TRadioButton", "ReportGroupBox", 10, 164, 150, 21, "Reminders"},
+        {FORM_MEMBER(DurationListRadioButton), "TRadioButton", "ReportGroupBox", 10, 192, 150, 21, "Duration List"},
+        {FORM_MEMBER(UtilizationRadioButton), "TRadioButton", "ReportGroupBox", 10, 220, 150, 21, "Utilization"},
+        {FORM_MEMBER(ClientUseRadioButton), "TRadioButton", "ReportGroupBox", 10, 248, 150, 21, "Client Use"},
 
-        {"ResourcesGroupBox", "TGroupBox", "", 184, 8, 488, 100, "Resources to print"},
-        {"AllResourcesRadioButton", "TRadioButton", "ResourcesGroupBox", 10, 22, 150, 21, "All Resources"},
-        {"ResourceGroupRadioButton", "TRadioButton", "ResourcesGroupBox", 10, 46, 150, 21, "Resource Group"},
-        {"ResourceGroupsComboBox", "TComboBox", "ResourcesGroupBox", 168, 45, 308, 23},
-        {"ResourceRadioButton", "TRadioButton", "ResourcesGroupBox", 10, 70, 150, 21, "Resource"},
-        {"ResourceComboBox", "TComboBox", "ResourcesGroupBox", 168, 69, 308, 23},
+        {FORM_MEMBER(ResourcesGroupBox), "TGroupBox", "", 184, 8, 488, 100, "Resources to print"},
+        {FORM_MEMBER(AllResourcesRadioButton), "TRadioButton", "ResourcesGroupBox", 10, 22, 150, 21, "All Resources"},
+        {FORM_MEMBER(ResourceGroupRadioButton), "TRadioButton", "ResourcesGroupBox", 10, 46, 150, 21, "Resource Group"},
+        {FORM_MEMBER(ResourceGroupsComboBox), "TComboBox", "ResourcesGroupBox", 168, 45, 308, 23},
+        {FORM_MEMBER(ResourceRadioButton), "TRadioButton", "ResourcesGroupBox", 10, 70, 150, 21, "Resource"},
+        {FORM_MEMBER(ResourceComboBox), "TComboBox", "ResourcesGroupBox", 168, 69, 308, 23},
 
-        {"DatesGroupBox", "TGroupBox", "", 184, 112, 488, 180, "Dates and Times"},
-        {"StartDatePicker", "TwwDBDateTimePicker", "DatesGroupBox", 10, 22, 124, 23},
-        {"EndDateKindComboBox", "TwwDBComboBox", "DatesGroupBox", 142, 22, 60, 23},
-        {"EndDatePicker", "TwwDBDateTimePicker", "DatesGroupBox", 210, 22, 124, 23},
-        {"EndDateForValueEdit", "TEdit", "DatesGroupBox", 210, 22, 48, 23, "1"},
-        {"EndDateUnitComboBox", "TwwDBComboBox", "DatesGroupBox", 266, 22, 100, 23},
-        {"StartTimePicker", "TwwDBDateTimePicker", "DatesGroupBox", 10, 52, 124, 23},
-        {"EndTimeKindComboBox", "TwwDBComboBox", "DatesGroupBox", 142, 52, 60, 23},
-        {"EndTimePicker", "TwwDBDateTimePicker", "DatesGroupBox", 210, 52, 124, 23},
-        {"EndTimeForValueEdit", "TEdit", "DatesGroupBox", 210, 52, 48, 23, "24"},
-        {"EndTimeUnitComboBox", "TwwDBComboBox", "DatesGroupBox", 266, 52, 100, 23},
-        {"AllDayCheckBox", "TCheckBox", "DatesGroupBox", 10, 82, 110, 21, "All Day"},
-        {"ToMidnightCheckBox", "TCheckBox", "DatesGroupBox", 128, 82, 150, 21, "To Midnight"},
-        {"PrintAs24HourCheckBox", "TCheckBox", "DatesGroupBox", 10, 106, 320, 21, "Print times using 24 hour clock"},
-        {"DowFilterCheckBox", "TCheckBox", "DatesGroupBox", 10, 150, 214, 21, "Filter days of the week"},
+        {FORM_MEMBER(DatesGroupBox), "TGroupBox", "", 184, 112, 488, 180, "Dates and Times"},
+        {FORM_MEMBER(StartDatePicker), "TwwDBDateTimePicker", "DatesGroupBox", 10, 22, 124, 23},
+        {FORM_MEMBER(EndDateKindComboBox), "TwwDBComboBox", "DatesGroupBox", 142, 22, 60, 23},
+        {FORM_MEMBER(EndDatePicker), "TwwDBDateTimePicker", "DatesGroupBox", 210, 22, 124, 23},
+        {FORM_MEMBER(EndDateForValueEdit), "TEdit", "DatesGroupBox", 210, 22, 48, 23, "1"},
+        {FORM_MEMBER(EndDateUnitComboBox), "TwwDBComboBox", "DatesGroupBox", 266, 22, 100, 23},
+        {FORM_MEMBER(StartTimePicker), "TwwDBDateTimePicker", "DatesGroupBox", 10, 52, 124, 23},
+        {FORM_MEMBER(EndTimeKindComboBox), "TwwDBComboBox", "DatesGroupBox", 142, 52, 60, 23},
+        {FORM_MEMBER(EndTimePicker), "TwwDBDateTimePicker", "DatesGroupBox", 210, 52, 124, 23},
+        {FORM_MEMBER(EndTimeForValueEdit), "TEdit", "DatesGroupBox", 210, 52, 48, 23, "24"},
+        {FORM_MEMBER(EndTimeUnitComboBox), "TwwDBComboBox", "DatesGroupBox", 266, 52, 100, 23},
+        {FORM_MEMBER(AllDayCheckBox), "TCheckBox", "DatesGroupBox", 10, 82, 110, 21, "All Day"},
+        {FORM_MEMBER(ToMidnightCheckBox), "TCheckBox", "DatesGroupBox", 128, 82, 150, 21, "To Midnight"},
+        {FORM_MEMBER(PrintAs24HourCheckBox), "TCheckBox", "DatesGroupBox", 10, 106, 320, 21,
+         "Print times using 24 hour clock"},
+        {FORM_MEMBER(DowFilterCheckBox), "TCheckBox", "DatesGroupBox", 10, 150, 214, 21, "Filter days of the week"},
 
-        {"PageControl", "TPageControl", "", 8, 300, 664, 204},
-        {"GeneralTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "General"},
-        {"FontLabel", "TLabel", "GeneralTabSheet", 206, 11, 100, 17, "Font"},
-        {"FontComboBox", "TComboBox", "GeneralTabSheet", 312, 8, 200, 23},
-        {"FontSizeComboBox", "TComboBox", "GeneralTabSheet", 520, 8, 64, 23},
-        {"SortByLabel", "TLabel", "GeneralTabSheet", 206, 41, 100, 17, "Sort by"},
-        {"SortByComboBox", "TComboBox", "GeneralTabSheet", 312, 38, 150, 23},
-        {"RowSizeLabel", "TLabel", "GeneralTabSheet", 206, 71, 100, 17, "Row size"},
-        {"RowSizeComboBox", "TComboBox", "GeneralTabSheet", 312, 68, 150, 23},
-        {"RowFixedSizeEdit", "TEdit", "GeneralTabSheet", 470, 68, 64, 23, "0.25"},
-        {"ColSizeLabel", "TLabel", "GeneralTabSheet", 206, 101, 100, 17, "Col size"},
-        {"ColSizeComboBox", "TComboBox", "GeneralTabSheet", 312, 98, 150, 23},
-        {"ColFixedSizeEdit", "TEdit", "GeneralTabSheet", 470, 98, 64, 23, "1.0"},
-        {"MinsPerRowLabel", "TLabel", "GeneralTabSheet", 206, 131, 101, 17, "Mins per row", "Alignment=taRightJustify"},
-        {"MinsPerRowEdit", "TEdit", "GeneralTabSheet", 312, 128, 97, 23, "", "Visible=False"},
+        {FORM_MEMBER(PageControl), "TPageControl", "", 8, 300, 664, 204},
+        {FORM_MEMBER(GeneralTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "General"},
+        {FORM_MEMBER(FontLabel), "TLabel", "GeneralTabSheet", 206, 11, 100, 17, "Font"},
+        {FORM_MEMBER(FontComboBox), "TComboBox", "GeneralTabSheet", 312, 8, 200, 23},
+        {FORM_MEMBER(FontSizeComboBox), "TComboBox", "GeneralTabSheet", 520, 8, 64, 23},
+        {FORM_MEMBER(SortByLabel), "TLabel", "GeneralTabSheet", 206, 41, 100, 17, "Sort by"},
+        {FORM_MEMBER(SortByComboBox), "TComboBox", "GeneralTabSheet", 312, 38, 150, 23},
+        {FORM_MEMBER(RowSizeLabel), "TLabel", "GeneralTabSheet", 206, 71, 100, 17, "Row size"},
+        {FORM_MEMBER(RowSizeComboBox), "TComboBox", "GeneralTabSheet", 312, 68, 150, 23},
+        {FORM_MEMBER(RowFixedSizeEdit), "TEdit", "GeneralTabSheet", 470, 68, 64, 23, "0.25"},
+        {FORM_MEMBER(ColSizeLabel), "TLabel", "GeneralTabSheet", 206, 101, 100, 17, "Col size"},
+        {FORM_MEMBER(ColSizeComboBox), "TComboBox", "GeneralTabSheet", 312, 98, 150, 23},
+        {FORM_MEMBER(ColFixedSizeEdit), "TEdit", "GeneralTabSheet", 470, 98, 64, 23, "1.0"},
+        {FORM_MEMBER(MinsPerRowLabel), "TLabel", "GeneralTabSheet", 206, 131, 101, 17, "Mins per row",
+         "Alignment=taRightJustify"},
+        {FORM_MEMBER(MinsPerRowEdit), "TEdit", "GeneralTabSheet", 312, 128, 97, 23, "", "Visible=False"},
 
-        {"FilterTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Filter"},
-        {"Label4", "TLabel", "FilterTabSheet", 8, 10, 100, 17, "Clients"},
-        {"ClientFilterMemo", "TMemo", "FilterTabSheet", 8, 30, 320, 130, "", "ScrollBars=ssVertical"},
-        {"ClientFilterMatchComboBox", "TComboBox", "FilterTabSheet", 340, 30, 200, 23},
+        {FORM_MEMBER(FilterTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "Filter"},
+        {FORM_MEMBER(Label4), "TLabel", "FilterTabSheet", 8, 10, 100, 17, "Clients"},
+        {FORM_MEMBER(ClientFilterMemo), "TMemo", "FilterTabSheet", 8, 30, 320, 130, "", "ScrollBars=ssVertical"},
+        {FORM_MEMBER(ClientFilterMatchComboBox), "TComboBox", "FilterTabSheet", 340, 30, 200, 23},
 
-        {"TitleTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Title"},
+        {FORM_MEMBER(TitleTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "Title"},
         {"TitleJustifyLabel", "TLabel", "TitleTabSheet", 8, 11, 150, 17, "Justify"},
-        {"TitleJustifyComboBox", "TComboBox", "TitleTabSheet", 164, 8, 120, 23},
-        {"TitleBoldCheckBox", "TCheckBox", "TitleTabSheet", 300, 9, 150, 21, "Bold Title"},
+        {FORM_MEMBER(TitleJustifyComboBox), "TComboBox", "TitleTabSheet", 164, 8, 120, 23},
+        {FORM_MEMBER(TitleBoldCheckBox), "TCheckBox", "TitleTabSheet", 300, 9, 150, 21, "Bold Title"},
         {"TitleFontLabel", "TLabel", "TitleTabSheet", 8, 41, 150, 17, "Font"},
-        {"TitleFontComboBox", "TComboBox", "TitleTabSheet", 164, 38, 200, 23},
-        {"TitleFontSizeComboBox", "TComboBox", "TitleTabSheet", 372, 38, 64, 23},
+        {FORM_MEMBER(TitleFontComboBox), "TComboBox", "TitleTabSheet", 164, 38, 200, 23},
+        {FORM_MEMBER(TitleFontSizeComboBox), "TComboBox", "TitleTabSheet", 372, 38, 64, 23},
         {"TitleDateTimeFormatLabel", "TLabel", "TitleTabSheet", 8, 71, 150, 17, "Date/Time Format"},
-        {"TitleDateTimeFormatEdit", "TEdit", "TitleTabSheet", 164, 68, 200, 23},
+        {FORM_MEMBER(TitleDateTimeFormatEdit), "TEdit", "TitleTabSheet", 164, 68, 200, 23},
 
-        {"HeaderFooterTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Header and Footer"},
-        {"HeaderCheckBox", "TCheckBox", "HeaderFooterTabSheet", 8, 9, 110, 21, "Header"},
-        {"HeaderEdit", "TEdit", "HeaderFooterTabSheet", 124, 8, 420, 23},
-        {"FooterCheckBox", "TCheckBox", "HeaderFooterTabSheet", 8, 39, 110, 21, "Footer"},
-        {"FooterEdit", "TEdit", "HeaderFooterTabSheet", 124, 38, 420, 23},
+        {FORM_MEMBER(HeaderFooterTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "Header and Footer"},
+        {FORM_MEMBER(HeaderCheckBox), "TCheckBox", "HeaderFooterTabSheet", 8, 9, 110, 21, "Header"},
+        {FORM_MEMBER(HeaderEdit), "TEdit", "HeaderFooterTabSheet", 124, 8, 420, 23},
+        {FORM_MEMBER(FooterCheckBox), "TCheckBox", "HeaderFooterTabSheet", 8, 39, 110, 21, "Footer"},
+        {FORM_MEMBER(FooterEdit), "TEdit", "HeaderFooterTabSheet", 124, 38, 420, 23},
         {"HeaderFontLabel", "TLabel", "HeaderFooterTabSheet", 8, 71, 110, 17, "Font"},
-        {"HeaderFontComboBox", "TComboBox", "HeaderFooterTabSheet", 124, 68, 200, 23},
-        {"HeaderFontSizeComboBox", "TComboBox", "HeaderFooterTabSheet", 332, 68, 64, 23},
+        {FORM_MEMBER(HeaderFontComboBox), "TComboBox", "HeaderFooterTabSheet", 124, 68, 200, 23},
+        {FORM_MEMBER(HeaderFontSizeComboBox), "TComboBox", "HeaderFooterTabSheet", 332, 68, 64, 23},
 
-        {"PageSetupButton", "TButton", "", 8, 512, 100, 25, "Page Setup"},
-        {"Button1", "TButton", "", 116, 512, 100, 25, "Save"},
-        {"HelpButton", "TButton", "", 224, 512, 100, 25, "Help"},
-        {"PrintButton", "TButton", "", 356, 512, 100, 25, "Print"},
-        {"PreviewButton", "TButton", "", 464, 512, 100, 25, "Preview"},
-        {"CancelButton", "TButton", "", 572, 512, 100, 25, "Close", "Cancel=True"},
+        {FORM_MEMBER(PageSetupButton), "TButton", "", 8, 512, 100, 25, "Page Setup"},
+        {FORM_MEMBER(Button1), "TButton", "", 116, 512, 100, 25, "Save"},
+        {FORM_MEMBER(HelpButton), "TButton", "", 224, 512, 100, 25, "Help"},
+        {FORM_MEMBER(PrintButton), "TButton", "", 356, 512, 100, 25, "Print"},
+        {FORM_MEMBER(PreviewButton), "TButton", "", 464, 512, 100, 25, "Preview"},
+        {FORM_MEMBER(CancelButton), "TButton", "", 572, 512, 100, 25, "Close", "Cancel=True"},
     };
     for (int day = 0; day < 7; ++day) {
         const int left = kDayLeft + day * kDayStep;
@@ -238,83 +240,13 @@ void TReportsForm::Describe() {
                         21});
     }
     ui::DescribeForm(*this, {"ReportsForm", "Resource Reports", bsDialog, poScreenCenter, 680, 545}, rows);
-
-    PageSetupButton = Find<TButton>("PageSetupButton");
-    PrintButton = Find<TButton>("PrintButton");
-    PreviewButton = Find<TButton>("PreviewButton");
-    CancelButton = Find<TButton>("CancelButton");
-    HelpButton = Find<TButton>("HelpButton");
-    Button1 = Find<TButton>("Button1");
-    ResourcesGroupBox = Find<TGroupBox>("ResourcesGroupBox");
-    AllResourcesRadioButton = Find<TRadioButton>("AllResourcesRadioButton");
-    ResourceGroupRadioButton = Find<TRadioButton>("ResourceGroupRadioButton");
-    ResourceGroupsComboBox = Find<TComboBox>("ResourceGroupsComboBox");
-    ResourceRadioButton = Find<TRadioButton>("ResourceRadioButton");
-    ResourceComboBox = Find<TComboBox>("ResourceComboBox");
-    DatesGroupBox = Find<TGroupBox>("DatesGroupBox");
-    StartDatePicker = Find<TwwDBDateTimePicker>("StartDatePicker");
-    EndDateKindComboBox = Find<TwwDBComboBox>("EndDateKindComboBox");
-    EndDatePicker = Find<TwwDBDateTimePicker>("EndDatePicker");
-    EndDateForValueEdit = Find<TEdit>("EndDateForValueEdit");
-    EndDateUnitComboBox = Find<TwwDBComboBox>("EndDateUnitComboBox");
-    StartTimePicker = Find<TwwDBDateTimePicker>("StartTimePicker");
-    EndTimeKindComboBox = Find<TwwDBComboBox>("EndTimeKindComboBox");
-    EndTimePicker = Find<TwwDBDateTimePicker>("EndTimePicker");
-    EndTimeForValueEdit = Find<TEdit>("EndTimeForValueEdit");
-    EndTimeUnitComboBox = Find<TwwDBComboBox>("EndTimeUnitComboBox");
-    AllDayCheckBox = Find<TCheckBox>("AllDayCheckBox");
-    ToMidnightCheckBox = Find<TCheckBox>("ToMidnightCheckBox");
-    PrintAs24HourCheckBox = Find<TCheckBox>("PrintAs24HourCheckBox");
-    DowFilterCheckBox = Find<TCheckBox>("DowFilterCheckBox");
     for (int day = 0; day < 7; ++day) {
         DayLabels[day] = Find<TLabel>(QStringLiteral("DOW%1Label").arg(QLatin1String(kDayNames[day])));
         DayCheckBoxes[day] = Find<TCheckBox>(QStringLiteral("%1CheckBox").arg(QLatin1String(kDayNames[day])));
     }
-    ReportGroupBox = Find<TGroupBox>("ReportGroupBox");
-    DayViewRadioButton = Find<TRadioButton>("DayViewRadioButton");
-    GroupDayViewRadioButton = Find<TRadioButton>("GroupDayViewRadioButton");
-    WeekViewRadioButton = Find<TRadioButton>("WeekViewRadioButton");
-    MonthViewRadioButton = Find<TRadioButton>("MonthViewRadioButton");
-    DailyListRadioButton = Find<TRadioButton>("DailyListRadioButton");
-    ReminderListRadioButton = Find<TRadioButton>("ReminderListRadioButton");
-    DurationListRadioButton = Find<TRadioButton>("DurationListRadioButton");
-    UtilizationRadioButton = Find<TRadioButton>("UtilizationRadioButton");
-    ClientUseRadioButton = Find<TRadioButton>("ClientUseRadioButton");
     for (std::size_t kind = 0; kind < kReportKindCount; ++kind)
         kindButtons_[kind] =
             Find<TRadioButton>(QLatin1String(ReportKindInfo(static_cast<TReportKind>(kind)).buttonName));
-    PageControl = Find<TPageControl>("PageControl");
-    GeneralTabSheet = Find<TTabSheet>("GeneralTabSheet");
-    FilterTabSheet = Find<TTabSheet>("FilterTabSheet");
-    TitleTabSheet = Find<TTabSheet>("TitleTabSheet");
-    HeaderFooterTabSheet = Find<TTabSheet>("HeaderFooterTabSheet");
-    FontLabel = Find<TLabel>("FontLabel");
-    FontComboBox = Find<TComboBox>("FontComboBox");
-    FontSizeComboBox = Find<TComboBox>("FontSizeComboBox");
-    SortByLabel = Find<TLabel>("SortByLabel");
-    SortByComboBox = Find<TComboBox>("SortByComboBox");
-    RowSizeLabel = Find<TLabel>("RowSizeLabel");
-    RowSizeComboBox = Find<TComboBox>("RowSizeComboBox");
-    RowFixedSizeEdit = Find<TEdit>("RowFixedSizeEdit");
-    ColSizeLabel = Find<TLabel>("ColSizeLabel");
-    ColSizeComboBox = Find<TComboBox>("ColSizeComboBox");
-    ColFixedSizeEdit = Find<TEdit>("ColFixedSizeEdit");
-    MinsPerRowLabel = Find<TLabel>("MinsPerRowLabel");
-    MinsPerRowEdit = Find<TEdit>("MinsPerRowEdit");
-    Label4 = Find<TLabel>("Label4");
-    ClientFilterMemo = Find<TMemo>("ClientFilterMemo");
-    ClientFilterMatchComboBox = Find<TComboBox>("ClientFilterMatchComboBox");
-    TitleJustifyComboBox = Find<TComboBox>("TitleJustifyComboBox");
-    TitleBoldCheckBox = Find<TCheckBox>("TitleBoldCheckBox");
-    TitleFontComboBox = Find<TComboBox>("TitleFontComboBox");
-    TitleFontSizeComboBox = Find<TComboBox>("TitleFontSizeComboBox");
-    TitleDateTimeFormatEdit = Find<TEdit>("TitleDateTimeFormatEdit");
-    HeaderCheckBox = Find<TCheckBox>("HeaderCheckBox");
-    HeaderEdit = Find<TEdit>("HeaderEdit");
-    FooterCheckBox = Find<TCheckBox>("FooterCheckBox");
-    FooterEdit = Find<TEdit>("FooterEdit");
-    HeaderFontComboBox = Find<TComboBox>("HeaderFontComboBox");
-    HeaderFontSizeComboBox = Find<TComboBox>("HeaderFontSizeComboBox");
     ResourceRadioButton->SetChecked(true);
     FooterCheckBox->SetChecked(true);
     MinsPerRowLabel->SetVisible(false);

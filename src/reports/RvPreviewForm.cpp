@@ -88,34 +88,20 @@ TRvPreviewForm::TRvPreviewForm(TRvSystem& system) : system_(system) {
     ui::DescribeForm(*this, {"RvPreviewForm", "Report Preview", bsSizeable, poScreenCenter, 696, 480},
                      {
                          // name                  class        parent          left top width height caption  properties
-                         {"pnlPreviewBar", "TPanel", "", 0, 0, 696, 26, "", "Align=alTop"},
-                         {"spbPreviewWhole", "TButton", "pnlPreviewBar", 12, 2, 23, 22, ""},
-                         {"spbPreview100Percent", "TButton", "pnlPreviewBar", 35, 2, 23, 22, ""},
-                         {"spbPreviewWidth", "TButton", "pnlPreviewBar", 58, 2, 23, 22, ""},
-                         {"spbZoomIn", "TButton", "pnlPreviewBar", 126, 2, 23, 22, ""},
-                         {"spbZoomOut", "TButton", "pnlPreviewBar", 149, 2, 23, 22, ""},
-                         {"spbPreviewFirst", "TButton", "pnlPreviewBar", 185, 2, 23, 22, ""},
-                         {"spbPreviewPrior", "TButton", "pnlPreviewBar", 208, 2, 23, 22, ""},
-                         {"spbPreviewNext", "TButton", "pnlPreviewBar", 272, 2, 23, 22, ""},
-                         {"spbPreviewLast", "TButton", "pnlPreviewBar", 295, 2, 23, 22, ""},
-                         {"spbPreviewPrint", "TButton", "pnlPreviewBar", 331, 2, 23, 22, ""},
-                         {"spbPreviewClose", "TButton", "pnlPreviewBar", 371, 2, 60, 22, "&Close"},
-                         {"sbarMain", "TStatusBar", "", 0, 461, 696, 19, ""},
+                         {FORM_MEMBER(pnlPreviewBar), "TPanel", "", 0, 0, 696, 26, "", "Align=alTop"},
+                         {FORM_MEMBER(spbPreviewWhole), "TButton", "pnlPreviewBar", 12, 2, 23, 22, ""},
+                         {FORM_MEMBER(spbPreview100Percent), "TButton", "pnlPreviewBar", 35, 2, 23, 22, ""},
+                         {FORM_MEMBER(spbPreviewWidth), "TButton", "pnlPreviewBar", 58, 2, 23, 22, ""},
+                         {FORM_MEMBER(spbZoomIn), "TButton", "pnlPreviewBar", 126, 2, 23, 22, ""},
+                         {FORM_MEMBER(spbZoomOut), "TButton", "pnlPreviewBar", 149, 2, 23, 22, ""},
+                         {FORM_MEMBER(spbPreviewFirst), "TButton", "pnlPreviewBar", 185, 2, 23, 22, ""},
+                         {FORM_MEMBER(spbPreviewPrior), "TButton", "pnlPreviewBar", 208, 2, 23, 22, ""},
+                         {FORM_MEMBER(spbPreviewNext), "TButton", "pnlPreviewBar", 272, 2, 23, 22, ""},
+                         {FORM_MEMBER(spbPreviewLast), "TButton", "pnlPreviewBar", 295, 2, 23, 22, ""},
+                         {FORM_MEMBER(spbPreviewPrint), "TButton", "pnlPreviewBar", 331, 2, 23, 22, ""},
+                         {FORM_MEMBER(spbPreviewClose), "TButton", "pnlPreviewBar", 371, 2, 60, 22, "&Close"},
+                         {FORM_MEMBER(sbarMain), "TStatusBar", "", 0, 461, 696, 19, ""},
                      });
-    pnlPreviewBar = Find<TPanel>("pnlPreviewBar");
-    spbPreviewWhole = Find<TButton>("spbPreviewWhole");
-    spbPreview100Percent = Find<TButton>("spbPreview100Percent");
-    spbPreviewWidth = Find<TButton>("spbPreviewWidth");
-    spbZoomIn = Find<TButton>("spbZoomIn");
-    spbZoomOut = Find<TButton>("spbZoomOut");
-    spbPreviewFirst = Find<TButton>("spbPreviewFirst");
-    spbPreviewPrior = Find<TButton>("spbPreviewPrior");
-    spbPreviewNext = Find<TButton>("spbPreviewNext");
-    spbPreviewLast = Find<TButton>("spbPreviewLast");
-    spbPreviewPrint = Find<TButton>("spbPreviewPrint");
-    spbPreviewClose = Find<TButton>("spbPreviewClose");
-    sbarMain = Find<TStatusBar>("sbarMain");
-
     mskPreviewPercentage = new TMaskEdit(pnlPreviewBar);
     mskPreviewPercentage->SetName(QStringLiteral("mskPreviewPercentage"));
     mskPreviewPercentage->SetBounds(87, 2, 36, 22);

@@ -37,20 +37,15 @@ TDvCustomLogDialog::TDvCustomLogDialog(QObject* owner) : TComponent(owner), form
         form, {"LogDialog", "", bsDialog, poScreenCenter, 476, 300},
         {
             // name          class        parent     left top  width height caption   properties
-            {"MessageMemo", "TMemo", "", 8, 8, 460, 170, "",
+            {FORM_MEMBER(MessageMemo), "TMemo", "", 8, 8, 460, 170, "",
              "ReadOnly=True; ScrollBars=ssVertical; "
              "TabStop=False; Color=clBtnFace"},
             {"FileBox", "TGroupBox", "", 8, 186, 460, 60, "LogFile"},
-            {"FileNameEdit", "TEdit", "FileBox", 10, 24, 400, 23},
-            {"BrowseButton", "TButton", "FileBox", 418, 23, 30, 25, "..."},
-            {"OkButton", "TButton", "", 306, 262, 75, 25, "Ok", "Default=True"},
-            {"CancelButton", "TButton", "", 391, 262, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(FileNameEdit), "TEdit", "FileBox", 10, 24, 400, 23},
+            {FORM_MEMBER(BrowseButton), "TButton", "FileBox", 418, 23, 30, 25, "..."},
+            {FORM_MEMBER(OkButton), "TButton", "", 306, 262, 75, 25, "Ok", "Default=True"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 391, 262, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    MessageMemo = form.Find<TMemo>("MessageMemo");
-    FileNameEdit = form.Find<TEdit>("FileNameEdit");
-    BrowseButton = form.Find<TButton>("BrowseButton");
-    OkButton = form.Find<TButton>("OkButton");
-    CancelButton = form.Find<TButton>("CancelButton");
 
     SaveDialog = new TSaveDialog(this);
     SaveDialog->SetDefaultExt(QStringLiteral("txt"));

@@ -13,20 +13,13 @@ TUpdatesForm::TUpdatesForm(QWidget* owner, TDvCheckUpdates* checkUpdates) : TFor
         *this, {"UpdatesForm", "Updates", bsDialog, poScreenCenter, 320, 130},
         {
             // name            class        parent left top width height caption  properties
-            {"CheckBox", "TCheckBox", "", 16, 16, 224, 21, "Check for updates (days) "},
-            {"IntervalEdit", "TEdit", "", 244, 16, 50, 21},
-            {"LastCheckLabel", "TLabel", "", 16, 50, 290, 18, "", "AutoSize=False"},
-            {"CheckNowButton", "TButton", "", 16, 90, 100, 25, "Check &Now"},
-            {"OkButton", "TButton", "", 134, 90, 80, 25, "&Ok", "Default=True"},
-            {"CancelButton", "TButton", "", 224, 90, 80, 25, "&Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(CheckBox), "TCheckBox", "", 16, 16, 224, 21, "Check for updates (days) "},
+            {FORM_MEMBER(IntervalEdit), "TEdit", "", 244, 16, 50, 21},
+            {FORM_MEMBER(LastCheckLabel), "TLabel", "", 16, 50, 290, 18, "", "AutoSize=False"},
+            {FORM_MEMBER(CheckNowButton), "TButton", "", 16, 90, 100, 25, "Check &Now"},
+            {FORM_MEMBER(OkButton), "TButton", "", 134, 90, 80, 25, "&Ok", "Default=True"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 224, 90, 80, 25, "&Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    CheckBox = Find<TCheckBox>("CheckBox");
-    IntervalEdit = Find<TEdit>("IntervalEdit");
-    LastCheckLabel = Find<TLabel>("LastCheckLabel");
-    CheckNowButton = Find<TButton>("CheckNowButton");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
-
     OnShow = [this](QObject*) { FormShow(); };
     CheckNowButton->OnClick = [this](QObject*) { CheckNowClick(); };
     OkButton->OnClick = [this](QObject*) { OkClick(); };

@@ -44,30 +44,21 @@ const TMonthDateBookingCellRow* RowOf(const TListItem& item) {
 
 TBookingListForm::TBookingListForm(QWidget* owner, TData& data, TBookingListServices services)
     : TForm(owner), data_(data), services_(std::move(services)) {
-    ui::DescribeForm(
-        *this, {"BookingListForm", "Booking List", bsSizeable, poScreenCenter, 704, 300},
-        {
-            // name           class        parent    left top width height caption  properties
-            {"StatusBar", "TStatusBar", "", 0, 281, 704, 19},
-            {"Panel1", "TPanel", "", 0, 240, 704, 41, "", "Align=alBottom; BevelOuter=bvNone"},
-            {"PreviewButton", "TButton", "Panel1", 138, 8, 75, 25, "Pre&view"},
-            {"PrintButton", "TButton", "Panel1", 225, 8, 75, 25, "&Print"},
-            {"DeleteButton", "TButton", "Panel1", 312, 8, 75, 25, "&Delete"},
-            {"EditButton", "TButton", "Panel1", 399, 8, 75, 25, "&Edit"},
-            {"CloseButton", "TButton", "Panel1", 486, 8, 75, 25, "&Close", "Cancel=True; ModalResult=mrCancel"},
-            {"BookingListView", "TListView", "", 0, 0, 704, 240, "",
-             "Align=alClient; MultiSelect=True; HideSelection=False"},
-        });
-    StatusBar = Find<TStatusBar>("StatusBar");
+    ui::DescribeForm(*this, {"BookingListForm", "Booking List", bsSizeable, poScreenCenter, 704, 300},
+                     {
+                         // name           class        parent    left top width height caption  properties
+                         {FORM_MEMBER(StatusBar), "TStatusBar", "", 0, 281, 704, 19},
+                         {FORM_MEMBER(Panel1), "TPanel", "", 0, 240, 704, 41, "", "Align=alBottom; BevelOuter=bvNone"},
+                         {FORM_MEMBER(PreviewButton), "TButton", "Panel1", 138, 8, 75, 25, "Pre&view"},
+                         {FORM_MEMBER(PrintButton), "TButton", "Panel1", 225, 8, 75, 25, "&Print"},
+                         {FORM_MEMBER(DeleteButton), "TButton", "Panel1", 312, 8, 75, 25, "&Delete"},
+                         {FORM_MEMBER(EditButton), "TButton", "Panel1", 399, 8, 75, 25, "&Edit"},
+                         {FORM_MEMBER(CloseButton), "TButton", "Panel1", 486, 8, 75, 25, "&Close",
+                          "Cancel=True; ModalResult=mrCancel"},
+                         {FORM_MEMBER(BookingListView), "TListView", "", 0, 0, 704, 240, "",
+                          "Align=alClient; MultiSelect=True; HideSelection=False"},
+                     });
     StatusBar->SetSimplePanel(true);
-    Panel1 = Find<TPanel>("Panel1");
-    PreviewButton = Find<TButton>("PreviewButton");
-    PrintButton = Find<TButton>("PrintButton");
-    DeleteButton = Find<TButton>("DeleteButton");
-    EditButton = Find<TButton>("EditButton");
-    CloseButton = Find<TButton>("CloseButton");
-    BookingListView = Find<TListView>("BookingListView");
-
     // The sort marks: 0 ascending, 1 descending.
     images_ = std::make_unique<TImageList>();
     for (QStyle::StandardPixmap arrow : {QStyle::SP_ArrowUp, QStyle::SP_ArrowDown})

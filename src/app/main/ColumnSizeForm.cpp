@@ -14,17 +14,12 @@ TColumnSizeForm::TColumnSizeForm(QWidget* owner) : TForm(owner) {
         {
             // name        class          parent          left top width height caption  properties
             {"ColumnWidthsGroupBox", "TGroupBox", "", 8, 8, 276, 96, "Column Widths"},
-            {"AutoSize", "TRadioButton", "ColumnWidthsGroupBox", 12, 24, 250, 21, "Auto Size to fit grid"},
-            {"Specified", "TRadioButton", "ColumnWidthsGroupBox", 12, 56, 150, 21, "Specify (pixels)"},
-            {"SpecifiedEdit", "TEdit", "ColumnWidthsGroupBox", 168, 55, 60, 23, "100"},
-            {"OkButton", "TButton", "", 116, 116, 80, 25, "Ok", "Default=True"},
-            {"CancelButton", "TButton", "", 204, 116, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(AutoSize), "TRadioButton", "ColumnWidthsGroupBox", 12, 24, 250, 21, "Auto Size to fit grid"},
+            {FORM_MEMBER(Specified), "TRadioButton", "ColumnWidthsGroupBox", 12, 56, 150, 21, "Specify (pixels)"},
+            {FORM_MEMBER(SpecifiedEdit), "TEdit", "ColumnWidthsGroupBox", 168, 55, 60, 23, "100"},
+            {FORM_MEMBER(OkButton), "TButton", "", 116, 116, 80, 25, "Ok", "Default=True"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 204, 116, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    AutoSize = Find<TRadioButton>("AutoSize");
-    Specified = Find<TRadioButton>("Specified");
-    SpecifiedEdit = Find<TEdit>("SpecifiedEdit");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
     AutoSize->SetChecked(true);
     SpecifiedEdit->OnKeyPress = [this](QObject*, QChar& key) {
         if (IsDigitKey(key)) Specified->SetChecked(true);

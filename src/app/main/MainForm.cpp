@@ -221,53 +221,37 @@ TMainForm::TMainForm(TData& data, TMainWindowServices services)
         *this,
         {
             // name                  class           parent                left top width height caption  properties
-            {"TopPanel", "TPanel", "", 0, 29, 620, 172, "", "Align=alTop; BevelOuter=bvNone"},
-            {"ResourcePanel", "TPanel", "TopPanel", 0, 0, 200, 172, "", "Align=alLeft; BevelOuter=bvNone"},
-            {"ResourceTreeView", "TTreeView", "ResourcePanel", 0, 0, 200, 172, "", "Align=alClient"},
+            {FORM_MEMBER(TopPanel), "TPanel", "", 0, 29, 620, 172, "", "Align=alTop; BevelOuter=bvNone"},
+            {FORM_MEMBER(ResourcePanel), "TPanel", "TopPanel", 0, 0, 200, 172, "", "Align=alLeft; BevelOuter=bvNone"},
+            {FORM_MEMBER(ResourceTreeView), "TTreeView", "ResourcePanel", 0, 0, 200, 172, "", "Align=alClient"},
             {"ResourceSplitter", "TSplitter", "TopPanel", 200, 0, 3, 172, "", "Align=alLeft"},
-            {"CalendarPanel", "TPanel", "TopPanel", 203, 0, 417, 172, "", "Align=alClient; BevelOuter=bvNone"},
-            {"StatusBar", "TStatusBar", "", 0, 421, 620, 19},
-            {"PanelSplitter", "TSplitter", "", 0, 201, 620, 3, "", "Align=alTop"},
-            {"BottomPanel", "TPanel", "", 0, 204, 620, 217, "", "Align=alClient; BevelOuter=bvNone"},
-            {"DateLabel", "TLabel", "BottomPanel", 0, 0, 620, 20, "",
-             "AutoSize=False; Align=alTop; Alignment=taCenter; Font.Style=fsBold; Font.Height=-13"},
-            {"CalendarScrollBar", "TScrollBar", "BottomPanel", 0, 200, 620, 17, "", "Align=alBottom; Position=50"},
-            {"DataPageControl", "TPageControl", "BottomPanel", 0, 20, 620, 180, "", "Align=alClient"},
-            {"DayViewTabSheet", "TTabSheet", "DataPageControl", 0, 0, 612, 169, "Day View"},
-            {"DayNoResourcesLabel", "TLabel", "DayViewTabSheet", 8, 8, 220, 16, "No Resources Selected"},
-            {"MultiDayViewTabSheet", "TTabSheet", "DataPageControl", 0, 0, 612, 169, "Multi Day View"},
-            {"MultiDayNoResourcesLabel", "TLabel", "MultiDayViewTabSheet", 8, 8, 220, 16, "No Resources Selected"},
-            {"WeekViewTabSheet", "TTabSheet", "DataPageControl", 0, 0, 612, 169, "Week View"},
-            {"WeekNoResourcesLabel", "TLabel", "WeekViewTabSheet", 8, 8, 220, 16, "No Resources Selected"},
-            {"MonthViewTabSheet", "TTabSheet", "DataPageControl", 0, 0, 612, 169, "Month View"},
-            {"MonthNoResourcesLabel", "TLabel", "MonthViewTabSheet", 8, 8, 220, 16, "No Resources Selected"},
-            {"RemindersTabSheet", "TTabSheet", "DataPageControl", 0, 0, 612, 169, "Reminders"},
-            {"NoRemindersPanel", "TPanel", "RemindersTabSheet", 0, 0, 612, 169, "There are no reminders on this date",
+            {FORM_MEMBER(CalendarPanel), "TPanel", "TopPanel", 203, 0, 417, 172, "",
              "Align=alClient; BevelOuter=bvNone"},
-            {"TasksTabSheet", "TTabSheet", "DataPageControl", 0, 0, 612, 169, "Tasks"},
-            {"UpDownWeekViewResource", "TUpDown", "BottomPanel", 432, 0, 34, 21, "",
+            {FORM_MEMBER(StatusBar), "TStatusBar", "", 0, 421, 620, 19},
+            {"PanelSplitter", "TSplitter", "", 0, 201, 620, 3, "", "Align=alTop"},
+            {FORM_MEMBER(BottomPanel), "TPanel", "", 0, 204, 620, 217, "", "Align=alClient; BevelOuter=bvNone"},
+            {FORM_MEMBER(DateLabel), "TLabel", "BottomPanel", 0, 0, 620, 20, "",
+             "AutoSize=False; Align=alTop; Alignment=taCenter; Font.Style=fsBold; Font.Height=-13"},
+            {FORM_MEMBER(CalendarScrollBar), "TScrollBar", "BottomPanel", 0, 200, 620, 17, "",
+             "Align=alBottom; Position=50"},
+            {FORM_MEMBER(DataPageControl), "TPageControl", "BottomPanel", 0, 20, 620, 180, "", "Align=alClient"},
+            {FORM_MEMBER(DayViewTabSheet), "TTabSheet", "DataPageControl", 0, 0, 612, 169, "Day View"},
+            {"DayNoResourcesLabel", "TLabel", "DayViewTabSheet", 8, 8, 220, 16, "No Resources Selected"},
+            {FORM_MEMBER(MultiDayViewTabSheet), "TTabSheet", "DataPageControl", 0, 0, 612, 169, "Multi Day View"},
+            {"MultiDayNoResourcesLabel", "TLabel", "MultiDayViewTabSheet", 8, 8, 220, 16, "No Resources Selected"},
+            {FORM_MEMBER(WeekViewTabSheet), "TTabSheet", "DataPageControl", 0, 0, 612, 169, "Week View"},
+            {"WeekNoResourcesLabel", "TLabel", "WeekViewTabSheet", 8, 8, 220, 16, "No Resources Selected"},
+            {FORM_MEMBER(MonthViewTabSheet), "TTabSheet", "DataPageControl", 0, 0, 612, 169, "Month View"},
+            {"MonthNoResourcesLabel", "TLabel", "MonthViewTabSheet", 8, 8, 220, 16, "No Resources Selected"},
+            {FORM_MEMBER(RemindersTabSheet), "TTabSheet", "DataPageControl", 0, 0, 612, 169, "Reminders"},
+            {FORM_MEMBER(NoRemindersPanel), "TPanel", "RemindersTabSheet", 0, 0, 612, 169,
+             "There are no reminders on this date", "Align=alClient; BevelOuter=bvNone"},
+            {FORM_MEMBER(TasksTabSheet), "TTabSheet", "DataPageControl", 0, 0, 612, 169, "Tasks"},
+            {FORM_MEMBER(UpDownWeekViewResource), "TUpDown", "BottomPanel", 432, 0, 34, 21, "",
              "Orientation=udHorizontal; Visible=False"},
-            {"WeekViewResourceComboBox", "TComboBox", "BottomPanel", 470, 0, 150, 21, "", "Visible=False"},
+            {FORM_MEMBER(WeekViewResourceComboBox), "TComboBox", "BottomPanel", 470, 0, 150, 21, "", "Visible=False"},
         });
-    TopPanel = Find<TPanel>("TopPanel");
-    ResourcePanel = Find<TPanel>("ResourcePanel");
-    ResourceTreeView = Find<TTreeView>("ResourceTreeView");
-    CalendarPanel = Find<TPanel>("CalendarPanel");
-    BottomPanel = Find<TPanel>("BottomPanel");
-    DateLabel = Find<TLabel>("DateLabel");
-    DataPageControl = Find<TPageControl>("DataPageControl");
-    CalendarScrollBar = Find<TScrollBar>("CalendarScrollBar");
-    DayViewTabSheet = Find<TTabSheet>("DayViewTabSheet");
-    MultiDayViewTabSheet = Find<TTabSheet>("MultiDayViewTabSheet");
-    WeekViewTabSheet = Find<TTabSheet>("WeekViewTabSheet");
-    MonthViewTabSheet = Find<TTabSheet>("MonthViewTabSheet");
-    RemindersTabSheet = Find<TTabSheet>("RemindersTabSheet");
-    TasksTabSheet = Find<TTabSheet>("TasksTabSheet");
-    NoRemindersPanel = Find<TPanel>("NoRemindersPanel");
-    WeekViewResourceComboBox = Find<TComboBox>("WeekViewResourceComboBox");
     WeekViewResourceComboBox->SetStyle(csDropDownList);
-    UpDownWeekViewResource = Find<TUpDown>("UpDownWeekViewResource");
-    StatusBar = Find<TStatusBar>("StatusBar");
     StatusBar->AddPanel(150);
     StatusBar->AddPanel(50);
 

@@ -17,16 +17,15 @@ TSplashForm::TSplashForm(QWidget* owner) : TForm(owner) {
                             QByteArray::fromRawData(reinterpret_cast<const char*>(kSplashJpeg), kSplashJpegSize));
     Font().SetName(QStringLiteral("Arial"));
     Font().SetHeight(-13);
-    ui::DescribeForm(*this, {"SplashForm", "", bsNone, poScreenCenter, 450, 300},
-                     {
-                         // name   class     parent   left top width height caption properties
-                         {"Panel", "TPanel", "", 0, 0, 450, 300, "",
-                          "Align=alClient; BevelOuter=bvNone; BorderWidth=1; BorderStyle=bsSingle"},
-                         {"Image", "TImage", "Panel", 0, 0, 450, 300, "", "AutoSize=True; Picture=Splash.jpg"},
-                     });
+    ui::DescribeForm(
+        *this, {"SplashForm", "", bsNone, poScreenCenter, 450, 300},
+        {
+            // name   class     parent   left top width height caption properties
+            {FORM_MEMBER(Panel), "TPanel", "", 0, 0, 450, 300, "",
+             "Align=alClient; BevelOuter=bvNone; BorderWidth=1; BorderStyle=bsSingle"},
+            {FORM_MEMBER(Image), "TImage", "Panel", 0, 0, 450, 300, "", "AutoSize=True; Picture=Splash.jpg"},
+        });
     SetFormStyle(fsStayOnTop);
-    Panel = Find<TPanel>("Panel");
-    Image = Find<TImage>("Image");
     OnCreate = [this](QObject*) {
         SetClientHeight(Image->Picture().Height());
         SetClientWidth(Image->Picture().Width());

@@ -37,88 +37,48 @@ TwwFilterDlg::TwwFilterDlg(QWidget* owner, TwwFilterDialog& component) : TForm(o
         *this, {"wwFilterDlg", "Super Search", bsDialog, poScreenCenter, 630, 340},
         {
             // name                 class              parent          left top width height
-            {"FieldListPanel", "TPanel", "", 0, 0, 260, 340},
-            {"FieldsLabelPanel", "TPanel", "FieldListPanel", 0, 0, 260, 26},
-            {"FieldsLbl", "TLabel", "FieldsLabelPanel", 8, 4, 244, 18, "Fields"},
-            {"FieldTabSet", "TPageControl", "FieldListPanel", 4, 28, 252, 232},
-            {"AllTab", "TTabSheet", "FieldTabSet", 0, 0, 0, 0, "&All"},
-            {"SearchedTab", "TTabSheet", "FieldTabSet", 0, 0, 0, 0, "&Searched"},
-            {"FieldsListBox", "TListBox", "AllTab", 2, 2, 240, 190},
-            {"FieldOrderPanel", "TPanel", "FieldListPanel", 0, 264, 260, 76},
-            {"FieldOrder", "TGroupBox", "FieldOrderPanel", 4, 2, 252, 66, "Field Order"},
-            {"AlphabeticBtn", "TRadioButton", "FieldOrder", 8, 28, 120, 24, "Alpha&betic"},
-            {"LogicalBtn", "TRadioButton", "FieldOrder", 132, 28, 114, 24, "&Logical"},
-            {"FieldCriteriaPanel", "TPanel", "", 260, 0, 278, 340},
-            {"CriteriaLabelPanel", "TPanel", "FieldCriteriaPanel", 0, 0, 278, 26},
-            {"FieldCriteria", "TLabel", "CriteriaLabelPanel", 8, 4, 262, 18},
-            {"SelectNotebook", "TPageControl", "FieldCriteriaPanel", 4, 28, 270, 266},
-            {"TabSheet1", "TTabSheet", "SelectNotebook", 0, 0, 0, 0, "By &Value"},
-            {"TabSheet2", "TTabSheet", "SelectNotebook", 0, 0, 0, 0, "By &Range"},
-            {"FieldValueLbl", "TLabel", "TabSheet1", 8, 4, 246, 20, "Field &Value"},
-            {"FilterValueEdit", "TwwDBEdit", "TabSheet1", 8, 26, 170, 24},
-            {"FilterValueCombo", "TwwDBComboBox", "TabSheet1", 8, 26, 170, 24},
-            {"FilterValueClearButton", "TButton", "TabSheet1", 182, 26, 72, 25, "&Clear"},
-            {"MatchTypeGroup", "TGroupBox", "TabSheet1", 4, 56, 254, 98, "Search Type"},
-            {"MatchExactBtn", "TRadioButton", "MatchTypeGroup", 8, 20, 240, 24, "&Exact Match"},
-            {"MatchStartBtn", "TRadioButton", "MatchTypeGroup", 8, 44, 240, 24, "&Partial Match at Beginning"},
-            {"MatchAnyBtn", "TRadioButton", "MatchTypeGroup", 8, 68, 240, 24, "Partial Match Any&where"},
-            {"Panel1", "TPanel", "TabSheet1", 4, 158, 254, 52},
-            {"CaseSensitive", "TCheckBox", "Panel1", 4, 2, 246, 24, "Case Sensi&tive"},
-            {"Nonmatching", "TCheckBox", "Panel1", 4, 26, 246, 24, "N&on-matching records"},
-            {"StartingRangeLbl", "TLabel", "TabSheet2", 8, 4, 246, 20, "&Starting Range"},
-            {"MinValueEdit", "TwwDBEdit", "TabSheet2", 8, 26, 170, 24},
-            {"MinDateEdit", "TwwDBDateTimePicker", "TabSheet2", 8, 26, 170, 24},
-            {"MinValueClearButton", "TButton", "TabSheet2", 182, 26, 72, 25, "&Clear"},
-            {"EndingRangeLbl", "TLabel", "TabSheet2", 8, 62, 246, 20, "En&ding Range"},
-            {"MaxValueEdit", "TwwDBEdit", "TabSheet2", 8, 84, 170, 24},
-            {"MaxDateEdit", "TwwDBDateTimePicker", "TabSheet2", 8, 84, 170, 24},
-            {"MaxValueClearButton", "TButton", "TabSheet2", 182, 84, 72, 25, "Cl&ear"},
-            {"ButtonPanel", "TPanel", "FieldCriteriaPanel", 0, 298, 278, 42},
-            {"ViewButton", "TButton", "ButtonPanel", 4, 8, 134, 27, "View Su&mmary"},
-            {"ClearSearchButton", "TButton", "ButtonPanel", 140, 8, 134, 27, "&New Search"},
-            {"OKCancelPanel", "TPanel", "", 538, 0, 92, 340},
+            {FORM_MEMBER(FieldListPanel), "TPanel", "", 0, 0, 260, 340},
+            {FORM_MEMBER(FieldsLabelPanel), "TPanel", "FieldListPanel", 0, 0, 260, 26},
+            {FORM_MEMBER(FieldsLbl), "TLabel", "FieldsLabelPanel", 8, 4, 244, 18, "Fields"},
+            {FORM_MEMBER(FieldTabSet), "TPageControl", "FieldListPanel", 4, 28, 252, 232},
+            {FORM_MEMBER(AllTab), "TTabSheet", "FieldTabSet", 0, 0, 0, 0, "&All"},
+            {FORM_MEMBER(SearchedTab), "TTabSheet", "FieldTabSet", 0, 0, 0, 0, "&Searched"},
+            {FORM_MEMBER(FieldsListBox), "TListBox", "AllTab", 2, 2, 240, 190},
+            {FORM_MEMBER(FieldOrderPanel), "TPanel", "FieldListPanel", 0, 264, 260, 76},
+            {FORM_MEMBER(FieldOrder), "TGroupBox", "FieldOrderPanel", 4, 2, 252, 66, "Field Order"},
+            {FORM_MEMBER(AlphabeticBtn), "TRadioButton", "FieldOrder", 8, 28, 120, 24, "Alpha&betic"},
+            {FORM_MEMBER(LogicalBtn), "TRadioButton", "FieldOrder", 132, 28, 114, 24, "&Logical"},
+            {FORM_MEMBER(FieldCriteriaPanel), "TPanel", "", 260, 0, 278, 340},
+            {FORM_MEMBER(CriteriaLabelPanel), "TPanel", "FieldCriteriaPanel", 0, 0, 278, 26},
+            {FORM_MEMBER(FieldCriteria), "TLabel", "CriteriaLabelPanel", 8, 4, 262, 18},
+            {FORM_MEMBER(SelectNotebook), "TPageControl", "FieldCriteriaPanel", 4, 28, 270, 266},
+            {FORM_MEMBER(TabSheet1), "TTabSheet", "SelectNotebook", 0, 0, 0, 0, "By &Value"},
+            {FORM_MEMBER(TabSheet2), "TTabSheet", "SelectNotebook", 0, 0, 0, 0, "By &Range"},
+            {FORM_MEMBER(FieldValueLbl), "TLabel", "TabSheet1", 8, 4, 246, 20, "Field &Value"},
+            {FORM_MEMBER(FilterValueEdit), "TwwDBEdit", "TabSheet1", 8, 26, 170, 24},
+            {FORM_MEMBER(FilterValueCombo), "TwwDBComboBox", "TabSheet1", 8, 26, 170, 24},
+            {FORM_MEMBER(FilterValueClearButton), "TButton", "TabSheet1", 182, 26, 72, 25, "&Clear"},
+            {FORM_MEMBER(MatchTypeGroup), "TGroupBox", "TabSheet1", 4, 56, 254, 98, "Search Type"},
+            {FORM_MEMBER(MatchExactBtn), "TRadioButton", "MatchTypeGroup", 8, 20, 240, 24, "&Exact Match"},
+            {FORM_MEMBER(MatchStartBtn), "TRadioButton", "MatchTypeGroup", 8, 44, 240, 24,
+             "&Partial Match at Beginning"},
+            {FORM_MEMBER(MatchAnyBtn), "TRadioButton", "MatchTypeGroup", 8, 68, 240, 24, "Partial Match Any&where"},
+            {FORM_MEMBER(Panel1), "TPanel", "TabSheet1", 4, 158, 254, 52},
+            {FORM_MEMBER(CaseSensitive), "TCheckBox", "Panel1", 4, 2, 246, 24, "Case Sensi&tive"},
+            {FORM_MEMBER(Nonmatching), "TCheckBox", "Panel1", 4, 26, 246, 24, "N&on-matching records"},
+            {FORM_MEMBER(StartingRangeLbl), "TLabel", "TabSheet2", 8, 4, 246, 20, "&Starting Range"},
+            {FORM_MEMBER(MinValueEdit), "TwwDBEdit", "TabSheet2", 8, 26, 170, 24},
+            {FORM_MEMBER(MinDateEdit), "TwwDBDateTimePicker", "TabSheet2", 8, 26, 170, 24},
+            {FORM_MEMBER(MinValueClearButton), "TButton", "TabSheet2", 182, 26, 72, 25, "&Clear"},
+            {FORM_MEMBER(EndingRangeLbl), "TLabel", "TabSheet2", 8, 62, 246, 20, "En&ding Range"},
+            {FORM_MEMBER(MaxValueEdit), "TwwDBEdit", "TabSheet2", 8, 84, 170, 24},
+            {FORM_MEMBER(MaxDateEdit), "TwwDBDateTimePicker", "TabSheet2", 8, 84, 170, 24},
+            {FORM_MEMBER(MaxValueClearButton), "TButton", "TabSheet2", 182, 84, 72, 25, "Cl&ear"},
+            {FORM_MEMBER(ButtonPanel), "TPanel", "FieldCriteriaPanel", 0, 298, 278, 42},
+            {FORM_MEMBER(ViewButton), "TButton", "ButtonPanel", 4, 8, 134, 27, "View Su&mmary"},
+            {FORM_MEMBER(ClearSearchButton), "TButton", "ButtonPanel", 140, 8, 134, 27, "&New Search"},
+            {FORM_MEMBER(OKCancelPanel), "TPanel", "", 538, 0, 92, 340},
         });
-    FieldListPanel = Find<TPanel>("FieldListPanel");
-    FieldsLabelPanel = Find<TPanel>("FieldsLabelPanel");
-    FieldsLbl = Find<TLabel>("FieldsLbl");
-    FieldTabSet = Find<TPageControl>("FieldTabSet");
-    AllTab = Find<TTabSheet>("AllTab");
-    SearchedTab = Find<TTabSheet>("SearchedTab");
-    FieldsListBox = Find<TListBox>("FieldsListBox");
-    FieldOrderPanel = Find<TPanel>("FieldOrderPanel");
-    FieldOrder = Find<TGroupBox>("FieldOrder");
-    AlphabeticBtn = Find<TRadioButton>("AlphabeticBtn");
-    LogicalBtn = Find<TRadioButton>("LogicalBtn");
-    FieldCriteriaPanel = Find<TPanel>("FieldCriteriaPanel");
-    CriteriaLabelPanel = Find<TPanel>("CriteriaLabelPanel");
-    FieldCriteria = Find<TLabel>("FieldCriteria");
-    SelectNotebook = Find<TPageControl>("SelectNotebook");
-    TabSheet1 = Find<TTabSheet>("TabSheet1");
-    TabSheet2 = Find<TTabSheet>("TabSheet2");
-    FieldValueLbl = Find<TLabel>("FieldValueLbl");
-    FilterValueEdit = Find<TwwDBEdit>("FilterValueEdit");
-    FilterValueCombo = Find<TwwDBComboBox>("FilterValueCombo");
-    FilterValueClearButton = Find<TButton>("FilterValueClearButton");
-    MatchTypeGroup = Find<TGroupBox>("MatchTypeGroup");
-    MatchExactBtn = Find<TRadioButton>("MatchExactBtn");
-    MatchStartBtn = Find<TRadioButton>("MatchStartBtn");
-    MatchAnyBtn = Find<TRadioButton>("MatchAnyBtn");
-    Panel1 = Find<TPanel>("Panel1");
-    CaseSensitive = Find<TCheckBox>("CaseSensitive");
-    Nonmatching = Find<TCheckBox>("Nonmatching");
-    StartingRangeLbl = Find<TLabel>("StartingRangeLbl");
-    EndingRangeLbl = Find<TLabel>("EndingRangeLbl");
-    MinValueEdit = Find<TwwDBEdit>("MinValueEdit");
-    MaxValueEdit = Find<TwwDBEdit>("MaxValueEdit");
-    MinDateEdit = Find<TwwDBDateTimePicker>("MinDateEdit");
-    MaxDateEdit = Find<TwwDBDateTimePicker>("MaxDateEdit");
-    MinValueClearButton = Find<TButton>("MinValueClearButton");
-    MaxValueClearButton = Find<TButton>("MaxValueClearButton");
-    ButtonPanel = Find<TPanel>("ButtonPanel");
-    ViewButton = Find<TButton>("ViewButton");
-    ClearSearchButton = Find<TButton>("ClearSearchButton");
-    OKCancelPanel = Find<TPanel>("OKCancelPanel");
-
     for (TPanel* panel : {FieldListPanel, FieldsLabelPanel, FieldOrderPanel, FieldCriteriaPanel, CriteriaLabelPanel,
                           Panel1, ButtonPanel, OKCancelPanel})
         panel->SetBevelOuter(bvNone);

@@ -47,13 +47,12 @@ std::vector<QStringList> FilterSummaryRows(const TwwFilterDialog& component,
 }
 
 TwwFilterDialogView::TwwFilterDialogView(QWidget* owner) : TForm(owner) {
-    ui::DescribeForm(*this, {"wwFilterDialogView", "Show Search Summary", bsDialog, poScreenCenter, 489, 200},
-                     {
-                         {"StringGrid1", "TStringGrid", "", 12, 8, 464, 150},
-                         {"CancelBtn", "TButton", "", -200, 0, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
-                     });
-    StringGrid1 = Find<TStringGrid>("StringGrid1");
-    CancelBtn = Find<TButton>("CancelBtn");
+    ui::DescribeForm(
+        *this, {"wwFilterDialogView", "Show Search Summary", bsDialog, poScreenCenter, 489, 200},
+        {
+            {FORM_MEMBER(StringGrid1), "TStringGrid", "", 12, 8, 464, 150},
+            {FORM_MEMBER(CancelBtn), "TButton", "", -200, 0, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+        });
     CancelBtn->Hide();
     SetClientWidth(ScaleFrom96Dpi(489, Screen->PixelsPerInch()));
     StringGrid1->SetWidth(ScaleFrom96Dpi(464, Screen->PixelsPerInch()));

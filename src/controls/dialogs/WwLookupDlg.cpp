@@ -102,19 +102,13 @@ TwwLookupDlg::TwwLookupDlg(QWidget* owner) : TForm(owner) {
     ui::DescribeForm(*this, {"wwLookupDlg", "Lookup", bsDialog, poDesigned, 344, 343},
                      {
                          // name                  class       parent             left top width height
-                         {"SearchCharacterLabel", "TLabel", "", 8, 8, 329, 13, "&Search Characters"},
-                         {"SortByLabel", "TLabel", "", 8, 48, 329, 13, "Search &By"},
-                         {"wwDBGrid1", "TwwDBGrid", "", 8, 84, 329, 209},
-                         {"UserButtonPanel", "TPanel", "", 8, 300, 329, 40},
-                         {"UserButton1", "TButton", "UserButtonPanel", 12, 8, 89, 26},
-                         {"UserButton2", "TButton", "UserButtonPanel", 124, 8, 89, 26},
+                         {FORM_MEMBER(SearchCharacterLabel), "TLabel", "", 8, 8, 329, 13, "&Search Characters"},
+                         {FORM_MEMBER(SortByLabel), "TLabel", "", 8, 48, 329, 13, "Search &By"},
+                         {FORM_MEMBER(wwDBGrid1), "TwwDBGrid", "", 8, 84, 329, 209},
+                         {FORM_MEMBER(UserButtonPanel), "TPanel", "", 8, 300, 329, 40},
+                         {FORM_MEMBER(UserButton1), "TButton", "UserButtonPanel", 12, 8, 89, 26},
+                         {FORM_MEMBER(UserButton2), "TButton", "UserButtonPanel", 124, 8, 89, 26},
                      });
-    SearchCharacterLabel = Find<TLabel>("SearchCharacterLabel");
-    SortByLabel = Find<TLabel>("SortByLabel");
-    wwDBGrid1 = Find<TwwDBGrid>("wwDBGrid1");
-    UserButtonPanel = Find<TPanel>("UserButtonPanel");
-    UserButton1 = Find<TButton>("UserButton1");
-    UserButton2 = Find<TButton>("UserButton2");
     SetKeyPreview(true);
     const TwwIntl& intl = TwwIntl::Global();
     Font().SetStyle(intl.DialogFontStyle);

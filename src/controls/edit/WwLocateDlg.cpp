@@ -84,31 +84,19 @@ TwwLocateDlg::TwwLocateDlg(QWidget* owner, TwwLocateDialog& component) : TForm(o
     ui::DescribeForm(*this, {"wwLocateDlg", "Locate Value", bsDialog, poScreenCenter, 300, 290},
                      {
                          // name                  class           parent             left top  width height
-                         {"FieldValueGroup", "TGroupBox", "", 4, 4, 292, 56},
-                         {"SearchValue", "TEdit", "FieldValueGroup", 12, 24, 268, 24},
-                         {"SearchTypeGroup", "TGroupBox", "", 4, 64, 292, 130},
-                         {"CaseSensitiveCheckBox", "TCheckBox", "SearchTypeGroup", 12, 22, 268, 22},
-                         {"Panel1", "TPanel", "SearchTypeGroup", 1, 48, 290, 2},
-                         {"ExactMatchBtn", "TRadioButton", "SearchTypeGroup", 12, 54, 268, 22},
-                         {"PartialMatchStartBtn", "TRadioButton", "SearchTypeGroup", 12, 78, 268, 22},
-                         {"PartialMatchAnyBtn", "TRadioButton", "SearchTypeGroup", 12, 102, 268, 22},
-                         {"FieldsGroup", "TGroupBox", "", 4, 198, 292, 56},
-                         {"FieldNameComboBox", "TComboBox", "FieldsGroup", 12, 24, 268, 24},
-                         {"FirstButton", "TButton", "", 4, 259, 72, 27},
-                         {"NextButton", "TButton", "", 80, 259, 72, 27, "", "Default=True"},
+                         {FORM_MEMBER(FieldValueGroup), "TGroupBox", "", 4, 4, 292, 56},
+                         {FORM_MEMBER(SearchValue), "TEdit", "FieldValueGroup", 12, 24, 268, 24},
+                         {FORM_MEMBER(SearchTypeGroup), "TGroupBox", "", 4, 64, 292, 130},
+                         {FORM_MEMBER(CaseSensitiveCheckBox), "TCheckBox", "SearchTypeGroup", 12, 22, 268, 22},
+                         {FORM_MEMBER(Panel1), "TPanel", "SearchTypeGroup", 1, 48, 290, 2},
+                         {FORM_MEMBER(ExactMatchBtn), "TRadioButton", "SearchTypeGroup", 12, 54, 268, 22},
+                         {FORM_MEMBER(PartialMatchStartBtn), "TRadioButton", "SearchTypeGroup", 12, 78, 268, 22},
+                         {FORM_MEMBER(PartialMatchAnyBtn), "TRadioButton", "SearchTypeGroup", 12, 102, 268, 22},
+                         {FORM_MEMBER(FieldsGroup), "TGroupBox", "", 4, 198, 292, 56},
+                         {FORM_MEMBER(FieldNameComboBox), "TComboBox", "FieldsGroup", 12, 24, 268, 24},
+                         {FORM_MEMBER(FirstButton), "TButton", "", 4, 259, 72, 27},
+                         {FORM_MEMBER(NextButton), "TButton", "", 80, 259, 72, 27, "", "Default=True"},
                      });
-    FieldValueGroup = Find<TGroupBox>("FieldValueGroup");
-    SearchValue = Find<TEdit>("SearchValue");
-    SearchTypeGroup = Find<TGroupBox>("SearchTypeGroup");
-    CaseSensitiveCheckBox = Find<TCheckBox>("CaseSensitiveCheckBox");
-    Panel1 = Find<TPanel>("Panel1");
-    ExactMatchBtn = Find<TRadioButton>("ExactMatchBtn");
-    PartialMatchStartBtn = Find<TRadioButton>("PartialMatchStartBtn");
-    PartialMatchAnyBtn = Find<TRadioButton>("PartialMatchAnyBtn");
-    FieldsGroup = Find<TGroupBox>("FieldsGroup");
-    FieldNameComboBox = Find<TComboBox>("FieldNameComboBox");
-    FirstButton = Find<TButton>("FirstButton");
-    NextButton = Find<TButton>("NextButton");
     Panel1->SetBevelOuter(bvLowered);
     FieldNameComboBox->SetStyle(csDropDownList);
 

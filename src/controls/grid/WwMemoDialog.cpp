@@ -87,15 +87,11 @@ TwwMemoDlg::TwwMemoDlg(QWidget* owner, TwwMemoDialog& dialog) : TForm(owner), di
                      {"wwMemoDlg", "Dialog", bsSizeable, poScreenCenter, kDesignedClientWidth, kDesignedClientHeight},
                      {
                          // name           class      parent             left top  width height
-                         {"Memo", "TMemo", "", 0, 0, 545, 321, "", "ScrollBars=ssVertical"},
-                         {"UserButtonPanel", "TPanel", "", 0, 322, 237, 41, "", "Visible=False"},
-                         {"UserButton1", "TButton", "UserButtonPanel", 16, 8, 89, 26, "", "Visible=False"},
-                         {"UserButton2", "TButton", "UserButtonPanel", 128, 8, 89, 26, "", "Visible=False"},
+                         {FORM_MEMBER(Memo), "TMemo", "", 0, 0, 545, 321, "", "ScrollBars=ssVertical"},
+                         {FORM_MEMBER(UserButtonPanel), "TPanel", "", 0, 322, 237, 41, "", "Visible=False"},
+                         {FORM_MEMBER(UserButton1), "TButton", "UserButtonPanel", 16, 8, 89, 26, "", "Visible=False"},
+                         {FORM_MEMBER(UserButton2), "TButton", "UserButtonPanel", 128, 8, 89, 26, "", "Visible=False"},
                      });
-    Memo = Find<TMemo>("Memo");
-    UserButtonPanel = Find<TPanel>("UserButtonPanel");
-    UserButton1 = Find<TButton>("UserButton1");
-    UserButton2 = Find<TButton>("UserButton2");
     Memo->SetWantTabs(true);
     Font().SetName(QStringLiteral("MS Sans Serif"));
     Font().SetHeight(-11);

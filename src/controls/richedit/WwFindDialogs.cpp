@@ -8,43 +8,35 @@
 
 TFindReplaceForm::TFindReplaceForm(QWidget* owner, bool replace) : TForm(owner) {
     if (replace) {
-        ui::DescribeForm(*this, {"ReplaceDialog", "Replace", bsDialog, poScreenCenter, 416, 144},
-                         {
-                             // name             class        parent left top  width height caption
-                             {"FindLabel", "TLabel", "", 8, 14, 100, 17, "Fi&nd what:"},
-                             {"FindEdit", "TEdit", "", 112, 10, 180, 24},
-                             {"ReplaceLabel", "TLabel", "", 8, 44, 100, 17, "Re&place with:"},
-                             {"ReplaceEdit", "TEdit", "", 112, 40, 180, 24},
-                             {"WholeWordCheck", "TCheckBox", "", 8, 84, 280, 22, "Match &whole word only"},
-                             {"MatchCaseCheck", "TCheckBox", "", 8, 110, 280, 22, "Match &case"},
-                             {"FindNextButton", "TButton", "", 302, 8, 106, 27, "&Find Next", "Default=True"},
-                             {"ReplaceButton", "TButton", "", 302, 40, 106, 27, "&Replace"},
-                             {"ReplaceAllButton", "TButton", "", 302, 72, 106, 27, "Replace &All"},
-                             {"CancelButton", "TButton", "", 302, 104, 106, 27, "Cancel", "Cancel=True"},
-                         });
-        ReplaceLabel = Find<TLabel>("ReplaceLabel");
-        ReplaceEdit = Find<TEdit>("ReplaceEdit");
-        ReplaceButton = Find<TButton>("ReplaceButton");
-        ReplaceAllButton = Find<TButton>("ReplaceAllButton");
+        ui::DescribeForm(
+            *this, {"ReplaceDialog", "Replace", bsDialog, poScreenCenter, 416, 144},
+            {
+                // name             class        parent left top  width height caption
+                {FORM_MEMBER(FindLabel), "TLabel", "", 8, 14, 100, 17, "Fi&nd what:"},
+                {FORM_MEMBER(FindEdit), "TEdit", "", 112, 10, 180, 24},
+                {FORM_MEMBER(ReplaceLabel), "TLabel", "", 8, 44, 100, 17, "Re&place with:"},
+                {FORM_MEMBER(ReplaceEdit), "TEdit", "", 112, 40, 180, 24},
+                {FORM_MEMBER(WholeWordCheck), "TCheckBox", "", 8, 84, 280, 22, "Match &whole word only"},
+                {FORM_MEMBER(MatchCaseCheck), "TCheckBox", "", 8, 110, 280, 22, "Match &case"},
+                {FORM_MEMBER(FindNextButton), "TButton", "", 302, 8, 106, 27, "&Find Next", "Default=True"},
+                {FORM_MEMBER(ReplaceButton), "TButton", "", 302, 40, 106, 27, "&Replace"},
+                {FORM_MEMBER(ReplaceAllButton), "TButton", "", 302, 72, 106, 27, "Replace &All"},
+                {FORM_MEMBER(CancelButton), "TButton", "", 302, 104, 106, 27, "Cancel", "Cancel=True"},
+            });
         ReplaceLabel->SetFocusControl(ReplaceEdit);
     } else {
-        ui::DescribeForm(*this, {"FindDialog", "Find", bsDialog, poScreenCenter, 416, 100},
-                         {
-                             // name             class        parent left top width height caption
-                             {"FindLabel", "TLabel", "", 8, 14, 100, 17, "Fi&nd what:"},
-                             {"FindEdit", "TEdit", "", 112, 10, 180, 24},
-                             {"WholeWordCheck", "TCheckBox", "", 8, 44, 280, 22, "Match &whole word only"},
-                             {"MatchCaseCheck", "TCheckBox", "", 8, 70, 280, 22, "Match &case"},
-                             {"FindNextButton", "TButton", "", 302, 8, 106, 27, "&Find Next", "Default=True"},
-                             {"CancelButton", "TButton", "", 302, 40, 106, 27, "Cancel", "Cancel=True"},
-                         });
+        ui::DescribeForm(
+            *this, {"FindDialog", "Find", bsDialog, poScreenCenter, 416, 100},
+            {
+                // name             class        parent left top width height caption
+                {FORM_MEMBER(FindLabel), "TLabel", "", 8, 14, 100, 17, "Fi&nd what:"},
+                {FORM_MEMBER(FindEdit), "TEdit", "", 112, 10, 180, 24},
+                {FORM_MEMBER(WholeWordCheck), "TCheckBox", "", 8, 44, 280, 22, "Match &whole word only"},
+                {FORM_MEMBER(MatchCaseCheck), "TCheckBox", "", 8, 70, 280, 22, "Match &case"},
+                {FORM_MEMBER(FindNextButton), "TButton", "", 302, 8, 106, 27, "&Find Next", "Default=True"},
+                {FORM_MEMBER(CancelButton), "TButton", "", 302, 40, 106, 27, "Cancel", "Cancel=True"},
+            });
     }
-    FindLabel = Find<TLabel>("FindLabel");
-    FindEdit = Find<TEdit>("FindEdit");
-    WholeWordCheck = Find<TCheckBox>("WholeWordCheck");
-    MatchCaseCheck = Find<TCheckBox>("MatchCaseCheck");
-    FindNextButton = Find<TButton>("FindNextButton");
-    CancelButton = Find<TButton>("CancelButton");
     FindLabel->SetFocusControl(FindEdit);
     CancelButton->OnClick = [this](QObject*) { Close(); };
     Loaded();

@@ -31,45 +31,26 @@ TwwPageSetupForm::TwwPageSetupForm(QWidget* owner, TwwCustomRichEdit& edit, cons
         *this, {"wwPageSetupForm", "Page Setup", bsDialog, poDesigned, 400, 236},
         {
             // name              class          parent             left top width height caption
-            {"PaperGroup", "TGroupBox", "", 8, 8, 384, 56, "Paper"},
-            {"SizeLabel", "TLabel", "PaperGroup", 10, 26, 60, 17, "Si&ze:"},
-            {"PaperComboBox", "TComboBox", "PaperGroup", 76, 22, 296, 21},
-            {"OrientationGroup", "TGroupBox", "", 8, 72, 124, 84, "Orientation"},
-            {"PortraitRadioButton", "TRadioButton", "OrientationGroup", 8, 24, 112, 21, "P&ortrait"},
-            {"LandscapeRadioButton", "TRadioButton", "OrientationGroup", 8, 50, 112, 21, "L&andscape"},
-            {"MarginsGroup", "TGroupBox", "", 140, 72, 252, 84, "Margins"},
-            {"LeftLabel", "TLabel", "MarginsGroup", 10, 26, 48, 17, "&Left:"},
-            {"LeftEdit", "TEdit", "MarginsGroup", 60, 22, 50, 21},
-            {"RightLabel", "TLabel", "MarginsGroup", 120, 26, 64, 17, "&Right:"},
-            {"RightEdit", "TEdit", "MarginsGroup", 190, 22, 52, 21},
-            {"TopLabel", "TLabel", "MarginsGroup", 10, 54, 48, 17, "&Top:"},
-            {"TopEdit", "TEdit", "MarginsGroup", 60, 50, 50, 21},
-            {"BottomLabel", "TLabel", "MarginsGroup", 120, 54, 64, 17, "&Bottom:"},
-            {"BottomEdit", "TEdit", "MarginsGroup", 190, 50, 52, 21},
-            {"PrinterLabel", "TLabel", "", 10, 170, 60, 17, "&Printer:"},
-            {"PrinterComboBox", "TComboBox", "", 76, 166, 316, 21},
-            {"OkButton", "TButton", "", 230, 200, 78, 27, "OK", "Default=True; ModalResult=mrOk"},
-            {"CancelButton", "TButton", "", 314, 200, 78, 27, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(PaperGroup), "TGroupBox", "", 8, 8, 384, 56, "Paper"},
+            {FORM_MEMBER(SizeLabel), "TLabel", "PaperGroup", 10, 26, 60, 17, "Si&ze:"},
+            {FORM_MEMBER(PaperComboBox), "TComboBox", "PaperGroup", 76, 22, 296, 21},
+            {FORM_MEMBER(OrientationGroup), "TGroupBox", "", 8, 72, 124, 84, "Orientation"},
+            {FORM_MEMBER(PortraitRadioButton), "TRadioButton", "OrientationGroup", 8, 24, 112, 21, "P&ortrait"},
+            {FORM_MEMBER(LandscapeRadioButton), "TRadioButton", "OrientationGroup", 8, 50, 112, 21, "L&andscape"},
+            {FORM_MEMBER(MarginsGroup), "TGroupBox", "", 140, 72, 252, 84, "Margins"},
+            {FORM_MEMBER(LeftLabel), "TLabel", "MarginsGroup", 10, 26, 48, 17, "&Left:"},
+            {FORM_MEMBER(LeftEdit), "TEdit", "MarginsGroup", 60, 22, 50, 21},
+            {FORM_MEMBER(RightLabel), "TLabel", "MarginsGroup", 120, 26, 64, 17, "&Right:"},
+            {FORM_MEMBER(RightEdit), "TEdit", "MarginsGroup", 190, 22, 52, 21},
+            {FORM_MEMBER(TopLabel), "TLabel", "MarginsGroup", 10, 54, 48, 17, "&Top:"},
+            {FORM_MEMBER(TopEdit), "TEdit", "MarginsGroup", 60, 50, 50, 21},
+            {FORM_MEMBER(BottomLabel), "TLabel", "MarginsGroup", 120, 54, 64, 17, "&Bottom:"},
+            {FORM_MEMBER(BottomEdit), "TEdit", "MarginsGroup", 190, 50, 52, 21},
+            {FORM_MEMBER(PrinterLabel), "TLabel", "", 10, 170, 60, 17, "&Printer:"},
+            {FORM_MEMBER(PrinterComboBox), "TComboBox", "", 76, 166, 316, 21},
+            {FORM_MEMBER(OkButton), "TButton", "", 230, 200, 78, 27, "OK", "Default=True; ModalResult=mrOk"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 314, 200, 78, 27, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    PaperGroup = Find<TGroupBox>("PaperGroup");
-    SizeLabel = Find<TLabel>("SizeLabel");
-    PaperComboBox = Find<TComboBox>("PaperComboBox");
-    OrientationGroup = Find<TGroupBox>("OrientationGroup");
-    PortraitRadioButton = Find<TRadioButton>("PortraitRadioButton");
-    LandscapeRadioButton = Find<TRadioButton>("LandscapeRadioButton");
-    MarginsGroup = Find<TGroupBox>("MarginsGroup");
-    LeftLabel = Find<TLabel>("LeftLabel");
-    LeftEdit = Find<TEdit>("LeftEdit");
-    RightLabel = Find<TLabel>("RightLabel");
-    RightEdit = Find<TEdit>("RightEdit");
-    TopLabel = Find<TLabel>("TopLabel");
-    TopEdit = Find<TEdit>("TopEdit");
-    BottomLabel = Find<TLabel>("BottomLabel");
-    BottomEdit = Find<TEdit>("BottomEdit");
-    PrinterLabel = Find<TLabel>("PrinterLabel");
-    PrinterComboBox = Find<TComboBox>("PrinterComboBox");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
     PaperComboBox->SetStyle(csDropDownList);
     PrinterComboBox->SetStyle(csDropDownList);
     SizeLabel->SetFocusControl(PaperComboBox);

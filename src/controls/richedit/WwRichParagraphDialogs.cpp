@@ -27,52 +27,32 @@ bool WithinPage(const TwwCustomRichEdit& edit, const QString& text, int low) {
 }  // namespace
 
 TwwRichParagraphDialog::TwwRichParagraphDialog(QWidget* owner, TwwCustomRichEdit& edit) : TForm(owner), edit_(edit) {
-    ui::DescribeForm(*this, {"wwRichParagraphDialog", "Paragraph", bsDialog, poScreenCenter, 376, 254},
-                     {
-                         // name                   class        parent          left top width height caption
-                         {"Panel1", "TPanel", "", 8, 8, 360, 36, "", "BevelOuter=bvNone"},
-                         {"Label4", "TLabel", "Panel1", 4, 10, 100, 17, "Ali&gnment"},
-                         {"AlignmentCombo", "TComboBox", "Panel1", 108, 6, 150, 24},
-                         {"GroupBox1", "TGroupBox", "", 8, 50, 176, 122, "Indentation"},
-                         {"Label1", "TLabel", "GroupBox1", 10, 28, 80, 17, "&Left:"},
-                         {"LeftEdit", "TEdit", "GroupBox1", 94, 24, 72, 24},
-                         {"Label2", "TLabel", "GroupBox1", 10, 58, 80, 17, "&Right:"},
-                         {"RightEdit", "TEdit", "GroupBox1", 94, 54, 72, 24},
-                         {"Label3", "TLabel", "GroupBox1", 10, 88, 80, 17, "First line:"},
-                         {"FirstLineEdit", "TEdit", "GroupBox1", 94, 84, 72, 24},
-                         {"SpacingGroup", "TGroupBox", "", 192, 50, 176, 156, "Spacing"},
-                         {"BeforeParagraphLabel", "TLabel", "SpacingGroup", 10, 28, 80, 17, "&Before:"},
-                         {"BeforeParagraphEdit", "TEdit", "SpacingGroup", 94, 24, 72, 24},
-                         {"AfterParagraphLabel", "TLabel", "SpacingGroup", 10, 58, 80, 17, "Aft&er:"},
-                         {"AfterParagraphEdit", "TEdit", "SpacingGroup", 94, 54, 72, 24},
-                         {"WithinParagraphLabel", "TLabel", "SpacingGroup", 10, 86, 104, 17, "Li&ne spacing:"},
-                         {"LineSpacingComboBox", "TComboBox", "SpacingGroup", 10, 106, 104, 24},
-                         {"WithinParagraphAt", "TLabel", "SpacingGroup", 120, 86, 46, 17, "&At"},
-                         {"WithinParagraphEdit", "TEdit", "SpacingGroup", 120, 106, 46, 24},
-                         {"OKBtn", "TButton", "", 206, 218, 78, 27, "&OK", "Default=True; ModalResult=mrOk"},
-                         {"CancelBtn", "TButton", "", 290, 218, 78, 27, "Cancel", "Cancel=True; ModalResult=mrCancel"},
-                     });
-    OKBtn = Find<TButton>("OKBtn");
-    CancelBtn = Find<TButton>("CancelBtn");
-    Panel1 = Find<TPanel>("Panel1");
-    Label4 = Find<TLabel>("Label4");
-    AlignmentCombo = Find<TComboBox>("AlignmentCombo");
-    GroupBox1 = Find<TGroupBox>("GroupBox1");
-    Label1 = Find<TLabel>("Label1");
-    LeftEdit = Find<TEdit>("LeftEdit");
-    Label2 = Find<TLabel>("Label2");
-    RightEdit = Find<TEdit>("RightEdit");
-    Label3 = Find<TLabel>("Label3");
-    FirstLineEdit = Find<TEdit>("FirstLineEdit");
-    SpacingGroup = Find<TGroupBox>("SpacingGroup");
-    BeforeParagraphLabel = Find<TLabel>("BeforeParagraphLabel");
-    BeforeParagraphEdit = Find<TEdit>("BeforeParagraphEdit");
-    AfterParagraphLabel = Find<TLabel>("AfterParagraphLabel");
-    AfterParagraphEdit = Find<TEdit>("AfterParagraphEdit");
-    WithinParagraphLabel = Find<TLabel>("WithinParagraphLabel");
-    LineSpacingComboBox = Find<TComboBox>("LineSpacingComboBox");
-    WithinParagraphAt = Find<TLabel>("WithinParagraphAt");
-    WithinParagraphEdit = Find<TEdit>("WithinParagraphEdit");
+    ui::DescribeForm(
+        *this, {"wwRichParagraphDialog", "Paragraph", bsDialog, poScreenCenter, 376, 254},
+        {
+            // name                   class        parent          left top width height caption
+            {FORM_MEMBER(Panel1), "TPanel", "", 8, 8, 360, 36, "", "BevelOuter=bvNone"},
+            {FORM_MEMBER(Label4), "TLabel", "Panel1", 4, 10, 100, 17, "Ali&gnment"},
+            {FORM_MEMBER(AlignmentCombo), "TComboBox", "Panel1", 108, 6, 150, 24},
+            {FORM_MEMBER(GroupBox1), "TGroupBox", "", 8, 50, 176, 122, "Indentation"},
+            {FORM_MEMBER(Label1), "TLabel", "GroupBox1", 10, 28, 80, 17, "&Left:"},
+            {FORM_MEMBER(LeftEdit), "TEdit", "GroupBox1", 94, 24, 72, 24},
+            {FORM_MEMBER(Label2), "TLabel", "GroupBox1", 10, 58, 80, 17, "&Right:"},
+            {FORM_MEMBER(RightEdit), "TEdit", "GroupBox1", 94, 54, 72, 24},
+            {FORM_MEMBER(Label3), "TLabel", "GroupBox1", 10, 88, 80, 17, "First line:"},
+            {FORM_MEMBER(FirstLineEdit), "TEdit", "GroupBox1", 94, 84, 72, 24},
+            {FORM_MEMBER(SpacingGroup), "TGroupBox", "", 192, 50, 176, 156, "Spacing"},
+            {FORM_MEMBER(BeforeParagraphLabel), "TLabel", "SpacingGroup", 10, 28, 80, 17, "&Before:"},
+            {FORM_MEMBER(BeforeParagraphEdit), "TEdit", "SpacingGroup", 94, 24, 72, 24},
+            {FORM_MEMBER(AfterParagraphLabel), "TLabel", "SpacingGroup", 10, 58, 80, 17, "Aft&er:"},
+            {FORM_MEMBER(AfterParagraphEdit), "TEdit", "SpacingGroup", 94, 54, 72, 24},
+            {FORM_MEMBER(WithinParagraphLabel), "TLabel", "SpacingGroup", 10, 86, 104, 17, "Li&ne spacing:"},
+            {FORM_MEMBER(LineSpacingComboBox), "TComboBox", "SpacingGroup", 10, 106, 104, 24},
+            {FORM_MEMBER(WithinParagraphAt), "TLabel", "SpacingGroup", 120, 86, 46, 17, "&At"},
+            {FORM_MEMBER(WithinParagraphEdit), "TEdit", "SpacingGroup", 120, 106, 46, 24},
+            {FORM_MEMBER(OKBtn), "TButton", "", 206, 218, 78, 27, "&OK", "Default=True; ModalResult=mrOk"},
+            {FORM_MEMBER(CancelBtn), "TButton", "", 290, 218, 78, 27, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+        });
     AlignmentCombo->SetStyle(csDropDownList);
     LineSpacingComboBox->SetStyle(csDropDownList);
     Label4->SetFocusControl(AlignmentCombo);
@@ -211,26 +191,19 @@ void TwwRichParagraphDialog::Apply() {
 }
 
 TwwRichTabDialog::TwwRichTabDialog(QWidget* owner, TwwCustomRichEdit& edit) : TForm(owner), edit_(edit) {
-    ui::DescribeForm(*this, {"wwRichTabDialog", "Tabs", bsDialog, poScreenCenter, 310, 222},
-                     {
-                         // name        class        parent       left top width height caption
-                         {"GroupBox1", "TGroupBox", "", 8, 8, 186, 206, "&Tab Stop Position"},
-                         {"Edit1", "TEdit", "GroupBox1", 10, 26, 166, 24},
-                         {"ListBox1", "TListBox", "GroupBox1", 10, 56, 166, 140},
-                         {"OKButton", "TButton", "", 202, 14, 100, 27, "&OK", "Default=True; ModalResult=mrOk"},
-                         {"Button3", "TButton", "", 202, 46, 100, 27, "Cancel", "Cancel=True; ModalResult=mrCancel"},
-                         {"Button1", "TButton", "", 202, 96, 100, 27, "&Set"},
-                         {"Button2", "TButton", "", 202, 128, 100, 27, "Cl&ear"},
-                         {"Button4", "TButton", "", 202, 160, 100, 27, "Clear A&ll"},
-                     });
-    OKButton = Find<TButton>("OKButton");
-    GroupBox1 = Find<TGroupBox>("GroupBox1");
-    Edit1 = Find<TEdit>("Edit1");
-    ListBox1 = Find<TListBox>("ListBox1");
-    Button1 = Find<TButton>("Button1");
-    Button2 = Find<TButton>("Button2");
-    Button3 = Find<TButton>("Button3");
-    Button4 = Find<TButton>("Button4");
+    ui::DescribeForm(
+        *this, {"wwRichTabDialog", "Tabs", bsDialog, poScreenCenter, 310, 222},
+        {
+            // name        class        parent       left top width height caption
+            {FORM_MEMBER(GroupBox1), "TGroupBox", "", 8, 8, 186, 206, "&Tab Stop Position"},
+            {FORM_MEMBER(Edit1), "TEdit", "GroupBox1", 10, 26, 166, 24},
+            {FORM_MEMBER(ListBox1), "TListBox", "GroupBox1", 10, 56, 166, 140},
+            {FORM_MEMBER(OKButton), "TButton", "", 202, 14, 100, 27, "&OK", "Default=True; ModalResult=mrOk"},
+            {FORM_MEMBER(Button3), "TButton", "", 202, 46, 100, 27, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(Button1), "TButton", "", 202, 96, 100, 27, "&Set"},
+            {FORM_MEMBER(Button2), "TButton", "", 202, 128, 100, 27, "Cl&ear"},
+            {FORM_MEMBER(Button4), "TButton", "", 202, 160, 100, 27, "Clear A&ll"},
+        });
     ListBox1->SetMultiSelect(true);
 
     const TwwIntl& intl = TwwIntl::Global();

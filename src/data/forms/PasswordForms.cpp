@@ -13,18 +13,13 @@ PasswordDialog::PasswordDialog(QWidget* owner, const QString& name, const QStrin
         *this, {name, caption, bsDialog, poScreenCenter, 330, 80},
         {
             // name          class      parent left top width height caption  properties
-            {"InfoMemo", "TMemo", "", 8, 8, 314, 0, "",
+            {FORM_MEMBER(InfoMemo), "TMemo", "", 8, 8, 314, 0, "",
              "ReadOnly=True; WordWrap=False; TabStop=False; "
              "Color=clBtnFace; BorderStyle=bsNone"},
-            {"PasswordEdit", "TEdit", "", 8, 16, 314, 21, "", "PasswordChar=*"},
-            {"OkButton", "TButton", "", 164, 47, 75, 25, "Ok", "Default=True; ModalResult=mrOk"},
-            {"CancelButton", "TButton", "", 247, 47, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(PasswordEdit), "TEdit", "", 8, 16, 314, 21, "", "PasswordChar=*"},
+            {FORM_MEMBER(OkButton), "TButton", "", 164, 47, 75, 25, "Ok", "Default=True; ModalResult=mrOk"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 247, 47, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    InfoMemo = Find<TMemo>("InfoMemo");
-    PasswordEdit = Find<TEdit>("PasswordEdit");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
-
     OnShow = [this](QObject*) {
         PasswordEdit->Clear();
         SetActiveControl(PasswordEdit);

@@ -23,11 +23,9 @@ TUpgradeConfirmForm::TUpgradeConfirmForm(QWidget* owner, std::function<bool()> c
              "open this database.",
              wrapped},
             {"AskLabel", "TLabel", "", 16, 122, 448, 18, "Upgrade Now?", "AutoSize=False"},
-            {"UpgradeButton", "TButton", "", 298, 152, 80, 25, "Upgrade", "Default=True"},
-            {"CancelButton", "TButton", "", 384, 152, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(UpgradeButton), "TButton", "", 298, 152, 80, 25, "Upgrade", "Default=True"},
+            {FORM_MEMBER(CancelButton), "TButton", "", 384, 152, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
         });
-    UpgradeButton = Find<TButton>("UpgradeButton");
-    CancelButton = Find<TButton>("CancelButton");
     UpgradeButton->OnClick = [this](QObject*) { UpgradeButtonClick(); };
     Loaded();
 }

@@ -8,8 +8,7 @@ namespace prn {
 
 RvStatusWindow::RvStatusWindow(const QString& caption) {
     ui::DescribeForm(*this, {"RvStatusWindow", caption, bsDialog, poScreenCenter, 260, 60},
-                     {{"lblStatus", "TLabel", "", 16, 20, 228, 20, ""}});
-    label_ = Find<TLabel>("lblStatus");
+                     {{ui::ControlName("lblStatus", label_), "TLabel", "", 16, 20, 228, 20, ""}});
     Loaded();
 }
 

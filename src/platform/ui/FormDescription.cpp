@@ -17,8 +17,10 @@
 #include "platform/ui/TreeView.h"
 #include "platform/ui/UpDown.h"
 
+#include <cxxabi.h>
 #include <QFrame>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -284,6 +286,17 @@ QWidget* ParentOf(TForm& form, const QString& parent) {
 
 }  // namespace
 
+bool ControlName::Fill(QWidget& control) const { return !fill_ || fill_(control); }
+
+QString ControlName::MemberClass() const {
+    if (!memberClass_) return {};
+    int status = 0;
+    char* readable = abi::__cxa_demangle(memberClass_->name(), nullptr, nullptr, &status);
+    const QString name = QString::fromUtf8(status == 0 && readable ? readable : memberClass_->name());
+    std::free(readable);
+    return name;
+}
+
 void RegisterFormPicture(const QString& name, const QByteArray& bytes) { FormPictures()[name] = bytes; }
 
 void RegisterFormClass(const QString& className, FormClassFactory factory, FormCaptionSetter caption) {
@@ -297,12 +310,16 @@ void RegisterFormProperty(const QString& name, FormPropertySetter setter) {
 
 void AddControls(TForm& form, const std::vector<ControlRow>& controls) {
     for (const ControlRow& row : controls) {
+        const QString& name = row.name.Name();
         const auto factory = Factories().find(row.className);
-        if (factory == Factories().end())
-            throw Exception(row.name + QStringLiteral(": unknown class ") + row.className);
-        if (form.findChild<QWidget*>(row.name)) throw Exception(row.name + QStringLiteral(": name used twice"));
+        if (factory == Factories().end()) throw Exception(name + QStringLiteral(": unknown class ") + row.className);
+        if (form.findChild<QWidget*>(name)) throw Exception(name + QStringLiteral(": name used twice"));
         TControl* control = factory->second(ParentOf(form, row.parent));
-        control->SetName(row.name);
+        control->SetName(name);
+        // A member of another class is a mistake in the window's code: its test fails here, before any use.
+        if (!row.name.Fill(control->Widget()))
+            throw Exception(form.objectName() + QStringLiteral(": control ") + name + QStringLiteral(" is made a ") +
+                            row.className + QStringLiteral(" but fills a member of class ") + row.name.MemberClass());
         control->SetBounds(row.left, row.top, row.width, row.height);
         // Captions after the properties: a label's AutoSize decides whether the caption sizes it.
         SetProperties(*control, row.properties);

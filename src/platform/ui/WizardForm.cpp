@@ -7,15 +7,6 @@
 
 namespace ui {
 
-void WizardForm::FindWizardControls() {
-    TopPanel = Find<TPanel>("TopPanel");
-    TitleLabel = Find<TLabel>("TitleLabel");
-    DescriptionLabel = Find<TLabel>("DescriptionLabel");
-    PrevButton = Find<TButton>("PrevButton");
-    NextButton = Find<TButton>("NextButton");
-    CancelButton = Find<TButton>("CancelButton");
-}
-
 void WizardForm::MyKeyPress(QObject*, QChar& key) {
     if (key != u'\r' || !NextButton->Enabled()) return;
     key = QChar();

@@ -25,8 +25,6 @@ public:
 protected:
     using TForm::TForm;
 
-    // Takes the controls named as the members above from the page's description.
-    void FindWizardControls();
     // Makes Enter on the control act as Next.
     void EnterMovesOn(TControl& control);
 };

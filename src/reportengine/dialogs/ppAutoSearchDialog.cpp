@@ -54,18 +54,14 @@ TppAutoSearchDialogWindow::TppAutoSearchDialogWindow(TppCustomAutoSearchDialog& 
         *this, {"ppAutoSearchDialog", "Search", bsDialog, poScreenCenter, kMinClientWidth, 400},
         {
             // name          class     parent       left top width height caption  properties
-            {"pnlBottom", "TPanel", "", 0, 359, 438, 41, "", "Align=alBottom; BevelOuter=bvNone"},
-            {"lblMandatory", "TLabel", "pnlBottom", 18, 13, 240, 13, "indicates that this search value is required.",
-             ""},
-            {"pnlButtons", "TPanel", "pnlBottom", 268, 0, 170, 41, "", "Align=alRight; BevelOuter=bvNone"},
-            {"btnOK", "TButton", "pnlButtons", 8, 8, 75, 25, "OK", "Default=True"},
-            {"btnCancel", "TButton", "pnlButtons", 88, 8, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(pnlBottom), "TPanel", "", 0, 359, 438, 41, "", "Align=alBottom; BevelOuter=bvNone"},
+            {FORM_MEMBER(lblMandatory), "TLabel", "pnlBottom", 18, 13, 240, 13,
+             "indicates that this search value is required.", ""},
+            {FORM_MEMBER(pnlButtons), "TPanel", "pnlBottom", 268, 0, 170, 41, "", "Align=alRight; BevelOuter=bvNone"},
+            {FORM_MEMBER(btnOK), "TButton", "pnlButtons", 8, 8, 75, 25, "OK", "Default=True"},
+            {FORM_MEMBER(btnCancel), "TButton", "pnlButtons", 88, 8, 75, 25, "Cancel",
+             "Cancel=True; ModalResult=mrCancel"},
         });
-    pnlBottom = Find<TPanel>("pnlBottom");
-    lblMandatory = Find<TLabel>("lblMandatory");
-    pnlButtons = Find<TPanel>("pnlButtons");
-    btnOK = Find<TButton>("btnOK");
-    btnCancel = Find<TButton>("btnCancel");
     shpMandatory = new TShape(pnlBottom);
     shpMandatory->SetCircle(true);
     shpMandatory->Brush().Color = clBlack;

@@ -21,15 +21,14 @@ const EngineClass& TppCancelDialog::StaticClass() {
 }
 
 TppCancelDialogWindow::TppCancelDialogWindow(TppCustomCancelDialog& dialog) : TppCustomCancelWindow(dialog) {
-    ui::DescribeForm(*this, {"ppCancelDialog", "Printing", bsDialog, poScreenCenter, 270, 133},
-                     {
-                         // name        class      parent left top width height caption  properties
-                         {"memMessage", "TMemo", "", 42, 14, 187, 75, "",
-                          "ReadOnly=True; TabStop=False; Color=clBtnFace; BorderStyle=bsNone"},
-                         {"btnCancel", "TButton", "", 98, 98, 75, 23, "Cancel", "Cancel=True; ModalResult=mrCancel"},
-                     });
-    btnCancel = Find<TButton>("btnCancel");
-    memMessage = Find<TMemo>("memMessage");
+    ui::DescribeForm(
+        *this, {"ppCancelDialog", "Printing", bsDialog, poScreenCenter, 270, 133},
+        {
+            // name        class      parent left top width height caption  properties
+            {FORM_MEMBER(memMessage), "TMemo", "", 42, 14, 187, 75, "",
+             "ReadOnly=True; TabStop=False; Color=clBtnFace; BorderStyle=bsNone"},
+            {FORM_MEMBER(btnCancel), "TButton", "", 98, 98, 75, 23, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+        });
     setCursor(Qt::WaitCursor);
     QFont bold = font();
     bold.setBold(true);

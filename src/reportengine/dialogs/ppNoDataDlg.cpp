@@ -19,15 +19,14 @@ const EngineClass& TppNoDataDialog::StaticClass() {
 }
 
 TppNoDataDialogWindow::TppNoDataDialogWindow(TppCustomCancelDialog& dialog) : TppCustomCancelWindow(dialog) {
-    ui::DescribeForm(*this, {"ppNoDataDialog", "No Data Found", bsDialog, poScreenCenter, 270, 93},
-                     {
-                         // name        class      parent left top width height caption  properties
-                         {"memMessage", "TMemo", "", 42, 14, 187, 41, "No data found for this report.",
-                          "ReadOnly=True; TabStop=False; Color=clBtnFace; BorderStyle=bsNone"},
-                         {"btnOK", "TButton", "", 97, 63, 75, 23, "OK", "Default=True; Cancel=True; ModalResult=mrOk"},
-                     });
-    btnOK = Find<TButton>("btnOK");
-    memMessage = Find<TMemo>("memMessage");
+    ui::DescribeForm(
+        *this, {"ppNoDataDialog", "No Data Found", bsDialog, poScreenCenter, 270, 93},
+        {
+            // name        class      parent left top width height caption  properties
+            {FORM_MEMBER(memMessage), "TMemo", "", 42, 14, 187, 41, "No data found for this report.",
+             "ReadOnly=True; TabStop=False; Color=clBtnFace; BorderStyle=bsNone"},
+            {FORM_MEMBER(btnOK), "TButton", "", 97, 63, 75, 23, "OK", "Default=True; Cancel=True; ModalResult=mrOk"},
+        });
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);

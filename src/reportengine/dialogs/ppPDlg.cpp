@@ -78,82 +78,46 @@ TppPrintDialogWindow::TppPrintDialogWindow(TppCustomPrintDialog& dialog) : dialo
         *this, {"ppPrintDialog", "Print", bsDialog, poScreenCenter, 482, 388},
         {
             // name                  class           parent            left top width height caption  properties
-            {"pnlPrint", "TPanel", "", 0, 0, 482, 253, "", "BevelOuter=bvNone"},
-            {"bvlPrinter", "TGroupBox", "pnlPrint", 8, 6, 466, 106, "Printer"},
-            {"lblPrinterName", "TLabel", "bvlPrinter", 12, 27, 70, 17, "&Name:"},
-            {"cbxPrinters", "TComboBox", "bvlPrinter", 86, 23, 270, 24},
-            {"lblNoPrintersInstalled", "TLabel", "bvlPrinter", 86, 27, 368, 17, "", "Visible=False"},
-            {"btnPrinterProperties", "TButton", "bvlPrinter", 364, 22, 90, 25, "&Properties"},
-            {"lblPrinterType", "TLabel", "bvlPrinter", 12, 56, 70, 17, "Type:"},
-            {"lblPrinterTypeDesc", "TLabel", "bvlPrinter", 86, 56, 368, 17, ""},
-            {"lblPrinterWhere", "TLabel", "bvlPrinter", 12, 80, 70, 17, "Where:"},
-            {"lblPrinterWhereDesc", "TLabel", "bvlPrinter", 86, 80, 368, 17, ""},
-            {"bvlPageRange", "TGroupBox", "pnlPrint", 8, 116, 250, 104, "Page Range"},
-            {"rdbAll", "TRadioButton", "bvlPageRange", 12, 22, 230, 19, "&All"},
-            {"rdbCurrentPage", "TRadioButton", "bvlPageRange", 12, 43, 230, 19, "Curr&ent Page"},
-            {"rdbPages", "TRadioButton", "bvlPageRange", 12, 65, 80, 19, "Pa&ges"},
-            {"edtPageRange", "TEdit", "bvlPageRange", 96, 64, 146, 21},
-            {"lblPageRangeDescription", "TLabel", "bvlPageRange", 12, 88, 230, 30, "", "WordWrap=True; AutoSize=False"},
-            {"bvlCopies", "TGroupBox", "pnlPrint", 266, 116, 208, 104, "Copies"},
-            {"lblNumberOfCopies", "TLabel", "bvlCopies", 12, 25, 120, 17, "Number of &copies:"},
-            {"edtCopies", "TEdit", "bvlCopies", 136, 22, 60, 21, "1"},
-            {"cbxCollate", "TCheckBox", "bvlCopies", 12, 57, 16, 19},
-            {"lblCollate", "TLabel", "bvlCopies", 30, 58, 62, 17, "Colla&te"},
-            {"imgCollate", "TImage", "bvlCopies", 96, 48, 102, 53},
-            {"cbxBackgroundPrinting", "TCheckBox", "pnlPrint", 8, 226, 200, 19, "Print in Background"},
-            {"lblPrintWhat", "TLabel", "pnlPrint", 240, 228, 45, 17, "P&rint"},
-            {"cbxPrintWhat", "TComboBox", "pnlPrint", 292, 224, 182, 24},
-            {"pnlPrintToFile", "TPanel", "", 0, 253, 482, 95, "", "BevelOuter=bvNone"},
-            {"bvlPrintToFile", "TGroupBox", "pnlPrintToFile", 8, 2, 466, 88, ""},
-            {"cbxPrintToFile", "TCheckBox", "bvlPrintToFile", 12, 19, 16, 19},
-            {"lblPrintToFile", "TLabel", "bvlPrintToFile", 30, 20, 146, 17, "Print to File"},
-            {"lblPrintToFileType", "TLabel", "bvlPrintToFile", 180, 20, 56, 17, "Type:"},
-            {"cbxPrintToFileTypes", "TComboBox", "bvlPrintToFile", 240, 16, 214, 24},
-            {"lblPrintToFileWhere", "TLabel", "bvlPrintToFile", 12, 54, 60, 17, "Where:"},
-            {"edtPrintToFileName", "TEdit", "bvlPrintToFile", 76, 51, 344, 21},
-            {"spbPrintToFile", "TButton", "bvlPrintToFile", 424, 50, 30, 24, "..."},
-            {"pnlBottom", "TPanel", "", 0, 348, 482, 40, "", "BevelOuter=bvNone"},
-            {"btnOK", "TButton", "pnlBottom", 312, 8, 75, 25, "OK", "Default=True"},
-            {"btnCancel", "TButton", "pnlBottom", 399, 8, 75, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(pnlPrint), "TPanel", "", 0, 0, 482, 253, "", "BevelOuter=bvNone"},
+            {FORM_MEMBER(bvlPrinter), "TGroupBox", "pnlPrint", 8, 6, 466, 106, "Printer"},
+            {FORM_MEMBER(lblPrinterName), "TLabel", "bvlPrinter", 12, 27, 70, 17, "&Name:"},
+            {FORM_MEMBER(cbxPrinters), "TComboBox", "bvlPrinter", 86, 23, 270, 24},
+            {FORM_MEMBER(lblNoPrintersInstalled), "TLabel", "bvlPrinter", 86, 27, 368, 17, "", "Visible=False"},
+            {FORM_MEMBER(btnPrinterProperties), "TButton", "bvlPrinter", 364, 22, 90, 25, "&Properties"},
+            {FORM_MEMBER(lblPrinterType), "TLabel", "bvlPrinter", 12, 56, 70, 17, "Type:"},
+            {FORM_MEMBER(lblPrinterTypeDesc), "TLabel", "bvlPrinter", 86, 56, 368, 17, ""},
+            {FORM_MEMBER(lblPrinterWhere), "TLabel", "bvlPrinter", 12, 80, 70, 17, "Where:"},
+            {FORM_MEMBER(lblPrinterWhereDesc), "TLabel", "bvlPrinter", 86, 80, 368, 17, ""},
+            {FORM_MEMBER(bvlPageRange), "TGroupBox", "pnlPrint", 8, 116, 250, 104, "Page Range"},
+            {FORM_MEMBER(rdbAll), "TRadioButton", "bvlPageRange", 12, 22, 230, 19, "&All"},
+            {FORM_MEMBER(rdbCurrentPage), "TRadioButton", "bvlPageRange", 12, 43, 230, 19, "Curr&ent Page"},
+            {FORM_MEMBER(rdbPages), "TRadioButton", "bvlPageRange", 12, 65, 80, 19, "Pa&ges"},
+            {FORM_MEMBER(edtPageRange), "TEdit", "bvlPageRange", 96, 64, 146, 21},
+            {FORM_MEMBER(lblPageRangeDescription), "TLabel", "bvlPageRange", 12, 88, 230, 30, "",
+             "WordWrap=True; AutoSize=False"},
+            {FORM_MEMBER(bvlCopies), "TGroupBox", "pnlPrint", 266, 116, 208, 104, "Copies"},
+            {FORM_MEMBER(lblNumberOfCopies), "TLabel", "bvlCopies", 12, 25, 120, 17, "Number of &copies:"},
+            {FORM_MEMBER(edtCopies), "TEdit", "bvlCopies", 136, 22, 60, 21, "1"},
+            {FORM_MEMBER(cbxCollate), "TCheckBox", "bvlCopies", 12, 57, 16, 19},
+            {FORM_MEMBER(lblCollate), "TLabel", "bvlCopies", 30, 58, 62, 17, "Colla&te"},
+            {FORM_MEMBER(imgCollate), "TImage", "bvlCopies", 96, 48, 102, 53},
+            {FORM_MEMBER(cbxBackgroundPrinting), "TCheckBox", "pnlPrint", 8, 226, 200, 19, "Print in Background"},
+            {FORM_MEMBER(lblPrintWhat), "TLabel", "pnlPrint", 240, 228, 45, 17, "P&rint"},
+            {FORM_MEMBER(cbxPrintWhat), "TComboBox", "pnlPrint", 292, 224, 182, 24},
+            {FORM_MEMBER(pnlPrintToFile), "TPanel", "", 0, 253, 482, 95, "", "BevelOuter=bvNone"},
+            {FORM_MEMBER(bvlPrintToFile), "TGroupBox", "pnlPrintToFile", 8, 2, 466, 88, ""},
+            {FORM_MEMBER(cbxPrintToFile), "TCheckBox", "bvlPrintToFile", 12, 19, 16, 19},
+            {FORM_MEMBER(lblPrintToFile), "TLabel", "bvlPrintToFile", 30, 20, 146, 17, "Print to File"},
+            {FORM_MEMBER(lblPrintToFileType), "TLabel", "bvlPrintToFile", 180, 20, 56, 17, "Type:"},
+            {FORM_MEMBER(cbxPrintToFileTypes), "TComboBox", "bvlPrintToFile", 240, 16, 214, 24},
+            {FORM_MEMBER(lblPrintToFileWhere), "TLabel", "bvlPrintToFile", 12, 54, 60, 17, "Where:"},
+            {FORM_MEMBER(edtPrintToFileName), "TEdit", "bvlPrintToFile", 76, 51, 344, 21},
+            {FORM_MEMBER(spbPrintToFile), "TButton", "bvlPrintToFile", 424, 50, 30, 24, "..."},
+            {FORM_MEMBER(pnlBottom), "TPanel", "", 0, 348, 482, 40, "", "BevelOuter=bvNone"},
+            {FORM_MEMBER(btnOK), "TButton", "pnlBottom", 312, 8, 75, 25, "OK", "Default=True"},
+            {FORM_MEMBER(btnCancel), "TButton", "pnlBottom", 399, 8, 75, 25, "Cancel",
+             "Cancel=True; ModalResult=mrCancel"},
         });
-    pnlPrint = Find<TPanel>("pnlPrint");
-    bvlPrinter = Find<TGroupBox>("bvlPrinter");
-    lblPrinterName = Find<TLabel>("lblPrinterName");
-    cbxPrinters = Find<TComboBox>("cbxPrinters");
-    lblNoPrintersInstalled = Find<TLabel>("lblNoPrintersInstalled");
-    btnPrinterProperties = Find<TButton>("btnPrinterProperties");
-    lblPrinterType = Find<TLabel>("lblPrinterType");
-    lblPrinterTypeDesc = Find<TLabel>("lblPrinterTypeDesc");
-    lblPrinterWhere = Find<TLabel>("lblPrinterWhere");
-    lblPrinterWhereDesc = Find<TLabel>("lblPrinterWhereDesc");
-    bvlPageRange = Find<TGroupBox>("bvlPageRange");
-    rdbAll = Find<TRadioButton>("rdbAll");
-    rdbCurrentPage = Find<TRadioButton>("rdbCurrentPage");
-    rdbPages = Find<TRadioButton>("rdbPages");
-    edtPageRange = Find<TEdit>("edtPageRange");
-    lblPageRangeDescription = Find<TLabel>("lblPageRangeDescription");
-    bvlCopies = Find<TGroupBox>("bvlCopies");
-    lblNumberOfCopies = Find<TLabel>("lblNumberOfCopies");
-    edtCopies = Find<TEdit>("edtCopies");
-    cbxCollate = Find<TCheckBox>("cbxCollate");
-    lblCollate = Find<TLabel>("lblCollate");
-    imgCollate = Find<TImage>("imgCollate");
-    cbxBackgroundPrinting = Find<TCheckBox>("cbxBackgroundPrinting");
-    lblPrintWhat = Find<TLabel>("lblPrintWhat");
-    cbxPrintWhat = Find<TComboBox>("cbxPrintWhat");
-    pnlPrintToFile = Find<TPanel>("pnlPrintToFile");
-    bvlPrintToFile = Find<TGroupBox>("bvlPrintToFile");
-    cbxPrintToFile = Find<TCheckBox>("cbxPrintToFile");
-    lblPrintToFile = Find<TLabel>("lblPrintToFile");
-    lblPrintToFileType = Find<TLabel>("lblPrintToFileType");
-    cbxPrintToFileTypes = Find<TComboBox>("cbxPrintToFileTypes");
-    lblPrintToFileWhere = Find<TLabel>("lblPrintToFileWhere");
-    edtPrintToFileName = Find<TEdit>("edtPrintToFileName");
-    spbPrintToFile = Find<TButton>("spbPrintToFile");
-    pnlBottom = Find<TPanel>("pnlBottom");
-    btnOK = Find<TButton>("btnOK");
-    btnCancel = Find<TButton>("btnCancel");
-
     for (TComboBox* list : {cbxPrinters, cbxPrintWhat, cbxPrintToFileTypes}) list->SetStyle(csDropDownList);
     rdbAll->SetChecked(true);
     edtCopies->SetMaxLength(3);

@@ -48,22 +48,17 @@ const EngineClass& TppTemplateDialog::StaticClass() {
 }
 
 TppTemplateDialogWindow::TppTemplateDialogWindow(TppCustomTemplateDialog& dialog) : dialog_(dialog) {
-    ui::DescribeForm(*this, {"ppTemplateDialog", "Open", bsDialog, poScreenCenter, 419, 265},
-                     {
-                         // name              class       parent left top width height caption  properties
-                         {"hdrList", "TPanel", "", 6, 5, 406, 18, "Name", "Alignment=taLeftJustify"},
-                         {"lbxTemplates", "TListBox", "", 6, 23, 406, 166, "", "Sorted=True"},
-                         {"lblTemplateName", "TLabel", "", 9, 207, 28, 13, "Name"},
-                         {"edtTemplateName", "TEdit", "", 56, 204, 257, 21},
-                         {"btnOK", "TButton", "", 337, 203, 75, 23, "&Open", "Default=True; ModalResult=mrOk"},
-                         {"btnCancel", "TButton", "", 337, 233, 75, 23, "Cancel", "Cancel=True; ModalResult=mrCancel"},
-                     });
-    hdrList = Find<TPanel>("hdrList");
-    lbxTemplates = Find<TListBox>("lbxTemplates");
-    lblTemplateName = Find<TLabel>("lblTemplateName");
-    edtTemplateName = Find<TEdit>("edtTemplateName");
-    btnOK = Find<TButton>("btnOK");
-    btnCancel = Find<TButton>("btnCancel");
+    ui::DescribeForm(
+        *this, {"ppTemplateDialog", "Open", bsDialog, poScreenCenter, 419, 265},
+        {
+            // name              class       parent left top width height caption  properties
+            {FORM_MEMBER(hdrList), "TPanel", "", 6, 5, 406, 18, "Name", "Alignment=taLeftJustify"},
+            {FORM_MEMBER(lbxTemplates), "TListBox", "", 6, 23, 406, 166, "", "Sorted=True"},
+            {FORM_MEMBER(lblTemplateName), "TLabel", "", 9, 207, 28, 13, "Name"},
+            {FORM_MEMBER(edtTemplateName), "TEdit", "", 56, 204, 257, 21},
+            {FORM_MEMBER(btnOK), "TButton", "", 337, 203, 75, 23, "&Open", "Default=True; ModalResult=mrOk"},
+            {FORM_MEMBER(btnCancel), "TButton", "", 337, 233, 75, 23, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+        });
     lbxTemplates->OnClick = [this](QObject*) { lbxTemplatesClick(); };
     lbxTemplates->OnDblClick = [this](QObject*) { lbxTemplatesDblClick(); };
     OnCloseQuery = [this](QObject*, bool& canClose) {
@@ -164,17 +159,12 @@ TppTemplateErrorDialogWindow::TppTemplateErrorDialogWindow(TppCustomTemplateErro
         *this, {"ppTemplateErrorDialog", "Error Reading Template", bsDialog, poScreenCenter, 307, 121},
         {
             // name          class      parent left top width height caption  properties
-            {"Bevel1", "TPanel", "", 7, 8, 295, 77, ""},
-            {"lblMessage", "TLabel", "Bevel1", 7, 5, 280, 66, "lblMessage", "AutoSize=False; WordWrap=True"},
-            {"btnIgnore", "TButton", "", 25, 94, 85, 23, "&Ignore", "Default=True; ModalResult=mrIgnore"},
-            {"btnCancel", "TButton", "", 116, 94, 85, 23, "Cancel", "Cancel=True; ModalResult=mrCancel"},
-            {"btnIgnoreAll", "TButton", "", 207, 94, 85, 23, "Ignore &All", "ModalResult=mrAll"},
+            {FORM_MEMBER(Bevel1), "TPanel", "", 7, 8, 295, 77, ""},
+            {FORM_MEMBER(lblMessage), "TLabel", "Bevel1", 7, 5, 280, 66, "lblMessage", "AutoSize=False; WordWrap=True"},
+            {FORM_MEMBER(btnIgnore), "TButton", "", 25, 94, 85, 23, "&Ignore", "Default=True; ModalResult=mrIgnore"},
+            {FORM_MEMBER(btnCancel), "TButton", "", 116, 94, 85, 23, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+            {FORM_MEMBER(btnIgnoreAll), "TButton", "", 207, 94, 85, 23, "Ignore &All", "ModalResult=mrAll"},
         });
-    Bevel1 = Find<TPanel>("Bevel1");
-    lblMessage = Find<TLabel>("lblMessage");
-    btnIgnore = Find<TButton>("btnIgnore");
-    btnCancel = Find<TButton>("btnCancel");
-    btnIgnoreAll = Find<TButton>("btnIgnoreAll");
     Loaded();
     LanguageChanged();
 }

@@ -46,34 +46,22 @@ TppTextSearchSettingsWindow::TppTextSearchSettingsWindow(TppCustomTextSearchSett
         *this, {"ppTextSearchSettingsDialog", "Text Search Settings", bsDialog, poScreenCenter, 346, 318},
         {
             // name                  class           parent             left top width height caption
-            {"cbxEnabled", "TCheckBox", "", 10, 8, 320, 21, "Enabled"},
-            {"Bevel1", "TPanel", "", 10, 34, 326, 236, ""},
-            {"cbxShowSearchToolbar", "TCheckBox", "Bevel1", 10, 8, 306, 21, "Show Search Toolbar"},
-            {"lblSearchString", "TLabel", "Bevel1", 10, 34, 306, 18, "Default Search String"},
-            {"edtSearchString", "TEdit", "Bevel1", 10, 54, 306, 24},
-            {"cbxCaseSensitive", "TCheckBox", "Bevel1", 10, 86, 306, 21, "Case Sensitive"},
-            {"cbxWholeWord", "TCheckBox", "Bevel1", 10, 110, 306, 21, "Match Whole Word"},
-            {"cbxShowAll", "TCheckBox", "Bevel1", 10, 134, 306, 21, "Show All"},
-            {"rdgStartingPage", "TGroupBox", "Bevel1", 10, 160, 306, 68, "Starting Page"},
-            {"rdbFirstPage", "TRadioButton", "rdgStartingPage", 10, 20, 288, 21, "Search From First Page"},
-            {"rdbCurrentPage", "TRadioButton", "rdgStartingPage", 10, 42, 288, 21, "Search From Current Page"},
-            {"btnOK", "TButton", "", 180, 282, 75, 27, "OK", "Default=True"},
-            {"btnCancel", "TButton", "", 261, 282, 75, 27, "Cancel", "Cancel=True"},
+            {FORM_MEMBER(cbxEnabled), "TCheckBox", "", 10, 8, 320, 21, "Enabled"},
+            {FORM_MEMBER(Bevel1), "TPanel", "", 10, 34, 326, 236, ""},
+            {FORM_MEMBER(cbxShowSearchToolbar), "TCheckBox", "Bevel1", 10, 8, 306, 21, "Show Search Toolbar"},
+            {FORM_MEMBER(lblSearchString), "TLabel", "Bevel1", 10, 34, 306, 18, "Default Search String"},
+            {FORM_MEMBER(edtSearchString), "TEdit", "Bevel1", 10, 54, 306, 24},
+            {FORM_MEMBER(cbxCaseSensitive), "TCheckBox", "Bevel1", 10, 86, 306, 21, "Case Sensitive"},
+            {FORM_MEMBER(cbxWholeWord), "TCheckBox", "Bevel1", 10, 110, 306, 21, "Match Whole Word"},
+            {FORM_MEMBER(cbxShowAll), "TCheckBox", "Bevel1", 10, 134, 306, 21, "Show All"},
+            {FORM_MEMBER(rdgStartingPage), "TGroupBox", "Bevel1", 10, 160, 306, 68, "Starting Page"},
+            {FORM_MEMBER(rdbFirstPage), "TRadioButton", "rdgStartingPage", 10, 20, 288, 21, "Search From First Page"},
+            {FORM_MEMBER(rdbCurrentPage), "TRadioButton", "rdgStartingPage", 10, 42, 288, 21,
+             "Search From Current Page"},
+            {FORM_MEMBER(btnOK), "TButton", "", 180, 282, 75, 27, "OK", "Default=True"},
+            {FORM_MEMBER(btnCancel), "TButton", "", 261, 282, 75, 27, "Cancel", "Cancel=True"},
         });
-    cbxEnabled = Find<TCheckBox>("cbxEnabled");
-    Bevel1 = Find<TPanel>("Bevel1");
     Bevel1->SetBevelOuter(bvLowered);
-    cbxShowSearchToolbar = Find<TCheckBox>("cbxShowSearchToolbar");
-    lblSearchString = Find<TLabel>("lblSearchString");
-    edtSearchString = Find<TEdit>("edtSearchString");
-    cbxCaseSensitive = Find<TCheckBox>("cbxCaseSensitive");
-    cbxWholeWord = Find<TCheckBox>("cbxWholeWord");
-    cbxShowAll = Find<TCheckBox>("cbxShowAll");
-    rdgStartingPage = Find<TGroupBox>("rdgStartingPage");
-    rdbFirstPage = Find<TRadioButton>("rdbFirstPage");
-    rdbCurrentPage = Find<TRadioButton>("rdbCurrentPage");
-    btnOK = Find<TButton>("btnOK");
-    btnCancel = Find<TButton>("btnCancel");
     cbxEnabled->OnClick = [this](QObject*) { cbxEnabledClick(); };
     btnOK->OnClick = [this](QObject*) { btnOKClick(); };
     btnCancel->OnClick = [this](QObject*) { btnCancelClick(); };

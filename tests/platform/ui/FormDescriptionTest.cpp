@@ -100,3 +100,28 @@ TEST(FormDescription, FindRaisesForAMissingNameOrAnotherClass) {
     EXPECT_THROW(form.Find<TLabel>("OkButton"), Exception);
     EXPECT_EQ(form.Find<TControl>("OkButton")->Name(), QStringLiteral("OkButton"));
 }
+
+TEST(FormDescription, FillsTheMembersRowsNameAndRefusesAMemberOfAnotherClass) {
+    TForm form;
+    TButton* OkButton = nullptr;
+    TEdit* portEdit = nullptr;
+    ui::DescribeForm(form, {"AskForm", "Ask", bsDialog, poScreenCenter, 300, 120},
+                     {
+                         {FORM_MEMBER(OkButton), "TButton", "", 8, 8, 75, 25, "Ok"},
+                         {ui::ControlName("Port", portEdit), "TEdit", "", 8, 40, 60, 23, "25"},
+                     });
+    EXPECT_EQ(OkButton, form.Find<TButton>("OkButton"));
+    EXPECT_EQ(portEdit, form.Find<TEdit>("Port"));
+
+    TForm wrong;
+    TEdit* NameEdit = nullptr;
+    try {
+        ui::DescribeForm(wrong, {"NameForm", "Name", bsDialog, poScreenCenter, 300, 120},
+                         {{FORM_MEMBER(NameEdit), "TLabel", "", 8, 8, 75, 25, "Name"}});
+        ADD_FAILURE() << "a label filled an edit member";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("NameForm: control NameEdit is made a TLabel but fills a member of class TEdit"));
+    }
+    EXPECT_EQ(NameEdit, nullptr);
+}
