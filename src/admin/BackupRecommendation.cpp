@@ -14,7 +14,7 @@ TBackupRecommendationForm::TBackupRecommendationForm(QWidget* owner) : TForm(own
                                          "recommended. This operation may make significant changes to the "
                                          "database and ensuring you have a current backup is considered a best "
                                          "practice to prevent data loss."),
-                          100);
+                          100, FORM_MEMBER(InfoMemo));
     rows.insert(rows.end(), {
                                 // name            class     parent      left top  width height caption  properties
                                 {FORM_MEMBER(DoNotDisplayAgainCheckBox), "TCheckBox", "", 16, 192, 448, 21,
@@ -26,7 +26,6 @@ TBackupRecommendationForm::TBackupRecommendationForm(QWidget* owner) : TForm(own
                             });
     ui::DescribeForm(*this, {"BackupRecommendationForm", "Backup Recommendation", bsDialog, poScreenCenter, 480, 268},
                      rows);
-    InfoMemo = Find<TMemo>("InfoMemo");
     DoNotDisplayAgainCheckBox->SetChecked(false);
     Loaded();
 }

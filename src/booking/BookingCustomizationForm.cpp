@@ -30,42 +30,32 @@ constexpr std::array<FieldRow, TBookingCustomization::FieldCount> kRows{{
 constexpr int kFirstRowTop = 48;
 constexpr int kRowStep = 26;
 
-std::vector<ui::ControlRow> CustomizationFormRows() {
+}  // namespace
+
+TBookingInfoViewCustomizeForm::TBookingInfoViewCustomizeForm(QWidget* owner) : TForm(owner) {
     std::vector<ui::ControlRow> rows{
         // name                      class        parent                    left top width height caption
-        {"FieldAttributesGroupBox", "TGroupBox", "", 16, 12, 318, 268, "Field Attributes"},
+        {FORM_MEMBER(FieldAttributesGroupBox), "TGroupBox", "", 16, 12, 318, 268, "Field Attributes"},
         {"VisibleLabel", "TLabel", "FieldAttributesGroupBox", 162, 24, 64, 18, "Visible"},
         {"TabStopLabel", "TLabel", "FieldAttributesGroupBox", 236, 24, 70, 18, "TabStop"},
     };
     for (size_t i = 0; i < kRows.size(); ++i) {
-        const QString name = TBookingCustomization::RegistryName(kRows[i].field);
+        const Field field = kRows[i].field;
+        const QString name = TBookingCustomization::RegistryName(field);
         const int top = kFirstRowTop + static_cast<int>(i) * kRowStep;
         rows.push_back({name + QStringLiteral("Label"), "TLabel", "FieldAttributesGroupBox", 16, top + 2, 140, 18,
                         QLatin1String(kRows[i].caption)});
-        rows.push_back(
-            {name + QStringLiteral("VisibleCheckBox"), "TCheckBox", "FieldAttributesGroupBox", 176, top, 21, 21});
-        rows.push_back(
-            {name + QStringLiteral("TabStopCheckBox"), "TCheckBox", "FieldAttributesGroupBox", 254, top, 21, 21});
+        rows.push_back({ui::ControlName(name + QStringLiteral("VisibleCheckBox"), VisibleCheckBoxes[field]),
+                        "TCheckBox", "FieldAttributesGroupBox", 176, top, 21, 21});
+        rows.push_back({ui::ControlName(name + QStringLiteral("TabStopCheckBox"), TabStopCheckBoxes[field]),
+                        "TCheckBox", "FieldAttributesGroupBox", 254, top, 21, 21});
     }
-    rows.push_back({"OkButton", "TButton", "", 87, 292, 80, 25, "OK", "Default=True"});
-    rows.push_back({"CancelButton", "TButton", "", 183, 292, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"});
-    return rows;
-}
-
-}  // namespace
-
-TBookingInfoViewCustomizeForm::TBookingInfoViewCustomizeForm(QWidget* owner) : TForm(owner) {
+    rows.push_back({FORM_MEMBER(OkButton), "TButton", "", 87, 292, 80, 25, "OK", "Default=True"});
+    rows.push_back(
+        {FORM_MEMBER(CancelButton), "TButton", "", 183, 292, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"});
     ui::DescribeForm(*this,
                      {"BookingInfoViewCustomizeForm", "Booking View Customization", bsDialog, poScreenCenter, 350, 330},
-                     CustomizationFormRows());
-    FieldAttributesGroupBox = Find<TGroupBox>("FieldAttributesGroupBox");
-    for (int field = 0; field < TBookingCustomization::FieldCount; ++field) {
-        const QString name = TBookingCustomization::RegistryName(Field(field));
-        VisibleCheckBoxes[field] = Find<TCheckBox>(name + QStringLiteral("VisibleCheckBox"));
-        TabStopCheckBoxes[field] = Find<TCheckBox>(name + QStringLiteral("TabStopCheckBox"));
-    }
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
+                     rows);
     OnShow = [this](QObject*) { FormShow(); };
     OkButton->OnClick = [this](QObject*) { OkButtonClick(); };
     Loaded();

@@ -8,28 +8,11 @@
 
 namespace {
 
-// The "Include" group both dialogs share, its boxes in two columns below the given top.
-std::vector<ui::ControlRow> IncludeRows(int top) {
+std::vector<ui::ControlRow> ButtonRows(int top, TButton*& okButton, TButton*& cancelButton) {
     return {
-        // name                    class        parent             left top  width height caption
-        {"IncludeGroupBox", "TGroupBox", "", 16, top, 368, 158, "Include"},
-        {"EmailCheckBox", "TCheckBox", "IncludeGroupBox", 16, 24, 160, 21, "Email"},
-        {"PhoneCheckBox", "TCheckBox", "IncludeGroupBox", 16, 50, 160, 21, "Phone"},
-        {"AddressCheckBox", "TCheckBox", "IncludeGroupBox", 16, 76, 160, 21, "Address"},
-        {"DescriptionCheckBox", "TCheckBox", "IncludeGroupBox", 16, 102, 160, 21, "Description"},
-        {"NotesCheckBox", "TCheckBox", "IncludeGroupBox", 16, 128, 160, 21, "Notes"},
-        {"ReminderCheckBox", "TCheckBox", "IncludeGroupBox", 190, 24, 166, 21, "Reminder"},
-        {"ResourceNotesCheckBox", "TCheckBox", "IncludeGroupBox", 190, 50, 166, 21, "Resource Notes"},
-        {"ResourceFeaturesCheckBox", "TCheckBox", "IncludeGroupBox", 190, 76, 166, 21, "Resource Features"},
-        {"Udf1CheckBox", "TCheckBox", "IncludeGroupBox", 190, 102, 166, 21, "UDF1"},
-        {"Udf2CheckBox", "TCheckBox", "IncludeGroupBox", 190, 128, 166, 21, "UDF2"},
-    };
-}
-
-std::vector<ui::ControlRow> ButtonRows(int top) {
-    return {
-        {"OkButton", "TButton", "", 118, top, 80, 25, "OK", "Default=True"},
-        {"CancelButton", "TButton", "", 206, top, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+        {ui::ControlName("OkButton", okButton), "TButton", "", 118, top, 80, 25, "OK", "Default=True"},
+        {ui::ControlName("CancelButton", cancelButton), "TButton", "", 206, top, 80, 25, "Cancel",
+         "Cancel=True; ModalResult=mrCancel"},
     };
 }
 
@@ -43,18 +26,21 @@ Rows Joined(Rows first, const Rows& second) {
 
 namespace booking {
 
-void IncludeBoxes::FindIncludeBoxes(TForm& form) {
-    IncludeGroupBox = form.Find<TGroupBox>("IncludeGroupBox");
-    EmailCheckBox = form.Find<TCheckBox>("EmailCheckBox");
-    PhoneCheckBox = form.Find<TCheckBox>("PhoneCheckBox");
-    AddressCheckBox = form.Find<TCheckBox>("AddressCheckBox");
-    DescriptionCheckBox = form.Find<TCheckBox>("DescriptionCheckBox");
-    NotesCheckBox = form.Find<TCheckBox>("NotesCheckBox");
-    ReminderCheckBox = form.Find<TCheckBox>("ReminderCheckBox");
-    ResourceNotesCheckBox = form.Find<TCheckBox>("ResourceNotesCheckBox");
-    ResourceFeaturesCheckBox = form.Find<TCheckBox>("ResourceFeaturesCheckBox");
-    Udf1CheckBox = form.Find<TCheckBox>("Udf1CheckBox");
-    Udf2CheckBox = form.Find<TCheckBox>("Udf2CheckBox");
+std::vector<ui::ControlRow> IncludeBoxes::IncludeRows(int top) {
+    return {
+        // name                    class        parent             left top  width height caption
+        {FORM_MEMBER(IncludeGroupBox), "TGroupBox", "", 16, top, 368, 158, "Include"},
+        {FORM_MEMBER(EmailCheckBox), "TCheckBox", "IncludeGroupBox", 16, 24, 160, 21, "Email"},
+        {FORM_MEMBER(PhoneCheckBox), "TCheckBox", "IncludeGroupBox", 16, 50, 160, 21, "Phone"},
+        {FORM_MEMBER(AddressCheckBox), "TCheckBox", "IncludeGroupBox", 16, 76, 160, 21, "Address"},
+        {FORM_MEMBER(DescriptionCheckBox), "TCheckBox", "IncludeGroupBox", 16, 102, 160, 21, "Description"},
+        {FORM_MEMBER(NotesCheckBox), "TCheckBox", "IncludeGroupBox", 16, 128, 160, 21, "Notes"},
+        {FORM_MEMBER(ReminderCheckBox), "TCheckBox", "IncludeGroupBox", 190, 24, 166, 21, "Reminder"},
+        {FORM_MEMBER(ResourceNotesCheckBox), "TCheckBox", "IncludeGroupBox", 190, 50, 166, 21, "Resource Notes"},
+        {FORM_MEMBER(ResourceFeaturesCheckBox), "TCheckBox", "IncludeGroupBox", 190, 76, 166, 21, "Resource Features"},
+        {FORM_MEMBER(Udf1CheckBox), "TCheckBox", "IncludeGroupBox", 190, 102, 166, 21, "UDF1"},
+        {FORM_MEMBER(Udf2CheckBox), "TCheckBox", "IncludeGroupBox", 190, 128, 166, 21, "UDF2"},
+    };
 }
 
 namespace {
@@ -75,14 +61,10 @@ void IncludeBoxes::SetUdf2Caption(const QString& caption) { SetUdfBoxCaption(*Ud
 TBookingInfoEmailOptionsForm::TBookingInfoEmailOptionsForm(QWidget* owner)
     : TForm(owner), options_(std::make_unique<TEmailBookingOptions>()) {
     ui::DescribeForm(*this, {"BookingInfoEmailOptionsForm", "Email options", bsDialog, poScreenCenter, 400, 250},
-                     Joined(Joined(std::vector<ui::ControlRow>{{"ShowBeforeSendingCheckBox", "TCheckBox", "", 16, 12,
-                                                                250, 21, "Show before sending"}},
+                     Joined(Joined(std::vector<ui::ControlRow>{{FORM_MEMBER(ShowBeforeSendingCheckBox), "TCheckBox", "",
+                                                                16, 12, 250, 21, "Show before sending"}},
                                    IncludeRows(42)),
-                            ButtonRows(212)));
-    ShowBeforeSendingCheckBox = Find<TCheckBox>("ShowBeforeSendingCheckBox");
-    FindIncludeBoxes(*this);
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
+                            ButtonRows(212, OkButton, CancelButton)));
     OnShow = [this](QObject*) { FormShow(); };
     OkButton->OnClick = [this](QObject*) { OkButtonClick(); };
     Loaded();
@@ -113,23 +95,16 @@ TBookingInfoPrintOptionsForm::TBookingInfoPrintOptionsForm(QWidget* owner, booki
         *this, {"BookingInfoPrintOptionsForm", "Print Options", bsDialog, poScreenCenter, 400, 350},
         Joined(Joined(IncludeRows(12),
                       {
-                          {"OptionsGroupBox", "TGroupBox", "", 16, 180, 368, 56, "Options"},
-                          {"NewPageCheckBox", "TCheckBox", "OptionsGroupBox", 16, 24, 200, 21, "New page per booking"},
-                          {"KeepTogetherCheckBox", "TCheckBox", "OptionsGroupBox", 226, 24, 134, 21, "Keep together"},
-                          {"PrinterGroupBox", "TGroupBox", "", 16, 246, 368, 58, "Printer"},
-                          {"PrinterComboBox", "TComboBox", "PrinterGroupBox", 16, 24, 246, 23},
-                          {"SetupButton", "TButton", "PrinterGroupBox", 272, 23, 82, 25, "Setup..."},
+                          {FORM_MEMBER(OptionsGroupBox), "TGroupBox", "", 16, 180, 368, 56, "Options"},
+                          {FORM_MEMBER(NewPageCheckBox), "TCheckBox", "OptionsGroupBox", 16, 24, 200, 21,
+                           "New page per booking"},
+                          {FORM_MEMBER(KeepTogetherCheckBox), "TCheckBox", "OptionsGroupBox", 226, 24, 134, 21,
+                           "Keep together"},
+                          {FORM_MEMBER(PrinterGroupBox), "TGroupBox", "", 16, 246, 368, 58, "Printer"},
+                          {FORM_MEMBER(PrinterComboBox), "TComboBox", "PrinterGroupBox", 16, 24, 246, 23},
+                          {FORM_MEMBER(SetupButton), "TButton", "PrinterGroupBox", 272, 23, 82, 25, "Setup..."},
                       }),
-               ButtonRows(314)));
-    FindIncludeBoxes(*this);
-    OptionsGroupBox = Find<TGroupBox>("OptionsGroupBox");
-    NewPageCheckBox = Find<TCheckBox>("NewPageCheckBox");
-    KeepTogetherCheckBox = Find<TCheckBox>("KeepTogetherCheckBox");
-    PrinterGroupBox = Find<TGroupBox>("PrinterGroupBox");
-    PrinterComboBox = Find<TComboBox>("PrinterComboBox");
-    SetupButton = Find<TButton>("SetupButton");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
+               ButtonRows(314, OkButton, CancelButton)));
 
     PrinterComboBox->SetStyle(csDropDownList);
     if (printers_.CreatePrinter) printer_ = printers_.CreatePrinter();

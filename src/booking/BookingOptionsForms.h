@@ -4,10 +4,12 @@
 #include "booking/BookingOptions.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormDescription.h"
 
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TComboBox;
 class TGroupBox;
@@ -46,7 +48,8 @@ struct IncludeBoxes {
     TCheckBox* Udf1CheckBox = nullptr;
     TCheckBox* Udf2CheckBox = nullptr;
 
-    void FindIncludeBoxes(TForm& form);
+    // The group's rows below the given top, in two columns; the window built from them fills these members.
+    std::vector<ui::ControlRow> IncludeRows(int top);
     // The "UDF1" / "UDF2" box shows the custom field's caption, and only when there is one.
     void SetUdf1Caption(const QString& caption);
     void SetUdf2Caption(const QString& caption);

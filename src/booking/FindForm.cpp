@@ -47,51 +47,46 @@ QString MinutesExpression(const QString& column) {
     return QStringLiteral("(HOUR([Bookings].%1) * 60 + MINUTE([Bookings].%1))").arg(column);
 }
 
-std::vector<ui::ControlRow> FindFormRows() {
-    std::vector<ui::ControlRow> rows;
-    for (int i = 0; i < TFindForm::kCriteria; ++i) {
-        const int top = 12 + i * 30;
-        const QString n = QString::number(i + 1);
-        rows.push_back({QStringLiteral("FieldComboBox") + n, "TComboBox", "", 12, top, 130, 23});
-        rows.push_back({QStringLiteral("FieldEdit") + n, "TEdit", "", 150, top, 210, 23});
-        rows.push_back({QStringLiteral("MatchComboBox") + n, "TComboBox", "", 368, top, 160, 23});
-    }
-    const std::vector<ui::ControlRow> rest = {
-        // name              class                 parent left top width height caption properties
-        {"DatesCheckBox", "TCheckBox", "", 12, 166, 80, 21, " Dates"},
-        {"FromDatePicker", "TwwDBDateTimePicker", "", 96, 164, 120, 23},
-        {"ToDatePicker", "TwwDBDateTimePicker", "", 224, 164, 120, 23},
-        {"TimesCheckBox", "TCheckBox", "", 12, 196, 80, 21, " Times"},
-        {"FromTimePicker", "TwwDBDateTimePicker", "", 96, 194, 120, 23},
-        {"ToTimePicker", "TwwDBDateTimePicker", "", 224, 194, 120, 23},
-        {"SortLabel", "TLabel", "", 360, 166, 60, 21, "Sort by"},
-        {"SortComboBox", "TComboBox", "", 424, 164, 104, 23},
-        {"Memo", "TMemo", "", 540, 12, 186, 212, "", "ReadOnly=True; ScrollBars=ssVertical"},
-        {"FindButton", "TButton", "", 738, 12, 124, 25, "&Find", "Default=True"},
-        {"ClearButton", "TButton", "", 738, 42, 124, 25, "C&lear"},
-        {"EditButton", "TButton", "", 738, 72, 124, 25, "&Edit"},
-        {"PrintAllButton", "TButton", "", 738, 102, 124, 25, "Print &All"},
-        {"PrintSelectedButton", "TButton", "", 738, 132, 124, 25, "Print &Selected"},
-        {"PreviewCheckBox", "TCheckBox", "", 738, 162, 124, 21, "Preview"},
-        {"CloseButton", "TButton", "", 738, 199, 124, 25, "Close", "Cancel=True; ModalResult=mrCancel"},
-        {"BookingList", "TListView", "", 12, 236, 850, 230, "", "MultiSelect=True; HideSelection=False"},
-        {"StatusBar", "TStatusBar", "", 0, 478, 874, 22, "", "Align=alBottom"},
-    };
-    rows.insert(rows.end(), rest.begin(), rest.end());
-    return rows;
-}
-
 }  // namespace
 
 TFindForm::TFindForm(QWidget* owner, TData& data, TFindFormHooks hooks)
     : TForm(owner), data_(data), hooks_(std::move(hooks)) {
     controls::RegisterGridFormClasses();
-    ui::DescribeForm(*this, {"FindForm", "Search Bookings", bsSizeable, poScreenCenter, 874, 500}, FindFormRows());
+    std::vector<ui::ControlRow> rows;
     for (int i = 0; i < kCriteria; ++i) {
+        const int top = 12 + i * 30;
         const QString n = QString::number(i + 1);
-        FieldComboBoxes[i] = Find<TComboBox>(QStringLiteral("FieldComboBox") + n);
-        FieldEdits[i] = Find<TEdit>(QStringLiteral("FieldEdit") + n);
-        MatchComboBoxes[i] = Find<TComboBox>(QStringLiteral("MatchComboBox") + n);
+        rows.push_back({ui::ControlName(QStringLiteral("FieldComboBox") + n, FieldComboBoxes[i]), "TComboBox", "", 12,
+                        top, 130, 23});
+        rows.push_back(
+            {ui::ControlName(QStringLiteral("FieldEdit") + n, FieldEdits[i]), "TEdit", "", 150, top, 210, 23});
+        rows.push_back({ui::ControlName(QStringLiteral("MatchComboBox") + n, MatchComboBoxes[i]), "TComboBox", "", 368,
+                        top, 160, 23});
+    }
+    const std::vector<ui::ControlRow> rest = {
+        // name              class                 parent left top width height caption properties
+        {FORM_MEMBER(DatesCheckBox), "TCheckBox", "", 12, 166, 80, 21, " Dates"},
+        {FORM_MEMBER(FromDatePicker), "TwwDBDateTimePicker", "", 96, 164, 120, 23},
+        {FORM_MEMBER(ToDatePicker), "TwwDBDateTimePicker", "", 224, 164, 120, 23},
+        {FORM_MEMBER(TimesCheckBox), "TCheckBox", "", 12, 196, 80, 21, " Times"},
+        {FORM_MEMBER(FromTimePicker), "TwwDBDateTimePicker", "", 96, 194, 120, 23},
+        {FORM_MEMBER(ToTimePicker), "TwwDBDateTimePicker", "", 224, 194, 120, 23},
+        {"SortLabel", "TLabel", "", 360, 166, 60, 21, "Sort by"},
+        {FORM_MEMBER(SortComboBox), "TComboBox", "", 424, 164, 104, 23},
+        {FORM_MEMBER(Memo), "TMemo", "", 540, 12, 186, 212, "", "ReadOnly=True; ScrollBars=ssVertical"},
+        {FORM_MEMBER(FindButton), "TButton", "", 738, 12, 124, 25, "&Find", "Default=True"},
+        {FORM_MEMBER(ClearButton), "TButton", "", 738, 42, 124, 25, "C&lear"},
+        {FORM_MEMBER(EditButton), "TButton", "", 738, 72, 124, 25, "&Edit"},
+        {FORM_MEMBER(PrintAllButton), "TButton", "", 738, 102, 124, 25, "Print &All"},
+        {FORM_MEMBER(PrintSelectedButton), "TButton", "", 738, 132, 124, 25, "Print &Selected"},
+        {FORM_MEMBER(PreviewCheckBox), "TCheckBox", "", 738, 162, 124, 21, "Preview"},
+        {FORM_MEMBER(CloseButton), "TButton", "", 738, 199, 124, 25, "Close", "Cancel=True; ModalResult=mrCancel"},
+        {FORM_MEMBER(BookingList), "TListView", "", 12, 236, 850, 230, "", "MultiSelect=True; HideSelection=False"},
+        {FORM_MEMBER(StatusBar), "TStatusBar", "", 0, 478, 874, 22, "", "Align=alBottom"},
+    };
+    rows.insert(rows.end(), rest.begin(), rest.end());
+    ui::DescribeForm(*this, {"FindForm", "Search Bookings", bsSizeable, poScreenCenter, 874, 500}, rows);
+    for (int i = 0; i < kCriteria; ++i) {
         FieldComboBoxes[i]->SetStyle(csDropDownList);
         FieldComboBoxes[i]->SetSorted(true);
         MatchComboBoxes[i]->SetStyle(csDropDownList);
@@ -99,23 +94,6 @@ TFindForm::TFindForm(QWidget* owner, TData& data, TFindFormHooks hooks)
             MatchComboBoxes[i]->Items().Add(match);
         FieldEdits[i]->OnChange = [this, i](QObject*) { FieldEditChange(i); };
     }
-    DatesCheckBox = Find<TCheckBox>("DatesCheckBox");
-    FromDatePicker = Find<TwwDBDateTimePicker>("FromDatePicker");
-    ToDatePicker = Find<TwwDBDateTimePicker>("ToDatePicker");
-    TimesCheckBox = Find<TCheckBox>("TimesCheckBox");
-    FromTimePicker = Find<TwwDBDateTimePicker>("FromTimePicker");
-    ToTimePicker = Find<TwwDBDateTimePicker>("ToTimePicker");
-    SortComboBox = Find<TComboBox>("SortComboBox");
-    Memo = Find<TMemo>("Memo");
-    FindButton = Find<TButton>("FindButton");
-    ClearButton = Find<TButton>("ClearButton");
-    EditButton = Find<TButton>("EditButton");
-    PrintAllButton = Find<TButton>("PrintAllButton");
-    PrintSelectedButton = Find<TButton>("PrintSelectedButton");
-    PreviewCheckBox = Find<TCheckBox>("PreviewCheckBox");
-    CloseButton = Find<TButton>("CloseButton");
-    BookingList = Find<TListView>("BookingList");
-    StatusBar = Find<TStatusBar>("StatusBar");
 
     settingPickers_ = true;
     for (TwwDBDateTimePicker* picker : {FromDatePicker, ToDatePicker}) {

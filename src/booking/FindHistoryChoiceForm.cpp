@@ -18,14 +18,6 @@ TFindHistoryChoiceForm::TFindHistoryChoiceForm(QWidget* owner, TData& data, cons
     : TForm(owner), data_(data) {
     controls::RegisterGridFormClasses();
     ui::DescribeForm(*this, frame, rows);
-    AllRadioButton = Find<TRadioButton>("AllRadioButton");
-    BookingIdRadioButton = Find<TRadioButton>("BookingIdRadioButton");
-    BookingIdEdit = Find<TEdit>("BookingIdEdit");
-    DatesRadioButton = Find<TRadioButton>("DatesRadioButton");
-    FromDatePicker = Find<TwwDBDateTimePicker>("FromDatePicker");
-    ToDatePicker = Find<TwwDBDateTimePicker>("ToDatePicker");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
 
     AllRadioButton->SetChecked(true);
     settingDates_ = true;

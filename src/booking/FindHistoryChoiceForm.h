@@ -13,7 +13,7 @@ class TwwDBDateTimePicker;
 
 class TFindHistoryChoiceForm : public TForm {
 public:
-    // The rows must name AllRadioButton, BookingIdRadioButton, BookingIdEdit, DatesRadioButton, FromDatePicker,
+    // The rows must fill AllRadioButton, BookingIdRadioButton, BookingIdEdit, DatesRadioButton, FromDatePicker,
     // ToDatePicker, OkButton and CancelButton.
     TFindHistoryChoiceForm(QWidget* owner, TData& data, const ui::FormFrame& frame,
                            const std::vector<ui::ControlRow>& rows);

@@ -12,19 +12,20 @@ TFindHistoryForm::TFindHistoryForm(QWidget* owner, TData& data)
           owner, data, {"FindHistoryForm", "Show History Records", bsDialog, poScreenCenter, 392, 232},
           {
               // name               class          parent left top width height caption
-              {"AllRadioButton", "TRadioButton", "", 16, 12, 200, 21, "All"},
+              {FORM_MEMBER(AllRadioButton), "TRadioButton", "", 16, 12, 200, 21, "All"},
               {FORM_MEMBER(MaintenanceRadioButton), "TRadioButton", "", 16, 40, 240, 21, "Database Maintenance Only"},
-              {"BookingIdRadioButton", "TRadioButton", "", 16, 68, 144, 21, "Booking Id"},
-              {"BookingIdEdit", "TEdit", "", 164, 68, 90, 23},
+              {FORM_MEMBER(BookingIdRadioButton), "TRadioButton", "", 16, 68, 144, 21, "Booking Id"},
+              {FORM_MEMBER(BookingIdEdit), "TEdit", "", 164, 68, 90, 23},
               {FORM_MEMBER(TaskIdRadioButton), "TRadioButton", "", 16, 96, 144, 21, "Task Id"},
               {FORM_MEMBER(TaskIdEdit), "TEdit", "", 164, 96, 90, 23},
-              {"DatesRadioButton", "TRadioButton", "", 16, 124, 144, 21, "Between Dates"},
-              {"FromDatePicker", "TwwDBDateTimePicker", "", 164, 124, 104, 23},
-              {"ToDatePicker", "TwwDBDateTimePicker", "", 276, 124, 104, 23},
+              {FORM_MEMBER(DatesRadioButton), "TRadioButton", "", 16, 124, 144, 21, "Between Dates"},
+              {FORM_MEMBER(FromDatePicker), "TwwDBDateTimePicker", "", 164, 124, 104, 23},
+              {FORM_MEMBER(ToDatePicker), "TwwDBDateTimePicker", "", 276, 124, 104, 23},
               {"SortLabel", "TLabel", "", 16, 159, 144, 18, "Sort by"},
               {FORM_MEMBER(SortComboBox), "TComboBox", "", 164, 156, 120, 23},
-              {"OkButton", "TButton", "", 208, 196, 80, 25, "OK", "Default=True"},
-              {"CancelButton", "TButton", "", 300, 196, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+              {FORM_MEMBER(OkButton), "TButton", "", 208, 196, 80, 25, "OK", "Default=True"},
+              {FORM_MEMBER(CancelButton), "TButton", "", 300, 196, 80, 25, "Cancel",
+               "Cancel=True; ModalResult=mrCancel"},
           }) {
     SortComboBox->SetStyle(csDropDownList);
     SortComboBox->Items().Add(QStringLiteral("BookingId"));

@@ -33,20 +33,32 @@ void Append(std::vector<ui::ControlRow>& rows, const std::vector<ui::ControlRow>
     rows.insert(rows.end(), more.begin(), more.end());
 }
 
+// The members a pattern's start and end rows fill.
+struct PatternEndMembers {
+    TwwDBDateTimePicker*& startDate;
+    TRadioButton*& endAfterRadioButton;
+    TEdit*& endAfterEdit;
+    TRadioButton*& endOnRadioButton;
+    TwwDBDateTimePicker*& endDate;
+};
+
 // The start date and the two ways to end of the Daily, Weekly and Monthly patterns, alike but for the names.
-std::vector<ui::ControlRow> PatternStartAndEndRows(const QString& pattern, const QString& unit, const QString& count) {
+std::vector<ui::ControlRow> PatternStartAndEndRows(const QString& pattern, const QString& unit, const QString& count,
+                                                   const PatternEndMembers& members) {
     const QString panel = pattern + QStringLiteral("Panel");
     const QString end = pattern + QStringLiteral("EndPanel");
     const auto name = [&pattern](const char* suffix) -> QString { return pattern + QLatin1String(suffix); };
     return {
         {name("StartLabel"), "TLabel", panel, 8, 98, 70, 17, "Start:"},
-        {name("StartDate"), "TwwDBDateTimePicker", panel, 104, 94, 130, 21},
+        {ui::ControlName(name("StartDate"), members.startDate), "TwwDBDateTimePicker", panel, 104, 94, 130, 21},
         {end, "TPanel", panel, 0, 122, 470, 60, "", "BevelOuter=bvNone"},
-        {name("EndAfterRadioButton"), "TRadioButton", end, 8, 4, 100, 21, "End after:"},
-        {name("EndAfterEdit"), "TEdit", end, 112, 4, 44, 21, count},
+        {ui::ControlName(name("EndAfterRadioButton"), members.endAfterRadioButton), "TRadioButton", end, 8, 4, 100, 21,
+         "End after:"},
+        {ui::ControlName(name("EndAfterEdit"), members.endAfterEdit), "TEdit", end, 112, 4, 44, 21, count},
         {name("EndAfterLabel"), "TLabel", end, 162, 6, 100, 17, unit},
-        {name("EndOnRadioButton"), "TRadioButton", end, 8, 32, 100, 21, "End on:"},
-        {name("EndDate"), "TwwDBDateTimePicker", end, 112, 32, 130, 21},
+        {ui::ControlName(name("EndOnRadioButton"), members.endOnRadioButton), "TRadioButton", end, 8, 32, 100, 21,
+         "End on:"},
+        {ui::ControlName(name("EndDate"), members.endDate), "TwwDBDateTimePicker", end, 112, 32, 130, 21},
     };
 }
 
@@ -93,7 +105,9 @@ TRepeatBookingForm::TRepeatBookingForm(QWidget* owner, TData& data, TSQLData& sq
         {FORM_MEMBER(DailyWeekdayRadioButton), "TRadioButton", "DailyKindPanel", 8, 32, 180, 21, "Every weekday"},
         {FORM_MEMBER(DailyWeekendRadioButton), "TRadioButton", "DailyKindPanel", 8, 56, 180, 21, "Every weekend"},
     };
-    Append(rows, PatternStartAndEndRows(QStringLiteral("Daily"), QStringLiteral("occurrences"), QStringLiteral("10")));
+    Append(rows, PatternStartAndEndRows(QStringLiteral("Daily"), QStringLiteral("occurrences"), QStringLiteral("10"),
+                                        {DailyStartDate, DailyEndAfterRadioButton, DailyEndAfterEdit,
+                                         DailyEndOnRadioButton, DailyEndDate}));
     Append(rows, {
                      // Weekly.
                      {FORM_MEMBER(WeeklyPanel), "TPanel", "PatternGroup", 108, 16, 470, 212, "", "BevelOuter=bvNone"},
@@ -108,7 +122,9 @@ TRepeatBookingForm::TRepeatBookingForm(QWidget* owner, TData& data, TSQLData& sq
                      {FORM_MEMBER(FriCheckBox), "TCheckBox", "WeeklyPanel", 308, 38, 58, 21, "Fri"},
                      {FORM_MEMBER(SatCheckBox), "TCheckBox", "WeeklyPanel", 368, 38, 58, 21, "Sat"},
                  });
-    Append(rows, PatternStartAndEndRows(QStringLiteral("Weekly"), QStringLiteral("weeks"), QStringLiteral("10")));
+    Append(rows, PatternStartAndEndRows(QStringLiteral("Weekly"), QStringLiteral("weeks"), QStringLiteral("10"),
+                                        {WeeklyStartDate, WeeklyEndAfterRadioButton, WeeklyEndAfterEdit,
+                                         WeeklyEndOnRadioButton, WeeklyEndDate}));
     Append(rows, {
                      // Monthly.
                      {FORM_MEMBER(MonthlyPanel), "TPanel", "PatternGroup", 108, 16, 470, 212, "", "BevelOuter=bvNone"},
@@ -125,28 +141,15 @@ TRepeatBookingForm::TRepeatBookingForm(QWidget* owner, TData& data, TSQLData& sq
                      {FORM_MEMBER(MonthlyTheEdit), "TEdit", "MonthlyKindPanel", 330, 36, 36, 21, "1"},
                      {"MonthlyTheLabel", "TLabel", "MonthlyKindPanel", 368, 38, 60, 17, "month(s)"},
                  });
-    Append(rows, PatternStartAndEndRows(QStringLiteral("Monthly"), QStringLiteral("months"), QStringLiteral("12")));
+    Append(rows, PatternStartAndEndRows(QStringLiteral("Monthly"), QStringLiteral("months"), QStringLiteral("12"),
+                                        {MonthlyStartDate, MonthlyEndAfterRadioButton, MonthlyEndAfterEdit,
+                                         MonthlyEndOnRadioButton, MonthlyEndDate}));
     Append(rows, {
                      {FORM_MEMBER(OkButton), "TButton", "", 422, 524, 80, 25, "&Ok", "Default=True"},
                      {FORM_MEMBER(CancelButton), "TButton", "", 510, 524, 80, 25, "&Cancel",
                       "Cancel=True; ModalResult=mrCancel"},
                  });
     ui::DescribeForm(*this, {"RepeatBookingForm", "Repeat Booking", bsDialog, poScreenCenter, 606, 560}, rows);
-    DailyStartDate = Find<TwwDBDateTimePicker>("DailyStartDate");
-    DailyEndAfterRadioButton = Find<TRadioButton>("DailyEndAfterRadioButton");
-    DailyEndAfterEdit = Find<TEdit>("DailyEndAfterEdit");
-    DailyEndOnRadioButton = Find<TRadioButton>("DailyEndOnRadioButton");
-    DailyEndDate = Find<TwwDBDateTimePicker>("DailyEndDate");
-    WeeklyStartDate = Find<TwwDBDateTimePicker>("WeeklyStartDate");
-    WeeklyEndAfterRadioButton = Find<TRadioButton>("WeeklyEndAfterRadioButton");
-    WeeklyEndAfterEdit = Find<TEdit>("WeeklyEndAfterEdit");
-    WeeklyEndOnRadioButton = Find<TRadioButton>("WeeklyEndOnRadioButton");
-    WeeklyEndDate = Find<TwwDBDateTimePicker>("WeeklyEndDate");
-    MonthlyStartDate = Find<TwwDBDateTimePicker>("MonthlyStartDate");
-    MonthlyEndAfterRadioButton = Find<TRadioButton>("MonthlyEndAfterRadioButton");
-    MonthlyEndAfterEdit = Find<TEdit>("MonthlyEndAfterEdit");
-    MonthlyEndOnRadioButton = Find<TRadioButton>("MonthlyEndOnRadioButton");
-    MonthlyEndDate = Find<TwwDBDateTimePicker>("MonthlyEndDate");
     // The month calendar is placed by code: it is no class of the described windows.
     MonthCalendar = new TwwMonthCalendar(DatesPanel);
     MonthCalendar->SetBounds(8, 8, 210, 196);

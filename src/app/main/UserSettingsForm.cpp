@@ -27,170 +27,95 @@ const char* const kDayNames[] = {"", "Mon", "Tue", "Wed", "Thr", "Fri", "Sat", "
 // The distance between two weekday boxes.
 constexpr int kDaySpacing = 34;
 
+// The members the time rows of the day or the week tab fill.
+struct TimeMembers {
+    TwwDBDateTimePicker*& start;
+    TwwDBDateTimePicker*& end;
+    TwwDBDateTimePicker*& initial;
+    TEdit*& minIncrement;
+};
+
 // The three time pickers and the interval of the day or the week tab.
-void AddTimeRows(Rows& rows, const QString& tab, const QString& grid) {
-    const std::pair<const char*, const char*> times[] = {
-        {"StartTimePicker", "View Start"}, {"EndTimePicker", "View End"}, {"InitialTimePicker", "View Top"}};
+void AddTimeRows(Rows& rows, const QString& tab, const QString& grid, const TimeMembers& members) {
+    struct Time {
+        const char* name;
+        const char* caption;
+        TwwDBDateTimePicker*& picker;
+    };
+    const Time times[] = {{"StartTimePicker", "View Start", members.start},
+                          {"EndTimePicker", "View End", members.end},
+                          {"InitialTimePicker", "View Top", members.initial}};
     int top = 8;
-    for (const auto& [name, caption] : times) {
+    for (const auto& [name, caption, picker] : times) {
         rows.push_back({grid + QStringLiteral("Grid") + QLatin1String(name) + QStringLiteral("Label"), "TLabel", tab, 8,
                         top + 3, 120, 18, QString::fromLatin1(caption)});
-        rows.push_back(
-            {grid + QStringLiteral("Grid") + QLatin1String(name), "TwwDBDateTimePicker", tab, 132, top, 110, 23});
+        rows.push_back({ui::ControlName(grid + QStringLiteral("Grid") + QLatin1String(name), picker),
+                        "TwwDBDateTimePicker", tab, 132, top, 110, 23});
         top += 30;
     }
     rows.push_back(
         {grid + QStringLiteral("GridMinIncrementLabel"), "TLabel", tab, 8, top + 3, 120, 18, "Interval (mins)"});
-    rows.push_back({grid + QStringLiteral("GridMinIncrementEdit"), "TEdit", tab, 132, top, 50, 23});
+    rows.push_back({ui::ControlName(grid + QStringLiteral("GridMinIncrementEdit"), members.minIncrement), "TEdit", tab,
+                    132, top, 50, 23});
 }
 
 // The looks, rollover, font and column size every grid tab has, on its right.
-void AddGridRows(Rows& rows, const QString& tab, const QString& grid) {
+void AddGridRows(Rows& rows, const QString& tab, const QString& grid, TGridSettingsControls& controls) {
     const int x = 260;
-    rows.push_back(
-        {grid + QStringLiteral("ViewShowDescriptionCheckBox"), "TCheckBox", tab, x, 8, 240, 21, "Show Description"});
-    rows.push_back({grid + QStringLiteral("ViewBoldClientCheckBox"), "TCheckBox", tab, x, 34, 240, 21, "Bold Client"});
-    rows.push_back(
-        {grid + QStringLiteral("BookingRolloverCheckBox"), "TCheckBox", tab, x, 60, 240, 21, "Detail Rollover"});
+    rows.push_back({ui::ControlName(grid + QStringLiteral("ViewShowDescriptionCheckBox"), controls.ShowDescription),
+                    "TCheckBox", tab, x, 8, 240, 21, "Show Description"});
+    rows.push_back({ui::ControlName(grid + QStringLiteral("ViewBoldClientCheckBox"), controls.BoldClient), "TCheckBox",
+                    tab, x, 34, 240, 21, "Bold Client"});
+    rows.push_back({ui::ControlName(grid + QStringLiteral("BookingRolloverCheckBox"), controls.Rollover), "TCheckBox",
+                    tab, x, 60, 240, 21, "Detail Rollover"});
     rows.push_back({grid + QStringLiteral("RolloverColorLabel"), "TLabel", tab, x, 91, 110, 18, "Rollover Color"});
-    rows.push_back({QStringLiteral("Booking") + grid + QStringLiteral("RolloverColorEdit"), "TEdit", tab, x + 114, 88,
-                    60, 23, "", "ReadOnly=True; TabStop=False"});
-    rows.push_back({grid + QStringLiteral("RolloverColorButton"), "TButton", tab, x + 178, 87, 30, 25, "..."});
+    rows.push_back({ui::ControlName(QStringLiteral("Booking") + grid + QStringLiteral("RolloverColorEdit"),
+                                    controls.RolloverColor),
+                    "TEdit", tab, x + 114, 88, 60, 23, "", "ReadOnly=True; TabStop=False"});
+    rows.push_back({ui::ControlName(grid + QStringLiteral("RolloverColorButton"), controls.RolloverColorButton),
+                    "TButton", tab, x + 178, 87, 30, 25, "..."});
+    rows.push_back({ui::ControlName(grid + QStringLiteral("ViewFontEdit"), controls.FontEdit), "TEdit", tab, x, 122,
+                    170, 23, "", "ReadOnly=True; TabStop=False"});
+    rows.push_back({ui::ControlName(grid + QStringLiteral("FontButton"), controls.FontButton), "TButton", tab, x + 174,
+                    121, 66, 25, "Font..."});
+    rows.push_back({ui::ControlName(QStringLiteral("AutoSize") + grid + QStringLiteral("ColumnRadioButton"),
+                                    controls.AutoSizeColumn),
+                    "TRadioButton", tab, x, 156, 240, 21, "Auto Column Size"});
+    rows.push_back({ui::ControlName(QStringLiteral("Specified") + grid + QStringLiteral("ColumnRadioButton"),
+                                    controls.SpecifiedColumn),
+                    "TRadioButton", tab, x, 184, 150, 21, "Specify (pixels)"});
     rows.push_back(
-        {grid + QStringLiteral("ViewFontEdit"), "TEdit", tab, x, 122, 170, 23, "", "ReadOnly=True; TabStop=False"});
-    rows.push_back({grid + QStringLiteral("FontButton"), "TButton", tab, x + 174, 121, 66, 25, "Font..."});
-    rows.push_back({QStringLiteral("AutoSize") + grid + QStringLiteral("ColumnRadioButton"), "TRadioButton", tab, x,
-                    156, 240, 21, "Auto Column Size"});
-    rows.push_back({QStringLiteral("Specified") + grid + QStringLiteral("ColumnRadioButton"), "TRadioButton", tab, x,
-                    184, 150, 21, "Specify (pixels)"});
-    rows.push_back(
-        {QStringLiteral("SpecifyEdit") + grid + QStringLiteral("Column"), "TEdit", tab, x + 154, 183, 60, 23});
+        {ui::ControlName(QStringLiteral("SpecifyEdit") + grid + QStringLiteral("Column"), controls.ColumnSize), "TEdit",
+         tab, x + 154, 183, 60, 23});
 }
 
 // "Show days of week": a label over each box, laid out for the first day of week at show.
-void AddWeekdayRows(Rows& rows, const QString& tab, const QString& grid, int top) {
+void AddWeekdayRows(Rows& rows, const QString& tab, const QString& grid, int top, std::array<TLabel*, 8>& labels,
+                    std::array<TCheckBox*, 8>& boxes) {
     rows.push_back({grid + QStringLiteral("DaysLabel"), "TLabel", tab, 8, top, 220, 18, "Show days of week"});
     for (int day = 1; day <= 7; ++day) {
         const QString name = grid + QLatin1String(kDayNames[day]);
-        rows.push_back({name + QStringLiteral("Label"), "TLabel", tab, 7 + (day - 1) * kDaySpacing, top + 22, 34, 18,
-                        QString::fromLatin1(kDayLabels[day]), "Alignment=taCenter; AutoSize=False"});
-        rows.push_back(
-            {name + QStringLiteral("CheckBox"), "TCheckBox", tab, 15 + (day - 1) * kDaySpacing, top + 42, 18, 21});
+        rows.push_back({ui::ControlName(name + QStringLiteral("Label"), labels[day]), "TLabel", tab,
+                        7 + (day - 1) * kDaySpacing, top + 22, 34, 18, QString::fromLatin1(kDayLabels[day]),
+                        "Alignment=taCenter; AutoSize=False"});
+        rows.push_back({ui::ControlName(name + QStringLiteral("CheckBox"), boxes[day]), "TCheckBox", tab,
+                        15 + (day - 1) * kDaySpacing, top + 42, 18, 21});
     }
 }
 
-void AddColorRow(Rows& rows, const QString& tab, const QString& name, const QString& caption, int top) {
+void AddColorRow(Rows& rows, const QString& tab, const QString& name, const QString& caption, int top, TEdit*& edit,
+                 TButton*& button) {
     rows.push_back({name + QStringLiteral("Label"), "TLabel", tab, 8, top + 3, 190, 18, caption});
-    rows.push_back({name + QStringLiteral("Edit"), "TEdit", tab, 202, top, 60, 23, "", "ReadOnly=True; TabStop=False"});
-    rows.push_back({name + QStringLiteral("Button"), "TButton", tab, 266, top - 1, 30, 25, "..."});
-}
-
-void AddLabelledEdit(Rows& rows, const QString& tab, const QString& name, const QString& caption, int top, int width) {
-    rows.push_back({name + QStringLiteral("Label"), "TLabel", tab, 8, top + 3, 124, 18, caption});
-    rows.push_back({name, "TEdit", tab, 136, top, width, 23});
-}
-
-Rows DialogRows() {
-    Rows rows = {
-        // name                 class          parent      left top width height caption    properties
-        {"PageControl", "TPageControl", "", 8, 8, 624, 340},
-        {"GeneralTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "General"},
-        {"DayGridTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Day Grid"},
-        {"MultiDayGridTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Multi Day Grid"},
-        {"WeekGridTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Week Grid"},
-        {"MonthGridTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Month Grid"},
-        {"BookingsTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Bookings"},
-        {"CalendarTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Calendar"},
-        {"StartupTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Startup"},
-        {"MailTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Mail"},
-        {"MailMessagesTabSheet", "TTabSheet", "PageControl", 0, 0, 0, 0, "Mail Messages"},
-
-        {"RefreshCheckBox", "TCheckBox", "GeneralTabSheet", 8, 12, 150, 21, "Refresh every"},
-        {"RefreshMinsEdit", "TEdit", "GeneralTabSheet", 162, 11, 50, 23},
-        {"RefreshMinsLabel", "TLabel", "GeneralTabSheet", 218, 14, 60, 18, "mins"},
-    };
-    AddTimeRows(rows, QStringLiteral("DayGridTabSheet"), QStringLiteral("Day"));
-    AddGridRows(rows, QStringLiteral("DayGridTabSheet"), QStringLiteral("Day"));
-
-    rows.push_back({"DaysBeforeLabel", "TLabel", "MultiDayGridTabSheet", 8, 11, 120, 18, "Days Before"});
-    rows.push_back({"DaysBeforeEdit", "TEdit", "MultiDayGridTabSheet", 132, 8, 50, 23});
-    rows.push_back({"DaysAfterLabel", "TLabel", "MultiDayGridTabSheet", 8, 41, 120, 18, "Days After"});
-    rows.push_back({"DaysAfterEdit", "TEdit", "MultiDayGridTabSheet", 132, 38, 50, 23});
-    AddGridRows(rows, QStringLiteral("MultiDayGridTabSheet"), QStringLiteral("MultiDay"));
-
-    AddTimeRows(rows, QStringLiteral("WeekGridTabSheet"), QStringLiteral("Week"));
-    AddWeekdayRows(rows, QStringLiteral("WeekGridTabSheet"), QStringLiteral("Week"), 136);
-    AddGridRows(rows, QStringLiteral("WeekGridTabSheet"), QStringLiteral("Week"));
-
+    rows.push_back({ui::ControlName(name + QStringLiteral("Edit"), edit), "TEdit", tab, 202, top, 60, 23, "",
+                    "ReadOnly=True; TabStop=False"});
     rows.push_back(
-        {"MonthViewShowStartTimeCheckBox", "TCheckBox", "MonthGridTabSheet", 8, 8, 220, 21, "Show Start Time"});
-    AddWeekdayRows(rows, QStringLiteral("MonthGridTabSheet"), QStringLiteral("Month"), 136);
-    AddGridRows(rows, QStringLiteral("MonthGridTabSheet"), QStringLiteral("Month"));
+        {ui::ControlName(name + QStringLiteral("Button"), button), "TButton", tab, 266, top - 1, 30, 25, "..."});
+}
 
-    const Rows rest = {
-        {"AlwaysShowEndDateCheckBox", "TCheckBox", "BookingsTabSheet", 8, 8, 480, 21, "Always Display End Date Field"},
-        {"DisplayAs24HourCheckBox", "TCheckBox", "BookingsTabSheet", 8, 34, 480, 21,
-         "Display times using 24 hour clock"},
-
-        {"ShowTodayCheckBox", "TCheckBox", "CalendarTabSheet", 8, 8, 480, 21, "Show today's date"},
-        {"ShowTodayCircleCheckBox", "TCheckBox", "CalendarTabSheet", 8, 34, 480, 21, "Circle today's date"},
-        {"CalendarFontEdit", "TEdit", "CalendarTabSheet", 8, 66, 200, 23, "", "ReadOnly=True; TabStop=False"},
-        {"CalendarFontButton", "TButton", "CalendarTabSheet", 212, 65, 66, 25, "Font..."},
-        {"ShowCalendarScrollBarCheckBox", "TCheckBox", "CalendarTabSheet", 8, 100, 480, 21, "Show Calendar Scrollbar"},
-        {"OverrideLocaleFirstDayOfWeekCheckBox", "TCheckBox", "CalendarTabSheet", 8, 130, 480, 21,
-         "Override regional settings First Day Of Week"},
-        {"OverrideFirstDayOfWeekComboBox", "TComboBox", "CalendarTabSheet", 26, 156, 120, 23},
-
-        {"OpenMostRecentCheckBox", "TCheckBox", "StartupTabSheet", 8, 8, 480, 21,
-         "On startup open most recent database"},
-        {"ClearMRUButton", "TButton", "StartupTabSheet", 8, 38, 400, 25, "Clear Most Recently Opened Database List"},
-        {"ShowRemindersCheckBox", "TCheckBox", "StartupTabSheet", 8, 76, 480, 21,
-         "Show reminders message on open database"},
-
-        {"UseMAPIEmailRadioButton", "TRadioButton", "MailTabSheet", 8, 8, 480, 21, "Use Default Mail Program (Mapi)"},
-        {"UseInternalEmailRadioButton", "TRadioButton", "MailTabSheet", 8, 34, 480, 21, "Use internal mail"},
-        {"MailPageControl", "TPageControl", "MailTabSheet", 8, 62, 600, 244},
-        {"IdentityTabSheet", "TTabSheet", "MailPageControl", 0, 0, 0, 0, "Identity"},
-        {"ServerTabSheet", "TTabSheet", "MailPageControl", 0, 0, 0, 0, "Server"},
-    };
-    rows.insert(rows.end(), rest.begin(), rest.end());
-    AddColorRow(rows, QStringLiteral("BookingsTabSheet"), QStringLiteral("BookingColor"), QStringLiteral("Bookings"),
-                72);
-    AddColorRow(rows, QStringLiteral("BookingsTabSheet"), QStringLiteral("TextColor"), QStringLiteral("Text"), 104);
-    AddColorRow(rows, QStringLiteral("BookingsTabSheet"), QStringLiteral("BookingReminderColor"),
-                QStringLiteral("Bookings with reminders"), 136);
-
-    const QString identity = QStringLiteral("IdentityTabSheet");
-    AddLabelledEdit(rows, identity, QStringLiteral("SenderNameEdit"), QStringLiteral("Your name:"), 8, 340);
-    AddLabelledEdit(rows, identity, QStringLiteral("SenderAddressEdit"), QStringLiteral("Email address:"), 36, 340);
-    AddLabelledEdit(rows, identity, QStringLiteral("ReplyToEdit"), QStringLiteral("Reply-to address"), 64, 340);
-    AddLabelledEdit(rows, identity, QStringLiteral("OrganizationEdit"), QStringLiteral("Organization:"), 92, 340);
-    rows.push_back({"SignatureLabel", "TLabel", identity, 8, 123, 124, 18, "Signature"});
-    rows.push_back({"SignatureMemo", "TMemo", identity, 136, 120, 340, 80});
-    const QString server = QStringLiteral("ServerTabSheet");
-    AddLabelledEdit(rows, server, QStringLiteral("SMTPHostEdit"), QStringLiteral("Server Name:"), 8, 340);
-    AddLabelledEdit(rows, server, QStringLiteral("SMTPUsernameEdit"), QStringLiteral("User Name:"), 36, 220);
-    rows.push_back({"SMTPUsernameCheckBox", "TCheckBox", server, 136, 64, 300, 21, "Use name and password"});
-    AddLabelledEdit(rows, server, QStringLiteral("SmtpPortEdit"), QStringLiteral("Port:"), 96, 60);
-    rows.push_back({"SmtpPortDefaultLabel", "TLabel", server, 202, 99, 120, 18, "Default: 25"});
-
-    const QString messages = QStringLiteral("MailMessagesTabSheet");
-    AddLabelledEdit(rows, messages, QStringLiteral("DefaultSubjectEdit"), QStringLiteral("Default Subject:"), 8, 360);
-    const Rows mail = {
-        {"BCCSenderCheckBox", "TCheckBox", messages, 8, 40, 600, 21, "BCC"},
-        {"BCCOtherCheckBox", "TCheckBox", messages, 8, 68, 60, 21, "BCC"},
-        {"BCCOtherAddressEdit", "TEdit", messages, 72, 67, 300, 23},
-        {"ReturnReceiptCheckBox", "TCheckBox", messages, 8, 96, 240, 21, "Return Receipt"},
-        {"SendTestMemo", "TMemo", messages, 8, 126, 600, 84, "",
-         "ReadOnly=True; TabStop=False; Color=clBtnFace; BorderStyle=bsNone; WordWrap=True"},
-        {"SendButton", "TButton", messages, 8, 222, 600, 25, "Send test message"},
-
-        {"OkButton", "TButton", "", 376, 358, 80, 25, "Ok", "Default=True"},
-        {"CancelButton", "TButton", "", 464, 358, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
-        {"HelpButton", "TButton", "", 552, 358, 80, 25, "Help"},
-    };
-    rows.insert(rows.end(), mail.begin(), mail.end());
-    return rows;
+void AddLabelledEdit(Rows& rows, const QString& tab, const ui::ControlName& name, const QString& caption, int top,
+                     int width) {
+    rows.push_back({name.Name() + QStringLiteral("Label"), "TLabel", tab, 8, top + 3, 124, 18, caption});
+    rows.push_back({name, "TEdit", tab, 136, top, width, 23});
 }
 
 // A whole number of the edit, or the fallback when it holds none.
@@ -204,94 +129,122 @@ int IntegerOf(const TEdit& edit, int fallback) {
 
 TUserSettingsForm::TUserSettingsForm(QWidget* owner, bool readOnlyAccess) : TForm(owner) {
     controls::RegisterEditFormClasses();
-    ui::DescribeForm(*this, {"UserSettingsForm", "User Settings", bsDialog, poScreenCenter, 640, 392}, DialogRows());
-    PageControl = Find<TPageControl>("PageControl");
-    GeneralTabSheet = Find<TTabSheet>("GeneralTabSheet");
-    DayGridTabSheet = Find<TTabSheet>("DayGridTabSheet");
-    MultiDayGridTabSheet = Find<TTabSheet>("MultiDayGridTabSheet");
-    WeekGridTabSheet = Find<TTabSheet>("WeekGridTabSheet");
-    MonthGridTabSheet = Find<TTabSheet>("MonthGridTabSheet");
-    BookingsTabSheet = Find<TTabSheet>("BookingsTabSheet");
-    CalendarTabSheet = Find<TTabSheet>("CalendarTabSheet");
-    StartupTabSheet = Find<TTabSheet>("StartupTabSheet");
-    MailTabSheet = Find<TTabSheet>("MailTabSheet");
-    MailMessagesTabSheet = Find<TTabSheet>("MailMessagesTabSheet");
-    IdentityTabSheet = Find<TTabSheet>("IdentityTabSheet");
-    ServerTabSheet = Find<TTabSheet>("ServerTabSheet");
+    // The buttons that only open a chooser: their rows hand them to the setup below.
+    TButton* bookingColorButton = nullptr;
+    TButton* textColorButton = nullptr;
+    TButton* bookingReminderColorButton = nullptr;
+    TButton* calendarFontButton = nullptr;
+    Rows rows = {
+        // name                 class          parent      left top width height caption    properties
+        {FORM_MEMBER(PageControl), "TPageControl", "", 8, 8, 624, 340},
+        {FORM_MEMBER(GeneralTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "General"},
+        {FORM_MEMBER(DayGridTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "Day Grid"},
+        {FORM_MEMBER(MultiDayGridTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "Multi Day Grid"},
+        {FORM_MEMBER(WeekGridTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "Week Grid"},
+        {FORM_MEMBER(MonthGridTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "Month Grid"},
+        {FORM_MEMBER(BookingsTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "Bookings"},
+        {FORM_MEMBER(CalendarTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "Calendar"},
+        {FORM_MEMBER(StartupTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "Startup"},
+        {FORM_MEMBER(MailTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "Mail"},
+        {FORM_MEMBER(MailMessagesTabSheet), "TTabSheet", "PageControl", 0, 0, 0, 0, "Mail Messages"},
 
-    RefreshCheckBox = Find<TCheckBox>("RefreshCheckBox");
-    RefreshMinsEdit = Find<TEdit>("RefreshMinsEdit");
-    DayGridStartTimePicker = Find<TwwDBDateTimePicker>("DayGridStartTimePicker");
-    DayGridEndTimePicker = Find<TwwDBDateTimePicker>("DayGridEndTimePicker");
-    DayGridInitialTimePicker = Find<TwwDBDateTimePicker>("DayGridInitialTimePicker");
-    DayGridMinIncrementEdit = Find<TEdit>("DayGridMinIncrementEdit");
-    DaysBeforeEdit = Find<TEdit>("DaysBeforeEdit");
-    DaysAfterEdit = Find<TEdit>("DaysAfterEdit");
-    WeekGridStartTimePicker = Find<TwwDBDateTimePicker>("WeekGridStartTimePicker");
-    WeekGridEndTimePicker = Find<TwwDBDateTimePicker>("WeekGridEndTimePicker");
-    WeekGridInitialTimePicker = Find<TwwDBDateTimePicker>("WeekGridInitialTimePicker");
-    WeekGridMinIncrementEdit = Find<TEdit>("WeekGridMinIncrementEdit");
-    MonthViewShowStartTimeCheckBox = Find<TCheckBox>("MonthViewShowStartTimeCheckBox");
-    const auto grid = [this](const QString& name) {
-        return TGridSettingsControls{
-            Find<TCheckBox>(name + QStringLiteral("ViewShowDescriptionCheckBox")),
-            Find<TCheckBox>(name + QStringLiteral("ViewBoldClientCheckBox")),
-            Find<TCheckBox>(name + QStringLiteral("BookingRolloverCheckBox")),
-            Find<TEdit>(QStringLiteral("Booking") + name + QStringLiteral("RolloverColorEdit")),
-            Find<TButton>(name + QStringLiteral("RolloverColorButton")),
-            Find<TEdit>(name + QStringLiteral("ViewFontEdit")),
-            Find<TButton>(name + QStringLiteral("FontButton")),
-            Find<TRadioButton>(QStringLiteral("AutoSize") + name + QStringLiteral("ColumnRadioButton")),
-            Find<TRadioButton>(QStringLiteral("Specified") + name + QStringLiteral("ColumnRadioButton")),
-            Find<TEdit>(QStringLiteral("SpecifyEdit") + name + QStringLiteral("Column")),
-        };
+        {FORM_MEMBER(RefreshCheckBox), "TCheckBox", "GeneralTabSheet", 8, 12, 150, 21, "Refresh every"},
+        {FORM_MEMBER(RefreshMinsEdit), "TEdit", "GeneralTabSheet", 162, 11, 50, 23},
+        {"RefreshMinsLabel", "TLabel", "GeneralTabSheet", 218, 14, 60, 18, "mins"},
     };
-    Day = grid(QStringLiteral("Day"));
-    MultiDay = grid(QStringLiteral("MultiDay"));
-    Week = grid(QStringLiteral("Week"));
-    Month = grid(QStringLiteral("Month"));
-    for (int day = 1; day <= 7; ++day) {
-        const QString name = QString::fromLatin1(kDayNames[day]);
-        WeekDayCheckBoxes[day] = Find<TCheckBox>(QStringLiteral("Week") + name + QStringLiteral("CheckBox"));
-        MonthDayCheckBoxes[day] = Find<TCheckBox>(QStringLiteral("Month") + name + QStringLiteral("CheckBox"));
-        weekDayLabels_[day] = Find<TLabel>(QStringLiteral("Week") + name + QStringLiteral("Label"));
-        monthDayLabels_[day] = Find<TLabel>(QStringLiteral("Month") + name + QStringLiteral("Label"));
-    }
-    AlwaysShowEndDateCheckBox = Find<TCheckBox>("AlwaysShowEndDateCheckBox");
-    DisplayAs24HourCheckBox = Find<TCheckBox>("DisplayAs24HourCheckBox");
-    BookingColorEdit = Find<TEdit>("BookingColorEdit");
-    TextColorEdit = Find<TEdit>("TextColorEdit");
-    BookingReminderColorEdit = Find<TEdit>("BookingReminderColorEdit");
-    ShowTodayCheckBox = Find<TCheckBox>("ShowTodayCheckBox");
-    ShowTodayCircleCheckBox = Find<TCheckBox>("ShowTodayCircleCheckBox");
-    CalendarFontEdit = Find<TEdit>("CalendarFontEdit");
-    ShowCalendarScrollBarCheckBox = Find<TCheckBox>("ShowCalendarScrollBarCheckBox");
-    OverrideLocaleFirstDayOfWeekCheckBox = Find<TCheckBox>("OverrideLocaleFirstDayOfWeekCheckBox");
-    OverrideFirstDayOfWeekComboBox = Find<TComboBox>("OverrideFirstDayOfWeekComboBox");
-    OpenMostRecentCheckBox = Find<TCheckBox>("OpenMostRecentCheckBox");
-    ClearMRUButton = Find<TButton>("ClearMRUButton");
-    ShowRemindersCheckBox = Find<TCheckBox>("ShowRemindersCheckBox");
-    UseMAPIEmailRadioButton = Find<TRadioButton>("UseMAPIEmailRadioButton");
-    UseInternalEmailRadioButton = Find<TRadioButton>("UseInternalEmailRadioButton");
-    SenderNameEdit = Find<TEdit>("SenderNameEdit");
-    SenderAddressEdit = Find<TEdit>("SenderAddressEdit");
-    ReplyToEdit = Find<TEdit>("ReplyToEdit");
-    OrganizationEdit = Find<TEdit>("OrganizationEdit");
-    SignatureMemo = Find<TMemo>("SignatureMemo");
-    SMTPHostEdit = Find<TEdit>("SMTPHostEdit");
-    SMTPUsernameEdit = Find<TEdit>("SMTPUsernameEdit");
-    SmtpPortEdit = Find<TEdit>("SmtpPortEdit");
-    SMTPUsernameCheckBox = Find<TCheckBox>("SMTPUsernameCheckBox");
-    DefaultSubjectEdit = Find<TEdit>("DefaultSubjectEdit");
-    BCCSenderCheckBox = Find<TCheckBox>("BCCSenderCheckBox");
-    BCCOtherCheckBox = Find<TCheckBox>("BCCOtherCheckBox");
-    BCCOtherAddressEdit = Find<TEdit>("BCCOtherAddressEdit");
-    SendButton = Find<TButton>("SendButton");
-    SendTestMemo = Find<TMemo>("SendTestMemo");
-    ReturnReceiptCheckBox = Find<TCheckBox>("ReturnReceiptCheckBox");
-    OkButton = Find<TButton>("OkButton");
-    CancelButton = Find<TButton>("CancelButton");
-    HelpButton = Find<TButton>("HelpButton");
+    AddTimeRows(rows, QStringLiteral("DayGridTabSheet"), QStringLiteral("Day"),
+                {DayGridStartTimePicker, DayGridEndTimePicker, DayGridInitialTimePicker, DayGridMinIncrementEdit});
+    AddGridRows(rows, QStringLiteral("DayGridTabSheet"), QStringLiteral("Day"), Day);
+
+    rows.push_back({"DaysBeforeLabel", "TLabel", "MultiDayGridTabSheet", 8, 11, 120, 18, "Days Before"});
+    rows.push_back({FORM_MEMBER(DaysBeforeEdit), "TEdit", "MultiDayGridTabSheet", 132, 8, 50, 23});
+    rows.push_back({"DaysAfterLabel", "TLabel", "MultiDayGridTabSheet", 8, 41, 120, 18, "Days After"});
+    rows.push_back({FORM_MEMBER(DaysAfterEdit), "TEdit", "MultiDayGridTabSheet", 132, 38, 50, 23});
+    AddGridRows(rows, QStringLiteral("MultiDayGridTabSheet"), QStringLiteral("MultiDay"), MultiDay);
+
+    AddTimeRows(rows, QStringLiteral("WeekGridTabSheet"), QStringLiteral("Week"),
+                {WeekGridStartTimePicker, WeekGridEndTimePicker, WeekGridInitialTimePicker, WeekGridMinIncrementEdit});
+    AddWeekdayRows(rows, QStringLiteral("WeekGridTabSheet"), QStringLiteral("Week"), 136, weekDayLabels_,
+                   WeekDayCheckBoxes);
+    AddGridRows(rows, QStringLiteral("WeekGridTabSheet"), QStringLiteral("Week"), Week);
+
+    rows.push_back({FORM_MEMBER(MonthViewShowStartTimeCheckBox), "TCheckBox", "MonthGridTabSheet", 8, 8, 220, 21,
+                    "Show Start Time"});
+    AddWeekdayRows(rows, QStringLiteral("MonthGridTabSheet"), QStringLiteral("Month"), 136, monthDayLabels_,
+                   MonthDayCheckBoxes);
+    AddGridRows(rows, QStringLiteral("MonthGridTabSheet"), QStringLiteral("Month"), Month);
+
+    const Rows rest = {
+        {FORM_MEMBER(AlwaysShowEndDateCheckBox), "TCheckBox", "BookingsTabSheet", 8, 8, 480, 21,
+         "Always Display End Date Field"},
+        {FORM_MEMBER(DisplayAs24HourCheckBox), "TCheckBox", "BookingsTabSheet", 8, 34, 480, 21,
+         "Display times using 24 hour clock"},
+
+        {FORM_MEMBER(ShowTodayCheckBox), "TCheckBox", "CalendarTabSheet", 8, 8, 480, 21, "Show today's date"},
+        {FORM_MEMBER(ShowTodayCircleCheckBox), "TCheckBox", "CalendarTabSheet", 8, 34, 480, 21, "Circle today's date"},
+        {FORM_MEMBER(CalendarFontEdit), "TEdit", "CalendarTabSheet", 8, 66, 200, 23, "",
+         "ReadOnly=True; TabStop=False"},
+        {ui::ControlName("CalendarFontButton", calendarFontButton), "TButton", "CalendarTabSheet", 212, 65, 66, 25,
+         "Font..."},
+        {FORM_MEMBER(ShowCalendarScrollBarCheckBox), "TCheckBox", "CalendarTabSheet", 8, 100, 480, 21,
+         "Show Calendar Scrollbar"},
+        {FORM_MEMBER(OverrideLocaleFirstDayOfWeekCheckBox), "TCheckBox", "CalendarTabSheet", 8, 130, 480, 21,
+         "Override regional settings First Day Of Week"},
+        {FORM_MEMBER(OverrideFirstDayOfWeekComboBox), "TComboBox", "CalendarTabSheet", 26, 156, 120, 23},
+
+        {FORM_MEMBER(OpenMostRecentCheckBox), "TCheckBox", "StartupTabSheet", 8, 8, 480, 21,
+         "On startup open most recent database"},
+        {FORM_MEMBER(ClearMRUButton), "TButton", "StartupTabSheet", 8, 38, 400, 25,
+         "Clear Most Recently Opened Database List"},
+        {FORM_MEMBER(ShowRemindersCheckBox), "TCheckBox", "StartupTabSheet", 8, 76, 480, 21,
+         "Show reminders message on open database"},
+
+        {FORM_MEMBER(UseMAPIEmailRadioButton), "TRadioButton", "MailTabSheet", 8, 8, 480, 21,
+         "Use Default Mail Program (Mapi)"},
+        {FORM_MEMBER(UseInternalEmailRadioButton), "TRadioButton", "MailTabSheet", 8, 34, 480, 21, "Use internal mail"},
+        {"MailPageControl", "TPageControl", "MailTabSheet", 8, 62, 600, 244},
+        {FORM_MEMBER(IdentityTabSheet), "TTabSheet", "MailPageControl", 0, 0, 0, 0, "Identity"},
+        {FORM_MEMBER(ServerTabSheet), "TTabSheet", "MailPageControl", 0, 0, 0, 0, "Server"},
+    };
+    rows.insert(rows.end(), rest.begin(), rest.end());
+    AddColorRow(rows, QStringLiteral("BookingsTabSheet"), QStringLiteral("BookingColor"), QStringLiteral("Bookings"),
+                72, BookingColorEdit, bookingColorButton);
+    AddColorRow(rows, QStringLiteral("BookingsTabSheet"), QStringLiteral("TextColor"), QStringLiteral("Text"), 104,
+                TextColorEdit, textColorButton);
+    AddColorRow(rows, QStringLiteral("BookingsTabSheet"), QStringLiteral("BookingReminderColor"),
+                QStringLiteral("Bookings with reminders"), 136, BookingReminderColorEdit, bookingReminderColorButton);
+
+    const QString identity = QStringLiteral("IdentityTabSheet");
+    AddLabelledEdit(rows, identity, FORM_MEMBER(SenderNameEdit), QStringLiteral("Your name:"), 8, 340);
+    AddLabelledEdit(rows, identity, FORM_MEMBER(SenderAddressEdit), QStringLiteral("Email address:"), 36, 340);
+    AddLabelledEdit(rows, identity, FORM_MEMBER(ReplyToEdit), QStringLiteral("Reply-to address"), 64, 340);
+    AddLabelledEdit(rows, identity, FORM_MEMBER(OrganizationEdit), QStringLiteral("Organization:"), 92, 340);
+    rows.push_back({"SignatureLabel", "TLabel", identity, 8, 123, 124, 18, "Signature"});
+    rows.push_back({FORM_MEMBER(SignatureMemo), "TMemo", identity, 136, 120, 340, 80});
+    const QString server = QStringLiteral("ServerTabSheet");
+    AddLabelledEdit(rows, server, FORM_MEMBER(SMTPHostEdit), QStringLiteral("Server Name:"), 8, 340);
+    AddLabelledEdit(rows, server, FORM_MEMBER(SMTPUsernameEdit), QStringLiteral("User Name:"), 36, 220);
+    rows.push_back({FORM_MEMBER(SMTPUsernameCheckBox), "TCheckBox", server, 136, 64, 300, 21, "Use name and password"});
+    AddLabelledEdit(rows, server, FORM_MEMBER(SmtpPortEdit), QStringLiteral("Port:"), 96, 60);
+    rows.push_back({"SmtpPortDefaultLabel", "TLabel", server, 202, 99, 120, 18, "Default: 25"});
+
+    const QString messages = QStringLiteral("MailMessagesTabSheet");
+    AddLabelledEdit(rows, messages, FORM_MEMBER(DefaultSubjectEdit), QStringLiteral("Default Subject:"), 8, 360);
+    const Rows mail = {
+        {FORM_MEMBER(BCCSenderCheckBox), "TCheckBox", messages, 8, 40, 600, 21, "BCC"},
+        {FORM_MEMBER(BCCOtherCheckBox), "TCheckBox", messages, 8, 68, 60, 21, "BCC"},
+        {FORM_MEMBER(BCCOtherAddressEdit), "TEdit", messages, 72, 67, 300, 23},
+        {FORM_MEMBER(ReturnReceiptCheckBox), "TCheckBox", messages, 8, 96, 240, 21, "Return Receipt"},
+        {FORM_MEMBER(SendTestMemo), "TMemo", messages, 8, 126, 600, 84, "",
+         "ReadOnly=True; TabStop=False; Color=clBtnFace; BorderStyle=bsNone; WordWrap=True"},
+        {FORM_MEMBER(SendButton), "TButton", messages, 8, 222, 600, 25, "Send test message"},
+
+        {FORM_MEMBER(OkButton), "TButton", "", 376, 358, 80, 25, "Ok", "Default=True"},
+        {FORM_MEMBER(CancelButton), "TButton", "", 464, 358, 80, 25, "Cancel", "Cancel=True; ModalResult=mrCancel"},
+        {FORM_MEMBER(HelpButton), "TButton", "", 552, 358, 80, 25, "Help"},
+    };
+    rows.insert(rows.end(), mail.begin(), mail.end());
+    ui::DescribeForm(*this, {"UserSettingsForm", "User Settings", bsDialog, poScreenCenter, 640, 392}, rows);
 
     UseInternalEmailRadioButton->SetCaption(QStringLiteral("Use Tavorin Mail"));
     SmtpPortEdit->SetText(QStringLiteral("25"));
@@ -316,12 +269,12 @@ TUserSettingsForm::TUserSettingsForm(QWidget* owner, bool readOnlyAccess) : TFor
             if (!IsDigitKey(key) && !IsEditCommandKey(key)) key = QChar();
         };
     }
-    ConnectColorButton(Find<TButton>("BookingColorButton"), BookingColorEdit);
-    ConnectColorButton(Find<TButton>("TextColorButton"), TextColorEdit);
-    ConnectColorButton(Find<TButton>("BookingReminderColorButton"), BookingReminderColorEdit);
+    ConnectColorButton(bookingColorButton, BookingColorEdit);
+    ConnectColorButton(textColorButton, TextColorEdit);
+    ConnectColorButton(bookingReminderColorButton, BookingReminderColorEdit);
     for (const TGridSettingsControls* controls : {&Day, &MultiDay, &Week, &Month})
         ConnectColorButton(controls->RolloverColorButton, controls->RolloverColor);
-    ConnectFontButton(Find<TButton>("CalendarFontButton"), CalendarFontEdit, &CalendarFont);
+    ConnectFontButton(calendarFontButton, CalendarFontEdit, &CalendarFont);
     ConnectFontButton(Day.FontButton, Day.FontEdit, &DayFont);
     ConnectFontButton(MultiDay.FontButton, MultiDay.FontEdit, &MultiDayFont);
     ConnectFontButton(Week.FontButton, Week.FontEdit, &WeekFont);
