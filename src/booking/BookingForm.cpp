@@ -116,83 +116,48 @@ TBookingForm::TBookingForm(QWidget* owner, TData& data, TSQLData& sqlData)
     ui::DescribeForm(*this, {"BookingForm", "Booking", bsSizeable, poScreenCenter, 700, 392}, {
         // name                     class                  parent       left top  width height caption   properties
         {"ToolPanel",               "TPanel",              "",          0,   0,   700, 30,  "",            "Align=alTop; BevelOuter=bvNone"},
-        {"StatusBar",               "TStatusBar",          "",          0,   0,   700, 20},
+        {FORM_MEMBER(StatusBar),               "TStatusBar",          "",          0,   0,   700, 20},
         {"BottomPanel",             "TPanel",              "",          0,   0,   700, 40,  "",            "Align=alBottom; BevelOuter=bvNone"},
-        {"ReadOnlyNote",            "TMemo",               "",          0,   0,   700, 36,  "",            "Align=alBottom; ReadOnly=True; TabStop=False; Color=clBtnFace; BorderStyle=bsNone; Visible=False"},
-        {"OkButton",                "TButton",             "BottomPanel", 264, 8, 80,  25,  "Ok",          "Default=True"},
-        {"CancelButton",            "TButton",             "BottomPanel", 356, 8, 80,  25,  "Cancel",      "Cancel=True"},
-        {"TaskPanel",               "TPanel",              "",          0,   0,   700, 240, "",            "Align=alBottom; BevelOuter=bvNone; Visible=False"},
-        {"MidPanel",                "TPanel",              "",          0,   0,   700, 302, "",            "Align=alClient; BevelOuter=bvNone"},
+        {FORM_MEMBER(ReadOnlyNote),            "TMemo",               "",          0,   0,   700, 36,  "",            "Align=alBottom; ReadOnly=True; TabStop=False; Color=clBtnFace; BorderStyle=bsNone; Visible=False"},
+        {FORM_MEMBER(OkButton),                "TButton",             "BottomPanel", 264, 8, 80,  25,  "Ok",          "Default=True"},
+        {FORM_MEMBER(CancelButton),            "TButton",             "BottomPanel", 356, 8, 80,  25,  "Cancel",      "Cancel=True"},
+        {FORM_MEMBER(TaskPanel),               "TPanel",              "",          0,   0,   700, 240, "",            "Align=alBottom; BevelOuter=bvNone; Visible=False"},
+        {FORM_MEMBER(MidPanel),                "TPanel",              "",          0,   0,   700, 302, "",            "Align=alClient; BevelOuter=bvNone"},
         {"ResourceLabel",           "TLabel",              "MidPanel",  8,   10,  88,  17,  "Resource"},
-        {"ResourceNameLookupCombo", "TwwDBLookupCombo",    "MidPanel",  100, 8,   234, 21},
+        {FORM_MEMBER(ResourceNameLookupCombo), "TwwDBLookupCombo",    "MidPanel",  100, 8,   234, 21},
         {"DateLabel",               "TLabel",              "MidPanel",  8,   38,  88,  17,  "Date"},
-        {"StartDatePicker",         "TwwDBDateTimePicker", "MidPanel",  100, 36,  100, 21},
-        {"ToDateLabel",             "TLabel",              "MidPanel",  206, 38,  22,  17,  "to"},
-        {"ToDateButton",            "TButton",             "MidPanel",  202, 36,  28,  21,  "to"},
-        {"EndDatePicker",           "TwwDBDateTimePicker", "MidPanel",  232, 36,  100, 21},
-        {"PhantomEndDatePicker",    "TwwDBDateTimePicker", "MidPanel",  232, 36,  100, 21},
-        {"AllDayCheckBox",          "TCheckBox",           "MidPanel",  346, 8,   82,  21,  "All Day"},
-        {"TimeLabel",               "TLabel",              "MidPanel",  8,   66,  88,  17,  "Time"},
-        {"StartTimePicker",         "TwwDBDateTimePicker", "MidPanel",  100, 64,  100, 21},
-        {"ToTimeLabel",             "TLabel",              "MidPanel",  206, 66,  22,  17,  "to"},
-        {"EndTimePicker",           "TwwDBDateTimePicker", "MidPanel",  232, 64,  100, 21},
+        {FORM_MEMBER(StartDatePicker),         "TwwDBDateTimePicker", "MidPanel",  100, 36,  100, 21},
+        {FORM_MEMBER(ToDateLabel),             "TLabel",              "MidPanel",  206, 38,  22,  17,  "to"},
+        {FORM_MEMBER(ToDateButton),            "TButton",             "MidPanel",  202, 36,  28,  21,  "to"},
+        {FORM_MEMBER(EndDatePicker),           "TwwDBDateTimePicker", "MidPanel",  232, 36,  100, 21},
+        {FORM_MEMBER(PhantomEndDatePicker),    "TwwDBDateTimePicker", "MidPanel",  232, 36,  100, 21},
+        {FORM_MEMBER(AllDayCheckBox),          "TCheckBox",           "MidPanel",  346, 8,   82,  21,  "All Day"},
+        {FORM_MEMBER(TimeLabel),               "TLabel",              "MidPanel",  8,   66,  88,  17,  "Time"},
+        {FORM_MEMBER(StartTimePicker),         "TwwDBDateTimePicker", "MidPanel",  100, 64,  100, 21},
+        {FORM_MEMBER(ToTimeLabel),             "TLabel",              "MidPanel",  206, 66,  22,  17,  "to"},
+        {FORM_MEMBER(EndTimePicker),           "TwwDBDateTimePicker", "MidPanel",  232, 64,  100, 21},
         {"ClientLabel",             "TLabel",              "MidPanel",  8,   94,  88,  17,  "Client"},
-        {"ClientDBEdit",            "TwwDBEdit",           "MidPanel",  100, 92,  236, 21},
-        {"ClientSearchButton",      "TButton",             "MidPanel",  340, 92,  26,  21,  "..."},
-        {"EmailLabel",              "TLabel",              "MidPanel",  8,   122, 88,  17,  "Email"},
-        {"EmailDBEdit",             "TwwDBEdit",           "MidPanel",  100, 120, 266, 21},
-        {"PhoneLabel",              "TLabel",              "MidPanel",  8,   150, 88,  17,  "Phone"},
-        {"PhoneDBEdit",             "TwwDBEdit",           "MidPanel",  100, 148, 266, 21},
-        {"udf1Label",               "TLabel",              "MidPanel",  8,   178, 88,  18,  "",            "AutoSize=False"},
-        {"udf1DBEdit",              "TwwDBEdit",           "MidPanel",  100, 176, 266, 21},
-        {"udf2Label",               "TLabel",              "MidPanel",  8,   206, 88,  18,  "",            "AutoSize=False"},
-        {"udf2DBEdit",              "TwwDBEdit",           "MidPanel",  100, 204, 266, 21},
-        {"AddressLabel",            "TLabel",              "MidPanel",  8,   234, 88,  17,  "Address"},
-        {"AddressDBEdit",           "TwwDBEdit",           "MidPanel",  100, 232, 266, 62},
-        {"DescriptionLabel",        "TLabel",              "MidPanel",  432, 8,   200, 17,  "Description"},
-        {"DescriptionDBEdit",       "TwwDBEdit",           "MidPanel",  432, 26,  200, 62},
-        {"NotesLabel",              "TLabel",              "MidPanel",  432, 96,  200, 17,  "Notes"},
-        {"NotesDBEdit",             "TwwDBEdit",           "MidPanel",  432, 114, 200, 62},
-        {"ReminderLabel",           "TLabel",              "MidPanel",  432, 184, 200, 17,  "Reminder"},
-        {"ReminderDBEdit",          "TwwDBEdit",           "MidPanel",  432, 202, 200, 62},
+        {FORM_MEMBER(ClientDBEdit),            "TwwDBEdit",           "MidPanel",  100, 92,  236, 21},
+        {FORM_MEMBER(ClientSearchButton),      "TButton",             "MidPanel",  340, 92,  26,  21,  "..."},
+        {FORM_MEMBER(EmailLabel),              "TLabel",              "MidPanel",  8,   122, 88,  17,  "Email"},
+        {FORM_MEMBER(EmailDBEdit),             "TwwDBEdit",           "MidPanel",  100, 120, 266, 21},
+        {FORM_MEMBER(PhoneLabel),              "TLabel",              "MidPanel",  8,   150, 88,  17,  "Phone"},
+        {FORM_MEMBER(PhoneDBEdit),             "TwwDBEdit",           "MidPanel",  100, 148, 266, 21},
+        {FORM_MEMBER(udf1Label),               "TLabel",              "MidPanel",  8,   178, 88,  18,  "",            "AutoSize=False"},
+        {FORM_MEMBER(udf1DBEdit),              "TwwDBEdit",           "MidPanel",  100, 176, 266, 21},
+        {FORM_MEMBER(udf2Label),               "TLabel",              "MidPanel",  8,   206, 88,  18,  "",            "AutoSize=False"},
+        {FORM_MEMBER(udf2DBEdit),              "TwwDBEdit",           "MidPanel",  100, 204, 266, 21},
+        {FORM_MEMBER(AddressLabel),            "TLabel",              "MidPanel",  8,   234, 88,  17,  "Address"},
+        {FORM_MEMBER(AddressDBEdit),           "TwwDBEdit",           "MidPanel",  100, 232, 266, 62},
+        {FORM_MEMBER(DescriptionLabel),        "TLabel",              "MidPanel",  432, 8,   200, 17,  "Description"},
+        {FORM_MEMBER(DescriptionDBEdit),       "TwwDBEdit",           "MidPanel",  432, 26,  200, 62},
+        {FORM_MEMBER(NotesLabel),              "TLabel",              "MidPanel",  432, 96,  200, 17,  "Notes"},
+        {FORM_MEMBER(NotesDBEdit),             "TwwDBEdit",           "MidPanel",  432, 114, 200, 62},
+        {FORM_MEMBER(ReminderLabel),           "TLabel",              "MidPanel",  432, 184, 200, 17,  "Reminder"},
+        {FORM_MEMBER(ReminderDBEdit),          "TwwDBEdit",           "MidPanel",  432, 202, 200, 62},
     });
     // clang-format on
-    MidPanel = Find<TPanel>(QStringLiteral("MidPanel"));
-    ResourceNameLookupCombo = Find<TwwDBLookupCombo>(QStringLiteral("ResourceNameLookupCombo"));
-    StartDatePicker = Find<TwwDBDateTimePicker>(QStringLiteral("StartDatePicker"));
-    StartTimePicker = Find<TwwDBDateTimePicker>(QStringLiteral("StartTimePicker"));
-    EndDatePicker = Find<TwwDBDateTimePicker>(QStringLiteral("EndDatePicker"));
-    EndTimePicker = Find<TwwDBDateTimePicker>(QStringLiteral("EndTimePicker"));
-    PhantomEndDatePicker = Find<TwwDBDateTimePicker>(QStringLiteral("PhantomEndDatePicker"));
-    TimeLabel = Find<TLabel>(QStringLiteral("TimeLabel"));
-    ToDateLabel = Find<TLabel>(QStringLiteral("ToDateLabel"));
-    ToTimeLabel = Find<TLabel>(QStringLiteral("ToTimeLabel"));
-    AllDayCheckBox = Find<TCheckBox>(QStringLiteral("AllDayCheckBox"));
-    ToDateButton = Find<TButton>(QStringLiteral("ToDateButton"));
-    ClientDBEdit = Find<TwwDBEdit>(QStringLiteral("ClientDBEdit"));
-    EmailDBEdit = Find<TwwDBEdit>(QStringLiteral("EmailDBEdit"));
-    PhoneDBEdit = Find<TwwDBEdit>(QStringLiteral("PhoneDBEdit"));
-    AddressDBEdit = Find<TwwDBEdit>(QStringLiteral("AddressDBEdit"));
-    DescriptionDBEdit = Find<TwwDBEdit>(QStringLiteral("DescriptionDBEdit"));
-    NotesDBEdit = Find<TwwDBEdit>(QStringLiteral("NotesDBEdit"));
-    ReminderDBEdit = Find<TwwDBEdit>(QStringLiteral("ReminderDBEdit"));
-    udf1DBEdit = Find<TwwDBEdit>(QStringLiteral("udf1DBEdit"));
-    udf2DBEdit = Find<TwwDBEdit>(QStringLiteral("udf2DBEdit"));
-    udf1Label = Find<TLabel>(QStringLiteral("udf1Label"));
-    udf2Label = Find<TLabel>(QStringLiteral("udf2Label"));
-    EmailLabel = Find<TLabel>(QStringLiteral("EmailLabel"));
-    PhoneLabel = Find<TLabel>(QStringLiteral("PhoneLabel"));
-    AddressLabel = Find<TLabel>(QStringLiteral("AddressLabel"));
-    DescriptionLabel = Find<TLabel>(QStringLiteral("DescriptionLabel"));
-    NotesLabel = Find<TLabel>(QStringLiteral("NotesLabel"));
-    ReminderLabel = Find<TLabel>(QStringLiteral("ReminderLabel"));
-    ClientSearchButton = Find<TButton>(QStringLiteral("ClientSearchButton"));
-    StatusBar = Find<TStatusBar>(QStringLiteral("StatusBar"));
     StatusBar->SetSimplePanel(true);
-    ReadOnlyNote = Find<TMemo>(QStringLiteral("ReadOnlyNote"));
-    OkButton = Find<TButton>(QStringLiteral("OkButton"));
-    CancelButton = Find<TButton>(QStringLiteral("CancelButton"));
-    TaskPanel = Find<TPanel>(QStringLiteral("TaskPanel"));
     TaskEditFrame = new TTaskEditFrame(this, data_);
     TaskEditFrame->EmbedIn(TaskPanel, 0, 0);
     TaskEditFrame->OnControlChange = [this] {

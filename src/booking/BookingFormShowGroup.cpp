@@ -12,16 +12,12 @@ TShowGroupForm::TShowGroupForm(QWidget* owner) : TForm(owner) {
     // clang-format off
     ui::DescribeForm(*this, {"ShowGroupForm", "Group Bookings", bsDialog, poScreenCenter, 330, 100}, {
         // name          class      parent left top width height caption     properties
-        {"InfoMemo",     "TMemo",   "",    12,  12, 306,  40,    "",         "ReadOnly=True; TabStop=False; Color=clBtnFace; BorderStyle=bsNone"},
-        {"YesButton",    "TButton", "",    62,  64, 80,   25,    "&Yes",     "Default=True; ModalResult=mrYes"},
-        {"NoButton",     "TButton", "",    150, 64, 80,   25,    "&No",      "ModalResult=mrNo"},
-        {"CancelButton", "TButton", "",    238, 64, 80,   25,    "&Cancel",  "Cancel=True; ModalResult=mrCancel"},
+        {FORM_MEMBER(InfoMemo),     "TMemo",   "",    12,  12, 306,  40,    "",         "ReadOnly=True; TabStop=False; Color=clBtnFace; BorderStyle=bsNone"},
+        {FORM_MEMBER(YesButton),    "TButton", "",    62,  64, 80,   25,    "&Yes",     "Default=True; ModalResult=mrYes"},
+        {FORM_MEMBER(NoButton),     "TButton", "",    150, 64, 80,   25,    "&No",      "ModalResult=mrNo"},
+        {FORM_MEMBER(CancelButton), "TButton", "",    238, 64, 80,   25,    "&Cancel",  "Cancel=True; ModalResult=mrCancel"},
     });
     // clang-format on
-    InfoMemo = Find<TMemo>(QStringLiteral("InfoMemo"));
-    YesButton = Find<TButton>(QStringLiteral("YesButton"));
-    NoButton = Find<TButton>(QStringLiteral("NoButton"));
-    CancelButton = Find<TButton>(QStringLiteral("CancelButton"));
     Loaded();
 }
 
