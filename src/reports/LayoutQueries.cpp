@@ -30,6 +30,16 @@ QString SqlText(const QString& text) {
     return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
+QString IdList(const std::vector<int>& ids) {
+    QString list;
+    list.reserve(static_cast<qsizetype>(ids.size()) * 8);
+    for (const int id : ids) {
+        if (!list.isEmpty()) list += QStringLiteral(", ");
+        list += QString::number(id);
+    }
+    return list;
+}
+
 void AddResourceIdLines(QStringList& sql, const TResourceList& resources) {
     for (int i = 0; i < resources.GetCount(); ++i)
         sql << (i == 0 ? QStringLiteral("where ([Resources].ResourceId = ")

@@ -5,6 +5,7 @@
 #include "platform/rtl/DateUtils.h"
 
 #include <QStringList>
+#include <vector>
 
 class TADOConnection;
 class TResourceList;
@@ -21,6 +22,8 @@ QString SqlDate(TDateTime date);
 QString SqlDateTime(TDateTime value);
 // A text literal between double quotes, embedded double quotes doubled so that the text stays one value.
 QString SqlText(const QString& text);
+// The ids for an "in (...)" list: "4, 1, 7".
+QString IdList(const std::vector<int>& ids);
 
 // "where ([Resources].ResourceId = " first id, "   or ..." for each further one, "   )".
 void AddResourceIdLines(QStringList& sql, const TResourceList& resources);

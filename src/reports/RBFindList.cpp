@@ -2,13 +2,15 @@
 #include "reports/RBFindList.h"
 
 #include "core/util/DvLists.h"
-#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScreenService.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppBandsKinds.h"
-#include "reportengine/core/ppDBPipe.h"
+#include "reportengine/core/ppDBValues.h"
+#include "reports/LayoutQueries.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -17,20 +19,24 @@ const QString kDateAndTime = QStringLiteral("mmm dd yy hh:mm");
 
 }  // namespace
 
-TRBFindListForm::TRBFindListForm(TADOConnection& connection) {
+TRBFindListForm::TRBFindListForm(TADOConnection& connection) : connection_(connection) {
     Query.SetConnection(&connection);
     reportengine::LoadingScope scope;
     Build();
 }
 
-TRBFindListForm::~TRBFindListForm() { DBPipeline->SetDataSource(nullptr); }
-
 void TRBFindListForm::Build() {
-    DataSource.SetDataSet(&Query);
-    DBPipeline = new TppDBPipeline(form_.get());
+    DBPipeline = new TppJITPipeline(form_.get());
     DBPipeline->SetName(QStringLiteral("DBPipeline"));
     DBPipeline->SetUserName(QStringLiteral("DBPipeline"));
-    DBPipeline->SetDataSource(&DataSource);
+    const std::pair<const char*, TppDataType> fields[] = {{"BookingStart", dtDateTime},
+                                                          {"BookingEnd", dtDateTime},
+                                                          {"ResourceName", dtString},
+                                                          {"Client", dtString},
+                                                          {"Description", dtMemo}};
+    for (const auto& [field, type] : fields) DBPipeline->DefineField(QLatin1String(field), type, 0);
+    DBPipeline->OnGetFieldValue = [this](const QString& field) { return FieldValue(field); };
+    layout_rows::FeedPipeline(*DBPipeline, rows_);
     DBPipeline->OnRecordPositionChange = [this](reportengine::EngineObject*) { PipelineRecordPositionChange(); };
     Report->SetDataPipeline(DBPipeline);
     Report->BeforePrint = [this](reportengine::EngineObject*) { ReportBeforePrint(); };
@@ -98,12 +104,67 @@ QString TRBFindListForm::BookingsSql() const {
     return sql.join(QStringLiteral("\r\n"));
 }
 
+std::vector<TFindListRow> TRBFindListForm::ReadKeys(const std::vector<int>& ids) const {
+    std::vector<TFindListRow> rows;
+    if (ids.empty()) return rows;
+    const QStringList sql{
+        QStringLiteral("select [Resources].ResourceName, [Bookings].BookingId, "
+                       "[Bookings].BookingStart, [Bookings].BookingEnd, [Bookings].Client, "
+                       "[Bookings].Description"),
+        QStringLiteral("from [Resources], [Bookings]"),
+        QStringLiteral("where [Resources].ResourceId = [Bookings].ResourceId"),
+        QStringLiteral("   and [Bookings].BookingId in (") + layout_sql::IdList(ids) + QLatin1Char(')')};
+    TADOQuery query;
+    query.SetConnection(&connection_);
+    query.ParamCheck = false;
+    query.LockType = ltReadOnly;
+    query.SQL.SetText(sql.join(QStringLiteral("\r\n")));
+    query.Open();
+    std::unordered_map<int, TFindListRow> found;
+    for (; !query.Eof(); query.Next()) {
+        TFindListRow row;
+        row.BookingStart = query.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
+        row.BookingEnd = query.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
+        row.ResourceName = query.FieldByName(QStringLiteral("ResourceName")).AsString();
+        row.Client = query.FieldByName(QStringLiteral("Client")).AsString();
+        row.Description = query.FieldByName(QStringLiteral("Description")).AsString();
+        found.emplace(static_cast<int>(query.FieldByName(QStringLiteral("BookingId")).AsInteger()), std::move(row));
+    }
+    query.Close();
+    rows.reserve(found.size());
+    for (const int id : ids)
+        if (auto row = found.find(id); row != found.end()) rows.push_back(std::move(row->second));
+    return rows;
+}
+
 void TRBFindListForm::PrintReport() {
     Report->Reset();
-    Query.Close();
-    Query.SQL.SetText(BookingsSql());
-    Query.Open();
+    // A booking found twice prints once, and the bookings come in the order of their ids, as the single
+    // statement gave them.
+    std::vector<int> ids;
+    for (int i = 0; ids_ && i < ids_->Count(); ++i) ids.push_back(ids_->GetItem(i));
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    layout_rows::ResetByKeys<TFindListRow>(rows_, std::move(ids),
+                                           [this](const std::vector<int>& keys) { return ReadKeys(keys); });
+    layout_rows::Restart(*DBPipeline, rows_);
     Report->Print();
+}
+
+const TFindListRow* TRBFindListForm::Current() const {
+    return rows_.At(DBPipeline->RecordIndex() - DBPipeline->InitialIndex);
+}
+
+QVariant TRBFindListForm::FieldValue(const QString& fieldName) const {
+    const TFindListRow* row = Current();
+    if (!row) return QVariant();
+    const QString name = fieldName.toLower();
+    if (name == QLatin1String("bookingstart")) return reportengine::DateVariant(row->BookingStart);
+    if (name == QLatin1String("bookingend")) return reportengine::DateVariant(row->BookingEnd);
+    if (name == QLatin1String("resourcename")) return row->ResourceName;
+    if (name == QLatin1String("client")) return row->Client;
+    if (name == QLatin1String("description")) return row->Description;
+    return reportengine::UnassignedValue();
 }
 
 void TRBFindListForm::ReportBeforePrint() {
@@ -124,9 +185,10 @@ void TRBFindListForm::ReportBeforePrint() {
 }
 
 void TRBFindListForm::PipelineRecordPositionChange() {
-    if (!Query.Active() || Query.Eof()) return;
-    const TDateTime start = Query.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
-    const TDateTime end = Query.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
+    const TFindListRow* row = Current();
+    if (!row) return;
+    const TDateTime start = row->BookingStart;
+    const TDateTime end = row->BookingEnd;
     const QString format = std::floor(start) != std::floor(end) ? kDateAndTime : QStringLiteral("hh:mm");
     // Setting a format tells the report its design changed: only a row that needs the other one does.
     if (EndDateTimeText->DisplayFormat() != format) EndDateTimeText->SetDisplayFormat(format);
