@@ -3,7 +3,10 @@
 
 #include "data/bookings/BookingPeriodQuery.h"
 #include "data/bookings/ResourceList.h"
+#include "platform/db/ADOConnection.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/sql/Connection.h"
+#include "platform/sql/Statement.h"
 
 #include <algorithm>
 
@@ -38,6 +41,13 @@ QString IdList(const std::vector<int>& ids) {
         list += QString::number(id);
     }
     return list;
+}
+
+std::vector<int> ReadIds(TADOConnection& connection, const QString& jetSql) {
+    std::vector<int> ids;
+    const std::unique_ptr<sql::Statement> statement = connection.Engine().Prepare(jetSql);
+    while (statement->Step()) ids.push_back(statement->Value(0).toInt());
+    return ids;
 }
 
 void AddResourceIdLines(QStringList& sql, const TResourceList& resources) {

@@ -24,6 +24,9 @@ QString SqlDateTime(TDateTime value);
 QString SqlText(const QString& text);
 // The ids for an "in (...)" list: "4, 1, 7".
 QString IdList(const std::vector<int>& ids);
+// The first column of every row of a Jet SELECT, as integers in the statement's order: stepped through the
+// engine's statement, without a dataset's row for each.
+std::vector<int> ReadIds(TADOConnection& connection, const QString& jetSql);
 
 // "where ([Resources].ResourceId = " first id, "   or ..." for each further one, "   )".
 void AddResourceIdLines(QStringList& sql, const TResourceList& resources);

@@ -157,18 +157,9 @@ void TRBClientUseForm::LoadData() {
     lines_.Clear();
     if (resources_ && resources_->GetCount() > 0) {
         treat1159_ = settings_ && settings_->GetBool(QStringLiteral("Treat1159AsMidnight"));
-        std::vector<int> ids;
-        TADOQuery query;
-        query.SetConnection(&connection_);
-        query.ParamCheck = false;
-        query.LockType = ltReadOnly;
-        query.SQL.SetText(KeysSql());
-        query.Open();
-        TField& bookingId = query.FieldByName(QStringLiteral("BookingId"));
-        for (; !query.Eof(); query.Next()) ids.push_back(static_cast<int>(bookingId.AsInteger()));
-        query.Close();
         layout_rows::ResetByKeys<client_use::TDateData>(
-            lines_, std::move(ids), [this](const std::vector<int>& keys) { return ReadKeys(keys); });
+            lines_, layout_sql::ReadIds(connection_, KeysSql()),
+            [this](const std::vector<int>& keys) { return ReadKeys(keys); });
     }
     layout_rows::Restart(*Pipeline, lines_);
 }
