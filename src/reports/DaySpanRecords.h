@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -150,6 +151,16 @@ void ResetByKeys(DaySpanRecords<Record>& records, std::vector<int> keys,
             return read(std::vector<int>(from, held->begin() + static_cast<std::ptrdiff_t>(lastKey) + 1));
         },
         DaySpanRecords<Record>::kSpanRecords);
+}
+
+// The records found for a span's keys, put back in the keys' order; keys with none are left out.
+template <class Record>
+std::vector<Record> InKeyOrder(const std::vector<int>& keys, std::unordered_map<int, Record>& found) {
+    std::vector<Record> records;
+    records.reserve(found.size());
+    for (const int key : keys)
+        if (auto record = found.find(key); record != found.end()) records.push_back(std::move(record->second));
+    return records;
 }
 
 // Feeds the records to an event pipeline from record 1: the pipeline reads on as it moves and learns its record

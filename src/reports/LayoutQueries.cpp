@@ -4,6 +4,7 @@
 #include "data/bookings/BookingPeriodQuery.h"
 #include "data/bookings/ResourceList.h"
 #include "platform/db/ADOConnection.h"
+#include "platform/db/ADODataSet.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Statement.h"
@@ -41,6 +42,18 @@ QString IdList(const std::vector<int>& ids) {
         list += QString::number(id);
     }
     return list;
+}
+
+void ForEachRow(TADOConnection& connection, const QString& jetSql,
+                const std::function<void(const TDataSet& row)>& each) {
+    TADOQuery query;
+    query.SetConnection(&connection);
+    query.ParamCheck = false;
+    query.LockType = ltReadOnly;
+    query.SQL.SetText(jetSql);
+    query.Open();
+    for (; !query.Eof(); query.Next()) each(query);
+    query.Close();
 }
 
 std::vector<int> ReadIds(TADOConnection& connection, const QString& jetSql) {

@@ -5,9 +5,11 @@
 #include "platform/rtl/DateUtils.h"
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class TADOConnection;
+class TDataSet;
 class TResourceList;
 
 namespace layout_sql {
@@ -24,6 +26,9 @@ QString SqlDateTime(TDateTime value);
 QString SqlText(const QString& text);
 // The ids for an "in (...)" list: "4, 1, 7".
 QString IdList(const std::vector<int>& ids);
+// Walks the rows of a Jet SELECT (no parameters) read-only, in the statement's order.
+void ForEachRow(TADOConnection& connection, const QString& jetSql,
+                const std::function<void(const TDataSet& row)>& each);
 // The first column of every row of a Jet SELECT, as integers in the statement's order: stepped through the
 // engine's statement, without a dataset's row for each.
 std::vector<int> ReadIds(TADOConnection& connection, const QString& jetSql);

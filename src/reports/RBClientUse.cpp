@@ -177,45 +177,29 @@ client_use::TDateDataList TRBClientUseForm::Entries() const {
 }
 
 std::vector<client_use::TDateData> TRBClientUseForm::ReadKeys(const std::vector<int>& ids) const {
-    std::vector<client_use::TDateData> lines;
-    if (ids.empty()) return lines;
-    QStringList sql{QStringLiteral("select [Resources].ResourceName, [Bookings].BookingId, [Bookings].BookingStart, "
-                                   "[Bookings].BookingEnd, [Bookings].Client, [Bookings].Description"),
-                    QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = "
-                                   "[Bookings].ResourceId"),
-                    QStringLiteral("where [Bookings].BookingId in (") + layout_sql::IdList(ids) + QLatin1Char(')')};
-    TADOQuery query;
-    query.SetConnection(&connection_);
-    query.ParamCheck = false;
-    query.LockType = ltReadOnly;
-    query.SQL.SetText(sql.join(QStringLiteral("\r\n")));
-    query.Open();
-    TField& bookingStart = query.FieldByName(QStringLiteral("BookingStart"));
-    TField& bookingEnd = query.FieldByName(QStringLiteral("BookingEnd"));
-    TField& bookingId = query.FieldByName(QStringLiteral("BookingId"));
-    TField& resourceName = query.FieldByName(QStringLiteral("ResourceName"));
-    TField& client = query.FieldByName(QStringLiteral("Client"));
-    TField& description = query.FieldByName(QStringLiteral("Description"));
+    if (ids.empty()) return {};
+    const QStringList sql{
+        QStringLiteral("select [Resources].ResourceName, [Bookings].BookingId, [Bookings].BookingStart, "
+                       "[Bookings].BookingEnd, [Bookings].Client, [Bookings].Description"),
+        QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = "
+                       "[Bookings].ResourceId"),
+        QStringLiteral("where [Bookings].BookingId in (") + layout_sql::IdList(ids) + QLatin1Char(')')};
     std::unordered_map<int, client_use::TDateData> found;
-    for (; !query.Eof(); query.Next()) {
+    layout_sql::ForEachRow(connection_, sql.join(QStringLiteral("\r\n")), [this, &found](const TDataSet& row) {
         client_use::TDateData entry;
-        entry.StartDateTime = std::max(bookingStart.AsDateTime(), start_);
-        entry.EndDateTime = std::min(bookingEnd.AsDateTime(), end_);
+        entry.StartDateTime = std::max(row.FieldByName(QStringLiteral("BookingStart")).AsDateTime(), start_);
+        entry.EndDateTime = std::min(row.FieldByName(QStringLiteral("BookingEnd")).AsDateTime(), end_);
         const bool toMidnight = treat1159_ && layout_sql::MinuteOfDay(entry.EndDateTime) == 23 * 60 + 59;
         const TDateTime end = toMidnight ? std::trunc(entry.EndDateTime) + 1 : entry.EndDateTime;
         entry.Mins = static_cast<int>(std::nearbyint((end - entry.StartDateTime) * layout_sql::kMinutesPerDay));
-        entry.ResourceName = resourceName.AsString();
-        entry.Client = client.AsString();
-        entry.BookingId = static_cast<int>(bookingId.AsInteger());
-        entry.Description = description.AsString();
+        entry.ResourceName = row.FieldByName(QStringLiteral("ResourceName")).AsString();
+        entry.Client = row.FieldByName(QStringLiteral("Client")).AsString();
+        entry.BookingId = static_cast<int>(row.FieldByName(QStringLiteral("BookingId")).AsInteger());
+        entry.Description = row.FieldByName(QStringLiteral("Description")).AsString();
         if (reportSetup_->CompressDescription) LineBreaksToBlanks(entry.Description);
         found.emplace(entry.BookingId, std::move(entry));
-    }
-    query.Close();
-    lines.reserve(found.size());
-    for (const int id : ids)
-        if (auto line = found.find(id); line != found.end()) lines.push_back(std::move(line->second));
-    return lines;
+    });
+    return layout_rows::InKeyOrder(ids, found);
 }
 
 const client_use::TDateData* TRBClientUseForm::Current() const {

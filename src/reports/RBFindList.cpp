@@ -5,7 +5,6 @@
 #include "platform/rtl/ScreenService.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppBandsKinds.h"
-#include "reportengine/core/ppDBValues.h"
 #include "reports/LayoutQueries.h"
 
 #include <algorithm>
@@ -29,12 +28,7 @@ void TRBFindListForm::Build() {
     DBPipeline = new TppJITPipeline(form_.get());
     DBPipeline->SetName(QStringLiteral("DBPipeline"));
     DBPipeline->SetUserName(QStringLiteral("DBPipeline"));
-    const std::pair<const char*, TppDataType> fields[] = {{"BookingStart", dtDateTime},
-                                                          {"BookingEnd", dtDateTime},
-                                                          {"ResourceName", dtString},
-                                                          {"Client", dtString},
-                                                          {"Description", dtMemo}};
-    for (const auto& [field, type] : fields) DBPipeline->DefineField(QLatin1String(field), type, 0);
+    booking_lines::DefineFields(*DBPipeline);
     DBPipeline->OnGetFieldValue = [this](const QString& field) { return FieldValue(field); };
     layout_rows::FeedPipeline(*DBPipeline, rows_);
     DBPipeline->OnRecordPositionChange = [this](reportengine::EngineObject*) { PipelineRecordPositionChange(); };
@@ -104,9 +98,8 @@ QString TRBFindListForm::BookingsSql() const {
     return sql.join(QStringLiteral("\r\n"));
 }
 
-std::vector<TFindListRow> TRBFindListForm::ReadKeys(const std::vector<int>& ids) const {
-    std::vector<TFindListRow> rows;
-    if (ids.empty()) return rows;
+std::vector<TBookingLine> TRBFindListForm::ReadKeys(const std::vector<int>& ids) const {
+    if (ids.empty()) return {};
     const QStringList sql{
         QStringLiteral("select [Resources].ResourceName, [Bookings].BookingId, "
                        "[Bookings].BookingStart, [Bookings].BookingEnd, [Bookings].Client, "
@@ -114,27 +107,12 @@ std::vector<TFindListRow> TRBFindListForm::ReadKeys(const std::vector<int>& ids)
         QStringLiteral("from [Resources], [Bookings]"),
         QStringLiteral("where [Resources].ResourceId = [Bookings].ResourceId"),
         QStringLiteral("   and [Bookings].BookingId in (") + layout_sql::IdList(ids) + QLatin1Char(')')};
-    TADOQuery query;
-    query.SetConnection(&connection_);
-    query.ParamCheck = false;
-    query.LockType = ltReadOnly;
-    query.SQL.SetText(sql.join(QStringLiteral("\r\n")));
-    query.Open();
-    std::unordered_map<int, TFindListRow> found;
-    for (; !query.Eof(); query.Next()) {
-        TFindListRow row;
-        row.BookingStart = query.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
-        row.BookingEnd = query.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
-        row.ResourceName = query.FieldByName(QStringLiteral("ResourceName")).AsString();
-        row.Client = query.FieldByName(QStringLiteral("Client")).AsString();
-        row.Description = query.FieldByName(QStringLiteral("Description")).AsString();
-        found.emplace(static_cast<int>(query.FieldByName(QStringLiteral("BookingId")).AsInteger()), std::move(row));
-    }
-    query.Close();
-    rows.reserve(found.size());
-    for (const int id : ids)
-        if (auto row = found.find(id); row != found.end()) rows.push_back(std::move(row->second));
-    return rows;
+    std::unordered_map<int, TBookingLine> found;
+    layout_sql::ForEachRow(connection_, sql.join(QStringLiteral("\r\n")), [&found](const TDataSet& row) {
+        found.emplace(static_cast<int>(row.FieldByName(QStringLiteral("BookingId")).AsInteger()),
+                      booking_lines::Read(row));
+    });
+    return layout_rows::InKeyOrder(ids, found);
 }
 
 void TRBFindListForm::PrintReport() {
@@ -145,26 +123,19 @@ void TRBFindListForm::PrintReport() {
     for (int i = 0; ids_ && i < ids_->Count(); ++i) ids.push_back(ids_->GetItem(i));
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    layout_rows::ResetByKeys<TFindListRow>(rows_, std::move(ids),
+    layout_rows::ResetByKeys<TBookingLine>(rows_, std::move(ids),
                                            [this](const std::vector<int>& keys) { return ReadKeys(keys); });
     layout_rows::Restart(*DBPipeline, rows_);
     Report->Print();
 }
 
-const TFindListRow* TRBFindListForm::Current() const {
+const TBookingLine* TRBFindListForm::Current() const {
     return rows_.At(DBPipeline->RecordIndex() - DBPipeline->InitialIndex);
 }
 
 QVariant TRBFindListForm::FieldValue(const QString& fieldName) const {
-    const TFindListRow* row = Current();
-    if (!row) return QVariant();
-    const QString name = fieldName.toLower();
-    if (name == QLatin1String("bookingstart")) return reportengine::DateVariant(row->BookingStart);
-    if (name == QLatin1String("bookingend")) return reportengine::DateVariant(row->BookingEnd);
-    if (name == QLatin1String("resourcename")) return row->ResourceName;
-    if (name == QLatin1String("client")) return row->Client;
-    if (name == QLatin1String("description")) return row->Description;
-    return reportengine::UnassignedValue();
+    const TBookingLine* row = Current();
+    return row ? booking_lines::FieldValue(*row, fieldName) : QVariant();
 }
 
 void TRBFindListForm::ReportBeforePrint() {
@@ -185,7 +156,7 @@ void TRBFindListForm::ReportBeforePrint() {
 }
 
 void TRBFindListForm::PipelineRecordPositionChange() {
-    const TFindListRow* row = Current();
+    const TBookingLine* row = Current();
     if (!row) return;
     const TDateTime start = row->BookingStart;
     const TDateTime end = row->BookingEnd;

@@ -3,22 +3,13 @@
 #pragma once
 
 #include "platform/db/ADODataSet.h"
-#include "platform/rtl/DateUtils.h"
+#include "reports/BookingLines.h"
 #include "reports/DaySpanRecords.h"
 #include "reports/RBLayout.h"
 
 class TADOConnection;
 class TDvIntegerList;
 class TppDetailBand;
-
-// One printed line: a booking.
-struct TFindListRow {
-    TDateTime BookingStart = 0;
-    TDateTime BookingEnd = 0;
-    QString ResourceName;
-    QString Client;
-    QString Description;
-};
 
 class TRBFindListForm : public TRBLayoutForm {
 public:
@@ -35,7 +26,7 @@ public:
     // Query); the report reads a span of ids at a time.
     QString BookingsSql() const;
     // The lines of the bookings of the ids that are still there, in the ids' order.
-    std::vector<TFindListRow> ReadKeys(const std::vector<int>& ids) const;
+    std::vector<TBookingLine> ReadKeys(const std::vector<int>& ids) const;
 
     // The pipeline handler's answer for the current line; names compared without case.
     QVariant FieldValue(const QString& fieldName) const;
@@ -62,10 +53,10 @@ private:
     void Build();
     void ReportBeforePrint();
     void PipelineRecordPositionChange();
-    const TFindListRow* Current() const;
+    const TBookingLine* Current() const;
 
     TADOConnection& connection_;
     const TDvIntegerList* ids_ = nullptr;
     // Read as the pages ask; the pipeline's handlers read through it while the report prints.
-    mutable layout_rows::DaySpanRecords<TFindListRow> rows_;
+    mutable layout_rows::DaySpanRecords<TBookingLine> rows_;
 };
