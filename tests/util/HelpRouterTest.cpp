@@ -126,7 +126,7 @@ TEST_F(HelpRouting, WithoutTheViewerRequestsAreLeftToTheApplication) {
 }
 
 TEST_F(HelpRouting, OnHelpAndThePreviousHandlerAreAskedFirst) {
-    THelpEvent saved = util::ApplicationHelpHandler();
+    const THelpEvent installed = util::CurrentApplicationHelp().Handle;
     QStringList asked;
     router_.OnHelp = [&](int, const THelpData&, bool&) {
         asked << "OnHelp";
@@ -142,7 +142,7 @@ TEST_F(HelpRouting, OnHelpAndThePreviousHandlerAreAskedFirst) {
     };
     router_.ShowContents();
     EXPECT_EQ(viewer_->calls.size(), 1);
-    EXPECT_TRUE(saved);
+    EXPECT_TRUE(installed);
 }
 
 TEST_F(HelpRouting, TopicsAreShownAsFileAndPage) {
@@ -175,7 +175,9 @@ TEST_F(HelpRouting, PopupsCarryTheirTextOrThePopupFile) {
 
 TEST(HelpRouter, OnlyOneAtATimeAndItsHandlerLeavesWithIt) {
     int previousCalls = 0;
-    util::ApplicationHelpHandler() = [&](int, const THelpData&, bool&) { return ++previousCalls > 0; };
+    const rtl::ScopedService<util::ApplicationHelp> previous(
+        util::ApplicationHelpSlot(),
+        std::make_shared<util::ApplicationHelp>([&](int, const THelpData&, bool&) { return ++previousCalls > 0; }));
     {
         THelpRouter router(nullptr);
         router.HelpType = htWinhelp;  // the viewer is not asked: WinHelp command 0 succeeds at once
@@ -185,7 +187,6 @@ TEST(HelpRouter, OnlyOneAtATimeAndItsHandlerLeavesWithIt) {
     }
     EXPECT_TRUE(util::ApplicationHelpCommand(0, {}));
     EXPECT_EQ(previousCalls, 2);
-    util::ApplicationHelpHandler() = nullptr;
     THelpRouter again(nullptr);
 }
 
