@@ -184,7 +184,9 @@ TEST_F(MainFormCommandsTest, TheReportChooserPreselectsTheActiveViewsReportAndTa
 
 TEST_F(MainFormCommandsTest, TheInstalledChooserOpensOnTheViewsReportDateAndGridsAndSavedReportsRunHidden) {
     ui::ScopedScriptedRunner runner;
-    data::ReportPrinterHolder::SetFactory([] { return std::make_shared<TppPrinter>(); });
+    const rtl::ScopedService<data::ReportPrinterFactory> printerFactory(
+        data::ReportPrinterFactorySlot(),
+        std::make_shared<data::ReportPrinterFactory>([] { return std::make_shared<TppPrinter>(); }));
     TMainWindowServices services;
     InstallReportWindows(services);
     auto form = Open(services);
@@ -214,7 +216,6 @@ TEST_F(MainFormCommandsTest, TheInstalledChooserOpensOnTheViewsReportDateAndGrid
     services.RunSavedReport(*form, QStringLiteral("Monthly"), 1);
     EXPECT_EQ(testing_env::Messages().Texts().back(), QStringLiteral("Report name does not exist"));
     EXPECT_EQ(runner->Runs(), std::vector<QString>{QStringLiteral("ReportsForm")}) << "the chooser never shows";
-    data::ReportPrinterHolder::SetFactory({});
 }
 
 TEST_F(MainFormCommandsTest, ResourceInformationNeedsAResourceOnAGridTab) {

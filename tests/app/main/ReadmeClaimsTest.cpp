@@ -42,7 +42,7 @@ protected:
     QStringList addresses;
     std::shared_ptr<RecordingHelpViewer> help = std::make_shared<RecordingHelpViewer>();
     std::shared_ptr<util::HelpViewer> previousHelp;
-    const data::MailWindows previousMailWindows = data::CurrentMailWindows();
+    const rtl::ScopedService<data::MailWindows> mailWindows{data::MailWindowsSlot(), nullptr};
 
     ReadmeClaims() {
         CreateVersionHistory();
@@ -55,7 +55,6 @@ protected:
     ~ReadmeClaims() override {
         form.reset();
         util::SetHelpViewer(previousHelp);
-        data::CurrentMailWindows() = previousMailWindows;
         SQLData = nullptr;
         lookup.reset();
         Data = nullptr;
