@@ -36,17 +36,11 @@ public:
 
 class HelpRouting : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = util::SetHelpViewer(viewer_);
-        Application->SetHelpFile(QStringLiteral("/opt/tavorin/tavorin.hlp"));
-    }
-    void TearDown() override {
-        util::SetHelpViewer(previous_);
-        Application->SetHelpFile(QString());
-    }
+    void SetUp() override { Application->SetHelpFile(QStringLiteral("/opt/tavorin/tavorin.hlp")); }
+    void TearDown() override { Application->SetHelpFile(QString()); }
 
     std::shared_ptr<RecordingViewer> viewer_ = std::make_shared<RecordingViewer>();
-    std::shared_ptr<util::HelpViewer> previous_;
+    const rtl::ScopedService<util::HelpViewer> installedViewer_{util::HelpViewerSlot(), viewer_};
     THelpRouter router_{nullptr};
 };
 

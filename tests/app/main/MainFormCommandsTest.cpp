@@ -285,7 +285,7 @@ public:
 
 TEST_F(MainFormCommandsTest, HelpTopicsSaysWhenNoHelpViewerIsInstalled) {
     auto viewer = std::make_shared<NoHelpViewer>();
-    const auto previous = util::SetHelpViewer(viewer);
+    const rtl::ScopedService<util::HelpViewer> installedViewer(util::HelpViewerSlot(), viewer);
     auto form = Open();
     Run(*form, "HelpTopicsItem");
     ASSERT_EQ(testing_env::Messages().Texts().size(), 1u);
@@ -295,7 +295,6 @@ TEST_F(MainFormCommandsTest, HelpTopicsSaysWhenNoHelpViewerIsInstalled) {
     Run(*form, "HelpTopicsItem");
     EXPECT_EQ(viewer->shown.size(), 1);
     EXPECT_EQ(testing_env::Messages().Texts().size(), 1u);
-    util::SetHelpViewer(previous);
 }
 
 }  // namespace
@@ -304,7 +303,7 @@ namespace {
 
 TEST_F(MainFormCommandsTest, TheTutorialSaysWhyItCannotShow) {
     auto viewer = std::make_shared<NoHelpViewer>();
-    const auto previous = util::SetHelpViewer(viewer);
+    const rtl::ScopedService<util::HelpViewer> installedViewer(util::HelpViewerSlot(), viewer);
     auto form = Open();
     Run(*form, "ReadTutorialItem");
     viewer->available = true;
@@ -319,7 +318,6 @@ TEST_F(MainFormCommandsTest, TheTutorialSaysWhyItCannotShow) {
     ASSERT_EQ(viewer->shown.size(), 2);
     EXPECT_TRUE(viewer->shown[1].endsWith(QStringLiteral("::/html\\tutorial\\tutorial.html")))
         << viewer->shown[1].toStdString();
-    util::SetHelpViewer(previous);
 }
 
 TEST_F(MainFormCommandsTest, TheMakersAddressesSayWhenNothingOpensThem) {
