@@ -91,12 +91,26 @@ void AddDateTimeWindowLines(QStringList& sql, TDateTime start, TDateTime end) {
         << QStringLiteral("   )");
 }
 
+namespace {
+
+void AddStartBoundsLine(QStringList& sql, TDateTime from, TDateTime before) {
+    sql << QStringLiteral("   and ([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < #%2#)")
+               .arg(SqlDate(from), SqlDate(before));
+}
+
+}  // namespace
+
 void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last) {
     // Read for all resources at once: a list may choose more resources than a statement takes parameters.
     const data::StartRange range =
         data::AnyResourceStartRange(connection, std::min(first, last), std::max(first, last));
-    sql << QStringLiteral("   and ([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < #%2#)")
-               .arg(SqlDate(range.From), SqlDate(range.Before));
+    AddStartBoundsLine(sql, range.From, range.Before);
+}
+
+void AddSpanStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime reportFirst, TDateTime reportLast,
+                           TDateTime first, TDateTime last) {
+    const data::StartRange range = data::AnyResourceStartRange(connection, reportFirst, reportLast);
+    AddStartBoundsLine(sql, first > reportFirst ? first : range.From, last < reportLast ? last + 1 : range.Before);
 }
 
 void AddTimeOfDayLines(QStringList& sql, int from, int to) {

@@ -78,12 +78,8 @@ QString TRBDurationListForm::BookingsSql(TDateTime first, TDateTime last) const 
     layout_sql::AddResourceIdLines(sql, *resources_);
     sql << QStringLiteral("   and ([Resources].ResourceId = [Bookings].ResourceId)");
     layout_sql::AddDateWindowLines(sql, startDate_, LastDay());
-    layout_sql::AddStartRangeLine(sql, connection_, startDate_, LastDay());
     // A span's bookings start on its days; those that began before the report come with the first span.
-    if (first > startDate_)
-        sql << QStringLiteral("   and ([Bookings].BookingStart >= #%1#)").arg(layout_sql::SqlDate(first));
-    if (last < LastDay())
-        sql << QStringLiteral("   and ([Bookings].BookingStart < #%1#)").arg(layout_sql::SqlDate(last + 1));
+    layout_sql::AddSpanStartRangeLine(sql, connection_, startDate_, LastDay(), first, last);
     sql << layout_sql::DayListOrderBy(reportSetup_->SortBy) + layout_sql::kOrderTieBreak;
     return sql.join(QStringLiteral("\r\n"));
 }
