@@ -38,13 +38,13 @@ void CompactInto(const Connection& source, const QString& destinationConnectionS
         // index instead of reading the whole table.
         database.Exec(QStringLiteral("ANALYZE TvCompacted"));
         database.Exec(QStringLiteral("DETACH DATABASE TvCompacted"));
+        database.Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     } catch (...) {
         sqlite3_exec(database.Handle(), "DETACH DATABASE TvCompacted", nullptr, nullptr, nullptr);
         QFile::remove(destination.dataSource);
         sqlite3_exec(database.Handle(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
         throw;
     }
-    database.Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
 }
 
 }  // namespace sql
