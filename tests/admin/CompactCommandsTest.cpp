@@ -12,6 +12,7 @@
 #include "platform/sql/EngineError.h"
 #include "support/DatabaseDump.h"
 #include "support/FaultLoop.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
@@ -428,6 +429,88 @@ TEST_F(CompactCommands, ADiskFailingAtAnyStepLeavesTheFileAndSaysSo) {
                     << "fault " << n;
             },
             2000, kind);
+    }
+}
+
+// A folder that really turned read-only, a disk really full: the compaction says which in words the user can act
+// on, the file stays as it was, and once the disk is writable again the compaction goes through.
+TEST_F(CompactCommands, AReadOnlyFolderOrAFullDiskIsSaidAndTheNextCompactionGoesThrough) {
+    MakeRoom();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString tempFile = ChangeFileExt(path, QStringLiteral(".tmp"));
+    const auto compactAndSay = [&] {
+        testing_env::Messages().Clear();
+        admin::CompactCurrentDatabase(data, MainWindow());
+        return Shown();
+    };
+    // The first message after the questions says why.
+    const auto expectKept = [&](const std::vector<QString>& texts, const QString& why) {
+        const auto said = std::find_if(texts.begin(), texts.end(), [](const QString& text) {
+            return !text.startsWith(QStringLiteral("If you assigned")) &&
+                   !text.startsWith(QStringLiteral("The current operation will create a backup file."));
+        });
+        ASSERT_NE(said, texts.end());
+        EXPECT_EQ(*said, why);
+        EXPECT_FALSE(QFile::exists(tempFile));
+        EXPECT_EQ(Rows(path, QStringLiteral("select ResourceName from Resources")), QStringList{"Room"});
+    };
+    {
+        testing_env::ReadOnlyFolder readOnly(folder);
+        if (!readOnly.ReadOnly()) GTEST_SKIP() << "a folder cannot be made read-only here";
+        expectKept(compactAndSay(), sql::kFolderReadOnly);
+    }
+    EXPECT_TRUE(compactAndSay().back().startsWith(QStringLiteral("Database successfully compacted.")));
+    data.DisconnectDatabase();
+    // Without the earlier backup, whose deletion would make room.
+    ASSERT_TRUE(QFile::remove(ChangeFileExt(path, QStringLiteral(".bak"))));
+    {
+        testing_env::SmallFileSystem disk(folder);
+        if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
+        ASSERT_TRUE(data.ConnectDatabase(path, {}));
+        disk.Fill();
+        expectKept(compactAndSay(), sql::kDiskFull);
+        disk.Free();
+        EXPECT_TRUE(compactAndSay().back().startsWith(QStringLiteral("Database successfully compacted.")));
+        EXPECT_FALSE(QFile::exists(tempFile));
+        data.DisconnectDatabase();
+    }
+}
+
+// Cancelled at the question on read-only rights or at the one before an older backup is replaced: the file, its
+// password and the older backup stay, no result is said, and the window has the file open again.
+TEST_F(CompactCommands, ACancelledQuestionLeavesEverythingAndSaysNoResult) {
+    const QString backupFile = data_test::DbPath(QStringLiteral("compact.bak"));
+    for (const bool changePassword : {false, true}) {
+        for (const bool atOverwrite : {false, true}) {
+            SCOPED_TRACE(std::string(changePassword ? "password" : "compaction") +
+                         (atOverwrite ? ", overwrite" : ", rights"));
+            QFile::remove(backupFile);
+            if (atOverwrite) {
+                QFile older(backupFile);
+                ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+                older.write("older backup");
+            }
+            testing_env::Messages().Clear();
+            calls.clear();
+            if (atOverwrite) testing_env::Messages().QueueAnswer(mrOk);
+            testing_env::Messages().QueueAnswer(mrCancel);
+            if (changePassword) {
+                ScriptPasswordDialog(QStringLiteral("Secret7"));
+                admin::SetDatabasePassword(data, MainWindow());
+            } else {
+                admin::CompactCurrentDatabase(data, MainWindow());
+            }
+            EXPECT_EQ(Shown().size(), atOverwrite ? 2u : 1u);
+            EXPECT_EQ(QFile::exists(backupFile), atOverwrite);
+            if (atOverwrite) {
+                EXPECT_EQ(data_test::FileBytes(backupFile), "older backup");
+            }
+            EXPECT_TRUE(Opens(path, {}));
+            EXPECT_FALSE(QFile::exists(data_test::DbPath(QStringLiteral("compact.tmp"))));
+            EXPECT_FALSE(QFile::exists(data_test::DbPath(QStringLiteral("compact.pwd"))));
+            EXPECT_TRUE(data.ADOConnection.Connected());
+            EXPECT_TRUE(data.DatabasePassword.isEmpty());
+        }
     }
 }
 
