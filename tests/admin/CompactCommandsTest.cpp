@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
-#include <iostream>
 #include <optional>
 
 using namespace admin_test;
