@@ -1,8 +1,9 @@
 // The time from the user's Preview to the first page on screen, and the memory it takes, for the daily list, the
-// booking list and the duration list of every booking of a database of 10,000, 100,000 and 1,000,000 bookings
-// over 200 resources and 10 years (bench/support/MillionBookings, built once per size and kept under /tmp); beside
-// the floor of reading the same first page's rows with one plain statement and drawing them with QPainter on an
-// image. LastPage/... times the way on to the last page, shown with its "Page n of m".
+// booking list, the duration list, the client use and the search results (every booking found) of every booking of
+// a database of 10,000, 100,000 and 1,000,000 bookings over 200 resources and 10 years
+// (bench/support/MillionBookings, built once per size and kept under /tmp); beside the floor of reading the same
+// first page's rows with one plain statement and drawing them with QPainter on an image. LastPage/... times the
+// way on to the last page, shown with its "Page n of m".
 //
 // Each figure comes from a child process of its own (this program run with --first-page-child), so that its peak
 // memory is its own: the child opens its copy of the database (and fills the booking list's list view) first, then
@@ -10,6 +11,7 @@
 // machine), peak_MB (the peak resident memory from the start of the clocks), base_MB (resident before them) and
 // pages (the page shown last).
 #include "PrintoutBench.h"
+#include "core/util/DvLists.h"
 #include "data/bookings/ResourceList.h"
 #include "data/module/DataModule.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -21,8 +23,10 @@
 #include "reportengine/core/ppPrintr.h"
 #include "reportengine/viewer/ppViewr.h"
 #include "reports/RBBookingList.h"
+#include "reports/RBClientUse.h"
 #include "reports/RBDailyList.h"
 #include "reports/RBDurationList.h"
+#include "reports/RBFindList.h"
 #include "reports/RBPrvDlg.h"
 #include "reports/ReportSetup.h"
 #include "support/MillionBookings.h"
@@ -46,7 +50,7 @@ namespace {
 
 const char* const kChildFlag = "--first-page-child=";
 
-enum class Kind { DailyList, BookingList, DurationList };
+enum class Kind { DailyList, BookingList, DurationList, ClientUse, SearchResults };
 enum class Mode { FirstPage, LastPage, Floor };
 
 const char* KindName(Kind kind) {
@@ -54,6 +58,8 @@ const char* KindName(Kind kind) {
         case Kind::DailyList: return "DailyList";
         case Kind::BookingList: return "BookingList";
         case Kind::DurationList: return "DurationList";
+        case Kind::ClientUse: return "ClientUse";
+        case Kind::SearchResults: return "SearchResults";
     }
     return "";
 }
@@ -137,13 +143,38 @@ void FillBookingList(TListView& list) {
     }
 }
 
+// The find window's ids: every booking.
+void FoundIds(TDvIntegerList& ids) {
+    const auto rows = Native().Prepare(QStringLiteral("SELECT BookingId FROM Bookings"));
+    while (rows->Step()) ids.Add(rows->Value(0).toInt());
+}
+
+// The first page's rows of the lists not ordered by day: the client use (by client, then time) and the search
+// results (by id).
+QString FloorSql(Kind kind, int lines) {
+    const QString order = kind == Kind::ClientUse
+                              ? QStringLiteral("b.Client, b.BookingStart, b.BookingEnd, r.ResourceName")
+                              : QStringLiteral("b.BookingId");
+    return QStringLiteral(
+               "SELECT b.BookingStart, b.BookingEnd, r.ResourceName, b.Client, b.Description FROM Bookings b "
+               "JOIN Resources r ON r.ResourceId = b.ResourceId ORDER BY %1 LIMIT %2")
+        .arg(order)
+        .arg(lines);
+}
+
 // The floor: the first page's lines read by one statement and drawn on a page-sized image at the screen's
 // resolution with a title and a footer.
 [[noreturn]] void RunFloor(Kind kind, Clocks& clocks, const TListView* list) {
     constexpr int kLines = 60;
     QStringList lines;
     clocks.Start();
-    if (kind == Kind::BookingList) {
+    if (kind == Kind::ClientUse || kind == Kind::SearchResults) {
+        const auto rows = Native().Prepare(FloorSql(kind, kLines));
+        while (rows->Step())
+            lines << Text(rows->Value(0).toDouble(), "mmm d yy h:mm am/pm") + u'\t' +
+                         Text(rows->Value(1).toDouble(), "h:mm am/pm") + u'\t' + rows->Value(2).toString() + u'\t' +
+                         rows->Value(3).toString() + u'\t' + rows->Value(4).toString();
+    } else if (kind == Kind::BookingList) {
         for (int row = 0; row < std::min(kLines, list->ItemCount()); ++row) {
             const TListItem& item = list->Item(row);
             lines << item.SubItem(0) + u'\t' + item.SubItem(1) + u'\t' + item.SubItem(2) + u'\t' + item.SubItem(3) +
@@ -202,12 +233,15 @@ int RunChild(Kind kind, Mode mode) {
         list = std::make_unique<TListView>(nullptr);
         FillBookingList(*list);
     }
+    TDvIntegerList found;
+    if (kind == Kind::SearchResults) FoundIds(found);
     Clocks clocks;
     if (mode == Mode::Floor) RunFloor(kind, clocks, list.get());
 
     std::unique_ptr<TRBLayoutForm> layout;
     TRBDailyListForm* daily = nullptr;
     TRBDurationListForm* duration = nullptr;
+    TRBClientUseForm* clientUse = nullptr;
     switch (kind) {
         case Kind::DailyList:
             layout = std::make_unique<TRBDailyListForm>(data.ADOConnection);
@@ -229,8 +263,22 @@ int RunChild(Kind kind, Mode mode) {
             layout = std::move(bookingList);
             break;
         }
+        case Kind::ClientUse:
+            layout = std::make_unique<TRBClientUseForm>(data.ADOConnection, data.DatabaseSettings.get());
+            clientUse = static_cast<TRBClientUseForm*>(layout.get());
+            clientUse->SetResources(&resources);
+            clientUse->SetStartDateTime(FirstDay());
+            clientUse->SetEndDateTime(EndDay());
+            break;
+        case Kind::SearchResults: {
+            auto searchResults = std::make_unique<TRBFindListForm>(data.ADOConnection);
+            searchResults->SetBookingIds(&found);
+            layout = std::move(searchResults);
+            break;
+        }
     }
-    if (kind != Kind::BookingList) layout->SetReportSetup(&setup);
+    // The booking list and the search results print without a report setup, as their windows print them.
+    if (kind != Kind::BookingList && kind != Kind::SearchResults) layout->SetReportSetup(&setup);
     layout->SetDeviceName(QStringLiteral("Screen"));
     TppReport& report = *layout->Report;
     report.PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
@@ -263,6 +311,7 @@ int RunChild(Kind kind, Mode mode) {
     };
     clocks.Start();
     if (daily) daily->LoadBookings();
+    if (clientUse) clientUse->LoadData();
     layout->PrintReport();
     // What is left is asked for from the event loop (the last page) or made there in the background.
     QApplication::exec();
@@ -311,7 +360,8 @@ void RunCase(benchmark::State& state, Case c) {
 
 void RegisterCases() {
     for (const Mode mode : {Mode::FirstPage, Mode::Floor, Mode::LastPage})
-        for (const Kind kind : {Kind::DailyList, Kind::BookingList, Kind::DurationList})
+        for (const Kind kind :
+             {Kind::DailyList, Kind::BookingList, Kind::DurationList, Kind::ClientUse, Kind::SearchResults})
             for (const int bookings : {10000, 100000, 1000000}) {
                 const std::string name =
                     std::string(ModeName(mode)) + "/" + KindName(kind) + "/" + std::to_string(bookings);
@@ -334,9 +384,11 @@ int main(int argc, char** argv) {
         rtl::UseUsEnglishFormatSettings();
         const QByteArray kind = parts.value(0);
         const QByteArray mode = parts.value(1);
-        return RunChild(kind == "DailyList"     ? Kind::DailyList
-                        : kind == "BookingList" ? Kind::BookingList
-                                                : Kind::DurationList,
+        return RunChild(kind == "DailyList"       ? Kind::DailyList
+                        : kind == "BookingList"   ? Kind::BookingList
+                        : kind == "ClientUse"     ? Kind::ClientUse
+                        : kind == "SearchResults" ? Kind::SearchResults
+                                                  : Kind::DurationList,
                         mode == "Floor"      ? Mode::Floor
                         : mode == "LastPage" ? Mode::LastPage
                                              : Mode::FirstPage);

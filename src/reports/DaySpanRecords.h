@@ -1,6 +1,7 @@
 // DaySpanRecords: the records of a list layout in report order, read a span of days at a time as the report's
 // pages ask for them. Only the few spans around the record in use are held, however many records the report has;
-// a span let go is read again when a page before it is made again.
+// a span let go is read again when a page before it is made again. A list ordered otherwise than by day reads
+// through it by keys (ResetByKeys): its keys in report order stand for the days.
 #pragma once
 
 #include "platform/rtl/DateUtils.h"
@@ -10,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,12 +25,13 @@ public:
     // comes after those of the days before it.
     using Reader = std::function<std::vector<Record>(TDateTime first, TDateTime last)>;
 
-    // The records of the days first..last; nothing is read yet.
-    void Reset(TDateTime first, TDateTime last, Reader reader) {
+    // The records of the days first..last, a span at most maxSpanDays long; nothing is read yet.
+    void Reset(TDateTime first, TDateTime last, Reader reader, int maxSpanDays = kMaxSpanDays) {
         Clear();
         next_ = std::trunc(first);
         last_ = std::trunc(last);
         reader_ = std::move(reader);
+        maxSpanDays_ = maxSpanDays;
         complete_ = !reader_ || next_ > last_;
     }
 
@@ -92,7 +96,7 @@ private:
         // The next span is sized by this one's density, growing at most eightfold.
         const double perDay = double(records.size()) / days;
         const int wanted = perDay > 0 ? static_cast<int>(kSpanRecords / perDay) : 8 * days;
-        spanDays_ = std::clamp(std::min(wanted, 8 * days), 1, kMaxSpanDays);
+        spanDays_ = std::clamp(std::min(wanted, 8 * days), 1, maxSpanDays_);
         Hold(spans_.size() - 1, std::move(records));
         next_ = last + 1;
         complete_ = next_ > last_;
@@ -126,10 +130,38 @@ private:
     bool complete_ = true;
     int count_ = 0;
     int spanDays_ = 1;
+    int maxSpanDays_ = kMaxSpanDays;
     std::vector<Span> spans_;
     std::vector<HeldSpan> held_;
     std::uint64_t clock_ = 0;
 };
+
+// The records of the keys (booking ids, say) in report order, a key standing for a day: read walks a span's keys
+// and answers the records of those that still have one, in the keys' order. The keys are listed once, by one
+// statement walked in order, so that a span read again by its keys comes back the same.
+template <class Record>
+void ResetByKeys(DaySpanRecords<Record>& records, std::vector<int> keys,
+                 std::function<std::vector<Record>(const std::vector<int>& keys)> read) {
+    const auto held = std::make_shared<const std::vector<int>>(std::move(keys));
+    const auto last = static_cast<TDateTime>(held->size()) - 1;
+    records.Reset(
+        0, last,
+        [held, read = std::move(read)](TDateTime first, TDateTime lastKey) {
+            const auto from = held->begin() + static_cast<std::ptrdiff_t>(first);
+            return read(std::vector<int>(from, held->begin() + static_cast<std::ptrdiff_t>(lastKey) + 1));
+        },
+        DaySpanRecords<Record>::kSpanRecords);
+}
+
+// The records found for a span's keys, put back in the keys' order; keys with none are left out.
+template <class Record>
+std::vector<Record> InKeyOrder(const std::vector<int>& keys, std::unordered_map<int, Record>& found) {
+    std::vector<Record> records;
+    records.reserve(found.size());
+    for (const int key : keys)
+        if (auto record = found.find(key); record != found.end()) records.push_back(std::move(record->second));
+    return records;
+}
 
 // Feeds the records to an event pipeline from record 1: the pipeline reads on as it moves and learns its record
 // count once the last span was read. Call Restart after every Reset of the records.

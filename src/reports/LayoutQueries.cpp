@@ -3,7 +3,11 @@
 
 #include "data/bookings/BookingPeriodQuery.h"
 #include "data/bookings/ResourceList.h"
+#include "platform/db/ADOConnection.h"
+#include "platform/db/ADODataSet.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/sql/Connection.h"
+#include "platform/sql/Statement.h"
 
 #include <algorithm>
 
@@ -28,6 +32,35 @@ QString SqlDateTime(TDateTime value) {
 
 QString SqlText(const QString& text) {
     return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString IdList(const std::vector<int>& ids) {
+    QString list;
+    list.reserve(static_cast<qsizetype>(ids.size()) * 8);
+    for (const int id : ids) {
+        if (!list.isEmpty()) list += QStringLiteral(", ");
+        list += QString::number(id);
+    }
+    return list;
+}
+
+void ForEachRow(TADOConnection& connection, const QString& jetSql,
+                const std::function<void(const TDataSet& row)>& each) {
+    TADOQuery query;
+    query.SetConnection(&connection);
+    query.ParamCheck = false;
+    query.LockType = ltReadOnly;
+    query.SQL.SetText(jetSql);
+    query.Open();
+    for (; !query.Eof(); query.Next()) each(query);
+    query.Close();
+}
+
+std::vector<int> ReadIds(TADOConnection& connection, const QString& jetSql) {
+    std::vector<int> ids;
+    const std::unique_ptr<sql::Statement> statement = connection.Engine().Prepare(jetSql);
+    while (statement->Step()) ids.push_back(statement->Value(0).toInt());
+    return ids;
 }
 
 void AddResourceIdLines(QStringList& sql, const TResourceList& resources) {
@@ -58,12 +91,26 @@ void AddDateTimeWindowLines(QStringList& sql, TDateTime start, TDateTime end) {
         << QStringLiteral("   )");
 }
 
+namespace {
+
+void AddStartBoundsLine(QStringList& sql, TDateTime from, TDateTime before) {
+    sql << QStringLiteral("   and ([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < #%2#)")
+               .arg(SqlDate(from), SqlDate(before));
+}
+
+}  // namespace
+
 void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last) {
     // Read for all resources at once: a list may choose more resources than a statement takes parameters.
     const data::StartRange range =
         data::AnyResourceStartRange(connection, std::min(first, last), std::max(first, last));
-    sql << QStringLiteral("   and ([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < #%2#)")
-               .arg(SqlDate(range.From), SqlDate(range.Before));
+    AddStartBoundsLine(sql, range.From, range.Before);
+}
+
+void AddSpanStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime reportFirst, TDateTime reportLast,
+                           TDateTime first, TDateTime last) {
+    const data::StartRange range = data::AnyResourceStartRange(connection, reportFirst, reportLast);
+    AddStartBoundsLine(sql, first > reportFirst ? first : range.From, last < reportLast ? last + 1 : range.Before);
 }
 
 void AddTimeOfDayLines(QStringList& sql, int from, int to) {

@@ -5,8 +5,11 @@
 #include "platform/rtl/DateUtils.h"
 
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 class TADOConnection;
+class TDataSet;
 class TResourceList;
 
 namespace layout_sql {
@@ -21,6 +24,14 @@ QString SqlDate(TDateTime date);
 QString SqlDateTime(TDateTime value);
 // A text literal between double quotes, embedded double quotes doubled so that the text stays one value.
 QString SqlText(const QString& text);
+// The ids for an "in (...)" list: "4, 1, 7".
+QString IdList(const std::vector<int>& ids);
+// Walks the rows of a Jet SELECT (no parameters) read-only, in the statement's order.
+void ForEachRow(TADOConnection& connection, const QString& jetSql,
+                const std::function<void(const TDataSet& row)>& each);
+// The first column of every row of a Jet SELECT, as integers in the statement's order: stepped through the
+// engine's statement, without a dataset's row for each.
+std::vector<int> ReadIds(TADOConnection& connection, const QString& jetSql);
 
 // "where ([Resources].ResourceId = " first id, "   or ..." for each further one, "   )".
 void AddResourceIdLines(QStringList& sql, const TResourceList& resources);
@@ -32,6 +43,12 @@ void AddDateTimeWindowLines(QStringList& sql, TDateTime start, TDateTime end);
 // of any resource touching the days first..last: the rows are the same, read without scanning every booking.
 void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last);
 // The daily window of minutes from..to met by a booking's start, its end or both sides; a booking over several
+// The start bounds of a span first..last of a report over reportFirst..reportLast whose bookings each go with the
+// span of the day they start: only the first span reaches back to those that began before the report, only the
+// last on to those that start after it (a booking whose end lies before its start), so that the engine reads no
+// more of the start index than the span's own days.
+void AddSpanStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime reportFirst, TDateTime reportLast,
+                           TDateTime first, TDateTime last);
 // days passes here and is weighed day by day by the layout (MeetsWindow).
 void AddTimeOfDayLines(QStringList& sql, int from, int to);
 // The order of the daily and duration lists and the utilization: by time when sortBy is "time" in any case.

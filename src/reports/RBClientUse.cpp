@@ -17,6 +17,7 @@
 #include "reports/ReportSetup.h"
 
 #include <cmath>
+#include <unordered_map>
 
 TRBClientUseForm::TRBClientUseForm(TADOConnection& connection, const TDatabaseSettings* settings)
     : connection_(connection), settings_(settings) {
@@ -31,6 +32,7 @@ void TRBClientUseForm::Build() {
                                                           {"Description", dtMemo},       {"Mins", dtLongint}};
     for (const auto& [field, type] : fields) Pipeline->DefineField(QLatin1String(field), type, 0);
     Pipeline->OnGetFieldValue = [this](const QString& field) { return FieldValue(field); };
+    layout_rows::FeedPipeline(*Pipeline, lines_);
 
     PageTitleLabel = AddLabel(HeaderBand, QStringLiteral("PageTitleLabel"), {}, taCenter);
     PageTitleLabel->OnPrint = [this](reportengine::EngineObject*) { PageTitleLabelPrint(); };
@@ -117,11 +119,9 @@ void TRBClientUseForm::Build() {
     Report->BeforePrint = [this](reportengine::EngineObject*) { ReportBeforePrint(); };
 }
 
-QString TRBClientUseForm::BookingsSql() const {
+QString TRBClientUseForm::KeysSql() const {
     QStringList sql;
-    sql << QStringLiteral(
-               "select [Resources].ResourceName, [Resources].ResourceName, [Bookings].*, UCase([Bookings].Client) as "
-               "UCaseClient")
+    sql << QStringLiteral("select [Bookings].BookingId")
         << QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = [Bookings].ResourceId");
     layout_sql::AddResourceIdLines(sql, *resources_);
     // Texts go in as literals with their quotes doubled: a quote in a client or a filter line stays text.
@@ -148,46 +148,62 @@ QString TRBClientUseForm::BookingsSql() const {
     layout_sql::AddDateTimeWindowLines(sql, start_, end_);
     layout_sql::AddStartRangeLine(sql, connection_, std::trunc(start_), std::trunc(end_));
     if (reportSetup_->SortBy.toLower() == QLatin1String("time"))
-        sql << QStringLiteral("order by Client, BookingStart, BookingEnd, ResourceName");
-    else sql << QStringLiteral("order by Client, ResourceName, BookingStart, BookingEnd");
+        sql << QStringLiteral("order by Client, BookingStart, BookingEnd, ResourceName") + layout_sql::kOrderTieBreak;
+    else sql << QStringLiteral("order by Client, ResourceName, BookingStart, BookingEnd") + layout_sql::kOrderTieBreak;
     return sql.join(QStringLiteral("\r\n"));
 }
 
 void TRBClientUseForm::LoadData() {
-    list_.clear();
-    if (!resources_ || resources_->GetCount() == 0) return;
-    const bool treat1159 = settings_ && settings_->GetBool(QStringLiteral("Treat1159AsMidnight"));
-    TADOQuery query;
-    query.SetConnection(&connection_);
-    query.ParamCheck = false;
-    query.SQL.SetText(BookingsSql());
-    query.Open();
-    TField& bookingStart = query.FieldByName(QStringLiteral("BookingStart"));
-    TField& bookingEnd = query.FieldByName(QStringLiteral("BookingEnd"));
-    TField& bookingId = query.FieldByName(QStringLiteral("BookingId"));
-    TField& resourceName = query.FieldByName(QStringLiteral("ResourceName"));
-    TField& client = query.FieldByName(QStringLiteral("Client"));
-    TField& description = query.FieldByName(QStringLiteral("Description"));
-    for (; !query.Eof(); query.Next()) {
-        auto entry = std::make_unique<client_use::TDateData>();
-        entry->StartDateTime = std::max(bookingStart.AsDateTime(), start_);
-        entry->EndDateTime = std::min(bookingEnd.AsDateTime(), end_);
-        const bool toMidnight = treat1159 && layout_sql::MinuteOfDay(entry->EndDateTime) == 23 * 60 + 59;
-        const TDateTime end = toMidnight ? std::trunc(entry->EndDateTime) + 1 : entry->EndDateTime;
-        entry->Mins = static_cast<int>(std::nearbyint((end - entry->StartDateTime) * layout_sql::kMinutesPerDay));
-        entry->ResourceName = resourceName.AsString();
-        entry->Client = client.AsString();
-        entry->BookingId = static_cast<int>(bookingId.AsInteger());
-        entry->Description = description.AsString();
-        if (reportSetup_->CompressDescription) LineBreaksToBlanks(entry->Description);
-        list_.push_back(std::move(entry));
+    lines_.Clear();
+    if (resources_ && resources_->GetCount() > 0) {
+        treat1159_ = settings_ && settings_->GetBool(QStringLiteral("Treat1159AsMidnight"));
+        layout_rows::ResetByKeys<client_use::TDateData>(
+            lines_, layout_sql::ReadIds(connection_, KeysSql()),
+            [this](const std::vector<int>& keys) { return ReadKeys(keys); });
     }
-    query.Close();
+    layout_rows::Restart(*Pipeline, lines_);
+}
+
+void TRBClientUseForm::ClearData() {
+    lines_.Clear();
+    layout_rows::Restart(*Pipeline, lines_);
+}
+
+client_use::TDateDataList TRBClientUseForm::Entries() const {
+    client_use::TDateDataList all;
+    for (int i = 0; const client_use::TDateData* line = lines_.At(i); ++i)
+        all.push_back(std::make_unique<client_use::TDateData>(*line));
+    return all;
+}
+
+std::vector<client_use::TDateData> TRBClientUseForm::ReadKeys(const std::vector<int>& ids) const {
+    if (ids.empty()) return {};
+    const QStringList sql{
+        QStringLiteral("select [Resources].ResourceName, [Bookings].BookingId, [Bookings].BookingStart, "
+                       "[Bookings].BookingEnd, [Bookings].Client, [Bookings].Description"),
+        QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = "
+                       "[Bookings].ResourceId"),
+        QStringLiteral("where [Bookings].BookingId in (") + layout_sql::IdList(ids) + QLatin1Char(')')};
+    std::unordered_map<int, client_use::TDateData> found;
+    layout_sql::ForEachRow(connection_, sql.join(QStringLiteral("\r\n")), [this, &found](const TDataSet& row) {
+        client_use::TDateData entry;
+        entry.StartDateTime = std::max(row.FieldByName(QStringLiteral("BookingStart")).AsDateTime(), start_);
+        entry.EndDateTime = std::min(row.FieldByName(QStringLiteral("BookingEnd")).AsDateTime(), end_);
+        const bool toMidnight = treat1159_ && layout_sql::MinuteOfDay(entry.EndDateTime) == 23 * 60 + 59;
+        const TDateTime end = toMidnight ? std::trunc(entry.EndDateTime) + 1 : entry.EndDateTime;
+        entry.Mins = static_cast<int>(std::nearbyint((end - entry.StartDateTime) * layout_sql::kMinutesPerDay));
+        entry.ResourceName = row.FieldByName(QStringLiteral("ResourceName")).AsString();
+        entry.Client = row.FieldByName(QStringLiteral("Client")).AsString();
+        entry.BookingId = static_cast<int>(row.FieldByName(QStringLiteral("BookingId")).AsInteger());
+        entry.Description = row.FieldByName(QStringLiteral("Description")).AsString();
+        if (reportSetup_->CompressDescription) LineBreaksToBlanks(entry.Description);
+        found.emplace(entry.BookingId, std::move(entry));
+    });
+    return layout_rows::InKeyOrder(ids, found);
 }
 
 const client_use::TDateData* TRBClientUseForm::Current() const {
-    const int index = Pipeline->RecordIndex() - Pipeline->InitialIndex;
-    return index >= 0 && index < static_cast<int>(list_.size()) ? list_[static_cast<size_t>(index)].get() : nullptr;
+    return lines_.At(Pipeline->RecordIndex() - Pipeline->InitialIndex);
 }
 
 QVariant TRBClientUseForm::FieldValue(const QString& fieldName) const {

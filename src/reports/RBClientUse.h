@@ -1,8 +1,11 @@
 // TRBClientUseForm: client by client, the bookings of the chosen resources that overlap the report window, each
-// clipped to the window, with its hours and minutes and a total per client.
+// clipped to the window, with its hours and minutes and a total per client. The bookings' ids are listed once in
+// report order; their lines are read a span of ids at a time, as the pages need them, and fed to the report
+// through the event pipeline.
 #pragma once
 
 #include "platform/rtl/DateUtils.h"
+#include "reports/DaySpanRecords.h"
 #include "reports/RBLayout.h"
 
 #include <QStringList>
@@ -55,12 +58,17 @@ public:
     // The typed filter lines (non-blank, trimmed), each a pattern of the setup's ClientFilterMatch.
     void SetClientFilterLines(const QStringList& lines) { filterLines_ = lines; }
 
-    // Database errors reach the caller.
+    // Lists the report's bookings and reads the first lines; database errors of those reads reach the caller
+    // (later ones stop the report with the engine's print error).
     void LoadData();
-    void ClearData() { list_.clear(); }
-    const client_use::TDateDataList& Entries() const { return list_; }
-    // The statement LoadData runs, in Jet SQL.
-    QString BookingsSql() const;
+    void ClearData();
+    // Every line at once, for callers that want them all; the report itself reads them a span at a time.
+    client_use::TDateDataList Entries() const;
+    // The statement LoadData runs: the ids of the report's bookings in report order, bookings alike in every key
+    // by id, in Jet SQL.
+    QString KeysSql() const;
+    // The lines of the bookings of the ids that are still there, in the ids' order.
+    std::vector<client_use::TDateData> ReadKeys(const std::vector<int>& ids) const;
 
     // The pipeline handler's answer for the current record; names compared without case.
     QVariant FieldValue(const QString& fieldName) const;
@@ -90,8 +98,7 @@ public:
     TppLine* HoursSummaryLine = nullptr;
 
 protected:
-    int RecordCount() const override { return static_cast<int>(list_.size()); }
-    bool NothingToPrint() const override { return list_.empty(); }
+    bool NothingToPrint() const override { return lines_.Empty(); }
 
 private:
     void Build();
@@ -109,5 +116,7 @@ private:
     TDateTime end_ = 0;
     QStringList selectedClients_;
     QStringList filterLines_;
-    client_use::TDateDataList list_;
+    bool treat1159_ = false;
+    // Read as the pages ask; the pipeline's handlers read through it while the report prints.
+    mutable layout_rows::DaySpanRecords<client_use::TDateData> lines_;
 };

@@ -23,12 +23,7 @@ void TRBDurationListForm::Build() {
     DBPipeline = new TppJITPipeline(form_.get());
     DBPipeline->SetName(QStringLiteral("DBPipeline"));
     DBPipeline->SetUserName(QStringLiteral("DBPipeline"));
-    const std::pair<const char*, TppDataType> fields[] = {{"BookingStart", dtDateTime},
-                                                          {"BookingEnd", dtDateTime},
-                                                          {"ResourceName", dtString},
-                                                          {"Client", dtString},
-                                                          {"Description", dtMemo}};
-    for (const auto& [field, type] : fields) DBPipeline->DefineField(QLatin1String(field), type, 0);
+    booking_lines::DefineFields(*DBPipeline);
     DBPipeline->OnGetFieldValue = [this](const QString& field) { return FieldValue(field); };
     DBPipeline->OnRecordPositionChange = [this](reportengine::EngineObject*) { DBPipelineRecordPositionChange(); };
     layout_rows::FeedPipeline(*DBPipeline, rows_);
@@ -83,33 +78,16 @@ QString TRBDurationListForm::BookingsSql(TDateTime first, TDateTime last) const 
     layout_sql::AddResourceIdLines(sql, *resources_);
     sql << QStringLiteral("   and ([Resources].ResourceId = [Bookings].ResourceId)");
     layout_sql::AddDateWindowLines(sql, startDate_, LastDay());
-    layout_sql::AddStartRangeLine(sql, connection_, startDate_, LastDay());
     // A span's bookings start on its days; those that began before the report come with the first span.
-    if (first > startDate_)
-        sql << QStringLiteral("   and ([Bookings].BookingStart >= #%1#)").arg(layout_sql::SqlDate(first));
-    if (last < LastDay())
-        sql << QStringLiteral("   and ([Bookings].BookingStart < #%1#)").arg(layout_sql::SqlDate(last + 1));
+    layout_sql::AddSpanStartRangeLine(sql, connection_, startDate_, LastDay(), first, last);
     sql << layout_sql::DayListOrderBy(reportSetup_->SortBy) + layout_sql::kOrderTieBreak;
     return sql.join(QStringLiteral("\r\n"));
 }
 
 std::vector<TDurationRow> TRBDurationListForm::ReadDays(TDateTime first, TDateTime last) {
     std::vector<TDurationRow> rows;
-    TADOQuery query;
-    query.SetConnection(&connection_);
-    query.ParamCheck = false;
-    query.LockType = ltReadOnly;
-    query.SQL.SetText(BookingsSql(first, last));
-    query.Open();
-    for (; !query.Eof(); query.Next()) {
-        TDurationRow& row = rows.emplace_back();
-        row.BookingStart = query.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
-        row.BookingEnd = query.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
-        row.ResourceName = query.FieldByName(QStringLiteral("ResourceName")).AsString();
-        row.Client = query.FieldByName(QStringLiteral("Client")).AsString();
-        row.Description = query.FieldByName(QStringLiteral("Description")).AsString();
-    }
-    query.Close();
+    layout_sql::ForEachRow(connection_, BookingsSql(first, last),
+                           [&rows](const TDataSet& row) { rows.push_back(booking_lines::Read(row)); });
     return rows;
 }
 
@@ -142,14 +120,7 @@ const TDurationRow* TRBDurationListForm::Current() const {
 
 QVariant TRBDurationListForm::FieldValue(const QString& fieldName) const {
     const TDurationRow* row = Current();
-    if (!row) return QVariant();
-    const QString name = fieldName.toLower();
-    if (name == QLatin1String("bookingstart")) return reportengine::DateVariant(row->BookingStart);
-    if (name == QLatin1String("bookingend")) return reportengine::DateVariant(row->BookingEnd);
-    if (name == QLatin1String("resourcename")) return row->ResourceName;
-    if (name == QLatin1String("client")) return row->Client;
-    if (name == QLatin1String("description")) return row->Description;
-    return reportengine::UnassignedValue();
+    return row ? booking_lines::FieldValue(*row, fieldName) : QVariant();
 }
 
 void TRBDurationListForm::ReportBeforePrint() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/rtl/DateUtils.h"
+#include "reports/BookingLines.h"
 #include "reports/DaySpanRecords.h"
 #include "reports/RBLayout.h"
 
@@ -12,13 +13,7 @@ class TResourceList;
 class TppDetailBand;
 
 // One printed line: a booking.
-struct TDurationRow {
-    TDateTime BookingStart = 0;
-    TDateTime BookingEnd = 0;
-    QString ResourceName;
-    QString Client;
-    QString Description;
-};
+using TDurationRow = TBookingLine;
 
 class TRBDurationListForm : public TRBLayoutForm {
 public:

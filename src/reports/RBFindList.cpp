@@ -2,13 +2,14 @@
 #include "reports/RBFindList.h"
 
 #include "core/util/DvLists.h"
-#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/ScreenService.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppBandsKinds.h"
-#include "reportengine/core/ppDBPipe.h"
+#include "reports/LayoutQueries.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -17,20 +18,19 @@ const QString kDateAndTime = QStringLiteral("mmm dd yy hh:mm");
 
 }  // namespace
 
-TRBFindListForm::TRBFindListForm(TADOConnection& connection) {
+TRBFindListForm::TRBFindListForm(TADOConnection& connection) : connection_(connection) {
     Query.SetConnection(&connection);
     reportengine::LoadingScope scope;
     Build();
 }
 
-TRBFindListForm::~TRBFindListForm() { DBPipeline->SetDataSource(nullptr); }
-
 void TRBFindListForm::Build() {
-    DataSource.SetDataSet(&Query);
-    DBPipeline = new TppDBPipeline(form_.get());
+    DBPipeline = new TppJITPipeline(form_.get());
     DBPipeline->SetName(QStringLiteral("DBPipeline"));
     DBPipeline->SetUserName(QStringLiteral("DBPipeline"));
-    DBPipeline->SetDataSource(&DataSource);
+    booking_lines::DefineFields(*DBPipeline);
+    DBPipeline->OnGetFieldValue = [this](const QString& field) { return FieldValue(field); };
+    layout_rows::FeedPipeline(*DBPipeline, rows_);
     DBPipeline->OnRecordPositionChange = [this](reportengine::EngineObject*) { PipelineRecordPositionChange(); };
     Report->SetDataPipeline(DBPipeline);
     Report->BeforePrint = [this](reportengine::EngineObject*) { ReportBeforePrint(); };
@@ -98,12 +98,44 @@ QString TRBFindListForm::BookingsSql() const {
     return sql.join(QStringLiteral("\r\n"));
 }
 
+std::vector<TBookingLine> TRBFindListForm::ReadKeys(const std::vector<int>& ids) const {
+    if (ids.empty()) return {};
+    const QStringList sql{
+        QStringLiteral("select [Resources].ResourceName, [Bookings].BookingId, "
+                       "[Bookings].BookingStart, [Bookings].BookingEnd, [Bookings].Client, "
+                       "[Bookings].Description"),
+        QStringLiteral("from [Resources], [Bookings]"),
+        QStringLiteral("where [Resources].ResourceId = [Bookings].ResourceId"),
+        QStringLiteral("   and [Bookings].BookingId in (") + layout_sql::IdList(ids) + QLatin1Char(')')};
+    std::unordered_map<int, TBookingLine> found;
+    layout_sql::ForEachRow(connection_, sql.join(QStringLiteral("\r\n")), [&found](const TDataSet& row) {
+        found.emplace(static_cast<int>(row.FieldByName(QStringLiteral("BookingId")).AsInteger()),
+                      booking_lines::Read(row));
+    });
+    return layout_rows::InKeyOrder(ids, found);
+}
+
 void TRBFindListForm::PrintReport() {
     Report->Reset();
-    Query.Close();
-    Query.SQL.SetText(BookingsSql());
-    Query.Open();
+    // A booking found twice prints once, and the bookings come in the order of their ids, as the single
+    // statement gave them.
+    std::vector<int> ids;
+    for (int i = 0; ids_ && i < ids_->Count(); ++i) ids.push_back(ids_->GetItem(i));
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    layout_rows::ResetByKeys<TBookingLine>(rows_, std::move(ids),
+                                           [this](const std::vector<int>& keys) { return ReadKeys(keys); });
+    layout_rows::Restart(*DBPipeline, rows_);
     Report->Print();
+}
+
+const TBookingLine* TRBFindListForm::Current() const {
+    return rows_.At(DBPipeline->RecordIndex() - DBPipeline->InitialIndex);
+}
+
+QVariant TRBFindListForm::FieldValue(const QString& fieldName) const {
+    const TBookingLine* row = Current();
+    return row ? booking_lines::FieldValue(*row, fieldName) : QVariant();
 }
 
 void TRBFindListForm::ReportBeforePrint() {
@@ -124,9 +156,10 @@ void TRBFindListForm::ReportBeforePrint() {
 }
 
 void TRBFindListForm::PipelineRecordPositionChange() {
-    if (!Query.Active() || Query.Eof()) return;
-    const TDateTime start = Query.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
-    const TDateTime end = Query.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
+    const TBookingLine* row = Current();
+    if (!row) return;
+    const TDateTime start = row->BookingStart;
+    const TDateTime end = row->BookingEnd;
     const QString format = std::floor(start) != std::floor(end) ? kDateAndTime : QStringLiteral("hh:mm");
     // Setting a format tells the report its design changed: only a row that needs the other one does.
     if (EndDateTimeText->DisplayFormat() != format) EndDateTimeText->SetDisplayFormat(format);

@@ -1,33 +1,38 @@
-// TRBFindListForm: the bookings the find window found, chosen by their ids, one line a booking.
+// TRBFindListForm: the bookings the find window found, chosen by their ids, one line a booking in the order of
+// their ids, read a span of ids at a time as the pages need them and fed to the report through an event pipeline.
 #pragma once
 
 #include "platform/db/ADODataSet.h"
-#include "platform/db/DataSource.h"
+#include "reports/BookingLines.h"
+#include "reports/DaySpanRecords.h"
 #include "reports/RBLayout.h"
 
 class TADOConnection;
 class TDvIntegerList;
-class TppDBPipeline;
 class TppDetailBand;
 
 class TRBFindListForm : public TRBLayoutForm {
 public:
     // Reads through the data module's connection.
     explicit TRBFindListForm(TADOConnection& connection);
-    ~TRBFindListForm() override;
 
     // The caller keeps the list.
     void SetBookingIds(const TDvIntegerList* ids) { ids_ = ids; }
     void SetDeviceType(const QString& name);
-    // Reads the bookings of the ids and prints them; with no ids the report prints blank. Database errors reach
-    // the caller.
+    // Reads the first booking of the ids and prints; with no ids the report prints blank. Database errors of
+    // that read reach the caller (later ones stop the report with the engine's print error).
     void PrintReport() override;
-    // The statement PrintReport runs, in Jet SQL.
+    // One statement for every booking of the ids, in Jet SQL, for callers that read them all at once (into
+    // Query); the report reads a span of ids at a time.
     QString BookingsSql() const;
+    // The lines of the bookings of the ids that are still there, in the ids' order.
+    std::vector<TBookingLine> ReadKeys(const std::vector<int>& ids) const;
+
+    // The pipeline handler's answer for the current line; names compared without case.
+    QVariant FieldValue(const QString& fieldName) const;
 
     TADOQuery Query;
-    TDataSource DataSource;
-    TppDBPipeline* DBPipeline = nullptr;
+    TppJITPipeline* DBPipeline = nullptr;
     TppLabel* PageTitleLabel = nullptr;
     TppLabel* StartDateTimeLabel = nullptr;
     TppLabel* EndDateTimeLabel = nullptr;
@@ -48,6 +53,10 @@ private:
     void Build();
     void ReportBeforePrint();
     void PipelineRecordPositionChange();
+    const TBookingLine* Current() const;
 
+    TADOConnection& connection_;
     const TDvIntegerList* ids_ = nullptr;
+    // Read as the pages ask; the pipeline's handlers read through it while the report prints.
+    mutable layout_rows::DaySpanRecords<TBookingLine> rows_;
 };

@@ -148,6 +148,29 @@ TEST_F(RBClientUseTest, WithTheDatabaseSettingAnEndAt2359RunsToMidnight) {
     EXPECT_EQ(form->Entries()[0]->Mins, 120);
 }
 
+// The lines are read a span of bookings at a time, the first span one booking long and the next eight: a client
+// whose lines cross both edges is still numbered and totalled as one group, and a booking deleted after the list
+// was made drops out rather than printing blank.
+TEST_F(RBClientUseTest, AClientOverSeveralSpansIsNumberedAndTotalledAsOneGroup) {
+    for (int hour = 0; hour < 12; ++hour)
+        db.Add({301 + hour, 2, At(28, hour), At(28, hour + 1), QStringLiteral("Aaron"), {}});
+    for (const bool deleteOne : {false, true}) {
+        SCOPED_TRACE(deleteOne);
+        Layout(At(28, 0), At(29, 0));
+        if (deleteOne) db.connection.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = 305"));
+        const QStringList lines = layout_test::Joined(Print());
+        const int count = deleteOne ? 11 : 12;
+        const qsizetype head = lines.indexOf(QStringLiteral("Client: Aaron"));
+        ASSERT_GE(head, 0) << qPrintable(lines.join('\n'));
+        for (int n = 1; n <= count; ++n)
+            EXPECT_TRUE(lines.value(head + 1 + n).startsWith(QStringLiteral("%1 Jan 4 27 ").arg(n)))
+                << qPrintable(lines.join('\n'));
+        EXPECT_EQ(lines.value(head + 2 + count), QStringLiteral("%1:00").arg(count)) << qPrintable(lines.join('\n'));
+        EXPECT_EQ(lines.filter(QStringLiteral("4:00 am 5:00 am")).size(), deleteOne ? 0 : 1);
+        EXPECT_TRUE(lines.contains(QStringLiteral("Client: Baker")));
+    }
+}
+
 TEST_F(RBClientUseTest, MinutesPrintAsHoursAndMinutes) {
     const std::pair<int, const char*> cases[] = {
         {0, "0:00"}, {5, "0:05"}, {65, "1:05"}, {600, "10:00"}, {6001, "100:01"}};

@@ -138,6 +138,26 @@ TEST_F(SmallLayoutsTest, TheSearchResultsReadTheBookingsOfTheirIds) {
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Dec 08 26 08:30 09:00 Room C Jones booking 4")));
 }
 
+// The bookings are read a span of ids at a time (one id, then eight): ids given out of order, twice, or of a booking
+// that is gone print each booking there is once, in the order of the ids, across the spans' edges.
+TEST_F(SmallLayoutsTest, TheSearchResultsPrintEachFoundBookingOnceInTheOrderOfItsId) {
+    TDvIntegerList ids;
+    for (int id : {8, 4, 99, 1, 4, 7, 2, 3, 5, 6}) ids.Add(id);
+    TRBFindListForm layout(db.connection);
+    layout.SetBookingIds(&ids);
+    layout.Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+    layout.SetDeviceType(QStringLiteral("Printer"));
+    const QList<QStringList> pages = PrintWith([&layout] { layout.PrintReport(); });
+    ASSERT_EQ(pages.size(), 1);
+    const QStringList lines = pages[0].mid(2);
+    const QStringList expected{"booking 1", "booking 2", "booking 3", "booking 4",
+                               "booking 5", "booking 6", "Rehearsal", "Rehearsal"};
+    ASSERT_EQ(lines.size(), expected.size()) << qPrintable(pages[0].join('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].endsWith(expected[i])) << qPrintable(lines[i]);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Dec 07 26 22:00 Dec 09 26 02:00 Room B smith")))
+        << qPrintable(lines[1]);
+}
+
 TEST_F(SmallLayoutsTest, AStaticDetailBandOfTheSearchResultsKeepsItsHeightAndPrintsEachBookingOnItsOwnRow) {
     TDvIntegerList ids;
     for (int id : {4, 1}) ids.Add(id);

@@ -196,13 +196,19 @@ bool TppEngine::CalculateAhead(int pages) {
     const PipelineState reportState = CapturePipelineState(report_->DataPipeline());
     TppDataPipeline* detailPipeline = DetailBandPipeline();
     const PipelineState detailBandState = CapturePipelineState(detailPipeline);
+    // The bands pass the event loop now and then as they generate; a request handled there would find the engine
+    // busy and be lost, leaving its viewer waiting for a page that never comes. A slice handles no event.
+    const bool processMessages = report_->EnableProcessMessages();
+    report_->SetEnableProcessMessages(false);
     try {
         GeneratePages();
     } catch (...) {
+        report_->SetEnableProcessMessages(processMessages);
         calculating_ = false;
         printing_ = false;
         throw;
     }
+    report_->SetEnableProcessMessages(processMessages);
     ApplyPipelineState(report_->DataPipeline(), reportState);
     ApplyPipelineState(detailPipeline, detailBandState);
     calculating_ = false;

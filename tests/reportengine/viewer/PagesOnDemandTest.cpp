@@ -5,8 +5,11 @@
 #include "reportengine/viewer/ppPrintPreview.h"
 #include "reportengine/viewer/ppViewr.h"
 
+#include "platform/rtl/Clock.h"
+
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -96,6 +99,37 @@ TEST_F(PagesOnDemandTest, TheCountMadeBetweenEventsReachesThePageOnDisplay) {
     EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(Text(Shown()), "Detail 1 | Footer Page 1 of 10000");
+}
+
+// The bands pass the event loop now and then while they generate (here at every chance: the clock moves a second
+// each time it is read). The user's "last page" made while a slice of the count was running must not reach the
+// engine inside the slice, where it was dropped and the preview waited for its page for ever.
+TEST_F(PagesOnDemandTest, TheLastPageAskedForDuringASliceOfTheCountIsShown) {
+    class RunningClock : public rtl::FakeClock {
+    public:
+        quint32 TickCount() override {
+            Advance(1000);
+            return FakeClock::TickCount();
+        }
+    };
+    rtl::ScopedService<rtl::Clock, RunningClock> clock{rtl::ClockSlot(), std::make_shared<RunningClock>()};
+    report_->PagesOnDemand = true;
+    Open();
+    ASSERT_TRUE(report_->PageCountPending());
+    ASSERT_LT(detailsMade, 5);
+    // Asked for while the fifth record is made, in a slice after page 1: the next pass of the event loop takes it.
+    bool asked = false;
+    detail_->BeforePrint = [this, &asked](reportengine::EngineObject*) {
+        if (++detailsMade != 5 || asked) return;
+        asked = true;
+        QTimer::singleShot(0, window, [this] { Viewer().LastPage(); });
+    };
+    for (int pass = 0; pass < 2 * kPages && Viewer().GetAbsolutePageNo() != kPages; ++pass)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(Viewer().GetBusy());
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), kPages);
+    EXPECT_EQ(Text(Shown()), "Detail 10000 | Footer Page 10000 of 10000");
 }
 
 }  // namespace

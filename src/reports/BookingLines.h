@@ -1,0 +1,30 @@
+// TBookingLine: a booking as the duration list and the search results print it, one line each with its full
+// start and end, its resource, client and description, fed to the report through an event pipeline.
+#pragma once
+
+#include "platform/rtl/DateUtils.h"
+
+#include <QString>
+#include <QVariant>
+
+class TDataSet;
+class TppJITPipeline;
+
+struct TBookingLine {
+    TDateTime BookingStart = 0;
+    TDateTime BookingEnd = 0;
+    QString ResourceName;
+    QString Client;
+    QString Description;
+};
+
+namespace booking_lines {
+
+// Defines the line's fields on the pipeline, with their types.
+void DefineFields(TppJITPipeline& pipeline);
+// The line of a row that has the columns BookingStart, BookingEnd, ResourceName, Client and Description.
+TBookingLine Read(const TDataSet& row);
+// The pipeline handler's answer for a field of the line; names compared without case.
+QVariant FieldValue(const TBookingLine& line, const QString& fieldName);
+
+}  // namespace booking_lines

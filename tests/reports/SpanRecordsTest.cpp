@@ -1,0 +1,81 @@
+// The records of a list read a span of keys at a time: the spans grow from one key, a key whose record is gone
+// leaves no gap, the count is known once the last span was read, and a span let go is read again by its keys.
+#include "reports/DaySpanRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <set>
+
+namespace {
+
+using Records = layout_rows::DaySpanRecords<int>;
+
+class SpanRecordsTest : public ::testing::Test {
+protected:
+    // Keys 1..count; the record of key k is 10 k.
+    void Reset(int count) {
+        std::vector<int> keys(static_cast<size_t>(count));
+        std::iota(keys.begin(), keys.end(), 1);
+        layout_rows::ResetByKeys<int>(records, std::move(keys), [this](const std::vector<int>& span) {
+            reads.push_back(span);
+            std::vector<int> found;
+            for (const int key : span)
+                if (!gone.contains(key)) found.push_back(10 * key);
+            return found;
+        });
+    }
+
+    Records records;
+    std::set<int> gone;
+    std::vector<std::vector<int>> reads;
+};
+
+TEST_F(SpanRecordsTest, SpansGrowFromOneKeyAndAKeyWithoutARecordLeavesNoGap) {
+    gone = {2, 50, 100};
+    Reset(100);
+    EXPECT_TRUE(reads.empty());
+    ASSERT_NE(records.At(0), nullptr);
+    EXPECT_EQ(*records.At(0), 10);
+    EXPECT_EQ(records.KnownCount(), -1);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0], std::vector<int>{1});
+    // The second span holds the keys 2..9; key 2 has no record, so record 1 is key 3's.
+    EXPECT_EQ(*records.At(1), 30);
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[1], (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(records.Count(), 97);
+    EXPECT_EQ(records.KnownCount(), 97);
+    std::vector<int> all;
+    for (int i = 0; const int* record = records.At(i); ++i) all.push_back(*record);
+    std::vector<int> expected;
+    for (int key = 1; key <= 100; ++key)
+        if (!gone.contains(key)) expected.push_back(10 * key);
+    EXPECT_EQ(all, expected);
+    EXPECT_EQ(records.At(97), nullptr);
+}
+
+TEST_F(SpanRecordsTest, ASpanLetGoIsReadAgainByItsKeysAndComesBackTheSame) {
+    Reset(3000);
+    EXPECT_EQ(records.Count(), 3000);
+    const int spans = records.SpanCount();
+    EXPECT_GT(spans, static_cast<int>(Records::kHeldSpans));
+    EXPECT_EQ(records.HeldSpanCount(), static_cast<int>(Records::kHeldSpans));
+    for (const std::vector<int>& span : reads) EXPECT_LE(span.size(), size_t(Records::kSpanRecords));
+    ASSERT_EQ(reads.size(), static_cast<size_t>(spans));
+    EXPECT_EQ(*records.At(0), 10);
+    EXPECT_EQ(*records.At(5), 60);
+    ASSERT_EQ(reads.size(), static_cast<size_t>(spans + 2));
+    EXPECT_EQ(reads[reads.size() - 2], std::vector<int>{1});
+    EXPECT_EQ(*records.At(2999), 30000);
+    EXPECT_EQ(records.HeldSpanCount(), static_cast<int>(Records::kHeldSpans));
+}
+
+TEST_F(SpanRecordsTest, NoKeysIsAnEmptyListReadFromNothing) {
+    Reset(0);
+    EXPECT_TRUE(records.Empty());
+    EXPECT_EQ(records.KnownCount(), 0);
+    EXPECT_TRUE(reads.empty());
+}
+
+}  // namespace
