@@ -102,6 +102,14 @@ void PaintDurationListOntoPdf(benchmark::State& state) {
                                   });
 }
 
+// The rows alone, every span read once as a pass of the report reads them.
+void ReadDurationList(benchmark::State& state) {
+    DurationJob job(int(state.range(0)));
+    size_t rows = 0;
+    for (auto _ : state) rows = job.form.Rows().size();
+    state.counters["rows"] = double(rows);
+}
+
 // ---- utilization
 
 // Adds the empty resources to this run's copy once.
@@ -224,6 +232,7 @@ void PaintClientUseOntoPdf(benchmark::State& state) {
 
 BENCHMARK(PrintDurationList)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintDurationListOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReadDurationList)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PrintUtilization)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintUtilizationOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PrintClientUse)->Unit(benchmark::kMillisecond)->Iterations(1);
