@@ -149,6 +149,7 @@ void PaintDayViewOntoPdf(benchmark::State& state) {
     bench_support::OutputFolder output;
     const int slots = job.bookings.GetResourceDays(0)->GetDay(0)->GetCount();
     int pages = 0;
+    const auto heap = bench_reports::HeapAsWhilePrinting();
     for (auto _ : state) {
         FloorPainter floor(output.filePath(QStringLiteral("floor.pdf")));
         for (int r = 0; r < job.bookings.ResourceCount; ++r)
@@ -168,6 +169,7 @@ void PaintGroupDayViewOntoPdf(benchmark::State& state) {
     QStringList names;
     for (int r = 0; r < job.bookings.ResourceCount; ++r) names << job.bookings.Resources.GetItem(r)->ResourceName;
     int pages = 0;
+    const auto heap = bench_reports::HeapAsWhilePrinting();
     for (auto _ : state) {
         FloorPainter floor(output.filePath(QStringLiteral("floor.pdf")));
         for (int d = 0; d < int(job.dates.size()); ++d)

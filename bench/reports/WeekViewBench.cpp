@@ -77,6 +77,7 @@ void PaintWeekViewOntoPdf(benchmark::State& state) {
     const int slots = bookings.SlotTimes.Count();
     bench_support::OutputFolder output;
     int pages = 0;
+    const auto heap = bench_reports::HeapAsWhilePrinting();
     for (auto _ : state) {
         constexpr double dpi = 600;
         QPdfWriter writer(output.filePath(QStringLiteral("floor.pdf")));
