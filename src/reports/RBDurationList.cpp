@@ -83,7 +83,8 @@ QString TRBDurationListForm::BookingsSql(TDateTime first, TDateTime last) const 
     layout_sql::AddResourceIdLines(sql, *resources_);
     sql << QStringLiteral("   and ([Resources].ResourceId = [Bookings].ResourceId)");
     layout_sql::AddDateWindowLines(sql, startDate_, LastDay());
-    layout_sql::AddStartRangeLine(sql, connection_, startDate_, LastDay());
+    // The span's own start range, so that the index reads only the span's bookings, not every later one.
+    layout_sql::AddStartRangeLine(sql, connection_, first, last);
     // A span's bookings start on its days; those that began before the report come with the first span.
     if (first > startDate_)
         sql << QStringLiteral("   and ([Bookings].BookingStart >= #%1#)").arg(layout_sql::SqlDate(first));
