@@ -84,6 +84,7 @@ void PaintDailyListOntoPdf(benchmark::State& state) {
     const TDateDataList entries = job.form->Entries();
     bench_support::OutputFolder output;
     int pages = 0;
+    const auto heap = bench_reports::HeapAsWhilePrinting();
     for (auto _ : state) {
         QPdfWriter writer(output.filePath(QStringLiteral("floor.pdf")));
         writer.setResolution(600);

@@ -1,9 +1,10 @@
 // The day view and the group day view over the cached database of 1,000,000 bookings
 // (bench/support/MillionBookings), printed to PDF through the test catalogue without the print and cancel
-// dialogs, the bookings loaded before the clock starts: the day view of 100 resources over 10 days (1,000
-// pages), the group day view of 6 resources over 1,000 days (1,000 pages), 8:00 to 18:00 in half hours. Each
-// beside the floor of drawing the same texts and rectangles with QPainter straight onto a QPdfWriter. Target:
-// the 1,000 pages in under 10 s.
+// dialogs, the bookings loaded before the clock starts, 8:00 to 18:00 in half hours, at about 100, 1,000 and 5,000
+// pages (the argument): the day view of up to 100 resources over 10 days or more (a page each), the group day view
+// of 6 resources over as many days (a page each; the largest size is the file's 3,650 days). Each beside the floor
+// of drawing the same texts and rectangles with QPainter straight onto a QPdfWriter. Target: the 1,000 pages in
+// under 10 s, the time per page the same at every size.
 #include "PrintoutBench.h"
 #include "data/bookings/ResourceBookings.h"
 #include "data/module/DataModule.h"
@@ -17,10 +18,17 @@
 #include <benchmark/benchmark.h>
 #include <QDir>
 #include <QFontMetricsF>
+#include <algorithm>
 
 namespace {
 
 TDateTime FirstDay() { return million_bookings::FirstDay(); }
+
+// The day view's resources and days for about the pages asked for: 10 days of 10 resources make 100 pages, then
+// up to 100 resources, then more days.
+int DayViewResources(int pages) { return std::clamp(pages / 10, 1, 100); }
+int DayViewDays(int pages) { return std::max(1, pages / DayViewResources(pages)); }
+constexpr int kGroupResources = 6;
 
 // The layout's inputs: the resources' bookings loaded, every date printed.
 template <typename Layout>
@@ -68,12 +76,13 @@ void PrintGrid(benchmark::State& state, GridJob<Layout>& job) {
 }
 
 void PrintDayView(benchmark::State& state) {
-    GridJob<TRBDayViewForm> job(100, 10);
+    const int pages = int(state.range(0));
+    GridJob<TRBDayViewForm> job(DayViewResources(pages), DayViewDays(pages));
     PrintGrid(state, job);
 }
 
 void PrintGroupDayView(benchmark::State& state) {
-    GridJob<TRBGroupDayViewForm> job(6, 1000);
+    GridJob<TRBGroupDayViewForm> job(kGroupResources, int(state.range(0)));
     job.form.SetGroupName(QStringLiteral("Group"));
     PrintGrid(state, job);
 }
@@ -135,10 +144,12 @@ const TBookingCell* CellOf(const TResourceBookings& bookings, int resource, int 
 }
 
 void PaintDayViewOntoPdf(benchmark::State& state) {
-    GridJob<TRBDayViewForm> job(100, 10);
+    const int asked = int(state.range(0));
+    GridJob<TRBDayViewForm> job(DayViewResources(asked), DayViewDays(asked));
     bench_support::OutputFolder output;
     const int slots = job.bookings.GetResourceDays(0)->GetDay(0)->GetCount();
     int pages = 0;
+    const auto heap = bench_reports::HeapAsWhilePrinting();
     for (auto _ : state) {
         FloorPainter floor(output.filePath(QStringLiteral("floor.pdf")));
         for (int r = 0; r < job.bookings.ResourceCount; ++r)
@@ -152,12 +163,13 @@ void PaintDayViewOntoPdf(benchmark::State& state) {
 }
 
 void PaintGroupDayViewOntoPdf(benchmark::State& state) {
-    GridJob<TRBGroupDayViewForm> job(6, 1000);
+    GridJob<TRBGroupDayViewForm> job(kGroupResources, int(state.range(0)));
     bench_support::OutputFolder output;
     const int slots = job.bookings.GetResourceDays(0)->GetDay(0)->GetCount();
     QStringList names;
     for (int r = 0; r < job.bookings.ResourceCount; ++r) names << job.bookings.Resources.GetItem(r)->ResourceName;
     int pages = 0;
+    const auto heap = bench_reports::HeapAsWhilePrinting();
     for (auto _ : state) {
         FloorPainter floor(output.filePath(QStringLiteral("floor.pdf")));
         for (int d = 0; d < int(job.dates.size()); ++d)
@@ -171,7 +183,17 @@ void PaintGroupDayViewOntoPdf(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PrintDayView)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PaintDayViewOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PrintGroupDayView)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PaintGroupDayViewOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintDayView)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintDayViewOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintGroupDayView)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(million_bookings::kDays)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(PaintGroupDayViewOntoPdf)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(million_bookings::kDays)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

@@ -17,6 +17,7 @@ inline void PaintListFloor(benchmark::State& state, const QString& title, const 
                            const std::function<void(const ListLineSink&)>& feed) {
     bench_support::OutputFolder output;
     int pages = 0;
+    const auto heap = HeapAsWhilePrinting();
     for (auto _ : state) {
         constexpr int dpi = 600;
         QPdfWriter writer(output.filePath(QStringLiteral("floor.pdf")));

@@ -1,17 +1,18 @@
-// The duration list, the utilization and the client use at about 1,000 pages each, printed to PDF through the test
-// catalogue without the print and cancel dialogs, beside the floor of drawing the same texts with QPainter straight
-// onto a QPdfWriter. Over the cached database of 1,000,000 bookings (bench/support/MillionBookings): the duration
-// list of all 200 resources over 24, 240 and 1,200 days for about 100, 1,000 and 5,000 pages (its rows read inside
-// the clock), the utilization of 43,000
-// resources (the 200 with bookings and empty ones added to this run's copy) over four weeks, and the client use of
-// all resources over four days with one client per page. Target: each 1,000 pages in under 10 s and at most
-// 2 x the floor.
+// The duration list, the utilization and the client use at about 100, 1,000 and 5,000 pages each (the argument),
+// printed to PDF through the test catalogue without the print and cancel dialogs, beside the floor of drawing the
+// same texts with QPainter straight onto a QPdfWriter. Over the cached database of 1,000,000 bookings
+// (bench/support/MillionBookings): the duration list of all 200 resources over 24, 240 and 1,200 days (its rows
+// read inside the clock), the utilization of 43 resources a page (the 200 with bookings and empty ones added to this
+// run's copy) over four weeks, and the client use of all resources over 0.4, 4 and 20 days with one client per page.
+// The duration list also prints with the outline on, to show its cost per page stays flat. Target: each 1,000
+// pages in under 10 s and at most 2 x the floor, the time per page the same at every size.
 #include "ListFloor.h"
 #include "data/bookings/ResourceList.h"
 #include "data/module/DataModule.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Statement.h"
+#include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppPrintr.h"
 #include "reports/RBClientUse.h"
 #include "reports/RBDurationList.h"
@@ -27,8 +28,10 @@ namespace {
 
 // The days of the duration list that make about the pages asked for (240 make about 1,000).
 int DurationDays(int pages) { return std::max(1, pages * 24 / 100); }
-constexpr int kUtilizationResources = 43000;
-constexpr int kClientUseDays = 4;
+// The resources of the utilization that make about the pages asked for: 43 a page.
+int UtilizationResources(int pages) { return pages * 43; }
+// The days of the client use that make about the pages asked for (4 make about 1,000).
+double ClientUseDays(int pages) { return pages * 4 / 1000.0; }
 
 TDateTime FirstDay() { return million_bookings::FirstDay(); }
 
@@ -88,6 +91,15 @@ void PrintDurationList(benchmark::State& state) {
     bench_reports::CountPages(state, job.form.Report->GetPageCount());
 }
 
+// The same with the report's outline on, the engine's default (the layouts switch it off): a node per page.
+void PrintDurationListWithOutline(benchmark::State& state) {
+    DurationJob job(int(state.range(0)));
+    job.form.Report->OutlineSettings()->SetEnabled(true);
+    for (auto _ : state) job.form.PrintReport();
+    if (!job.Printed()) state.SkipWithError("no PDF was written");
+    bench_reports::CountPages(state, job.form.Report->GetPageCount());
+}
+
 void PaintDurationListOntoPdf(benchmark::State& state) {
     DurationJob job(int(state.range(0)));
     const std::vector<TDurationRow> rows = job.form.Rows();
@@ -102,29 +114,38 @@ void PaintDurationListOntoPdf(benchmark::State& state) {
                                   });
 }
 
+// The rows alone, every span read once as a pass of the report reads them.
+void ReadDurationList(benchmark::State& state) {
+    DurationJob job(int(state.range(0)));
+    size_t rows = 0;
+    for (auto _ : state) rows = job.form.Rows().size();
+    state.counters["rows"] = double(rows);
+}
+
 // ---- utilization
 
-// Adds the empty resources to this run's copy once.
-void AddSpareResources() {
-    static bool added = false;
-    if (added) return;
-    added = true;
+// Adds the empty resources up to the count to this run's copy, those not added yet.
+int AddSpareResources(int count) {
+    static int added = million_bookings::kResources;
+    if (added >= count) return count;
     const sql::Database& database = Data().ADOConnection.Engine().Native();
     database.Exec(QStringLiteral("BEGIN"));
     const auto insert = database.Prepare(QStringLiteral(
         "INSERT INTO Resources (ResourceId, ResourceName, Description, MaxBookDays) VALUES (?, ?, '', 0)"));
-    for (int id = million_bookings::kResources + 1; id <= kUtilizationResources; ++id) {
+    for (int id = added + 1; id <= count; ++id) {
         insert->Reset();
         insert->Bind(0, id);
         insert->Bind(1, Job::ResourceName(id));
         insert->Step();
     }
     database.Exec(QStringLiteral("COMMIT"));
+    added = count;
+    return count;
 }
 
 struct UtilizationJob : Job {
     TRBUtilizationForm form{Data().ADOConnection, Data().DatabaseSettings.get()};
-    UtilizationJob() : Job((AddSpareResources(), kUtilizationResources)) {
+    explicit UtilizationJob(int pages) : Job(AddSpareResources(UtilizationResources(pages))) {
         Unattended(form);
         form.SetResources(&resources);
         form.SetStartDate(FirstDay());
@@ -135,7 +156,7 @@ struct UtilizationJob : Job {
 };
 
 void PrintUtilization(benchmark::State& state) {
-    UtilizationJob job;
+    UtilizationJob job(int(state.range(0)));
     for (auto _ : state) {
         job.form.LoadStatistics();
         job.form.PrintReport();
@@ -145,7 +166,7 @@ void PrintUtilization(benchmark::State& state) {
 }
 
 void PaintUtilizationOntoPdf(benchmark::State& state) {
-    UtilizationJob job;
+    UtilizationJob job(int(state.range(0)));
     job.form.LoadStatistics();
     const TResourceStatisticsList& list = job.form.Statistics();
     bench_reports::PaintListFloor(
@@ -165,18 +186,18 @@ void PaintUtilizationOntoPdf(benchmark::State& state) {
 
 struct ClientUseJob : Job {
     TRBClientUseForm form{Data().ADOConnection, Data().DatabaseSettings.get()};
-    ClientUseJob() {
+    explicit ClientUseJob(int pages) {
         setup.OneClientPerPage = true;
         setup.PrintDescription = true;
         Unattended(form);
         form.SetResources(&resources);
         form.SetStartDateTime(FirstDay());
-        form.SetEndDateTime(FirstDay() + kClientUseDays);
+        form.SetEndDateTime(FirstDay() + ClientUseDays(pages));
     }
 };
 
 void PrintClientUse(benchmark::State& state) {
-    ClientUseJob job;
+    ClientUseJob job(int(state.range(0)));
     for (auto _ : state) {
         job.form.LoadData();
         job.form.PrintReport();
@@ -187,7 +208,7 @@ void PrintClientUse(benchmark::State& state) {
 }
 
 void PaintClientUseOntoPdf(benchmark::State& state) {
-    ClientUseJob job;
+    ClientUseJob job(int(state.range(0)));
     job.form.LoadData();
     const auto& entries = job.form.Entries();
     bench_reports::PaintListFloor(
@@ -224,7 +245,9 @@ void PaintClientUseOntoPdf(benchmark::State& state) {
 
 BENCHMARK(PrintDurationList)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintDurationListOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PrintUtilization)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PaintUtilizationOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PrintClientUse)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PaintClientUseOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintDurationListWithOutline)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ReadDurationList)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(PrintUtilization)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintUtilizationOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintClientUse)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintClientUseOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);

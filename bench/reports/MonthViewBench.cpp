@@ -1,7 +1,8 @@
-// The month view of 1,000 months (Jan 1940 to Apr 2023, one page each) printed to PDF through the test catalogue:
-// one resource with a booking every day and a bar from Thursday afternoon to Tuesday morning every week, loaded
-// in month mode before the clock starts; beside the floor of drawing the job's texts and lines with QPainter
-// straight onto a QPdfWriter. Target: the 1,000 pages in under 10 s.
+// The month view of 100, 1,000 and 5,000 months from Jan 1940 (the argument, one page each) printed to PDF through
+// the test catalogue: one resource with a booking every day and a bar from Thursday afternoon to Tuesday morning
+// every week, loaded in month mode before the clock starts; beside the floor of drawing the job's texts and lines
+// with QPainter straight onto a QPdfWriter. Target: the 1,000 pages in under 10 s, the time per page the same at
+// every size.
 #include "PrintoutBench.h"
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/module/DataModule.h"
@@ -18,7 +19,6 @@
 namespace {
 
 const TDateTime kFirstMonth = EncodeDate(1940, 1, 1);
-const TDateTime kLastMonth = EncodeDate(2023, 4, 1);
 
 struct MonthViewJob {
     QTemporaryDir folder;
@@ -28,7 +28,8 @@ struct MonthViewJob {
     TRvSystem system;
     std::unique_ptr<TRvMonthView> view;
 
-    MonthViewJob() {
+    explicit MonthViewJob(int months) {
+        const TDateTime lastMonth = IncMonth(kFirstMonth, months - 1);
         const QString path = QDir(folder.path()).filePath(QStringLiteral("month.tvd"));
         TData().CreateDatabase(path, false);
         connection.ConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path);
@@ -52,7 +53,7 @@ struct MonthViewJob {
         };
         TMonthGridInfo last;
         last.SetFirstDayOfWeek(1);
-        last.ComputeMonthLayout(kLastMonth);
+        last.ComputeMonthLayout(lastMonth);
         for (TDateTime day = EncodeDate(1939, 12, 25); day <= last.LastShownDate; day += 1) {
             add(day + 9 / 24.0, day + 10 / 24.0);
             if (DayOfWeek(day) == 5) add(day + 14 / 24.0, day + 5 + 10 / 24.0);
@@ -78,7 +79,7 @@ struct MonthViewJob {
         view->SetReportSetup(setup);
         view->SetFirstDayOfWeek(1);
         view->FirstMonth = kFirstMonth;
-        view->LastMonth = kLastMonth;
+        view->LastMonth = lastMonth;
         view->Bookings = &bookings;
         view->SetDestination(1);
     }
@@ -86,14 +87,14 @@ struct MonthViewJob {
 
 void PrintMonthView(benchmark::State& state) {
     bench_reports::PrinterToPdf printer;
-    MonthViewJob job;
+    MonthViewJob job(int(state.range(0)));
     for (auto _ : state) job.view->Print();
     bench_reports::CountPages(state, int(job.system.PageStore()->pages.size()));
 }
 
 void PaintMonthViewOntoPdf(benchmark::State& state) {
     bench_reports::PrinterToPdf printer;
-    MonthViewJob job;
+    MonthViewJob job(int(state.range(0)));
     job.view->SetDestination(2);
     // Recorded once, without a preview window, for the pages to paint.
     job.system.OverridePreview = [](TRvSystem&, TOverrideMode, std::unique_ptr<QWidget>&) {};
@@ -103,5 +104,5 @@ void PaintMonthViewOntoPdf(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PrintMonthView)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PaintMonthViewOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintMonthView)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintMonthViewOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);

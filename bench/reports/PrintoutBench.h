@@ -2,6 +2,7 @@
 // QPainter straight onto a QPdfWriter, without the print engine's recording, fonts at reference size or page count.
 #pragma once
 
+#include "platform/print/QtPrintDriver.h"
 #include "platform/print/RvPage.h"
 #include "reports/ReportSetup.h"
 #include "support/PrinterToPdf.h"
@@ -23,6 +24,10 @@ inline void UseBandedSetup(TReportSetup& setup) {
     setup.HeaderFooter.PrintFooter = true;
     setup.HeaderFooter.Footer = QStringLiteral("Page &page of &pages");
 }
+
+// Floors paint with freed heap kept as it is while a document prints, so both sides of a figure run on the same
+// allocator settings.
+[[nodiscard]] inline std::shared_ptr<void> HeapAsWhilePrinting() { return prn::KeepHeapWhilePrinting(); }
 
 inline void PaintPagesOntoPdf(const prn::RvPageStore& store, const QString& path) {
     constexpr double dpi = 600;
@@ -58,6 +63,7 @@ inline void PaintPagesOntoPdf(const prn::RvPageStore& store, const QString& path
 // Times painting pages that were recorded once.
 inline void PaintFloor(benchmark::State& state, const prn::RvPageStore& store) {
     bench_support::OutputFolder output;
+    const auto heap = HeapAsWhilePrinting();
     for (auto _ : state) PaintPagesOntoPdf(store, output.filePath(QStringLiteral("floor.pdf")));
     CountPages(state, int(store.pages.size()));
 }

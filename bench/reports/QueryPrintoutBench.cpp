@@ -1,6 +1,7 @@
-// The query printout of a result of 30 columns and 15,000 rows (four column sets, about 1,000 pages) printed to
-// PDF through the test catalogue, the dataset opened and closed by the job; beside the floor of drawing the job's
-// texts and lines with QPainter straight onto a QPdfWriter. Target: the 1,000 pages in under 10 s.
+// The query printout of a result of 30 columns and 1,500, 15,000 and 75,000 rows (four column sets: about 100,
+// 1,000 and 5,000 pages, the argument) printed to PDF through the test catalogue, the dataset opened and closed by
+// the job; beside the floor of drawing the job's texts and lines with QPainter straight onto a QPdfWriter. Target:
+// the 1,000 pages in under 10 s, the time per page the same at every size.
 #include "PrintoutBench.h"
 #include "admin/RvPrintQueryForm.h"
 #include "data/module/DataModule.h"
@@ -15,14 +16,15 @@
 namespace {
 
 constexpr int kColumns = 30;
-constexpr int kRows = 15000;
+// The rows that make about the pages asked for: 15 a page.
+int RowsFor(int pages) { return pages * 15; }
 
 struct WideResult {
     QTemporaryDir folder;
     TADOConnection connection;
     TADOQuery query;
 
-    WideResult() {
+    explicit WideResult(int rows) {
         const QString path = QDir(folder.path()).filePath(QStringLiteral("wide.tvd"));
         TData().CreateDatabase(path, false);
         connection.ConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path);
@@ -37,7 +39,7 @@ struct WideResult {
         connection.Execute(QStringLiteral("CREATE TABLE Wide (%1)").arg(columns.join(", ")));
         connection.BeginTrans();
         auto insert = connection.Engine().Prepare(QStringLiteral("INSERT INTO Wide VALUES (%1)").arg(names.join(", ")));
-        for (int r = 1; r <= kRows; ++r) {
+        for (int r = 1; r <= rows; ++r) {
             insert->Reset();
             for (int c = 0; c < kColumns; ++c) insert->Bind(c, QStringLiteral("r%1c%2").arg(r).arg(c + 1));
             insert->Step();
@@ -50,7 +52,7 @@ struct WideResult {
 
 void PrintQueryResult(benchmark::State& state) {
     bench_reports::PrinterToPdf printer;
-    WideResult result;
+    WideResult result(RowsFor(int(state.range(0))));
     TRvPrintQueryForm print;
     print.RvSystem.DefaultDest = rdPrinter;
     print.PrintFooter = true;
@@ -61,7 +63,7 @@ void PrintQueryResult(benchmark::State& state) {
 
 void PaintQueryResultOntoPdf(benchmark::State& state) {
     bench_reports::PrinterToPdf printer;
-    WideResult result;
+    WideResult result(RowsFor(int(state.range(0))));
     TRvPrintQueryForm print;
     print.PrintFooter = true;
     print.DataSet = &result.query;
@@ -73,5 +75,5 @@ void PaintQueryResultOntoPdf(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PrintQueryResult)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PaintQueryResultOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintQueryResult)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintQueryResultOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);

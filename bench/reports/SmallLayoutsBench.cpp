@@ -1,8 +1,9 @@
-// The layouts other windows print, each at about 1,000 pages printed to PDF through the test catalogue without the
-// print and cancel dialogs, beside the floor of drawing the same texts with QPainter straight onto a QPdfWriter:
-// the task list over bench/support's task table, the booking details of 1,000 bookings of the cached database of
-// 1,000,000 bookings (bench/support/MillionBookings) a page each, and long group, search and booking lists of about
-// 100, 1,000 and 5,000 pages. Target: each 1,000 pages in under 10 s and at most 2 x the floor.
+// The layouts other windows print, each at about 100, 1,000 and 5,000 pages (the argument) printed to PDF through
+// the test catalogue without the print and cancel dialogs, beside the floor of drawing the same texts with QPainter
+// straight onto a QPdfWriter: the task list over bench/support's task table, the booking details of as many
+// bookings of the cached database of 1,000,000 bookings (bench/support/MillionBookings) a page each, and long group,
+// search and booking lists. Target: each 1,000 pages in under 10 s and at most 2 x the floor, the time per page the
+// same at every size.
 #include "ListFloor.h"
 #include "PrintoutBench.h"
 #include "booking/BookingInfoList.h"
@@ -27,7 +28,6 @@ namespace {
 
 // Rows that fill about the pages asked for (the benchmark's argument) of the list layouts: 50 a page.
 int ListRows(const benchmark::State& state) { return int(state.range(0)) * 50; }
-constexpr int kDetailsBookings = 1000;
 
 struct Unattended {
     bench_reports::PrinterToPdf printer;
@@ -101,11 +101,11 @@ void PaintTaskListOntoPdf(benchmark::State& state) {
     });
 }
 
-// The first bookings of the cached database, each its own item.
-void FillDetails(TBookingInfoList& list) {
+// The first bookings of the cached database, as many as the pages asked for, each its own item.
+void FillDetails(TBookingInfoList& list, int bookings) {
     TADOQuery rows;
     rows.SetConnection(&million_bookings::OpenedCopy(false).ADOConnection);
-    rows.SQL.SetText(QStringLiteral("select * from Bookings where BookingId <= %1").arg(kDetailsBookings));
+    rows.SQL.SetText(QStringLiteral("select * from Bookings where BookingId <= %1").arg(bookings));
     rows.Open();
     for (; !rows.Eof(); rows.Next()) list.LoadFromDataSet(rows);
 }
@@ -114,7 +114,7 @@ void PrintBookingDetails(benchmark::State& state) {
     Unattended job;
     TData& data = million_bookings::OpenedCopy(false);
     TBookingInfoList list(data);
-    FillDetails(list);
+    FillDetails(list, int(state.range(0)));
     TRBBookingDetailsForm layout(data.Udf1Field.get(), data.Udf2Field.get());
     Unattended::Prepare(*layout.Report);
     layout.SetList(&list);
@@ -129,7 +129,7 @@ void PrintBookingDetails(benchmark::State& state) {
 
 void PaintBookingDetailsOntoPdf(benchmark::State& state) {
     TBookingInfoList list(million_bookings::OpenedCopy(false));
-    FillDetails(list);
+    FillDetails(list, int(state.range(0)));
     bench_reports::PaintListFloor(state, QStringLiteral("Booking Details"), {0, 1.6}, [&list](const auto& line) {
         for (int i = 0; i < list.Count(); ++i) {
             const TBookingInfoItem& item = list.GetItem(i);
@@ -241,8 +241,8 @@ void PaintSearchResultsOntoPdf(benchmark::State& state) {
 
 BENCHMARK(PrintTaskList)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintTaskListOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PrintBookingDetails)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PaintBookingDetailsOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintBookingDetails)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintBookingDetailsOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PrintGroupBookings)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintGroupBookingsOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PrintSearchResults)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,8 +1,9 @@
-// The week view of all 200 resources of the cached database of 1,000,000 bookings (bench/support/MillionBookings)
-// over its first five weeks from 08:00 to 18:00 in half-hour slots (1,000 pages), printed to PDF through the test
-// catalogue without the print and cancel dialogs, the bookings loaded before the clock starts; beside the floor of
-// drawing the same texts and rectangles with QPainter straight onto a QPdfWriter. Target: the 1,000 pages in
-// under 10 s.
+// The week view of the cached database of 1,000,000 bookings (bench/support/MillionBookings) from 08:00 to 18:00 in
+// half-hour slots at about 100, 1,000 and 5,000 pages (the argument): 20 resources over 5 weeks, all 200 over 5 and
+// over 25 weeks, a page per resource and week; printed to PDF through the test catalogue without the print and cancel
+// dialogs, the bookings loaded before the clock starts; beside the floor of drawing the same texts and rectangles
+// with QPainter straight onto a QPdfWriter. Target: the 1,000 pages in under 10 s, the time per page the same at
+// every size.
 #include "PrintoutBench.h"
 #include "data/bookings/ResourceBookings.h"
 #include "data/module/DataModule.h"
@@ -17,10 +18,13 @@
 #include <benchmark/benchmark.h>
 #include <QDir>
 #include <QFontMetricsF>
+#include <algorithm>
 
 namespace {
 
-constexpr int kWeeks = 5;
+// The resources and weeks for about the pages asked for: 5 weeks of up to all 200 resources, then more weeks.
+int WeekViewResources(int pages) { return std::clamp(pages / 5, 1, million_bookings::kResources); }
+int WeekViewWeeks(int pages) { return std::max(1, pages / WeekViewResources(pages)); }
 constexpr int kSlotMinutes = 30;
 
 TDateTime FirstDay() { return million_bookings::FirstDay(); }
@@ -32,16 +36,17 @@ struct WeekViewJob {
     TResourceList resources;
     TResourceBookings bookings;
     std::unique_ptr<TRBWeekViewForm> form;
+    int weeks = 0;
     bool loaded = false;
 
-    WeekViewJob() {
-        for (int id = 1; id <= million_bookings::kResources; ++id)
+    explicit WeekViewJob(int pages) : weeks(WeekViewWeeks(pages)) {
+        for (int id = 1; id <= WeekViewResources(pages); ++id)
             resources.Add(million_bookings::ResourceName(id), id, QString());
         bench_reports::UseBandedSetup(setup);
         setup.BoldClient = true;
         setup.PrintDescription = true;
         bookings.SetConnection(&million_bookings::OpenedCopy(false).ADOConnection);
-        loaded = bookings.LoadDays(resources, kSlotMinutes, FirstDay(), FirstDay() + 7 * kWeeks - 1,
+        loaded = bookings.LoadDays(resources, kSlotMinutes, FirstDay(), FirstDay() + 7 * weeks - 1,
                                    EncodeTime(8, 0, 0, 0), EncodeTime(18, 0, 0, 0));
         form = std::make_unique<TRBWeekViewForm>();
         form->SetReportSetup(&setup);
@@ -56,7 +61,7 @@ struct WeekViewJob {
 };
 
 void PrintWeekView(benchmark::State& state) {
-    WeekViewJob job;
+    WeekViewJob job(int(state.range(0)));
     if (!job.loaded) state.SkipWithError("the bookings did not load");
     for (auto _ : state) job.form->PrintReport();
     if (QDir(job.printer.folder.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty())
@@ -67,11 +72,12 @@ void PrintWeekView(benchmark::State& state) {
 // The floor: for every resource and week a page with the title, the heading row and a row of eight rectangles
 // and texts for every slot (the time, then each day's first client), and the footer.
 void PaintWeekViewOntoPdf(benchmark::State& state) {
-    WeekViewJob job;
+    WeekViewJob job(int(state.range(0)));
     const TResourceBookings& bookings = job.bookings;
     const int slots = bookings.SlotTimes.Count();
     bench_support::OutputFolder output;
     int pages = 0;
+    const auto heap = bench_reports::HeapAsWhilePrinting();
     for (auto _ : state) {
         constexpr double dpi = 600;
         QPdfWriter writer(output.filePath(QStringLiteral("floor.pdf")));
@@ -99,7 +105,7 @@ void PaintWeekViewOntoPdf(benchmark::State& state) {
         pages = 0;
         for (int resource = 0; resource < bookings.ResourceCount; ++resource) {
             const TDayListBookings* days = bookings.GetResourceDays(resource);
-            for (int week = 0; week < kWeeks; ++week) {
+            for (int week = 0; week < job.weeks; ++week) {
                 if (pages++ > 0) writer.newPage();
                 const TDateTime first = FirstDay() + 7 * week;
                 painter.setFont(title);
@@ -132,5 +138,5 @@ void PaintWeekViewOntoPdf(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PrintWeekView)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(PaintWeekViewOntoPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintWeekView)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintWeekViewOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);

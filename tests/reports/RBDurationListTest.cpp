@@ -2,6 +2,7 @@
 // line per booking with its full start and end, the title, descriptions, and the empty list.
 #include "LayoutPrint.h"
 
+#include "platform/db/ADODataSet.h"
 #include "reports/RBDurationList.h"
 
 using layout_test::Monday;
@@ -44,6 +45,28 @@ TEST_F(RBDurationListTest, EachBookingIsOneLineWithItsFullStartAndEnd) {
     };
     EXPECT_EQ(pages[0], expected);
     PagePicture(1, 80, QStringLiteral("duration-list-page"));
+}
+
+// Read a span of days at a time, the lines are those of one statement over the whole list: none lost at a span's
+// edge or taken twice, the booking from before the list included once.
+TEST_F(RBDurationListTest, ReadASpanAtATimeTheLinesAreThoseOfTheWholeList) {
+    TRBDurationListForm& layout = Layout(-3, 9);
+    QStringList spans;
+    for (const TDurationRow& row : layout.Rows())
+        spans << QStringLiteral("%1 %2 %3").arg(row.BookingStart).arg(row.ResourceName, row.Client);
+    TADOQuery whole;
+    whole.SetConnection(&db.connection);
+    whole.ParamCheck = false;
+    whole.SQL.SetText(layout.BookingsSql());
+    whole.Open();
+    QStringList once;
+    for (; !whole.Eof(); whole.Next())
+        once << QStringLiteral("%1 %2 %3")
+                    .arg(whole.FieldByName(QStringLiteral("BookingStart")).AsDateTime())
+                    .arg(whole.FieldByName(QStringLiteral("ResourceName")).AsString(),
+                         whole.FieldByName(QStringLiteral("Client")).AsString());
+    EXPECT_GE(once.size(), 3);
+    EXPECT_EQ(spans, once);
 }
 
 TEST_F(RBDurationListTest, TitleTimesAndDescriptionsFollowTheSetup) {

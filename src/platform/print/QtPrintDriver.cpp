@@ -25,7 +25,51 @@
 #include <mutex>
 #include <utility>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace prn {
+
+namespace {
+
+// The documents printing now, on any thread; the allocator keeps freed heap while there are any.
+std::mutex& HeapKeptLock() {
+    static std::mutex lock;
+    return lock;
+}
+int heapKeepers = 0;
+
+void KeepHeap(bool keep) {
+#ifdef __GLIBC__
+    // The largest blocks still come from the heap, and it shrinks only past far more than a page's worth; at the
+    // end the allocator's own defaults return and what is free goes back to the system.
+    constexpr int kDefaultThreshold = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, keep ? 32 * 1024 * 1024 : kDefaultThreshold);
+    mallopt(M_TRIM_THRESHOLD, keep ? 256 * 1024 * 1024 : kDefaultThreshold);
+    if (!keep) malloc_trim(0);
+#else
+    (void)keep;
+#endif
+}
+
+}  // namespace
+
+std::shared_ptr<void> KeepHeapWhilePrinting() {
+    {
+        const std::lock_guard guard(HeapKeptLock());
+        if (heapKeepers++ == 0) KeepHeap(true);
+    }
+    return std::shared_ptr<void>(nullptr, [](void*) {
+        const std::lock_guard guard(HeapKeptLock());
+        if (--heapKeepers == 0) KeepHeap(false);
+    });
+}
+
+bool HeapKeptForPrinting() {
+    const std::lock_guard guard(HeapKeptLock());
+    return heapKeepers > 0;
+}
 
 namespace {
 
@@ -262,6 +306,8 @@ private:
 
     DriverCapabilities capabilities_;
     QString printerName_;
+    // Before the printer and painter, so that it goes after them.
+    std::shared_ptr<void> heapKept_ = KeepHeapWhilePrinting();
     QPrinter printer_;
     QPainter painter_;
     bool begun_ = false;

@@ -6,7 +6,16 @@
 
 #include "platform/printcatalog/PrintDriver.h"
 
+#include <memory>
+
 namespace prn {
+
+// Freed heap stays with the process while any document prints: the PDF writer takes and frees its page buffers at
+// every page, and giving that memory back to the system each time, only to take it again for the next page, cost
+// a third of a long printout's time. Held until the holder goes; the last one gives the memory back. Every job of
+// the driver holds it from its start to its end.
+std::shared_ptr<void> KeepHeapWhilePrinting();
+bool HeapKeptForPrinting();
 
 class QtPrintDriver : public PrintDriver {
 public:

@@ -126,8 +126,7 @@ PaintFont::PaintFont(const TppDrawFont& font, QPaintDevice* device)
       metricsF_(Font, device) {}
 
 bool PaintFont::Matches(const TppDrawFont& font, int dpiX, int dpiY) const {
-    return dpiX == dpiX_ && dpiY == dpiY_ && font.Size == key_.Size && font.Style == key_.Style &&
-           font.Name == key_.Name;
+    return dpiX == dpiX_ && dpiY == dpiY_ && MeasuresAlike(font, key_);
 }
 
 const PaintFont::Glyph& PaintFont::GlyphOf(QChar c) const {

@@ -238,6 +238,7 @@ void TppCustomBand::GenerateList(size_t list, int start) {
     const std::vector<TppComponent*>& components = objectLists_[list];
     CumulativeCurrentPosition = CurrentPosition;
     const bool dynamic = PrintHeight() == phDynamic;
+    TppCustomReport* const report = CustomReport();
     for (size_t i = static_cast<size_t>(start); i < components.size() && !GenerationComplete; ++i) {
         TppComponent* component = components[i];
         auto* stretchable = dynamic_cast<TppStretchable*>(component);
@@ -267,7 +268,7 @@ void TppCustomBand::GenerateList(size_t list, int start) {
                 MaxStretchable = stretchable;
             }
         }
-        if (CustomReport()) CustomReport()->ProcessMessages();
+        if (report) report->ProcessMessages();
     }
     if (CumulativeCurrentPosition > CurrentPosition) {
         CurrentPosition = CumulativeCurrentPosition;
@@ -277,9 +278,10 @@ void TppCustomBand::GenerateList(size_t list, int start) {
 
 void TppCustomBand::DrawPrintQueue(TppPage* page) {
     BeforeDrawObjects(page);
+    TppCustomReport* const report = CustomReport();
     for (const auto& [zOrder, component] : printQueue_) {
         component->Generate(page);
-        if (CustomReport()) CustomReport()->ProcessMessages();
+        if (report) report->ProcessMessages();
     }
 }
 

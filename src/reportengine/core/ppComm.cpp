@@ -136,12 +136,16 @@ void TppCommunicator::FireNotifyEvent(const std::function<void(EngineObject*)>& 
     BroadcastEvent(this, eventId, nullptr);
 }
 
-bool TppCommunicator::HasEventListener(int eventId) const {
-    if (eventId < 0 || eventId > 255 || !notifyList_) return false;
-    return std::any_of(notifyList_->begin(), notifyList_->end(), [eventId](TppCommunicator* linked) {
-        return linked->eventMask_.test(static_cast<size_t>(eventId));
+bool TppCommunicator::AnyWants(const CommunicatorList* list, int eventId) {
+    if (eventId < 0 || eventId > 255 || !list) return false;
+    return std::any_of(list->begin(), list->end(), [eventId](TppCommunicator* communicator) {
+        return communicator->eventMask_.test(static_cast<size_t>(eventId));
     });
 }
+
+bool TppCommunicator::HasEventListener(int eventId) const { return AnyWants(notifyList_.get(), eventId); }
+
+bool TppCommunicator::Broadcasts(int eventId) const { return AnyWants(eventNotifyList_.get(), eventId); }
 
 TppCommunicator* TppCommunicator::GetParentCommunicator() const {
     return HasParent() ? dynamic_cast<TppCommunicator*>(GetParentComponent()) : nullptr;

@@ -76,6 +76,8 @@ public:
     // A published event: its handler with this communicator as sender, then the engine event without parameters.
     void FireNotifyEvent(const std::function<void(reportengine::EngineObject* Sender)>& handler, int eventId);
     bool HasEventListener(int eventId) const;
+    // Whether a BroadcastEvent of the id would reach anyone: a sender skips making the event's parameters when not.
+    bool Broadcasts(int eventId) const;
     // The ids this communicator wants from every communicator it listens to.
     std::bitset<256>& EventMask() { return eventMask_; }
     const std::bitset<256>& EventMask() const { return eventMask_; }
@@ -100,6 +102,8 @@ protected:
 
 private:
     using CommunicatorList = std::vector<TppCommunicator*>;
+    // Whether a communicator of the list has the id in its event mask.
+    static bool AnyWants(const CommunicatorList* list, int eventId);
 
     reportengine::EngineObject* designer_ = nullptr;
     quint16 designState_ = 0;

@@ -85,6 +85,8 @@ QString TppCustomText::GetText() {
     QString text = ComputeText();
     if (IsReadingOrLoading()) return text;
     if (OnGetText) OnGetText(this, text);
+    // Asked for every text of every record: the parameters only when someone listens.
+    if (!Broadcasts(reportengine::kEventGetText)) return text;
     TraParamList params;
     params.AddParam(QStringLiteral("Text"), reportengine::DataCode::String, nullptr, QString(), false, true);
     params.SetParamPointer(0, text);

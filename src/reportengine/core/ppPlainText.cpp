@@ -79,6 +79,40 @@ std::unique_ptr<TextCanvas> CreateMeasuringCanvas(const PrinterResolution* print
     return std::make_unique<ImageTextCanvas>(screen, screen);
 }
 
+MeasuringCanvasPool::Lease MeasuringCanvasPool::Take(int pixelsPerInchX, int pixelsPerInchY, const TppDrawFont& font) {
+    {
+        const std::lock_guard guard(lock_);
+        for (auto kept = idle_.begin(); kept != idle_.end(); ++kept)
+            if (kept->Canvas->PixelsPerInch(kHorizontal) == pixelsPerInchX &&
+                kept->Canvas->PixelsPerInch(kVertical) == pixelsPerInchY && MeasuresAlike(kept->Font, font)) {
+                std::unique_ptr<ImageTextCanvas> canvas = std::move(kept->Canvas);
+                idle_.erase(kept);
+                return {this, font, std::move(canvas)};
+            }
+    }
+    auto canvas = std::make_unique<ImageTextCanvas>(pixelsPerInchX, pixelsPerInchY);
+    canvas->SetFont(font);
+    return {this, font, std::move(canvas)};
+}
+
+void MeasuringCanvasPool::Give(TppDrawFont font, std::unique_ptr<ImageTextCanvas> canvas) {
+    const std::lock_guard guard(lock_);
+    // The latest first, the least used go.
+    idle_.insert(idle_.begin(), {std::move(font), std::move(canvas)});
+    if (idle_.size() > kKept) idle_.pop_back();
+}
+
+MeasuringCanvasPool::Lease MeasuringCanvasFor(const PrinterResolution* printer, const TppDrawFont& font) {
+    if (const auto* enginePrinter = dynamic_cast<const TppCustomPrinter*>(printer))
+        return enginePrinter->MeasuringCanvases().Take(printer->PixelsPerInch(kHorizontal),
+                                                       printer->PixelsPerInch(kVertical), font);
+    const int x = printer ? printer->PixelsPerInch(kHorizontal) : ScreenPixelsPerInch();
+    const int y = printer ? printer->PixelsPerInch(kVertical) : ScreenPixelsPerInch();
+    auto canvas = std::make_unique<ImageTextCanvas>(x, y);
+    canvas->SetFont(font);
+    return {nullptr, font, std::move(canvas)};
+}
+
 }  // namespace reportengine
 
 // ---- the parser
@@ -135,17 +169,15 @@ int TppTextWrapper::MeasureText(const QString& text) const {
     const int pixels = text.contains(QLatin1Char('\t'))
                            ? TppPlainText::GetTabbedTextWidth(*canvas_, text, tabStopPixels_)
                            : canvas_->TextWidth(text);
-    return ConvertToMMThousandths(utPrinterPixels, kHorizontal, canvas_.get(), float(pixels));
+    return ConvertToMMThousandths(utPrinterPixels, kHorizontal, canvas_, float(pixels));
 }
 
 void TppTextWrapper::Execute() {
     lines_.clear();
-    canvas_ = reportengine::CreateMeasuringCanvas(Printer);
-    canvas_->SetFont(Font);
-    lineHeight_ =
-        ConvertToMMThousandths(utPrinterPixels, kVertical, canvas_.get(), float(canvas_->FontHeight())) + Leading;
-    if (tabStops_.Count() > 0)
-        tabStopPixels_ = TppPlainText::ConvertTabStops(utPrinterPixels, tabStops_, canvas_.get());
+    const reportengine::MeasuringCanvasPool::Lease canvas = reportengine::MeasuringCanvasFor(Printer, Font);
+    canvas_ = canvas.get();
+    lineHeight_ = ConvertToMMThousandths(utPrinterPixels, kVertical, canvas_, float(canvas_->FontHeight())) + Leading;
+    if (tabStops_.Count() > 0) tabStopPixels_ = TppPlainText::ConvertTabStops(utPrinterPixels, tabStops_, canvas_);
     const int tolerance = Tolerance ? int(std::nearbyint(kToleranceOfBlank * MeasureText(TppTextMarkups::Space()))) : 0;
     // A rectangle exactly one line high takes that line, by the same rule as every further line: a text component
     // sized to its own text would otherwise print nothing.
@@ -157,7 +189,7 @@ void TppTextWrapper::Execute() {
         availableWidth_ = Rectangle.Right - Rectangle.Left + tolerance;
         WrapLines();
     }
-    canvas_.reset();
+    canvas_ = nullptr;
 }
 
 bool TppTextWrapper::RoomForAnotherLine() const {
@@ -364,8 +396,7 @@ QList<int> TppPlainText::ConvertTabStops(TppUnitType unit, const TStrings& posit
 
 int TppPlainText::CalcLinesThatFit(const TppDrawFont& font, int leading, int height,
                                    const reportengine::PrinterResolution* printer, int& lineHeight) {
-    const std::unique_ptr<reportengine::TextCanvas> canvas = reportengine::CreateMeasuringCanvas(printer);
-    canvas->SetFont(font);
+    const reportengine::MeasuringCanvasPool::Lease canvas = reportengine::MeasuringCanvasFor(printer, font);
     int linePixels = canvas->FontHeight();
     if (leading != 0) linePixels += int(ConvertFromMMThousandths(leading, utPrinterPixels, kVertical, canvas.get()));
     const int heightPixels = int(ConvertFromMMThousandths(height, utPrinterPixels, kVertical, canvas.get()));

@@ -13,6 +13,8 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class QPaintDevice;
 
@@ -64,6 +66,55 @@ public:
 // The canvas texts are measured on: the printer's own kind of canvas for the engine's printers, else one at the
 // given resolution, else at the screen's.
 std::unique_ptr<TextCanvas> CreateMeasuringCanvas(const PrinterResolution* printer);
+
+// Whether two fonts give the same glyphs and metrics: the colour does not change them.
+inline bool MeasuresAlike(const TppDrawFont& a, const TppDrawFont& b) {
+    return a.Size == b.Size && a.Style == b.Style && a.Name == b.Name;
+}
+
+// Measuring canvases kept for the fonts and resolutions in use: a run wraps a memo for every record, and making
+// a font's metrics costs more than wrapping with them. A canvas is lent to one measurer at a time, so measurers on
+// two threads never share a font.
+class MeasuringCanvasPool {
+public:
+    class Lease {
+    public:
+        Lease(MeasuringCanvasPool* pool, TppDrawFont font, std::unique_ptr<ImageTextCanvas> canvas)
+            : pool_(pool), font_(std::move(font)), canvas_(std::move(canvas)) {}
+        Lease(Lease&&) = default;
+        Lease& operator=(Lease&&) = delete;
+        ~Lease() {
+            if (pool_ && canvas_) pool_->Give(std::move(font_), std::move(canvas_));
+        }
+        TextCanvas& operator*() const { return *canvas_; }
+        TextCanvas* operator->() const { return canvas_.get(); }
+        TextCanvas* get() const { return canvas_.get(); }
+
+    private:
+        MeasuringCanvasPool* pool_;
+        TppDrawFont font_;
+        std::unique_ptr<ImageTextCanvas> canvas_;
+    };
+
+    // A canvas at the resolution set to the font: a kept one when there is one.
+    Lease Take(int pixelsPerInchX, int pixelsPerInchY, const TppDrawFont& font);
+
+private:
+    struct Kept {
+        TppDrawFont Font;
+        std::unique_ptr<ImageTextCanvas> Canvas;
+    };
+    void Give(TppDrawFont font, std::unique_ptr<ImageTextCanvas> canvas);
+
+    // A few fonts at a time: a layout uses a handful.
+    static constexpr size_t kKept = 16;
+    std::mutex lock_;
+    std::vector<Kept> idle_;
+};
+
+// A canvas set to the font for one measuring run at the printer's resolution (the screen's without a printer):
+// kept by the engine's printers between runs, made afresh for any other.
+MeasuringCanvasPool::Lease MeasuringCanvasFor(const PrinterResolution* printer, const TppDrawFont& font);
 
 // Full justification of one line: the extra pixels to spread and the blanks to spread them over.
 struct TextJustification {
@@ -142,7 +193,8 @@ private:
     TStringList tabStops_;
     QList<int> tabStopPixels_;
     QStringList lines_;
-    std::unique_ptr<reportengine::TextCanvas> canvas_;
+    // Lent for the run of Execute.
+    reportengine::TextCanvas* canvas_ = nullptr;
     int lineHeight_ = 0;
     TppPlainTextParser parser_;
     bool lineStart_ = false;

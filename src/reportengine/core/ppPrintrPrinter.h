@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/printcatalog/PrintDriver.h"
+#include "reportengine/core/ppPlainText.h"
 #include "reportengine/core/ppPrintr.h"
 #include "reportengine/core/ppPrintrSetup.h"
 #include "reportengine/core/ppUtilsUnits.h"
@@ -41,6 +42,8 @@ public:
     // A canvas of this printer for one measuring run of its own, so that measurers on two threads never share
     // a font.
     std::unique_ptr<TppPrinterCanvas> CreateCanvas() const;
+    // The canvases measuring runs borrow at this printer's resolutions, kept while the printer lives.
+    reportengine::MeasuringCanvasPool& MeasuringCanvases() const { return measuringCanvases_; }
 
     // The settings block, read from the driver on first request; none for a printer without one.
     std::optional<prn::DeviceMode> GetDevModeCopy();
@@ -96,6 +99,7 @@ private:
     std::atomic<int> pixelsPerInchY_ = 0;
     std::unique_ptr<prn::PrintJob> job_;
     std::unique_ptr<TppPrinterCanvas> canvas_;
+    mutable reportengine::MeasuringCanvasPool measuringCanvases_;
 };
 
 class TppPrinter : public TppCustomPrinter {

@@ -155,6 +155,28 @@ TEST_F(PrintDriverTest, RefusalsComeBackWithTheirReasonAndAnAbortLeavesNoFile) {
     EXPECT_EQ(reason, "No print system is available");
 }
 
+// Freed heap stays with the process from the first job's start to the last job's end, however a job ends; a
+// document that could not start keeps nothing.
+TEST_F(PrintDriverTest, HeapIsKeptWhileAnyJobLives) {
+    QString reason;
+    EXPECT_FALSE(HeapKeptForPrinting());
+    std::unique_ptr<PrintJob> first = driver.StartDocument(Mode(1), "First", {}, reason);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(HeapKeptForPrinting());
+    std::unique_ptr<PrintJob> second = driver.StartDocument(Mode(1), "Second", {}, reason);
+    ASSERT_EQ(second->StartPage(Mode(1)), "");
+    ASSERT_EQ(first->StartPage(Mode(1)), "");
+    ASSERT_EQ(first->EndDocument(), "");
+    first.reset();
+    EXPECT_TRUE(HeapKeptForPrinting()) << "the second job still prints";
+    second->Abort();
+    second.reset();
+    EXPECT_FALSE(HeapKeptForPrinting());
+
+    EXPECT_FALSE(driver.StartDocument(Mode(1), "Doc", "/nonexistent/dir/x.pdf", reason));
+    EXPECT_FALSE(HeapKeptForPrinting());
+}
+
 TEST_F(PrintDriverTest, PropertiesDialogReadsPaperAndOrientationBackOnlyWhenConfirmed) {
     ui::ScopedScriptedRunner runner;
     runner->Answer("QPageSetupDialog", QDialog::Rejected);

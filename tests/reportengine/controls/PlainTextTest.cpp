@@ -159,6 +159,50 @@ TEST(PlainTextLines, CapacityAndLineHeightInPrinterPixels) {
     EXPECT_NEAR(led - plain, 1000, 30);
 }
 
+// Kept canvases: the same one again for the same font and resolution once given back, never one that is lent, and
+// each font's and resolution's own widths whatever was measured on the pool before.
+TEST(PlainTextCanvases, KeptPerFontAndResolutionAndLentToOneAtATime) {
+    reportengine::MeasuringCanvasPool pool;
+    TppDrawFont large = PinnedFont();
+    large.Size = 20;
+    const auto fresh = [](int dpi, const TppDrawFont& font) {
+        ImageTextCanvas canvas(dpi, dpi);
+        canvas.SetFont(font);
+        return canvas.TextWidth(QStringLiteral("Weekly planning"));
+    };
+    const reportengine::TextCanvas* kept = nullptr;
+    {
+        const auto lent = pool.Take(600, 600, PinnedFont());
+        const auto other = pool.Take(600, 600, PinnedFont());
+        EXPECT_NE(other.get(), lent.get());
+        kept = lent.get();
+    }
+    TppDrawFont red = PinnedFont();
+    red.Color = 0x0000FF;
+    EXPECT_EQ(pool.Take(600, 600, red).get(), kept) << "the colour measures alike";
+    for (int round = 0; round < 2; ++round)
+        for (const int dpi : {600, 300})
+            for (const TppDrawFont& font : {PinnedFont(), large}) {
+                const auto canvas = pool.Take(dpi, dpi, font);
+                EXPECT_EQ(canvas->PixelsPerInch(reportengine::kVertical), dpi);
+                EXPECT_EQ(canvas->TextWidth(QStringLiteral("Weekly planning")), fresh(dpi, font))
+                    << dpi << " dpi, " << font.Size << " points, round " << round;
+            }
+}
+
+// The engine's printers keep the canvases their texts are wrapped on; other resolutions make one each time.
+TEST(PlainTextCanvases, EnginePrintersKeepTheirs) {
+    rtl::ScopedService<prn::PrinterCatalog> catalog(prn::PrinterCatalogSlot(),
+                                                    std::make_shared<prn::FakePrinterCatalog>());
+    rtl::ScopedService<TppPrinterList> list(PrinterListSlot(), std::make_shared<TppPrinterList>());
+    TppPrinter printer;
+    printer.SetPrinterName("Office Laser");
+    const reportengine::TextCanvas* first = reportengine::MeasuringCanvasFor(&printer, PinnedFont()).get();
+    EXPECT_EQ(reportengine::MeasuringCanvasFor(&printer, PinnedFont()).get(), first);
+    EXPECT_EQ(reportengine::MeasuringCanvasFor(&printer, PinnedFont())->PixelsPerInch(reportengine::kHorizontal),
+              printer.PixelsPerInch(reportengine::kHorizontal));
+}
+
 TEST(PlainTextJustify, BlanksTakeTheExtraWidthAndALoneWordIsSpacedOut) {
     ImageTextCanvas canvas(96, 96);
     canvas.SetFont(PinnedFont());

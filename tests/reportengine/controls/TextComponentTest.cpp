@@ -287,6 +287,33 @@ TEST_F(TextComponents, OnGetTextHasTheLastWordAndDataErrorsGiveAnEmptyText) {
     EXPECT_EQ(text->GetFieldValue(), QVariant(0));
 }
 
+// A listener of event 53 sees the handler's text and may replace it; one listening for another event, or none,
+// leaves it as the handler made it.
+TEST_F(TextComponents, TheTextEventReachesOnlyItsListeners) {
+    auto* text = Make<TppLabel>(0, 0, 20000, 5000);
+    text->SetCaption(QStringLiteral("Room"));
+    text->OnGetText = [](reportengine::EngineObject*, QString& value) { value += QStringLiteral("!"); };
+    auto* other = new TppCommunicator(report.get());
+    other->EventMask().set(reportengine::kEventGetPicture);
+    int otherCalls = 0;
+    other->OnEventNotify = [&otherCalls](TppCommunicator*, TppCommunicator*, int, TraParamList*) { ++otherCalls; };
+    text->AddEventListener(other);
+    EXPECT_EQ(text->GetText(), "Room!");
+    auto* listener = new TppCommunicator(report.get());
+    listener->EventMask().set(reportengine::kEventGetText);
+    QString seen;
+    listener->OnEventNotify = [&seen](TppCommunicator*, TppCommunicator*, int, TraParamList* params) {
+        seen = params->GetParamValue(0).toString();
+        params->SetParamValue(0, QStringLiteral("Hall"));
+    };
+    text->AddEventListener(listener);
+    EXPECT_EQ(text->GetText(), "Hall");
+    EXPECT_EQ(seen, "Room!");
+    text->RemoveEventListener(listener);
+    EXPECT_EQ(text->GetText(), "Room!");
+    EXPECT_EQ(otherCalls, 0);
+}
+
 TEST_F(TextComponents, TheDescriptionReachesTheTextsEventAndStateByName) {
     auto* text = Make<TppDBText>(0, 0, 20000, 5000);
     const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(text->ClassType());
