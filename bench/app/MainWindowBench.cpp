@@ -255,6 +255,24 @@ void SwitchView(benchmark::State& state, const QString& view, Kind kind) {
     }
 }
 
+// The first change to the view after the file was opened, as a user meets it: whatever the open left to the
+// first load of a view (statements, the resources' booking lengths) is paid here. The open is not timed.
+void FirstSwitchView(benchmark::State& state, const QString& view, Kind kind) {
+    PrivateSettings();
+    ProgramWindow window(QStringLiteral("week"));
+    TTabSheet* target = TabOf(window.form, view);
+    TTabSheet* other = view == QLatin1String("day") ? window.form.WeekViewTabSheet : window.form.DayViewTabSheet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.form.DataPageControl->SetActivePage(other);
+        window.form.OpenDatabase(MillionCopy(kind), PasswordOf(kind), QString());
+        QApplication::processEvents();
+        state.ResumeTiming();
+        window.form.DataPageControl->SetActivePage(target);
+        QApplication::processEvents();
+    }
+}
+
 // A week on through the calendar's scroll bar, as a click on its right page area does; every half year the
 // steps turn back, so that the weeks stay within the file's years.
 void WeekForward(benchmark::State& state, Kind kind) {
@@ -315,9 +333,10 @@ BENCHMARK_CAPTURE(RawOpen, plain_compacted, kCompacted)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(OpenThroughMainWindow, encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintedOpen, encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RawOpen, encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
-#define TAVORIN_VIEW_BENCHMARKS(view, kind)                                                                       \
-    BENCHMARK_CAPTURE(SwitchView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);  \
-    BENCHMARK_CAPTURE(PaintedView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond); \
+#define TAVORIN_VIEW_BENCHMARKS(view, kind)                                                                           \
+    BENCHMARK_CAPTURE(SwitchView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);      \
+    BENCHMARK_CAPTURE(FirstSwitchView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(PaintedView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);     \
     BENCHMARK_CAPTURE(RawView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond)
 TAVORIN_VIEW_BENCHMARKS(day, Plain);
 TAVORIN_VIEW_BENCHMARKS(multiday, Plain);
