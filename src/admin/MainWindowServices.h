@@ -13,7 +13,7 @@ namespace admin {
 // The maintenance operations that recommend a backup first, each with its own per-user switch.
 enum class BackupOperation { CheckAndFix, PurgeAndDelete, CompactAndRepair };
 
-// Filled by the main window; an empty member does nothing.
+// Filled by the main window and handed to each wizard or dialog it opens; an empty member does nothing.
 struct MainWindowServices {
     // Closes the open database; harmless when none is open.
     std::function<void()> CloseDatabase;

@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
     prn::InstallSystemPrinterCatalog();
     // Made once the system's printers are known: new paper setups copy this description of the default printer.
     DefaultPrinterSetup();
-    // The layers below the windows reach them through hooks.
+    // The layers below the windows reach them through slots that start-up fills.
     data::InstallDataWindows();
     mail::InstallMailWindows([](const QString& message, QString& password) {
         TPasswordForm form;

@@ -2,13 +2,14 @@
 
 namespace grids {
 
-ResourceEditorWindow& CurrentResourceEditor() {
-    static ResourceEditorWindow window;
-    return window;
+rtl::ServiceSlot<ResourceEditorWindow>& ResourceEditorSlot() {
+    static rtl::ServiceSlot<ResourceEditorWindow> slot([] { return std::make_shared<ResourceEditorWindow>(); });
+    return slot;
 }
 
 void ShowResourceEditor(qint32 resourceId) {
-    if (const ResourceEditorWindow window = CurrentResourceEditor()) window(resourceId);
+    // A copy: the editor may install another while it is open.
+    if (const auto show = CurrentResourceEditor().Show) show(resourceId);
 }
 
 }  // namespace grids

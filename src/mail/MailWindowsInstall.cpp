@@ -8,7 +8,7 @@
 namespace mail {
 
 void InstallMailWindows(PasswordPrompt askPassword) {
-    data::MailWindows& windows = data::CurrentMailWindows();
+    data::MailWindows windows;
     windows.ShowSendStatus = [askPassword](net::SmtpClient& client, net::MailMessage& message) {
         TEmailStatusForm form;
         form.SmtpClient = &client;
@@ -17,6 +17,7 @@ void InstallMailWindows(PasswordPrompt askPassword) {
         return form.ShowModal() == mrOk;
     };
     windows.RunSettingsWizard = RunEmailSettingsWizardPages;
+    data::MailWindowsSlot().Install(std::make_shared<data::MailWindows>(std::move(windows)));
 }
 
 }  // namespace mail

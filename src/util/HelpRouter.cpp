@@ -42,14 +42,14 @@ QString TopicExtension(const QString& topic) {
 
 namespace util {
 
-THelpEvent& ApplicationHelpHandler() {
-    static THelpEvent handler;
-    return handler;
+rtl::ServiceSlot<ApplicationHelp>& ApplicationHelpSlot() {
+    static rtl::ServiceSlot<ApplicationHelp> slot([] { return std::make_shared<ApplicationHelp>(); });
+    return slot;
 }
 
 bool ApplicationHelpCommand(int command, const THelpData& data) {
     bool callHelp = true;
-    const THelpEvent handler = ApplicationHelpHandler();
+    const THelpEvent handler = CurrentApplicationHelp().Handle;
     return handler ? handler(command, data, callHelp) : false;
 }
 
@@ -101,14 +101,12 @@ void ShowHelpContents() {
 THelpRouter::THelpRouter(QObject* owner) : TComponent(owner) {
     if (theRouter) throw EComponentError(QStringLiteral("Multiple instances of THelpRouter are not allowed"));
     theRouter = this;
-    previousHandler_ = util::ApplicationHelpHandler();
-    util::ApplicationHelpHandler() = [this](int command, const THelpData& data, bool& callHelp) {
-        return HandleHelp(command, data, callHelp);
-    };
+    previousHelp_ = util::ApplicationHelpSlot().Install(std::make_shared<util::ApplicationHelp>(
+        [this](int command, const THelpData& data, bool& callHelp) { return HandleHelp(command, data, callHelp); }));
 }
 
 THelpRouter::~THelpRouter() {
-    util::ApplicationHelpHandler() = previousHandler_;
+    util::ApplicationHelpSlot().Install(std::move(previousHelp_));
     theRouter = nullptr;
 }
 
@@ -122,7 +120,7 @@ bool THelpRouter::IsHtmlHelpAvailable() {
 }
 
 bool THelpRouter::HandleHelp(int command, const THelpData& data, bool& callHelp) {
-    for (const THelpEvent& handler : {OnHelp, previousHandler_}) {
+    for (const THelpEvent& handler : {OnHelp, previousHelp_->Handle}) {
         if (!handler) continue;
         const bool answer = handler(command, data, callHelp);
         if (!callHelp) return answer;

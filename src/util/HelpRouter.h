@@ -5,6 +5,7 @@
 #include "util/HelpViewer.h"
 
 #include <functional>
+#include <memory>
 
 enum THelpType { htWinhelp, htHTMLhelp, htMixedMode };
 enum TShowType { stDefault, stMain, stPopup };
@@ -14,8 +15,12 @@ using THelpEvent = std::function<bool(int Command, const THelpData& Data, bool& 
 
 namespace util {
 
-// The application's help handler, which the router installs itself as.
-THelpEvent& ApplicationHelpHandler();
+// The application's help handler, which the router installs itself as; none until then.
+struct ApplicationHelp {
+    THelpEvent Handle;
+};
+rtl::ServiceSlot<ApplicationHelp>& ApplicationHelpSlot();
+inline ApplicationHelp& CurrentApplicationHelp() { return ApplicationHelpSlot().Current(); }
 // Issues a help command through the application: its handler, else nothing (there is no WinHelp here).
 bool ApplicationHelpCommand(int command, const THelpData& data);
 
@@ -34,7 +39,7 @@ class THelpRouter : public TComponent {
 public:
     // Raises when a router exists already; installs itself as the application's help handler.
     explicit THelpRouter(QObject* owner);
-    // Puts the previous help handler back.
+    // Puts back the help handler it found.
     ~THelpRouter() override;
     // The one router, or null while there is none.
     static THelpRouter* Current();
@@ -61,7 +66,7 @@ private:
     bool HtmlHelpCommand(int command, const QString& file, const THelpData& data);
     bool WinHelpCommand(int command, QString file, const THelpData& data);
 
-    THelpEvent previousHandler_;
+    std::shared_ptr<util::ApplicationHelp> previousHelp_;
     bool htmlHelpLoaded_ = false;
     // Where the next popup shows; (0,0) when none was set.
     TPoint popupPoint_;

@@ -69,10 +69,6 @@ public:
 // The viewer help requests go to; the program's desktop viewer unless replaced (tests record).
 rtl::ServiceSlot<HelpViewer>& HelpViewerSlot();
 inline HelpViewer& CurrentHelpViewer() { return HelpViewerSlot().Current(); }
-// Installs a viewer and returns the one it replaces; null restores the desktop viewer.
-inline std::shared_ptr<HelpViewer> SetHelpViewer(std::shared_ptr<HelpViewer> viewer) {
-    return HelpViewerSlot().Install(std::move(viewer));
-}
 
 // Shows the help pages kept as HTML files in the program's html/ folder in the desktop's browser (through the
 // address opener); a text popup as a tool tip. There is no WinHelp here.

@@ -224,7 +224,8 @@ TEST_F(BookingMailPrintTest, PrintOptionsEditTheWindowsOptionsAndChooseTheReport
     const auto holders = std::make_shared<std::array<int, 2>>();
     const std::shared_ptr<TppPrinter> reportPrinter(holders, reinterpret_cast<TppPrinter*>(&(*holders)[0]));
     const std::shared_ptr<TppPrinter> ownPrinter(holders, reinterpret_cast<TppPrinter*>(&(*holders)[1]));
-    data::ReportPrinterHolder::SetFactory([&] { return reportPrinter; });
+    const rtl::ScopedService<data::ReportPrinterFactory> printerFactory(
+        data::ReportPrinterFactorySlot(), std::make_shared<data::ReportPrinterFactory>([&] { return reportPrinter; }));
     const auto name = [&](TppPrinter& p) {
         return &p == reportPrinter.get() ? QStringLiteral("report") : QStringLiteral("own");
     };
@@ -247,7 +248,6 @@ TEST_F(BookingMailPrintTest, PrintOptionsEditTheWindowsOptionsAndChooseTheReport
                                                       form.OkButton->click();
                                                   });
     commands->PrintOptionsItemClick();
-    data::ReportPrinterHolder::SetFactory({});
     ASSERT_TRUE(commands->PrintOptions);
     EXPECT_TRUE(commands->PrintOptions->InclReminder);
     EXPECT_EQ(calls, std::vector<QString>({"CopyReportPrinter report to own", "SetPrinterName report Laser",

@@ -378,20 +378,21 @@ TEST_F(BookingSaveFailureTest, AnotherProgramSavesWhileTheRetryQuestionIsOpen) {
             theirError = QString::fromUtf8(e.what());
         }
     };
-    const std::shared_ptr<rtl::MessageService> scripted =
-        rtl::SetMessageService(std::make_shared<RetryQuestionService>(theirSave));
-    // The first fault point whose failure is a failed write of the commit.
-    for (int n = 1; n < 300 && asked == 0; ++n) {
-        BackToPristine();
-        OpenImpatient();
-        OpenBooking(1001);
-        Type("BookingStart", Jan(5, 11));
-        Type("BookingEnd", Jan(5, 12));
-        form->OnModify();
-        const rtl::ScopedFault fault(n);
-        PressOk();
+    {
+        const rtl::ScopedService<rtl::MessageService> retryQuestion(rtl::MessageServiceSlot(),
+                                                                    std::make_shared<RetryQuestionService>(theirSave));
+        // The first fault point whose failure is a failed write of the commit.
+        for (int n = 1; n < 300 && asked == 0; ++n) {
+            BackToPristine();
+            OpenImpatient();
+            OpenBooking(1001);
+            Type("BookingStart", Jan(5, 11));
+            Type("BookingEnd", Jan(5, 12));
+            form->OnModify();
+            const rtl::ScopedFault fault(n);
+            PressOk();
+        }
     }
-    rtl::SetMessageService(scripted);
     ASSERT_EQ(asked, 1);
     EXPECT_TRUE(theirError.isEmpty()) << theirError.toStdString();
     // Declined: their booking is stored, ours as it was, and the window stays open with the entry as typed.

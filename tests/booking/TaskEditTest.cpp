@@ -31,14 +31,13 @@ const TDateTime kToday = EncodeDate(2026, 3, 10);
 class TaskEditTest : public ::testing::Test {
 protected:
     std::shared_ptr<rtl::FakeClock> clock = std::make_shared<rtl::FakeClock>(kToday + EncodeTime(10, 0, 0, 0));
-    std::shared_ptr<rtl::Clock> previousClock;
+    const rtl::ScopedService<rtl::Clock> installedClock{rtl::ClockSlot(), clock};
     TADOConnection fixture;
     TData data;
     ui::ScopedScriptedRunner runner;
 
     // Task 1000 of booking 12, stored in progress at 40 %, due yesterday; task 1001 without a booking.
     TaskEditTest() {
-        previousClock = rtl::SetClock(clock);
         const QString path = QDir(testing_env::TempDir()).filePath(QStringLiteral("tasks.tvd"));
         booking_db::Create(fixture, path);
         task_db::AddTask(fixture, {1000, 12, 1, 40, 2, QStringLiteral("Order chairs"), kToday - 1});
@@ -46,10 +45,7 @@ protected:
         EXPECT_TRUE(data.ConnectDatabase(path, QString()));
         data.AdministratorMode = true;
     }
-    ~TaskEditTest() override {
-        data.DisconnectDatabase();
-        rtl::SetClock(previousClock);
-    }
+    ~TaskEditTest() override { data.DisconnectDatabase(); }
 
     static TField& Field(TTaskEditFrame& frame, const char* name) {
         return frame.TasksQuery.FieldByName(QString::fromLatin1(name));

@@ -104,10 +104,11 @@ TEST_F(MultiDayGridTest, TheResourceColumnNamesItsResourcesAndOpensTheirEditor) 
     Hover(*grid, Centre(grid->CellRect(0, 2)));
     EXPECT_EQ(grid->Hint(), "Van\nabout Van");
     std::vector<qint32> opened;
-    grids::CurrentResourceEditor() = [&](qint32 id) { opened.push_back(id); };
+    const rtl::ScopedService<grids::ResourceEditorWindow> editor(
+        grids::ResourceEditorSlot(), std::make_shared<grids::ResourceEditorWindow>(
+                                         grids::ResourceEditorWindow{[&](qint32 id) { opened.push_back(id); }}));
     Click(*grid, Centre(grid->CellRect(0, 2)));
     Click(*grid, Centre(grid->CellRect(2, 2)));
-    grids::CurrentResourceEditor() = nullptr;
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], 3);
 }

@@ -147,12 +147,13 @@ TEST_F(DayGridTest, AReleaseWellInsideAResourceHeaderOpensTheResourceEditor) {
     Show(grid, 500, 300);
     LoadDay({2, 3});
     std::vector<qint32> opened;
-    grids::CurrentResourceEditor() = [&](qint32 id) { opened.push_back(id); };
+    const rtl::ScopedService<grids::ResourceEditorWindow> editor(
+        grids::ResourceEditorSlot(), std::make_shared<grids::ResourceEditorWindow>(
+                                         grids::ResourceEditorWindow{[&](qint32 id) { opened.push_back(id); }}));
     const TRect header = grid->CellRect(2, 0);
     Click(*grid, QPoint(header.Left + 2, header.Top + 3));
     EXPECT_TRUE(opened.empty());
     Click(*grid, Centre(header));
-    grids::CurrentResourceEditor() = nullptr;
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], 3);
 }

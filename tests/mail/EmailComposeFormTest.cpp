@@ -37,7 +37,8 @@ protected:
         data.EMailSettings = MailFixture::SettingsFor(server);
         data.EMailSettings.Subject = QStringLiteral("Your booking");
     }
-    ~EmailComposeTest() override { data::CurrentMailWindows() = {}; }
+
+    const rtl::ScopedService<data::MailWindows> mailWindows{data::MailWindowsSlot(), nullptr};
 
     // Runs the action on the shown window; answers Execute.
     bool Run(const std::function<void(TEmailComposeForm&)>& action) {

@@ -19,8 +19,6 @@ MailFixture::MailFixture() {
     sending.InternetConnected = [] { return true; };
 }
 
-MailFixture::~MailFixture() { data::CurrentMailWindows() = {}; }
-
 TEMailSettings MailFixture::SettingsFor(const testing_smtp::SmtpTestServer& server) {
     TEMailSettings s;
     s.Host = QStringLiteral("127.0.0.1");

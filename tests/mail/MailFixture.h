@@ -20,13 +20,14 @@ public:
 
 protected:
     MailFixture();
-    ~MailFixture() override;
 
     // SendMail to one recipient (none when empty) with subject "S", normal priority and the body "x".
     bool SendTo(const TEMailSettings& settings, const QString& to);
     // Lets the next send-status dialog run its timer once it is shown.
     void RunNextStatusDialog();
 
+    // The mail windows the fixture installs are put back to what was there before.
+    const rtl::ScopedService<data::MailWindows> mailWindows{data::MailWindowsSlot(), nullptr};
     ui::ScopedFakeTimers timers;
     ui::ScopedScriptedRunner runner;
     TUserSettings userSettings;

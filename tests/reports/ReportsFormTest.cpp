@@ -72,7 +72,6 @@ protected:
         CreateVersionHistory();
         catalog->SetOutputFolder(output.path());
         printers.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
-        data::ReportPrinterHolder::SetFactory([] { return std::make_shared<TppPrinter>(); });
         ASSERT_TRUE(TData().CreateDatabase(path, false));
         {
             sql::Connection db(data_test::Plain(path));
@@ -99,7 +98,9 @@ protected:
         sqlData.emplace(data);
     }
 
-    void TearDown() override { data::ReportPrinterHolder::SetFactory({}); }
+    const rtl::ScopedService<data::ReportPrinterFactory> printerFactory{
+        data::ReportPrinterFactorySlot(),
+        std::make_shared<data::ReportPrinterFactory>([] { return std::make_shared<TppPrinter>(); })};
 
     // A chooser as the main window opens it, shown on Monday's date with the kind checked.
     TReportsForm& Shown(TReportKind kind) {

@@ -36,17 +36,11 @@ public:
 
 class HelpRouting : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = util::SetHelpViewer(viewer_);
-        Application->SetHelpFile(QStringLiteral("/opt/tavorin/tavorin.hlp"));
-    }
-    void TearDown() override {
-        util::SetHelpViewer(previous_);
-        Application->SetHelpFile(QString());
-    }
+    void SetUp() override { Application->SetHelpFile(QStringLiteral("/opt/tavorin/tavorin.hlp")); }
+    void TearDown() override { Application->SetHelpFile(QString()); }
 
     std::shared_ptr<RecordingViewer> viewer_ = std::make_shared<RecordingViewer>();
-    std::shared_ptr<util::HelpViewer> previous_;
+    const rtl::ScopedService<util::HelpViewer> installedViewer_{util::HelpViewerSlot(), viewer_};
     THelpRouter router_{nullptr};
 };
 
@@ -126,7 +120,7 @@ TEST_F(HelpRouting, WithoutTheViewerRequestsAreLeftToTheApplication) {
 }
 
 TEST_F(HelpRouting, OnHelpAndThePreviousHandlerAreAskedFirst) {
-    THelpEvent saved = util::ApplicationHelpHandler();
+    const THelpEvent installed = util::CurrentApplicationHelp().Handle;
     QStringList asked;
     router_.OnHelp = [&](int, const THelpData&, bool&) {
         asked << "OnHelp";
@@ -142,7 +136,7 @@ TEST_F(HelpRouting, OnHelpAndThePreviousHandlerAreAskedFirst) {
     };
     router_.ShowContents();
     EXPECT_EQ(viewer_->calls.size(), 1);
-    EXPECT_TRUE(saved);
+    EXPECT_TRUE(installed);
 }
 
 TEST_F(HelpRouting, TopicsAreShownAsFileAndPage) {
@@ -175,7 +169,9 @@ TEST_F(HelpRouting, PopupsCarryTheirTextOrThePopupFile) {
 
 TEST(HelpRouter, OnlyOneAtATimeAndItsHandlerLeavesWithIt) {
     int previousCalls = 0;
-    util::ApplicationHelpHandler() = [&](int, const THelpData&, bool&) { return ++previousCalls > 0; };
+    const rtl::ScopedService<util::ApplicationHelp> previous(
+        util::ApplicationHelpSlot(),
+        std::make_shared<util::ApplicationHelp>([&](int, const THelpData&, bool&) { return ++previousCalls > 0; }));
     {
         THelpRouter router(nullptr);
         router.HelpType = htWinhelp;  // the viewer is not asked: WinHelp command 0 succeeds at once
@@ -185,7 +181,6 @@ TEST(HelpRouter, OnlyOneAtATimeAndItsHandlerLeavesWithIt) {
     }
     EXPECT_TRUE(util::ApplicationHelpCommand(0, {}));
     EXPECT_EQ(previousCalls, 2);
-    util::ApplicationHelpHandler() = nullptr;
     THelpRouter again(nullptr);
 }
 

@@ -193,7 +193,8 @@ void InstallAdminCommands(TMainWindowServices& services) {
         TAboutForm([&form](const QString& address) { form.OpenMakersAddress(address); }, &form).ShowModal();
     };
     // The grids' resource headers show one resource's details.
-    grids::CurrentResourceEditor() = [](qint32 resourceId) {
-        if (Data && SQLData) ShowResourceDetails(resourceId, nullptr);
-    };
+    grids::ResourceEditorSlot().Install(
+        std::make_shared<grids::ResourceEditorWindow>(grids::ResourceEditorWindow{[](qint32 resourceId) {
+            if (Data && SQLData) ShowResourceDetails(resourceId, nullptr);
+        }}));
 }

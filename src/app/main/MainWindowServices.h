@@ -1,4 +1,4 @@
-// The windows of other subsystems that the main window opens, reached through hooks its maker fills.
+// The windows of other subsystems that the main window opens: callbacks its maker fills and hands to it.
 #pragma once
 
 #include "booking/EditableCheck.h"

@@ -204,7 +204,8 @@ decltype(TFindFormHooks::RBFindListForm) FindListPrintout() {
 }
 
 void InstallReportPrintouts(TMainWindowServices& services) {
-    data::ReportPrinterHolder::SetFactory([] { return std::make_shared<TppPrinter>(); });
+    data::ReportPrinterFactorySlot().Install(
+        std::make_shared<data::ReportPrinterFactory>([] { return std::make_shared<TppPrinter>(); }));
     services.PrintTasks = [](TMainForm&, TDataSet& tasks) { PrintTaskList(tasks); };
     services.PrintBookingList = PrintBookingList;
 }

@@ -165,8 +165,6 @@ public:
     bool WantsKey(Word key, TShiftState shift) const override;
     // The grid or its editor holds the focus (set on entry, cleared on exit).
     bool GridHasFocus() const { return hasFocus_; }
-    // Opens a link cell's address; replaced by tests. Only http, https and mailto addresses reach it.
-    static std::function<void(const QString& address)>& UrlOpener();
     // The title cell pressed as a title button ((-1, -1) when none) and whether its group header was pressed.
     TGridCoord PressedTitle() const { return pressedTitle_; }
     void ClearPressedTitle();

@@ -8,8 +8,8 @@
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Timer.h"
+#include "util/DesktopOpen.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPainter>
 #include <QPolygon>
@@ -83,13 +83,6 @@ struct TwwCustomDBGrid::TitleDrag {
         delete timer;
     }
 };
-
-std::function<void(const QString&)>& TwwCustomDBGrid::UrlOpener() {
-    static std::function<void(const QString&)> opener = [](const QString& address) {
-        QDesktopServices::openUrl(QUrl(address.trimmed(), QUrl::StrictMode));
-    };
-    return opener;
-}
 
 namespace {
 
@@ -252,7 +245,8 @@ bool TwwCustomDBGrid::DoURLOpen(TField* field) {
         return false;
     }
     rtl::HourGlass wait;
-    if (UrlOpener()) UrlOpener()(address);
+    // Only http, https and mailto addresses reach the desktop's opener.
+    util::OpenWithDesktop(QUrl(address.trimmed(), QUrl::StrictMode));
     return true;
 }
 

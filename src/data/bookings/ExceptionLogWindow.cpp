@@ -3,13 +3,13 @@
 
 namespace data {
 
-ExceptionLogWindow& CurrentExceptionLogWindow() {
-    static ExceptionLogWindow window;
-    return window;
+rtl::ServiceSlot<ExceptionLogWindow>& ExceptionLogWindowSlot() {
+    static rtl::ServiceSlot<ExceptionLogWindow> slot([] { return std::make_shared<ExceptionLogWindow>(); });
+    return slot;
 }
 
 void ShowExceptionLog(const ExceptionLogReport& report, const std::exception& error) {
-    if (CurrentExceptionLogWindow()) CurrentExceptionLogWindow()(report, error);
+    if (const auto show = CurrentExceptionLogWindow().Show) show(report, error);
 }
 
 }  // namespace data

@@ -1,6 +1,8 @@
 // The exception log dialog the data layer offers after an unexpected failure; the window library installs it.
 #pragma once
 
+#include "platform/rtl/ServiceSlot.h"
+
 #include <QString>
 #include <QStringList>
 #include <exception>
@@ -21,10 +23,13 @@ struct ExceptionLogReport {
     QString RegistryKey;
 };
 
-using ExceptionLogWindow = std::function<void(const ExceptionLogReport& report, const std::exception& error)>;
+struct ExceptionLogWindow {
+    std::function<void(const ExceptionLogReport& report, const std::exception& error)> Show;
+};
 
-// The installed dialog; while it is empty nothing shows.
-ExceptionLogWindow& CurrentExceptionLogWindow();
+// The installed dialog; while it has none nothing shows.
+rtl::ServiceSlot<ExceptionLogWindow>& ExceptionLogWindowSlot();
+inline ExceptionLogWindow& CurrentExceptionLogWindow() { return ExceptionLogWindowSlot().Current(); }
 
 void ShowExceptionLog(const ExceptionLogReport& report, const std::exception& error);
 

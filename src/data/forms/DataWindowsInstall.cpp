@@ -10,7 +10,8 @@
 namespace data {
 
 void InstallDataWindows() {
-    CurrentDataWindows().AskPassword = [](const QString& line, QString& password) {
+    DataWindows windows;
+    windows.AskPassword = [](const QString& line, QString& password) {
         TDatabasePasswordForm form;
         form.InfoMemo->Lines().SetStrings({line});
         form.FitMessage();
@@ -18,17 +19,19 @@ void InstallDataWindows() {
         password = form.GetPassword();
         return true;
     };
-    CurrentDataWindows().ConfirmUpgrade = [](const std::function<bool()>& checkAdministrator) {
+    windows.ConfirmUpgrade = [](const std::function<bool()>& checkAdministrator) {
         TUpgradeConfirmForm form(nullptr, checkAdministrator);
         return form.ShowModal() == mrOk;
     };
-    CurrentExceptionLogWindow() = [](const ExceptionLogReport& report, const std::exception& error) {
-        TDvLogExceptionDialog dialog;
-        dialog.MsgLines.SetStrings(report.MessageLines);
-        dialog.LogLines.SetStrings(report.LogLines);
-        dialog.FExceptionInfoLines.SetStrings(report.ExceptionInfoLines);
-        dialog.Execute(report.Caption, error, report.RegistryKey);
-    };
+    DataWindowsSlot().Install(std::make_shared<DataWindows>(std::move(windows)));
+    ExceptionLogWindowSlot().Install(std::make_shared<ExceptionLogWindow>(
+        ExceptionLogWindow{[](const ExceptionLogReport& report, const std::exception& error) {
+            TDvLogExceptionDialog dialog;
+            dialog.MsgLines.SetStrings(report.MessageLines);
+            dialog.LogLines.SetStrings(report.LogLines);
+            dialog.FExceptionInfoLines.SetStrings(report.ExceptionInfoLines);
+            dialog.Execute(report.Caption, error, report.RegistryKey);
+        }}));
 }
 
 }  // namespace data

@@ -3,9 +3,9 @@
 
 namespace data {
 
-DataWindows& CurrentDataWindows() {
-    static DataWindows windows;
-    return windows;
+rtl::ServiceSlot<DataWindows>& DataWindowsSlot() {
+    static rtl::ServiceSlot<DataWindows> slot([] { return std::make_shared<DataWindows>(); });
+    return slot;
 }
 
 }  // namespace data

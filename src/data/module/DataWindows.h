@@ -2,6 +2,8 @@
 // start-up.
 #pragma once
 
+#include "platform/rtl/ServiceSlot.h"
+
 #include <QString>
 #include <functional>
 
@@ -16,7 +18,8 @@ struct DataWindows {
 };
 
 // The installed windows; an empty entry means the window is not available (the caller treats that as
-// cancelled).
-DataWindows& CurrentDataWindows();
+// cancelled). None are installed until start-up installs them.
+rtl::ServiceSlot<DataWindows>& DataWindowsSlot();
+inline DataWindows& CurrentDataWindows() { return DataWindowsSlot().Current(); }
 
 }  // namespace data

@@ -49,7 +49,7 @@ bool TMailSending::SendMail(const TEMailSettings& s, const TStrings* toList, con
     m.Body = body.ToStringList();
     if (!s.Signature.trimmed().isEmpty()) m.Body << QStringLiteral("--") << s.Signature;
 
-    const auto& show = data::CurrentMailWindows().ShowSendStatus;
+    const auto show = data::CurrentMailWindows().ShowSendStatus;
     if (!show || !show(IdSMTP, IdMessage)) return false;
     IdMessage.Clear();
     return true;
@@ -79,7 +79,7 @@ void TMailSending::SendTestMessage(bool throughMapi, const TEMailSettings& s) {
 }
 
 bool TMailSending::RunEmailSettingsWizard() {
-    const auto& run = data::CurrentMailWindows().RunSettingsWizard;
+    const auto run = data::CurrentMailWindows().RunSettingsWizard;
     if (!run) return false;
     TEMailSettings edited = settings_.EMailSettings;
     bool useMapi = settings_.UseMAPI;

@@ -3,9 +3,9 @@
 
 namespace data {
 
-MailWindows& CurrentMailWindows() {
-    static MailWindows windows;
-    return windows;
+rtl::ServiceSlot<MailWindows>& MailWindowsSlot() {
+    static rtl::ServiceSlot<MailWindows> slot([] { return std::make_shared<MailWindows>(); });
+    return slot;
 }
 
 }  // namespace data

@@ -4,6 +4,7 @@
 #include "data/module/EMailSettings.h"
 #include "platform/net/MailMessage.h"
 #include "platform/net/SmtpClient.h"
+#include "platform/rtl/ServiceSlot.h"
 
 #include <functional>
 
@@ -21,7 +22,8 @@ struct MailWindows {
 };
 
 // The installed windows; an empty entry means the window is not available (the caller treats that as
-// cancelled).
-MailWindows& CurrentMailWindows();
+// cancelled). None are installed until start-up installs them.
+rtl::ServiceSlot<MailWindows>& MailWindowsSlot();
+inline MailWindows& CurrentMailWindows() { return MailWindowsSlot().Current(); }
 
 }  // namespace data

@@ -9,7 +9,7 @@ namespace {
 
 // Shows the dialog with the line until accepted says the typed text will do (true) or the user cancels.
 bool AskUntilAccepted(const QString& line, const std::function<bool(const QString&)>& accepted) {
-    const auto& askPassword = CurrentDataWindows().AskPassword;
+    const auto askPassword = CurrentDataWindows().AskPassword;
     if (!askPassword) return false;
     QString password;
     while (askPassword(line, password))

@@ -4,21 +4,17 @@
 #include "platform/rtl/Exceptions.h"
 
 namespace data {
-namespace {
 
-ReportPrinterHolder::Factory& InstalledFactory() {
-    static ReportPrinterHolder::Factory factory;
-    return factory;
+rtl::ServiceSlot<ReportPrinterFactory>& ReportPrinterFactorySlot() {
+    static rtl::ServiceSlot<ReportPrinterFactory> slot([] { return std::make_shared<ReportPrinterFactory>(); });
+    return slot;
 }
-
-}  // namespace
-
-void ReportPrinterHolder::SetFactory(Factory factory) { InstalledFactory() = std::move(factory); }
 
 TppPrinter* ReportPrinterHolder::Get() {
     if (!printer_) {
-        if (!InstalledFactory()) throw EInvalidOperation(QStringLiteral("No report printer is available"));
-        printer_ = InstalledFactory()();
+        const auto make = CurrentReportPrinterFactory().Make;
+        if (!make) throw EInvalidOperation(QStringLiteral("No report printer is available"));
+        printer_ = make();
     }
     return printer_.get();
 }

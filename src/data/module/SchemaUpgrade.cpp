@@ -70,7 +70,7 @@ bool TData::UpgradeAfterConfirmation(const QString& fileName, bool readOnly, con
                    mtConfirmation, {mbYes, mbNo});
         return false;
     }
-    const auto& confirmUpgrade = data::CurrentDataWindows().ConfirmUpgrade;
+    const auto confirmUpgrade = data::CurrentDataWindows().ConfirmUpgrade;
     if (!confirmUpgrade || !confirmUpgrade([this] { return CheckAdministrator(); })) return false;
 
     ADOConnection.Close();

@@ -1,8 +1,6 @@
 // The installed screen service and the one without windows.
 #include "platform/rtl/ScreenService.h"
 
-#include "platform/rtl/ServiceSlot.h"
-
 namespace rtl {
 namespace {
 
@@ -19,17 +17,11 @@ private:
 
 std::shared_ptr<ScreenService> MakeWindowlessScreen() { return std::make_shared<WindowlessScreen>(); }
 
+}  // namespace
+
 ServiceSlot<ScreenService>& ScreenServiceSlot() {
     static ServiceSlot<ScreenService> slot(&MakeWindowlessScreen);
     return slot;
-}
-
-}  // namespace
-
-ScreenService& CurrentScreenService() { return ScreenServiceSlot().Current(); }
-
-std::shared_ptr<ScreenService> SetScreenService(std::shared_ptr<ScreenService> service) {
-    return ScreenServiceSlot().Install(std::move(service));
 }
 
 HourGlass::HourGlass() : saved_(CurrentScreenService().Cursor()) { CurrentScreenService().SetCursor(crHourGlass); }

@@ -2,6 +2,8 @@
 // repaint and the screen's resolution. The window layer installs the real one at start-up.
 #pragma once
 
+#include "platform/rtl/ServiceSlot.h"
+
 #include <memory>
 
 using TCursor = int;
@@ -45,12 +47,13 @@ public:
     virtual int PixelsPerInch() const = 0;
 };
 
-// The screen every part of the program reaches.
-ScreenService& CurrentScreenService();
-
-// Installs the screen; returns the one it replaces. Null restores the one without windows, which only keeps
-// the cursor value and answers 96 pixels per inch.
-std::shared_ptr<ScreenService> SetScreenService(std::shared_ptr<ScreenService> service);
+// The screen every part of the program reaches. Until the window layer installs its own, and after installing
+// null, it is the one without windows, which only keeps the cursor value and answers 96 pixels per inch.
+ServiceSlot<ScreenService>& ScreenServiceSlot();
+inline ScreenService& CurrentScreenService() { return ScreenServiceSlot().Current(); }
+inline std::shared_ptr<ScreenService> SetScreenService(std::shared_ptr<ScreenService> service) {
+    return ScreenServiceSlot().Install(std::move(service));
+}
 
 // Shows the hourglass for its lifetime and then restores the cursor it found.
 class HourGlass {

@@ -420,10 +420,8 @@ TEST_F(BookingWindowsTest, ComposeHandsTheBookingToTheDefaultMailProgramAndRecor
 TEST_F(BookingWindowsTest, WithoutTheMailProgramComposeSendsThroughTheComposeWindowAndRecordsIt) {
     auto form = OpenOn(QStringLiteral("Room A"));
     testing_smtp::SmtpTestServer server;
+    const rtl::ScopedService<data::MailWindows> mailWindows(data::MailWindowsSlot(), nullptr);
     mail::InstallMailWindows([](const QString&, QString&) { return false; });
-    struct MailWindowsRemoved {
-        ~MailWindowsRemoved() { data::CurrentMailWindows() = {}; }
-    } removeMailWindows;
     data.UseMAPI = false;
     data.DvMapiConnection.DefaultClientFound = true;
     data.InternetConnected = [] { return true; };

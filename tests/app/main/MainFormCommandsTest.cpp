@@ -184,7 +184,9 @@ TEST_F(MainFormCommandsTest, TheReportChooserPreselectsTheActiveViewsReportAndTa
 
 TEST_F(MainFormCommandsTest, TheInstalledChooserOpensOnTheViewsReportDateAndGridsAndSavedReportsRunHidden) {
     ui::ScopedScriptedRunner runner;
-    data::ReportPrinterHolder::SetFactory([] { return std::make_shared<TppPrinter>(); });
+    const rtl::ScopedService<data::ReportPrinterFactory> printerFactory(
+        data::ReportPrinterFactorySlot(),
+        std::make_shared<data::ReportPrinterFactory>([] { return std::make_shared<TppPrinter>(); }));
     TMainWindowServices services;
     InstallReportWindows(services);
     auto form = Open(services);
@@ -214,7 +216,6 @@ TEST_F(MainFormCommandsTest, TheInstalledChooserOpensOnTheViewsReportDateAndGrid
     services.RunSavedReport(*form, QStringLiteral("Monthly"), 1);
     EXPECT_EQ(testing_env::Messages().Texts().back(), QStringLiteral("Report name does not exist"));
     EXPECT_EQ(runner->Runs(), std::vector<QString>{QStringLiteral("ReportsForm")}) << "the chooser never shows";
-    data::ReportPrinterHolder::SetFactory({});
 }
 
 TEST_F(MainFormCommandsTest, ResourceInformationNeedsAResourceOnAGridTab) {
@@ -284,7 +285,7 @@ public:
 
 TEST_F(MainFormCommandsTest, HelpTopicsSaysWhenNoHelpViewerIsInstalled) {
     auto viewer = std::make_shared<NoHelpViewer>();
-    const auto previous = util::SetHelpViewer(viewer);
+    const rtl::ScopedService<util::HelpViewer> installedViewer(util::HelpViewerSlot(), viewer);
     auto form = Open();
     Run(*form, "HelpTopicsItem");
     ASSERT_EQ(testing_env::Messages().Texts().size(), 1u);
@@ -294,7 +295,6 @@ TEST_F(MainFormCommandsTest, HelpTopicsSaysWhenNoHelpViewerIsInstalled) {
     Run(*form, "HelpTopicsItem");
     EXPECT_EQ(viewer->shown.size(), 1);
     EXPECT_EQ(testing_env::Messages().Texts().size(), 1u);
-    util::SetHelpViewer(previous);
 }
 
 }  // namespace
@@ -303,7 +303,7 @@ namespace {
 
 TEST_F(MainFormCommandsTest, TheTutorialSaysWhyItCannotShow) {
     auto viewer = std::make_shared<NoHelpViewer>();
-    const auto previous = util::SetHelpViewer(viewer);
+    const rtl::ScopedService<util::HelpViewer> installedViewer(util::HelpViewerSlot(), viewer);
     auto form = Open();
     Run(*form, "ReadTutorialItem");
     viewer->available = true;
@@ -318,7 +318,6 @@ TEST_F(MainFormCommandsTest, TheTutorialSaysWhyItCannotShow) {
     ASSERT_EQ(viewer->shown.size(), 2);
     EXPECT_TRUE(viewer->shown[1].endsWith(QStringLiteral("::/html\\tutorial\\tutorial.html")))
         << viewer->shown[1].toStdString();
-    util::SetHelpViewer(previous);
 }
 
 TEST_F(MainFormCommandsTest, TheMakersAddressesSayWhenNothingOpensThem) {

@@ -47,7 +47,7 @@ const TDateTime kToday = EncodeDate(2026, 3, 10);
 class MainFormTasksTest : public ::testing::Test {
 protected:
     std::shared_ptr<rtl::FakeClock> clock = std::make_shared<rtl::FakeClock>(kToday + EncodeTime(10, 0, 0, 0));
-    std::shared_ptr<rtl::Clock> previousClock;
+    const rtl::ScopedService<rtl::Clock> installedClock{rtl::ClockSlot(), clock};
     TData data;
     std::unique_ptr<TSQLData> lookup;
     ui::ScopedScriptedRunner runner;
@@ -56,7 +56,6 @@ protected:
     TBookingShown locateAnswer = TBookingShown::Shown;
 
     MainFormTasksTest() {
-        previousClock = rtl::SetClock(clock);
         CreateVersionHistory();
         Data = &data;
         lookup = std::make_unique<TSQLData>(data);
@@ -65,7 +64,6 @@ protected:
     ~MainFormTasksTest() override {
         SQLData = nullptr;
         Data = nullptr;
-        rtl::SetClock(previousClock);
     }
 
     // Booking 12 (a reminder today) and 13 (a transaction booking with a reminder today) of Room A; tasks:

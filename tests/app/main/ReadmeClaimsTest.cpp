@@ -41,21 +41,18 @@ protected:
     std::unique_ptr<TMainForm> form;
     QStringList addresses;
     std::shared_ptr<RecordingHelpViewer> help = std::make_shared<RecordingHelpViewer>();
-    std::shared_ptr<util::HelpViewer> previousHelp;
-    const data::MailWindows previousMailWindows = data::CurrentMailWindows();
+    const rtl::ScopedService<util::HelpViewer> installedHelp{util::HelpViewerSlot(), help};
+    const rtl::ScopedService<data::MailWindows> mailWindows{data::MailWindowsSlot(), nullptr};
 
     ReadmeClaims() {
         CreateVersionHistory();
         Data = &data;
         lookup = std::make_unique<TSQLData>(data);
         SQLData = lookup.get();
-        previousHelp = util::SetHelpViewer(help);
         mail::InstallMailWindows([](const QString&, QString&) { return false; });
     }
     ~ReadmeClaims() override {
         form.reset();
-        util::SetHelpViewer(previousHelp);
-        data::CurrentMailWindows() = previousMailWindows;
         SQLData = nullptr;
         lookup.reset();
         Data = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/InplaceEdit.h"
 #include "support/TestEnvironment.h"
+#include "util/DesktopOpen.h"
 
 #include <gtest/gtest.h>
 #include <QMouseEvent>
@@ -12,6 +13,16 @@
 using grid_test::GridTest;
 
 namespace {
+
+// Records the addresses handed to the desktop.
+class RecordingOpener : public util::AddressOpener {
+public:
+    bool Open(const QUrl& url) override {
+        opened << url.toString();
+        return true;
+    }
+    QStringList opened;
+};
 
 class GridMouseTest : public GridTest {
 protected:
@@ -240,9 +251,9 @@ TEST_P(LinkCells, OnlyWebAndMailAddressesAreOpened) {
     query.FieldByName(QStringLiteral("Subject")).SetAsString(QString::fromUtf8(c.value));
     query.Post();
     query.First();
-    QStringList opened;
-    const auto saved = TwwCustomDBGrid::UrlOpener();
-    TwwCustomDBGrid::UrlOpener() = [&](const QString& address) { opened << address; };
+    const rtl::ScopedService<util::AddressOpener, RecordingOpener> opener(util::AddressOpenerSlot(),
+                                                                          std::make_shared<RecordingOpener>());
+    const QStringList& opened = opener->opened;
     const TRect cell = grid->CellRect(1, 2);
     const QPoint at(cell.Left + 3, cell.Top + 3);
     Send(QEvent::MouseMove, at, Qt::NoButton);
@@ -251,7 +262,6 @@ TEST_P(LinkCells, OnlyWebAndMailAddressesAreOpened) {
     EXPECT_TRUE(HasRedInside(cell)) << "the hot link shows in red";
     Send(QEvent::MouseButtonPress, at, Qt::LeftButton);
     Send(QEvent::MouseButtonRelease, at, Qt::NoButton);
-    TwwCustomDBGrid::UrlOpener() = saved;
     EXPECT_EQ(query.FieldByName(QStringLiteral("Subject")).AsString(), QString::fromUtf8(c.value));
     if (*c.opened) {
         EXPECT_EQ(opened, QStringList{QString::fromUtf8(c.opened)});
@@ -268,7 +278,7 @@ TEST_P(LinkCells, OnlyWebAndMailAddressesAreOpened) {
 INSTANTIATE_TEST_SUITE_P(
     Grid, LinkCells,
     ::testing::Values(LinkCase{"WebAddressAfterItsText", "Home page#https://example.org/a", "https://example.org/a"},
-                      LinkCase{"BareMailAddressGetsTheMailScheme", "anna@example.org", "MailTo:anna@example.org"},
+                      LinkCase{"BareMailAddressGetsTheMailScheme", "anna@example.org", "mailto:anna@example.org"},
                       LinkCase{"MailSchemeInAnyCaseStaysAsItIs", "mailto:anna@example.org", "mailto:anna@example.org"},
                       LinkCase{"DotBeforeTheAtIsNoMailAddress", "a.b@example", ""},
                       LinkCase{"LocalFileIsRefused", "Notes#file:///etc/passwd", ""},

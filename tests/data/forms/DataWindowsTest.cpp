@@ -23,11 +23,10 @@ namespace {
 class DataWindows : public testing::Test {
 protected:
     void SetUp() override { data::InstallDataWindows(); }
-    void TearDown() override {
-        data::CurrentDataWindows() = {};
-        data::CurrentExceptionLogWindow() = nullptr;
-    }
 
+    // What start-up installs is put back to what was there before the test.
+    const rtl::ScopedService<data::DataWindows> windows{data::DataWindowsSlot(), nullptr};
+    const rtl::ScopedService<data::ExceptionLogWindow> logWindow{data::ExceptionLogWindowSlot(), nullptr};
     ui::ScopedScriptedRunner runner;
 };
 

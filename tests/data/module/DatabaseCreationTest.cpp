@@ -155,15 +155,12 @@ const QStringList kCurrentSchema = {
 
 class DatabaseCreation : public testing::Test {
 protected:
-    void SetUp() override { previousClock = rtl::SetClock(clock); }
-    void TearDown() override { rtl::SetClock(previousClock); }
-
     std::unique_ptr<sql::Connection> Open() const {
         return std::make_unique<sql::Connection>(data::NormalConnectionString(DbPath(), {}));
     }
 
     std::shared_ptr<rtl::FakeClock> clock = std::make_shared<rtl::FakeClock>(EncodeDate(2026, 2, 27) + 0.5);
-    std::shared_ptr<rtl::Clock> previousClock;
+    const rtl::ScopedService<rtl::Clock> installedClock{rtl::ClockSlot(), clock};
     ScriptedDataWindows windows;
     TData data;
 };

@@ -167,7 +167,7 @@ TEST_F(SchemaUpgrade, CancelLeavesTheFileAsItWas) {
 
 TEST_F(SchemaUpgrade, TheQuestionWaitsTwoSecondsFromTheStartOfTheOpen) {
     auto clock = std::make_shared<rtl::FakeClock>(EncodeDate(2026, 3, 1), 10000);
-    const auto previous = rtl::SetClock(clock);
+    const rtl::ScopedService<rtl::Clock> installedClock(rtl::ClockSlot(), clock);
     BuildOlderDatabase(DbPath(), OlderSchema::V62);
     data.OpenStartTime = 9500;
     quint32 askedAt = 0;
@@ -175,7 +175,6 @@ TEST_F(SchemaUpgrade, TheQuestionWaitsTwoSecondsFromTheStartOfTheOpen) {
     windows.AnswerUpgrade(false);
     EXPECT_FALSE(Check(DbPath()));
     EXPECT_EQ(askedAt, 11500u);
-    rtl::SetClock(previous);
 }
 
 TEST_F(SchemaUpgrade, AnotherUserInTheFileStopsTheUpgrade) {

@@ -41,13 +41,16 @@ TEST(UserIdentity, LoginNameAndColumnFitting) {
 }
 
 TEST(ReportPrinter, MadeOnFirstUseAndKept) {
-    data::ReportPrinterHolder::SetFactory({});
     data::ReportPrinterHolder holder;
-    EXPECT_THROW(holder.Get(), EInvalidOperation);
-    data::ReportPrinterHolder::SetFactory([] { return std::make_shared<TppPrinter>(); });
+    {
+        const rtl::ScopedService<data::ReportPrinterFactory> none(data::ReportPrinterFactorySlot(), nullptr);
+        EXPECT_THROW(holder.Get(), EInvalidOperation);
+    }
+    const rtl::ScopedService<data::ReportPrinterFactory> factory(
+        data::ReportPrinterFactorySlot(),
+        std::make_shared<data::ReportPrinterFactory>([] { return std::make_shared<TppPrinter>(); }));
     EXPECT_FALSE(holder.Made());
     TppPrinter* first = holder.Get();
     EXPECT_EQ(holder.Get(), first);
     EXPECT_EQ(TppPrinter::made, 1);
-    data::ReportPrinterHolder::SetFactory({});
 }

@@ -1,12 +1,13 @@
 // The scripted data windows.
 #include "data/support/ScriptedDataWindows.h"
 
-#include "data/module/DataWindows.h"
-
 namespace data_test {
 
-ScriptedDataWindows::ScriptedDataWindows() {
-    data::CurrentDataWindows().AskPassword = [this](const QString& line, QString& password) {
+ScriptedDataWindows::ScriptedDataWindows() = default;
+
+data::DataWindows ScriptedDataWindows::Windows() {
+    data::DataWindows windows;
+    windows.AskPassword = [this](const QString& line, QString& password) {
         Show(QStringLiteral("DatabasePasswordForm"));
         PasswordLines << line;
         if (passwords_.empty()) return false;
@@ -15,22 +16,21 @@ ScriptedDataWindows::ScriptedDataWindows() {
         if (answer) password = *answer;
         return answer.has_value();
     };
-    data::CurrentDataWindows().ConfirmUpgrade = [this](const std::function<bool()>& checkAdministrator) {
+    windows.ConfirmUpgrade = [this](const std::function<bool()>& checkAdministrator) {
         Show(QStringLiteral("UpgradeConfirmForm"));
         if (upgrades_.empty()) return false;
         const bool upgrade = upgrades_.front();
         upgrades_.pop_front();
         return upgrade && checkAdministrator();
     };
-    data::CurrentExceptionLogWindow() = [this](const data::ExceptionLogReport& report, const std::exception&) {
-        Show(QStringLiteral("LogDialog"));
-        ExceptionLogs.push_back(report);
-    };
+    return windows;
 }
 
-ScriptedDataWindows::~ScriptedDataWindows() {
-    data::CurrentDataWindows() = {};
-    data::CurrentExceptionLogWindow() = nullptr;
+data::ExceptionLogWindow ScriptedDataWindows::LogWindow() {
+    return {[this](const data::ExceptionLogReport& report, const std::exception&) {
+        Show(QStringLiteral("LogDialog"));
+        ExceptionLogs.push_back(report);
+    }};
 }
 
 void ScriptedDataWindows::Show(const QString& name) {

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "data/bookings/ExceptionLogWindow.h"
+#include "data/module/DataWindows.h"
 
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,9 +17,8 @@ namespace data_test {
 
 class ScriptedDataWindows {
 public:
-    // Installs itself as the data layer's windows; the destructor leaves none installed.
+    // Installs itself as the data layer's windows; the destructor puts back the ones it found.
     ScriptedDataWindows();
-    ~ScriptedDataWindows();
     ScriptedDataWindows(const ScriptedDataWindows&) = delete;
     ScriptedDataWindows& operator=(const ScriptedDataWindows&) = delete;
 
@@ -40,8 +41,15 @@ public:
 private:
     void Show(const QString& name);
 
+    data::DataWindows Windows();
+    data::ExceptionLogWindow LogWindow();
+
     std::deque<std::optional<QString>> passwords_;
     std::deque<bool> upgrades_;
+    const rtl::ScopedService<data::DataWindows> windows_{data::DataWindowsSlot(),
+                                                         std::make_shared<data::DataWindows>(Windows())};
+    const rtl::ScopedService<data::ExceptionLogWindow> logWindow_{
+        data::ExceptionLogWindowSlot(), std::make_shared<data::ExceptionLogWindow>(LogWindow())};
 };
 
 }  // namespace data_test

@@ -13,7 +13,7 @@ TDateTime LocalNow() {
 }
 
 TEST(SystemClock, NowIsTheLocalTimeAtEveryCall) {
-    const std::shared_ptr<rtl::Clock> previous = rtl::SetClock(nullptr);
+    const rtl::ScopedService<rtl::Clock> systemClock(rtl::ClockSlot(), nullptr);
     for (int call = 0; call < 3; ++call) {
         const TDateTime before = LocalNow();
         const TDateTime now = rtl::CurrentClock().Now();
@@ -21,7 +21,6 @@ TEST(SystemClock, NowIsTheLocalTimeAtEveryCall) {
         EXPECT_GE(now, before) << call;
         EXPECT_LE(now, after) << call;
     }
-    rtl::SetClock(previous);
 }
 
 }  // namespace

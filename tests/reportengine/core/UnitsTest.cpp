@@ -108,10 +108,9 @@ TEST(Units, ScreenPixelsBothWays) {
 TEST(Units, ScreenResolutionIsReadAtEveryCall) {
     EXPECT_EQ(ConvertFromMMThousandths(25400, utScreenPixels), 96);
     {
-        rtl::SetScreenService(std::make_shared<ScreenAt>(120));
+        const rtl::ScopedService<rtl::ScreenService> screen(rtl::ScreenServiceSlot(), std::make_shared<ScreenAt>(120));
         EXPECT_EQ(ConvertFromMMThousandths(25400, utScreenPixels), 120);
         EXPECT_EQ(ConvertToMMThousandths(utScreenPixels, kHorizontal, nullptr, 120.0f), 25400);
-        rtl::SetScreenService(nullptr);
     }
     EXPECT_EQ(ConvertFromMMThousandths(25400, utScreenPixels), 96);
 }

@@ -85,7 +85,6 @@ protected:
         ASSERT_FALSE(Folder().isEmpty()) << "run through ctest: the fixture starts the print system";
         CreateVersionHistory();
         printers.emplace(PrinterListSlot(), std::make_shared<TppPrinterList>());
-        data::ReportPrinterHolder::SetFactory([] { return std::make_shared<TppPrinter>(); });
         ASSERT_TRUE(TData().CreateDatabase(path, false));
         {
             sql::Connection db(data_test::Plain(path));
@@ -98,7 +97,9 @@ protected:
         sqlData.emplace(data);
     }
 
-    void TearDown() override { data::ReportPrinterHolder::SetFactory({}); }
+    const rtl::ScopedService<data::ReportPrinterFactory> printerFactory{
+        data::ReportPrinterFactorySlot(),
+        std::make_shared<data::ReportPrinterFactory>([] { return std::make_shared<TppPrinter>(); })};
 
     // The chooser as the main window opens it, with the kind checked for Monday to Wednesday, all day.
     TReportsForm& Shown(TReportKind kind) {
