@@ -197,11 +197,8 @@ public:
 };
 
 TEST_F(MainFormViewsTest, AnOpenLoadsTheWeekViewOnceAndPaintsTheWindowOnceAtItsFinalSize) {
-    const auto previous = rtl::SetClock(std::make_shared<rtl::FakeClock>(At(kViewsDay, 10, 0)));
-    struct RestoreClock {
-        std::shared_ptr<rtl::Clock> clock;
-        ~RestoreClock() { rtl::SetClock(clock); }
-    } restore{previous};
+    const rtl::ScopedService<rtl::Clock> clock{rtl::ClockSlot(),
+                                               std::make_shared<rtl::FakeClock>(At(kViewsDay, 10, 0))};
     const QString path = Fixture();
     {
         TADOConnection connection;
