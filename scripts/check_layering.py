@@ -113,10 +113,11 @@ def header_owners(include, including_folder, include_roots, by_file, by_folder):
     for candidate in candidates:
         if candidate in by_file:
             return by_file[candidate]
-    for candidate in candidates:
-        if os.path.dirname(candidate) in by_folder:
-            return by_folder[os.path.dirname(candidate)]
-    return None
+    # An unlisted header that is on disk in a target's folder is the one the compiler finds there; a generated
+    # header belongs to the first target folder it names.
+    in_folders = [candidate for candidate in candidates if os.path.dirname(candidate) in by_folder]
+    existing = [candidate for candidate in in_folders if os.path.isfile(candidate)]
+    return by_folder[os.path.dirname((existing or in_folders)[0])] if in_folders else None
 
 
 LAYER_ENTRY = re.compile(r'^- `src/([^/`]+)/', re.MULTILINE)

@@ -27,16 +27,17 @@ class CheckLayeringTest(unittest.TestCase):
         with open(path, 'w', encoding='utf-8') as file:
             file.write(text)
 
-    def faults(self):
+    def faults(self, extra_rows=()):
         src = os.path.join(self.root, 'src')
         generated = os.path.join(self.root, 'build/generated')
         rows = [
-            ('low', 'low', '', '', f'{src};{generated}', 'Low.h;Low.cpp'),
-            ('mid', 'mid', 'low', '$<LINK_ONLY:low>', src, 'Mid.h;Mid.cpp'),
-            ('high', 'high', 'mid', '', src, 'High.cpp'),
+            ('low', 'src/low', '', '', f'{src};{generated}', 'Low.h;Low.cpp'),
+            ('mid', 'src/mid', 'low', '$<LINK_ONLY:low>', src, 'Mid.h;Mid.cpp'),
+            ('high', 'src/high', 'mid', '', src, 'High.cpp'),
+            *extra_rows,
         ]
         lines = [f'root\t{self.root}'] + [
-            '\t'.join(['target', name, os.path.join(src, folder), *rest]) for name, folder, *rest in rows]
+            '\t'.join(['target', name, os.path.join(self.root, folder), *rest]) for name, folder, *rest in rows]
         self.write('targets.tsv', '\n'.join(lines) + '\n')
         root, targets = check_layering.read_manifest(os.path.join(self.root, 'targets.tsv'))
         return check_layering.check(root, targets)
@@ -55,6 +56,14 @@ class CheckLayeringTest(unittest.TestCase):
         self.write('src/low/Low.h', '#pragma once\n#include "high/High.h"\n#include "low/Version.h"\n')
         self.write('src/high/High.h', '#pragma once\n')
         self.assertEqual(self.faults(), ['src/low/Low.h: includes "high/High.h" of high, which low does not link'])
+
+    def test_an_unlisted_header_belongs_to_the_folder_that_holds_it_when_another_root_has_a_folder_so_named(self):
+        self.write('src/low/Low.cpp', '#include "low/Unlisted.h"\n')
+        self.write('src/low/Unlisted.h', '#pragma once\n')
+        self.write('aside/low/Aside.h', '#pragma once\n')
+        aside = os.path.join(self.root, 'aside')
+        self.assertEqual(self.faults([('aside', 'aside/low', '', '', aside, 'Aside.h')]),
+                         ['src/high/High.cpp: includes "low/Low.h" of low, which high does not link'])
 
     def test_an_include_of_no_project_header_is_reported(self):
         self.write('src/high/High.cpp', '#include "mid/Mid.h"\n#include "gone/Gone.h"\n')

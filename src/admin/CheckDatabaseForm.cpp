@@ -175,7 +175,7 @@ bool TCheckDatabaseForm::Connect(bool fix) {
         // Another user in the file is what the words say; any other failure (a damaged file, a full disk, a
         // read-only folder) follows them, so that the user knows what to mend.
         const QString text = QStringLiteral("Could not get exclusive access to database.");
-        MessageDlg(rtl::ErrorText(error) == sql::kFileInUse ? text : rtl::WithCause(text, error), mtError, {mbOK});
+        MessageDlg(sql::IsFileInUse(rtl::ErrorText(error)) ? text : rtl::WithCause(text, error), mtError, {mbOK});
         return false;
     }
     ShowWait(QString());

@@ -111,9 +111,15 @@ void CompactCurrentDatabase(TData& data, const MainWindowServices& mainWindow) {
 namespace {
 
 // Another file: compacted with no password first, then with each one typed until it is right. The password the
-// file has afterwards, or nothing when the user gave up asking.
+// file has after its compaction, or nothing when it was not compacted: the user gave up asking, or the failure
+// (another program has the file, a full disk) has been said, and a reseed would only say more.
 std::optional<QString> CompactAskingForPassword(TData& data, TForm* form, const QString& fileName) {
-    if (CompactDatabaseFile(data, form, fileName, QString()) != data::CompactResult::WrongPassword) return QString();
+    const auto compacted = [](data::CompactResult result, const QString& password) -> std::optional<QString> {
+        if (result == data::CompactResult::Compacted) return password;
+        return std::nullopt;
+    };
+    const data::CompactResult first = CompactDatabaseFile(data, form, fileName, QString());
+    if (first != data::CompactResult::WrongPassword) return compacted(first, QString());
     TDatabasePasswordForm dialog;
     dialog.InfoMemo->Lines().SetStrings({QStringLiteral("The database"), QString(), fileName, QString(),
                                          QStringLiteral("is password protected. Please enter the password.")});
@@ -121,7 +127,8 @@ std::optional<QString> CompactAskingForPassword(TData& data, TForm* form, const 
     for (;;) {
         if (dialog.ShowModal() != mrOk) return std::nullopt;
         const QString password = dialog.GetPassword();
-        if (CompactDatabaseFile(data, form, fileName, password) != data::CompactResult::WrongPassword) return password;
+        const data::CompactResult result = CompactDatabaseFile(data, form, fileName, password);
+        if (result != data::CompactResult::WrongPassword) return compacted(result, password);
         Inform(QStringLiteral("Incorrect password. Please re-enter."));
     }
 }
@@ -136,7 +143,7 @@ void CompactDatabase(TData& data, const MainWindowServices& mainWindow) {
     if (!fileName.isEmpty() && fileName == data.DatabaseFileName) {
         CompactCurrentDatabase(data, mainWindow);
     } else if (!fileName.isEmpty()) {
-        // Given up: no reseed, which a protected file would refuse without its password.
+        // Not compacted: no reseed, which a protected file would refuse without its password.
         if (const std::optional<QString> password = CompactAskingForPassword(data, mainWindow.Form, fileName))
             ReseedShowingErrors(fileName, *password);
     }

@@ -7,7 +7,12 @@
 #include "admin/CompactCommands.h"
 #include "admin/SetDatabasePasswordForm.h"
 #include "data/forms/PasswordForms.h"
+#include "data/module/ConnectionStrings.h"
+#include "platform/rtl/Files.h"
+#include "platform/sql/EngineError.h"
+#include "support/DatabaseDump.h"
 #include "support/FaultLoop.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
@@ -15,6 +20,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
+#include <optional>
 
 using namespace admin_test;
 
@@ -43,8 +50,8 @@ protected:
         file.CommitTransaction();
         file.Execute(QStringLiteral("delete from Bookings"));
     }
-    // The password dialog run with the two texts typed and "Set Password" pressed.
-    void SetPassword(const QString& password, bool saveFile = true) {
+    // The password dialog's next run with the two texts typed and "Set Password" pressed.
+    void ScriptPasswordDialog(const QString& password, bool saveFile = true) {
         runner->OnShown<TSetDatabasePasswordForm>(QStringLiteral("SetDatabasePasswordForm"),
                                                   [password, saveFile](TSetDatabasePasswordForm& form) {
                                                       form.NewPasswordEdit->SetText(password);
@@ -52,11 +59,23 @@ protected:
                                                       form.SaveEncryptedPasswordCheckBox->SetChecked(saveFile);
                                                       form.OkButton->Click();
                                                   });
+    }
+    void SetPassword(const QString& password, bool saveFile = true) {
+        ScriptPasswordDialog(password, saveFile);
         admin::SetDatabasePassword(data, MainWindow());
+    }
+    // The password dialog of another file answered with Cancel, or with the password typed and OK.
+    void AnswerFilePassword(const std::optional<QString>& password) {
+        runner->OnShown<TDatabasePasswordForm>(QStringLiteral("DatabasePasswordForm"),
+                                               [password](TDatabasePasswordForm& form) {
+                                                   if (!password) return form.CancelButton->Click();
+                                                   form.PasswordEdit->SetText(*password);
+                                                   form.OkButton->Click();
+                                               });
     }
     static bool Opens(const QString& file, const QString& password) {
         try {
-            sql::Connection connection(data_test::Plain(file, password));
+            sql::Connection connection(data::NormalConnectionString(file, password));
             return true;
         } catch (const Exception&) {
             return false;
@@ -233,6 +252,265 @@ TEST_F(CompactCommands, APasswordChangeIsWholeAndAFailedPasswordFileIsSaid) {
             }
         });
     EXPECT_TRUE(fileFailureSaid);
+}
+
+// Compacting keeps what the file had, no password or its password, and the window opens it again with it.
+TEST_F(CompactCommands, TheOpenDatabaseKeepsItsPasswordOrNoneThroughACompaction) {
+    MakeRoom();
+    for (const QString& password : {QString(), QStringLiteral("Secret7")}) {
+        SCOPED_TRACE(password.toStdString());
+        if (!password.isEmpty()) SetPassword(password, false);
+        const QStringList resources = Rows(path, QStringLiteral("select ResourceName from Resources"), password);
+        testing_env::Messages().Clear();
+        calls.clear();
+        admin::CompactCurrentDatabase(data, MainWindow());
+        ASSERT_FALSE(Shown().empty());
+        EXPECT_TRUE(Shown().back().startsWith(QStringLiteral("Database successfully compacted.")));
+        EXPECT_TRUE(Opens(path, password));
+        EXPECT_EQ(Opens(path, QStringLiteral("wrong")), password.isEmpty());
+        EXPECT_EQ(Rows(path, QStringLiteral("select ResourceName from Resources"), password), resources);
+        EXPECT_EQ(calls,
+                  (std::vector<QString>{"CloseDatabase", "OpenDatabase compact.tvd " + password + u' ' + kReopening}));
+        EXPECT_TRUE(data.ADOConnection.Connected());
+        EXPECT_EQ(data.DatabasePassword, password);
+    }
+}
+
+// Another file is compacted when it is free and its password is known; given up on, or held by another program,
+// it is left as it was with at most one message, which names it. The open database is never touched.
+TEST_F(CompactCommands, AnotherFileIsCompactedOnlyWhenFreeAndItsPasswordKnown) {
+    const struct {
+        const char* what;
+        const char* password;
+        std::optional<QString> typed;
+        bool inUse;
+    } cases[] = {
+        {"without a password", "", std::nullopt, false},
+        {"with its password typed", "secret1", QStringLiteral("secret1"), false},
+        {"with its password given up", "secret1", std::nullopt, false},
+        {"without a password, in use", "", std::nullopt, true},
+        {"with a password, in use", "secret1", std::nullopt, true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString other = data_test::DbPath(QStringLiteral("other%1.tvd").arg(++index));
+        const QString password = QLatin1String(c.password);
+        data_test::CreateDatabase(other, password);
+        std::unique_ptr<data_test::OtherInstance> holder;
+        if (c.inUse) holder = std::make_unique<data_test::OtherInstance>(other, password, false);
+        const QByteArray before = data_test::FileBytes(other);
+        chosenDatabaseFile = other;
+        const bool asked = !password.isEmpty() && !c.inUse;
+        if (asked) AnswerFilePassword(c.typed);
+        testing_env::Messages().Clear();
+        const std::size_t runsBefore = runner->Runs().size();
+        admin::CompactDatabase(data, MainWindow());
+        const bool compacted = !c.inUse && (password.isEmpty() || c.typed);
+        EXPECT_EQ(runner->Runs().size() - runsBefore, asked ? 1u : 0u);
+        EXPECT_EQ(QFile::exists(ChangeFileExt(other, QStringLiteral(".bak"))), compacted);
+        EXPECT_FALSE(QFile::exists(ChangeFileExt(other, QStringLiteral(".tmp"))));
+        if (compacted) {
+            ASSERT_FALSE(Shown().empty());
+            EXPECT_TRUE(Shown().back().startsWith(QStringLiteral("Database successfully compacted.")));
+        } else {
+            EXPECT_EQ(data_test::FileBytes(other), before);
+            EXPECT_EQ(Shown(), c.inUse ? std::vector<QString>{sql::FileInUseText(other)} : std::vector<QString>{});
+        }
+        EXPECT_TRUE(Opens(other, password));
+        EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(data.ADOConnection.Connected());
+    }
+}
+
+// Another user who opens the file after the check that nobody is in, before the compaction takes it: the file
+// keeps its content and password, the message names it, and the window has it open again.
+TEST_F(CompactCommands, AUserComingInAfterTheCheckLeavesTheFileAsItWas) {
+    for (const bool changePassword : {false, true}) {
+        SCOPED_TRACE(changePassword ? "password" : "compaction");
+        std::unique_ptr<data_test::OtherInstance> other;
+        admin::MainWindowServices services = MainWindow();
+        services.CloseDatabase = [&, close = services.CloseDatabase] {
+            close();
+            other = std::make_unique<data_test::OtherInstance>(path, QString(), false);
+        };
+        testing_env::Messages().Clear();
+        calls.clear();
+        if (changePassword) {
+            ScriptPasswordDialog(QStringLiteral("Secret7"));
+            admin::SetDatabasePassword(data, services);
+        } else {
+            admin::CompactCurrentDatabase(data, services);
+        }
+        std::vector<QString> expected{sql::FileInUseText(path)};
+        if (changePassword) expected.emplace_back(QStringLiteral("Password could not be changed"));
+        EXPECT_EQ(Shown(), expected);
+        EXPECT_TRUE(Opens(path, {}));
+        EXPECT_FALSE(QFile::exists(data_test::DbPath(QStringLiteral("compact.bak"))));
+        EXPECT_FALSE(QFile::exists(data_test::DbPath(QStringLiteral("compact.tmp"))));
+        EXPECT_FALSE(QFile::exists(data_test::DbPath(QStringLiteral("compact.pwd"))));
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), changePassword ? QStringLiteral("UpdateCaption")
+                                               : QStringLiteral("OpenDatabase compact.tvd  ") + kReopening);
+        EXPECT_TRUE(data.ADOConnection.Connected());
+        EXPECT_TRUE(data.DatabasePassword.isEmpty());
+    }
+}
+
+// Names with blanks, quotes, a semicolon and letters beyond ASCII: the backup and password files are named after
+// the file, the password file opens it, and it compacts again.
+TEST_F(CompactCommands, FileNamesWithBlanksAndLettersBeyondAsciiKeepTheirFiles) {
+    for (const char* name : {"Room bookings.tvd", "Zimmerbuchungen S\u00fcd 'Ost'.tvd", "\u4f1a\u8bae; 2.tvd"}) {
+        const QString file = data_test::DbPath(QString::fromUtf8(name));
+        SCOPED_TRACE(file.toStdString());
+        data.DisconnectDatabase();
+        OpenNewDatabase(file);
+        testing_env::Messages().Clear();
+        SetPassword(QStringLiteral("Secret7"));
+        ASSERT_EQ(Shown().size(), 2u);
+        EXPECT_EQ(Shown()[1], QStringLiteral("Password has been changed and encrypted password file saved\r\r"
+                                             "Original file backed up as ") +
+                                  ChangeFileExt(file, QStringLiteral(".bak")));
+        EXPECT_TRUE(QFile::exists(ChangeFileExt(file, QStringLiteral(".pwd"))));
+        {
+            TData other;
+            EXPECT_TRUE(other.ConnectDatabase(file, {}));
+        }
+        testing_env::Messages().Clear();
+        admin::CompactCurrentDatabase(data, MainWindow());
+        ASSERT_FALSE(Shown().empty());
+        EXPECT_TRUE(Shown().back().startsWith(QStringLiteral("Database successfully compacted.")));
+        EXPECT_TRUE(Shown().back().endsWith(ChangeFileExt(file, QStringLiteral(".bak"))));
+        EXPECT_TRUE(Opens(file, QStringLiteral("Secret7")));
+        EXPECT_FALSE(QFile::exists(ChangeFileExt(file, QStringLiteral(".tmp"))));
+        EXPECT_TRUE(data.ADOConnection.Connected());
+    }
+}
+
+// A disk that fills up or refuses writes at any step of the compaction: the file keeps its content, the failure
+// is said, and no temporary file is left.
+TEST_F(CompactCommands, ADiskFailingAtAnyStepLeavesTheFileAndSaysSo) {
+    MakeRoom();
+    data.DisconnectDatabase();
+    const QString original = data_test::DbPath(QStringLiteral("original.tvd"));
+    ASSERT_TRUE(QFile::copy(path, original));
+    for (const rtl::Fault kind : {rtl::Fault::DiskFull, rtl::Fault::ReadOnly}) {
+        const auto prepare = [&] {
+            data.DisconnectDatabase();
+            for (const char* extension : {".tvd", ".bak", ".tmp"})
+                QFile::remove(ChangeFileExt(path, QLatin1String(extension)));
+            ASSERT_TRUE(QFile::copy(original, path));
+            ASSERT_TRUE(data.ConnectDatabase(path, {}));
+            testing_env::Messages().Clear();
+            calls.clear();
+        };
+        testing_env::LoopOverFaults(
+            prepare, [&] { admin::CompactCurrentDatabase(data, MainWindow()); },
+            [&](int n) {
+                const std::vector<QString> texts = Shown();
+                const auto said = [&](const QString& lead) {
+                    return std::any_of(texts.begin(), texts.end(),
+                                       [&](const QString& text) { return text.startsWith(lead); });
+                };
+                const bool compacted = said(QStringLiteral("Database successfully compacted."));
+                // A compaction that did not happen says why (a fault met later, reopening, may be met quietly).
+                const bool failureSaid = std::any_of(texts.begin(), texts.end(), [](const QString& text) {
+                    return !text.startsWith(QStringLiteral("If you assigned")) &&
+                           !text.startsWith(QStringLiteral("Database successfully compacted."));
+                });
+                EXPECT_TRUE(compacted || failureSaid) << "fault " << n;
+                // Only a failed rename leaves the copy, under the name its message gives.
+                const QString tempFile = ChangeFileExt(path, QStringLiteral(".tmp"));
+                EXPECT_EQ(QFile::exists(tempFile), said(QStringLiteral("Could not rename compacted file ") + tempFile))
+                    << "fault " << n;
+                EXPECT_TRUE(!compacted || QFile::exists(ChangeFileExt(path, QStringLiteral(".bak")))) << "fault " << n;
+                EXPECT_EQ(Rows(path, QStringLiteral("select ResourceName from Resources")), QStringList{"Room"})
+                    << "fault " << n;
+            },
+            2000, kind);
+    }
+}
+
+// A folder that really turned read-only, a disk really full: the compaction says which in words the user can act
+// on, the file stays as it was, and once the disk is writable again the compaction goes through.
+TEST_F(CompactCommands, AReadOnlyFolderOrAFullDiskIsSaidAndTheNextCompactionGoesThrough) {
+    MakeRoom();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString tempFile = ChangeFileExt(path, QStringLiteral(".tmp"));
+    const auto compactAndSay = [&] {
+        testing_env::Messages().Clear();
+        admin::CompactCurrentDatabase(data, MainWindow());
+        return Shown();
+    };
+    // The first message after the questions says why.
+    const auto expectKept = [&](const std::vector<QString>& texts, const QString& why) {
+        const auto said = std::find_if(texts.begin(), texts.end(), [](const QString& text) {
+            return !text.startsWith(QStringLiteral("If you assigned")) &&
+                   !text.startsWith(QStringLiteral("The current operation will create a backup file."));
+        });
+        ASSERT_NE(said, texts.end());
+        EXPECT_EQ(*said, why);
+        EXPECT_FALSE(QFile::exists(tempFile));
+        EXPECT_EQ(Rows(path, QStringLiteral("select ResourceName from Resources")), QStringList{"Room"});
+    };
+    {
+        testing_env::ReadOnlyFolder readOnly(folder);
+        if (!readOnly.ReadOnly()) GTEST_SKIP() << "a folder cannot be made read-only here";
+        expectKept(compactAndSay(), sql::kFolderReadOnly);
+    }
+    EXPECT_TRUE(compactAndSay().back().startsWith(QStringLiteral("Database successfully compacted.")));
+    data.DisconnectDatabase();
+    // Without the earlier backup, whose deletion would make room.
+    ASSERT_TRUE(QFile::remove(ChangeFileExt(path, QStringLiteral(".bak"))));
+    {
+        testing_env::SmallFileSystem disk(folder);
+        if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
+        ASSERT_TRUE(data.ConnectDatabase(path, {}));
+        disk.Fill();
+        expectKept(compactAndSay(), sql::kDiskFull);
+        disk.Free();
+        EXPECT_TRUE(compactAndSay().back().startsWith(QStringLiteral("Database successfully compacted.")));
+        EXPECT_FALSE(QFile::exists(tempFile));
+        data.DisconnectDatabase();
+    }
+}
+
+// Cancelled at the question on read-only rights or at the one before an older backup is replaced: the file, its
+// password and the older backup stay, no result is said, and the window has the file open again.
+TEST_F(CompactCommands, ACancelledQuestionLeavesEverythingAndSaysNoResult) {
+    const QString backupFile = data_test::DbPath(QStringLiteral("compact.bak"));
+    for (const bool changePassword : {false, true}) {
+        for (const bool atOverwrite : {false, true}) {
+            SCOPED_TRACE(std::string(changePassword ? "password" : "compaction") +
+                         (atOverwrite ? ", overwrite" : ", rights"));
+            QFile::remove(backupFile);
+            if (atOverwrite) {
+                QFile older(backupFile);
+                ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+                older.write("older backup");
+            }
+            testing_env::Messages().Clear();
+            calls.clear();
+            if (atOverwrite) testing_env::Messages().QueueAnswer(mrOk);
+            testing_env::Messages().QueueAnswer(mrCancel);
+            if (changePassword) {
+                ScriptPasswordDialog(QStringLiteral("Secret7"));
+                admin::SetDatabasePassword(data, MainWindow());
+            } else {
+                admin::CompactCurrentDatabase(data, MainWindow());
+            }
+            EXPECT_EQ(Shown().size(), atOverwrite ? 2u : 1u);
+            EXPECT_EQ(QFile::exists(backupFile), atOverwrite);
+            if (atOverwrite) {
+                EXPECT_EQ(data_test::FileBytes(backupFile), "older backup");
+            }
+            EXPECT_TRUE(Opens(path, {}));
+            EXPECT_FALSE(QFile::exists(data_test::DbPath(QStringLiteral("compact.tmp"))));
+            EXPECT_FALSE(QFile::exists(data_test::DbPath(QStringLiteral("compact.pwd"))));
+            EXPECT_TRUE(data.ADOConnection.Connected());
+            EXPECT_TRUE(data.DatabasePassword.isEmpty());
+        }
+    }
 }
 
 TEST_F(CompactCommands, TheBackupRecommendationStopsOrIsSwitchedOff) {

@@ -1,6 +1,5 @@
 // Saves in the booking window that fail: nothing is stored, the user is told why, and the window saves again.
 #include "BookingFormFixture.h"
-#include "SmallFileSystem.h"
 
 #include "booking/TaskEditFrame.h"
 #include "controls/edit/WwDBEdit.h"
@@ -11,11 +10,14 @@
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Menus.h"
 #include "support/FaultLoop.h"
+#include "support/SmallFileSystem.h"
 
 #include <QFile>
 #include <algorithm>
 
 using namespace booking_form_test;
+using testing_env::ReadOnlyFolder;
+using testing_env::SmallFileSystem;
 
 namespace {
 

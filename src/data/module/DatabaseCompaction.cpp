@@ -68,19 +68,26 @@ CompactResult CompactAndSwap(std::unique_ptr<sql::Connection>& check, const Comp
     // The exclusive connection stays open until the copy has replaced the file, so nobody commits into the
     // file about to be replaced; at every moment the file's name holds the original or the compacted copy.
     sql::CompactInto(*check, NormalConnectionString(tempFileName, request.NewPassword));
-    rtl::KillPoint("compact-copied");
-    if (makeBackup && !KeepBackup(fileName, backupFileName)) {
+    // A step that fails from here on takes the copy away with it: a full disk gets its space back, and no copy
+    // is left that no message names.
+    try {
+        rtl::KillPoint("compact-copied");
+        if (makeBackup && !KeepBackup(fileName, backupFileName)) {
+            DeleteFile(tempFileName);
+            return Failed(QStringLiteral("Could not create backup file ") + backupFileName + u'.');
+        }
+        rtl::KillPoint("compact-backup-made");
+        const std::shared_ptr<sql::LockFile> keepOut = check->Place();
+        check.reset();
+        // Everyone who could use the database can use the compacted one.
+        rtl::TakeAccessOf(tempFileName, fileName);
+        if (!rtl::ReplaceFileDurably(tempFileName, fileName))
+            return Failed(QStringLiteral("Could not rename compacted file ") + tempFileName +
+                          QStringLiteral(" to the original filename ") + fileName);
+    } catch (...) {
         DeleteFile(tempFileName);
-        return Failed(QStringLiteral("Could not create backup file ") + backupFileName + u'.');
+        throw;
     }
-    rtl::KillPoint("compact-backup-made");
-    const std::shared_ptr<sql::LockFile> keepOut = check->Place();
-    check.reset();
-    // Everyone who could use the database can use the compacted one.
-    rtl::TakeAccessOf(tempFileName, fileName);
-    if (!rtl::ReplaceFileDurably(tempFileName, fileName))
-        return Failed(QStringLiteral("Could not rename compacted file ") + tempFileName +
-                      QStringLiteral(" to the original filename ") + fileName);
     return CompactResult::Compacted;
 }
 

@@ -44,7 +44,7 @@ int TData::ConnectWithPassword(const QString& password) {
         ADOConnection.Open();
     } catch (const Exception& error) {
         if (error.Message() == sql::kNotValidPassword) return data::kWrongPassword;
-        if (error.Message() == sql::kFileInUse) return data::kFileInUse;
+        if (sql::IsFileInUse(error.Message())) return data::kFileInUse;
         ShowInformation(error.Message());
         return data::kOtherError;
     }

@@ -5,9 +5,24 @@
 #include "platform/sql/EngineError.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 #include <QFile>
+#include <QFileInfo>
 
 namespace sql {
+namespace {
+
+// The empty destination, or why it cannot be made in words the user can act on.
+void CreateEmpty(const QString& path) {
+    QFile empty(path);
+    if (empty.open(QIODevice::WriteOnly)) return;
+    // access() also answers a read-only file system, for any user.
+    if (::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) != 0)
+        RaiseFileError(kFolderReadOnly);
+    RaiseFileError(QStringLiteral("Could not create file '%1': %2").arg(path, empty.errorString()));
+}
+
+}  // namespace
 
 void CompactDatabase(const QString& sourceConnectionString, const QString& destinationConnectionString) {
     // Told before the source is opened: the destination may share its lock file.
@@ -25,9 +40,7 @@ void CompactInto(const Connection& source, const QString& destinationConnectionS
     database.Exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     // The source is opened without the right to create files, and an attached file inherits it: the empty
     // destination is made here and becomes a database when the export writes to it.
-    QFile empty(destination.dataSource);
-    if (!empty.open(QIODevice::WriteOnly)) RaiseEngineError(empty.errorString());
-    empty.close();
+    CreateEmpty(destination.dataSource);
     // A failure anywhere leaves no destination behind, not even the empty file.
     try {
         database.Exec(QStringLiteral("ATTACH DATABASE %1 AS TvCompacted KEY %2")
@@ -38,13 +51,13 @@ void CompactInto(const Connection& source, const QString& destinationConnectionS
         // index instead of reading the whole table.
         database.Exec(QStringLiteral("ANALYZE TvCompacted"));
         database.Exec(QStringLiteral("DETACH DATABASE TvCompacted"));
+        database.Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     } catch (...) {
         sqlite3_exec(database.Handle(), "DETACH DATABASE TvCompacted", nullptr, nullptr, nullptr);
         QFile::remove(destination.dataSource);
         sqlite3_exec(database.Handle(), "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
         throw;
     }
-    database.Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
 }
 
 }  // namespace sql

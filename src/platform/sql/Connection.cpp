@@ -176,7 +176,7 @@ void Connection::OpenChecked(const QString& password, int flags) {
         const int rc = ReadCatalog(database_);
         if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
             database_.Close();
-            RaiseEngineError(kFileInUse);
+            RaiseFileInUse(fileName_);
         }
         if (rc != SQLITE_OK) {
             if (!HeaderReadable(database_, rc)) continue;

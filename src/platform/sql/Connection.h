@@ -58,7 +58,7 @@ private:
 class Connection {
 public:
     // Opens the file. Raises "Not a valid password" for a protected file and a missing or wrong password,
-    // "Could not use ''; file already in use" while another holds it exclusively (or, for an exclusive
+    // "Could not use '<file>'; file already in use" while another holds it exclusively (or, for an exclusive
     // open, while others are in) or keeps it busy past the busy timeout, a damage text (DamagedFileText) when
     // the header reads with the key but the rest does not, "Unrecognized database format '<file>'." for
     // anything else. A change that a crash interrupted is undone first (RestoreLeftoverSnapshot).

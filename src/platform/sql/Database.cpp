@@ -106,6 +106,9 @@ void Database::Raise(int rc) const {
                              .arg(field));
     }
     if (primary == SQLITE_FULL) RaiseFileError(kDiskFull);
+    // A function that failed inside (the export of a compaction) passes on the inner error's text, not its code.
+    if (primary == SQLITE_ERROR && message == QLatin1String(sqlite3_errstr(SQLITE_FULL))) RaiseFileError(kDiskFull);
+    if (primary == SQLITE_ERROR && message == QLatin1String(sqlite3_errstr(SQLITE_IOERR))) RaiseFileError(kDiskError);
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
         RaiseFileError(DamagedFileText(QString::fromUtf8(sqlite3_db_filename(db_, "main"))));
     if (rc == SQLITE_READONLY_DBMOVED) RaiseFileError(kFileMoved);

@@ -11,6 +11,20 @@ void RaiseSyntaxError(const QString& message) { throw EOleException(message, kEr
 
 void RaiseFileError(const QString& message) { throw EFileError(message); }
 
+namespace {
+const QString kInUseLead = QStringLiteral("Could not use '");
+const QString kInUseTail = QStringLiteral("'; file already in use");
+}  // namespace
+
+QString FileInUseText(const QString& fileName) { return kInUseLead + fileName + kInUseTail; }
+
+bool IsFileInUse(const QString& message) {
+    return message.size() >= kInUseLead.size() + kInUseTail.size() && message.startsWith(kInUseLead) &&
+           message.endsWith(kInUseTail);
+}
+
+void RaiseFileInUse(const QString& fileName) { RaiseEngineError(FileInUseText(fileName)); }
+
 QString DamagedFileText(const QString& fileName) {
     return QStringLiteral("The database file '%1' is damaged and cannot be read.").arg(fileName);
 }

@@ -31,7 +31,10 @@ inline constexpr quint32 kErrorDataOverflow = 0x80040E57;   // a value is too bi
 
 // The provider texts that other code compares word for word.
 inline const QString kNotValidPassword = QStringLiteral("Not a valid password");
-inline const QString kFileInUse = QStringLiteral("Could not use ''; file already in use");
+// "Could not use '<file>'; file already in use": the file another instance holds exclusively, or keeps busy.
+QString FileInUseText(const QString& fileName);
+// Whether an error's text is that refusal, whichever file it names.
+bool IsFileInUse(const QString& message);
 inline const QString kDatabaseExists = QStringLiteral("Database already exists.");
 inline const QString kDiskFull = QStringLiteral("The disk is full: the database file could not be written.");
 // The disk failed a read or a write (a disk error, a network drive gone).
@@ -64,5 +67,6 @@ inline const QString kTooBig = QStringLiteral("Overflow.");
 [[noreturn]] void RaiseEngineError(const QString& message, quint32 code = kErrorFailed);
 [[noreturn]] void RaiseSyntaxError(const QString& message);
 [[noreturn]] void RaiseFileError(const QString& message);
+[[noreturn]] void RaiseFileInUse(const QString& fileName);
 
 }  // namespace sql

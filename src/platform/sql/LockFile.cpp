@@ -75,8 +75,9 @@ bool StillNamed(int fd, const QByteArray& path) {
            opened.st_ino == named.st_ino;
 }
 
-// Opens the lock file and takes the gate; -1 without a lock file (a read-only folder). Raises kFileInUse.
-int OpenGate(const QByteArray& path, bool exclusive) {
+// Opens the lock file and takes the gate; -1 without a lock file (a read-only folder). Raises the database's
+// FileInUseText.
+int OpenGate(const QByteArray& path, bool exclusive, const QString& databasePath) {
     for (;;) {
         const int fd = open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) return -1;
@@ -85,7 +86,7 @@ int OpenGate(const QByteArray& path, bool exclusive) {
         if (gate && named) return fd;
         close(fd);
         // Not named any more: its last user was removing it, so the next open makes a new one.
-        if (named) RaiseEngineError(kFileInUse);
+        if (named) RaiseFileInUse(databasePath);
     }
 }
 
@@ -109,12 +110,12 @@ std::shared_ptr<LockFile> LockFile::Join(const QString& databasePath, bool exclu
     const auto taken = TakenPlaces().constFind(key);
     if (taken != TakenPlaces().constEnd() && taken->pid == getpid()) {
         if (auto place = taken->place.lock()) {
-            if (exclusive || taken->exclusive) RaiseEngineError(kFileInUse);
+            if (exclusive || taken->exclusive) RaiseFileInUse(databasePath);
             return place;
         }
     }
     const QByteArray path = QFile::encodeName(PathFor(databasePath));
-    const int fd = OpenGate(path, exclusive);
+    const int fd = OpenGate(path, exclusive, databasePath);
     if (fd >= 0) ShareLikeDatabase(fd, path, databasePath);
     int slot = -1;
     QByteArray tag;

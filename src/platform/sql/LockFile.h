@@ -18,8 +18,9 @@ struct RosterEntry {
 // Connections of one instance to one file share one place.
 class LockFile {
 public:
-    // Takes this instance's place; exclusive keeps every other connection out. Raises "Could not use '';
-    // file already in use" when someone holds the file exclusively, or others are in and exclusive is asked.
+    // Takes this instance's place; exclusive keeps every other connection out. Raises "Could not use
+    // '<databasePath>'; file already in use" when someone holds the file exclusively, or others are in and exclusive is
+    // asked.
     static std::shared_ptr<LockFile> Join(const QString& databasePath, bool exclusive);
 
     ~LockFile();

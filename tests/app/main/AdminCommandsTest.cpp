@@ -37,41 +37,54 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <functional>
+#include <memory>
 
 namespace {
 
+// The main window over the administration commands, on a database file made in the temporary folder.
 class AdminCommandsTest : public ::testing::Test {
 protected:
     ui::ScopedScriptedRunner runner;
     TData data;
     std::unique_ptr<TSQLData> sqlData;
+    // What the window is made with; a test may replace an entry before ShowWindow.
+    TMainWindowServices services;
+    std::unique_ptr<TMainForm> window;
 
     AdminCommandsTest() {
         CreateVersionHistory();
         Data = &data;
-    }
-    // The window shown with its lookup module, as the program starts it.
-    void Start(TMainForm& form) {
-        sqlData = std::make_unique<TSQLData>(data);
-        SQLData = sqlData.get();
-        form.Show();
+        InstallAdminCommands(services);
     }
     ~AdminCommandsTest() override {
+        // The window lets go of the modules before they go.
+        window.reset();
         SQLData = nullptr;
         Data = nullptr;
+    }
+    static QString TempPath(const QString& name) { return QDir(testing_env::TempDir()).filePath(name); }
+    // A new database file; fill writes into it before it is closed.
+    static QString NewDatabase(const QString& name, const std::function<void(TADOConnection&)>& fill = {}) {
+        const QString path = TempPath(name);
+        TADOConnection connection;
+        booking_db::Create(connection, path);
+        if (fill) fill(connection);
+        return path;
+    }
+    // The window shown with its lookup module, as the program starts it.
+    TMainForm& ShowWindow() {
+        window = std::make_unique<TMainForm>(data, services);
+        sqlData = std::make_unique<TSQLData>(data);
+        SQLData = sqlData.get();
+        window->Show();
+        return *window;
     }
 };
 
 TEST_F(AdminCommandsTest, TheAddResourceWizardsNewResourceBecomesTheWindowsCurrentOne) {
-    const QString path = QDir(testing_env::TempDir()).filePath(QStringLiteral("empty.tvd"));
-    {
-        TADOConnection connection;
-        booking_db::Create(connection, path);
-    }
-    TMainWindowServices services;
-    InstallAdminCommands(services);
-    TMainForm form(data, services);
-    Start(form);
+    const QString path = NewDatabase(QStringLiteral("empty.tvd"));
+    TMainForm& form = ShowWindow();
     EXPECT_TRUE(form.HasCommand(QStringLiteral("NewItem")));
 
     testing_env::ScriptAddResourceWizard(*runner, QStringLiteral("Room 9"));
@@ -101,16 +114,10 @@ TEST_F(AdminCommandsTest, TheAddResourceWizardsNewResourceBecomesTheWindowsCurre
 }
 
 TEST_F(AdminCommandsTest, ExportStopsTheRefreshAndQueriesOpenReadOnly) {
-    const QString path = QDir(testing_env::TempDir()).filePath(QStringLiteral("tools.tvd"));
-    {
-        TADOConnection connection;
-        booking_db::Create(connection, path);
+    const QString path = NewDatabase(QStringLiteral("tools.tvd"), [](TADOConnection& connection) {
         connection.Execute(QStringLiteral("insert into Resources (ResourceName, MaxBookDays) values ('Room', 0)"));
-    }
-    TMainWindowServices services;
-    InstallAdminCommands(services);
-    TMainForm form(data, services);
-    Start(form);
+    });
+    TMainForm& form = ShowWindow();
     form.OpenDatabase(path, QString(), QString());
     const TDateTime day = EncodeDate(2024, 3, 5);
     form.Calendar->SetDate(day);
@@ -136,15 +143,8 @@ TEST_F(AdminCommandsTest, ExportStopsTheRefreshAndQueriesOpenReadOnly) {
 // The database properties and the custom fields through the window's menu: the SQL switch reaches the Queries
 // command at once, and the custom fields leave the file open again with the new field found.
 TEST_F(AdminCommandsTest, PropertiesAndCustomFieldsThroughTheMenu) {
-    const QString path = QDir(testing_env::TempDir()).filePath(QStringLiteral("fields.tvd"));
-    {
-        TADOConnection connection;
-        booking_db::Create(connection, path);
-    }
-    TMainWindowServices services;
-    InstallAdminCommands(services);
-    TMainForm form(data, services);
-    Start(form);
+    const QString path = NewDatabase(QStringLiteral("fields.tvd"));
+    TMainForm& form = ShowWindow();
     testing_env::Messages().QueueAnswer(mrNo);
     form.OpenDatabase(path, QString(), QString());
     ASSERT_TRUE(data.AdministratorMode);
@@ -179,13 +179,10 @@ TEST_F(AdminCommandsTest, PropertiesAndCustomFieldsThroughTheMenu) {
 // Another program that holds the file keeps Custom Fields from taking it alone: the window has its database back
 // when the reason shows.
 TEST_F(AdminCommandsTest, CustomFieldsRefusedTheFileLeavesTheDatabaseOpen) {
-    const QString path = QDir(testing_env::TempDir()).filePath(QStringLiteral("held.tvd"));
+    const QString path = TempPath(QStringLiteral("held.tvd"));
     TADOConnection other;
     booking_db::Create(other, path);
-    TMainWindowServices services;
-    InstallAdminCommands(services);
-    TMainForm form(data, services);
-    Start(form);
+    TMainForm& form = ShowWindow();
     testing_env::Messages().QueueAnswer(mrNo);
     form.OpenDatabase(path, QString(), QString());
     ASSERT_TRUE(form.DatabaseOpen());
@@ -197,21 +194,15 @@ TEST_F(AdminCommandsTest, CustomFieldsRefusedTheFileLeavesTheDatabaseOpen) {
 // The information windows get the window's load statistics; the About window's links go through the window,
 // which says when the computer is offline.
 TEST_F(AdminCommandsTest, TheInformationWindowsShowWhatTheWindowHandsThem) {
-    const QString path = QDir(testing_env::TempDir()).filePath(QStringLiteral("information.tvd"));
-    {
-        TADOConnection connection;
-        booking_db::Create(connection, path);
+    const QString path = NewDatabase(QStringLiteral("information.tvd"), [](TADOConnection& connection) {
         booking_db::AddResource(connection, 1, QStringLiteral("Room 1"));
-    }
+    });
     QStringList opened;
-    TMainWindowServices services;
-    InstallAdminCommands(services);
     services.OpenAddress = [&opened](const QString& address) {
         opened << address;
         return true;
     };
-    TMainForm form(data, services);
-    Start(form);
+    TMainForm& form = ShowWindow();
     form.OpenDatabase(path, QString(), QString());
     form.LoadCount = 2;
     form.TotalLoadTime = 3000;
@@ -243,19 +234,13 @@ TEST_F(AdminCommandsTest, TheInformationWindowsShowWhatTheWindowHandsThem) {
 // refresh meanwhile, and afterwards the file is open for everybody again with the lists, the tree and the timer
 // back and the staged row gone.
 TEST_F(AdminCommandsTest, CheckAndFixGivesTheFileBackToTheWindow) {
-    const QString path = QDir(testing_env::TempDir()).filePath(QStringLiteral("check.tvd"));
-    {
-        TADOConnection connection;
-        booking_db::Create(connection, path);
+    const QString path = NewDatabase(QStringLiteral("check.tvd"), [](TADOConnection& connection) {
         booking_db::AddResource(connection, 1, QStringLiteral("Room 1"));
         connection.Execute(
             QStringLiteral("INSERT INTO Bookings (BookingId, ResourceId, BookingStart, BookingEnd, "
                            "Client, Trans) VALUES (1001, 1, 46084.375, 46084.4, 'Ann', True)"));
-    }
-    TMainWindowServices services;
-    InstallAdminCommands(services);
-    TMainForm form(data, services);
-    Start(form);
+    });
+    TMainForm& form = ShowWindow();
     form.OpenDatabase(path, QString(), QString());
     ASSERT_TRUE(data.AdministratorMode);
     ASSERT_TRUE(form.RefreshTimer->Enabled());

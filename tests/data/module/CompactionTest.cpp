@@ -115,7 +115,7 @@ TEST(Compaction, FailuresAreShownAndAnswered) {
     {
         OtherInstance other(DbPath(), {}, true);
         EXPECT_EQ(Compact({}, Backup::LeftOut, {}, nullptr), data::CompactResult::Failed);
-        EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{sql::kFileInUse});
+        EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{sql::FileInUseText(DbPath())});
         EXPECT_EQ(testing_env::Messages().Requests()[0].type, mtInformation);
     }
     testing_env::Messages().Clear();

@@ -279,20 +279,42 @@ TEST(CrashSafety, CreatingOnAFullDiskReportsItAndLeavesNoFile) {
 
 TEST(CrashSafety, CompactionKilledAtAnyPointLeavesTheOriginalOrTheCompactedFile) {
     for (const bool backup : {false, true}) {
-        for (const QString point : {"compact-copied", "compact-backup-made"}) {
-            QDir(testing_env::TempDir()).removeRecursively();
-            QDir().mkpath(testing_env::TempDir());
-            CreateDatabase()->Execute(InsertBooking(7, QStringLiteral("NULL"), QStringLiteral("kept")));
-            const std::string where = point.toStdString() + (backup ? " with backup" : "");
-            EXPECT_TRUE(KilledAt("CrashChild.DISABLED_CompactsTheFileWithANewPassword", DbPath(), point, 1, backup))
-                << where;
-            // The old file opens with any password, the compacted one with the new.
-            try {
-                const sql::Connection connection(Plain(DbPath(), "Secret"));
-                EXPECT_EQ(RowTexts(connection, "select Notes from Bookings"), QStringList{"kept"}) << where;
-            } catch (const Exception& error) {
-                ADD_FAILURE() << where << ": " << error.Message().toStdString();
+        // Each of the engine's steps, the copy among them, then the moments between the file operations.
+        for (const QString point : {"native-exec", "compact-copied", "compact-backup-made"}) {
+            int kills = 0;
+            for (int pass = 1; pass < 100; ++pass) {
+                QDir(testing_env::TempDir()).removeRecursively();
+                QDir().mkpath(testing_env::TempDir());
+                CreateDatabase()->Execute(InsertBooking(7, QStringLiteral("NULL"), QStringLiteral("kept")));
+                const std::string where =
+                    point.toStdString() + ':' + std::to_string(pass) + (backup ? " with backup" : "");
+                const bool killed =
+                    KilledAt("CrashChild.DISABLED_CompactsTheFileWithANewPassword", DbPath(), point, pass, backup);
+                // The old file opens with any password, the compacted one with the new.
+                const auto expectKept = [&] {
+                    try {
+                        const sql::Connection connection(Plain(DbPath(), "Secret"));
+                        EXPECT_EQ(RowTexts(connection, "select Notes from Bookings"), QStringList{"kept"}) << where;
+                    } catch (const Exception& error) {
+                        ADD_FAILURE() << where << ": " << error.Message().toStdString();
+                    }
+                };
+                expectKept();
+                // Whatever the crash left aside, the next compaction completes.
+                testing_env::Messages().Clear();
+                EXPECT_EQ(data::CompactDatabaseFile({.FileName = DbPath(),
+                                                     .Password = QStringLiteral("Secret"),
+                                                     .NewPassword = QStringLiteral("Secret"),
+                                                     .KeepBackup = backup})
+                              .Result,
+                          data::CompactResult::Compacted)
+                    << where;
+                expectKept();
+                EXPECT_FALSE(QFile::exists(DbPath("test.tmp"))) << where;
+                if (!killed) break;
+                ++kills;
             }
+            EXPECT_GT(kills, 0) << point.toStdString();
         }
     }
 }

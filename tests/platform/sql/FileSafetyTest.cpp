@@ -138,6 +138,6 @@ TEST(FileSafetyRecovery, ASnapshotIsLeftAloneWhileItsChangeHoldsTheFile) {
     const sql::Connection changing(ConnectionString(DbPath(), {}, true));
     ASSERT_TRUE(QFile::copy(DbPath(), sql::SnapshotPath(DbPath())));
     changing.Native().Exec("CREATE TABLE Changing (Id INTEGER)");
-    EXPECT_EQ(ErrorOf([] { sql::Connection(ConnectionString(DbPath())); }), sql::kFileInUse);
+    EXPECT_EQ(ErrorOf([] { sql::Connection(ConnectionString(DbPath())); }), sql::FileInUseText(DbPath()));
     EXPECT_TRUE(QFile::exists(sql::SnapshotPath(DbPath())));
 }

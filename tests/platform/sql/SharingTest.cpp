@@ -69,13 +69,24 @@ TEST(Sharing, RosterListsEveryInstanceAndExclusiveUseKeepsOthersOut) {
         sql::Connection second(ConnectionString(DbPath()));
         EXPECT_EQ(second.UserRoster().rows.size(), 2);
     }
-    EXPECT_EQ(ErrorOf([] { sql::Connection c(ConnectionString(DbPath(), {}, true)); }), sql::kFileInUse);
+    EXPECT_EQ(ErrorOf([] { sql::Connection c(ConnectionString(DbPath(), {}, true)); }), sql::FileInUseText(DbPath()));
 
     // A killed instance frees its slot by itself.
     other.Kill();
     sql::Connection exclusive(ConnectionString(DbPath(), {}, true));
     EXPECT_EQ(exclusive.UserRoster().rows.size(), 1);
-    EXPECT_EQ(OtherInstance(false).Outcome(), sql::kFileInUse);
-    EXPECT_EQ(OtherInstance(true).Outcome(), sql::kFileInUse);
-    EXPECT_EQ(ErrorOf([] { sql::Connection c(ConnectionString(DbPath())); }), sql::kFileInUse);
+    EXPECT_EQ(OtherInstance(false).Outcome(), sql::FileInUseText(DbPath()));
+    EXPECT_EQ(OtherInstance(true).Outcome(), sql::FileInUseText(DbPath()));
+    EXPECT_EQ(ErrorOf([] { sql::Connection c(ConnectionString(DbPath())); }), sql::FileInUseText(DbPath()));
+}
+
+TEST(Sharing, TheInUseRefusalNamesTheFileAndIsKnownWhateverTheName) {
+    for (const QString& name : {DbPath(), QStringLiteral("/tmp/Bookings 'north' ü.tvd"), QString()}) {
+        const QString text = sql::FileInUseText(name);
+        EXPECT_TRUE(text.contains(name)) << text.toStdString();
+        EXPECT_TRUE(sql::IsFileInUse(text)) << text.toStdString();
+    }
+    for (const QString& other : {sql::kNotValidPassword, QStringLiteral("Could not use '"),
+                                 QStringLiteral("Could not find file 'x'; file already in use")})
+        EXPECT_FALSE(sql::IsFileInUse(other)) << other.toStdString();
 }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace booking_form_test {
+namespace testing_env {
 
 // The folder as a small file system (mounting needs the right to, which a test run may not have), holding what it
 // held before; Fill takes its last free block.
@@ -75,4 +75,4 @@ private:
     bool readOnly_ = false;
 };
 
-}  // namespace booking_form_test
+}  // namespace testing_env
