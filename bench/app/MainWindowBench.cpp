@@ -12,6 +12,8 @@
 //   the week view moved on a week by the calendar's scroll bar, and the window painted. Floor: PaintedView, the
 //   engine reading the view's rows and the view's page, already showing them, painted into an image; RawView is the
 //   reading alone. Goal: at most 3 x the painted floor.
+// - FirstSwitchView: the first change of view after an open, its pages not yet in the connection's cache; beside
+//   FirstRawView, the engine reading the same rows on a connection just opened.
 #include "app/main/BookingWindows.h"
 #include "app/main/MainForm.h"
 #include "app/main/ProgramRun.h"
@@ -255,6 +257,24 @@ void SwitchView(benchmark::State& state, const QString& view, Kind kind) {
     }
 }
 
+// The first change to the view after the file was opened, as a user meets it: whatever the open left to the
+// first load of a view (statements, the resources' booking lengths) is paid here. The open is not timed.
+void FirstSwitchView(benchmark::State& state, const QString& view, Kind kind) {
+    PrivateSettings();
+    ProgramWindow window(QStringLiteral("week"));
+    TTabSheet* target = TabOf(window.form, view);
+    TTabSheet* other = view == QLatin1String("day") ? window.form.WeekViewTabSheet : window.form.DayViewTabSheet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.form.DataPageControl->SetActivePage(other);
+        window.form.OpenDatabase(MillionCopy(kind), PasswordOf(kind), QString());
+        QApplication::processEvents();
+        state.ResumeTiming();
+        window.form.DataPageControl->SetActivePage(target);
+        QApplication::processEvents();
+    }
+}
+
 // A week on through the calendar's scroll bar, as a click on its right page area does; every half year the
 // steps turn back, so that the weeks stay within the file's years.
 void WeekForward(benchmark::State& state, Kind kind) {
@@ -282,6 +302,25 @@ void RawView(benchmark::State& state, const QString& view, Kind kind) {
     const TDateTime today = Today();
     int rows = 0;
     for (auto _ : state) rows = million_bookings::ReadPeriodRows(*statement, today, today + ViewDays(view) - 1);
+    state.counters["rows"] = rows;
+}
+
+// The reading as the first view after an open meets it: on a connection just opened, its page cache empty (the
+// opening and the statement's compiling not timed). Beside FirstSwitchView, where RawView reads warm pages.
+void FirstRawView(benchmark::State& state, const QString& view, Kind kind) {
+    const TDateTime today = Today();
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto copy = std::make_unique<sql::Connection>(
+            million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
+        const auto statement = million_bookings::PeriodRowsStatement(copy->Native(), GroupIds());
+        state.ResumeTiming();
+        rows = million_bookings::ReadPeriodRows(*statement, today, today + ViewDays(view) - 1);
+        state.PauseTiming();
+        copy.reset();
+        state.ResumeTiming();
+    }
     state.counters["rows"] = rows;
 }
 
@@ -315,10 +354,12 @@ BENCHMARK_CAPTURE(RawOpen, plain_compacted, kCompacted)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(OpenThroughMainWindow, encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintedOpen, encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RawOpen, encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
-#define TAVORIN_VIEW_BENCHMARKS(view, kind)                                                                       \
-    BENCHMARK_CAPTURE(SwitchView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);  \
-    BENCHMARK_CAPTURE(PaintedView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond); \
-    BENCHMARK_CAPTURE(RawView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond)
+#define TAVORIN_VIEW_BENCHMARKS(view, kind)                                                                           \
+    BENCHMARK_CAPTURE(SwitchView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);      \
+    BENCHMARK_CAPTURE(FirstSwitchView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(PaintedView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);     \
+    BENCHMARK_CAPTURE(RawView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);         \
+    BENCHMARK_CAPTURE(FirstRawView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond)
 TAVORIN_VIEW_BENCHMARKS(day, Plain);
 TAVORIN_VIEW_BENCHMARKS(multiday, Plain);
 TAVORIN_VIEW_BENCHMARKS(week, Plain);

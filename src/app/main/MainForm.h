@@ -92,13 +92,18 @@ public:
     // again without reloading. The views' code fills them.
     std::function<void()> RefreshView;
     std::function<void()> LayoutActiveView;
+    // LayoutActiveView's work; a resize reloads the week view, an open that has just loaded it does not.
+    void LayOutView(bool reloadWeek);
+    // Runs the layout requests and the scroll areas' scroll-bar changes already posted, before a paint.
+    void SettleLayout();
 
     // Loads and shows the active view (Preferences.BookingView) for SelectedResources and the calendar's date.
     void ShowActiveView();
     // The views' loaders: with reload false they lay the grid out again from the container's current content.
     void LoadDayView(bool reload, const TResourceList& resources);
     void LoadMultiDayView(bool reload, const TResourceList& resources);
-    void LoadWeekView();
+    // Without reload the week grid shows the container's current content for the chosen resource.
+    void LoadWeekView(bool reload = true);
     void LoadWeekViewBookings(bool reload, const TResourceList& resources, int resourceIndex, TDateTime date);
     void LoadMonthView(bool reload, const TResourceList& resources, TDateTime date);
     // The preferences' grid times, column sizes, looks, multi-day extent and rollover colours into the grids.

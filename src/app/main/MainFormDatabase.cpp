@@ -16,6 +16,7 @@
 #include "platform/ui/Timer.h"
 #include "util/DvMru.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHash>
@@ -72,17 +73,22 @@ void TMainForm::OpenDatabase(const QString& fileName, const QString& password, c
         if (services_.CreateBookingWindow) bookingWindow_ = services_.CreateBookingWindow(data_);
         // Its views open on their "View Top" times, wherever the previous database's were scrolled to.
         OpenTimeGridsAtInitialTime();
+        // The panels are shown and laid out before the view loads, so that its grid is loaded at its own size
+        // and the window is painted once, not again when the grid's scroll bars settle.
+        ShowDatabasePanels(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         FillResourceTree();
         if (RefreshView) RefreshView();
-        ShowDatabasePanels(true);
         ConnectViewEvents(true);
-        if (LayoutActiveView) LayoutActiveView();
+        // The view was loaded just above: laid out only, the week view too.
+        if (LayoutActiveView) LayOutView(false);
         // Marked only: the window is painted once, below, or before the reminders message by its own loop.
         Invalidate();
         CheckReminders();
         UpdateCaption();
         UpdateCommandStates();
         RebuildReportsMenu();
+        SettleLayout();
         Repaint();
     } catch (...) {
         CloseDatabase();
@@ -114,6 +120,17 @@ void TMainForm::CloseDatabase() {
     ConnectViewEvents(false);
     UpdateCaption();
     UpdateCommandStates();
+}
+
+void TMainForm::SettleLayout() {
+    // Layouts, scroll bars and the repaints of widgets just shown come in posted events: a paint before them is
+    // painted over again once they land.
+    QWidget* const areas[] = {ResourceTreeView, DayGrid, MultiDayGrid, WeekGrid, MonthGrid};
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QWidget* area : areas) QCoreApplication::sendPostedEvents(area, QEvent::MetaCall);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void TMainForm::ShowDatabasePanels(bool show) {

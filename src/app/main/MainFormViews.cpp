@@ -63,25 +63,7 @@ void TMainForm::ConnectViews() {
         FillSelectedResources();
         ShowActiveView();
     };
-    LayoutActiveView = [this] {
-        const std::pair<TTabSheet*, const char*> labels[] = {{DayViewTabSheet, "DayNoResourcesLabel"},
-                                                             {MultiDayViewTabSheet, "MultiDayNoResourcesLabel"},
-                                                             {WeekViewTabSheet, "WeekNoResourcesLabel"},
-                                                             {MonthViewTabSheet, "MonthNoResourcesLabel"}};
-        // Kept inside the tab, so that a narrow window still shows the whole text.
-        for (const auto& [tab, name] : labels) {
-            TLabel* label = Find<TLabel>(QString::fromLatin1(name));
-            label->SetLeft(std::max(0, tab->ClientWidth() / 2 - label->Width()));
-            label->SetTop(std::max(0, tab->ClientHeight() / 2 - label->Height()));
-        }
-        const QString& view = Preferences.BookingView;
-        if (IsView(view, "month")) LoadMonthView(false, SelectedResources, DateOf(Calendar->Date()));
-        else if (IsView(view, "week")) ShowActiveView();
-        else if (IsView(view, "multiday")) LoadMultiDayView(false, SelectedResources);
-        else if (IsView(view, "reminders")) TaskLists->SizeReminderColumns();
-        else if (IsView(view, "tasks")) TaskLists->SizeTaskColumns();
-        else LoadDayView(false, SelectedResources);
-    };
+    LayoutActiveView = [this] { LayOutView(true); };
     SetCommand(QStringLiteral("RefreshItem"), [this] { RefreshItemClick(); });
     DataPageControl->OnChange = [this](QObject*) { DataPageControlChange(); };
     Calendar->OnChange = [this](QObject*) {
@@ -115,6 +97,28 @@ void TMainForm::ConnectViews() {
         CalendarScrollBarScroll(code);
     };
     ConnectBookingCommands();
+}
+
+void TMainForm::LayOutView(bool reloadWeek) {
+    const std::pair<TTabSheet*, const char*> labels[] = {{DayViewTabSheet, "DayNoResourcesLabel"},
+                                                         {MultiDayViewTabSheet, "MultiDayNoResourcesLabel"},
+                                                         {WeekViewTabSheet, "WeekNoResourcesLabel"},
+                                                         {MonthViewTabSheet, "MonthNoResourcesLabel"}};
+    // Kept inside the tab, so that a narrow window still shows the whole text.
+    for (const auto& [tab, name] : labels) {
+        TLabel* label = Find<TLabel>(QString::fromLatin1(name));
+        label->SetLeft(std::max(0, tab->ClientWidth() / 2 - label->Width()));
+        label->SetTop(std::max(0, tab->ClientHeight() / 2 - label->Height()));
+    }
+    const QString& view = Preferences.BookingView;
+    if (IsView(view, "month")) LoadMonthView(false, SelectedResources, DateOf(Calendar->Date()));
+    else if (IsView(view, "week")) {
+        if (reloadWeek) ShowActiveView();
+        else LoadWeekView(false);
+    } else if (IsView(view, "multiday")) LoadMultiDayView(false, SelectedResources);
+    else if (IsView(view, "reminders")) TaskLists->SizeReminderColumns();
+    else if (IsView(view, "tasks")) TaskLists->SizeTaskColumns();
+    else LoadDayView(false, SelectedResources);
 }
 
 void TMainForm::RequeryBookingTables() {
@@ -271,12 +275,12 @@ void TMainForm::LoadMultiDayView(bool reload, const TResourceList& resources) {
     if (reload && DateBookings->HasOverlaps) MessageDlg(kDatesOverlaps, mtInformation, {mbOK});
 }
 
-void TMainForm::LoadWeekView() {
+void TMainForm::LoadWeekView(bool reload) {
     Application->SetHintColor(WeekGrid->RolloverColor);
     const int count = SelectedResources.GetCount();
     UpDownWeekViewResource->SetMax(std::max(count - 1, 0));
     Preferences.WeekViewResourceIndex = UpDownWeekViewResource->Position();
-    LoadWeekViewBookings(true, SelectedResources, UpDownWeekViewResource->Position(), DateOf(Calendar->Date()));
+    LoadWeekViewBookings(reload, SelectedResources, UpDownWeekViewResource->Position(), DateOf(Calendar->Date()));
     if (!WeekGrid->Visible()) {
         DateLabel->SetCaption(FormatDateTime(QStringLiteral("yyyy"), Calendar->Date()));
         return;

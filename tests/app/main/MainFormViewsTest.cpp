@@ -9,6 +9,7 @@
 #include "data/module/SQLDataModule.h"
 #include "data/support/BookingDatabaseFixture.h"
 #include "grids/MonthGrid.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
@@ -21,7 +22,9 @@
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDir>
+#include <QPaintEvent>
 
 namespace {
 
@@ -177,6 +180,61 @@ TEST_F(MainFormViewsTest, OverlapsAreReportedOnceALoadNotOnEveryLayout) {
     form->LayoutActiveView();
     EXPECT_EQ(testing_env::Messages().Texts().size(), 1u);
     EXPECT_EQ(ColumnIds(*form->DayGrid, 1), (QList<int>{12, 21}));
+}
+
+// Counts the paints of the widgets it watches and keeps the size each was last painted at.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++counts[watched];
+            sizes[watched] = static_cast<QWidget*>(watched)->size();
+        }
+        return false;
+    }
+    QHash<QObject*, int> counts;
+    QHash<QObject*, QSize> sizes;
+};
+
+TEST_F(MainFormViewsTest, AnOpenLoadsTheWeekViewOnceAndPaintsTheWindowOnceAtItsFinalSize) {
+    const rtl::ScopedService<rtl::Clock> clock{rtl::ClockSlot(),
+                                               std::make_shared<rtl::FakeClock>(At(kViewsDay, 10, 0))};
+    const QString path = Fixture();
+    {
+        TADOConnection connection;
+        connection.ConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path);
+        connection.LoginPrompt = false;
+        connection.Open();
+        booking_db::BookingWriter(connection).Add({21, 1, At(kViewsDay, 8, 30), At(kViewsDay, 9, 30)});
+    }
+    TMainForm form(data, TMainWindowServices{});
+    form.Preferences.BookingView = QStringLiteral("week");
+    form.Preferences.ResourceView = QStringLiteral("Resources");
+    form.Preferences.ResourceViewResource = QStringLiteral("Room B");
+    form.resize(800, 600);
+    form.Show();
+    QApplication::processEvents();
+    PaintCounter painted;
+    QWidget* const watched[] = {form.WeekGrid->viewport(), form.BottomPanel, form.ResourceTreeView->viewport()};
+    for (QWidget* widget : watched) widget->installEventFilter(&painted);
+    testing_env::Messages().Clear();
+
+    form.OpenDatabase(path, QString(), QString());
+    QApplication::processEvents();
+
+    // The open has loaded the view: laying it out afterwards reads nothing again and tells the overlap once.
+    EXPECT_EQ(form.LoadCount, 1);
+    EXPECT_EQ(testing_env::Messages().Texts(),
+              std::vector<QString>{QStringLiteral(
+                  "There are overlapping bookings on this date. Please run the Check and Fix utility.")});
+    QList<int> weekIds;
+    for (int col = 1; col < form.WeekGrid->ColCount(); ++col) weekIds << ColumnIds(*form.WeekGrid, col);
+    EXPECT_EQ(weekIds, (QList<int>{12, 21}));
+    // Laid out, scroll bars settled and just shown, the window is painted once, as it finally stands.
+    for (QWidget* widget : watched) {
+        EXPECT_EQ(painted.counts.value(widget), 1) << widget->objectName().toStdString();
+        EXPECT_EQ(painted.sizes.value(widget), widget->size()) << widget->objectName().toStdString();
+    }
 }
 
 TEST_F(MainFormViewsTest, TheRefreshTimerReloadsTheViewAndRunsOnAfterwards) {
