@@ -6,10 +6,13 @@
 #include "platform/db/ADOConnection.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/NumberParse.h"
+#include "platform/rtl/WrittenDates.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Statement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace layout_sql {
 
@@ -54,6 +57,48 @@ void ForEachRow(TADOConnection& connection, const QString& jetSql,
     query.Open();
     for (; !query.Eof(); query.Next()) each(query);
     query.Close();
+}
+
+StatementRows::StatementRows(TADOConnection& connection, const QString& jetSql)
+    : statement_(connection.Engine().Prepare(jetSql)) {}
+
+StatementRows::~StatementRows() = default;
+
+int StatementRows::Column(const QString& name) const {
+    const QString qualified = QLatin1Char('.') + name;
+    for (int column = 0; column < statement_->ColumnCount(); ++column) {
+        const QString found = statement_->ColumnName(column);
+        if (found.compare(name, Qt::CaseInsensitive) == 0 || found.endsWith(qualified, Qt::CaseInsensitive))
+            return column;
+    }
+    return -1;
+}
+
+bool StatementRows::Next() { return statement_->Step(); }
+
+// Read as a dataset's field reads them, so that a list reads the same whatever way its rows come.
+double StatementRows::Date(int column) const {
+    if (column < 0) return 0;
+    const QVariant value = statement_->Value(column);
+    if (value.isNull()) return 0;
+    if (value.typeId() == QMetaType::QString) return rtl::ReadWrittenDateTime(value.toString());
+    return value.toDouble();
+}
+
+qint64 StatementRows::Integer(int column) const {
+    if (column < 0) return 0;
+    const QVariant value = statement_->Value(column);
+    if (value.isNull()) return 0;
+    if (value.typeId() == QMetaType::QString) return StrToInt64(value.toString());
+    if (value.typeId() == QMetaType::Double) return static_cast<qint64>(std::llround(value.toDouble()));
+    return value.toLongLong();
+}
+
+QString StatementRows::Text(int column) const {
+    if (column < 0) return QString();
+    const QVariant value = statement_->Value(column);
+    if (value.typeId() == QMetaType::QByteArray) return QString::fromUtf8(value.toByteArray());
+    return value.toString();
 }
 
 std::vector<int> ReadIds(TADOConnection& connection, const QString& jetSql) {

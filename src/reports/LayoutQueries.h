@@ -6,11 +6,16 @@
 
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TADOConnection;
 class TDataSet;
 class TResourceList;
+
+namespace sql {
+class Statement;
+}
 
 namespace layout_sql {
 
@@ -29,6 +34,28 @@ QString IdList(const std::vector<int>& ids);
 // Walks the rows of a Jet SELECT (no parameters) read-only, in the statement's order.
 void ForEachRow(TADOConnection& connection, const QString& jetSql,
                 const std::function<void(const TDataSet& row)>& each);
+// The rows of a Jet SELECT (no parameters) stepped through the engine's statement: the columns are looked up by
+// name once, and a row's values are read straight from the statement, without a dataset's copy of each row.
+class StatementRows {
+public:
+    StatementRows(TADOConnection& connection, const QString& jetSql);
+    ~StatementRows();
+    StatementRows(const StatementRows&) = delete;
+    StatementRows& operator=(const StatementRows&) = delete;
+
+    // The index of the column of that name (case ignored; "Table.Name" answers for Name), -1 when none.
+    int Column(const QString& name) const;
+    // Moves to the next row: false past the last.
+    bool Next();
+    // The current row's value; a null or missing column reads as 0 or empty, as a dataset's field does.
+    double Date(int column) const;
+    qint64 Integer(int column) const;
+    QString Text(int column) const;
+
+private:
+    std::unique_ptr<sql::Statement> statement_;
+};
+
 // The first column of every row of a Jet SELECT, as integers in the statement's order: stepped through the
 // engine's statement, without a dataset's row for each.
 std::vector<int> ReadIds(TADOConnection& connection, const QString& jetSql);

@@ -13,6 +13,7 @@
 #include "reportengine/core/ppCtrlsCalc.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
 #include "reportengine/core/ppDBValues.h"
+#include "reports/BookingLines.h"
 #include "reports/LayoutQueries.h"
 #include "reports/ReportSetup.h"
 
@@ -185,20 +186,23 @@ std::vector<client_use::TDateData> TRBClientUseForm::ReadKeys(const std::vector<
                        "[Bookings].ResourceId"),
         QStringLiteral("where [Bookings].BookingId in (") + layout_sql::IdList(ids) + QLatin1Char(')')};
     std::unordered_map<int, client_use::TDateData> found;
-    layout_sql::ForEachRow(connection_, sql.join(QStringLiteral("\r\n")), [this, &found](const TDataSet& row) {
+    layout_sql::StatementRows rows(connection_, sql.join(QStringLiteral("\r\n")));
+    const booking_lines::Columns columns = booking_lines::FindColumns(rows);
+    const int bookingId = rows.Column(QStringLiteral("BookingId"));
+    while (rows.Next()) {
         client_use::TDateData entry;
-        entry.StartDateTime = std::max(row.FieldByName(QStringLiteral("BookingStart")).AsDateTime(), start_);
-        entry.EndDateTime = std::min(row.FieldByName(QStringLiteral("BookingEnd")).AsDateTime(), end_);
+        entry.StartDateTime = std::max(rows.Date(columns.BookingStart), start_);
+        entry.EndDateTime = std::min(rows.Date(columns.BookingEnd), end_);
         const bool toMidnight = treat1159_ && layout_sql::MinuteOfDay(entry.EndDateTime) == 23 * 60 + 59;
         const TDateTime end = toMidnight ? std::trunc(entry.EndDateTime) + 1 : entry.EndDateTime;
         entry.Mins = static_cast<int>(std::nearbyint((end - entry.StartDateTime) * layout_sql::kMinutesPerDay));
-        entry.ResourceName = row.FieldByName(QStringLiteral("ResourceName")).AsString();
-        entry.Client = row.FieldByName(QStringLiteral("Client")).AsString();
-        entry.BookingId = static_cast<int>(row.FieldByName(QStringLiteral("BookingId")).AsInteger());
-        entry.Description = row.FieldByName(QStringLiteral("Description")).AsString();
+        entry.ResourceName = rows.Text(columns.ResourceName);
+        entry.Client = rows.Text(columns.Client);
+        entry.BookingId = static_cast<int>(rows.Integer(bookingId));
+        entry.Description = rows.Text(columns.Description);
         if (reportSetup_->CompressDescription) LineBreaksToBlanks(entry.Description);
         found.emplace(entry.BookingId, std::move(entry));
-    });
+    }
     return layout_rows::InKeyOrder(ids, found);
 }
 
