@@ -152,6 +152,11 @@ void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime f
     AddStartBoundsLine(sql, range.From, range.Before);
 }
 
+int StartReachBackDays(TADOConnection& connection, TDateTime first) {
+    const TDateTime day = std::trunc(first);
+    return static_cast<int>(std::ceil(day - data::AnyResourceStartRange(connection, day, day).From));
+}
+
 void AddSpanStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime reportFirst, TDateTime reportLast,
                            TDateTime first, TDateTime last) {
     const data::StartRange range = data::AnyResourceStartRange(connection, reportFirst, reportLast);

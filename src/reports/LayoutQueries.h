@@ -69,13 +69,15 @@ void AddDateTimeWindowLines(QStringList& sql, TDateTime start, TDateTime end);
 // Bounds BookingStart for the (ResourceId, BookingStart) index with a range wide enough for the longest booking
 // of any resource touching the days first..last: the rows are the same, read without scanning every booking.
 void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last);
-// The daily window of minutes from..to met by a booking's start, its end or both sides; a booking over several
+// The days before a span's first that AddStartRangeLine has the engine read as well.
+int StartReachBackDays(TADOConnection& connection, TDateTime first);
 // The start bounds of a span first..last of a report over reportFirst..reportLast whose bookings each go with the
 // span of the day they start: only the first span reaches back to those that began before the report, only the
 // last on to those that start after it (a booking whose end lies before its start), so that the engine reads no
 // more of the start index than the span's own days.
 void AddSpanStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime reportFirst, TDateTime reportLast,
                            TDateTime first, TDateTime last);
+// The daily window of minutes from..to met by a booking's start, its end or both sides; a booking over several
 // days passes here and is weighed day by day by the layout (MeetsWindow).
 void AddTimeOfDayLines(QStringList& sql, int from, int to);
 // The order of the daily and duration lists and the utilization: by time when sortBy is "time" in any case.

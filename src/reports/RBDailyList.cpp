@@ -113,7 +113,12 @@ QString TRBDailyListForm::BookingsSql(TDateTime first, TDateTime last) const {
 }
 
 void TRBDailyListForm::LoadBookings() {
-    lines_.Reset(startDate_, LastDay(), [this](TDateTime first, TDateTime last) { return ReadDays(first, last); });
+    // Each span reads the bookings that began before it as well: the spans are made long enough to pay for it.
+    const bool reads = resources_ && resources_->GetCount() > 0;
+    lines_.Reset(
+        startDate_, LastDay(), [this](TDateTime first, TDateTime last) { return ReadDays(first, last); },
+        layout_rows::DaySpanRecords<TDateData>::kMaxSpanDays,
+        reads ? layout_sql::StartReachBackDays(connection_, startDate_) : 0);
     layout_rows::Restart(*Pipeline, lines_);
 }
 

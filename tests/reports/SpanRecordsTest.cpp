@@ -56,6 +56,8 @@ TEST_F(SpanRecordsTest, SpansGrowFromOneKeyAndAKeyWithoutARecordLeavesNoGap) {
 }
 
 TEST_F(SpanRecordsTest, ASpanLetGoIsReadAgainByItsKeysAndComesBackTheSame) {
+    // Past the budget only the last few spans are held.
+    records.SetHeldRecordBudget(1500);
     Reset(3000);
     EXPECT_EQ(records.Count(), 3000);
     const int spans = records.SpanCount();
@@ -69,6 +71,44 @@ TEST_F(SpanRecordsTest, ASpanLetGoIsReadAgainByItsKeysAndComesBackTheSame) {
     EXPECT_EQ(reads[reads.size() - 2], std::vector<int>{1});
     EXPECT_EQ(*records.At(2999), 30000);
     EXPECT_EQ(records.HeldSpanCount(), static_cast<int>(Records::kHeldSpans));
+}
+
+TEST_F(SpanRecordsTest, AListWithinTheBudgetIsReadOnceForBothPassesAndAfreshAfterAReset) {
+    Reset(3000);
+    EXPECT_EQ(records.Count(), 3000);
+    const size_t firstPass = reads.size();
+    EXPECT_GT(firstPass, Records::kHeldSpans);
+    EXPECT_EQ(records.HeldSpanCount(), static_cast<int>(firstPass));
+    for (int i = 0; i < 3000; i += 7) EXPECT_EQ(*records.At(i), 10 * (i + 1));
+    EXPECT_EQ(reads.size(), firstPass);
+    // A record changed since is read anew by the next print's Reset, not given from what was held.
+    gone = {1};
+    Reset(3000);
+    EXPECT_EQ(*records.At(0), 20);
+    EXPECT_EQ(records.Count(), 2999);
+    EXPECT_EQ(reads.size(), 2 * firstPass);
+}
+
+TEST(DaySpanRecordsTest, AReaderThatReachesBackGetsSpansThreeTimesItsReachAfterTheFirstDay) {
+    // One record a day over 100 days: by density alone the second span would be 8 days.
+    for (const int reachBack : {0, 10}) {
+        SCOPED_TRACE(reachBack);
+        std::vector<std::pair<int, int>> spans;
+        layout_rows::DaySpanRecords<int> days;
+        days.Reset(
+            1, 100,
+            [&spans](TDateTime first, TDateTime last) {
+                spans.emplace_back(int(first), int(last));
+                std::vector<int> found;
+                for (int day = int(first); day <= int(last); ++day) found.push_back(day);
+                return found;
+            },
+            layout_rows::DaySpanRecords<int>::kMaxSpanDays, reachBack);
+        EXPECT_EQ(days.Count(), 100);
+        ASSERT_GE(spans.size(), 2u);
+        EXPECT_EQ(spans[0], std::make_pair(1, 1));
+        EXPECT_EQ(spans[1], std::make_pair(2, reachBack == 0 ? 9 : 31));
+    }
 }
 
 TEST_F(SpanRecordsTest, NoKeysIsAnEmptyListReadFromNothing) {
