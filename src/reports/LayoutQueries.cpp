@@ -138,18 +138,51 @@ void AddDateTimeWindowLines(QStringList& sql, TDateTime start, TDateTime end) {
 
 namespace {
 
-void AddStartBoundsLine(QStringList& sql, TDateTime from, TDateTime before) {
-    sql << QStringLiteral("   and ([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < #%2#)")
-               .arg(SqlDate(from), SqlDate(before));
+void AddStartBoundsLine(QStringList& sql, TDateTime from, TDateTime before,
+                        BookingAccess access = BookingAccess::Indexed) {
+    const QString start = BookingColumn(QStringLiteral("BookingStart"), access);
+    sql << QStringLiteral("   and (%1 >= #%2#) and (%1 < #%3#)").arg(start, SqlDate(from), SqlDate(before));
 }
+
+// A fifth: below it the index's random fetches cost less than reading every page of the table.
+constexpr double kScanShare = 0.2;
 
 }  // namespace
 
-void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last) {
+BookingAccess AccessFor(TADOConnection& connection, TDateTime first, TDateTime last, int resources) {
+    const sql::Connection& engine = connection.Engine();
+    const QVariantList file =
+        engine
+            .Derived(QStringLiteral("booking starts and resources"),
+                     [&engine] {
+                         const auto statement =
+                             engine.CachedNative(QStringLiteral("SELECT min(BookingStart), max(BookingStart), "
+                                                                "(SELECT count(*) FROM Resources) FROM Bookings"));
+                         statement->Step();
+                         return QVariantList{statement->Value(0), statement->Value(1), statement->Value(2)};
+                     })
+            .toList();
+    if (file.value(0).isNull() || file.value(2).toInt() <= 0) return BookingAccess::Indexed;
+    const double from = file.value(0).toDouble();
+    const double before = file.value(1).toDouble() + 1;
+    const data::StartRange range =
+        data::AnyResourceStartRange(connection, std::min(first, last), std::max(first, last));
+    const double covered = std::min(before, range.Before) - std::max(from, range.From);
+    const double share =
+        std::max(0.0, covered) / (before - from) * std::min(1.0, double(resources) / file.value(2).toDouble());
+    return share >= kScanShare ? BookingAccess::Scan : BookingAccess::Indexed;
+}
+
+QString BookingColumn(const QString& column, BookingAccess access) {
+    return (access == BookingAccess::Scan ? QStringLiteral("+[Bookings].") : QStringLiteral("[Bookings].")) + column;
+}
+
+void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last,
+                       BookingAccess access) {
     // Read for all resources at once: a list may choose more resources than a statement takes parameters.
     const data::StartRange range =
         data::AnyResourceStartRange(connection, std::min(first, last), std::max(first, last));
-    AddStartBoundsLine(sql, range.From, range.Before);
+    AddStartBoundsLine(sql, range.From, range.Before, access);
 }
 
 int StartReachBackDays(TADOConnection& connection, TDateTime first) {

@@ -66,9 +66,19 @@ void AddResourceIdLines(QStringList& sql, const TResourceList& resources);
 void AddDateWindowLines(QStringList& sql, TDateTime first, TDateTime lastDay);
 // The bookings that start or end in start..end (date-times) or cover the span.
 void AddDateTimeWindowLines(QStringList& sql, TDateTime start, TDateTime end);
+// How the engine reaches a statement's bookings: through the (ResourceId, BookingStart) index, or reading the
+// table through, which is quicker once the statement wants a good part of it: the bookings lie in the file in
+// the order they were made, so the index fetches them one random page at a time.
+enum class BookingAccess { Indexed, Scan };
+// Scan when the bookings of the days first..last (with the longest booking's reach) and resources of the file's
+// resources are likely a fifth of the file's bookings or more; judged from the span of all starts, not counted.
+BookingAccess AccessFor(TADOConnection& connection, TDateTime first, TDateTime last, int resources);
+// "[Bookings].column", kept from the indexes by a unary plus when the table is read through.
+QString BookingColumn(const QString& column, BookingAccess access);
 // Bounds BookingStart for the (ResourceId, BookingStart) index with a range wide enough for the longest booking
 // of any resource touching the days first..last: the rows are the same, read without scanning every booking.
-void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last);
+void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last,
+                       BookingAccess access = BookingAccess::Indexed);
 // The days before a span's first that AddStartRangeLine has the engine read as well.
 int StartReachBackDays(TADOConnection& connection, TDateTime first);
 // The start bounds of a span first..last of a report over reportFirst..reportLast whose bookings each go with the

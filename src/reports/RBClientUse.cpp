@@ -121,9 +121,13 @@ void TRBClientUseForm::Build() {
 }
 
 QString TRBClientUseForm::KeysSql() const {
+    // The whole list is one statement: when it wants most of the bookings the table is read through.
+    const layout_sql::BookingAccess access =
+        layout_sql::AccessFor(connection_, std::trunc(start_), std::trunc(end_), resources_->GetCount());
     QStringList sql;
     sql << QStringLiteral("select [Bookings].BookingId")
-        << QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = [Bookings].ResourceId");
+        << QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = ") +
+               layout_sql::BookingColumn(QStringLiteral("ResourceId"), access);
     layout_sql::AddResourceIdLines(sql, *resources_);
     // Texts go in as literals with their quotes doubled: a quote in a client or a filter line stays text.
     if (!selectedClients_.isEmpty()) {
@@ -147,7 +151,7 @@ QString TRBClientUseForm::KeysSql() const {
         sql << QStringLiteral("   )");
     }
     layout_sql::AddDateTimeWindowLines(sql, start_, end_);
-    layout_sql::AddStartRangeLine(sql, connection_, std::trunc(start_), std::trunc(end_));
+    layout_sql::AddStartRangeLine(sql, connection_, std::trunc(start_), std::trunc(end_), access);
     if (reportSetup_->SortBy.toLower() == QLatin1String("time"))
         sql << QStringLiteral("order by Client, BookingStart, BookingEnd, ResourceName") + layout_sql::kOrderTieBreak;
     else sql << QStringLiteral("order by Client, ResourceName, BookingStart, BookingEnd") + layout_sql::kOrderTieBreak;
