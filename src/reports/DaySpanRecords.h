@@ -81,8 +81,8 @@ public:
     static constexpr int kMaxSpanDays = 366;
     // Spans held however small the budget: the one in use and those around it.
     static constexpr size_t kHeldSpans = 4;
-    // About 20 MB of lines: a report of a few thousand pages is read once.
-    static constexpr size_t kHeldRecords = 60000;
+    // About 30 MB of lines: a report of some 1,500 pages is read once for both passes.
+    static constexpr size_t kHeldRecords = 100000;
 
 private:
     struct Span {
