@@ -4,7 +4,6 @@
 #include "data/bookings/BookingPeriodQuery.h"
 #include "data/bookings/ResourceList.h"
 #include "platform/db/ADOConnection.h"
-#include "platform/db/ADODataSet.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/WrittenDates.h"
@@ -45,18 +44,6 @@ QString IdList(const std::vector<int>& ids) {
         list += QString::number(id);
     }
     return list;
-}
-
-void ForEachRow(TADOConnection& connection, const QString& jetSql,
-                const std::function<void(const TDataSet& row)>& each) {
-    TADOQuery query;
-    query.SetConnection(&connection);
-    query.ParamCheck = false;
-    query.LockType = ltReadOnly;
-    query.SQL.SetText(jetSql);
-    query.Open();
-    for (; !query.Eof(); query.Next()) each(query);
-    query.Close();
 }
 
 StatementRows::StatementRows(TADOConnection& connection, const QString& jetSql)

@@ -5,12 +5,10 @@
 #include "platform/rtl/DateUtils.h"
 
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <vector>
 
 class TADOConnection;
-class TDataSet;
 class TResourceList;
 
 namespace sql {
@@ -31,9 +29,6 @@ QString SqlDateTime(TDateTime value);
 QString SqlText(const QString& text);
 // The ids for an "in (...)" list: "4, 1, 7".
 QString IdList(const std::vector<int>& ids);
-// Walks the rows of a Jet SELECT (no parameters) read-only, in the statement's order.
-void ForEachRow(TADOConnection& connection, const QString& jetSql,
-                const std::function<void(const TDataSet& row)>& each);
 // The rows of a Jet SELECT (no parameters) stepped through the engine's statement: the columns are looked up by
 // name once, and a row's values are read straight from the statement, without a dataset's copy of each row.
 class StatementRows {
