@@ -28,7 +28,7 @@ public:
 
     // The records of the days first..last, a span at most maxSpanDays long; nothing is read yet. A reader that
     // reads reachBackDays before each span as well (for the bookings that began before it) gets spans of at
-    // least three times that after the first, so that at most a quarter of what it reads is read for nothing.
+    // least three times that after the first two, so that at most a quarter of what it reads is read for nothing.
     void Reset(TDateTime first, TDateTime last, Reader reader, int maxSpanDays = kMaxSpanDays, int reachBackDays = 0) {
         Clear();
         next_ = std::trunc(first);
@@ -106,7 +106,8 @@ private:
         // The next span is sized by this one's density, growing at most eightfold.
         const double perDay = double(records.size()) / days;
         const int wanted = perDay > 0 ? static_cast<int>(kSpanRecords / perDay) : 8 * days;
-        spanDays_ = std::clamp(std::min(wanted, 8 * days), minSpanDays_, maxSpanDays_);
+        // The first two spans stay small whatever the reader's reach: they make the first page.
+        spanDays_ = std::clamp(std::min(wanted, 8 * days), spans_.size() >= 2 ? minSpanDays_ : 1, maxSpanDays_);
         Hold(spans_.size() - 1, std::move(records));
         next_ = last + 1;
         complete_ = next_ > last_;

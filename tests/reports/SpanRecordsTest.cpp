@@ -89,8 +89,8 @@ TEST_F(SpanRecordsTest, AListWithinTheBudgetIsReadOnceForBothPassesAndAfreshAfte
     EXPECT_EQ(reads.size(), 2 * firstPass);
 }
 
-TEST(DaySpanRecordsTest, AReaderThatReachesBackGetsSpansThreeTimesItsReachAfterTheFirstDay) {
-    // One record a day over 100 days: by density alone the second span would be 8 days.
+TEST(DaySpanRecordsTest, AReaderThatReachesBackGetsSpansThreeTimesItsReachAfterTheFirstTwo) {
+    // 100 records a day over 100 days: by density alone a span is 10 days.
     for (const int reachBack : {0, 10}) {
         SCOPED_TRACE(reachBack);
         std::vector<std::pair<int, int>> spans;
@@ -99,15 +99,14 @@ TEST(DaySpanRecordsTest, AReaderThatReachesBackGetsSpansThreeTimesItsReachAfterT
             1, 100,
             [&spans](TDateTime first, TDateTime last) {
                 spans.emplace_back(int(first), int(last));
-                std::vector<int> found;
-                for (int day = int(first); day <= int(last); ++day) found.push_back(day);
-                return found;
+                return std::vector<int>(static_cast<size_t>(100 * (int(last) - int(first) + 1)), int(first));
             },
             layout_rows::DaySpanRecords<int>::kMaxSpanDays, reachBack);
-        EXPECT_EQ(days.Count(), 100);
-        ASSERT_GE(spans.size(), 2u);
+        EXPECT_EQ(days.Count(), 10000);
+        ASSERT_GE(spans.size(), 3u);
         EXPECT_EQ(spans[0], std::make_pair(1, 1));
-        EXPECT_EQ(spans[1], std::make_pair(2, reachBack == 0 ? 9 : 31));
+        EXPECT_EQ(spans[1], std::make_pair(2, 9));
+        EXPECT_EQ(spans[2], std::make_pair(10, reachBack == 0 ? 19 : 39));
     }
 }
 
