@@ -57,13 +57,7 @@ protected:
 
     MainFormTasksTest() {
         CreateVersionHistory();
-        Data = &data;
         lookup = std::make_unique<TSQLData>(data);
-        SQLData = lookup.get();
-    }
-    ~MainFormTasksTest() override {
-        SQLData = nullptr;
-        Data = nullptr;
     }
 
     // Booking 12 (a reminder today) and 13 (a transaction booking with a reminder today) of Room A; tasks:
@@ -87,6 +81,7 @@ protected:
 
     TMainWindowServices Services() {
         TMainWindowServices s;
+        s.Lookup = lookup.get();
         s.LocateBooking = [this](TMainForm&, int id) {
             located << id;
             return locateAnswer;

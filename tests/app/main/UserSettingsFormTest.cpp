@@ -35,13 +35,9 @@ protected:
 
     UserSettingsTest() {
         CreateVersionHistory();
-        Data = &data;
         form = std::make_unique<TMainForm>(data, TMainWindowServices{});
     }
-    ~UserSettingsTest() override {
-        form.reset();
-        Data = nullptr;
-    }
+    ~UserSettingsTest() override { form.reset(); }
 
     // Runs the command with the action on its dialog.
     void Settings(std::function<void(TUserSettingsForm&)> action) {
