@@ -181,6 +181,21 @@ TEST_F(ProducerFixture, TheLaterFormRegisteredForAClassWinsAndUnregisteringLeave
     UnregisterFormClass(&TppCustomPreviewer::StaticClass());
 }
 
+TEST_F(ProducerFixture, AFormClassRegisteredForAScopePutsBackTheOneItFoundAlsoWhenNested) {
+    {
+        const ScopedFormClass other(TppCustomPreviewer::StaticClass(), OtherPreviewer::StaticClass());
+        EXPECT_EQ(FindFormClass(TppCustomPreviewer::StaticClass()), &OtherPreviewer::StaticClass());
+        {
+            const ScopedFormClass none(TppCustomPreviewer::StaticClass(), nullptr);
+            EXPECT_EQ(FindFormClass(TppCustomPreviewer::StaticClass()), nullptr);
+        }
+        EXPECT_EQ(FindFormClass(TppCustomPreviewer::StaticClass()), &OtherPreviewer::StaticClass());
+    }
+    EXPECT_EQ(FindFormClass(TppCustomPreviewer::StaticClass()), &TestPreviewer::StaticClass());
+    EXPECT_EQ(reportengine::FindClass(TestPreviewer::StaticClass().Name()), &TestPreviewer::StaticClass());
+    EXPECT_EQ(reportengine::FindClass(QStringLiteral("OtherPreviewer")), nullptr);
+}
+
 TEST_F(ProducerFixture, SettingsAreRefusedWhilePrintingAndAnUnknownDeviceKeepsTheOld) {
     report_->SetDeviceType(QStringLiteral("NoSuchDevice"));
     EXPECT_EQ(report_->DeviceType(), QStringLiteral("Screen"));
