@@ -13,7 +13,6 @@
 #include "app/main/AddResourceScript.h"
 #include "app/main/AdminCommands.h"
 #include "app/main/MainForm.h"
-#include "app/main/ProgramRun.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/MonthCalendar.h"
 #include "core/util/DvSysUtils.h"

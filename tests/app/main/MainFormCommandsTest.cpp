@@ -3,7 +3,6 @@
 #include "app/main/MainForm.h"
 #include "app/main/MainFormCommands.h"
 #include "app/main/MainFormTasks.h"
-#include "app/main/ProgramRun.h"
 #include "app/main/ReportWindows.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/MonthCalendar.h"

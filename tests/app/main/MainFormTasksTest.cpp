@@ -2,7 +2,6 @@
 // and in what order, how they are drawn, the task commands and the reminders of the calendar's date.
 #include "app/main/MainForm.h"
 #include "app/main/MainFormTasks.h"
-#include "app/main/ProgramRun.h"
 #include "app/main/TabWalk.h"
 #include "booking/TaskEditForm.h"
 #include "booking/TaskEditFrame.h"

@@ -2,7 +2,6 @@
 // command the README calls disabled or not offered is so, and every command the window offers does something
 // when chosen (opens a window, asks or tells something, or changes what the window shows), never nothing.
 #include "app/main/MainForm.h"
-#include "app/main/ProgramRun.h"
 #include "app/main/ProgramWindows.h"
 #include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"

@@ -2,7 +2,6 @@
 // menu and data module, and what it saves; the column size dialog and the rollover items.
 #include "app/main/ColumnSizeForm.h"
 #include "app/main/MainForm.h"
-#include "app/main/ProgramRun.h"
 #include "app/main/UserSettingsCommands.h"
 #include "app/main/UserSettingsForm.h"
 #include "controls/edit/DateTimePicker.h"
