@@ -155,9 +155,11 @@ QString FloorSql(Kind kind, int lines) {
     const QString order = kind == Kind::ClientUse
                               ? QStringLiteral("b.Client, b.BookingStart, b.BookingEnd, r.ResourceName")
                               : QStringLiteral("b.BookingId");
+    // The whole table is wanted: read through (the unary plus keeps the engine from walking the ResourceId index,
+    // which fetches the bookings in random order).
     return QStringLiteral(
                "SELECT b.BookingStart, b.BookingEnd, r.ResourceName, b.Client, b.Description FROM Bookings b "
-               "JOIN Resources r ON r.ResourceId = b.ResourceId ORDER BY %1 LIMIT %2")
+               "JOIN Resources r ON r.ResourceId = +b.ResourceId ORDER BY %1 LIMIT %2")
         .arg(order)
         .arg(lines);
 }

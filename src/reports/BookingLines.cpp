@@ -1,9 +1,9 @@
 // The printed line of one booking.
 #include "reports/BookingLines.h"
 
-#include "platform/db/DataSet.h"
 #include "reportengine/core/ppDBJIT.h"
 #include "reportengine/core/ppDBValues.h"
+#include "reports/LayoutQueries.h"
 
 namespace booking_lines {
 
@@ -16,13 +16,19 @@ void DefineFields(TppJITPipeline& pipeline) {
     for (const auto& [field, type] : fields) pipeline.DefineField(QLatin1String(field), type, 0);
 }
 
-TBookingLine Read(const TDataSet& row) {
+Columns FindColumns(const layout_sql::StatementRows& rows) {
+    return {rows.Column(QStringLiteral("BookingStart")), rows.Column(QStringLiteral("BookingEnd")),
+            rows.Column(QStringLiteral("ResourceName")), rows.Column(QStringLiteral("Client")),
+            rows.Column(QStringLiteral("Description"))};
+}
+
+TBookingLine Read(const layout_sql::StatementRows& rows, const Columns& columns) {
     TBookingLine line;
-    line.BookingStart = row.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
-    line.BookingEnd = row.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
-    line.ResourceName = row.FieldByName(QStringLiteral("ResourceName")).AsString();
-    line.Client = row.FieldByName(QStringLiteral("Client")).AsString();
-    line.Description = row.FieldByName(QStringLiteral("Description")).AsString();
+    line.BookingStart = rows.Date(columns.BookingStart);
+    line.BookingEnd = rows.Date(columns.BookingEnd);
+    line.ResourceName = rows.Text(columns.ResourceName);
+    line.Client = rows.Text(columns.Client);
+    line.Description = rows.Text(columns.Description);
     return line;
 }
 

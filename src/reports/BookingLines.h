@@ -7,8 +7,11 @@
 #include <QString>
 #include <QVariant>
 
-class TDataSet;
 class TppJITPipeline;
+
+namespace layout_sql {
+class StatementRows;
+}
 
 struct TBookingLine {
     TDateTime BookingStart = 0;
@@ -22,8 +25,17 @@ namespace booking_lines {
 
 // Defines the line's fields on the pipeline, with their types.
 void DefineFields(TppJITPipeline& pipeline);
-// The line of a row that has the columns BookingStart, BookingEnd, ResourceName, Client and Description.
-TBookingLine Read(const TDataSet& row);
+// Where a statement's rows hold a line's columns BookingStart, BookingEnd, ResourceName, Client and Description.
+struct Columns {
+    int BookingStart;
+    int BookingEnd;
+    int ResourceName;
+    int Client;
+    int Description;
+};
+Columns FindColumns(const layout_sql::StatementRows& rows);
+// The line of the current row.
+TBookingLine Read(const layout_sql::StatementRows& rows, const Columns& columns);
 // The pipeline handler's answer for a field of the line; names compared without case.
 QVariant FieldValue(const TBookingLine& line, const QString& fieldName);
 

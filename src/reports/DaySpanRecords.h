@@ -1,7 +1,8 @@
 // DaySpanRecords: the records of a list layout in report order, read a span of days at a time as the report's
-// pages ask for them. Only the few spans around the record in use are held, however many records the report has;
-// a span let go is read again when a page before it is made again. A list ordered otherwise than by day reads
-// through it by keys (ResetByKeys): its keys in report order stand for the days.
+// pages ask for them. Spans are held up to a budget of records, so that a report that fits is read once for both
+// of its passes; past it only the few spans last used are kept, however many records the report has, and a span
+// let go is read again when a page before it is made again. A new Reset reads everything afresh. A list ordered
+// otherwise than by day reads through it by keys (ResetByKeys): its keys in report order stand for the days.
 #pragma once
 
 #include "platform/rtl/DateUtils.h"
@@ -25,19 +26,23 @@ public:
     // comes after those of the days before it.
     using Reader = std::function<std::vector<Record>(TDateTime first, TDateTime last)>;
 
-    // The records of the days first..last, a span at most maxSpanDays long; nothing is read yet.
-    void Reset(TDateTime first, TDateTime last, Reader reader, int maxSpanDays = kMaxSpanDays) {
+    // The records of the days first..last, a span at most maxSpanDays long; nothing is read yet. A reader that
+    // reads reachBackDays before each span as well (for the bookings that began before it) gets spans of at
+    // least three times that after the first two, so that at most a quarter of what it reads is read for nothing.
+    void Reset(TDateTime first, TDateTime last, Reader reader, int maxSpanDays = kMaxSpanDays, int reachBackDays = 0) {
         Clear();
         next_ = std::trunc(first);
         last_ = std::trunc(last);
         reader_ = std::move(reader);
         maxSpanDays_ = maxSpanDays;
+        minSpanDays_ = std::clamp(3 * reachBackDays, 1, maxSpanDays);
         complete_ = !reader_ || next_ > last_;
     }
 
     void Clear() {
         spans_.clear();
         held_.clear();
+        heldRecords_ = 0;
         reader_ = nullptr;
         complete_ = true;
         count_ = 0;
@@ -67,12 +72,17 @@ public:
     // The spans read so far and those held now, for the tests of what is kept.
     int SpanCount() const { return static_cast<int>(spans_.size()); }
     int HeldSpanCount() const { return static_cast<int>(held_.size()); }
+    // The records held before spans are let go (the tests make it small).
+    void SetHeldRecordBudget(size_t records) { heldRecordBudget_ = records; }
 
     // About this many records make a span once the report's density is known; the first span is one day, so the
     // first page needs no more.
     static constexpr int kSpanRecords = 1000;
     static constexpr int kMaxSpanDays = 366;
+    // Spans held however small the budget: the one in use and those around it.
     static constexpr size_t kHeldSpans = 4;
+    // About 30 MB of lines: a report of some 1,500 pages is read once for both passes.
+    static constexpr size_t kHeldRecords = 100000;
 
 private:
     struct Span {
@@ -96,7 +106,8 @@ private:
         // The next span is sized by this one's density, growing at most eightfold.
         const double perDay = double(records.size()) / days;
         const int wanted = perDay > 0 ? static_cast<int>(kSpanRecords / perDay) : 8 * days;
-        spanDays_ = std::clamp(std::min(wanted, 8 * days), 1, maxSpanDays_);
+        // The first two spans stay small whatever the reader's reach: they make the first page.
+        spanDays_ = std::clamp(std::min(wanted, 8 * days), spans_.size() >= 2 ? minSpanDays_ : 1, maxSpanDays_);
         Hold(spans_.size() - 1, std::move(records));
         next_ = last + 1;
         complete_ = next_ > last_;
@@ -117,9 +128,13 @@ private:
     }
 
     const std::vector<Record>& Hold(size_t span, std::vector<Record> records) {
-        if (held_.size() >= kHeldSpans)
-            held_.erase(std::min_element(held_.begin(), held_.end(),
-                                         [](const HeldSpan& a, const HeldSpan& b) { return a.used < b.used; }));
+        while (held_.size() >= kHeldSpans && heldRecords_ + records.size() > heldRecordBudget_) {
+            const auto oldest = std::min_element(held_.begin(), held_.end(),
+                                                 [](const HeldSpan& a, const HeldSpan& b) { return a.used < b.used; });
+            heldRecords_ -= oldest->records.size();
+            held_.erase(oldest);
+        }
+        heldRecords_ += records.size();
         held_.push_back({span, std::move(records), ++clock_});
         return held_.back().records;
     }
@@ -131,8 +146,11 @@ private:
     int count_ = 0;
     int spanDays_ = 1;
     int maxSpanDays_ = kMaxSpanDays;
+    int minSpanDays_ = 1;
     std::vector<Span> spans_;
     std::vector<HeldSpan> held_;
+    size_t heldRecords_ = 0;
+    size_t heldRecordBudget_ = kHeldRecords;
     std::uint64_t clock_ = 0;
 };
 

@@ -4,12 +4,14 @@
 #include "data/bookings/BookingPeriodQuery.h"
 #include "data/bookings/ResourceList.h"
 #include "platform/db/ADOConnection.h"
-#include "platform/db/ADODataSet.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/NumberParse.h"
+#include "platform/rtl/WrittenDates.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Statement.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace layout_sql {
 
@@ -44,16 +46,46 @@ QString IdList(const std::vector<int>& ids) {
     return list;
 }
 
-void ForEachRow(TADOConnection& connection, const QString& jetSql,
-                const std::function<void(const TDataSet& row)>& each) {
-    TADOQuery query;
-    query.SetConnection(&connection);
-    query.ParamCheck = false;
-    query.LockType = ltReadOnly;
-    query.SQL.SetText(jetSql);
-    query.Open();
-    for (; !query.Eof(); query.Next()) each(query);
-    query.Close();
+StatementRows::StatementRows(TADOConnection& connection, const QString& jetSql)
+    : statement_(connection.Engine().Prepare(jetSql)) {}
+
+StatementRows::~StatementRows() = default;
+
+int StatementRows::Column(const QString& name) const {
+    const QString qualified = QLatin1Char('.') + name;
+    for (int column = 0; column < statement_->ColumnCount(); ++column) {
+        const QString found = statement_->ColumnName(column);
+        if (found.compare(name, Qt::CaseInsensitive) == 0 || found.endsWith(qualified, Qt::CaseInsensitive))
+            return column;
+    }
+    return -1;
+}
+
+bool StatementRows::Next() { return statement_->Step(); }
+
+// Read as a dataset's field reads them, so that a list reads the same whatever way its rows come.
+double StatementRows::Date(int column) const {
+    if (column < 0) return 0;
+    const QVariant value = statement_->Value(column);
+    if (value.isNull()) return 0;
+    if (value.typeId() == QMetaType::QString) return rtl::ReadWrittenDateTime(value.toString());
+    return value.toDouble();
+}
+
+qint64 StatementRows::Integer(int column) const {
+    if (column < 0) return 0;
+    const QVariant value = statement_->Value(column);
+    if (value.isNull()) return 0;
+    if (value.typeId() == QMetaType::QString) return StrToInt64(value.toString());
+    if (value.typeId() == QMetaType::Double) return static_cast<qint64>(std::llround(value.toDouble()));
+    return value.toLongLong();
+}
+
+QString StatementRows::Text(int column) const {
+    if (column < 0) return QString();
+    const QVariant value = statement_->Value(column);
+    if (value.typeId() == QMetaType::QByteArray) return QString::fromUtf8(value.toByteArray());
+    return value.toString();
 }
 
 std::vector<int> ReadIds(TADOConnection& connection, const QString& jetSql) {
@@ -93,18 +125,56 @@ void AddDateTimeWindowLines(QStringList& sql, TDateTime start, TDateTime end) {
 
 namespace {
 
-void AddStartBoundsLine(QStringList& sql, TDateTime from, TDateTime before) {
-    sql << QStringLiteral("   and ([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < #%2#)")
-               .arg(SqlDate(from), SqlDate(before));
+void AddStartBoundsLine(QStringList& sql, TDateTime from, TDateTime before,
+                        BookingAccess access = BookingAccess::Indexed) {
+    const QString start = BookingColumn(QStringLiteral("BookingStart"), access);
+    sql << QStringLiteral("   and (%1 >= #%2#) and (%1 < #%3#)").arg(start, SqlDate(from), SqlDate(before));
 }
+
+// A fifth: below it the index's random fetches cost less than reading every page of the table.
+constexpr double kScanShare = 0.2;
 
 }  // namespace
 
-void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last) {
+BookingAccess AccessFor(TADOConnection& connection, TDateTime first, TDateTime last, int resources) {
+    const sql::Connection& engine = connection.Engine();
+    const QVariantList file =
+        engine
+            .Derived(QStringLiteral("booking starts and resources"),
+                     [&engine] {
+                         const auto statement =
+                             engine.CachedNative(QStringLiteral("SELECT min(BookingStart), max(BookingStart), "
+                                                                "(SELECT count(*) FROM Resources) FROM Bookings"));
+                         statement->Step();
+                         return QVariantList{statement->Value(0), statement->Value(1), statement->Value(2)};
+                     })
+            .toList();
+    if (file.value(0).isNull() || file.value(2).toInt() <= 0) return BookingAccess::Indexed;
+    const double from = file.value(0).toDouble();
+    const double before = file.value(1).toDouble() + 1;
+    const data::StartRange range =
+        data::AnyResourceStartRange(connection, std::min(first, last), std::max(first, last));
+    const double covered = std::min(before, range.Before) - std::max(from, range.From);
+    const double share =
+        std::max(0.0, covered) / (before - from) * std::min(1.0, double(resources) / file.value(2).toDouble());
+    return share >= kScanShare ? BookingAccess::Scan : BookingAccess::Indexed;
+}
+
+QString BookingColumn(const QString& column, BookingAccess access) {
+    return (access == BookingAccess::Scan ? QStringLiteral("+[Bookings].") : QStringLiteral("[Bookings].")) + column;
+}
+
+void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last,
+                       BookingAccess access) {
     // Read for all resources at once: a list may choose more resources than a statement takes parameters.
     const data::StartRange range =
         data::AnyResourceStartRange(connection, std::min(first, last), std::max(first, last));
-    AddStartBoundsLine(sql, range.From, range.Before);
+    AddStartBoundsLine(sql, range.From, range.Before, access);
+}
+
+int StartReachBackDays(TADOConnection& connection, TDateTime first) {
+    const TDateTime day = std::trunc(first);
+    return static_cast<int>(std::ceil(day - data::AnyResourceStartRange(connection, day, day).From));
 }
 
 void AddSpanStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime reportFirst, TDateTime reportLast,

@@ -13,6 +13,7 @@
 #include "reportengine/core/ppCtrlsCalc.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
 #include "reportengine/core/ppDBValues.h"
+#include "reports/BookingLines.h"
 #include "reports/LayoutQueries.h"
 #include "reports/ReportSetup.h"
 
@@ -120,9 +121,13 @@ void TRBClientUseForm::Build() {
 }
 
 QString TRBClientUseForm::KeysSql() const {
+    // The whole list is one statement: when it wants most of the bookings the table is read through.
+    const layout_sql::BookingAccess access =
+        layout_sql::AccessFor(connection_, std::trunc(start_), std::trunc(end_), resources_->GetCount());
     QStringList sql;
     sql << QStringLiteral("select [Bookings].BookingId")
-        << QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = [Bookings].ResourceId");
+        << QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = ") +
+               layout_sql::BookingColumn(QStringLiteral("ResourceId"), access);
     layout_sql::AddResourceIdLines(sql, *resources_);
     // Texts go in as literals with their quotes doubled: a quote in a client or a filter line stays text.
     if (!selectedClients_.isEmpty()) {
@@ -146,7 +151,7 @@ QString TRBClientUseForm::KeysSql() const {
         sql << QStringLiteral("   )");
     }
     layout_sql::AddDateTimeWindowLines(sql, start_, end_);
-    layout_sql::AddStartRangeLine(sql, connection_, std::trunc(start_), std::trunc(end_));
+    layout_sql::AddStartRangeLine(sql, connection_, std::trunc(start_), std::trunc(end_), access);
     if (reportSetup_->SortBy.toLower() == QLatin1String("time"))
         sql << QStringLiteral("order by Client, BookingStart, BookingEnd, ResourceName") + layout_sql::kOrderTieBreak;
     else sql << QStringLiteral("order by Client, ResourceName, BookingStart, BookingEnd") + layout_sql::kOrderTieBreak;
@@ -185,20 +190,23 @@ std::vector<client_use::TDateData> TRBClientUseForm::ReadKeys(const std::vector<
                        "[Bookings].ResourceId"),
         QStringLiteral("where [Bookings].BookingId in (") + layout_sql::IdList(ids) + QLatin1Char(')')};
     std::unordered_map<int, client_use::TDateData> found;
-    layout_sql::ForEachRow(connection_, sql.join(QStringLiteral("\r\n")), [this, &found](const TDataSet& row) {
+    layout_sql::StatementRows rows(connection_, sql.join(QStringLiteral("\r\n")));
+    const booking_lines::Columns columns = booking_lines::FindColumns(rows);
+    const int bookingId = rows.Column(QStringLiteral("BookingId"));
+    while (rows.Next()) {
         client_use::TDateData entry;
-        entry.StartDateTime = std::max(row.FieldByName(QStringLiteral("BookingStart")).AsDateTime(), start_);
-        entry.EndDateTime = std::min(row.FieldByName(QStringLiteral("BookingEnd")).AsDateTime(), end_);
+        entry.StartDateTime = std::max(rows.Date(columns.BookingStart), start_);
+        entry.EndDateTime = std::min(rows.Date(columns.BookingEnd), end_);
         const bool toMidnight = treat1159_ && layout_sql::MinuteOfDay(entry.EndDateTime) == 23 * 60 + 59;
         const TDateTime end = toMidnight ? std::trunc(entry.EndDateTime) + 1 : entry.EndDateTime;
         entry.Mins = static_cast<int>(std::nearbyint((end - entry.StartDateTime) * layout_sql::kMinutesPerDay));
-        entry.ResourceName = row.FieldByName(QStringLiteral("ResourceName")).AsString();
-        entry.Client = row.FieldByName(QStringLiteral("Client")).AsString();
-        entry.BookingId = static_cast<int>(row.FieldByName(QStringLiteral("BookingId")).AsInteger());
-        entry.Description = row.FieldByName(QStringLiteral("Description")).AsString();
+        entry.ResourceName = rows.Text(columns.ResourceName);
+        entry.Client = rows.Text(columns.Client);
+        entry.BookingId = static_cast<int>(rows.Integer(bookingId));
+        entry.Description = rows.Text(columns.Description);
         if (reportSetup_->CompressDescription) LineBreaksToBlanks(entry.Description);
         found.emplace(entry.BookingId, std::move(entry));
-    });
+    }
     return layout_rows::InKeyOrder(ids, found);
 }
 

@@ -113,7 +113,12 @@ QString TRBDailyListForm::BookingsSql(TDateTime first, TDateTime last) const {
 }
 
 void TRBDailyListForm::LoadBookings() {
-    lines_.Reset(startDate_, LastDay(), [this](TDateTime first, TDateTime last) { return ReadDays(first, last); });
+    // Each span reads the bookings that began before it as well: the spans are made long enough to pay for it.
+    const bool reads = resources_ && resources_->GetCount() > 0;
+    lines_.Reset(
+        startDate_, LastDay(), [this](TDateTime first, TDateTime last) { return ReadDays(first, last); },
+        layout_rows::DaySpanRecords<TDateData>::kMaxSpanDays,
+        reads ? layout_sql::StartReachBackDays(connection_, startDate_) : 0);
     layout_rows::Restart(*Pipeline, lines_);
 }
 
@@ -131,12 +136,26 @@ TDateDataList TRBDailyListForm::Entries() {
 TDateDataList TRBDailyListForm::ReadDays(TDateTime first, TDateTime last) {
     TDateDataList lines;
     if (resources_ && resources_->GetCount() > 0) {
-        TADOQuery query;
-        query.SetConnection(&connection_);
-        query.SQL.SetText(BookingsSql(first, last));
-        query.Open();
-        for (; !query.Eof(); query.Next()) AddBookingEntries(query, first, last, lines);
-        query.Close();
+        layout_sql::StatementRows rows(connection_, BookingsSql(first, last));
+        const int start = rows.Column(QStringLiteral("BookingStart"));
+        const int end = rows.Column(QStringLiteral("BookingEnd"));
+        const int id = rows.Column(QStringLiteral("BookingId"));
+        const int resource = rows.Column(QStringLiteral("ResourceName"));
+        const int client = rows.Column(QStringLiteral("Client"));
+        const int reminder = rows.Column(QStringLiteral("Reminder"));
+        const int description = rows.Column(QStringLiteral("Description"));
+        BookingRow row;
+        while (rows.Next()) {
+            row.Start = rows.Date(start);
+            row.End = rows.Date(end);
+            row.BookingId = static_cast<int>(rows.Integer(id));
+            row.ResourceName = rows.Text(resource);
+            row.Client = rows.Text(client);
+            if (reminderList_) row.Reminder = rows.Text(reminder);
+            row.Description = rows.Text(description);
+            if (reportSetup_->CompressDescription) LineBreaksToBlanks(row.Description);
+            AddBookingEntries(row, first, last, lines);
+        }
     }
     if (reportSetup_->ShowEmptyDates) {
         std::vector<TDateTime> days;
@@ -161,10 +180,10 @@ TDateDataList TRBDailyListForm::ReadDays(TDateTime first, TDateTime last) {
     return lines;
 }
 
-void TRBDailyListForm::AddBookingEntries(const TDataSet& row, TDateTime firstShown, TDateTime lastShown,
+void TRBDailyListForm::AddBookingEntries(const BookingRow& row, TDateTime firstShown, TDateTime lastShown,
                                          TDateDataList& lines) const {
-    const TDateTime start = row.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
-    const TDateTime end = row.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
+    const TDateTime start = row.Start;
+    const TDateTime end = row.End;
     const TDateTime first = std::trunc(start);
     TDateTime last = std::trunc(end);
     // A booking that ends at 00:00 ends with the day before: it gives that day no line of its own.
@@ -190,12 +209,11 @@ void TRBDailyListForm::AddBookingEntries(const TDataSet& row, TDateTime firstSho
         entry.StartDate = day;
         entry.StartTime = startTime;
         entry.EndTime = endTime;
-        entry.BookingId = static_cast<int>(row.FieldByName(QStringLiteral("BookingId")).AsInteger());
-        entry.ResourceName = row.FieldByName(QStringLiteral("ResourceName")).AsString();
-        entry.Client = row.FieldByName(QStringLiteral("Client")).AsString();
-        if (reminderList_) entry.Reminder = row.FieldByName(QStringLiteral("Reminder")).AsString();
-        entry.Description = row.FieldByName(QStringLiteral("Description")).AsString();
-        if (reportSetup_->CompressDescription) LineBreaksToBlanks(entry.Description);
+        entry.BookingId = row.BookingId;
+        entry.ResourceName = row.ResourceName;
+        entry.Client = row.Client;
+        entry.Reminder = row.Reminder;
+        entry.Description = row.Description;
     }
     if (!meetsWindow) return;
     for (TDateData& line : own) lines.push_back(std::move(line));

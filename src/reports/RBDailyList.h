@@ -91,7 +91,17 @@ private:
     TDateTime LastDay() const;
     bool DayShown(TDateTime day) const;
     // The booking's lines on the days first..last.
-    void AddBookingEntries(const class TDataSet& row, TDateTime first, TDateTime last, TDateDataList& lines) const;
+    // A booking as the statement gives it, the lines of its days made from it.
+    struct BookingRow {
+        TDateTime Start = 0;
+        TDateTime End = 0;
+        int BookingId = 0;
+        QString ResourceName;
+        QString Client;
+        QString Reminder;
+        QString Description;
+    };
+    void AddBookingEntries(const BookingRow& row, TDateTime first, TDateTime last, TDateDataList& lines) const;
     const TDateData* Current() const;
     bool NoLines() const { return lines_.Empty(); }
     bool DateLineShown() const;

@@ -86,8 +86,9 @@ QString TRBDurationListForm::BookingsSql(TDateTime first, TDateTime last) const 
 
 std::vector<TDurationRow> TRBDurationListForm::ReadDays(TDateTime first, TDateTime last) {
     std::vector<TDurationRow> rows;
-    layout_sql::ForEachRow(connection_, BookingsSql(first, last),
-                           [&rows](const TDataSet& row) { rows.push_back(booking_lines::Read(row)); });
+    layout_sql::StatementRows found(connection_, BookingsSql(first, last));
+    const booking_lines::Columns columns = booking_lines::FindColumns(found);
+    while (found.Next()) rows.push_back(booking_lines::Read(found, columns));
     return rows;
 }
 

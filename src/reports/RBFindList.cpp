@@ -108,10 +108,10 @@ std::vector<TBookingLine> TRBFindListForm::ReadKeys(const std::vector<int>& ids)
         QStringLiteral("where [Resources].ResourceId = [Bookings].ResourceId"),
         QStringLiteral("   and [Bookings].BookingId in (") + layout_sql::IdList(ids) + QLatin1Char(')')};
     std::unordered_map<int, TBookingLine> found;
-    layout_sql::ForEachRow(connection_, sql.join(QStringLiteral("\r\n")), [&found](const TDataSet& row) {
-        found.emplace(static_cast<int>(row.FieldByName(QStringLiteral("BookingId")).AsInteger()),
-                      booking_lines::Read(row));
-    });
+    layout_sql::StatementRows rows(connection_, sql.join(QStringLiteral("\r\n")));
+    const booking_lines::Columns columns = booking_lines::FindColumns(rows);
+    const int bookingId = rows.Column(QStringLiteral("BookingId"));
+    while (rows.Next()) found.emplace(static_cast<int>(rows.Integer(bookingId)), booking_lines::Read(rows, columns));
     return layout_rows::InKeyOrder(ids, found);
 }
 

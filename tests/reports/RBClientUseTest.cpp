@@ -6,6 +6,7 @@
 #include "data/module/DatabaseSettings.h"
 #include "reportengine/core/ppCtrlsCalc.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
+#include "reports/LayoutQueries.h"
 #include "reports/RBClientUse.h"
 
 using layout_test::At;
@@ -190,6 +191,17 @@ TEST_F(RBClientUseTest, TheTotalSitsUnderTheTimeColumn) {
     EXPECT_EQ(form->StartDateTimeText->spWidth(), form->StartDateTimeLabel->spWidth() - setup.FontSize);
     EXPECT_TRUE(form->ClientText->Font()->Style() & reportengine::fontstyle::fsBold);
     EXPECT_FALSE(form->DescriptionLabel->Visible());
+}
+
+// A window over most of the file's bookings has the table read through rather than by the index: the list is the
+// same, every booking of the window in client order; a day's window keeps to the index.
+TEST_F(RBClientUseTest, AWindowOverMostBookingsReadsTheTableThroughAndListsTheSameLines) {
+    EXPECT_EQ(layout_sql::AccessFor(db.connection, At(0, 0), At(1, 0), 3), layout_sql::BookingAccess::Indexed);
+    EXPECT_EQ(layout_sql::AccessFor(db.connection, At(0, 0), At(32, 0), 3), layout_sql::BookingAccess::Scan);
+    EXPECT_EQ(layout_sql::AccessFor(db.connection, At(0, 0), At(32, 0), 0), layout_sql::BookingAccess::Indexed);
+    Layout(At(0, 0), At(32, 0));
+    EXPECT_EQ(Clients(), (QStringList{"Baker", "Brown", "Goldsmith", "Jones", "Late", "Night shift", "O\"Neil",
+                                      "O\"Neil", "Smith", "smith", "Smith", "smith", "Smithson"}));
 }
 
 TEST_F(RBClientUseTest, NoBookingsBeepsAndSaysThereIsNothingToPrint) {

@@ -47,6 +47,18 @@ TEST_F(RBDurationListTest, EachBookingIsOneLineWithItsFullStartAndEnd) {
     PagePicture(1, 80, QStringLiteral("duration-list-page"));
 }
 
+// The rows held for a print's two passes are not given to the next print: a booking changed in between prints
+// changed.
+TEST_F(RBDurationListTest, ABookingChangedAfterAPrintPrintsChangedTheNextTime) {
+    Layout(1, 1);
+    EXPECT_TRUE(Print().value(0).contains(QStringLiteral("Dec 08 26 8:30 am 9:00 am Room C Jones")));
+    db.connection.Execute(QStringLiteral("UPDATE Bookings SET Client = \"Parker\" WHERE BookingId = 4"));
+    const QStringList again = Print().value(0);
+    EXPECT_TRUE(again.contains(QStringLiteral("Dec 08 26 8:30 am 9:00 am Room C Parker")))
+        << qPrintable(again.join('\n'));
+    EXPECT_EQ(again.filter(QStringLiteral("Jones")).size(), 0);
+}
+
 // Read a span of days at a time, the lines are those of one statement over the whole list: none lost at a span's
 // edge or taken twice, the booking from before the list included once.
 TEST_F(RBDurationListTest, ReadASpanAtATimeTheLinesAreThoseOfTheWholeList) {

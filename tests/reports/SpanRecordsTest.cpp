@@ -56,6 +56,8 @@ TEST_F(SpanRecordsTest, SpansGrowFromOneKeyAndAKeyWithoutARecordLeavesNoGap) {
 }
 
 TEST_F(SpanRecordsTest, ASpanLetGoIsReadAgainByItsKeysAndComesBackTheSame) {
+    // Past the budget only the last few spans are held.
+    records.SetHeldRecordBudget(1500);
     Reset(3000);
     EXPECT_EQ(records.Count(), 3000);
     const int spans = records.SpanCount();
@@ -69,6 +71,43 @@ TEST_F(SpanRecordsTest, ASpanLetGoIsReadAgainByItsKeysAndComesBackTheSame) {
     EXPECT_EQ(reads[reads.size() - 2], std::vector<int>{1});
     EXPECT_EQ(*records.At(2999), 30000);
     EXPECT_EQ(records.HeldSpanCount(), static_cast<int>(Records::kHeldSpans));
+}
+
+TEST_F(SpanRecordsTest, AListWithinTheBudgetIsReadOnceForBothPassesAndAfreshAfterAReset) {
+    Reset(3000);
+    EXPECT_EQ(records.Count(), 3000);
+    const size_t firstPass = reads.size();
+    EXPECT_GT(firstPass, Records::kHeldSpans);
+    EXPECT_EQ(records.HeldSpanCount(), static_cast<int>(firstPass));
+    for (int i = 0; i < 3000; i += 7) EXPECT_EQ(*records.At(i), 10 * (i + 1));
+    EXPECT_EQ(reads.size(), firstPass);
+    // A record changed since is read anew by the next print's Reset, not given from what was held.
+    gone = {1};
+    Reset(3000);
+    EXPECT_EQ(*records.At(0), 20);
+    EXPECT_EQ(records.Count(), 2999);
+    EXPECT_EQ(reads.size(), 2 * firstPass);
+}
+
+TEST(DaySpanRecordsTest, AReaderThatReachesBackGetsSpansThreeTimesItsReachAfterTheFirstTwo) {
+    // 100 records a day over 100 days: by density alone a span is 10 days.
+    for (const int reachBack : {0, 10}) {
+        SCOPED_TRACE(reachBack);
+        std::vector<std::pair<int, int>> spans;
+        layout_rows::DaySpanRecords<int> days;
+        days.Reset(
+            1, 100,
+            [&spans](TDateTime first, TDateTime last) {
+                spans.emplace_back(int(first), int(last));
+                return std::vector<int>(static_cast<size_t>(100 * (int(last) - int(first) + 1)), int(first));
+            },
+            layout_rows::DaySpanRecords<int>::kMaxSpanDays, reachBack);
+        EXPECT_EQ(days.Count(), 10000);
+        ASSERT_GE(spans.size(), 3u);
+        EXPECT_EQ(spans[0], std::make_pair(1, 1));
+        EXPECT_EQ(spans[1], std::make_pair(2, 9));
+        EXPECT_EQ(spans[2], std::make_pair(10, reachBack == 0 ? 19 : 39));
+    }
 }
 
 TEST_F(SpanRecordsTest, NoKeysIsAnEmptyListReadFromNothing) {
