@@ -16,7 +16,6 @@
 //   FirstRawView, the engine reading the same rows on a connection just opened.
 #include "app/main/BookingWindows.h"
 #include "app/main/MainForm.h"
-#include "app/main/ProgramRun.h"
 #include "controls/edit/MonthCalendar.h"
 #include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
@@ -122,14 +121,7 @@ QString PasswordOf(Kind kind) { return kind == kEncrypted ? million_bookings::Pa
 
 // The data module and its lookup module as the program has them, for the windows the services make.
 struct ProgramModules {
-    ProgramModules() : lookup(data) {
-        Data = &data;
-        SQLData = &lookup;
-    }
-    ~ProgramModules() {
-        SQLData = nullptr;
-        Data = nullptr;
-    }
+    ProgramModules() : lookup(data) {}
     TData data;
     TSQLData lookup;
 };
@@ -143,8 +135,8 @@ public:
 
 // The main window as the program makes it, set to show the group in the given view.
 struct ProgramWindow {
-    explicit ProgramWindow(const QString& view) : form(modules.data, Services()) {
-        rtl::SetMessageService(std::make_shared<DismissedMessages>());
+    explicit ProgramWindow(const QString& view) : form(modules.data, Services(modules)) {
+        rtl::MessageServiceSlot().Install(std::make_shared<DismissedMessages>());
         form.Preferences.BookingView = view;
         form.Preferences.ResourceView = QStringLiteral("Groups");
         form.Preferences.ResourceViewGroup = kGroup;
@@ -152,9 +144,10 @@ struct ProgramWindow {
         form.Show();
         QApplication::processEvents();
     }
-    static TMainWindowServices Services() {
+    static TMainWindowServices Services(ProgramModules& modules) {
         TMainWindowServices services;
-        InstallBookingWindows(services);
+        services.Lookup = &modules.lookup;
+        InstallBookingWindows(services, {modules.data, modules.lookup});
         return services;
     }
     ProgramModules modules;

@@ -37,8 +37,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Tavorin"));
     QApplication::setApplicationVersion(QString::fromLatin1(rtl::kProgramVersionText));
     rtl::LoadFormatSettingsFromLocale();
-    rtl::SetMessageService(std::make_shared<ui::QtMessageService>());
-    rtl::SetScreenService(std::make_shared<ui::QtScreenService>());
+    rtl::MessageServiceSlot().Install(std::make_shared<ui::QtMessageService>());
+    rtl::ScreenServiceSlot().Install(std::make_shared<ui::QtScreenService>());
     prn::InstallSystemPrinterCatalog();
     // Made once the system's printers are known: new paper setups copy this description of the default printer.
     DefaultPrinterSetup();
@@ -61,14 +61,13 @@ int main(int argc, char* argv[]) {
     CreateVersionHistory();
 
     const auto data = std::make_unique<TData>();
-    Data = data.get();
+    // The lookup module only prepares its queries over the data module's connection; the windows read through it.
+    const auto sqlData = std::make_unique<TSQLData>(*data);
     // The main window reads its preferences as it is made; the windows of subsystems still to come leave their
     // commands disabled.
     TMainWindowServices services;
-    InstallProgramWindows(services);
-    TMainForm window(*Data, services);
-    const auto sqlData = std::make_unique<TSQLData>(*Data);
-    SQLData = sqlData.get();
+    InstallProgramWindows(services, TProgramModules{*data, *sqlData});
+    TMainForm window(*data, services);
     // The password file's writer draws from the generator.
     Randomize();
 
@@ -115,7 +114,7 @@ int main(int argc, char* argv[]) {
     };
     // A settings store that cannot be written is reported, not a crash at exit.
     ui::Dispatch(&window, [&] {
-        RunProgram(*Data, window.Preferences.OpenMostRecent, QApplication::arguments().mid(1), programWindow);
+        RunProgram(*data, window.Preferences.OpenMostRecent, QApplication::arguments().mid(1), programWindow);
     });
     Application->SetMainForm(nullptr);
     return 0;

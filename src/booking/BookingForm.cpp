@@ -158,7 +158,7 @@ TBookingForm::TBookingForm(QWidget* owner, TData& data, TSQLData& sqlData)
     });
     // clang-format on
     StatusBar->SetSimplePanel(true);
-    TaskEditFrame = new TTaskEditFrame(this, data_);
+    TaskEditFrame = new TTaskEditFrame(this, data_, &sqlData_);
     TaskEditFrame->EmbedIn(TaskPanel, 0, 0);
     TaskEditFrame->OnControlChange = [this] {
         if (TaskState == data::TaskState::Unchanged) return;

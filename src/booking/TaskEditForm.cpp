@@ -11,7 +11,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/FormDescription.h"
 
-TTaskEditForm::TTaskEditForm(QWidget* owner, TData& data) : TForm(owner), data_(data) {
+TTaskEditForm::TTaskEditForm(QWidget* owner, TData& data, TSQLData* lookup) : TForm(owner), data_(data) {
     ui::DescribeForm(
         *this, {"TaskEditForm", "Edit Task", bsSizeable, poScreenCenter, 480, 300},
         {
@@ -21,7 +21,7 @@ TTaskEditForm::TTaskEditForm(QWidget* owner, TData& data) : TForm(owner), data_(
             {FORM_MEMBER(StatusBar), "TStatusBar", "", 0, 281, 480, 19},
         });
     StatusBar->SetSimplePanel(true);
-    TaskEditFrame = new TTaskEditFrame(this, data_);
+    TaskEditFrame = new TTaskEditFrame(this, data_, lookup);
     TaskEditFrame->EmbedIn(ClientArea(), 0, 0);
     OkButton->OnClick = [this](QObject*) {
         TaskEditFrame->DisableControls();

@@ -7,13 +7,15 @@
 
 class TButton;
 class TData;
+class TSQLData;
 class TStatusBar;
 class TTaskEditFrame;
 class TTaskRecord;
 
 class TTaskEditForm : public TForm {
 public:
-    TTaskEditForm(QWidget* owner, TData& data);
+    // The lookup module is the program's (none: the frame's own).
+    TTaskEditForm(QWidget* owner, TData& data, TSQLData* lookup = nullptr);
     ~TTaskEditForm() override;
 
     TTaskEditFrame* TaskEditFrame;

@@ -32,19 +32,19 @@ void FillCombo(TwwDBCustomComboBox& combo, const QStringList& items) {
     for (const QString& item : items) combo.Items().Add(item);
 }
 
-// The lookup module of the program; the data module's own one otherwise (a window made in a test).
-TSQLData& Lookup(TData& data, std::unique_ptr<TSQLData>& own) {
-    if (SQLData) return *SQLData;
-    if (!own) own = std::make_unique<TSQLData>(data);
-    return *own;
-}
-
 }  // namespace
+
+TSQLData& TTaskEditFrame::Lookup() {
+    if (lookup_) return *lookup_;
+    if (!ownLookup_) ownLookup_ = std::make_unique<TSQLData>(data_);
+    return *ownLookup_;
+}
 
 void FillTaskStatusCombo(TwwDBCustomComboBox& combo) { FillCombo(combo, data::TaskStatusComboItems()); }
 void FillTaskPriorityCombo(TwwDBCustomComboBox& combo) { FillCombo(combo, data::TaskPriorityComboItems()); }
 
-TTaskEditFrame::TTaskEditFrame(QWidget* owner, TData& data) : TForm(owner), data_(data) {
+TTaskEditFrame::TTaskEditFrame(QWidget* owner, TData& data, TSQLData* lookup)
+    : TForm(owner), data_(data), lookup_(lookup) {
     controls::RegisterEditFormClasses();
     ui::DescribeForm(*this, {"TaskEditFrame", "", bsNone, poDesigned, 480, 236},
                      {
@@ -106,10 +106,10 @@ TTaskEditFrame::TTaskEditFrame(QWidget* owner, TData& data) : TForm(owner), data
     FillTaskStatusCombo(*StatusComboBox);
 
     // A refusal of the lookup module aborts the operation with its message and leaves the row as it was.
-    TasksQuery.BeforeInsert = [this](TDataSet& d) { Lookup(data_, ownLookup_).TaskBeforeInsert(d); };
-    TasksQuery.BeforeEdit = [this](TDataSet& d) { Lookup(data_, ownLookup_).TaskBeforeEdit(d); };
-    TasksQuery.BeforeDelete = [this](TDataSet& d) { Lookup(data_, ownLookup_).TaskBeforeDelete(d); };
-    TasksQuery.BeforePost = [this](TDataSet& d) { Lookup(data_, ownLookup_).TaskBeforePost(d); };
+    TasksQuery.BeforeInsert = [this](TDataSet& d) { Lookup().TaskBeforeInsert(d); };
+    TasksQuery.BeforeEdit = [this](TDataSet& d) { Lookup().TaskBeforeEdit(d); };
+    TasksQuery.BeforeDelete = [this](TDataSet& d) { Lookup().TaskBeforeDelete(d); };
+    TasksQuery.BeforePost = [this](TDataSet& d) { Lookup().TaskBeforePost(d); };
     TasksQuery.AfterOpen = [](TDataSet& d) {
         d.FieldByName(QStringLiteral("PercentCompleted")).SetAlignment(taLeftJustify);
     };

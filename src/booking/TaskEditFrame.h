@@ -30,7 +30,8 @@ void FillTaskPriorityCombo(TwwDBCustomComboBox& combo);
 
 class TTaskEditFrame : public TForm {
 public:
-    TTaskEditFrame(QWidget* owner, TData& data);
+    // The rules run through the lookup module given; without one (a frame made in a test) through its own.
+    TTaskEditFrame(QWidget* owner, TData& data, TSQLData* lookup = nullptr);
     ~TTaskEditFrame() override;
 
     TGroupBox* TaskGroupBox;
@@ -99,7 +100,10 @@ private:
     void SetRuleHandlers(bool attached);
     void Changed();
 
+    TSQLData& Lookup();
+
     TData& data_;
+    TSQLData* lookup_;
     std::unique_ptr<TSQLData> ownLookup_;
     bool rulesAttached_ = false;
 };

@@ -43,7 +43,7 @@ protected:
     std::vector<QString> calls;
 
     void SetUp() override {
-        rtl::SetClock(clock);
+        rtl::ClockSlot().Install(clock);
         CreateVersionHistory();
         ASSERT_TRUE(QFile::copy(TemplateDatabase(), bookings_test::DatabasePath()));
         ASSERT_TRUE(data.ConnectDatabase(bookings_test::DatabasePath(), {}));

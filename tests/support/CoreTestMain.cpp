@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
     rtl::UseUsEnglishFormatSettings();
-    testing_env::InstallPerTestReset([] { rtl::SetScreenService(nullptr); });
+    testing_env::InstallPerTestReset([] { rtl::ScreenServiceSlot().Install(nullptr); });
     return RUN_ALL_TESTS();
 }

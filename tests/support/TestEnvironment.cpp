@@ -63,8 +63,8 @@ public:
 private:
     void OnTestStart(const ::testing::TestInfo&) override {
         Service() = std::make_shared<rtl::ScriptedMessageService>();
-        rtl::SetMessageService(Service());
-        rtl::SetClock(nullptr);
+        rtl::MessageServiceSlot().Install(Service());
+        rtl::ClockSlot().Install(nullptr);
         rtl::UseUsEnglishFormatSettings();
         resetWindowServices_();
         QDir dir(TempDir());

@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
     rtl::UseUsEnglishFormatSettings();
     testing_env::InstallPerTestReset([] {
-        rtl::SetScreenService(std::make_shared<ui::QtScreenService>());
-        ui::SetModalRunner(nullptr);
-        ui::SetTimerService(nullptr);
+        rtl::ScreenServiceSlot().Install(std::make_shared<ui::QtScreenService>());
+        ui::ModalRunnerSlot().Install(nullptr);
+        ui::TimerServiceSlot().Install(nullptr);
         Application->OnException = nullptr;
         // Windows keep their designed sizes on the small headless screen; a test of the fitting sets its own area.
         ui::FittingAreaOverride() = QRect(0, 0, 4096, 4096);

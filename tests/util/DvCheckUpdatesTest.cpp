@@ -31,7 +31,7 @@ class UpdateCheck : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server_.IsListening());
-        rtl::SetClock(clock_);
+        rtl::ClockSlot().Install(clock_);
         CreateVersionHistory();
         checker_.Caption = QStringLiteral("Tavorin Check for Updates");
         checker_.Key = QStringLiteral("Updates");

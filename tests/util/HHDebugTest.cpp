@@ -22,7 +22,7 @@ QStringList LinesOf(const QString& fileName) {
 }  // namespace
 
 TEST(HHDebug, LinesFollowTheirFirstCharacter) {
-    rtl::SetClock(std::make_shared<rtl::FakeClock>(EncodeDate(2026, 5, 1) + EncodeTime(14, 5, 9, 0)));
+    rtl::ClockSlot().Install(std::make_shared<rtl::FakeClock>(EncodeDate(2026, 5, 1) + EncodeTime(14, 5, 9, 0)));
     const QString file = QDir(testing_env::TempDir()).filePath(QStringLiteral("HHDebug.txt"));
     for (const char* line : {"-", "=", "!Header", "-Dashed", "=Equals", "Plain line"})
         util::HHDebugWrite(file, QString::fromLatin1(line));

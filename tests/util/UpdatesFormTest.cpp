@@ -18,7 +18,7 @@ namespace {
 class UpdatesWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        rtl::SetClock(std::make_shared<rtl::FakeClock>(EncodeDate(2026, 3, 14) + 0.5));
+        rtl::ClockSlot().Install(std::make_shared<rtl::FakeClock>(EncodeDate(2026, 3, 14) + 0.5));
         CreateVersionHistory();
         checker_.Key = QStringLiteral("Updates");
         checker_.CheckPrefix = QStringLiteral("tavorin7verinfo");

@@ -2,23 +2,22 @@
 #include "app/main/AddressBookCommands.h"
 
 #include "app/main/MainForm.h"
-#include "app/main/ProgramRun.h"
 #include "booking/BookingForm.h"
 #include "data/module/DataModule.h"
 #include "mail/AddressBookForm.h"
 #include "platform/ui/Buttons.h"
 
-void InstallAddressBook(TMainWindowServices& services) {
-    services.AddressBook = [](TMainForm& form) {
-        TAddressBookForm window(*Data, &form);
+void InstallAddressBook(TMainWindowServices& services, TData& data) {
+    services.AddressBook = [&data](TMainForm& form) {
+        TAddressBookForm window(data, &form);
         window.SelectButton->Hide();
         window.CancelButton->Hide();
         window.ShowModal();
     };
 }
 
-bool SelectAddressCard(QWidget* owner, TBookingClientCard& client) {
-    TAddressBookForm window(*Data, owner);
+bool SelectAddressCard(TData& data, QWidget* owner, TBookingClientCard& client) {
+    TAddressBookForm window(data, owner);
     TAddressBookCard* card = nullptr;
     if (!window.SelectCard(card)) return false;
     client.FirstName = card->FirstName;

@@ -18,7 +18,6 @@
 #include "admin/NewDatabaseWizard.h"
 #include "admin/UserListForm.h"
 #include "app/main/MainForm.h"
-#include "app/main/ProgramRun.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "grids/ResourceEditorHook.h"
@@ -102,15 +101,15 @@ admin::MainWindowServices ServicesOf(TMainForm& form) {
 std::function<void(const QString& topic)> Help() { return util::ShowHelpTopic; }
 
 // The check may take the file for itself: the window's lists let go of it meanwhile and are read again after.
-void CheckDatabaseIntegrityItemClick(TMainForm& form) {
-    if (!Data->CheckAdministrator()) return;
+void CheckDatabaseIntegrityItemClick(TData& data, TMainForm& form) {
+    if (!data.CheckAdministrator()) return;
     form.UpdateCaption();
     form.RefreshTimer->SetEnabled(false);
     if (!admin::RecommendBackup(ServicesOf(form), admin::BackupOperation::CheckAndFix)) {
         form.UpdateRefreshTimer();
         return;
     }
-    TCheckDatabaseForm check(*Data, &form);
+    TCheckDatabaseForm check(data, &form);
     check.ShowHelpTopic = Help();
     form.RememberResourceAndGroupPosition();
     form.ResourcesQuery.DisableControls();
@@ -135,54 +134,62 @@ void CheckDatabaseIntegrityItemClick(TMainForm& form) {
 
 }  // namespace
 
-void ShowResourceDetails(int resourceId, QWidget* owner) {
-    TEditResourceForm editor(*Data, *SQLData, owner);
+void ShowResourceDetails(const TProgramModules& modules, int resourceId, QWidget* owner) {
+    TEditResourceForm editor(modules.data, modules.lookup, owner);
     editor.ShowHelpTopic = Help();
     editor.SetResourceId(resourceId);
     editor.SetListMode(false);
     editor.ShowModal();
 }
 
-void InstallAdminCommands(TMainWindowServices& services) {
-    services.NewDatabase = [](TMainForm& form) { TNewDatabaseWizard(*Data, ServicesOf(form)).Execute(); };
-    services.DatabaseProperties = [](TMainForm& form) {
-        admin::ShowDatabaseProperties(*Data, *SQLData, ServicesOf(form), Help());
+void InstallAdminCommands(TMainWindowServices& services, const TProgramModules& modules) {
+    TData& data = modules.data;
+    TSQLData& lookup = modules.lookup;
+    services.NewDatabase = [&data](TMainForm& form) { TNewDatabaseWizard(data, ServicesOf(form)).Execute(); };
+    services.DatabaseProperties = [&data, &lookup](TMainForm& form) {
+        admin::ShowDatabaseProperties(data, lookup, ServicesOf(form), Help());
     };
-    services.CustomFields = [](TMainForm& form) { admin::ChangeCustomFields(*Data, ServicesOf(form), Help()); };
-    services.DeleteAndPurge = [](TMainForm& form) { admin::DeleteAndPurge(*Data, ServicesOf(form), Help()); };
-    services.CompactCurrentDatabase = [](TMainForm& form) { admin::CompactCurrentDatabase(*Data, ServicesOf(form)); };
-    services.CompactDatabase = [](TMainForm& form) { admin::CompactDatabase(*Data, ServicesOf(form)); };
-    services.SetDatabasePassword = [](TMainForm& form) { admin::SetDatabasePassword(*Data, ServicesOf(form)); };
-    services.AddResourceWizard = [](TMainForm& form) {
-        TAddResourceWizard(*Data, *SQLData, ServicesOf(form)).Execute();
+    services.CustomFields = [&data](TMainForm& form) { admin::ChangeCustomFields(data, ServicesOf(form), Help()); };
+    services.DeleteAndPurge = [&data](TMainForm& form) { admin::DeleteAndPurge(data, ServicesOf(form), Help()); };
+    services.CompactCurrentDatabase = [&data](TMainForm& form) {
+        admin::CompactCurrentDatabase(data, ServicesOf(form));
+    };
+    services.CompactDatabase = [&data](TMainForm& form) { admin::CompactDatabase(data, ServicesOf(form)); };
+    services.SetDatabasePassword = [&data](TMainForm& form) { admin::SetDatabasePassword(data, ServicesOf(form)); };
+    services.AddResourceWizard = [&data, &lookup](TMainForm& form) {
+        TAddResourceWizard(data, lookup, ServicesOf(form)).Execute();
     };
     // The main window reads its lists again after each editor (TMainForm::RequeryResourceLists).
-    services.EditResources = [](TMainForm& form) {
-        TEditResourceForm editor(*Data, *SQLData, &form);
+    services.EditResources = [&data, &lookup](TMainForm& form) {
+        TEditResourceForm editor(data, lookup, &form);
         editor.ShowHelpTopic = Help();
         editor.SetListMode(true);
         editor.ShowModal();
     };
-    services.EditFeatures = [](TMainForm& form) { TEditFeatureForm(*Data, *SQLData, &form).ShowModal(); };
-    services.EditGroups = [](TMainForm& form) {
-        TEditGroupForm editor(*Data, *SQLData, &form);
+    services.EditFeatures = [&data, &lookup](TMainForm& form) { TEditFeatureForm(data, lookup, &form).ShowModal(); };
+    services.EditGroups = [&data, &lookup](TMainForm& form) {
+        TEditGroupForm editor(data, lookup, &form);
         editor.ShowHelpTopic = Help();
         editor.ShowModal();
     };
-    services.ResourceInformation = [](TMainForm& form, int resourceId) { ShowResourceDetails(resourceId, &form); };
+    services.ResourceInformation = [modules](TMainForm& form, int resourceId) {
+        ShowResourceDetails(modules, resourceId, &form);
+    };
     // From the main window the query tool reads only.
-    services.DataQuery = [](TMainForm& form) { TDataQueryForm(*Data, &form).ShowModal(); };
-    services.FullDataQuery = [](TMainForm& form) {
-        TDataQueryForm query(*Data, &form);
+    services.DataQuery = [&data](TMainForm& form) { TDataQueryForm(data, &form).ShowModal(); };
+    services.FullDataQuery = [&data](TMainForm& form) {
+        TDataQueryForm query(data, &form);
         query.ReadOnly = false;
         query.ShowModal();
     };
-    services.Import = [](TMainForm& form) { return TImportForm(*Data, *SQLData, &form).ShowModal() == mrOk; };
-    services.Export = [](TMainForm& form, TDateTime date) { TExportForm(*Data, date, &form).ShowModal(); };
-    services.CheckDatabaseIntegrity = [](TMainForm& form) { CheckDatabaseIntegrityItemClick(form); };
-    services.UserList = [](TMainForm& form) { TUserListForm(*Data, &form).ShowModal(); };
-    services.DatabaseInfo = [](TMainForm& form) {
-        TDatabaseInfoForm info(*Data, &form);
+    services.Import = [&data, &lookup](TMainForm& form) {
+        return TImportForm(data, lookup, &form).ShowModal() == mrOk;
+    };
+    services.Export = [&data](TMainForm& form, TDateTime date) { TExportForm(data, date, &form).ShowModal(); };
+    services.CheckDatabaseIntegrity = [&data](TMainForm& form) { CheckDatabaseIntegrityItemClick(data, form); };
+    services.UserList = [&data](TMainForm& form) { TUserListForm(data, &form).ShowModal(); };
+    services.DatabaseInfo = [&data](TMainForm& form) {
+        TDatabaseInfoForm info(data, &form);
         info.RetrievalCount = form.LoadCount;
         info.LastRetrievalMs = form.LastLoadTime;
         info.TotalRetrievalMs = form.TotalLoadTime;
@@ -193,8 +200,6 @@ void InstallAdminCommands(TMainWindowServices& services) {
         TAboutForm([&form](const QString& address) { form.OpenMakersAddress(address); }, &form).ShowModal();
     };
     // The grids' resource headers show one resource's details.
-    grids::ResourceEditorSlot().Install(
-        std::make_shared<grids::ResourceEditorWindow>(grids::ResourceEditorWindow{[](qint32 resourceId) {
-            if (Data && SQLData) ShowResourceDetails(resourceId, nullptr);
-        }}));
+    grids::ResourceEditorSlot().Install(std::make_shared<grids::ResourceEditorWindow>(grids::ResourceEditorWindow{
+        [modules](qint32 resourceId) { ShowResourceDetails(modules, resourceId, nullptr); }}));
 }

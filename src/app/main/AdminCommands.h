@@ -3,11 +3,12 @@
 #pragma once
 
 #include "app/main/MainWindowServices.h"
+#include "app/main/ProgramModules.h"
 
 class QWidget;
 
 // Fills the File > New, Add Resource, Edit and Tools menu commands of the services, and the grids' resource editor.
-void InstallAdminCommands(TMainWindowServices& services);
+void InstallAdminCommands(TMainWindowServices& services, const TProgramModules& modules);
 
 // "View Resource Details": one resource, nothing editable.
-void ShowResourceDetails(int resourceId, QWidget* owner);
+void ShowResourceDetails(const TProgramModules& modules, int resourceId, QWidget* owner);

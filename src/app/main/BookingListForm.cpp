@@ -227,9 +227,9 @@ void TBookingListForm::DeleteButtonClick() {
         return;
     }
     const TADOTable& bookings = data_.BookingsTable;
-    if (!SQLData || !SQLData->CanWriteResourceBookings(
-                        static_cast<qint32>(bookings.FieldByName(QStringLiteral("ResourceId")).AsInteger()), true,
-                        bookings.FieldByName(QStringLiteral("Owner")).AsString()))
+    if (!services_.Lookup || !services_.Lookup->CanWriteResourceBookings(
+                                 static_cast<qint32>(bookings.FieldByName(QStringLiteral("ResourceId")).AsInteger()),
+                                 true, bookings.FieldByName(QStringLiteral("Owner")).AsString()))
         return;
     window->Init();
     if (!services_.DeleteBookings(*window)) return;

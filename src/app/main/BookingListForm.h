@@ -25,6 +25,8 @@ struct TBookingListServices {
     TBookingWindow* BookingWindow = nullptr;
     std::function<bool(TBookingWindow& bookingWindow)> DeleteBookings;
     std::function<void(TBookingListForm& list, bool toScreen)> PrintBookingList;
+    // The program's lookup module, which checks the right to delete; without one nothing is deleted.
+    TSQLData* Lookup = nullptr;
 };
 
 class TBookingListForm : public TForm {

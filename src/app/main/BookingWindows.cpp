@@ -4,7 +4,6 @@
 #include "app/main/AddressBookCommands.h"
 #include "app/main/AdminCommands.h"
 #include "app/main/MainForm.h"
-#include "app/main/ProgramRun.h"
 #include "app/main/ReportPrintouts.h"
 #include "booking/BookingCommands.h"
 #include "booking/BookingForm.h"
@@ -31,12 +30,13 @@
 
 namespace {
 
-TGroupBookingHooks GroupListHooks();
+TGroupBookingHooks GroupListHooks(const TProgramModules& modules);
 
 // A booking window of its own, joined to its commands, over the data module's current Bookings row.
 struct OwnBookingWindow {
-    OwnBookingWindow() : Form(nullptr, *Data, *SQLData), Commands(*Data, *SQLData) {
-        ConnectBookingForm(Form, Commands);
+    explicit OwnBookingWindow(const TProgramModules& modules)
+        : Form(nullptr, modules.data, modules.lookup), Commands(modules.data, modules.lookup) {
+        ConnectBookingForm(Form, Commands, modules);
     }
     TBookingForm Form;
     TBookingCommands Commands;
@@ -66,9 +66,10 @@ void CloseWithoutQuestion(TBookingForm& form) {
 
 // The group's members in the list window, in the mode of the action and with the rows the choice selects; false
 // when the user cancelled.
-bool ChooseFromGroup(QWidget* owner, const TGroupBookingChoice& choice, QList<qint32>& ids, bool& changed) {
-    TGroupBookingForm list(owner, *Data, *SQLData, GroupListHooks());
-    const std::unique_ptr<TBookingRecord> none = Data->NewBookingRecord(Data->BookingsTable);
+bool ChooseFromGroup(const TProgramModules& modules, QWidget* owner, const TGroupBookingChoice& choice,
+                     QList<qint32>& ids, bool& changed) {
+    TGroupBookingForm list(owner, modules.data, modules.lookup, GroupListHooks(modules));
+    const std::unique_ptr<TBookingRecord> none = modules.data.NewBookingRecord(modules.data.BookingsTable);
     list.LoadGroup(choice.GroupBookingId);
     list.FillFromQuery(choice.Selection, choice.BookingId, choice.Edited ? *choice.Edited : *none,
                        choice.Original ? *choice.Original : *none);
@@ -83,8 +84,8 @@ bool ChooseFromGroup(QWidget* owner, const TGroupBookingChoice& choice, QList<qi
 }
 
 // The list shows the results of a group update that failed somewhere: OK commits the others.
-bool ReviewGroupUpdate(TBookingForm& form, const TGroupBookingReview& review) {
-    TGroupBookingForm list(&form, *Data, *SQLData, GroupListHooks());
+bool ReviewGroupUpdate(const TProgramModules& modules, TBookingForm& form, const TGroupBookingReview& review) {
+    TGroupBookingForm list(&form, modules.data, modules.lookup, GroupListHooks(modules));
     list.LoadGroup(form.OriginalRecord->GroupBookingId);
     list.FillFromQuery(booking::GroupSelection::SameAsOriginal, form.OriginalRecord->BookingId, *form.EditRecord,
                        *form.OriginalRecord);
@@ -103,22 +104,22 @@ int AskGroupQuestion(QWidget* owner, const QString& caption, const QString& text
     return question.ShowModal();
 }
 
-void DeleteItemClick(TBookingForm& form, TBookingCommands& commands) {
+void DeleteItemClick(TData& data, TBookingForm& form, TBookingCommands& commands) {
     SyncCommands(form, commands);
     const qint32 bookingId = form.BookingId;
     commands.DeleteBookings();
     if (commands.Changed) form.Changed = true;
     if (commands.LastAction == data::HistoryCode::BookingDeleted) form.LastAction = commands.LastAction;
-    Data->BookingsTable.Requery();
+    data.BookingsTable.Requery();
     if (form.LocateBooking(bookingId)) ReloadOriginal(form);
     else CloseWithoutQuestion(form);
 }
 
-void ShowGroupItemClick(TBookingForm& form) {
+void ShowGroupItemClick(TData& data, TBookingForm& form) {
     if (form.SaveBeforeProceeding(true) == kProceedCancelled) return;
     const qint32 bookingId = form.OriginalRecord->BookingId;
     form.CheckBookingEditable(booking::EditableCheck::View(bookingId));
-    Data->BookingsTable.Requery();
+    data.BookingsTable.Requery();
     if (!form.LocateBooking(bookingId)) {
         form.Changed = true;
         CloseWithoutQuestion(form);
@@ -127,20 +128,20 @@ void ShowGroupItemClick(TBookingForm& form) {
     ReloadOriginal(form);
 }
 
-void RepeatItemClick(TBookingForm& form) {
-    TADOTable& bookings = Data->BookingsTable;
+void RepeatItemClick(const TProgramModules& modules, TBookingForm& form) {
+    TADOTable& bookings = modules.data.BookingsTable;
     const TDateTime start = bookings.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
     const TDateTime end = bookings.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
     const bool multiDay = DateOf(start) != DateOf(end);
     if (form.SaveBeforeProceeding(true) == kProceedCancelled) return;
     // No resource is allowed: the repeat window chooses the resources.
-    const data::ValidationCode code = Data->ValidateBooking();
+    const data::ValidationCode code = modules.data.ValidateBooking();
     if (code != data::ValidationCode::Valid && code != data::ValidationCode::ResourceNotFound) {
         form.ShowValidateMessage(code);
         return;
     }
     const qint32 originalId = form.BookingId;
-    TRepeatBookingForm repeat(&form, *Data, *SQLData);
+    TRepeatBookingForm repeat(&form, modules.data, modules.lookup);
     repeat.SetStartDate(DateOf(start));
     repeat.StartTimePicker->SetTime(TimeOf(start));
     repeat.EndTimePicker->SetTime(TimeOf(end));
@@ -180,27 +181,26 @@ void RepeatItemClick(TBookingForm& form) {
     form.UpdateCommandStates(form.ReadOnly);
 }
 
-void HistoryItemClick(TBookingForm& form) {
-    THistoryForm history(&form, *Data);
+void HistoryItemClick(TData& data, TBookingForm& form) {
+    THistoryForm history(&form, data);
     history.ShowBookingHistory(
-        form.BookingId,
-        static_cast<int>(Data->BookingsTable.FieldByName(QStringLiteral("GroupBookingId")).AsInteger()));
+        form.BookingId, static_cast<int>(data.BookingsTable.FieldByName(QStringLiteral("GroupBookingId")).AsInteger()));
     history.ShowModal();
 }
 
-TGroupBookingHooks GroupListHooks() {
+TGroupBookingHooks GroupListHooks(const TProgramModules& modules) {
     TGroupBookingHooks hooks;
     // The list has located the booking.
-    hooks.BookingForm = [](qint32 bookingId, bool singleBookingMode) {
-        OwnBookingWindow window;
+    hooks.BookingForm = [modules](qint32 bookingId, bool singleBookingMode) {
+        OwnBookingWindow window(modules);
         window.Form.SingleBookingMode = singleBookingMode;
         window.Form.LocateBooking(bookingId);
         window.Form.ShowModal();
         return window.Form.IsModified();
     };
-    hooks.RBGroupBookingsForm = GroupBookingsPrintout();
-    hooks.BookingFormDelete = [](qint32 bookingId) {
-        OwnBookingWindow window;
+    hooks.RBGroupBookingsForm = GroupBookingsPrintout(modules.data);
+    hooks.BookingFormDelete = [modules](qint32 bookingId) {
+        OwnBookingWindow window(modules);
         window.Form.LocateBooking(bookingId);
         window.Form.Init();
         SyncCommands(window.Form, window.Commands);
@@ -213,6 +213,7 @@ TGroupBookingHooks GroupListHooks() {
 // that an open that shows no booking does not wait for it.
 class TBookingFormWindow : public TBookingWindow {
 public:
+    explicit TBookingFormWindow(const TProgramModules& modules) : modules_(modules) {}
     int LastModifiedBookingId() const override { return window_ ? window_->Form.LastModifiedBookingId : 0; }
     std::optional<data::HistoryCode> LastAction() const override {
         return window_ ? window_->Form.LastAction : std::nullopt;
@@ -247,17 +248,19 @@ public:
 
 private:
     TBookingForm& Form() {
-        if (!window_) window_ = std::make_unique<OwnBookingWindow>();
+        if (!window_) window_ = std::make_unique<OwnBookingWindow>(modules_);
         return window_->Form;
     }
 
+    TProgramModules modules_;
     std::unique_ptr<OwnBookingWindow> window_;
 };
 
 // The list the main window fills with the bookings of a cell.
 class TGroupBookingListWindow : public TGroupBookingWindow {
 public:
-    explicit TGroupBookingListWindow(QWidget* owner) : list_(owner, *Data, *SQLData, GroupListHooks()) {}
+    TGroupBookingListWindow(QWidget* owner, const TProgramModules& modules)
+        : list_(owner, modules.data, modules.lookup, GroupListHooks(modules)) {}
 
     void SetMode(int mode) override { list_.Mode = mode; }
     void AddResultRow(const QString& resourceName, const QString& client, int bookingId, int status, int reason,
@@ -273,25 +276,27 @@ private:
 
 }  // namespace
 
-void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands) {
+void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands, const TProgramModules& modules) {
+    TData& data = modules.data;
     commands.Window = &form;
     booking::BookingCommandHooks& steps = commands.Hooks;
     steps.ShowGroupForm = [&form](const QString& caption, const QString& text) {
         return AskGroupQuestion(&form, caption, text);
     };
-    steps.GroupBookingForm = [&form](int groupId, int bookingId, bool readOnly, QList<int>& ids, bool& changed) {
+    steps.GroupBookingForm = [&form, modules](int groupId, int bookingId, bool readOnly, QList<int>& ids,
+                                              bool& changed) {
         const TGroupBookingChoice choice{.Action = booking::BookingAction::Delete,
                                          .Selection = booking::GroupSelection::Original,
                                          .GroupBookingId = groupId,
                                          .BookingId = bookingId,
                                          .Original = form.OriginalRecord.get(),
                                          .ReadOnly = readOnly};
-        return ChooseFromGroup(&form, choice, ids, changed);
+        return ChooseFromGroup(modules, &form, choice, ids, changed);
     };
     steps.SaveBeforeProceeding = [&form](bool onlyExisting) { return form.SaveBeforeProceeding(onlyExisting); };
-    steps.GroupMembershipChanged = [&form] {
+    steps.GroupMembershipChanged = [&form, &data] {
         // The group is the window's own change: its next save compares with the booking as it now is.
-        if (Data->BookingsTable.FieldByName(QStringLiteral("BookingId")).AsInteger() != form.BookingId) {
+        if (data.BookingsTable.FieldByName(QStringLiteral("BookingId")).AsInteger() != form.BookingId) {
             form.Changed = true;
             CloseWithoutQuestion(form);
             return;
@@ -300,30 +305,32 @@ void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands) {
         form.UpdateCommandStates(form.ReadOnly);
     };
     steps.BookingPrinted = [&form] { ReloadOriginal(form); };
-    steps.EmailComposeForm = [&form](const QString& to, const QStringList& body) {
-        TEmailComposeForm window(*Data, &form);
+    steps.EmailComposeForm = [&form, &data](const QString& to, const QStringList& body) {
+        TEmailComposeForm window(data, &form);
         window.ClearRecipients();
         window.AddRecipient(QStringLiteral("To:"), to);
         window.MessageBody->Lines().SetStrings(body);
         return window.Execute();
     };
-    steps.MapiSendMail = [](const booking::MapiMessage& message) {
-        return booking::SendThroughMailProgram(Data->DvMapiConnection, message);
+    steps.MapiSendMail = [&data](const booking::MapiMessage& message) {
+        return booking::SendThroughMailProgram(data.DvMapiConnection, message);
     };
-    ConnectBookingPrintouts(form, commands);
+    ConnectBookingPrintouts(form, commands, data);
 
     TBookingFormHooks& hooks = form.Hooks;
-    hooks.ChooseGroupBookings = [&form](const TGroupBookingChoice& choice, QList<qint32>& ids, bool& changed) {
-        return ChooseFromGroup(&form, choice, ids, changed);
+    hooks.ChooseGroupBookings = [&form, modules](const TGroupBookingChoice& choice, QList<qint32>& ids, bool& changed) {
+        return ChooseFromGroup(modules, &form, choice, ids, changed);
     };
-    hooks.ReviewGroupUpdate = [&form](const TGroupBookingReview& review) { return ReviewGroupUpdate(form, review); };
-    hooks.HasMailClient = [] { return Data->DvMapiConnection.DefaultClientFound; };
-    hooks.MissingMailClient = [] { return Data->DvMapiConnection.MissingMailProgram(); };
-    hooks.SelectAddressCard = [&form](TBookingClientCard& card) { return SelectAddressCard(&form, card); };
+    hooks.ReviewGroupUpdate = [&form, modules](const TGroupBookingReview& review) {
+        return ReviewGroupUpdate(modules, form, review);
+    };
+    hooks.HasMailClient = [&data] { return data.DvMapiConnection.DefaultClientFound; };
+    hooks.MissingMailClient = [&data] { return data.DvMapiConnection.MissingMailProgram(); };
+    hooks.SelectAddressCard = [&form, &data](TBookingClientCard& card) { return SelectAddressCard(data, &form, card); };
     const auto command = [&hooks](const char* name, std::function<void(TBookingForm&)> handler) {
         hooks.Commands[QString::fromLatin1(name)] = std::move(handler);
     };
-    command("DeleteItem", [&commands](TBookingForm& f) { DeleteItemClick(f, commands); });
+    command("DeleteItem", [&commands, &data](TBookingForm& f) { DeleteItemClick(data, f, commands); });
     command("AttachItem", [&commands](TBookingForm& f) {
         SyncCommands(f, commands);
         commands.AttachItemClick();
@@ -332,10 +339,10 @@ void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands) {
         SyncCommands(f, commands);
         commands.DetachItemClick();
     });
-    command("ShowGroupItem", [](TBookingForm& f) { ShowGroupItemClick(f); });
-    command("RepeatItem", [](TBookingForm& f) { RepeatItemClick(f); });
-    command("HistoryItem", [](TBookingForm& f) { HistoryItemClick(f); });
-    command("ResourceDetailsItem", [](TBookingForm& f) { ShowResourceDetails(f.ResourceId, &f); });
+    command("ShowGroupItem", [&data](TBookingForm& f) { ShowGroupItemClick(data, f); });
+    command("RepeatItem", [modules](TBookingForm& f) { RepeatItemClick(modules, f); });
+    command("HistoryItem", [&data](TBookingForm& f) { HistoryItemClick(data, f); });
+    command("ResourceDetailsItem", [modules](TBookingForm& f) { ShowResourceDetails(modules, f.ResourceId, &f); });
     command("EmailOptionsItem", [&commands](TBookingForm&) { commands.EmailOptionsItemClick(); });
     command("ComposeItem", [&commands](TBookingForm& f) {
         SyncCommands(f, commands);
@@ -343,12 +350,12 @@ void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands) {
     });
 }
 
-void InstallBookingWindows(TMainWindowServices& services) {
-    services.CreateBookingWindow = [](TData&) -> std::unique_ptr<TBookingWindow> {
-        return std::make_unique<TBookingFormWindow>();
+void InstallBookingWindows(TMainWindowServices& services, const TProgramModules& modules) {
+    services.CreateBookingWindow = [modules](TData&) -> std::unique_ptr<TBookingWindow> {
+        return std::make_unique<TBookingFormWindow>(modules);
     };
-    services.CreateGroupBookingWindow = [](TMainForm& mainForm) -> std::unique_ptr<TGroupBookingWindow> {
-        return std::make_unique<TGroupBookingListWindow>(&mainForm);
+    services.CreateGroupBookingWindow = [modules](TMainForm& mainForm) -> std::unique_ptr<TGroupBookingWindow> {
+        return std::make_unique<TGroupBookingListWindow>(&mainForm, modules);
     };
     services.DeleteBookings = [](TBookingWindow& window) {
         auto* real = dynamic_cast<TBookingFormWindow*>(&window);
@@ -361,21 +368,22 @@ void InstallBookingWindows(TMainWindowServices& services) {
         window->ShowModal();
         return window->IsModified() ? TBookingShown::Modified : TBookingShown::Shown;
     };
-    services.FindBookings = [](TMainForm& mainForm, TDateTime date) {
+    services.FindBookings = [modules](TMainForm& mainForm, TDateTime date) {
         TFindFormHooks hooks;
-        hooks.BookingForm = [](int bookingId) {
-            OwnBookingWindow window;
+        hooks.BookingForm = [modules](int bookingId) {
+            OwnBookingWindow window(modules);
             window.Form.LocateBooking(bookingId);
             window.Form.ShowModal();
         };
-        hooks.RBFindListForm = FindListPrintout();
-        TFindForm find(&mainForm, *Data, std::move(hooks));
+        hooks.RBFindListForm = FindListPrintout(modules.data);
+        TFindForm find(&mainForm, modules.data, std::move(hooks));
         find.FromDatePicker->SetDate(date);
         find.ToDatePicker->SetDate(date);
         find.ShowModal();
     };
-    services.FindDeletedBookings = [](TMainForm& mainForm) { TFindDeletedForm(&mainForm, *Data).ShowModal(); };
-    services.FindHistory = [](TMainForm& mainForm) { TFindHistoryForm(&mainForm, *Data).ShowModal(); };
+    TData& data = modules.data;
+    services.FindDeletedBookings = [&data](TMainForm& mainForm) { TFindDeletedForm(&mainForm, data).ShowModal(); };
+    services.FindHistory = [&data](TMainForm& mainForm) { TFindHistoryForm(&mainForm, data).ShowModal(); };
     services.SearchDate = [](TMainForm& mainForm, TDateTime& date) {
         TSearchDateForm search(&mainForm);
         if (search.ShowModal() != mrOk) return false;

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "app/main/MainWindowServices.h"
+#include "app/main/ProgramModules.h"
 
 class TBookingCommands;
 class TBookingForm;
 
 // Fills the booking window, the group booking list, the booking delete and locate, and the search windows of the
 // services.
-void InstallBookingWindows(TMainWindowServices& services);
+void InstallBookingWindows(TMainWindowServices& services, const TProgramModules& modules);
 
 // Joins a booking window to its commands and to the windows its hooks stand for.
-void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands);
+void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands, const TProgramModules& modules);

@@ -82,6 +82,8 @@ public:
     bool HasCommand(const QString& itemName) const { return commands_.count(itemName) > 0; }
     // The hooks the window was made with.
     const TMainWindowServices& Services() const { return services_; }
+    // The program's lookup module, or the window's own when it was made without one.
+    TSQLData& Lookup();
     // The lines "&Log System Info" writes at the top of its report.
     QStringList SystemInfoLines();
     // Opens a "mailto:" or web address of the maker, or says why it cannot (offline, nothing to open it with).

@@ -382,6 +382,7 @@ void TMainForm::ShowMonthCellBookings(int col, int row) {
         services.BookingWindow = bookingWindow_.get();
         services.DeleteBookings = services_.DeleteBookings;
         services.PrintBookingList = services_.PrintBookingList;
+        services.Lookup = services_.Lookup;
         TBookingListForm list(this, data_, std::move(services));
         list.TimeFormat = data_.GetTimeFormat();
         // Free lanes have no row.

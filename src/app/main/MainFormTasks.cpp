@@ -175,11 +175,7 @@ TMainTaskLists::~TMainTaskLists() {
     TasksQuery.Close();
 }
 
-TSQLData& TMainTaskLists::Lookup() {
-    if (SQLData) return *SQLData;
-    if (!ownLookup_) ownLookup_ = std::make_unique<TSQLData>(data_);
-    return *ownLookup_;
-}
+TSQLData& TMainTaskLists::Lookup() { return form_.Lookup(); }
 
 bool TMainTaskLists::OnTasksTab() const { return form_.DataPageControl->ActivePage() == form_.TasksTabSheet; }
 
@@ -416,7 +412,7 @@ void TMainTaskLists::ViewTask() {
     const int bookingId = TasksQuery.FieldByName(QStringLiteral("BookingId")).AsInteger();
     if (bookingId == 0) {
         const int taskId = TasksQuery.FieldByName(QStringLiteral("TaskId")).AsInteger();
-        TTaskEditForm editor(&form_, data_);
+        TTaskEditForm editor(&form_, data_, services_.Lookup);
         if (editor.Execute(taskId)) {
             TasksQuery.Requery();
             TasksQuery.Locate(QStringLiteral("TaskId"), taskId);
@@ -427,7 +423,7 @@ void TMainTaskLists::ViewTask() {
 }
 
 void TMainTaskLists::NewTask() {
-    TTaskEditForm editor(&form_, data_);
+    TTaskEditForm editor(&form_, data_, services_.Lookup);
     if (!Lookup().CanWriteTask(false, QString())) {
         ShowMessage(data::PermissionRefusal(QStringLiteral("You are not allowed to add tasks")));
         return;

@@ -81,7 +81,6 @@ private:
     TMainForm& form_;
     TData& data_;
     const TMainWindowServices& services_;
-    std::unique_ptr<TSQLData> ownLookup_;
     bool fieldChangedAttached_ = true;
     // While the engine posts the row itself.
     bool savingTask_ = false;

@@ -196,10 +196,14 @@ void TMainForm::FillSelectedResources() {
         // read from the preferences (WeekViewResourceIndex), so that a start shows the resource last shown.
         if (!SelectedGroupName.isEmpty() && SelectedGroupName != node->Text()) UpDownWeekViewResource->SetPosition(0);
         SelectedGroupName = node->Text();
-        // The program makes the lookup module at start; a window made without one reads through its own.
-        if (!SQLData && !ownLookup_) ownLookup_ = std::make_unique<TSQLData>(data_);
-        (SQLData ? *SQLData : *ownLookup_).FillGroupResources(SelectedGroupName, SelectedResources);
+        Lookup().FillGroupResources(SelectedGroupName, SelectedResources);
     }
+}
+
+TSQLData& TMainForm::Lookup() {
+    if (services_.Lookup) return *services_.Lookup;
+    if (!ownLookup_) ownLookup_ = std::make_unique<TSQLData>(data_);
+    return *ownLookup_;
 }
 
 void TMainForm::ShowActiveView() {

@@ -12,6 +12,7 @@
 #include <optional>
 
 class TData;
+class TSQLData;
 class TDataSet;
 class TMainForm;
 class TBookingListForm;
@@ -69,6 +70,8 @@ enum class TBookingShown { NotFound, Shown, Modified };
 struct TMainWindowServices {
     using Command = std::function<void(TMainForm& mainForm)>;
 
+    // The program's lookup module; a window made without one (in a test) reads through its own.
+    TSQLData* Lookup = nullptr;
     std::function<std::unique_ptr<TBookingWindow>(TData& data)> CreateBookingWindow;
     // Deletes the booking at the Bookings table's current row (or the ones of its group the user chooses)
     // through the booking window, which asks and checks the rights; true when the deletion ran.

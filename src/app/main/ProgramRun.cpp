@@ -3,8 +3,6 @@
 
 #include "data/module/DataModule.h"
 
-TData* Data = nullptr;
-
 TStartupChoice RunProgram(TData& data, bool openMostRecent, const QStringList& arguments,
                           const TProgramWindow& window) {
     data.LoadUserSettings();

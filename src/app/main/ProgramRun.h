@@ -8,9 +8,6 @@
 
 class TData;
 
-// The data module, made at start-up and kept until the end (the lookup module is SQLData).
-extern TData* Data;
-
 // What the run needs from the main window.
 struct TProgramWindow {
     // Shows the main window once the data module's per-user settings are loaded (and takes the splash down).

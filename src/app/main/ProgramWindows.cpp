@@ -7,10 +7,11 @@
 #include "app/main/ReportPrintouts.h"
 #include "app/main/ReportWindows.h"
 
-void InstallProgramWindows(TMainWindowServices& services) {
-    InstallAdminCommands(services);
-    InstallBookingWindows(services);
-    InstallAddressBook(services);
-    InstallReportPrintouts(services);
-    InstallReportWindows(services);
+void InstallProgramWindows(TMainWindowServices& services, const TProgramModules& modules) {
+    services.Lookup = &modules.lookup;
+    InstallAdminCommands(services, modules);
+    InstallBookingWindows(services, modules);
+    InstallAddressBook(services, modules.data);
+    InstallReportPrintouts(services, modules.data);
+    InstallReportWindows(services, modules);
 }

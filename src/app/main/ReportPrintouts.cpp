@@ -36,14 +36,14 @@ QString DeviceName(bool toScreen) { return toScreen ? QStringLiteral("Screen") :
 
 // The layout prints on the data module's printer setup and hands back what the print dialog changed, so that the
 // next printout starts on the printer last chosen.
-void PrintOnSharedSetup(TRBLayoutForm& layout, const std::function<void()>& print) {
-    TppPrinterSetup& shared = Data->GetReportPrinter()->GetPrinterSetup();
+void PrintOnSharedSetup(TData& data, TRBLayoutForm& layout, const std::function<void()>& print) {
+    TppPrinterSetup& shared = data.GetReportPrinter()->GetPrinterSetup();
     CopyPrinterSetup(shared, *layout.Report->PrinterSetup());
     print();
     CopyPrinterSetup(*layout.Report->PrinterSetup(), shared);
 }
 
-void PrintTaskList(TDataSet& tasks) {
+void PrintTaskList(TData& data, TDataSet& tasks) {
     const auto printer = std::make_shared<TppPrinter>();
     TPrintTasksDialog dialog;
     TRBTaskListForm layout;
@@ -54,13 +54,13 @@ void PrintTaskList(TDataSet& tasks) {
     }
     dialog.Printer = printer.get();
     dialog.PaperSetup = &paper;
-    CopyReportPrinter(*Data->GetReportPrinter(), *printer);
+    CopyReportPrinter(*data.GetReportPrinter(), *printer);
     const int result = dialog.ShowModal();
     if (result != mrOk && result != TPrintTasksDialog::kPreviewResult) return;
 
     TppPrinterSetup& chosen = printer->GetPrinterSetup();
     layout.Report->PrinterSetup()->SetDocumentName(
-        FormatDocumentName(QStringLiteral("Tavorin Task List"), Data->GetDatabaseTitle()));
+        FormatDocumentName(QStringLiteral("Tavorin Task List"), data.GetDatabaseTitle()));
     paper.AssignFromPrinterSetup(chosen);
     CopyPrinterSetup(chosen, *layout.Report->PrinterSetup());
     layout.SetPrintChoices(chosen, dialog.PrintDialogFrame->PageRequest());
@@ -72,18 +72,18 @@ void PrintTaskList(TDataSet& tasks) {
         TDvRegistry reg;
         if (VersionHistory && VersionHistory->OpenWriteKey(reg)) paper.WriteToRegistry(reg);
     }
-    TppPrinter& shared = *Data->GetReportPrinter();
+    TppPrinter& shared = *data.GetReportPrinter();
     CopyReportPrinter(*printer, shared);
     shared.GetPrinterSetup().SetPrinterName(printer->GetPrinterName());
 }
 
-void PrintBookingList(TBookingListForm& list, bool toScreen) {
+void PrintBookingList(TData& data, TBookingListForm& list, bool toScreen) {
     TRBBookingListForm layout;
     layout.Report->PrinterSetup()->SetDocumentName(
-        FormatDocumentName(QStringLiteral("Tavorin Bookings"), Data->GetDatabaseTitle()));
+        FormatDocumentName(QStringLiteral("Tavorin Bookings"), data.GetDatabaseTitle()));
     layout.SetDeviceName(DeviceName(toScreen));
     layout.SetListView(list.BookingListView);
-    TppPrinterSetup& shared = Data->GetReportPrinter()->GetPrinterSetup();
+    TppPrinterSetup& shared = data.GetReportPrinter()->GetPrinterSetup();
     layout.Report->PrinterSetup()->SetPrinterName(shared.PrinterName());
     layout.PrintReport();
     shared.SetPrinterName(layout.Report->PrinterSetup()->PrinterName());
@@ -102,10 +102,10 @@ struct BookingPrintState {
     std::unique_ptr<TPaperSetup> Paper;
 };
 
-void PrintBookingDetails(BookingPrintState& state, const booking::BookingDetailsPrint& print) {
+void PrintBookingDetails(TData& data, BookingPrintState& state, const booking::BookingDetailsPrint& print) {
     if (!state.Printer) {
         state.Printer = std::make_shared<TppPrinter>();
-        CopyReportPrinter(*Data->GetReportPrinter(), *state.Printer);
+        CopyReportPrinter(*data.GetReportPrinter(), *state.Printer);
     }
     if (!state.Paper) {
         state.Paper = std::make_unique<TPaperSetup>();
@@ -115,11 +115,11 @@ void PrintBookingDetails(BookingPrintState& state, const booking::BookingDetails
             RepairZeroedMargins(*state.Paper);
         }
     }
-    TRBBookingDetailsForm layout(Data->Udf1Field.get(), Data->Udf2Field.get());
+    TRBBookingDetailsForm layout(data.Udf1Field.get(), data.Udf2Field.get());
     layout.SetList(print.List);
     layout.Report->SetDeviceType(print.DeviceType);
     layout.GroupBookingId = print.GroupBookingId;
-    layout.TimeFormat = Data->GetTimeFormat();
+    layout.TimeFormat = data.GetTimeFormat();
     if (const TPrintBookingOptions* o = print.Options) {
         layout.SetNewPagePerBooking(o->NewPage);
         layout.SetKeepTogether(o->KeepTogether);
@@ -164,11 +164,11 @@ booking::ReportPrinterHooks ReportPrinters() {
     return hooks;
 }
 
-void ConnectBookingPrintouts(TBookingForm& form, TBookingCommands& commands) {
+void ConnectBookingPrintouts(TBookingForm& form, TBookingCommands& commands, TData& data) {
     commands.Printers = ReportPrinters();
     const auto state = std::make_shared<BookingPrintState>();
-    commands.Hooks.PrintBookingDetails = [state](const booking::BookingDetailsPrint& print) {
-        PrintBookingDetails(*state, print);
+    commands.Hooks.PrintBookingDetails = [state, &data](const booking::BookingDetailsPrint& print) {
+        PrintBookingDetails(data, *state, print);
     };
     form.Hooks.Commands[QStringLiteral("PrintItem")] = [&commands](TBookingForm&) { commands.PrintItemClick(false); };
     form.Hooks.Commands[QStringLiteral("PreviewItem")] = [&commands](TBookingForm&) { commands.PrintItemClick(true); };
@@ -182,30 +182,33 @@ void ConnectBookingPrintouts(TBookingForm& form, TBookingCommands& commands) {
     };
 }
 
-std::function<void(TGroupBookingForm& rows, const TGroupBookingHooks::PrintJob& job)> GroupBookingsPrintout() {
-    return [](TGroupBookingForm& rows, const TGroupBookingHooks::PrintJob& job) {
+std::function<void(TGroupBookingForm& rows, const TGroupBookingHooks::PrintJob& job)> GroupBookingsPrintout(
+    TData& data) {
+    return [&data](TGroupBookingForm& rows, const TGroupBookingHooks::PrintJob& job) {
         TRBGroupBookingsForm layout;
         layout.Report->PrinterSetup()->SetDocumentName(job.DocumentName);
         layout.Report->SetDeviceType(DeviceName(job.Preview));
         layout.SetListView(rows.BookingList);
         layout.SetShowStatus(job.ShowStatus);
-        PrintOnSharedSetup(layout, [&layout] { layout.Report->Print(); });
+        PrintOnSharedSetup(data, layout, [&layout] { layout.Report->Print(); });
     };
 }
 
-decltype(TFindFormHooks::RBFindListForm) FindListPrintout() {
-    return [](const TDvIntegerList& bookingIds, const QString& documentName, const QString& deviceType) {
-        TRBFindListForm layout(Data->ADOConnection);
+decltype(TFindFormHooks::RBFindListForm) FindListPrintout(TData& data) {
+    return [&data](const TDvIntegerList& bookingIds, const QString& documentName, const QString& deviceType) {
+        TRBFindListForm layout(data.ADOConnection);
         layout.SetBookingIds(&bookingIds);
         layout.Report->PrinterSetup()->SetDocumentName(documentName);
         layout.SetDeviceType(deviceType);
-        PrintOnSharedSetup(layout, [&layout] { layout.PrintReport(); });
+        PrintOnSharedSetup(data, layout, [&layout] { layout.PrintReport(); });
     };
 }
 
-void InstallReportPrintouts(TMainWindowServices& services) {
+void InstallReportPrintouts(TMainWindowServices& services, TData& data) {
     data::ReportPrinterFactorySlot().Install(
         std::make_shared<data::ReportPrinterFactory>([] { return std::make_shared<TppPrinter>(); }));
-    services.PrintTasks = [](TMainForm&, TDataSet& tasks) { PrintTaskList(tasks); };
-    services.PrintBookingList = PrintBookingList;
+    services.PrintTasks = [&data](TMainForm&, TDataSet& tasks) { PrintTaskList(data, tasks); };
+    services.PrintBookingList = [&data](TBookingListForm& list, bool toScreen) {
+        PrintBookingList(data, list, toScreen);
+    };
 }

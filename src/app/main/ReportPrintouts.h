@@ -9,17 +9,19 @@
 #include "booking/GroupBooking.h"
 
 class TBookingCommands;
+class TData;
 class TBookingForm;
 
 // Installs the data module's report printer and fills the task list's and the booking list dialog's printouts.
-void InstallReportPrintouts(TMainWindowServices& services);
+void InstallReportPrintouts(TMainWindowServices& services, TData& data);
 
 // The report engine's printers as the booking window's print options choose them.
 booking::ReportPrinterHooks ReportPrinters();
 // The booking window's Print, Print Preview and Print Options, with a printer and a paper of the window's own,
 // the paper written when the window closes.
-void ConnectBookingPrintouts(TBookingForm& form, TBookingCommands& commands);
+void ConnectBookingPrintouts(TBookingForm& form, TBookingCommands& commands, TData& data);
 // The group booking list's Print and Preview.
-std::function<void(TGroupBookingForm& rows, const TGroupBookingHooks::PrintJob& job)> GroupBookingsPrintout();
+std::function<void(TGroupBookingForm& rows, const TGroupBookingHooks::PrintJob& job)> GroupBookingsPrintout(
+    TData& data);
 // The find window's "Print All" and "Print Selected".
-decltype(TFindFormHooks::RBFindListForm) FindListPrintout();
+decltype(TFindFormHooks::RBFindListForm) FindListPrintout(TData& data);

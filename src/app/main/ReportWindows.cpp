@@ -8,10 +8,10 @@
 #include "platform/ui/Buttons.h"
 #include "reports/Reports.h"
 
-void InstallReportWindows(TMainWindowServices& services) {
-    services.Reports = [](TMainForm& form) {
+void InstallReportWindows(TMainWindowServices& services, const TProgramModules& modules) {
+    services.Reports = [modules](TMainForm& form) {
         const TReportsRequest request = ReportsRequestOf(form);
-        TReportsForm chooser(*Data, *SQLData);
+        TReportsForm chooser(modules.data, modules.lookup);
         chooser.CurrentDate = request.Date;
         chooser.DayGrid = request.DayGrid;
         chooser.WeekGrid = request.WeekGrid;
@@ -25,7 +25,7 @@ void InstallReportWindows(TMainWindowServices& services) {
         if (!request.ReportChoice.isEmpty()) chooser.Find<TRadioButton>(request.ReportChoice)->SetChecked(true);
         chooser.ShowModal();
     };
-    services.RunSavedReport = [](TMainForm& form, const QString& reportName, int mode) {
-        RunSavedReport(*Data, *SQLData, reportName, mode, form.Preferences.EffectiveFirstDayOfWeek());
+    services.RunSavedReport = [modules](TMainForm& form, const QString& reportName, int mode) {
+        RunSavedReport(modules.data, modules.lookup, reportName, mode, form.Preferences.EffectiveFirstDayOfWeek());
     };
 }

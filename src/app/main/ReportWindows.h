@@ -3,7 +3,8 @@
 #pragma once
 
 #include "app/main/MainWindowServices.h"
+#include "app/main/ProgramModules.h"
 
 // Fills the services' Reports and RunSavedReport (the chooser copies the data module's report printer, which
 // InstallReportPrintouts makes available).
-void InstallReportWindows(TMainWindowServices& services);
+void InstallReportWindows(TMainWindowServices& services, const TProgramModules& modules);

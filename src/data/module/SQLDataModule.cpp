@@ -10,8 +10,6 @@
 
 #include <optional>
 
-TSQLData* SQLData = nullptr;
-
 namespace {
 
 // The query's SQL, one line per element; read-only unless it is a manager query.

@@ -108,6 +108,3 @@ private:
 
     data::LookupHost host_;
 };
-
-// The one lookup module, created after the data module and living until the program ends.
-extern TSQLData* SQLData;

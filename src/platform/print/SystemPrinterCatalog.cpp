@@ -5,7 +5,7 @@
 namespace prn {
 
 void InstallSystemPrinterCatalog() {
-    SetPrinterCatalog(std::make_shared<QtPrinterCatalog>());
+    PrinterCatalogSlot().Install(std::make_shared<QtPrinterCatalog>());
     PrintDriverSlot().Install(std::make_shared<QtPrintDriver>());
 }
 

@@ -67,8 +67,5 @@ public:
 // that code reading printers needs no widget toolkit); tests install FakePrinterCatalog.
 rtl::ServiceSlot<PrinterCatalog>& PrinterCatalogSlot();
 inline PrinterCatalog& CurrentPrinterCatalog() { return PrinterCatalogSlot().Current(); }
-inline std::shared_ptr<PrinterCatalog> SetPrinterCatalog(std::shared_ptr<PrinterCatalog> catalog) {
-    return PrinterCatalogSlot().Install(std::move(catalog));
-}
 
 }  // namespace prn

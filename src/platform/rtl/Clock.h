@@ -21,12 +21,10 @@ public:
     virtual void Sleep(quint32 milliseconds) = 0;
 };
 
-// The clock every part of the program reads; its default is the system clock.
+// The clock every part of the program reads; its default is the system clock, which installing null brings
+// back. Tests install FakeClock.
 ServiceSlot<Clock>& ClockSlot();
 inline Clock& CurrentClock() { return ClockSlot().Current(); }
-
-// Installs a clock (tests install FakeClock); returns the one it replaces. Null restores the system clock.
-inline std::shared_ptr<Clock> SetClock(std::shared_ptr<Clock> clock) { return ClockSlot().Install(std::move(clock)); }
 
 // A clock for tests: time moves only when told to.
 class FakeClock : public Clock {

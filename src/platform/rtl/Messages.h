@@ -96,9 +96,6 @@ public:
 // and after installing null, messages go to standard error with their default answers.
 ServiceSlot<MessageService>& MessageServiceSlot();
 inline MessageService& CurrentMessageService() { return MessageServiceSlot().Current(); }
-inline std::shared_ptr<MessageService> SetMessageService(std::shared_ptr<MessageService> service) {
-    return MessageServiceSlot().Install(std::move(service));
-}
 
 // A service for tests: answers queued in advance, every request recorded.
 // With no answer queued, a Dialog gets its first button's result, a Box IDOK, an Input Cancel.

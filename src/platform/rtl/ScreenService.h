@@ -51,9 +51,6 @@ public:
 // null, it is the one without windows, which only keeps the cursor value and answers 96 pixels per inch.
 ServiceSlot<ScreenService>& ScreenServiceSlot();
 inline ScreenService& CurrentScreenService() { return ScreenServiceSlot().Current(); }
-inline std::shared_ptr<ScreenService> SetScreenService(std::shared_ptr<ScreenService> service) {
-    return ScreenServiceSlot().Install(std::move(service));
-}
 
 // Shows the hourglass for its lifetime and then restores the cursor it found.
 class HourGlass {

@@ -37,10 +37,7 @@ public:
 // The runner in use; its default runs every window for real.
 rtl::ServiceSlot<ModalRunner>& ModalRunnerSlot();
 inline ModalRunner& CurrentModalRunner() { return ModalRunnerSlot().Current(); }
-// Installs a runner and returns the one it replaces; null restores the windowed runner.
-inline std::shared_ptr<ModalRunner> SetModalRunner(std::shared_ptr<ModalRunner> runner) {
-    return ModalRunnerSlot().Install(std::move(runner));
-}
+// Installing null in the slot restores the windowed runner.
 
 // Runs every window for real.
 class WindowedModalRunner : public ModalRunner {

@@ -25,10 +25,7 @@ public:
 // The service in use; its default is Qt's timers.
 rtl::ServiceSlot<TimerService>& TimerServiceSlot();
 inline TimerService& CurrentTimerService() { return TimerServiceSlot().Current(); }
-// Installs a service and returns the one it replaces; null restores Qt's timers.
-inline std::shared_ptr<TimerService> SetTimerService(std::shared_ptr<TimerService> service) {
-    return TimerServiceSlot().Install(std::move(service));
-}
+// Installing null in the slot restores Qt's timers.
 
 // Timers driven by a fake clock: Advance moves the clock and fires every timer that falls due,
 // in time order, each at its own moment. Install it with the clock (see ScopedFakeTimers).

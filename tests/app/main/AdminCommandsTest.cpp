@@ -13,7 +13,6 @@
 #include "app/main/AddResourceScript.h"
 #include "app/main/AdminCommands.h"
 #include "app/main/MainForm.h"
-#include "app/main/ProgramRun.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/MonthCalendar.h"
 #include "core/util/DvSysUtils.h"
@@ -22,6 +21,7 @@
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "data/support/BookingDatabaseFixture.h"
+#include "grids/ResourceEditorHook.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Statement.h"
 #include "platform/ui/Bars.h"
@@ -46,22 +46,21 @@ namespace {
 class AdminCommandsTest : public ::testing::Test {
 protected:
     ui::ScopedScriptedRunner runner;
+    const rtl::ScopedService<grids::ResourceEditorWindow> resourceEditor{grids::ResourceEditorSlot(), nullptr};
     TData data;
-    std::unique_ptr<TSQLData> sqlData;
+    std::unique_ptr<TSQLData> sqlData = std::make_unique<TSQLData>(data);
     // What the window is made with; a test may replace an entry before ShowWindow.
     TMainWindowServices services;
     std::unique_ptr<TMainForm> window;
 
     AdminCommandsTest() {
         CreateVersionHistory();
-        Data = &data;
-        InstallAdminCommands(services);
+        services.Lookup = sqlData.get();
+        InstallAdminCommands(services, {data, *sqlData});
     }
     ~AdminCommandsTest() override {
         // The window lets go of the modules before they go.
         window.reset();
-        SQLData = nullptr;
-        Data = nullptr;
     }
     static QString TempPath(const QString& name) { return QDir(testing_env::TempDir()).filePath(name); }
     // A new database file; fill writes into it before it is closed.
@@ -75,8 +74,6 @@ protected:
     // The window shown with its lookup module, as the program starts it.
     TMainForm& ShowWindow() {
         window = std::make_unique<TMainForm>(data, services);
-        sqlData = std::make_unique<TSQLData>(data);
-        SQLData = sqlData.get();
         window->Show();
         return *window;
     }

@@ -45,6 +45,7 @@ protected:
             return window;
         };
         services.BookingWindow = programWindow.get();
+        services.Lookup = lookup.get();
         services.DeleteBookings = [this](TBookingWindow&) {
             deleted.push_back(
                 static_cast<int>(data.BookingsTable.FieldByName(QStringLiteral("BookingId")).AsInteger()));

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/main/MainForm.h"
-#include "app/main/ProgramRun.h"
+#include "app/main/ProgramModules.h"
 #include "controls/edit/MonthCalendar.h"
 #include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
@@ -30,14 +30,11 @@ protected:
 
     BookingViewsTest() {
         CreateVersionHistory();
-        Data = &data;
         lookup = std::make_unique<TSQLData>(data);
-        SQLData = lookup.get();
     }
-    ~BookingViewsTest() override {
-        SQLData = nullptr;
-        Data = nullptr;
-    }
+
+    // The modules the program's windows are installed over.
+    TProgramModules Modules() { return {data, *lookup}; }
 
     // Rooms A (id 2) and B (id 1) and a van (id 3); the group "Floor 1" holds both rooms, "Empty" nothing.
     // Room A: 9:00-10:30 on kViewsDay and 14:00-15:00 the day after; Room B: 8:00-9:00 on kViewsDay; the van: a
@@ -77,6 +74,7 @@ protected:
     std::unique_ptr<TMainForm> Open(const QString& view = QStringLiteral("day"),
                                     TMainWindowServices services = TMainWindowServices{},
                                     const QString& path = QString()) {
+        if (!services.Lookup) services.Lookup = lookup.get();
         auto form = std::make_unique<TMainForm>(data, std::move(services));
         form->Preferences.BookingView = view;
         form->Preferences.ResourceView = QStringLiteral("Resources");

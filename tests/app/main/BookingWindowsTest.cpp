@@ -44,7 +44,7 @@ class BookingWindowsTest : public testing_env::BookingViewsTest {
 protected:
     std::unique_ptr<TMainForm> OpenOn(const QString& resource) {
         TMainWindowServices services;
-        InstallBookingWindows(services);
+        InstallBookingWindows(services, Modules());
         auto form = Open(QStringLiteral("day"), std::move(services));
         Select(*form, form->ResourcesNode, resource);
         data.UserId = QStringLiteral("jsmith");

@@ -3,7 +3,6 @@
 #include "app/main/MainForm.h"
 #include "app/main/MainFormCommands.h"
 #include "app/main/MainFormTasks.h"
-#include "app/main/ProgramRun.h"
 #include "app/main/ReportWindows.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/MonthCalendar.h"
@@ -49,13 +48,7 @@ protected:
 
     MainFormCommandsTest() {
         CreateVersionHistory();
-        Data = &data;
         lookup = std::make_unique<TSQLData>(data);
-        SQLData = lookup.get();
-    }
-    ~MainFormCommandsTest() override {
-        SQLData = nullptr;
-        Data = nullptr;
     }
 
     // Rooms A (id 2) and B (id 1) in the group "Floor 1"; one saved report.
@@ -113,6 +106,7 @@ protected:
 
     std::unique_ptr<TMainForm> Open() { return Open(Services()); }
     std::unique_ptr<TMainForm> Open(TMainWindowServices services) {
+        if (!services.Lookup) services.Lookup = lookup.get();
         auto form = std::make_unique<TMainForm>(data, std::move(services));
         form->Preferences.BookingView = QStringLiteral("day");
         form->Preferences.ResourceView = QStringLiteral("Resources");
@@ -188,7 +182,7 @@ TEST_F(MainFormCommandsTest, TheInstalledChooserOpensOnTheViewsReportDateAndGrid
         data::ReportPrinterFactorySlot(),
         std::make_shared<data::ReportPrinterFactory>([] { return std::make_shared<TppPrinter>(); }));
     TMainWindowServices services;
-    InstallReportWindows(services);
+    InstallReportWindows(services, {data, *lookup});
     auto form = Open(services);
     SelectNode(*form, form->ResourcesNode, QStringLiteral("Room A"));
     form->DataPageControl->SetActivePage(form->DayViewTabSheet);

@@ -2,6 +2,7 @@
 // file: every view preference reaches the grids, the calendar and the menu, and the day and week grids open on
 // their "View Top" time.
 #include "BookingViewsFixture.h"
+#include "app/main/ProgramRun.h"
 
 #include "core/util/DvRegistry.h"
 #include "grids/MonthGrid.h"

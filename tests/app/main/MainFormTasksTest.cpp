@@ -2,7 +2,6 @@
 // and in what order, how they are drawn, the task commands and the reminders of the calendar's date.
 #include "app/main/MainForm.h"
 #include "app/main/MainFormTasks.h"
-#include "app/main/ProgramRun.h"
 #include "app/main/TabWalk.h"
 #include "booking/TaskEditForm.h"
 #include "booking/TaskEditFrame.h"
@@ -57,13 +56,7 @@ protected:
 
     MainFormTasksTest() {
         CreateVersionHistory();
-        Data = &data;
         lookup = std::make_unique<TSQLData>(data);
-        SQLData = lookup.get();
-    }
-    ~MainFormTasksTest() override {
-        SQLData = nullptr;
-        Data = nullptr;
     }
 
     // Booking 12 (a reminder today) and 13 (a transaction booking with a reminder today) of Room A; tasks:
@@ -87,6 +80,7 @@ protected:
 
     TMainWindowServices Services() {
         TMainWindowServices s;
+        s.Lookup = lookup.get();
         s.LocateBooking = [this](TMainForm&, int id) {
             located << id;
             return locateAnswer;

@@ -97,11 +97,7 @@ protected:
     QStringList ran;
     int lastModified = 0;
 
-    MainFormTest() {
-        CreateVersionHistory();
-        Data = &data;
-    }
-    ~MainFormTest() override { Data = nullptr; }
+    MainFormTest() { CreateVersionHistory(); }
 
     QString Path(const QString& name) const { return QDir(testing_env::TempDir()).filePath(name); }
 

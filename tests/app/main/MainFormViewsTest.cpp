@@ -1,7 +1,6 @@
 // The main window's booking views over a real database file with bookings: the chosen resources, each grid view's
 // load, the calendar's date, switching tabs, the date label and the refresh timer.
 #include "app/main/BookingViewsFixture.h"
-#include "app/main/ProgramRun.h"
 #include "controls/edit/MonthCalendar.h"
 #include "core/util/VersionHistory.h"
 #include "data/bookings/ResourceBookings.h"

@@ -2,13 +2,13 @@
 // command the README calls disabled or not offered is so, and every command the window offers does something
 // when chosen (opens a window, asks or tells something, or changes what the window shows), never nothing.
 #include "app/main/MainForm.h"
-#include "app/main/ProgramRun.h"
 #include "app/main/ProgramWindows.h"
 #include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "data/module/MailWindows.h"
 #include "data/module/SQLDataModule.h"
 #include "data/support/BookingDatabaseFixture.h"
+#include "grids/ResourceEditorHook.h"
 #include "mail/AddressBookForm.h"
 #include "mail/MailWindowsInstall.h"
 #include "platform/ui/Bars.h"
@@ -43,19 +43,16 @@ protected:
     std::shared_ptr<RecordingHelpViewer> help = std::make_shared<RecordingHelpViewer>();
     const rtl::ScopedService<util::HelpViewer> installedHelp{util::HelpViewerSlot(), help};
     const rtl::ScopedService<data::MailWindows> mailWindows{data::MailWindowsSlot(), nullptr};
+    const rtl::ScopedService<grids::ResourceEditorWindow> resourceEditor{grids::ResourceEditorSlot(), nullptr};
 
     ReadmeClaims() {
         CreateVersionHistory();
-        Data = &data;
         lookup = std::make_unique<TSQLData>(data);
-        SQLData = lookup.get();
         mail::InstallMailWindows([](const QString&, QString&) { return false; });
     }
     ~ReadmeClaims() override {
         form.reset();
-        SQLData = nullptr;
         lookup.reset();
-        Data = nullptr;
     }
 
     // The window with every subsystem joined as start-up joins them (and the mail windows), over a database of one
@@ -70,7 +67,7 @@ protected:
         // The user is alone with the database, so the commands that need it exclusively run.
         fixture.Close();
         TMainWindowServices services;
-        InstallProgramWindows(services);
+        InstallProgramWindows(services, {data, *lookup});
         services.OpenAddress = [this](const QString& address) {
             addresses << address;
             return true;

@@ -95,10 +95,10 @@ protected:
         Job();
     }
 
-    static TMainWindowServices Services() {
+    TMainWindowServices Services() {
         TMainWindowServices services;
-        InstallBookingWindows(services);
-        InstallReportPrintouts(services);
+        InstallBookingWindows(services, Modules());
+        InstallReportPrintouts(services, data);
         return services;
     }
 
@@ -433,7 +433,7 @@ TEST_F(ReportPrintoutsTest, PrintOptionsHideTheirRegionsAndTheirPrinterBecomesTh
 TEST_F(ReportPrintoutsTest, TheGroupListPrintsItsRowsAndThePrinterChosenStaysForTheNextPrintout) {
     auto form = OpenPrintouts();
     TGroupBookingHooks hooks;
-    hooks.RBGroupBookingsForm = GroupBookingsPrintout();
+    hooks.RBGroupBookingsForm = GroupBookingsPrintout(data);
     TGroupBookingForm list(nullptr, data, *lookup, hooks);
     list.AddResultRow(QStringLiteral("Room A"), QStringLiteral("Choir"), 30, 0, 1, EncodeTime(11, 0, 0, 0),
                       EncodeTime(9, 0, 0, 0), kViewsDay + 7);
@@ -480,7 +480,7 @@ TEST_F(ReportPrintoutsTest, PrintAllOfFifteenHundredFoundBookingsPrintsThemAll) 
     }
     auto form = Open(QStringLiteral("day"), Services(), path);
     TFindFormHooks hooks;
-    hooks.RBFindListForm = FindListPrintout();
+    hooks.RBFindListForm = FindListPrintout(data);
     TFindForm find(nullptr, data, hooks);
     find.FieldComboBoxes[0]->SetItemIndex(find.FieldComboBoxes[0]->Items().IndexOf(QStringLiteral("Client")));
     find.FieldEdits[0]->SetText(QStringLiteral("Bulk"));
@@ -545,7 +545,7 @@ TEST_F(ReportPrintoutsTest, ASavedDayViewRunsAgainWithItsTimesFromEitherReportsM
         SCOPED_TRACE(locale.name().toStdString());
         const testing_env::ScopedLocale formats(locale);
         TMainWindowServices services = Services();
-        InstallReportWindows(services);
+        InstallReportWindows(services, Modules());
         auto form = Open(QStringLiteral("day"), std::move(services),
                          Fixture(QStringLiteral("saved-%1.tvd").arg(locale.name())));
         form->Preferences.ReportsPrint = true;

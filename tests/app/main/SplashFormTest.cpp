@@ -37,7 +37,7 @@ TEST(SplashForm, ADescriptionNamingAPictureNobodyRegisteredIsRefused) {
 }
 
 TEST(SplashForm, TheWaitLastsOnlyUntilTheMinimumTimeHasPassed) {
-    rtl::SetClock(std::make_shared<rtl::FakeClock>(0.0, 5000));
+    rtl::ClockSlot().Install(std::make_shared<rtl::FakeClock>(0.0, 5000));
     const quint32 shown = GetTickCount();
     WaitOutSplash(shown, 150);
     EXPECT_GE(GetTickCount() - shown, 150u);

@@ -2,7 +2,6 @@
 // menu and data module, and what it saves; the column size dialog and the rollover items.
 #include "app/main/ColumnSizeForm.h"
 #include "app/main/MainForm.h"
-#include "app/main/ProgramRun.h"
 #include "app/main/UserSettingsCommands.h"
 #include "app/main/UserSettingsForm.h"
 #include "controls/edit/DateTimePicker.h"
@@ -35,13 +34,9 @@ protected:
 
     UserSettingsTest() {
         CreateVersionHistory();
-        Data = &data;
         form = std::make_unique<TMainForm>(data, TMainWindowServices{});
     }
-    ~UserSettingsTest() override {
-        form.reset();
-        Data = nullptr;
-    }
+    ~UserSettingsTest() override { form.reset(); }
 
     // Runs the command with the action on its dialog.
     void Settings(std::function<void(TUserSettingsForm&)> action) {

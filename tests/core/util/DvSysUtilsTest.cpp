@@ -7,7 +7,7 @@ namespace {
 
 std::shared_ptr<rtl::FakeClock> FixClock(TDateTime now) {
     auto clock = std::make_shared<rtl::FakeClock>(now);
-    rtl::SetClock(clock);
+    rtl::ClockSlot().Install(clock);
     return clock;
 }
 

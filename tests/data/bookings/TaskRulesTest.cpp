@@ -37,7 +37,7 @@ protected:
 
     void SetUp() override {
         LookupTest::SetUp();
-        rtl::SetClock(std::make_shared<rtl::FakeClock>(today + EncodeTime(15, 45, 0, 0)));
+        rtl::ClockSlot().Install(std::make_shared<rtl::FakeClock>(today + EncodeTime(15, 45, 0, 0)));
         tasks.SetConnection(&connection);
         tasks.TableName = QStringLiteral("Tasks");
         tasks.IndexFieldNames = QStringLiteral("TaskId");

@@ -55,7 +55,7 @@ QStringList Sorted(QStringList lines) {
 // Opens the file as the data module does and upgrades it after the confirmation.
 bool OpenAndUpgrade(const QString& path) {
     // The upgrade question's pause before it is shown passes at once.
-    rtl::SetClock(std::make_shared<rtl::FakeClock>(Now(), 100000));
+    rtl::ClockSlot().Install(std::make_shared<rtl::FakeClock>(Now(), 100000));
     data_test::ScriptedDataWindows windows;
     windows.AnswerUpgrade(true);
     TData data;

@@ -106,7 +106,7 @@ TEST(CompactionFaults, TheFileKeepsItsNameAndIsOldOrNew) {
 // The booking change set only: its History row is committed by the History set afterwards, on its own.
 TEST(TransCommitFaults, AModificationCommitsWholeOrIsRolledBack) {
     using namespace bookings_test;
-    rtl::SetClock(std::make_shared<rtl::FakeClock>(EncodeDateTime(2026, 1, 1, 8, 0, 0, 0)));
+    rtl::ClockSlot().Install(std::make_shared<rtl::FakeClock>(EncodeDateTime(2026, 1, 1, 8, 0, 0, 0)));
     const QString staged = Path("staged.tvd");
     const QString work = Path("work.tvd");
     {

@@ -71,7 +71,7 @@ TEST_F(LookupListsTest, ResourceListsAppendOrClearAsTheirCallersExpect) {
 
 TEST_F(LookupListsTest, NewResourceDefaultsTakeTheLaterUntilDate) {
     auto clock = std::make_shared<rtl::FakeClock>(EncodeDateTime(2026, 3, 1, 10, 30, 0, 0));
-    rtl::SetClock(clock);
+    rtl::ClockSlot().Install(clock);
     TADOTable resources;
     resources.SetConnection(&connection);
     resources.TableName = QStringLiteral("Resources");

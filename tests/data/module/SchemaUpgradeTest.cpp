@@ -22,7 +22,7 @@ protected:
     // the fake clock.
     void SetUp() override {
         data.AdministratorMode = true;
-        rtl::SetClock(std::make_shared<rtl::FakeClock>(EncodeDate(2026, 3, 1)));
+        rtl::ClockSlot().Install(std::make_shared<rtl::FakeClock>(EncodeDate(2026, 3, 1)));
     }
 
     // Opens the file as the data module does and checks its schema.

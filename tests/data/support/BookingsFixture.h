@@ -96,7 +96,7 @@ protected:
     std::unique_ptr<BookingTables> db;
 
     void SetUp() override {
-        rtl::SetClock(clock);
+        rtl::ClockSlot().Install(clock);
         CreateBookingDatabase(DatabasePath());
         db = std::make_unique<BookingTables>(DatabasePath());
     }

@@ -81,7 +81,7 @@ TEST(StrToDate, ReadsTheShortDateOrder) {
 }
 
 TEST(StrToDate, PlacesTwoDigitYearsByTheCenturyWindow) {
-    rtl::SetClock(std::make_shared<rtl::FakeClock>(EncodeDate(2026, 6, 1)));
+    rtl::ClockSlot().Install(std::make_shared<rtl::FakeClock>(EncodeDate(2026, 6, 1)));
     // Window 50 from 2026: 1976 to 2075.
     EXPECT_EQ(YearOf(StrToDate("1/1/75")), 2075);
     EXPECT_EQ(YearOf(StrToDate("1/1/76")), 1976);

@@ -17,7 +17,7 @@ TEST(ServiceSlot, ScopedInstallsRestoreWhatTheyFoundAndNullGivesAFreshDefault) {
     }
     EXPECT_EQ(&rtl::CurrentClock(), original);
 
-    const std::shared_ptr<rtl::Clock> replaced = rtl::SetClock(nullptr);
+    const std::shared_ptr<rtl::Clock> replaced = rtl::ClockSlot().Install(nullptr);
     EXPECT_EQ(replaced.get(), original);
     EXPECT_NE(&rtl::CurrentClock(), original);
 }

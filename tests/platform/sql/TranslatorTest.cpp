@@ -146,7 +146,7 @@ TEST_F(TranslatorResults, TextComparesIgnoreCase) {
 }
 
 TEST_F(TranslatorResults, DateFunctionsReadTheProgramClock) {
-    rtl::SetClock(std::make_shared<rtl::FakeClock>(EncodeDateTime(2026, 1, 6, 14, 30, 0, 0)));
+    rtl::ClockSlot().Install(std::make_shared<rtl::FakeClock>(EncodeDateTime(2026, 1, 6, 14, 30, 0, 0)));
     const QVariantList row =
         Rows(*connection, "select Date(), Now(), Year(Now()), Month(Now()), Day(Now()), Hour(Now()), Minute(Now())")
             .value(0);

@@ -153,7 +153,7 @@ TEST(ModalRunner, ActionThatLeavesTheFormOpenEndsItsRun) {
 
 TEST(ModalRunner, WindowedMessageServiceRunsThroughTheRunner) {
     ui::ScopedScriptedRunner runner;
-    rtl::SetMessageService(std::make_shared<ui::QtMessageService>());
+    rtl::MessageServiceSlot().Install(std::make_shared<ui::QtMessageService>());
     QString shownText;
     runner->OnShown<QMessageBox>(QStringLiteral("MessageDlg"), [&](QMessageBox& box) {
         shownText = box.text();

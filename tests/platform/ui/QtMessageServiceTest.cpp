@@ -24,7 +24,7 @@ void ClickWhenShown(const QString& caption, QString* seenText) {
 }  // namespace
 
 TEST(QtMessageService, AnswersWithTheClickedButtonsModalResult) {
-    rtl::SetMessageService(std::make_shared<ui::QtMessageService>());
+    rtl::MessageServiceSlot().Install(std::make_shared<ui::QtMessageService>());
     QString seen;
     ClickWhenShown(QStringLiteral("&No"), &seen);
     EXPECT_EQ(MessageDlg(QStringLiteral("Delete?\r\nReally"), mtConfirmation, {mbYes, mbNo}), mrNo);
@@ -32,7 +32,7 @@ TEST(QtMessageService, AnswersWithTheClickedButtonsModalResult) {
 }
 
 TEST(QtMessageService, MessageBoxReturnsIdResults) {
-    rtl::SetMessageService(std::make_shared<ui::QtMessageService>());
+    rtl::MessageServiceSlot().Install(std::make_shared<ui::QtMessageService>());
     QString seen;
     ClickWhenShown(QStringLiteral("Cancel"), &seen);
     EXPECT_EQ(MessageBox(QStringLiteral("Overwrite x\rnow"), QStringLiteral("Log"), MB_OKCANCEL), IDCANCEL);
@@ -41,7 +41,7 @@ TEST(QtMessageService, MessageBoxReturnsIdResults) {
 
 TEST(ScriptedMessageService, RecordsRawTextsAndAnswersInOrder) {
     auto service = std::make_shared<rtl::ScriptedMessageService>();
-    rtl::SetMessageService(service);
+    rtl::MessageServiceSlot().Install(service);
     service->QueueAnswer(mrYes);
     service->QueueAnswer(mrOk, QStringLiteral("secret"));
     EXPECT_EQ(MessageDlg(QStringLiteral("Save?\r\n"), mtConfirmation, {mbYes, mbNo}), mrYes);

@@ -9,8 +9,10 @@
 #include "reportengine/support/PageDump.h"
 #include "reportengine/support/RecordingDevice.h"
 #include "reportengine/support/SampleDailyList.h"
+#include "reportengine/support/ScopedFormClass.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -77,12 +79,12 @@ std::vector<DailyListRow> KnownRows() {
 class SampleLayout : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterFormClass(TppCustomPreviewer::StaticClass(), RecordingPreviewer::StaticClass());
+        previewer_.emplace(TppCustomPreviewer::StaticClass(), RecordingPreviewer::StaticClass());
         RecordingPreviewer::recorder = recorder_.get();
     }
     void TearDown() override {
         RecordingPreviewer::recorder = nullptr;
-        UnregisterFormClass(&TppCustomPreviewer::StaticClass());
+        previewer_.reset();
     }
     QStringList Preview(SampleDailyList& list) {
         list.report->Print();
@@ -95,6 +97,7 @@ protected:
     static void ExpectGolden(const QStringList& pages, const QString& name) {
         reportengine::testing::ExpectGoldenPages(pages, QStringLiteral(REPORTENGINE_GOLDEN_DIR "/%1.txt").arg(name));
     }
+    std::optional<ScopedFormClass> previewer_;
     reportengine::EnginePtr<RecordingDevice> recorder_{new RecordingDevice(nullptr)};
 };
 

@@ -5,11 +5,13 @@
 #include "reportengine/core/ppDBPipe.h"
 #include "reportengine/core/ppDevice.h"
 #include "reportengine/support/EngineTestFixture.h"
+#include "reportengine/support/ScopedFormClass.h"
 #include "reportengine/support/ScreenPreviewer.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -202,7 +204,8 @@ TEST_F(EngineFixture, WithCachedPagesAPageIsServedAgainWithoutGenerating) {
 }
 
 TEST_F(EngineFixture, AModalPreviewShowsItsFirstPageAndEndsThePrintWhenItCloses) {
-    RegisterFormClass(TppCustomPreviewer::StaticClass(), reportengine::testing::ScreenPreviewer::StaticClass());
+    std::optional<ScopedFormClass> previewer(std::in_place, TppCustomPreviewer::StaticClass(),
+                                             reportengine::testing::ScreenPreviewer::StaticClass());
     BuildList(100);
     report_->SetDeviceType(QStringLiteral("Screen"));
     device_->SetPublisher(nullptr);
@@ -220,7 +223,7 @@ TEST_F(EngineFixture, AModalPreviewShowsItsFirstPageAndEndsThePrintWhenItCloses)
     };
     report_->AfterPrint = [&](reportengine::EngineObject*) { log << QStringLiteral("AfterPrint"); };
     report_->Print();
-    UnregisterFormClass(&TppCustomPreviewer::StaticClass());
+    previewer.reset();
     EXPECT_EQ(report_->PreviewForm(), nullptr);
     // Before printing, the pages the screen asked for (the first; the viewer asks for more as the user pages),
     // then the close of the preview.
@@ -318,7 +321,7 @@ TEST_F(EngineFixture, ACancelWhileGeneratingEndsTheRunAtTheNextBand) {
 TEST_F(EngineFixture, ACancelArrivingWithinAPageEndsTheRunOnceTheEventIntervalHasPassed) {
     BuildList(500);
     auto clock = std::make_shared<rtl::FakeClock>();
-    rtl::SetClock(clock);
+    rtl::ClockSlot().Install(clock);
     int details = 0;
     detail_->AfterPrint = [&](reportengine::EngineObject*) {
         if (++details != 5) return;

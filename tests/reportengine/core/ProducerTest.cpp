@@ -5,9 +5,11 @@
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppProd.h"
 #include "reportengine/support/RecordingDevice.h"
+#include "reportengine/support/ScopedFormClass.h"
 #include "reportengine/support/ScreenPreviewer.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
@@ -78,7 +80,7 @@ const TppDeviceClass& RecordingDeviceClass() {
 class ProducerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterFormClass(TppCustomPreviewer::StaticClass(), TestPreviewer::StaticClass());
+        previewer_.emplace(TppCustomPreviewer::StaticClass(), TestPreviewer::StaticClass());
         RegisterDeviceClass(&RecordingDeviceClass());
         listener_->EventMask().set();
         listener_->OnEventNotify = [this](TppCommunicator*, TppCommunicator*, int id, TraParamList*) {
@@ -90,11 +92,12 @@ protected:
         report_->OnPrintingComplete = [this](EngineObject*) { log_ << QStringLiteral("PrintingComplete"); };
     }
     void TearDown() override {
-        UnregisterFormClass(&TppCustomPreviewer::StaticClass());
+        previewer_.reset();
         UnregisterDeviceClass(&RecordingDeviceClass());
     }
     int Count(const QString& entry) const { return static_cast<int>(log_.count(entry)); }
 
+    std::optional<ScopedFormClass> previewer_;
     EnginePtr<TppCommunicator> listener_{new TppCommunicator(nullptr)};
     EnginePtr<CannedReport> report_{new CannedReport(nullptr)};
     QStringList log_;
@@ -124,7 +127,7 @@ TEST_F(ProducerFixture, ModalPreviewPrintsTheFirstPageToTheViewerAndEndsWhenTheF
 }
 
 TEST_F(ProducerFixture, WithoutARegisteredPreviewNothingIsProduced) {
-    UnregisterFormClass(&TppCustomPreviewer::StaticClass());
+    const ScopedFormClass none(TppCustomPreviewer::StaticClass(), nullptr);
     report_->Print();
     EXPECT_FALSE(report_->Producing());
     EXPECT_EQ(Count(QStringLiteral("event 99")), 0);
@@ -176,6 +179,21 @@ TEST_F(ProducerFixture, TheLaterFormRegisteredForAClassWinsAndUnregisteringLeave
     EXPECT_EQ(FindFormClass(TppCustomPreviewer::StaticClass()), nullptr);
     EXPECT_EQ(reportengine::FindClass(QStringLiteral("OtherPreviewer")), nullptr);
     UnregisterFormClass(&TppCustomPreviewer::StaticClass());
+}
+
+TEST_F(ProducerFixture, AFormClassRegisteredForAScopePutsBackTheOneItFoundAlsoWhenNested) {
+    {
+        const ScopedFormClass other(TppCustomPreviewer::StaticClass(), OtherPreviewer::StaticClass());
+        EXPECT_EQ(FindFormClass(TppCustomPreviewer::StaticClass()), &OtherPreviewer::StaticClass());
+        {
+            const ScopedFormClass none(TppCustomPreviewer::StaticClass(), nullptr);
+            EXPECT_EQ(FindFormClass(TppCustomPreviewer::StaticClass()), nullptr);
+        }
+        EXPECT_EQ(FindFormClass(TppCustomPreviewer::StaticClass()), &OtherPreviewer::StaticClass());
+    }
+    EXPECT_EQ(FindFormClass(TppCustomPreviewer::StaticClass()), &TestPreviewer::StaticClass());
+    EXPECT_EQ(reportengine::FindClass(TestPreviewer::StaticClass().Name()), &TestPreviewer::StaticClass());
+    EXPECT_EQ(reportengine::FindClass(QStringLiteral("OtherPreviewer")), nullptr);
 }
 
 TEST_F(ProducerFixture, SettingsAreRefusedWhilePrintingAndAnUnknownDeviceKeepsTheOld) {

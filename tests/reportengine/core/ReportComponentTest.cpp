@@ -1,5 +1,6 @@
 // The report component: missing bands made at the first job, the auto-search dialog step, and the parameter list
 // as the report's child.
+#include <optional>
 #include "StreamTestSupport.h"
 #include "platform/rtl/ComponentStreamText.h"
 #include "platform/rtl/Messages.h"
@@ -9,6 +10,7 @@
 #include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppParameter.h"
 #include "reportengine/support/EngineTestFixture.h"
+#include "reportengine/support/ScopedFormClass.h"
 #include "reportengine/support/ScreenPreviewer.h"
 
 namespace {
@@ -109,8 +111,10 @@ TEST_F(ReportComponentFixture, CreateBandMakesOnlyMissingBands) {
 }
 
 TEST_F(ReportComponentFixture, AnAutoSearchDialogWithoutCriteriaIsMadeAndFreedUnseenAndThePrintGoesOn) {
-    RegisterFormClass(TppCustomPreviewer::StaticClass(), ScreenPreviewer::StaticClass());
-    RegisterFormClass(TppCustomAutoSearchDialog::StaticClass(), CountingAutoSearchDialog::StaticClass());
+    std::optional<ScopedFormClass> previewer(std::in_place, TppCustomPreviewer::StaticClass(),
+                                             ScreenPreviewer::StaticClass());
+    std::optional<ScopedFormClass> searchDialog(std::in_place, TppCustomAutoSearchDialog::StaticClass(),
+                                                CountingAutoSearchDialog::StaticClass());
     BuildList(3);
     report_->SetDeviceType(QStringLiteral("Screen"));
     report_->ShowAutoSearchDialog = true;
@@ -124,8 +128,8 @@ TEST_F(ReportComponentFixture, AnAutoSearchDialogWithoutCriteriaIsMadeAndFreedUn
     report_->OnPreviewFormCreate = [&](reportengine::EngineObject*) { ++previews; };
     CountingAutoSearchDialog::Clear();
     report_->Print();
-    UnregisterFormClass(&TppCustomAutoSearchDialog::StaticClass());
-    UnregisterFormClass(&TppCustomPreviewer::StaticClass());
+    searchDialog.reset();
+    previewer.reset();
     EXPECT_EQ(steps, (QStringList{"before", "after"}));
     EXPECT_EQ(CountingAutoSearchDialog::created, 1);
     EXPECT_EQ(CountingAutoSearchDialog::shown, 0);
@@ -135,8 +139,10 @@ TEST_F(ReportComponentFixture, AnAutoSearchDialogWithoutCriteriaIsMadeAndFreedUn
 }
 
 TEST_F(ReportComponentFixture, WithCriteriaTheDialogAsksAndCancelStopsThePrintWhileOkPrintsWithTheValues) {
-    RegisterFormClass(TppCustomPreviewer::StaticClass(), ScreenPreviewer::StaticClass());
-    RegisterFormClass(TppCustomAutoSearchDialog::StaticClass(), CountingAutoSearchDialog::StaticClass());
+    std::optional<ScopedFormClass> previewer(std::in_place, TppCustomPreviewer::StaticClass(),
+                                             ScreenPreviewer::StaticClass());
+    std::optional<ScopedFormClass> searchDialog(std::in_place, TppCustomAutoSearchDialog::StaticClass(),
+                                                CountingAutoSearchDialog::StaticClass());
     BuildList(3);
     report_->SetDeviceType(QStringLiteral("Screen"));
     report_->ShowAutoSearchDialog = true;
@@ -163,8 +169,8 @@ TEST_F(ReportComponentFixture, WithCriteriaTheDialogAsksAndCancelStopsThePrintWh
     };
     report_->Print();
     CountingAutoSearchDialog::Answer = nullptr;
-    UnregisterFormClass(&TppCustomAutoSearchDialog::StaticClass());
-    UnregisterFormClass(&TppCustomPreviewer::StaticClass());
+    searchDialog.reset();
+    previewer.reset();
     EXPECT_EQ(steps, (QStringList{"close", "values 2"})) << "the values are read once, by the print";
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(CountingAutoSearchDialog::controlsMade, 2);

@@ -11,6 +11,7 @@
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppDBPipe.h"
 #include "reportengine/core/ppTmplat.h"
+#include "reportengine/support/ScopedFormClass.h"
 
 #include <QDir>
 #include <QFile>
@@ -221,7 +222,7 @@ TEST_F(Templates, AReportSavedAsTemplateTakesItsDefinitionFromTheTemplateWhenLoa
 }
 
 TEST_F(Templates, IgnoreAllHoldsForTheRestOfOneLoadAndCancelRestoresTheDefinition) {
-    RegisterFormClass(TppCustomTemplateErrorDialog::StaticClass(), ScriptedErrorDialog::StaticClass());
+    const ScopedFormClass errorDialog(TppCustomTemplateErrorDialog::StaticClass(), ScriptedErrorDialog::StaticClass());
     QByteArray text = ReadFile(Save("sample.rtm", ftASCII));
     text.replace("      Caption = 'Client list'\r\n", "      Caption = 'Client list'\r\n      Bogus = 1\r\n");
     text.replace("      DataField = 'Name'\r\n", "      DataField = 'Name'\r\n      Bogus = 2\r\n");
@@ -251,7 +252,6 @@ TEST_F(Templates, IgnoreAllHoldsForTheRestOfOneLoadAndCancelRestoresTheDefinitio
     }
     ASSERT_FALSE(ScriptedErrorDialog::messages.isEmpty());
     EXPECT_TRUE(ScriptedErrorDialog::messages.first().endsWith(QStringLiteral("\r\nIgnore the error and continue?")));
-    UnregisterFormClass(&TppCustomTemplateErrorDialog::StaticClass());
 }
 
 TEST_F(Templates, AFailedSaveLeavesThePreviousFileAndAReadOnlyFileIsRefused) {

@@ -10,6 +10,7 @@
 #include "reportengine/core/ppDeviceClasses.h"
 #include "reportengine/core/ppForms.h"
 #include "reportengine/core/ppReportComponent.h"
+#include "reportengine/support/ScopedFormClass.h"
 #include "support/PdfReadBack.h"
 #include "support/TestEnvironment.h"
 
@@ -467,15 +468,16 @@ TEST_F(BackgroundPrint, APrinterJobPrintsItsPagesOnTheWorker) {
 }
 
 TEST_F(BackgroundPrint, AReportWithoutDataShowsNoDialogFromTheWorker) {
-    RegisterFormClass(TppCustomNoDataDialog::StaticClass(), CountingNoDataDialog::StaticClass());
-    recordCount = 0;
-    auto form = NewForm<ListForm>("empty.txt");
-    form->Report()->SetNoDataBehaviors({ndMessageDialog, ndBlankPage});
-    CountingNoDataDialog::made = 0;
-    Expect(1);
-    form->Report()->PrintToDevices();
-    WaitForJobs();
-    UnregisterFormClass(&TppCustomNoDataDialog::StaticClass());
+    {
+        const ScopedFormClass noData(TppCustomNoDataDialog::StaticClass(), CountingNoDataDialog::StaticClass());
+        recordCount = 0;
+        auto form = NewForm<ListForm>("empty.txt");
+        form->Report()->SetNoDataBehaviors({ndMessageDialog, ndBlankPage});
+        CountingNoDataDialog::made = 0;
+        Expect(1);
+        form->Report()->PrintToDevices();
+        WaitForJobs();
+    }
 
     EXPECT_EQ(CountingNoDataDialog::made, 0);
     EXPECT_TRUE(testing_env::Messages().Texts().empty());
