@@ -157,10 +157,9 @@ struct UtilizationJob : Job {
 
 void PrintUtilization(benchmark::State& state) {
     UtilizationJob job(int(state.range(0)));
-    for (auto _ : state) {
-        job.form.LoadStatistics();
-        job.form.PrintReport();
-    }
+    // Loaded before the clock, as the floor does, so both sides time the pages alone.
+    job.form.LoadStatistics();
+    for (auto _ : state) job.form.PrintReport();
     if (!job.Printed()) state.SkipWithError("no PDF was written");
     bench_reports::CountPages(state, job.form.Report->GetPageCount());
 }

@@ -174,22 +174,33 @@ const PaintFont& PaintState::FontFor(const TppDrawFont& font, QPaintDevice* devi
 }
 
 void PaintState::StartPage() {
-    painted_.clear();
+    // The strips keep their room from page to page.
+    for (int strip = 0; strip < usedStrips_; ++strip) strips_[size_t(strip)].clear();
+    usedStrips_ = 0;
+    anyPainted_ = false;
     paintedBottom_ = 0;
     anywhere_ = false;
 }
 
 void PaintState::Painted(const QRect& area) {
     if (area.isEmpty()) return;
-    painted_.push_back(area);
-    paintedBottom_ = std::max(paintedBottom_, area.bottom());
+    const int last = StripOf(area.bottom());
+    if (size_t(last) >= strips_.size()) strips_.resize(size_t(last) + 1);
+    for (int strip = StripOf(area.top()); strip <= last; ++strip) strips_[size_t(strip)].push_back(area);
+    usedStrips_ = std::max(usedStrips_, last + 1);
+    paintedBottom_ = anyPainted_ ? std::max(paintedBottom_, area.bottom()) : area.bottom();
+    anyPainted_ = true;
 }
 
 bool PaintState::Blank(const QRect& area) const {
     if (anywhere_) return false;
     // Pages fill from the top, so most areas lie below everything painted so far.
-    if (painted_.empty() || area.top() > paintedBottom_) return true;
-    return std::none_of(painted_.begin(), painted_.end(), [&](const QRect& done) { return done.intersects(area); });
+    if (!anyPainted_ || area.top() > paintedBottom_) return true;
+    const int last = std::min(StripOf(area.bottom()), usedStrips_ - 1);
+    for (int strip = StripOf(area.top()); strip <= last; ++strip)
+        for (const QRect& done : strips_[size_t(strip)])
+            if (done.intersects(area)) return false;
+    return true;
 }
 
 void PaintTextLine(QPainter& painter, const TppDrawText& text, const QFontMetrics& metrics, const QRect& lineBox,

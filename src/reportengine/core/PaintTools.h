@@ -90,9 +90,16 @@ public:
     bool Blank(const QRect& area) const;
 
 private:
+    // The painted rectangles kept by the horizontal strips of the page they cross, so that an area is compared
+    // only with what was painted at its height, not with the whole page.
+    static constexpr int kStripHeight = 64;
+    static int StripOf(int y) { return y < 0 ? 0 : y / kStripHeight; }
+
     std::vector<std::unique_ptr<PaintFont>> fonts_;
     const PaintFont* last_ = nullptr;
-    std::vector<QRect> painted_;
+    std::vector<std::vector<QRect>> strips_;
+    int usedStrips_ = 0;
+    bool anyPainted_ = false;
     int paintedBottom_ = 0;
     bool anywhere_ = false;
 };

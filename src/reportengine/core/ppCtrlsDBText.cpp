@@ -77,6 +77,24 @@ TppDBText::TppDBText(EngineComponent* owner) : TppCustomText(owner) {
 TppDBText::~TppDBText() = default;
 
 QString TppDBText::ComputeText() {
+    if (!IsReportPrinting() || !IsDataAvailable()) return FieldText();
+    const TppDataPipeline* pipeline = DataPipeline();
+    const QString field = DataField();
+    TextCache& cache = textCache_;
+    if (cache.valid && cache.pipeline == pipeline && cache.generation == pipeline->RecordGeneration() &&
+        cache.recordKey == DataPipeline()->RecordKey() && cache.dataField == field)
+        return cache.text;
+    cache.text = FieldText();
+    // Read after: making the text may have fetched the record.
+    cache.pipeline = pipeline;
+    cache.generation = pipeline->RecordGeneration();
+    cache.recordKey = DataPipeline()->RecordKey();
+    cache.dataField = field;
+    cache.valid = true;
+    return cache.text;
+}
+
+QString TppDBText::FieldText() {
     if (!IsDataAvailable()) {
         if (IsReportPrinting()) return QString();
         if (DataField().isEmpty()) return GetUserName();
@@ -136,6 +154,7 @@ void TppDBText::SetUserName(const QString& value) {
 }
 
 void TppDBText::SetDisplayFormat(const QString& value) {
+    textCache_.valid = false;
     TppCustomText::SetDisplayFormat(value);
     SetCaption(GetText());
 }
@@ -143,6 +162,7 @@ void TppDBText::SetDisplayFormat(const QString& value) {
 void TppDBText::SetBlankWhenZero(bool value) {
     if (blankWhenZero_ == value) return;
     blankWhenZero_ = value;
+    textCache_.valid = false;
     PropertyChange();
 }
 
@@ -217,6 +237,7 @@ void TppDBText::SetResetOnCompute() {
 }
 
 void TppDBText::ResetOverFlow() {
+    textCache_.valid = false;
     TppCustomText::ResetOverFlow();
     ClearRepeatState();
     // Each record change of the run recomputes the value.
@@ -225,6 +246,8 @@ void TppDBText::ResetOverFlow() {
 }
 
 void TppDBText::StartPage() {
+    // A value changed in place shows from the next page on.
+    textCache_.valid = false;
     if (firstPage_ != -1) alreadyPrinted_ = !reprintOnSubsequent_;
 }
 

@@ -156,6 +156,7 @@ bool TppDataPipeline::IsLinked() const { return master_ && GetLinkCount() > 0; }
 // ---- notifications
 
 void TppDataPipeline::DataChange() {
+    RecordMayHaveChanged();
     if (ReadingOrLoading() || Destroying() || FreeingChildren() || GetCreatingFields() || moving_) return;
     ComputeState();
     SendNotify(this, reportengine::kNotifyDataChanged);
@@ -166,11 +167,13 @@ void TppDataPipeline::DataChange() {
 void TppDataPipeline::NotifyTraversal() { FireEvent(OnTraversal, kEventPipelineTraversal); }
 
 void TppDataPipeline::RecordPositionChange() {
+    RecordMayHaveChanged();
     if (IsLinked() && !link_.ready) return;
     FireEvent(OnRecordPositionChange, kEventRecordPositionChange);
 }
 
 void TppDataPipeline::MasterRecordPositionChange() {
+    RecordMayHaveChanged();
     FireEvent(OnMasterRecordPositionChange, kEventMasterRecordPositionChange);
 }
 
@@ -191,6 +194,7 @@ void TppDataPipeline::Notify(TppCommunicator* communicator, int operation) {
 }
 
 void TppDataPipeline::GotoBookmark(const TppBookmark&) {
+    RecordMayHaveChanged();
     FireEvent(OnGotoBookmark, kEventGotoBookmark);
     RecordPositionChange();
 }
@@ -211,6 +215,7 @@ int TppDataPipeline::GetFieldIndex(const QString& fieldName) {
 // ---- opening and closing
 
 void TppDataPipeline::Open() {
+    RecordMayHaveChanged();
     OpenDataSet();
     ComputeState();
     FireEvent(OnOpen, kEventOpen);
@@ -236,6 +241,7 @@ void TppDataPipeline::Close() {
 void TppDataPipeline::RestoreRecordNo(int recordNo) {
     if (IsLinked() && state_.Contains(LastRecord)) return;
     currentRecordNo_ = recordNo;
+    RecordMayHaveChanged();
 }
 
 // ---- position state, BOF and EOF
@@ -319,6 +325,7 @@ bool TppDataPipeline::GetEOF() {
 // ---- moving
 
 int TppDataPipeline::TraverseRecords(int increment) {
+    RecordMayHaveChanged();
     moving_ = true;
     int moved = 0;
     try {
@@ -449,6 +456,7 @@ void TppDataPipeline::GotoCurrentRecord() {
 }
 
 void TppDataPipeline::First() {
+    RecordMayHaveChanged();
     dataTraversed_ = false;
     traversalCount_ = 0;
     const bool linked = IsLinked();
@@ -488,6 +496,7 @@ void TppDataPipeline::Prior() {
 }
 
 void TppDataPipeline::Last() {
+    RecordMayHaveChanged();
     const bool linked = IsLinked();
     if (!linked && lastRecordNo_ > 0) currentRecordNo_ = lastRecordNo_;
     if (state_.Contains(NoRecords)) return;

@@ -136,6 +136,11 @@ public:
     void SetTraversalCount(int value) { traversalCount_ = value; }
     bool DataTraversed() const { return dataTraversed_; }
     int CurrentRecordNo() const { return currentRecordNo_; }
+    // Changes whenever the current record, or what it holds, may have changed: a text made from the record stays
+    // true while this and RecordKey stay the same.
+    quint64 RecordGeneration() const { return recordGeneration_; }
+    // Where the source stands, for sources that can be moved without the pipeline knowing.
+    virtual qint64 RecordKey() const { return currentRecordNo_; }
     const TppBookmark& CurrentRecordBookmark() const { return currentRecordBookmark_; }
     void SetCurrentRecordBookmark(const TppBookmark& bookmark) { currentRecordBookmark_ = bookmark; }
     // For the engine's page cache.
@@ -231,7 +236,11 @@ protected:
 
     // Moves by increment and answers how many records the source moved.
     int TraverseRecords(int increment);
-    void SetCurrentRecordNo(int value) { currentRecordNo_ = value; }
+    void SetCurrentRecordNo(int value) {
+        currentRecordNo_ = value;
+        RecordMayHaveChanged();
+    }
+    void RecordMayHaveChanged() { ++recordGeneration_; }
     // Recomputes the position state from BOF and EOF.
     void ComputeState();
     bool Destroying() const { return (ComponentState() & reportengine::csDestroying) != 0; }
@@ -275,6 +284,7 @@ private:
     bool dataTraversed_ = false;
     int currentRecordNo_ = -1;
     int lastRecordNo_ = -1;
+    quint64 recordGeneration_ = 0;
     TppBookmark currentRecordBookmark_;
     std::unique_ptr<std::vector<TppDataPipeline*>> detailList_;
     bool skipDetails_ = false;

@@ -73,6 +73,7 @@ void TppJITPipeline::Dismantle() {
 }
 
 void TppJITPipeline::SetRecordIndex(int value) {
+    RecordMayHaveChanged();
     if (OnNeedRecord) OnNeedRecord(value);
     recordIndex_ = value;
     eof_ = LastIndex() < value;

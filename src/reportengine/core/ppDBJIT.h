@@ -61,6 +61,7 @@ public:
     void FreeBookmark(const TppBookmark& bookmark) override;
     QString GetDataSetName() override;
     QVariant GetFieldValue(const QString& fieldName) override;
+    qint64 RecordKey() const override { return recordIndex_; }
     QString GetFieldAsString(const QString& fieldName) override;
     double GetFieldAsDouble(const QString& fieldName) override;
     TPicture* GetFieldAsPicture(const QString& fieldName) override;

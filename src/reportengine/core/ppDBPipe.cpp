@@ -72,6 +72,10 @@ void TppDBDataLink::LayoutChanged() {
     if (OnLayoutChange) OnLayoutChange(this);
 }
 
+void TppDBDataLink::RecordChanged(TField*) {
+    if (OnRecordChange) OnRecordChange(this);
+}
+
 // ---- TppDBPipeline
 
 const EngineClass& TppDBPipeline::StaticClass() {
@@ -117,6 +121,8 @@ const EngineClass& TppChildDBPipeline::StaticClass() {
 TppDBPipeline::TppDBPipeline(EngineComponent* owner) : TppCustomDataPipeline(owner) {
     dataLink_.OnActiveChange = [this](TppDBDataLink*) { DataLinkActiveChanged(); };
     dataLink_.OnDataSetChange = [this](TppDBDataLink*) { DataChange(); };
+    // A field edited in place: texts made from the record are made anew.
+    dataLink_.OnRecordChange = [this](TppDBDataLink*) { RecordMayHaveChanged(); };
 }
 
 TppDBPipeline::~TppDBPipeline() = default;
@@ -125,6 +131,7 @@ void TppDBPipeline::Dismantle() {
     Close();
     dataLink_.OnActiveChange = nullptr;
     dataLink_.OnDataSetChange = nullptr;
+    dataLink_.OnRecordChange = nullptr;
     dataLink_.SetDataSource(nullptr);
     fieldLink_.SetDataSource(nullptr);
     TppCustomDataPipeline::Dismantle();

@@ -15,13 +15,14 @@ class TBlobField;
 // Tells its pipeline when the dataset opens or closes and when its data changes.
 class TppDBDataLink : public TDataLink {
 public:
-    std::function<void(TppDBDataLink*Sender)> OnActiveChange, OnDataSetChange, OnLayoutChange;
+    std::function<void(TppDBDataLink*Sender)> OnActiveChange, OnDataSetChange, OnLayoutChange, OnRecordChange;
 
 protected:
     void ActiveChanged() override;
     void DataSetChanged() override;
     void CheckBrowseMode() override;
     void LayoutChanged() override;
+    void RecordChanged(TField* field) override;
 };
 
 class TppDBPipeline : public TppCustomDataPipeline {

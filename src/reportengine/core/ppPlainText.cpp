@@ -172,10 +172,41 @@ int TppTextWrapper::MeasureText(const QString& text) const {
     return ConvertToMMThousandths(utPrinterPixels, kHorizontal, canvas_, float(pixels));
 }
 
+bool TppTextWrapper::TokenFits() {
+    const QChar tab(QLatin1Char('\t'));
+    const bool bounded = lineBound_ >= 0 && lineBoundLength_ == currentLine_.size() && !token_.contains(tab);
+    if (currentLine_.isEmpty() && !token_.contains(tab)) {
+        lineBound_ = 0;
+        lineBoundLength_ = 0;
+    }
+    if (bounded || currentLine_.isEmpty()) {
+        // Most tokens fit far from the edge: the line's bound with the token's own width tells so.
+        const int bound = (currentLine_.isEmpty() ? 0 : lineBound_ + joinBound_) + canvas_->TextWidth(token_);
+        if (!token_.contains(tab) &&
+            ConvertToMMThousandths(utPrinterPixels, kHorizontal, canvas_, float(bound)) <= availableWidth_) {
+            lineBound_ = bound;
+            lineBoundLength_ = currentLine_.size() + token_.size();
+            return true;
+        }
+    }
+    const QString joined = currentLine_ + token_;
+    if (joined.contains(tab)) {
+        lineBound_ = -1;
+        return MeasureText(joined) <= availableWidth_;
+    }
+    const int pixels = canvas_->TextWidth(joined);
+    if (ConvertToMMThousandths(utPrinterPixels, kHorizontal, canvas_, float(pixels)) > availableWidth_) return false;
+    lineBound_ = pixels;
+    lineBoundLength_ = joined.size();
+    return true;
+}
+
 void TppTextWrapper::Execute() {
     lines_.clear();
     const reportengine::MeasuringCanvasPool::Lease canvas = reportengine::MeasuringCanvasFor(Printer, Font);
     canvas_ = canvas.get();
+    joinBound_ = canvas_->FontHeight();
+    lineBound_ = -1;
     lineHeight_ = ConvertToMMThousandths(utPrinterPixels, kVertical, canvas_, float(canvas_->FontHeight())) + Leading;
     if (tabStops_.Count() > 0) tabStopPixels_ = TppPlainText::ConvertTabStops(utPrinterPixels, tabStops_, canvas_);
     const int tolerance = Tolerance ? int(std::nearbyint(kToleranceOfBlank * MeasureText(TppTextMarkups::Space()))) : 0;
@@ -217,9 +248,10 @@ void TppTextWrapper::WrapLines() {
                 } else {
                     lineStart_ = false;
                     currentLine_.remove(0, std::min<qsizetype>(leadingBlanks_, currentLine_.size()));
+                    lineBound_ = -1;
                 }
             }
-            if (MeasureText(currentLine_ + token_) > availableWidth_) {
+            if (!TokenFits()) {
                 BreakLine();
                 lineDone = true;
             } else {

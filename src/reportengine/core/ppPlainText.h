@@ -182,6 +182,8 @@ public:
 
 private:
     int MeasureText(const QString& text) const;
+    // Whether the current line with the token still fits the width; measures the whole line only near the edge.
+    bool TokenFits();
     bool RoomForAnotherLine() const;
     void WrapLines();
     void FetchToken();
@@ -204,6 +206,11 @@ private:
     QString token_;
     QString remainder_;
     bool full_ = false;
+    // At most how wide, in pixels, the current line is while it holds lineBoundLength_ characters and no tab;
+    // -1 when not known. Joining two texts widens them by less than a line's height beyond their own widths.
+    int lineBound_ = -1;
+    qsizetype lineBoundLength_ = 0;
+    int joinBound_ = 0;
 };
 
 // The entry points: wrapping, measuring with tabs, justification, tab stops, line capacity.

@@ -78,6 +78,33 @@ TEST_F(DatasetFields, ColumnsPrintThroughTheirDisplayFormats) {
     EXPECT_EQ(Text("Start")->GetText(), "");
 }
 
+// While printing a text is made once per record and kept: moving the dataset without the pipeline, moving the
+// pipeline, editing the field in place or changing the format makes it anew.
+TEST_F(DatasetFields, WhilePrintingATextFollowsTheRecordWhoeverMovesTheDataAndItsFormat) {
+    auto* band = new ControlsBand(report.get());
+    band->SetReport(report.get());
+    report->printing = true;
+    TppDBText* seq = Text("Seq");
+    seq->SetBand(band);
+    EXPECT_EQ(seq->GetText(), "1");
+    query.Next();
+    EXPECT_EQ(seq->GetText(), "2");
+    pipeline->Next();
+    EXPECT_EQ(seq->GetText(), "3");
+    seq->SetDisplayFormat("0.00");
+    EXPECT_EQ(seq->GetText(), "3.00");
+    query.First();
+    EXPECT_EQ(seq->GetText(), "1.00");
+    TppDBText* rate = Text("Rate");
+    rate->SetBand(band);
+    EXPECT_EQ(rate->GetText(), "1234.5");
+    query.Edit();
+    query.FieldByName("Rate").SetAsFloat(2.5);
+    EXPECT_EQ(rate->GetText(), "2.5");
+    query.FieldByName("Rate").SetAsFloat(3.5);
+    EXPECT_EQ(rate->GetText(), "3.5");
+}
+
 TEST_F(DatasetFields, AMemoColumnFillsADBMemosLines) {
     auto* memo = new TppDBMemo(report.get());
     memo->SetDataPipeline(pipeline);

@@ -95,4 +95,27 @@ TEST_F(GeneratedTexts, WithoutReprintOnSubsequentARepeatedValueStaysSuppressedOn
     EXPECT_EQ(ValuesDrawn(), (QStringList{"page", "A@6350", "page"}));
 }
 
+// A text is made once per record and kept: it must follow the record wherever the data moves and show a value
+// changed in place from the next page on.
+TEST_F(GeneratedTexts, ADataTextFollowsItsRecordAndAValueChangedBetweenPagesShowsOnTheNextPage) {
+    QStringList values;
+    for (int i = 0; i < 60; ++i) values << QStringLiteral("R%1").arg(i);
+    BuildValues(values);
+    int page = 0;
+    const auto onGet = pipeline_->OnGetFieldValue;
+    pipeline_->OnGetFieldValue = [&page, onGet](const QString& field) -> QVariant {
+        return QString(onGet(field).toString() + QLatin1Char('/') + QString::number(page));
+    };
+    report_->OnStartPage = [&page](reportengine::EngineObject*) { ++page; };
+    AddValueText()->SetSuppressRepeatedValues(false);
+    Print();
+    // 53 bands a page: the rest, among them the record that did not fit, on the second page with its value then.
+    QStringList expected{QStringLiteral("page")};
+    for (int i = 0; i < 60; ++i) {
+        if (i == 53) expected << QStringLiteral("page");
+        expected << QStringLiteral("R%1/%2@%3").arg(i).arg(i < 53 ? 1 : 2).arg(6350 + 5000 * (i % 53));
+    }
+    EXPECT_EQ(ValuesDrawn().join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+}
+
 }  // namespace

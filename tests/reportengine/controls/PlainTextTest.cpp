@@ -119,6 +119,21 @@ TEST_P(PlainTextWrap, ToleranceAllowsAThirdOfABlankOverTheEdge) {
     EXPECT_EQ(lines.ToStringList(), QStringList{"one two"});
 }
 
+// A line of many kerned words breaks exactly at its measured width: on the edge it stays whole, a thousandth of a
+// millimetre less moves its last word on, whatever shortcut the wrapper takes far from the edge.
+TEST_P(PlainTextWrap, ALongLineBreaksExactlyAtItsMeasuredWidth) {
+    const QString line = "AV Ta Wo Ly yA VA To Tr AW fi AV Ta Wo Ly yA VA To Tr";
+    const QString shorter = line.left(line.lastIndexOf(' '));
+    for (const int less : {0, 1}) {
+        const reportengine::Rect rect{0, 0, WidthOf(line) - less, 20 * LineHeight()};
+        TStringList lines;
+        int position = 0;
+        TppPlainText::WordWrap(line, rect, taLeftJustified, false, PinnedFont(), false, 0, nullptr, Printer(), position,
+                               lines);
+        EXPECT_EQ(lines.ToStringList(), less == 0 ? QStringList{line} : (QStringList{shorter, "Tr"})) << less;
+    }
+}
+
 TEST_P(PlainTextWrap, LeadingAddsToEveryLine) {
     const reportengine::Rect rect{0, 0, WidthOf("one"), 3 * LineHeight() + 2999};
     TStringList lines;

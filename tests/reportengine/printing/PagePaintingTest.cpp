@@ -140,6 +140,37 @@ TEST(PagePainting, TextIsClippedToItsRectangleAndAnOpaqueTextFillsIt) {
     EXPECT_TRUE(Dark(sheet, 350, 230));
 }
 
+// Whether an area is still blank paper: only what was painted there counts, wherever on the page, however tall, and
+// a new page starts blank.
+TEST(PagePainting, AnAreaIsBlankUntilSomethingPaintedOverlapsIt) {
+    reportengine::PaintState state;
+    state.StartPage();
+    state.Painted(QRect(0, 0, 2000, 40));       // a row at the top
+    state.Painted(QRect(100, -30, 50, 20));     // above the page
+    state.Painted(QRect(0, 200, 10, 3000));     // a tall frame line at the left
+    state.Painted(QRect(500, 1000, 100, 100));  // a box further down
+    struct Case {
+        QRect area;
+        bool blank;
+    };
+    const Case cases[] = {
+        {QRect(0, 40, 2000, 10), true},       // just below the row
+        {QRect(1999, 39, 5, 5), false},       // its last pixel
+        {QRect(120, -100, 5, 71), false},     // reaches into what lies above the page
+        {QRect(120, -100, 5, 70), true},      // ends just above it
+        {QRect(9, 3100, 5, 5), false},        // deep inside the frame line, far from where it starts
+        {QRect(10, 3100, 5, 5), true},        // beside it
+        {QRect(550, 1099, 200, 200), false},  // the box's last row
+        {QRect(550, 1100, 200, 200), true},   // below the box, above nothing
+        {QRect(0, 9000, 50, 50), true},       // below everything painted
+    };
+    for (const Case& c : cases) EXPECT_EQ(state.Blank(c.area), c.blank) << c.area.y() << "," << c.area.x();
+    state.StartPage();
+    EXPECT_TRUE(state.Blank(QRect(0, 0, 2000, 4000)));
+    state.PaintedAnywhere();
+    EXPECT_FALSE(state.Blank(QRect(0, 9000, 5, 5)));
+}
+
 // A device's state skips the clip of lines that stay inside their box and white fills over blank paper; what
 // shows must not change: texts too wide for their box stay cut at its edges in every alignment, a text that fits
 // shows whole, and a white text box still covers what was painted under it, or anything a command painted itself.
