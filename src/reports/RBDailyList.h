@@ -90,8 +90,7 @@ private:
     // The last day printed: the end date, or the day before it when the window ends at 00:00.
     TDateTime LastDay() const;
     bool DayShown(TDateTime day) const;
-    // The booking's lines on the days first..last.
-    // A booking as the statement gives it, the lines of its days made from it.
+    // A booking as the statement gives it.
     struct BookingRow {
         TDateTime Start = 0;
         TDateTime End = 0;
@@ -101,6 +100,7 @@ private:
         QString Reminder;
         QString Description;
     };
+    // The booking's lines on the days first..last.
     void AddBookingEntries(const BookingRow& row, TDateTime first, TDateTime last, TDateDataList& lines) const;
     const TDateData* Current() const;
     bool NoLines() const { return lines_.Empty(); }
