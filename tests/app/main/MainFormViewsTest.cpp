@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPaintEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -234,6 +235,52 @@ TEST_F(MainFormViewsTest, AnOpenLoadsTheWeekViewOnceAndPaintsTheWindowOnceAtItsF
         EXPECT_EQ(painted.counts.value(widget), 1) << widget->objectName().toStdString();
         EXPECT_EQ(painted.sizes.value(widget), widget->size()) << widget->objectName().toStdString();
     }
+}
+
+TEST_F(MainFormViewsTest, TheMultiDayViewPaintsItsScrollBarOnceAtEachChange) {
+    // Twenty resources, so that the group's fourteen dates' captions do not fit beside the names and the grid
+    // scrolls sideways.
+    const QString path = Fixture();
+    {
+        TADOConnection connection;
+        connection.ConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path);
+        connection.LoginPrompt = false;
+        connection.Open();
+        connection.Execute(QStringLiteral("INSERT INTO Groups (GroupName) VALUES ('Many')"));
+        for (int id = 4; id < 24; ++id) {
+            booking_db::AddResource(connection, id, QStringLiteral("Room %1").arg(id));
+            connection.Execute(
+                QStringLiteral("INSERT INTO ResourceGroups (GroupName, ResourceId) VALUES ('Many', %1)").arg(id));
+        }
+    }
+    auto form = Open(QStringLiteral("day"), TMainWindowServices{}, path);
+    form->resize(800, 740);
+    Select(*form, form->GroupsNode, QStringLiteral("Many"));
+    QApplication::processEvents();
+    QScrollBar* const bar = form->MultiDayGrid->horizontalScrollBar();
+    PaintCounter painted;
+    for (QWidget* widget : {static_cast<QWidget*>(bar), form->MultiDayGrid->viewport()})
+        widget->installEventFilter(&painted);
+    // The first change to the tab lays the window out anew; each later one finds it laid out.
+    for (int round = 0; round < 3; ++round) {
+        form->DataPageControl->SetActivePage(form->DayViewTabSheet);
+        QApplication::processEvents();
+        painted.counts.clear();
+        form->DataPageControl->SetActivePage(form->MultiDayViewTabSheet);
+        QApplication::processEvents();
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_EQ(painted.counts.value(bar), 1) << round;
+        EXPECT_EQ(painted.counts.value(form->MultiDayGrid->viewport()), 1) << round;
+    }
+    // Another date, or the same again, changes the cells, not the bar.
+    painted.counts.clear();
+    Word key = VK_RIGHT;
+    form->Calendar->KeyDown(key, {});
+    QApplication::processEvents();
+    form->RefreshView();
+    QApplication::processEvents();
+    EXPECT_EQ(painted.counts.value(bar), 0);
+    EXPECT_EQ(painted.counts.value(form->MultiDayGrid->viewport()), 2);
 }
 
 TEST_F(MainFormViewsTest, TheRefreshTimerReloadsTheViewAndRunsOnAfterwards) {
