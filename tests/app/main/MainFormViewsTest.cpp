@@ -12,6 +12,7 @@
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/sql/Database.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Lists.h"
@@ -21,6 +22,7 @@
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QApplication>
 #include <QDir>
 #include <QPaintEvent>
@@ -281,6 +283,56 @@ TEST_F(MainFormViewsTest, TheMultiDayViewPaintsItsScrollBarOnceAtEachChange) {
     QApplication::processEvents();
     EXPECT_EQ(painted.counts.value(bar), 0);
     EXPECT_EQ(painted.counts.value(form->MultiDayGrid->viewport()), 2);
+}
+
+// A window on the group "Floor 1" in the day view, opened on the fixture; the other views' bookings are being read
+// ahead.
+std::unique_ptr<TMainForm> OpenReadingAhead(TData& data, const QString& path) {
+    auto form = std::make_unique<TMainForm>(data, TMainWindowServices{});
+    form->Preferences.BookingView = QStringLiteral("day");
+    form->Preferences.ResourceView = QStringLiteral("Groups");
+    form->Preferences.ResourceViewGroup = QStringLiteral("Floor 1");
+    form->Show();
+    form->OpenDatabase(path, QString(), QString());
+    return form;
+}
+
+void FinishReadingAhead(TMainForm& form) {
+    for (int step = 0; step < 100 && form.ReadingAhead(); ++step)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+TEST_F(MainFormViewsTest, AnOpenReadsTheOtherViewsAheadLeavingTheFileFreeAndTheirRowsFresh) {
+    const rtl::ScopedService<rtl::Clock> clock{rtl::ClockSlot(),
+                                               std::make_shared<rtl::FakeClock>(At(kViewsDay, 10, 0))};
+    const QString path = Fixture();
+    auto form = OpenReadingAhead(data, path);
+    ASSERT_TRUE(form->ReadingAhead());
+    sql::Database other;
+    other.Open(path, SQLITE_OPEN_READWRITE);
+    // Between its steps another user takes the file whole at once (its connection does not wait).
+    QApplication::processEvents();
+    other.Exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    other.Exec(QStringLiteral("ROLLBACK"));
+    FinishReadingAhead(*form);
+    EXPECT_FALSE(form->ReadingAhead());
+    // What another user books afterwards shows in a view whose rows were read ahead.
+    AddAsAnotherUser({20, 2, At(kViewsDay + 1, 16, 0), At(kViewsDay + 1, 17, 0)});
+    form->DataPageControl->SetActivePage(form->WeekViewTabSheet);
+    QList<int> weekIds;
+    for (int col = 1; col < form->WeekGrid->ColCount(); ++col) weekIds << ColumnIds(*form->WeekGrid, col);
+    EXPECT_EQ(weekIds, (QList<int>{10, 11, 20}));
+
+    // Another user writing stops it at once; the views read for themselves.
+    form->CloseDatabase();
+    form = OpenReadingAhead(data, path);
+    other.Exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    FinishReadingAhead(*form);
+    EXPECT_FALSE(form->ReadingAhead());
+    other.Exec(QStringLiteral("ROLLBACK"));
+    form->DataPageControl->SetActivePage(form->MonthViewTabSheet);
+    EXPECT_TRUE(form->MonthGrid->isVisible());
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
 }
 
 TEST_F(MainFormViewsTest, TheRefreshTimerReloadsTheViewAndRunsOnAfterwards) {
