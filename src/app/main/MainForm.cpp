@@ -266,8 +266,6 @@ TMainForm::TMainForm(TData& data, TMainWindowServices services)
     });
     readAheadTimer_ = new TTimer(this);
     readAheadTimer_->SetEnabled(false);
-    // Soon, and one resource a tick, so that input waits at most for one resource's reading.
-    readAheadTimer_->SetInterval(1);
     readAheadTimer_->SetOnTimer([this](QObject*) { ReadAheadStep(); });
     OpenDialog = new TOpenDialog(this);
     OpenDialog->SetDefaultExt(QStringLiteral("tvd"));

@@ -40,6 +40,9 @@ const QString kDatesOverlaps =
 
 bool IsView(const QString& view, const char* name) { return view == QLatin1String(name); }
 
+// From the open's end to the first reading ahead.
+constexpr int kReadAheadDelayMs = 100;
+
 QString YearSpan(TDateTime first, TDateTime last) {
     const QString firstYear = FormatDateTime(QStringLiteral("yyyy"), first);
     const QString lastYear = FormatDateTime(QStringLiteral("yyyy"), last);
@@ -265,6 +268,9 @@ void TMainForm::StartReadAhead() {
     readAheadFirst_ = std::min({date - MultiDayGrid->DaysBefore, week.FirstDate, month.FirstShownDate});
     readAheadLast_ = std::max({date + MultiDayGrid->DaysAfter, week.LastDate, month.LastShownDate});
     readAheadNext_ = 0;
+    // Begun once the window has had time to take what the open left posted (no user clicks sooner), then a
+    // resource a tick, so that input waits at most for one resource's reading.
+    readAheadTimer_->SetInterval(kReadAheadDelayMs);
     readAheadTimer_->SetEnabled(readAheadResources_.GetCount() > 0);
 }
 
@@ -275,6 +281,7 @@ void TMainForm::ReadAheadStep() {
                       data::ReadAheadBookings(data_.ADOConnection, readAheadResources_, readAheadNext_++,
                                               readAheadFirst_, readAheadLast_);
     if (!read || readAheadNext_ >= readAheadResources_.GetCount()) readAheadTimer_->SetEnabled(false);
+    else if (readAheadTimer_->Interval() != 1) readAheadTimer_->SetInterval(1);
 }
 
 void TMainForm::ShowLoadFailure() {
