@@ -202,13 +202,9 @@ TEST_F(MainFormViewsTest, AnOpenLoadsTheWeekViewOnceAndPaintsTheWindowOnceAtItsF
     const rtl::ScopedService<rtl::Clock> clock{rtl::ClockSlot(),
                                                std::make_shared<rtl::FakeClock>(At(kViewsDay, 10, 0))};
     const QString path = Fixture();
-    {
-        TADOConnection connection;
-        connection.ConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path);
-        connection.LoginPrompt = false;
-        connection.Open();
+    ChangeFile(path, [](TADOConnection& connection) {
         booking_db::BookingWriter(connection).Add({21, 1, At(kViewsDay, 8, 30), At(kViewsDay, 9, 30)});
-    }
+    });
     TMainForm form(data, TMainWindowServices{});
     form.Preferences.BookingView = QStringLiteral("week");
     form.Preferences.ResourceView = QStringLiteral("Resources");
@@ -243,18 +239,14 @@ TEST_F(MainFormViewsTest, TheMultiDayViewPaintsItsScrollBarOnceAtEachChange) {
     // Twenty resources, so that the group's fourteen dates' captions do not fit beside the names and the grid
     // scrolls sideways.
     const QString path = Fixture();
-    {
-        TADOConnection connection;
-        connection.ConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path);
-        connection.LoginPrompt = false;
-        connection.Open();
+    ChangeFile(path, [](TADOConnection& connection) {
         connection.Execute(QStringLiteral("INSERT INTO Groups (GroupName) VALUES ('Many')"));
         for (int id = 4; id < 24; ++id) {
             booking_db::AddResource(connection, id, QStringLiteral("Room %1").arg(id));
             connection.Execute(
                 QStringLiteral("INSERT INTO ResourceGroups (GroupName, ResourceId) VALUES ('Many', %1)").arg(id));
         }
-    }
+    });
     auto form = Open(QStringLiteral("day"), TMainWindowServices{}, path);
     form->resize(800, 740);
     Select(*form, form->GroupsNode, QStringLiteral("Many"));
