@@ -66,7 +66,12 @@ void TDayIntervalBookingGrid::MouseUp(TMouseButton button, TShiftState shift, in
     RememberSelection();
 }
 
-TMultiDayGrid::TMultiDayGrid(QWidget* parent) : TDayIntervalBookingGrid(parent) {}
+TMultiDayGrid::TMultiDayGrid(QWidget* parent) : TDayIntervalBookingGrid(parent) {
+    // Its dates mostly outrun the window, so its horizontal scroll bar shows. The viewport paints every pixel of
+    // the cells and the frame paints itself, so the grid needs no ground of its own: filled, it is an opaque widget
+    // that Qt paints in a pass of its own at a change, the bar with it, and the bar again in the window's pass.
+    setAutoFillBackground(false);
+}
 
 void TMultiDayGrid::LoadMultiDayBookings(TResourceDateBookings& bookings) {
     ClearTexts();

@@ -27,10 +27,6 @@ TCustomGrid::TCustomGrid(QWidget* parent) : ControlOf(parent), measureImage_(1, 
     tabStops_.assign(cols_.Count(), true);
     ApplyLineWidths();
     SetColor(clWindow);
-    // The viewport paints every pixel of the cells and the frame paints itself, so the grid needs no ground of
-    // its own. Filled, it would be an opaque widget that Qt paints in a pass of its own, and a scroll bar that
-    // shows with it would be painted there and again in the window's pass.
-    setAutoFillBackground(false);
     SetTabStop(true);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
