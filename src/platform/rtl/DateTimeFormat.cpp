@@ -4,9 +4,39 @@
 #include "platform/rtl/DatePatterns.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QHash>
+#include <memory>
+#include <vector>
+
 namespace {
 
 QString Padded(int number, qsizetype digits) { return QString::number(number).rightJustified(digits, u'0'); }
+
+// A pattern's tokens with their own copy of the text, so that they outlive the pattern they were read from.
+struct CompiledToken {
+    rtl::DatePatternToken::Part part;
+    qsizetype count;
+    QString text;
+    bool twelveHour;
+};
+
+// A pattern is read once and its tokens kept by the pattern's text: reports write the same few patterns for every
+// record. The tokens depend on the text alone; the settings (names, separators, the formats "c", "t" and "ddddd"
+// stand for) are read at every writing, so a change of settings is seen at once.
+// Shared, so that a nested format read while the outer one is written cannot pull the tokens away under it.
+std::shared_ptr<const std::vector<CompiledToken>> CompiledPattern(const QString& pattern) {
+    constexpr qsizetype kKept = 64;  // more patterns than any one printout uses
+    thread_local QHash<QString, std::shared_ptr<const std::vector<CompiledToken>>> compiled;
+    if (const auto known = compiled.constFind(pattern); known != compiled.cend()) return *known;
+    if (compiled.size() >= kKept) compiled.clear();
+    auto tokens = std::make_shared<std::vector<CompiledToken>>();
+    rtl::WalkDatePattern(pattern, [&tokens](const rtl::DatePatternToken& t) {
+        tokens->push_back({t.part, t.count, t.text.toString(), t.twelveHour});
+        return true;
+    });
+    compiled.insert(pattern, tokens);
+    return tokens;
+}
 
 // Writes one value by a pattern; the nested short and long formats are written by the same writer.
 class DateTimeWriter {
@@ -25,7 +55,8 @@ private:
     void Append(const QString& f, int depth) {
         if (depth > 2) return;
         using T = rtl::DatePatternToken;
-        rtl::WalkDatePattern(f, [&](const T& t) {
+        const auto tokens = CompiledPattern(f);
+        for (const CompiledToken& t : *tokens) {
             const qsizetype count = t.count;
             switch (t.part) {
                 case T::Year: out_ += count <= 2 ? Padded(year_ % 100, 2) : Padded(year_, 4); break;
@@ -51,8 +82,7 @@ private:
                 case T::TimeSeparator: out_ += QString(count, s_.TimeSeparator); break;
                 case T::Literal: out_ += t.text; break;
             }
-            return true;
-        });
+        }
     }
 
     void AppendMonth(qsizetype count) {

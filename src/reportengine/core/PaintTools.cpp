@@ -232,8 +232,8 @@ void PaintTextLine(QPainter& painter, const TppDrawText& text, const QFontMetric
         painter.save();
         painter.setClipRect(lineBox);
     }
-    if (text.IsMemo) TabbedText(&painter, metrics, x, baseline, shown, stops);
-    else painter.drawText(QPoint(x, baseline), shown);
+    if (tabbed) TabbedText(&painter, metrics, x, baseline, shown, stops);
+    else if (!shown.isEmpty()) painter.drawText(QPoint(x, baseline), shown);
     if (clip) painter.restore();
 }
 

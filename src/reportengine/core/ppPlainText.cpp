@@ -218,9 +218,23 @@ void TppTextWrapper::Execute() {
         lineStart_ = CharacterPosition != 0;
         leadingBlanks_ = 0;
         availableWidth_ = Rectangle.Right - Rectangle.Left + tolerance;
-        WrapLines();
+        if (!WholeTextFits()) WrapLines();
     }
     canvas_ = nullptr;
+}
+
+bool TppTextWrapper::WholeTextFits() {
+    if (CharacterPosition != 0 || Text.isEmpty()) return false;
+    // Plain Latin-1 only: no breaks, tabs or markup to stop at, and every glyph widens the line, so that a whole
+    // text that fits tells that each of its words fits after the ones before.
+    for (const QChar c : Text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u > 0x7E && u < 0xA0) || u == 0xAD || u == 0xB6 || u > 0xFF) return false;
+    }
+    if (MeasureText(Text) > availableWidth_) return false;
+    AddParagraphEnd(Text);
+    CharacterPosition = int(Text.size());
+    return true;
 }
 
 bool TppTextWrapper::RoomForAnotherLine() const {

@@ -184,6 +184,8 @@ private:
     int MeasureText(const QString& text) const;
     // Whether the current line with the token still fits the width; measures the whole line only near the edge.
     bool TokenFits();
+    // A text of one line that fits whole, the most common, measured once; false leaves the work to WrapLines.
+    bool WholeTextFits();
     bool RoomForAnotherLine() const;
     void WrapLines();
     void FetchToken();

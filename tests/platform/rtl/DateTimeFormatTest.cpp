@@ -68,6 +68,32 @@ TEST(FormatDateTime, ShortAndLongFormatsComeFromTheSettings) {
     EXPECT_EQ(FormatDateTime("m\"/\"d", k7Mar2004Evening, german), "3/7");
 }
 
+TEST(FormatDateTime, APatternWrittenAgainFollowsTheSettingsOfTheMoment) {
+    TFormatSettings settings = FormatSettings;
+    for (int round = 0; round < 2; ++round) {
+        settings.ShortTimeFormat = "h:nn AMPM";
+        settings.ShortMonthNames[2] = "Mar";
+        EXPECT_EQ(FormatDateTime("t", k7Mar2004Evening, settings), "9:05 PM");
+        EXPECT_EQ(FormatDateTime("mmm d", k7Mar2004Evening, settings), "Mar 7");
+        settings.ShortTimeFormat = "hh:nn";
+        settings.ShortMonthNames[2] = "mars";
+        EXPECT_EQ(FormatDateTime("t", k7Mar2004Evening, settings), "21:05");
+        EXPECT_EQ(FormatDateTime("mmm d", k7Mar2004Evening, settings), "mars 7");
+    }
+    // Patterns apart only in case or in a literal are patterns apart, and a literal outlives the pattern's text.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(FormatDateTime("h:mm am/pm", k7Mar2004Evening), "9:05 pm");
+        EXPECT_EQ(FormatDateTime("h:mm AM/PM", k7Mar2004Evening), "9:05 PM");
+        EXPECT_EQ(FormatDateTime(QString::fromLatin1("'Day' d"), k5Jan2026), "Day 5");
+        EXPECT_EQ(FormatDateTime(QString::fromLatin1("'Dia' d"), k5Jan2026), "Dia 5");
+    }
+    // Many more patterns than are kept, each new one read while the one naming it is being written.
+    for (int i = 0; i < 200; ++i) {
+        settings.ShortDateFormat = QStringLiteral("'%1' d").arg(i);
+        ASSERT_EQ(FormatDateTime("c", k5Jan2026, settings), QStringLiteral("%1 5").arg(i));
+    }
+}
+
 TEST(StrToDate, ReadsTheShortDateOrder) {
     EXPECT_EQ(StrToDate("2/3/2009"), k3Feb2009);
     EXPECT_EQ(StrToDate(" 2 / 3 / 2009 "), k3Feb2009);

@@ -92,6 +92,14 @@ TEST_P(PlainTextWrap, Table) {
         {"a split word continues at its rest", "mmmmmmmmmm", "mmmm", {"mmmm"}, false, taLeftJustified, 1, 0, 4},
         {"no line fits", "one", "one", {}, false, taLeftJustified, 0, 5, 5},
         {"an empty text", "", "one", {}},
+        {"one line keeps its leading blanks and loses its trailing ones", "  one two  ", "  one two  ", {"  one two"}},
+        {"a line of blanks", "   ", "   ", {""}},
+        {"one accented line",
+         QString::fromUtf8("caf\u00e9 cr\u00e8me"),
+         QString::fromUtf8("caf\u00e9 cr\u00e8me"),
+         {QString::fromUtf8("caf\u00e9 cr\u00e8me")}},
+        {"one justified line ends its paragraph", "one two", "one two", {"one two" + kMark}, false, taFullJustified},
+        {"one line, one character too wide", "one twox", "one two", {"one", "twox"}},
     };
     const qint32 lineHeight = LineHeight();
     for (const WrapCase& c : cases) {
