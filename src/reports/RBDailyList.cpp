@@ -227,16 +227,16 @@ QVariant TRBDailyListForm::FieldValue(const QString& fieldName) const {
     if (NoLines()) return QString();
     const TDateData* entry = Current();
     if (!entry) return QString();
-    const QString name = fieldName.toLower();
-    if (name == QLatin1String("startdate")) return reportengine::DateVariant(entry->StartDate);
-    if (name == QLatin1String("starttime")) return reportengine::DateVariant(entry->StartTime);
-    if (name == QLatin1String("endtime")) return reportengine::DateVariant(entry->EndTime);
-    if (name == QLatin1String("bookingid")) return entry->BookingId;
-    if (name == QLatin1String("resourcename")) return entry->ResourceName;
-    if (name == QLatin1String("client")) return entry->Client;
-    if (name == QLatin1String("reminder")) return entry->Reminder;
-    if (name == QLatin1String("description")) return entry->Description;
-    if (name == QLatin1String("empty")) return entry->Empty;
+    using reportengine::IsFieldNamed;
+    if (IsFieldNamed(fieldName, QLatin1String("startdate"))) return reportengine::DateVariant(entry->StartDate);
+    if (IsFieldNamed(fieldName, QLatin1String("starttime"))) return reportengine::DateVariant(entry->StartTime);
+    if (IsFieldNamed(fieldName, QLatin1String("endtime"))) return reportengine::DateVariant(entry->EndTime);
+    if (IsFieldNamed(fieldName, QLatin1String("bookingid"))) return entry->BookingId;
+    if (IsFieldNamed(fieldName, QLatin1String("resourcename"))) return entry->ResourceName;
+    if (IsFieldNamed(fieldName, QLatin1String("client"))) return entry->Client;
+    if (IsFieldNamed(fieldName, QLatin1String("reminder"))) return entry->Reminder;
+    if (IsFieldNamed(fieldName, QLatin1String("description"))) return entry->Description;
+    if (IsFieldNamed(fieldName, QLatin1String("empty"))) return entry->Empty;
     return reportengine::UnassignedValue();
 }
 

@@ -45,6 +45,8 @@ TEST(FormatDateTime, WritesEachSpecifier) {
         {"mm", k7Mar2004Evening, "03"},        // no hour before: the month
         {"hh mm", k7Mar2004Evening, "21 05"},  // right after an hour: minutes
         {"mmm d yy  h:mm am/pm", k7Mar2004Evening, "Mar 7 04  9:05 pm"},
+        {"yyyy/mm/dd yy", EncodeDate(5, 1, 2), "0005/01/02 05"},
+        {"hh:nn:ss.zzz", EncodeDate(2004, 3, 7) + EncodeTime(0, 0, 0, 7), "00:00:00.007"},
     };
     for (const PatternCase& c : cases)
         EXPECT_EQ(FormatDateTime(QString::fromUtf8(c.pattern), c.value), QString::fromUtf8(c.expected)) << c.pattern;
