@@ -142,6 +142,30 @@ TEST_P(PlainTextWrap, ALongLineBreaksExactlyAtItsMeasuredWidth) {
     }
 }
 
+// The range found without shaping holds the shaped width of kerned, accented and long texts; texts that may shape
+// to other glyphs than their own are left to measuring.
+TEST_P(PlainTextWrap, TheUnshapedWidthRangeHoldsTheMeasuredWidth) {
+    // The canvas the wrapper measures on.
+    const reportengine::MeasuringCanvasPool::Lease canvas = reportengine::MeasuringCanvasFor(Printer(), PinnedFont());
+    const QString texts[] = {"AV Ta Wo Ly yA VA To Tr AW fi",
+                             "ffi ffl fj",
+                             "Tj\u00e9r\u00f4me \u00c5ngstr\u00f6m",
+                             "W",
+                             "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii",
+                             "booking 708275",
+                             " "};
+    for (const QString& text : texts) {
+        int low = -1, high = -1;
+        ASSERT_TRUE(canvas->TextWidthRange(text, low, high)) << qPrintable(text);
+        const int width = canvas->TextWidth(text);
+        EXPECT_LE(low, width) << qPrintable(text);
+        EXPECT_GE(high, width) << qPrintable(text);
+    }
+    int low = 0, high = 0;
+    for (const QString& text : {QString("a\tb"), QString("soft\u00adhyphen"), QString::fromUtf8("\u0141\u00f3d\u017a")})
+        EXPECT_FALSE(canvas->TextWidthRange(text, low, high)) << qPrintable(text);
+}
+
 TEST_P(PlainTextWrap, LeadingAddsToEveryLine) {
     const reportengine::Rect rect{0, 0, WidthOf("one"), 3 * LineHeight() + 2999};
     TStringList lines;
