@@ -127,22 +127,57 @@ void PrintBookingDetails(benchmark::State& state) {
     state.counters["bookings"] = list.Count();
 }
 
+// The floor: the same page for each booking drawn straight onto a QPdfWriter: a grey bar holding the title and the
+// booking's id, the labels, the resource with its description, the dates, the client and the description, and the
+// labels of the empty notes, reminder and resource fields, in the report's 10-point face and rows.
 void PaintBookingDetailsOntoPdf(benchmark::State& state) {
     TBookingInfoList list(million_bookings::OpenedCopy(false));
     FillDetails(list, int(state.range(0)));
-    bench_reports::PaintListFloor(state, QStringLiteral("Booking Details"), {0, 1.6}, [&list](const auto& line) {
+    bench_support::OutputFolder output;
+    const auto heap = bench_reports::HeapAsWhilePrinting();
+    for (auto _ : state) {
+        QPdfWriter writer(output.filePath(QStringLiteral("floor.pdf")));
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        QFont body(QStringLiteral("Liberation Sans"));
+        body.setPixelSize(83);
+        QFont bold = body;
+        bold.setBold(true);
+        const double ascent = QFontMetricsF(body, &writer).ascent();
+        constexpr double kLabels = 180, kValues = 1110, kFirstRow = 540, kRow = 93;
+        const auto text = [&](double x, double top, const QString& shown) {
+            painter.drawText(QPointF(x, top + ascent), shown);
+        };
+        const auto row = [&](int number, const QString& label, const QString& value) {
+            text(kLabels, kFirstRow + number * kRow, label);
+            if (!value.isEmpty()) text(kValues, kFirstRow + number * kRow, value);
+        };
         for (int i = 0; i < list.Count(); ++i) {
             const TBookingInfoItem& item = list.GetItem(i);
-            line({QStringLiteral("Id: %1").arg(item.BookingId)}, true);
-            line({QStringLiteral("Resource:"), item.ResourceName}, false);
-            line({QStringLiteral("Dates:"),
-                  BookingDatesText(item.Starts.GetItem(0), item.Ends.GetItem(0), QStringLiteral("h:mm am/pm"))},
-                 false);
-            line({QStringLiteral("Client:"), item.Client}, false);
-            line({QStringLiteral("Phone:"), item.Phone}, false);
-            line({QStringLiteral("Description:"), item.Description}, false);
+            if (i > 0) writer.newPage();
+            painter.setPen(QPen(QColor(192, 192, 192), 6));
+            painter.setBrush(QColor(192, 192, 192));
+            painter.drawRect(QRectF(150, 300, 4351, 182));
+            painter.setPen(Qt::black);
+            painter.setFont(bold);
+            text(kLabels, 336, QStringLiteral("Booking Details"));
+            painter.setFont(body);
+            text(4039, 336, QStringLiteral("Id: %1").arg(item.BookingId));
+            row(0, QStringLiteral("Resource:"), item.ResourceName + QStringLiteral(" - ") + item.ResourceDescription);
+            row(1, QStringLiteral("Dates:"),
+                BookingDatesText(item.Starts.GetItem(0), item.Ends.GetItem(0), QStringLiteral("h:mm am/pm")));
+            row(2, QStringLiteral("Client:"), item.Client);
+            row(3, QStringLiteral("Phone:"), item.Phone);
+            row(6, QStringLiteral("Description:"), item.Description);
+            row(7, QStringLiteral("Notes:"), QString());
+            row(8, QStringLiteral("Reminder:"), QString());
+            row(9, QStringLiteral("Resource: Notes:"), QString());
+            row(10, QStringLiteral("Resource: Features:"), QString());
         }
-    });
+    }
+    bench_reports::CountPages(state, list.Count());
 }
 
 void PrintGroupBookings(benchmark::State& state) {
