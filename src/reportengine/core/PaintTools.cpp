@@ -219,7 +219,9 @@ void PaintTextLine(QPainter& painter, const TppDrawText& text, const QFontMetric
     const bool tabbed = text.IsMemo && shown.contains(QLatin1Char('\t'));
     // A left-aligned line needs its width only to know whether it stays inside its box.
     const bool measure = tabbed || text.TextAlignment() != taLeftJustified || !font;
-    const int width = measure ? TabbedText(nullptr, metrics, 0, 0, shown, stops) : -1;
+    const int width = !measure                            ? -1
+                      : shown.contains(QLatin1Char('\t')) ? TabbedText(nullptr, metrics, 0, 0, shown, stops)
+                                                          : metrics.horizontalAdvance(shown);
     int x = lineBox.left();
     if (text.TextAlignment() == taRightJustified) x = lineBox.right() + 1 - width;
     else if (text.TextAlignment() == taCentered)
