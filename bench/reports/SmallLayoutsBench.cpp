@@ -10,6 +10,7 @@
 #include "core/util/DvLists.h"
 #include "data/module/DataModule.h"
 #include "platform/db/ADODataSet.h"
+#include "platform/rtl/DateTimeFormat.h"
 #include "platform/ui/ListView.h"
 #include "reportengine/core/ppPrintr.h"
 #include "reportengine/core/ppPrintrSetup.h"
@@ -23,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QDir>
+#include <cmath>
 
 namespace {
 
@@ -251,6 +253,9 @@ void OpenSearchResults(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 
+// The floor: the same pages drawn straight onto a QPdfWriter: the title, the column heads and 48 rows a page of
+// start ("mmm dd yy hh:mm"), end (its time alone on the same day), resource, client and description, in the
+// report's 10-point face and 0.2-inch rows.
 void PaintSearchResultsOntoPdf(benchmark::State& state) {
     TADOQuery rows;
     rows.SetConnection(&million_bookings::OpenedCopy(false).ADOConnection);
@@ -260,16 +265,60 @@ void PaintSearchResultsOntoPdf(benchmark::State& state) {
                                     "<= %1")
                          .arg(ListRows(state)));
     rows.Open();
-    std::vector<QStringList> lines;
-    for (; !rows.Eof(); rows.Next()) {
-        QStringList line;
-        for (int i = 0; i < 5; ++i) line << rows.Fields()[i]->AsString();
-        lines.push_back(line);
+    struct Line {
+        TDateTime start, end;
+        QString resource, client, description;
+    };
+    std::vector<Line> lines;
+    for (; !rows.Eof(); rows.Next())
+        lines.push_back({rows.Fields()[0]->AsDateTime(), rows.Fields()[1]->AsDateTime(), rows.Fields()[2]->AsString(),
+                         rows.Fields()[3]->AsString(), rows.Fields()[4]->AsString()});
+    constexpr int kRowsPerPage = 48;
+    constexpr double kFirstRow = 516, kRow = 120;
+    const double columns[] = {150, 990, 1830, 2610, 3510};
+    const QString full = QStringLiteral("mmm dd yy hh:mm");
+    bench_support::OutputFolder output;
+    int pages = 0;
+    const auto heap = bench_reports::HeapAsWhilePrinting();
+    for (auto _ : state) {
+        QPdfWriter writer(output.filePath(QStringLiteral("floor.pdf")));
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        QFont body(QStringLiteral("Liberation Sans"));
+        body.setPixelSize(83);
+        QFont title = body;
+        title.setPixelSize(100);
+        title.setBold(true);
+        const double ascent = QFontMetricsF(body, &writer).ascent();
+        const auto text = [&](int column, double top, const QString& shown) {
+            painter.drawText(QPointF(columns[column], top + ascent), shown);
+        };
+        pages = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int row = int(i % kRowsPerPage);
+            if (row == 0) {
+                if (pages++ > 0) writer.newPage();
+                painter.setFont(title);
+                painter.drawText(QPointF(2108, 150 + ascent), QStringLiteral("Booking Summary"));
+                painter.setFont(body);
+                const QString heads[] = {QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Resource"),
+                                         QStringLiteral("Client"), QStringLiteral("Description")};
+                for (int column = 0; column < 5; ++column) text(column, 396, heads[column]);
+            }
+            const Line& line = lines[i];
+            const double top = kFirstRow + row * kRow;
+            text(0, top, FormatDateTime(full, line.start));
+            text(1, top,
+                 FormatDateTime(std::floor(line.start) != std::floor(line.end) ? full : QStringLiteral("hh:mm"),
+                                line.end));
+            text(2, top, line.resource);
+            text(3, top, line.client);
+            text(4, top, line.description);
+        }
     }
-    bench_reports::PaintListFloor(state, QStringLiteral("Booking Summary"), {0, 1.4, 2.8, 4.1, 5.6},
-                                  [&lines](const auto& line) {
-                                      for (const QStringList& l : lines) line({l[0], l[1], l[2], l[3], l[4]}, false);
-                                  });
+    bench_reports::CountPages(state, pages);
 }
 
 }  // namespace
