@@ -207,7 +207,7 @@ void PaintTextLine(QPainter& painter, const TppDrawText& text, const QFontMetric
                    const QString& line, const QList<int>& stops, bool clip, const PaintFont* font) {
     const bool justified = JustifiesLine(text, line);
     QString shown = line;
-    shown.remove(LineBreakMarkup());
+    if (shown.contains(QChar(0xB6))) shown.remove(LineBreakMarkup());
     const int baseline = lineBox.top() + metrics.ascent();
     if (justified) {
         painter.save();

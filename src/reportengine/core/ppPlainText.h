@@ -148,7 +148,11 @@ public:
     static QString LineBreak() { return QStringLiteral("\r\n"); }
     static QString EndOfText() { return QString(QChar(0)); }
     // Inside a text a line break; at the end of a wrapped line, the last line of a paragraph.
-    static QString LineBreakMarkup() { return QStringLiteral("$") + QChar(0xB6); }
+    // Made once: painting asks for it for every line it draws.
+    static QString LineBreakMarkup() {
+        static const QString markup = QStringLiteral("$") + QChar(0xB6);
+        return markup;
+    }
     static QString Space() { return QStringLiteral(" "); }
 };
 
