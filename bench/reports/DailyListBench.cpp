@@ -112,34 +112,26 @@ void PaintDailyListOntoPdf(benchmark::State& state) {
             return page;
         };
     const int pageCount = paginate([](int, int, const TDateData&, bool) {});
+    const QFont body = bench_reports::FloorFont(QStringLiteral("DejaVu Sans"), 9 * 600 / 72);
+    const QFont heading = bench_reports::FloorFont(QStringLiteral("DejaVu Sans"), 12 * 600 / 72, true);
     bench_support::OutputFolder output;
     const auto heap = bench_reports::HeapAsWhilePrinting();
     for (auto _ : state) {
-        QPdfWriter writer(output.filePath(QStringLiteral("floor.pdf")));
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        QFont body(QStringLiteral("DejaVu Sans"));
-        body.setPixelSize(9 * 600 / 72);
-        QFont heading = body;
-        heading.setPixelSize(12 * 600 / 72);
-        heading.setBold(true);
-        const double ascent = QFontMetricsF(body, &writer).ascent();
+        bench_reports::LetterPdf pdf(output.filePath(QStringLiteral("floor.pdf")), body);
+        QPainter& painter = pdf.painter;
         const double left = 150;
         const double columns[] = {left, left + 600, left + 1200, left + 2000, left + 3000};
         int painted = 0;
         const auto text = [&](int row, int column, const QString& shown) {
-            painter.drawText(QPointF(columns[column], kBodyTop + row * kRow + ascent), shown);
+            pdf.TextAt(columns[column], kBodyTop + row * kRow, shown);
         };
         paginate([&](int page, int row, const TDateData& entry, bool dayHeading) {
             if (page != painted) {
-                if (painted++ > 0) writer.newPage();
+                if (painted++ > 0) pdf.writer.newPage();
                 painter.setFont(heading);
-                painter.drawText(QPointF(1300, 150 + ascent), title);
+                pdf.TextAt(1300, 150, title);
                 painter.setFont(body);
-                painter.drawText(QPointF(left, 6319 + ascent),
-                                 QStringLiteral("Page %1 of %2").arg(page).arg(pageCount));
+                pdf.TextAt(left, 6319, QStringLiteral("Page %1 of %2").arg(page).arg(pageCount));
             }
             if (dayHeading) {
                 text(row + 1, 0, FormatDateTime(QStringLiteral("mmm d"), entry.StartDate));

@@ -135,38 +135,29 @@ void PrintBookingDetails(benchmark::State& state) {
 void PaintBookingDetailsOntoPdf(benchmark::State& state) {
     TBookingInfoList list(million_bookings::OpenedCopy(false));
     FillDetails(list, int(state.range(0)));
+    const QFont body = bench_reports::FloorFont(QStringLiteral("Liberation Sans"), 83);
+    const QFont bold = bench_reports::FloorFont(QStringLiteral("Liberation Sans"), 83, true);
     bench_support::OutputFolder output;
     const auto heap = bench_reports::HeapAsWhilePrinting();
     for (auto _ : state) {
-        QPdfWriter writer(output.filePath(QStringLiteral("floor.pdf")));
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        QFont body(QStringLiteral("Liberation Sans"));
-        body.setPixelSize(83);
-        QFont bold = body;
-        bold.setBold(true);
-        const double ascent = QFontMetricsF(body, &writer).ascent();
+        bench_reports::LetterPdf pdf(output.filePath(QStringLiteral("floor.pdf")), body);
+        QPainter& painter = pdf.painter;
         constexpr double kLabels = 180, kValues = 1110, kFirstRow = 540, kRow = 93;
-        const auto text = [&](double x, double top, const QString& shown) {
-            painter.drawText(QPointF(x, top + ascent), shown);
-        };
         const auto row = [&](int number, const QString& label, const QString& value) {
-            text(kLabels, kFirstRow + number * kRow, label);
-            if (!value.isEmpty()) text(kValues, kFirstRow + number * kRow, value);
+            pdf.TextAt(kLabels, kFirstRow + number * kRow, label);
+            if (!value.isEmpty()) pdf.TextAt(kValues, kFirstRow + number * kRow, value);
         };
         for (int i = 0; i < list.Count(); ++i) {
             const TBookingInfoItem& item = list.GetItem(i);
-            if (i > 0) writer.newPage();
+            if (i > 0) pdf.writer.newPage();
             painter.setPen(QPen(QColor(192, 192, 192), 6));
             painter.setBrush(QColor(192, 192, 192));
             painter.drawRect(QRectF(150, 300, 4351, 182));
             painter.setPen(Qt::black);
             painter.setFont(bold);
-            text(kLabels, 336, QStringLiteral("Booking Details"));
+            pdf.TextAt(kLabels, 336, QStringLiteral("Booking Details"));
             painter.setFont(body);
-            text(4039, 336, QStringLiteral("Id: %1").arg(item.BookingId));
+            pdf.TextAt(4039, 336, QStringLiteral("Id: %1").arg(item.BookingId));
             row(0, QStringLiteral("Resource:"), item.ResourceName + QStringLiteral(" - ") + item.ResourceDescription);
             row(1, QStringLiteral("Dates:"),
                 BookingDatesText(item.Starts.GetItem(0), item.Ends.GetItem(0), QStringLiteral("h:mm am/pm")));
@@ -277,31 +268,24 @@ void PaintSearchResultsOntoPdf(benchmark::State& state) {
     constexpr double kFirstRow = 516, kRow = 120;
     const double columns[] = {150, 990, 1830, 2610, 3510};
     const QString full = QStringLiteral("mmm dd yy hh:mm");
+    const QFont body = bench_reports::FloorFont(QStringLiteral("Liberation Sans"), 83);
+    const QFont title = bench_reports::FloorFont(QStringLiteral("Liberation Sans"), 100, true);
     bench_support::OutputFolder output;
     int pages = 0;
     const auto heap = bench_reports::HeapAsWhilePrinting();
     for (auto _ : state) {
-        QPdfWriter writer(output.filePath(QStringLiteral("floor.pdf")));
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        QFont body(QStringLiteral("Liberation Sans"));
-        body.setPixelSize(83);
-        QFont title = body;
-        title.setPixelSize(100);
-        title.setBold(true);
-        const double ascent = QFontMetricsF(body, &writer).ascent();
+        bench_reports::LetterPdf pdf(output.filePath(QStringLiteral("floor.pdf")), body);
+        QPainter& painter = pdf.painter;
         const auto text = [&](int column, double top, const QString& shown) {
-            painter.drawText(QPointF(columns[column], top + ascent), shown);
+            pdf.TextAt(columns[column], top, shown);
         };
         pages = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
             const int row = int(i % kRowsPerPage);
             if (row == 0) {
-                if (pages++ > 0) writer.newPage();
+                if (pages++ > 0) pdf.writer.newPage();
                 painter.setFont(title);
-                painter.drawText(QPointF(2108, 150 + ascent), QStringLiteral("Booking Summary"));
+                pdf.TextAt(2108, 150, QStringLiteral("Booking Summary"));
                 painter.setFont(body);
                 const QString heads[] = {QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Resource"),
                                          QStringLiteral("Client"), QStringLiteral("Description")};
