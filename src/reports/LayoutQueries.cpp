@@ -164,8 +164,11 @@ BookingAccess AccessFor(TADOConnection& connection, TDateTime first, TDateTime l
             .Derived(QStringLiteral("booking starts and resources"),
                      [&engine] {
                          const auto statement =
-                             engine.CachedNative(QStringLiteral("SELECT min(BookingStart), max(BookingStart), "
-                                                                "(SELECT count(*) FROM Resources) FROM Bookings"));
+                             // Each bound a query of its own: the engine finds a lone min or max at one end of
+                             // the start index, both together only by reading the whole index.
+                             engine.CachedNative(QStringLiteral("SELECT (SELECT min(BookingStart) FROM Bookings), "
+                                                                "(SELECT max(BookingStart) FROM Bookings), "
+                                                                "(SELECT count(*) FROM Resources)"));
                          statement->Step();
                          return QVariantList{statement->Value(0), statement->Value(1), statement->Value(2)};
                      })
