@@ -124,6 +124,13 @@ void AddResourceIdLines(QStringList& sql, const TResourceList& resources) {
     sql << QStringLiteral("   )");
 }
 
+void AddBookingResourceLine(QStringList& sql, const TResourceList& resources, BookingAccess access) {
+    std::vector<int> ids;
+    for (int i = 0; i < resources.GetCount(); ++i) ids.push_back(resources.GetItem(i)->ResourceId);
+    sql << QStringLiteral("where (") + BookingColumn(QStringLiteral("ResourceId"), access) + QStringLiteral(" in (") +
+               IdList(ids) + QStringLiteral("))");
+}
+
 void AddDateWindowLines(QStringList& sql, TDateTime first, TDateTime lastDay) {
     const QString s = SqlDate(first);
     const QString e = SqlDate(lastDay + 1);

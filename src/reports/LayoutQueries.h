@@ -78,6 +78,8 @@ enum class BookingAccess { Indexed, Scan };
 BookingAccess AccessFor(TADOConnection& connection, TDateTime first, TDateTime last, int resources);
 // "[Bookings].column", kept from the indexes by a unary plus when the table is read through.
 QString BookingColumn(const QString& column, BookingAccess access);
+// "where (" the bookings' own ResourceId "in (" the resources' ids "))", for a statement without the resources.
+void AddBookingResourceLine(QStringList& sql, const TResourceList& resources, BookingAccess access);
 // Bounds BookingStart for the (ResourceId, BookingStart) index with a range wide enough for the longest booking
 // of any resource touching the days first..last: the rows are the same, read without scanning every booking.
 void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last,

@@ -145,15 +145,21 @@ std::vector<TRBClientUseForm::ClientBatch> TRBClientUseForm::PlanBatches(
     return batches;
 }
 
-QStringList TRBClientUseForm::RowsSql(const QString& columns) const {
+QStringList TRBClientUseForm::RowsSql(const QString& columns, bool withResources) const {
     // When the report wants most of the bookings the table is read through.
     const layout_sql::BookingAccess access =
         layout_sql::AccessFor(connection_, std::trunc(start_), std::trunc(end_), resources_->GetCount());
     QStringList sql;
-    sql << QStringLiteral("select ") + columns
-        << QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = ") +
-               layout_sql::BookingColumn(QStringLiteral("ResourceId"), access);
-    layout_sql::AddResourceIdLines(sql, *resources_);
+    sql << QStringLiteral("select ") + columns;
+    if (withResources) {
+        sql << QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = ") +
+                   layout_sql::BookingColumn(QStringLiteral("ResourceId"), access);
+        layout_sql::AddResourceIdLines(sql, *resources_);
+    } else {
+        // Every booking has its resource (the file's foreign key): the same rows without a lookup for each.
+        sql << QStringLiteral("from [Bookings]");
+        layout_sql::AddBookingResourceLine(sql, *resources_, access);
+    }
     // Texts go in as literals with their quotes doubled: a quote in a client or a filter line stays text.
     if (!selectedClients_.isEmpty()) {
         sql << QStringLiteral("   and (");
@@ -200,7 +206,7 @@ void TRBClientUseForm::LoadData() {
         // The clients are counted first; their bookings are then listed in report order a batch of clients at a
         // time, as the pages reach them, so that no statement sorts every line of a long report.
         auto groups = std::make_shared<const std::vector<layout_sql::TextGroup>>(layout_sql::TextGroups(
-            connection_, RowsSql(QStringLiteral("[Bookings].Client")).join(QStringLiteral("\r\n"))));
+            connection_, RowsSql(QStringLiteral("[Bookings].Client"), false).join(QStringLiteral("\r\n"))));
         auto batches = std::make_shared<const std::vector<ClientBatch>>(PlanBatches(*groups));
         std::vector<int> sizes;
         for (const ClientBatch& batch : *batches) sizes.push_back(batch.rows);

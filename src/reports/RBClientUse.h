@@ -111,8 +111,9 @@ protected:
 
 private:
     void Build();
-    // "select" the columns, from and where of the report's bookings, in Jet SQL.
-    QStringList RowsSql(const QString& columns) const;
+    // "select" the columns, from and where of the report's bookings, in Jet SQL; the resources joined only when
+    // the columns or the order want them.
+    QStringList RowsSql(const QString& columns, bool withResources = true) const;
     const client_use::TDateData* Current() const;
     QString FullFormat() const;
 
