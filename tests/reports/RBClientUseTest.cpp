@@ -214,9 +214,11 @@ TEST_F(RBClientUseTest, BatchesOfClientsListTheBookingsAsOneStatementDoes) {
     };
     add("", 15, 9);
     for (int n = 0; n < 98; ++n) add("Aaron", 14 + n % 3, n % 24, 1 + n % 3);
-    // Case variants in unequal numbers: a group counted or bounded by exact text would not fill its places.
-    const std::pair<const char*, int> variants[] = {{"ABBY", 1},  {"abby", 3},  {"Abby", 2},  {"Zoë", 3},  {"zoe", 3},
-                                                    {"Émile", 3}, {"emile", 1}, {"Emile", 2}, {"aaron", 2}};
+    // Case variants in unequal numbers: a group counted or bounded by exact text would not fill its places. The
+    // group after the first batch has quotes of both kinds: they stay text in its bound.
+    const std::pair<const char*, int> variants[] = {{"ABBY", 1},  {"abby", 3},         {"Abby", 2},  {"Zoë", 3},
+                                                    {"zoe", 3},   {"Émile", 3},        {"emile", 1}, {"Emile", 2},
+                                                    {"aaron", 2}, {"Aaron's \"B\"", 2}};
     for (const auto& [client, count] : variants)
         for (int n = 0; n < count; ++n) add(client, 14 + n, 12, 1 + n);
     add("Aaron", 17, 9);
@@ -228,6 +230,7 @@ TEST_F(RBClientUseTest, BatchesOfClientsListTheBookingsAsOneStatementDoes) {
         counted.emplace_back(group.text.toLower(), group.rows);
     EXPECT_EQ(counted, (std::vector<std::pair<QString, int>>{{"", 1},
                                                              {"aaron", 100},
+                                                             {"aaron's \"b\"", 2},
                                                              {"abby", 6},
                                                              {"emile", 3},
                                                              {"outside", 1},
@@ -246,8 +249,8 @@ TEST_F(RBClientUseTest, BatchesOfClientsListTheBookingsAsOneStatementDoes) {
                 groups << entry->Client.toLower();
         }
         EXPECT_EQ(ids, layout_sql::ReadIds(db.connection, form->KeysSql()));
-        EXPECT_EQ(ids.size(), 1u + 98 + 20);
-        EXPECT_EQ(groups, (QStringList{"", "aaron", "abby", "emile", "zoe", QString::fromUtf8("zoë"),
+        EXPECT_EQ(ids.size(), 1u + 98 + 22);
+        EXPECT_EQ(groups, (QStringList{"", "aaron", "aaron's \"b\"", "abby", "emile", "zoe", QString::fromUtf8("zoë"),
                                        QString::fromUtf8("émile")}));
     }
 }
