@@ -170,9 +170,9 @@ BookingAccess AccessFor(TADOConnection& connection, TDateTime first, TDateTime l
         engine
             .Derived(QStringLiteral("booking starts and resources"),
                      [&engine] {
+                         // Each bound a query of its own: the engine finds a lone min or max at one end of the
+                         // start index, both together only by reading the whole index.
                          const auto statement =
-                             // Each bound a query of its own: the engine finds a lone min or max at one end of
-                             // the start index, both together only by reading the whole index.
                              engine.CachedNative(QStringLiteral("SELECT (SELECT min(BookingStart) FROM Bookings), "
                                                                 "(SELECT max(BookingStart) FROM Bookings), "
                                                                 "(SELECT count(*) FROM Resources)"));
