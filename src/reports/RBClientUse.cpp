@@ -145,7 +145,7 @@ std::vector<TRBClientUseForm::ClientBatch> TRBClientUseForm::PlanBatches(
     return batches;
 }
 
-QStringList TRBClientUseForm::RowsSql(const QString& columns, bool withResources) const {
+QStringList TRBClientUseForm::RowsSql(const QString& columns, bool withResources, const QStringList& first) const {
     // When the report wants most of the bookings the table is read through.
     const layout_sql::BookingAccess access =
         layout_sql::AccessFor(connection_, std::trunc(start_), std::trunc(end_), resources_->GetCount());
@@ -160,6 +160,7 @@ QStringList TRBClientUseForm::RowsSql(const QString& columns, bool withResources
         sql << QStringLiteral("from [Bookings]");
         layout_sql::AddBookingResourceLine(sql, *resources_, access);
     }
+    sql << first;
     // Texts go in as literals with their quotes doubled: a quote in a client or a filter line stays text.
     if (!selectedClients_.isEmpty()) {
         sql << QStringLiteral("   and (");
@@ -187,12 +188,14 @@ QStringList TRBClientUseForm::RowsSql(const QString& columns, bool withResources
 }
 
 QString TRBClientUseForm::KeysSql(const QString& from, const QString& before) const {
-    QStringList sql = RowsSql(QStringLiteral("[Bookings].BookingId"));
-    // The bounds compare as the column does, without regard to case: a group of clients is never split.
+    // The bounds compare as the column does, without regard to case: a group of clients is never split. They come
+    // first, so that the engine weighs the other conditions only for the batch's own bookings.
+    QStringList bounds;
     if (!from.isNull())
-        sql << QStringLiteral("   and ([Bookings].Client >= ") + layout_sql::SqlText(from) + QLatin1Char(')');
+        bounds << QStringLiteral("   and ([Bookings].Client >= ") + layout_sql::SqlText(from) + QLatin1Char(')');
     if (!before.isNull())
-        sql << QStringLiteral("   and ([Bookings].Client < ") + layout_sql::SqlText(before) + QLatin1Char(')');
+        bounds << QStringLiteral("   and ([Bookings].Client < ") + layout_sql::SqlText(before) + QLatin1Char(')');
+    QStringList sql = RowsSql(QStringLiteral("[Bookings].BookingId"), true, bounds);
     if (reportSetup_->SortBy.toLower() == QLatin1String("time"))
         sql << QStringLiteral("order by Client, BookingStart, BookingEnd, ResourceName") + layout_sql::kOrderTieBreak;
     else sql << QStringLiteral("order by Client, ResourceName, BookingStart, BookingEnd") + layout_sql::kOrderTieBreak;

@@ -112,8 +112,8 @@ protected:
 private:
     void Build();
     // "select" the columns, from and where of the report's bookings, in Jet SQL; the resources joined only when
-    // the columns or the order want them.
-    QStringList RowsSql(const QString& columns, bool withResources = true) const;
+    // the columns or the order want them, the first conditions ("   and ...") right after the resources'.
+    QStringList RowsSql(const QString& columns, bool withResources = true, const QStringList& first = {}) const;
     const client_use::TDateData* Current() const;
     QString FullFormat() const;
 
