@@ -274,15 +274,15 @@ const client_use::TDateData* TRBClientUseForm::Current() const {
 QVariant TRBClientUseForm::FieldValue(const QString& fieldName) const {
     const client_use::TDateData* entry = Current();
     if (!entry) return QString();
-    const QString name = fieldName.toLower();
-    if (name == QLatin1String("startdatetime")) return reportengine::DateVariant(entry->StartDateTime);
-    if (name == QLatin1String("enddatetime")) return reportengine::DateVariant(entry->EndDateTime);
-    if (name == QLatin1String("mins")) return entry->Mins;
-    if (name == QLatin1String("bookingid")) return entry->BookingId;
-    if (name == QLatin1String("resourcename")) return entry->ResourceName;
-    if (name == QLatin1String("client")) return entry->Client;
-    if (name == QLatin1String("reminder")) return entry->Reminder;
-    if (name == QLatin1String("description")) return entry->Description;
+    using reportengine::IsFieldNamed;
+    if (IsFieldNamed(fieldName, QLatin1String("startdatetime"))) return reportengine::DateVariant(entry->StartDateTime);
+    if (IsFieldNamed(fieldName, QLatin1String("enddatetime"))) return reportengine::DateVariant(entry->EndDateTime);
+    if (IsFieldNamed(fieldName, QLatin1String("mins"))) return entry->Mins;
+    if (IsFieldNamed(fieldName, QLatin1String("bookingid"))) return entry->BookingId;
+    if (IsFieldNamed(fieldName, QLatin1String("resourcename"))) return entry->ResourceName;
+    if (IsFieldNamed(fieldName, QLatin1String("client"))) return entry->Client;
+    if (IsFieldNamed(fieldName, QLatin1String("reminder"))) return entry->Reminder;
+    if (IsFieldNamed(fieldName, QLatin1String("description"))) return entry->Description;
     return reportengine::UnassignedValue();
 }
 
