@@ -6,6 +6,7 @@
 
 class TppBand;
 class TppCommunicator;
+class TppCustomReport;
 class TppDataPipeline;
 class TppGroup;
 class TppPage;
@@ -16,6 +17,8 @@ class ReportLink {
 public:
     // The report as an engine object: the owner of what it holds, and where user names are made unique.
     virtual TppCommunicator* ReportObject() = 0;
+    // The report definition behind the link, without a cross cast; none for other links.
+    virtual TppCustomReport* LinkedReport() { return nullptr; }
     virtual TppUnitType ReportUnits() const = 0;
     virtual const TppPageDef& ReportPageDef() const = 0;
     virtual int ReportColumns() const = 0;

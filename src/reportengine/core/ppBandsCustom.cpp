@@ -27,7 +27,7 @@ TppCustomBand::TppCustomBand(EngineComponent* owner) : TppBand(owner) { SetCache
 
 TppCustomBand::~TppCustomBand() = default;
 
-TppCustomReport* TppCustomBand::CustomReport() const { return dynamic_cast<TppCustomReport*>(Report()); }
+TppCustomReport* TppCustomBand::CustomReport() const { return Report() ? Report()->LinkedReport() : nullptr; }
 
 TppEngine* TppCustomBand::Engine() const {
     TppCustomReport* report = CustomReport();

@@ -12,6 +12,9 @@
 
 namespace reportengine {
 
+class GenerationContainer;
+class ReportLink;
+
 // What a Notify tells the linked communicators.
 enum NotifyOperation : int {
     kNotifyDestroying = 0,
@@ -44,6 +47,10 @@ public:
     explicit TppCommunicator(reportengine::EngineComponent* owner);
 
     virtual QString GetUserName() const { return userName_; }
+    // Bands and regions, and the report, answer what they are without a cross cast: components ask for every
+    // record they print.
+    virtual const reportengine::GenerationContainer* AsGenerationContainer() const { return nullptr; }
+    virtual reportengine::ReportLink* AsReportLink() { return nullptr; }
     virtual void SetDesigner(reportengine::EngineObject* designer) { designer_ = designer; }
     virtual void DesignStateChanged(quint16 flags) {}
     virtual void PropertyChange() {}

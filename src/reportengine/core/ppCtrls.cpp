@@ -31,7 +31,7 @@ TppCustomComponent::TppCustomComponent(EngineComponent* owner) : TppComponent(ow
 TppCustomComponent::~TppCustomComponent() = default;
 
 reportengine::ContainerGeneration TppCustomComponent::ContainerState() const {
-    if (const auto* container = dynamic_cast<const reportengine::GenerationContainer*>(GetParentContainer()))
+    if (const auto* container = reportengine::GenerationContainerOf(GetParentContainer()))
         return container->GetContainerGeneration();
     reportengine::ContainerGeneration state;
     state.PageBottom = std::numeric_limits<qint32>::max() / 2;

@@ -39,6 +39,13 @@ protected:
     ~GenerationContainer() = default;
 };
 
+// Bands and regions answer at once; any other container is found by its type.
+inline const GenerationContainer* GenerationContainerOf(const TppCommunicator* communicator) {
+    if (!communicator) return nullptr;
+    if (const GenerationContainer* container = communicator->AsGenerationContainer()) return container;
+    return dynamic_cast<const GenerationContainer*>(communicator);
+}
+
 }  // namespace reportengine
 
 class TppCustomComponent : public TppComponent {
