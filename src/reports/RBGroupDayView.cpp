@@ -87,9 +87,10 @@ QVariant TRBGroupDayViewForm::FieldValue(const QString& fieldName) {
     if (fieldName == QLatin1String("DateField")) return reportengine::DateVariant(date);
     if (fieldName == QLatin1String("TimeField")) return SlotTimeText(slot_);
     if (fieldName == QLatin1String("PageTitleField"))
-        return QString(groupName_ + QStringLiteral("   ") + TitleDate(date));
-    if (fieldName.left(5).compare(QLatin1String("field"), Qt::CaseInsensitive) == 0)
-        return ColumnValue(fieldName.mid(5).toInt() - 1);
+        return KeyedText(titleText_, record / slots,
+                         [&]() -> QString { return groupName_ + QStringLiteral("   ") + TitleDate(date); });
+    if (QStringView(fieldName).left(5).compare(QLatin1String("field"), Qt::CaseInsensitive) == 0)
+        return ColumnValue(QStringView(fieldName).mid(5).toInt() - 1);
     return QString();
 }
 
