@@ -19,7 +19,8 @@ constexpr quint32 kSilver = 0xC0C0C0;
 
 TRBTimeGridForm::TRBTimeGridForm(const QString& breakField) {
     reportengine::LoadingScope scope;
-    Pipeline->DefineField(breakField, breakField == QLatin1String("DateField") ? dtDateTime : dtString, 0);
+    // The break field is a text made once a page group: a date field would be formatted again for every slot.
+    Pipeline->DefineField(breakField, dtString, 0);
     for (const char* field : {"TimeField", "PageTitleField"}) Pipeline->DefineField(QLatin1String(field), dtString, 0);
     Pipeline->OnGetFieldValue = [this](const QString& field) { return FieldValue(field); };
 

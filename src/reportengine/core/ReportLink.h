@@ -6,6 +6,7 @@
 
 class TppBand;
 class TppCommunicator;
+class TppCustomReport;
 class TppDataPipeline;
 class TppGroup;
 class TppPage;
@@ -43,6 +44,8 @@ public:
     virtual TppGroup* KeepTogetherGroup() const = 0;
     // The engine as a sender of generation events (record changes); none while the report has no engine.
     virtual TppCommunicator* EngineCommunicator() const { return nullptr; }
+    // The report itself when it is a banded report; asked by every band at every step of generation.
+    virtual TppCustomReport* BandedReport() { return nullptr; }
 
 protected:
     ~ReportLink() = default;

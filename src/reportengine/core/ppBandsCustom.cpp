@@ -27,7 +27,10 @@ TppCustomBand::TppCustomBand(EngineComponent* owner) : TppBand(owner) { SetCache
 
 TppCustomBand::~TppCustomBand() = default;
 
-TppCustomReport* TppCustomBand::CustomReport() const { return dynamic_cast<TppCustomReport*>(Report()); }
+TppCustomReport* TppCustomBand::CustomReport() const {
+    reportengine::ReportLink* report = Report();
+    return report ? report->BandedReport() : nullptr;
+}
 
 TppEngine* TppCustomBand::Engine() const {
     TppCustomReport* report = CustomReport();

@@ -31,8 +31,9 @@ TppCustomComponent::TppCustomComponent(EngineComponent* owner) : TppComponent(ow
 TppCustomComponent::~TppCustomComponent() = default;
 
 reportengine::ContainerGeneration TppCustomComponent::ContainerState() const {
-    if (const auto* container = dynamic_cast<const reportengine::GenerationContainer*>(GetParentContainer()))
-        return container->GetContainerGeneration();
+    if (const TppCommunicator* parent = GetParentContainer())
+        if (const reportengine::GenerationContainer* container = parent->GenerationState())
+            return container->GetContainerGeneration();
     reportengine::ContainerGeneration state;
     state.PageBottom = std::numeric_limits<qint32>::max() / 2;
     return state;

@@ -209,6 +209,7 @@ public:
     TppPage* EnginePage() override;
     TppGroup* KeepTogetherGroup() const override;
     TppCommunicator* EngineCommunicator() const override;
+    TppCustomReport* BandedReport() override { return this; }
 
     void Notify(TppCommunicator* aCommunicator, int aOperation) override;
     void EventNotify(TppCommunicator* aSender, int aEventId, TraParamList* aParams) override;

@@ -226,7 +226,8 @@ bool TppStretchable::NeedsKeepTogether() const {
 
 ContainerGeneration TppStretchable::ParentState() const {
     ContainerGeneration state;
-    if (const auto* container = dynamic_cast<const reportengine::GenerationContainer*>(GetParentContainer()))
+    const TppCommunicator* parent = GetParentContainer();
+    if (const reportengine::GenerationContainer* container = parent ? parent->GenerationState() : nullptr)
         state = container->GetContainerGeneration();
     else state.PageBottom = std::numeric_limits<qint32>::max() / 2;
     const TppStretchable* anchor = shiftRelativeTo_;
