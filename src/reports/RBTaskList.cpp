@@ -102,6 +102,8 @@ void TRBTaskListForm::AddStrikeThrough(size_t index, TppDBText* text) {
     line->SetBoundsInUnits(text->Left(), text->Top() + text->Height() / 2, text->Width(), 0.02f);
     Lines[index] = line;
     text->OnPrint = [this, text, line](reportengine::EngineObject*) {
+        // Only a completed task's line prints; measuring every other task's text cost a quarter of the list.
+        if (!line->Visible()) return;
         const TppFont& font = *text->Font();
         line->SetspWidth(std::max(1, TextWidth(font.Name(), font.Size(), text->GetText())));
     };
