@@ -76,4 +76,22 @@ TEST_F(RBTaskListTest, OnlyCompletedTasksAreStruckThroughAsWideAsTheirTexts) {
     }
 }
 
+// The widths measured for one run are not those of the next: a larger font strikes through further.
+TEST_F(RBTaskListTest, APrintAfterTheFontGrewStrikesThroughTheWiderText) {
+    AddTask(100, QStringLiteral("Decommissioning"));
+    ASSERT_EQ(Print().size(), 1);
+    layout.ADOQuery.Close();
+    layout.SubjectText->Font()->SetSize(16);
+    ASSERT_EQ(Print().size(), 1);
+    constexpr double dpi = 144;
+    const QImage page = testing_env::PdfPageImage(pdf, 1, int(dpi));
+    int found = 0;
+    for (const testing_env::PdfWord& w : testing_env::PdfPageWords(pdf, 1)) {
+        if (w.text != QLatin1String("Decommissioning")) continue;
+        ++found;
+        EXPECT_NEAR(GreyRun(page, w, dpi), w.box.width(), w.box.width() * 0.1 + 1);
+    }
+    EXPECT_EQ(found, 1);
+}
+
 }  // namespace
