@@ -92,12 +92,16 @@ QString FitTextToWidth(TCanvas& canvas, const QString& text, int width, int font
 }
 
 QString CutToWidth(const TBaseReport& report, const QString& text, double room) {
-    if (report.TextWidth(text) <= room) return text;
+    return CutToWidth(text, room, [&report](const QString& piece) { return report.TextWidth(piece); });
+}
+
+QString CutToWidth(const QString& text, double room, const std::function<double(const QString&)>& width) {
+    if (width(text) <= room) return text;
     qsizetype low = 0;
     qsizetype high = text.size();
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
-        if (report.TextWidth(text.left(mid)) <= room) low = mid;
+        if (width(text.left(mid)) <= room) low = mid;
         else high = mid - 1;
     }
     return text.left(low);

@@ -95,6 +95,7 @@ void TRvMonthView::PreviewShow(TRvRenderPreview& preview) {
 }
 
 void TRvMonthView::PrintReport(TBaseReport& report) {
+    widths_.clear();
     report.NoBufferLine();
     px_ = 1.0 / Screen->PixelsPerInch();
     ComputeHeaderFooter(report);
