@@ -96,6 +96,8 @@ void TRvMonthView::PreviewShow(TRvRenderPreview& preview) {
 
 void TRvMonthView::PrintReport(TBaseReport& report) {
     widths_.clear();
+    widthsFont_ = {};
+    widthsKey_.clear();
     report.NoBufferLine();
     px_ = 1.0 / Screen->PixelsPerInch();
     ComputeHeaderFooter(report);

@@ -112,7 +112,18 @@ private:
     QString headerText_;
     QString footerText_;
     double px_ = 1.0 / 96;
-    // Widths measured in this run, by font and text.
+    // Widths measured in this run, by font and text; the key's font part is made again only when the font changes.
+    struct MeasuredFont {
+        QString name;
+        double size = 0;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        bool strikeOut = false;
+        bool operator==(const MeasuredFont&) const = default;
+    };
     mutable QHash<QString, double> widths_;
+    mutable MeasuredFont widthsFont_;
+    mutable QString widthsKey_;
     double lb_ = 0;
 };

@@ -263,10 +263,16 @@ void TRvMonthView::PrintBarMarks(TBaseReport& report, const RowPass& pass) {
 
 double TRvMonthView::Width(const TBaseReport& report, const QString& text) const {
     const TFontStyles style = report.FontStyle();
-    QString key = report.FontName();
-    key += QLatin1Char('\t') + QString::number(report.FontSize()) + QLatin1Char('\t');
-    for (const TFontStyle s : {fsBold, fsItalic, fsUnderline, fsStrikeOut}) key += style.Contains(s) ? u'1' : u'0';
-    key += QLatin1Char('\t') + text;
+    const MeasuredFont font{report.FontName(),        report.FontSize(),           style.Contains(fsBold),
+                            style.Contains(fsItalic), style.Contains(fsUnderline), style.Contains(fsStrikeOut)};
+    if (!(font == widthsFont_)) {
+        widthsFont_ = font;
+        widthsKey_ = font.name + QLatin1Char('\t') + QString::number(font.size) + QLatin1Char('\t') +
+                     QLatin1Char(font.bold ? '1' : '0') + QLatin1Char(font.italic ? '1' : '0') +
+                     QLatin1Char(font.underline ? '1' : '0') + QLatin1Char(font.strikeOut ? '1' : '0') +
+                     QLatin1Char('\t');
+    }
+    const QString key = widthsKey_ + text;
     auto found = widths_.constFind(key);
     if (found == widths_.constEnd()) found = widths_.insert(key, report.TextWidth(text));
     return *found;
