@@ -21,6 +21,7 @@
 #include <QFontMetricsF>
 #include <QTime>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -76,59 +77,77 @@ QString Time(TDateTime time) {
         .toString(QStringLiteral("h:mm ap"));
 }
 
-// The floor: a title, each day's date and column heads, and a line of start, end, resource, client and
-// description for every booking of the day, in columns, a new page when the page is full.
+// The floor: the same pages drawn straight onto a QPdfWriter. A title naming the days, a footer "Page n of m", and in
+// rows of the report's body line (10.5 points) from 57.5 points down, 66 to a page: each day's heading (a blank row,
+// the date, a blank row, the column heads), again at the top of each page the day goes on to, and a line of start,
+// end, resource, client and description for every booking of the day, in columns.
 void PaintDailyListOntoPdf(benchmark::State& state) {
     DailyListJob job(int(state.range(0)));
     job.form->LoadBookings();
     const TDateDataList entries = job.form->Entries();
+    const QString title = QStringLiteral("Bookings for all resources, ") +
+                          FormatDateTime(QStringLiteral("ddd mmm d"), FirstDay()) + QStringLiteral(" - ") +
+                          FormatDateTime(QStringLiteral("ddd mmm d"), FirstDay() + DaysFor(int(state.range(0))) - 1);
+    constexpr double kRow = 87.5, kBodyTop = 479.17;
+    constexpr int kRowsPerPage = 66, kHeadingRows = 4;
+    // The pages the lines take, for the footer's count: a day's heading and its first line go together.
+    const auto paginate =
+        [&entries](const std::function<void(int page, int row, const TDateData& entry, bool heading)>& place) {
+            int page = 0, row = kRowsPerPage;
+            TDateTime day = -1;
+            for (const TDateData& entry : entries) {
+                const bool newDay = entry.StartDate != day;
+                day = entry.StartDate;
+                if (row + (newDay ? kHeadingRows + 1 : 1) > kRowsPerPage) {
+                    ++page;
+                    row = 0;
+                    place(page, row, entry, true);
+                    row += kHeadingRows;
+                } else if (newDay) {
+                    place(page, row, entry, true);
+                    row += kHeadingRows;
+                }
+                place(page, row++, entry, false);
+            }
+            return page;
+        };
+    const int pageCount = paginate([](int, int, const TDateData&, bool) {});
+    const QFont body = bench_reports::FloorFont(QStringLiteral("DejaVu Sans"), 9 * 600 / 72);
+    const QFont heading = bench_reports::FloorFont(QStringLiteral("DejaVu Sans"), 12 * 600 / 72, true);
     bench_support::OutputFolder output;
-    int pages = 0;
     const auto heap = bench_reports::HeapAsWhilePrinting();
     for (auto _ : state) {
-        QPdfWriter writer(output.filePath(QStringLiteral("floor.pdf")));
-        writer.setResolution(600);
-        writer.setPageSize(QPageSize(QPageSize::Letter));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        QFont body(QStringLiteral("DejaVu Sans"));
-        body.setPixelSize(9 * 600 / 72);
-        QFont title = body;
-        title.setPixelSize(12 * 600 / 72);
-        title.setBold(true);
-        const double row = QFontMetricsF(body, &writer).height();
+        bench_reports::LetterPdf pdf(output.filePath(QStringLiteral("floor.pdf")), body);
+        QPainter& painter = pdf.painter;
         const double left = 150;
-        const double bottom = 11 * 600 - 150 - 2 * row;
         const double columns[] = {left, left + 600, left + 1200, left + 2000, left + 3000};
-        double y = 0;
-        pages = 0;
-        const auto newPage = [&] {
-            if (pages++ > 0) writer.newPage();
-            painter.setFont(title);
-            painter.drawText(QPointF(left, 150 + row), QStringLiteral("Bookings for all resources"));
-            painter.setFont(body);
-            painter.drawText(QPointF(left, bottom + 2 * row), QStringLiteral("Page %1").arg(pages));
-            y = 150 + 3 * row;
+        int painted = 0;
+        const auto text = [&](int row, int column, const QString& shown) {
+            pdf.TextAt(columns[column], kBodyTop + row * kRow, shown);
         };
-        const auto line = [&](std::initializer_list<QString> texts) {
-            if (pages == 0 || y > bottom) newPage();
-            int column = 0;
-            for (const QString& text : texts) painter.drawText(QPointF(columns[column++], y), text);
-            y += row;
-        };
-        TDateTime day = -1;
-        for (const TDateData& entry : entries) {
-            if (entry.StartDate != day) {
-                day = entry.StartDate;
-                line({FormatDateTime(QStringLiteral("mmm d"), day)});
-                line({QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Resource"),
-                      QStringLiteral("Client"), QStringLiteral("Description")});
+        paginate([&](int page, int row, const TDateData& entry, bool dayHeading) {
+            if (page != painted) {
+                if (painted++ > 0) pdf.writer.newPage();
+                painter.setFont(heading);
+                pdf.TextAt(1300, 150, title);
+                painter.setFont(body);
+                pdf.TextAt(left, 6319, QStringLiteral("Page %1 of %2").arg(page).arg(pageCount));
             }
-            line({Time(entry.StartTime), entry.EndTime == 0 ? QStringLiteral("midnight") : Time(entry.EndTime),
-                  entry.ResourceName, entry.Client, entry.Description});
-        }
+            if (dayHeading) {
+                text(row + 1, 0, FormatDateTime(QStringLiteral("mmm d"), entry.StartDate));
+                const QString heads[] = {QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Resource"),
+                                         QStringLiteral("Client"), QStringLiteral("Description")};
+                for (int column = 0; column < 5; ++column) text(row + 3, column, heads[column]);
+                return;
+            }
+            text(row, 0, Time(entry.StartTime));
+            text(row, 1, entry.EndTime == 0 ? QStringLiteral("midnight") : Time(entry.EndTime));
+            text(row, 2, entry.ResourceName);
+            text(row, 3, entry.Client);
+            text(row, 4, entry.Description);
+        });
     }
-    bench_reports::CountPages(state, pages);
+    bench_reports::CountPages(state, pageCount);
 }
 
 // Every line read, a span of days at a time, as the report's pages would.

@@ -7,6 +7,7 @@
 #include "reports/ReportSetup.h"
 #include "support/PrinterToPdf.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -24,6 +25,32 @@ inline void UseBandedSetup(TReportSetup& setup) {
     setup.HeaderFooter.PrintFooter = true;
     setup.HeaderFooter.Footer = QStringLiteral("Page &page of &pages");
 }
+
+// A floor's face at a size in device pixels.
+inline QFont FloorFont(const QString& family, int pixels, bool bold = false) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// A floor's document: Letter pages at 600 dots an inch without margins, painted from the first page on in the
+// body face; texts placed by their top, as the report places them, at the body face's ascent.
+struct LetterPdf {
+    LetterPdf(const QString& path, const QFont& body) : writer(path) {
+        writer.setResolution(600);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        painter.begin(&writer);
+        painter.setFont(body);
+        ascent = QFontMetricsF(body, &writer).ascent();
+    }
+    void TextAt(double x, double top, const QString& text) { painter.drawText(QPointF(x, top + ascent), text); }
+
+    QPdfWriter writer;
+    QPainter painter;
+    double ascent = 0;
+};
 
 // Floors paint with freed heap kept as it is while a document prints, so both sides of a figure run on the same
 // allocator settings.

@@ -10,6 +10,7 @@
 #include "core/util/DvLists.h"
 #include "data/module/DataModule.h"
 #include "platform/db/ADODataSet.h"
+#include "platform/rtl/DateTimeFormat.h"
 #include "platform/ui/ListView.h"
 #include "reportengine/core/ppPrintr.h"
 #include "reportengine/core/ppPrintrSetup.h"
@@ -24,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QDir>
+#include <cmath>
 
 namespace {
 
@@ -130,22 +132,48 @@ void PrintBookingDetails(benchmark::State& state) {
     state.counters["bookings"] = list.Count();
 }
 
+// The floor: the same page for each booking drawn straight onto a QPdfWriter: a grey bar holding the title and the
+// booking's id, the labels, the resource with its description, the dates, the client and the description, and the
+// labels of the empty notes, reminder and resource fields, in the report's 10-point face and rows.
 void PaintBookingDetailsOntoPdf(benchmark::State& state) {
     TBookingInfoList list(million_bookings::OpenedCopy(false));
     FillDetails(list, int(state.range(0)));
-    bench_reports::PaintListFloor(state, QStringLiteral("Booking Details"), {0, 1.6}, [&list](const auto& line) {
+    const QFont body = bench_reports::FloorFont(QStringLiteral("Liberation Sans"), 83);
+    const QFont bold = bench_reports::FloorFont(QStringLiteral("Liberation Sans"), 83, true);
+    bench_support::OutputFolder output;
+    const auto heap = bench_reports::HeapAsWhilePrinting();
+    for (auto _ : state) {
+        bench_reports::LetterPdf pdf(output.filePath(QStringLiteral("floor.pdf")), body);
+        QPainter& painter = pdf.painter;
+        constexpr double kLabels = 180, kValues = 1110, kFirstRow = 540, kRow = 93;
+        const auto row = [&](int number, const QString& label, const QString& value) {
+            pdf.TextAt(kLabels, kFirstRow + number * kRow, label);
+            if (!value.isEmpty()) pdf.TextAt(kValues, kFirstRow + number * kRow, value);
+        };
         for (int i = 0; i < list.Count(); ++i) {
             const TBookingInfoItem& item = list.GetItem(i);
-            line({QStringLiteral("Id: %1").arg(item.BookingId)}, true);
-            line({QStringLiteral("Resource:"), item.ResourceName}, false);
-            line({QStringLiteral("Dates:"),
-                  BookingDatesText(item.Starts.GetItem(0), item.Ends.GetItem(0), QStringLiteral("h:mm am/pm"))},
-                 false);
-            line({QStringLiteral("Client:"), item.Client}, false);
-            line({QStringLiteral("Phone:"), item.Phone}, false);
-            line({QStringLiteral("Description:"), item.Description}, false);
+            if (i > 0) pdf.writer.newPage();
+            painter.setPen(QPen(QColor(192, 192, 192), 6));
+            painter.setBrush(QColor(192, 192, 192));
+            painter.drawRect(QRectF(150, 300, 4351, 182));
+            painter.setPen(Qt::black);
+            painter.setFont(bold);
+            pdf.TextAt(kLabels, 336, QStringLiteral("Booking Details"));
+            painter.setFont(body);
+            pdf.TextAt(4039, 336, QStringLiteral("Id: %1").arg(item.BookingId));
+            row(0, QStringLiteral("Resource:"), item.ResourceName + QStringLiteral(" - ") + item.ResourceDescription);
+            row(1, QStringLiteral("Dates:"),
+                BookingDatesText(item.Starts.GetItem(0), item.Ends.GetItem(0), QStringLiteral("h:mm am/pm")));
+            row(2, QStringLiteral("Client:"), item.Client);
+            row(3, QStringLiteral("Phone:"), item.Phone);
+            row(6, QStringLiteral("Description:"), item.Description);
+            row(7, QStringLiteral("Notes:"), QString());
+            row(8, QStringLiteral("Reminder:"), QString());
+            row(9, QStringLiteral("Resource: Notes:"), QString());
+            row(10, QStringLiteral("Resource: Features:"), QString());
         }
-    });
+    }
+    bench_reports::CountPages(state, list.Count());
 }
 
 void PrintGroupBookings(benchmark::State& state) {
@@ -219,6 +247,9 @@ void OpenSearchResults(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 
+// The floor: the same pages drawn straight onto a QPdfWriter: the title, the column heads and 48 rows a page of
+// start ("mmm dd yy hh:mm"), end (its time alone on the same day), resource, client and description, in the
+// report's 10-point face and 0.2-inch rows.
 void PaintSearchResultsOntoPdf(benchmark::State& state) {
     TADOQuery rows;
     rows.SetConnection(&million_bookings::OpenedCopy(false).ADOConnection);
@@ -228,16 +259,53 @@ void PaintSearchResultsOntoPdf(benchmark::State& state) {
                                     "<= %1")
                          .arg(ListRows(state)));
     rows.Open();
-    std::vector<QStringList> lines;
-    for (; !rows.Eof(); rows.Next()) {
-        QStringList line;
-        for (int i = 0; i < 5; ++i) line << rows.Fields()[i]->AsString();
-        lines.push_back(line);
+    struct Line {
+        TDateTime start, end;
+        QString resource, client, description;
+    };
+    std::vector<Line> lines;
+    for (; !rows.Eof(); rows.Next())
+        lines.push_back({rows.Fields()[0]->AsDateTime(), rows.Fields()[1]->AsDateTime(), rows.Fields()[2]->AsString(),
+                         rows.Fields()[3]->AsString(), rows.Fields()[4]->AsString()});
+    constexpr int kRowsPerPage = 48;
+    constexpr double kFirstRow = 516, kRow = 120;
+    const double columns[] = {150, 990, 1830, 2610, 3510};
+    const QString full = QStringLiteral("mmm dd yy hh:mm");
+    const QFont body = bench_reports::FloorFont(QStringLiteral("Liberation Sans"), 83);
+    const QFont title = bench_reports::FloorFont(QStringLiteral("Liberation Sans"), 100, true);
+    bench_support::OutputFolder output;
+    int pages = 0;
+    const auto heap = bench_reports::HeapAsWhilePrinting();
+    for (auto _ : state) {
+        bench_reports::LetterPdf pdf(output.filePath(QStringLiteral("floor.pdf")), body);
+        QPainter& painter = pdf.painter;
+        const auto text = [&](int column, double top, const QString& shown) {
+            pdf.TextAt(columns[column], top, shown);
+        };
+        pages = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int row = int(i % kRowsPerPage);
+            if (row == 0) {
+                if (pages++ > 0) pdf.writer.newPage();
+                painter.setFont(title);
+                pdf.TextAt(2108, 150, QStringLiteral("Booking Summary"));
+                painter.setFont(body);
+                const QString heads[] = {QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Resource"),
+                                         QStringLiteral("Client"), QStringLiteral("Description")};
+                for (int column = 0; column < 5; ++column) text(column, 396, heads[column]);
+            }
+            const Line& line = lines[i];
+            const double top = kFirstRow + row * kRow;
+            text(0, top, FormatDateTime(full, line.start));
+            text(1, top,
+                 FormatDateTime(std::floor(line.start) != std::floor(line.end) ? full : QStringLiteral("hh:mm"),
+                                line.end));
+            text(2, top, line.resource);
+            text(3, top, line.client);
+            text(4, top, line.description);
+        }
     }
-    bench_reports::PaintListFloor(state, QStringLiteral("Booking Summary"), {0, 1.4, 2.8, 4.1, 5.6},
-                                  [&lines](const auto& line) {
-                                      for (const QStringList& l : lines) line({l[0], l[1], l[2], l[3], l[4]}, false);
-                                  });
+    bench_reports::CountPages(state, pages);
 }
 
 }  // namespace

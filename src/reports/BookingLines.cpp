@@ -33,12 +33,12 @@ TBookingLine Read(const layout_sql::StatementRows& rows, const Columns& columns)
 }
 
 QVariant FieldValue(const TBookingLine& line, const QString& fieldName) {
-    const QString name = fieldName.toLower();
-    if (name == QLatin1String("bookingstart")) return reportengine::DateVariant(line.BookingStart);
-    if (name == QLatin1String("bookingend")) return reportengine::DateVariant(line.BookingEnd);
-    if (name == QLatin1String("resourcename")) return line.ResourceName;
-    if (name == QLatin1String("client")) return line.Client;
-    if (name == QLatin1String("description")) return line.Description;
+    using reportengine::IsFieldNamed;
+    if (IsFieldNamed(fieldName, QLatin1String("bookingstart"))) return reportengine::DateVariant(line.BookingStart);
+    if (IsFieldNamed(fieldName, QLatin1String("bookingend"))) return reportengine::DateVariant(line.BookingEnd);
+    if (IsFieldNamed(fieldName, QLatin1String("resourcename"))) return line.ResourceName;
+    if (IsFieldNamed(fieldName, QLatin1String("client"))) return line.Client;
+    if (IsFieldNamed(fieldName, QLatin1String("description"))) return line.Description;
     return reportengine::UnassignedValue();
 }
 

@@ -2,7 +2,8 @@
 // pages ask for them. Spans are held up to a budget of records, so that a report that fits is read once for both
 // of its passes; past it only the few spans last used are kept, however many records the report has, and a span
 // let go is read again when a page before it is made again. A new Reset reads everything afresh. A list ordered
-// otherwise than by day reads through it by keys (ResetByKeys): its keys in report order stand for the days.
+// otherwise than by day reads through it by keys (ResetByKeys, ResetByKeyBatches when the keys are listed a batch
+// at a time): its keys in report order stand for the days.
 #pragma once
 
 #include "platform/rtl/DateUtils.h"
@@ -154,21 +155,56 @@ private:
     std::uint64_t clock_ = 0;
 };
 
-// The records of the keys (booking ids, say) in report order, a key standing for a day: read walks a span's keys
-// and answers the records of those that still have one, in the keys' order. The keys are listed once, by one
-// statement walked in order, so that a span read again by its keys comes back the same.
+// The records of the keys (booking ids, say) in report order, a key standing for a day, the keys listed a batch at
+// a time as the spans reach them: list(b) answers batch b's keys in report order, sizes[b] the number planned for
+// it, and read answers the records of a span's keys that still have one, in the keys' order. A batch keeps its
+// planned places whatever it answers (rows changed since the plan: keys past its size are left out, places it
+// leaves empty have no records), so that the spans already read stay where they are. A batch is listed once, so
+// that a span read again by its keys comes back the same.
+template <class Record>
+void ResetByKeyBatches(DaySpanRecords<Record>& records, const std::vector<int>& sizes,
+                       std::function<std::vector<int>(size_t batch)> list,
+                       std::function<std::vector<Record>(const std::vector<int>& keys)> read) {
+    struct Batches {
+        std::vector<int> firsts;
+        std::vector<int> sizes;
+        std::vector<std::vector<int>> listed;
+    };
+    const auto batches = std::make_shared<Batches>();
+    int places = 0;
+    for (const int size : sizes) {
+        batches->firsts.push_back(places);
+        batches->sizes.push_back(std::max(0, size));
+        places += std::max(0, size);
+    }
+    records.Reset(
+        0, static_cast<TDateTime>(places) - 1,
+        [batches, list = std::move(list), read = std::move(read)](TDateTime firstPlace, TDateTime lastPlace) {
+            const int first = static_cast<int>(firstPlace);
+            const int last = static_cast<int>(lastPlace);
+            std::vector<int> keys;
+            const auto after = std::upper_bound(batches->firsts.begin(), batches->firsts.end(), first);
+            for (size_t b = static_cast<size_t>(after - batches->firsts.begin()) - 1;
+                 b < batches->firsts.size() && batches->firsts[b] <= last; ++b) {
+                while (batches->listed.size() <= b) batches->listed.push_back(list(batches->listed.size()));
+                const std::vector<int>& listed = batches->listed[b];
+                const int from = std::max(0, first - batches->firsts[b]);
+                const int to =
+                    std::min({last - batches->firsts[b] + 1, batches->sizes[b], static_cast<int>(listed.size())});
+                for (int i = from; i < to; ++i) keys.push_back(listed[static_cast<size_t>(i)]);
+            }
+            return read(keys);
+        },
+        DaySpanRecords<Record>::kSpanRecords);
+}
+
+// The same with every key listed beforehand.
 template <class Record>
 void ResetByKeys(DaySpanRecords<Record>& records, std::vector<int> keys,
                  std::function<std::vector<Record>(const std::vector<int>& keys)> read) {
-    const auto held = std::make_shared<const std::vector<int>>(std::move(keys));
-    const auto last = static_cast<TDateTime>(held->size()) - 1;
-    records.Reset(
-        0, last,
-        [held, read = std::move(read)](TDateTime first, TDateTime lastKey) {
-            const auto from = held->begin() + static_cast<std::ptrdiff_t>(first);
-            return read(std::vector<int>(from, held->begin() + static_cast<std::ptrdiff_t>(lastKey) + 1));
-        },
-        DaySpanRecords<Record>::kSpanRecords);
+    const std::vector<int> sizes{static_cast<int>(keys.size())};
+    ResetByKeyBatches<Record>(
+        records, sizes, [keys = std::move(keys)](size_t) mutable { return std::move(keys); }, std::move(read));
 }
 
 // The records found for a span's keys, put back in the keys' order; keys with none are left out.

@@ -9,7 +9,9 @@
 #include "platform/rtl/WrittenDates.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Statement.h"
+#include "platform/sql/TextCompare.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -95,12 +97,38 @@ std::vector<int> ReadIds(TADOConnection& connection, const QString& jetSql) {
     return ids;
 }
 
+std::vector<TextGroup> TextGroups(TADOConnection& connection, const QString& jetSql) {
+    // Counted by the exact text as the rows come, and only the distinct texts sorted: the engine would sort every
+    // row to group them.
+    QHash<QString, int> counts;
+    StatementRows rows(connection, jetSql);
+    while (rows.Next()) ++counts[rows.Text(0)];
+    std::vector<TextGroup> texts;
+    texts.reserve(static_cast<size_t>(counts.size()));
+    for (auto text = counts.cbegin(); text != counts.cend(); ++text) texts.push_back({text.key(), text.value()});
+    std::sort(texts.begin(), texts.end(),
+              [](const TextGroup& a, const TextGroup& b) { return sql::CompareText(a.text, b.text) < 0; });
+    std::vector<TextGroup> groups;
+    for (TextGroup& text : texts) {
+        if (!groups.empty() && sql::CompareText(groups.back().text, text.text) == 0) groups.back().rows += text.rows;
+        else groups.push_back(std::move(text));
+    }
+    return groups;
+}
+
 void AddResourceIdLines(QStringList& sql, const TResourceList& resources) {
     for (int i = 0; i < resources.GetCount(); ++i)
         sql << (i == 0 ? QStringLiteral("where ([Resources].ResourceId = ")
                        : QStringLiteral("   or [Resources].ResourceId = ")) +
                    QString::number(resources.GetItem(i)->ResourceId);
     sql << QStringLiteral("   )");
+}
+
+void AddBookingResourceLine(QStringList& sql, const TResourceList& resources, BookingAccess access) {
+    std::vector<int> ids;
+    for (int i = 0; i < resources.GetCount(); ++i) ids.push_back(resources.GetItem(i)->ResourceId);
+    sql << QStringLiteral("where (") + BookingColumn(QStringLiteral("ResourceId"), access) + QStringLiteral(" in (") +
+               IdList(ids) + QStringLiteral("))");
 }
 
 void AddDateWindowLines(QStringList& sql, TDateTime first, TDateTime lastDay) {
@@ -142,9 +170,12 @@ BookingAccess AccessFor(TADOConnection& connection, TDateTime first, TDateTime l
         engine
             .Derived(QStringLiteral("booking starts and resources"),
                      [&engine] {
+                         // Each bound a query of its own: the engine finds a lone min or max at one end of the
+                         // start index, both together only by reading the whole index.
                          const auto statement =
-                             engine.CachedNative(QStringLiteral("SELECT min(BookingStart), max(BookingStart), "
-                                                                "(SELECT count(*) FROM Resources) FROM Bookings"));
+                             engine.CachedNative(QStringLiteral("SELECT (SELECT min(BookingStart) FROM Bookings), "
+                                                                "(SELECT max(BookingStart) FROM Bookings), "
+                                                                "(SELECT count(*) FROM Resources)"));
                          statement->Step();
                          return QVariantList{statement->Value(0), statement->Value(1), statement->Value(2)};
                      })

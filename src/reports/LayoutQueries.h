@@ -55,6 +55,14 @@ private:
 // engine's statement, without a dataset's row for each.
 std::vector<int> ReadIds(TADOConnection& connection, const QString& jetSql);
 
+// The texts of the first column of every row of a Jet SELECT, grouped as the engine's text comparison groups them
+// (without regard to case): one text of each group, in the engine's order, with the group's number of rows.
+struct TextGroup {
+    QString text;
+    int rows = 0;
+};
+std::vector<TextGroup> TextGroups(TADOConnection& connection, const QString& jetSql);
+
 // "where ([Resources].ResourceId = " first id, "   or ..." for each further one, "   )".
 void AddResourceIdLines(QStringList& sql, const TResourceList& resources);
 // The bookings that start or end in the days first..lastDay or cover them all.
@@ -70,6 +78,8 @@ enum class BookingAccess { Indexed, Scan };
 BookingAccess AccessFor(TADOConnection& connection, TDateTime first, TDateTime last, int resources);
 // "[Bookings].column", kept from the indexes by a unary plus when the table is read through.
 QString BookingColumn(const QString& column, BookingAccess access);
+// "where (" the bookings' own ResourceId "in (" the resources' ids "))", for a statement without the resources.
+void AddBookingResourceLine(QStringList& sql, const TResourceList& resources, BookingAccess access);
 // Bounds BookingStart for the (ResourceId, BookingStart) index with a range wide enough for the longest booking
 // of any resource touching the days first..last: the rows are the same, read without scanning every booking.
 void AddStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last,

@@ -120,15 +120,47 @@ void TRBClientUseForm::Build() {
     Report->BeforePrint = [this](reportengine::EngineObject*) { ReportBeforePrint(); };
 }
 
-QString TRBClientUseForm::KeysSql() const {
-    // The whole list is one statement: when it wants most of the bookings the table is read through.
+namespace {
+
+// The first batch of clients holds about this many lines: enough for the first pages, listed before they show.
+constexpr int kFirstBatchRows = 100;
+// Each later batch about eight times the one before, up to this many lines: the engine sorts a batch's lines in
+// memory, and every batch reads the table through once.
+constexpr int kMaxBatchRows = 200000;
+
+}  // namespace
+
+std::vector<TRBClientUseForm::ClientBatch> TRBClientUseForm::PlanBatches(
+    const std::vector<layout_sql::TextGroup>& groups) {
+    std::vector<ClientBatch> batches;
+    int target = kFirstBatchRows;
+    for (size_t group = 0; group < groups.size();) {
+        ClientBatch batch{group, group, 0};
+        do batch.rows += groups[batch.endGroup++].rows;
+        while (batch.endGroup < groups.size() && batch.rows < target);
+        batches.push_back(batch);
+        group = batch.endGroup;
+        target = std::min(8 * target, kMaxBatchRows);
+    }
+    return batches;
+}
+
+QStringList TRBClientUseForm::RowsSql(const QString& columns, bool withResources, const QStringList& first) const {
+    // When the report wants most of the bookings the table is read through.
     const layout_sql::BookingAccess access =
         layout_sql::AccessFor(connection_, std::trunc(start_), std::trunc(end_), resources_->GetCount());
     QStringList sql;
-    sql << QStringLiteral("select [Bookings].BookingId")
-        << QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = ") +
-               layout_sql::BookingColumn(QStringLiteral("ResourceId"), access);
-    layout_sql::AddResourceIdLines(sql, *resources_);
+    sql << QStringLiteral("select ") + columns;
+    if (withResources) {
+        sql << QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = ") +
+                   layout_sql::BookingColumn(QStringLiteral("ResourceId"), access);
+        layout_sql::AddResourceIdLines(sql, *resources_);
+    } else {
+        // Every booking has its resource (the file's foreign key): the same rows without a lookup for each.
+        sql << QStringLiteral("from [Bookings]");
+        layout_sql::AddBookingResourceLine(sql, *resources_, access);
+    }
+    sql << first;
     // Texts go in as literals with their quotes doubled: a quote in a client or a filter line stays text.
     if (!selectedClients_.isEmpty()) {
         sql << QStringLiteral("   and (");
@@ -152,6 +184,18 @@ QString TRBClientUseForm::KeysSql() const {
     }
     layout_sql::AddDateTimeWindowLines(sql, start_, end_);
     layout_sql::AddStartRangeLine(sql, connection_, std::trunc(start_), std::trunc(end_), access);
+    return sql;
+}
+
+QString TRBClientUseForm::KeysSql(const QString& from, const QString& before) const {
+    // The bounds compare as the column does, without regard to case: a group of clients is never split. They come
+    // first, so that the engine weighs the other conditions only for the batch's own bookings.
+    QStringList bounds;
+    if (!from.isNull())
+        bounds << QStringLiteral("   and ([Bookings].Client >= ") + layout_sql::SqlText(from) + QLatin1Char(')');
+    if (!before.isNull())
+        bounds << QStringLiteral("   and ([Bookings].Client < ") + layout_sql::SqlText(before) + QLatin1Char(')');
+    QStringList sql = RowsSql(QStringLiteral("[Bookings].BookingId"), true, bounds);
     if (reportSetup_->SortBy.toLower() == QLatin1String("time"))
         sql << QStringLiteral("order by Client, BookingStart, BookingEnd, ResourceName") + layout_sql::kOrderTieBreak;
     else sql << QStringLiteral("order by Client, ResourceName, BookingStart, BookingEnd") + layout_sql::kOrderTieBreak;
@@ -162,8 +206,21 @@ void TRBClientUseForm::LoadData() {
     lines_.Clear();
     if (resources_ && resources_->GetCount() > 0) {
         treat1159_ = settings_ && settings_->GetBool(QStringLiteral("Treat1159AsMidnight"));
-        layout_rows::ResetByKeys<client_use::TDateData>(
-            lines_, layout_sql::ReadIds(connection_, KeysSql()),
+        // The clients are counted first; their bookings are then listed in report order a batch of clients at a
+        // time, as the pages reach them, so that no statement sorts every line of a long report.
+        auto groups = std::make_shared<const std::vector<layout_sql::TextGroup>>(layout_sql::TextGroups(
+            connection_, RowsSql(QStringLiteral("[Bookings].Client"), false).join(QStringLiteral("\r\n"))));
+        auto batches = std::make_shared<const std::vector<ClientBatch>>(PlanBatches(*groups));
+        std::vector<int> sizes;
+        for (const ClientBatch& batch : *batches) sizes.push_back(batch.rows);
+        layout_rows::ResetByKeyBatches<client_use::TDateData>(
+            lines_, sizes,
+            [this, groups, batches](size_t b) {
+                const ClientBatch& batch = (*batches)[b];
+                const QString from = batch.firstGroup > 0 ? (*groups)[batch.firstGroup].text : QString();
+                const QString before = batch.endGroup < groups->size() ? (*groups)[batch.endGroup].text : QString();
+                return layout_sql::ReadIds(connection_, KeysSql(from, before));
+            },
             [this](const std::vector<int>& keys) { return ReadKeys(keys); });
     }
     layout_rows::Restart(*Pipeline, lines_);
@@ -217,15 +274,15 @@ const client_use::TDateData* TRBClientUseForm::Current() const {
 QVariant TRBClientUseForm::FieldValue(const QString& fieldName) const {
     const client_use::TDateData* entry = Current();
     if (!entry) return QString();
-    const QString name = fieldName.toLower();
-    if (name == QLatin1String("startdatetime")) return reportengine::DateVariant(entry->StartDateTime);
-    if (name == QLatin1String("enddatetime")) return reportengine::DateVariant(entry->EndDateTime);
-    if (name == QLatin1String("mins")) return entry->Mins;
-    if (name == QLatin1String("bookingid")) return entry->BookingId;
-    if (name == QLatin1String("resourcename")) return entry->ResourceName;
-    if (name == QLatin1String("client")) return entry->Client;
-    if (name == QLatin1String("reminder")) return entry->Reminder;
-    if (name == QLatin1String("description")) return entry->Description;
+    using reportengine::IsFieldNamed;
+    if (IsFieldNamed(fieldName, QLatin1String("startdatetime"))) return reportengine::DateVariant(entry->StartDateTime);
+    if (IsFieldNamed(fieldName, QLatin1String("enddatetime"))) return reportengine::DateVariant(entry->EndDateTime);
+    if (IsFieldNamed(fieldName, QLatin1String("mins"))) return entry->Mins;
+    if (IsFieldNamed(fieldName, QLatin1String("bookingid"))) return entry->BookingId;
+    if (IsFieldNamed(fieldName, QLatin1String("resourcename"))) return entry->ResourceName;
+    if (IsFieldNamed(fieldName, QLatin1String("client"))) return entry->Client;
+    if (IsFieldNamed(fieldName, QLatin1String("reminder"))) return entry->Reminder;
+    if (IsFieldNamed(fieldName, QLatin1String("description"))) return entry->Description;
     return reportengine::UnassignedValue();
 }
 

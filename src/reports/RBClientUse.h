@@ -6,6 +6,7 @@
 
 #include "platform/rtl/DateUtils.h"
 #include "reports/DaySpanRecords.h"
+#include "reports/LayoutQueries.h"
 #include "reports/RBLayout.h"
 
 #include <QStringList>
@@ -64,9 +65,17 @@ public:
     void ClearData();
     // Every line at once, for callers that want them all; the report itself reads them a span at a time.
     client_use::TDateDataList Entries() const;
-    // The statement LoadData runs: the ids of the report's bookings in report order, bookings alike in every key
-    // by id, in Jet SQL.
-    QString KeysSql() const;
+    // The ids of the report's bookings of the clients from..before (without regard to case; a null text: no
+    // bound) in report order, bookings alike in every key by id, in Jet SQL.
+    QString KeysSql(const QString& from = QString(), const QString& before = QString()) const;
+    // The report's clients cut into batches of whole groups of clients, in report order: the first small, for
+    // the first pages, each later one larger.
+    struct ClientBatch {
+        size_t firstGroup;
+        size_t endGroup;
+        int rows;
+    };
+    static std::vector<ClientBatch> PlanBatches(const std::vector<layout_sql::TextGroup>& groups);
     // The lines of the bookings of the ids that are still there, in the ids' order.
     std::vector<client_use::TDateData> ReadKeys(const std::vector<int>& ids) const;
 
@@ -102,6 +111,9 @@ protected:
 
 private:
     void Build();
+    // "select" the columns, from and where of the report's bookings, in Jet SQL; the resources joined only when
+    // the columns or the order want them, the first conditions ("   and ...") right after the resources'.
+    QStringList RowsSql(const QString& columns, bool withResources = true, const QStringList& first = {}) const;
     const client_use::TDateData* Current() const;
     QString FullFormat() const;
 

@@ -192,9 +192,11 @@ void TRBDailyListForm::AddBookingEntries(const BookingRow& row, TDateTime firstS
     const int windowEnd =
         layout_sql::MinuteOfDay(endTime_) == 0 ? layout_sql::kMinutesPerDay : layout_sql::MinuteOfDay(endTime_);
     const TDateTime lastDay = LastDay();
-    TDateDataList own;
     // The daily window is weighed over all the booking's days in the report, whichever of them are read now.
     bool meetsWindow = last == first;  // a booking within one day was chosen by the statement
+    // Lines go straight to the list when the booking is known to meet the window, else wait until it is known.
+    TDateDataList own;
+    TDateDataList& target = meetsWindow ? lines : own;
     for (TDateTime day = std::max(first, startDate_); day <= lastDay && day <= last; day += 1) {
         if (!DayShown(day)) continue;
         const TDateTime startTime = day == first ? TimeOf(start) : 0;
@@ -205,7 +207,7 @@ void TRBDailyListForm::AddBookingEntries(const BookingRow& row, TDateTime firstS
             meetsWindow = layout_sql::MeetsWindow(from, to, windowStart, windowEnd);
         }
         if (day < firstShown || day > lastShown) continue;
-        TDateData& entry = own.emplace_back();
+        TDateData& entry = target.emplace_back();
         entry.StartDate = day;
         entry.StartTime = startTime;
         entry.EndTime = endTime;
@@ -227,16 +229,16 @@ QVariant TRBDailyListForm::FieldValue(const QString& fieldName) const {
     if (NoLines()) return QString();
     const TDateData* entry = Current();
     if (!entry) return QString();
-    const QString name = fieldName.toLower();
-    if (name == QLatin1String("startdate")) return reportengine::DateVariant(entry->StartDate);
-    if (name == QLatin1String("starttime")) return reportengine::DateVariant(entry->StartTime);
-    if (name == QLatin1String("endtime")) return reportengine::DateVariant(entry->EndTime);
-    if (name == QLatin1String("bookingid")) return entry->BookingId;
-    if (name == QLatin1String("resourcename")) return entry->ResourceName;
-    if (name == QLatin1String("client")) return entry->Client;
-    if (name == QLatin1String("reminder")) return entry->Reminder;
-    if (name == QLatin1String("description")) return entry->Description;
-    if (name == QLatin1String("empty")) return entry->Empty;
+    using reportengine::IsFieldNamed;
+    if (IsFieldNamed(fieldName, QLatin1String("startdate"))) return reportengine::DateVariant(entry->StartDate);
+    if (IsFieldNamed(fieldName, QLatin1String("starttime"))) return reportengine::DateVariant(entry->StartTime);
+    if (IsFieldNamed(fieldName, QLatin1String("endtime"))) return reportengine::DateVariant(entry->EndTime);
+    if (IsFieldNamed(fieldName, QLatin1String("bookingid"))) return entry->BookingId;
+    if (IsFieldNamed(fieldName, QLatin1String("resourcename"))) return entry->ResourceName;
+    if (IsFieldNamed(fieldName, QLatin1String("client"))) return entry->Client;
+    if (IsFieldNamed(fieldName, QLatin1String("reminder"))) return entry->Reminder;
+    if (IsFieldNamed(fieldName, QLatin1String("description"))) return entry->Description;
+    if (IsFieldNamed(fieldName, QLatin1String("empty"))) return entry->Empty;
     return reportengine::UnassignedValue();
 }
 

@@ -204,6 +204,83 @@ TEST_F(RBClientUseTest, AWindowOverMostBookingsReadsTheTableThroughAndListsTheSa
                                       "O\"Neil", "Smith", "smith", "Smith", "smith", "Smithson"}));
 }
 
+// The bookings are listed a batch of clients at a time, the first batch about a hundred lines long: clients that
+// differ only in case, accented and empty clients on both sides of its edge, and bookings outside the window, are
+// listed as one statement over every client lists them.
+TEST_F(RBClientUseTest, BatchesOfClientsListTheBookingsAsOneStatementDoes) {
+    int id = 1000;
+    const auto add = [&](const char* client, int day, int hour, int resource = 1) {
+        db.Add({id++, resource, At(day, hour), At(day, hour, 30), QString::fromUtf8(client), {}});
+    };
+    add("", 15, 9);
+    for (int n = 0; n < 98; ++n) add("Aaron", 14 + n % 3, n % 24, 1 + n % 3);
+    // Case variants in unequal numbers: a group counted or bounded by exact text would not fill its places. The
+    // group after the first batch has quotes of both kinds: they stay text in its bound.
+    const std::pair<const char*, int> variants[] = {{"ABBY", 1},  {"abby", 3},         {"Abby", 2},  {"Zoë", 3},
+                                                    {"zoe", 3},   {"Émile", 3},        {"emile", 1}, {"Emile", 2},
+                                                    {"aaron", 2}, {"Aaron's \"B\"", 2}};
+    for (const auto& [client, count] : variants)
+        for (int n = 0; n < count; ++n) add(client, 14 + n, 12, 1 + n);
+    add("Aaron", 17, 9);
+    add("Outside", 13, 9);
+    std::vector<std::pair<QString, int>> counted;
+    for (const layout_sql::TextGroup& group : layout_sql::TextGroups(
+             db.connection, QStringLiteral("select Client from Bookings where BookingId >= 1000 and BookingStart "
+                                           "< #12/24/2026#")))
+        counted.emplace_back(group.text.toLower(), group.rows);
+    EXPECT_EQ(counted, (std::vector<std::pair<QString, int>>{{"", 1},
+                                                             {"aaron", 100},
+                                                             {"aaron's \"b\"", 2},
+                                                             {"abby", 6},
+                                                             {"emile", 3},
+                                                             {"outside", 1},
+                                                             {"zoe", 3},
+                                                             {QString::fromUtf8("zoë"), 3},
+                                                             {QString::fromUtf8("émile"), 3}}));
+    for (const QString& sortBy : {QStringLiteral("Time"), QStringLiteral("Resource")}) {
+        SCOPED_TRACE(qPrintable(sortBy));
+        setup.SortBy = sortBy;
+        Layout(At(14, 0), At(17, 0));
+        std::vector<int> ids;
+        QStringList groups;
+        for (const auto& entry : form->Entries()) {
+            ids.push_back(entry->BookingId);
+            if (groups.isEmpty() || groups.last().compare(entry->Client, Qt::CaseInsensitive) != 0)
+                groups << entry->Client.toLower();
+        }
+        EXPECT_EQ(ids, layout_sql::ReadIds(db.connection, form->KeysSql()));
+        EXPECT_EQ(ids.size(), 1u + 98 + 22);
+        EXPECT_EQ(groups, (QStringList{"", "aaron", "aaron's \"b\"", "abby", "emile", "zoe", QString::fromUtf8("zoë"),
+                                       QString::fromUtf8("émile")}));
+    }
+}
+
+// Whole groups of clients make a batch: the first about a hundred lines, each later one eight times the one
+// before up to 200,000; a group larger than that is a batch of its own.
+TEST(ClientBatchesTest, BatchesHoldWholeGroupsAndGrowEightfold) {
+    const auto rowsOf = [](std::vector<int> groupRows) {
+        std::vector<layout_sql::TextGroup> groups;
+        for (const int rows : groupRows) groups.push_back({QStringLiteral("c%1").arg(groups.size()), rows});
+        std::vector<int> batches;
+        size_t next = 0;
+        for (const TRBClientUseForm::ClientBatch& batch : TRBClientUseForm::PlanBatches(groups)) {
+            EXPECT_EQ(batch.firstGroup, next);
+            EXPECT_GT(batch.endGroup, batch.firstGroup);
+            next = batch.endGroup;
+            batches.push_back(batch.rows);
+        }
+        EXPECT_EQ(next, groups.size());
+        return batches;
+    };
+    EXPECT_EQ(rowsOf({}), std::vector<int>{});
+    EXPECT_EQ(rowsOf({60, 39, 1, 5}), (std::vector<int>{100, 5}));
+    EXPECT_EQ(rowsOf({60, 40, 1}), (std::vector<int>{100, 1}));
+    EXPECT_EQ(rowsOf({99, 300000, 2}), (std::vector<int>{300099, 2}));
+    EXPECT_EQ(rowsOf({500, 700, 100, 1}), (std::vector<int>{500, 800, 1}));
+    EXPECT_EQ(rowsOf(std::vector<int>(5000, 200)),
+              (std::vector<int>{200, 800, 6400, 51200, 200000, 200000, 200000, 200000, 141400}));
+}
+
 TEST_F(RBClientUseTest, NoBookingsBeepsAndSaysThereIsNothingToPrint) {
     Layout(At(40, 0), At(41, 0));
     form->PrintReport();

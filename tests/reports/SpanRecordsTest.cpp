@@ -110,6 +110,37 @@ TEST(DaySpanRecordsTest, AReaderThatReachesBackGetsSpansThreeTimesItsReachAfterT
     }
 }
 
+// Keys listed a batch at a time: a batch is listed only once a span reaches it, and one that answers fewer or
+// more keys than planned (rows changed since) keeps its places, so the batches after it stay where they were.
+TEST(KeyBatchesTest, ABatchIsListedWhenReachedAndKeepsItsPlannedPlaces) {
+    const std::vector<std::vector<int>> answers = {{1}, {2, 3, 4, 5, 6, 7, 8, 9}, {10, 11}, {12, 13, 14, 15, 16}};
+    const std::vector<int> planned = {1, 8, 3, 4};
+    std::vector<size_t> listed;
+    layout_rows::DaySpanRecords<int> records;
+    layout_rows::ResetByKeyBatches<int>(
+        records, planned,
+        [&](size_t batch) {
+            listed.push_back(batch);
+            return answers[batch];
+        },
+        [](const std::vector<int>& keys) {
+            std::vector<int> found;
+            for (const int key : keys) found.push_back(10 * key);
+            return found;
+        });
+    EXPECT_TRUE(listed.empty());
+    EXPECT_EQ(*records.At(0), 10);
+    EXPECT_EQ(listed, std::vector<size_t>{0});
+    EXPECT_EQ(*records.At(8), 90);
+    EXPECT_EQ(listed, (std::vector<size_t>{0, 1}));
+    // Batch 2 answers two keys for its three places, batch 3 five for its four: the last one is left out.
+    std::vector<int> all;
+    for (int i = 0; const int* record = records.At(i); ++i) all.push_back(*record);
+    EXPECT_EQ(all, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150}));
+    EXPECT_EQ(listed, (std::vector<size_t>{0, 1, 2, 3}));
+    EXPECT_EQ(records.KnownCount(), 15);
+}
+
 TEST_F(SpanRecordsTest, NoKeysIsAnEmptyListReadFromNothing) {
     Reset(0);
     EXPECT_TRUE(records.Empty());

@@ -4,9 +4,55 @@
 #include "platform/rtl/DatePatterns.h"
 #include "platform/rtl/Exceptions.h"
 
+#include <QHash>
+#include <memory>
+#include <vector>
+
 namespace {
 
 QString Padded(int number, qsizetype digits) { return QString::number(number).rightJustified(digits, u'0'); }
+
+// Padded(number, digits) written straight onto the text: every date of every record passes here.
+void AppendPadded(QString& out, int number, qsizetype digits) {
+    if (number < 0) {
+        out += Padded(number, digits);
+        return;
+    }
+    char16_t written[12];
+    qsizetype count = 0;
+    do {
+        written[count++] = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    for (qsizetype pad = count; pad < digits; ++pad) out += u'0';
+    while (count > 0) out += QChar(written[--count]);
+}
+
+// A pattern's tokens with their own copy of the text, so that they outlive the pattern they were read from.
+struct CompiledToken {
+    rtl::DatePatternToken::Part part;
+    qsizetype count;
+    QString text;
+    bool twelveHour;
+};
+
+// A pattern is read once and its tokens kept by the pattern's text: reports write the same few patterns for every
+// record. The tokens depend on the text alone; the settings (names, separators, the formats "c", "t" and "ddddd"
+// stand for) are read at every writing, so a change of settings is seen at once.
+// Shared, so that a nested format read while the outer one is written cannot pull the tokens away under it.
+std::shared_ptr<const std::vector<CompiledToken>> CompiledPattern(const QString& pattern) {
+    constexpr qsizetype kKept = 64;  // more patterns than any one printout uses
+    thread_local QHash<QString, std::shared_ptr<const std::vector<CompiledToken>>> compiled;
+    if (const auto known = compiled.constFind(pattern); known != compiled.cend()) return *known;
+    if (compiled.size() >= kKept) compiled.clear();
+    auto tokens = std::make_shared<std::vector<CompiledToken>>();
+    rtl::WalkDatePattern(pattern, [&tokens](const rtl::DatePatternToken& t) {
+        tokens->push_back({t.part, t.count, t.text.toString(), t.twelveHour});
+        return true;
+    });
+    compiled.insert(pattern, tokens);
+    return tokens;
+}
 
 // Writes one value by a pattern; the nested short and long formats are written by the same writer.
 class DateTimeWriter {
@@ -25,16 +71,17 @@ private:
     void Append(const QString& f, int depth) {
         if (depth > 2) return;
         using T = rtl::DatePatternToken;
-        rtl::WalkDatePattern(f, [&](const T& t) {
+        const auto tokens = CompiledPattern(f);
+        for (const CompiledToken& t : *tokens) {
             const qsizetype count = t.count;
             switch (t.part) {
-                case T::Year: out_ += count <= 2 ? Padded(year_ % 100, 2) : Padded(year_, 4); break;
+                case T::Year: AppendPadded(out_, count <= 2 ? year_ % 100 : year_, count <= 2 ? 2 : 4); break;
                 case T::Month: AppendMonth(count); break;
                 case T::Day: AppendDay(count, depth); break;
-                case T::Hour: out_ += Padded(t.twelveHour ? Hour12() : hour_, qMin<qsizetype>(count, 2)); break;
-                case T::Minute: out_ += Padded(minute_, qMin<qsizetype>(count, 2)); break;
-                case T::Second: out_ += Padded(second_, qMin<qsizetype>(count, 2)); break;
-                case T::Millisecond: out_ += Padded(msec_, qMin<qsizetype>(count, 3)); break;
+                case T::Hour: AppendPadded(out_, t.twelveHour ? Hour12() : hour_, qMin<qsizetype>(count, 2)); break;
+                case T::Minute: AppendPadded(out_, minute_, qMin<qsizetype>(count, 2)); break;
+                case T::Second: AppendPadded(out_, second_, qMin<qsizetype>(count, 2)); break;
+                case T::Millisecond: AppendPadded(out_, msec_, qMin<qsizetype>(count, 3)); break;
                 case T::Time: Append(count == 1 ? s_.ShortTimeFormat : s_.LongTimeFormat, depth + 1); break;
                 case T::DateAndTime:
                     Append(s_.ShortDateFormat, depth + 1);
@@ -51,12 +98,11 @@ private:
                 case T::TimeSeparator: out_ += QString(count, s_.TimeSeparator); break;
                 case T::Literal: out_ += t.text; break;
             }
-            return true;
-        });
+        }
     }
 
     void AppendMonth(qsizetype count) {
-        if (count <= 2) out_ += Padded(month_, count);
+        if (count <= 2) AppendPadded(out_, month_, count);
         else out_ += count == 3 ? s_.ShortMonthNames[month_ - 1] : s_.LongMonthNames[month_ - 1];
     }
 
@@ -64,7 +110,7 @@ private:
         const int weekday = DayOfWeek(value_) - 1;
         switch (count) {
             case 1:
-            case 2: out_ += Padded(day_, count); break;
+            case 2: AppendPadded(out_, day_, count); break;
             case 3: out_ += s_.ShortDayNames[weekday]; break;
             case 4: out_ += s_.LongDayNames[weekday]; break;
             case 5: Append(s_.ShortDateFormat, depth + 1); break;

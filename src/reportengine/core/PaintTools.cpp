@@ -207,7 +207,7 @@ void PaintTextLine(QPainter& painter, const TppDrawText& text, const QFontMetric
                    const QString& line, const QList<int>& stops, bool clip, const PaintFont* font) {
     const bool justified = JustifiesLine(text, line);
     QString shown = line;
-    shown.remove(LineBreakMarkup());
+    if (shown.contains(QChar(0xB6))) shown.remove(LineBreakMarkup());
     const int baseline = lineBox.top() + metrics.ascent();
     if (justified) {
         painter.save();
@@ -219,7 +219,9 @@ void PaintTextLine(QPainter& painter, const TppDrawText& text, const QFontMetric
     const bool tabbed = text.IsMemo && shown.contains(QLatin1Char('\t'));
     // A left-aligned line needs its width only to know whether it stays inside its box.
     const bool measure = tabbed || text.TextAlignment() != taLeftJustified || !font;
-    const int width = measure ? TabbedText(nullptr, metrics, 0, 0, shown, stops) : -1;
+    const int width = !measure                            ? -1
+                      : shown.contains(QLatin1Char('\t')) ? TabbedText(nullptr, metrics, 0, 0, shown, stops)
+                                                          : metrics.horizontalAdvance(shown);
     int x = lineBox.left();
     if (text.TextAlignment() == taRightJustified) x = lineBox.right() + 1 - width;
     else if (text.TextAlignment() == taCentered)
@@ -232,8 +234,8 @@ void PaintTextLine(QPainter& painter, const TppDrawText& text, const QFontMetric
         painter.save();
         painter.setClipRect(lineBox);
     }
-    if (text.IsMemo) TabbedText(&painter, metrics, x, baseline, shown, stops);
-    else painter.drawText(QPoint(x, baseline), shown);
+    if (tabbed) TabbedText(&painter, metrics, x, baseline, shown, stops);
+    else if (!shown.isEmpty()) painter.drawText(QPoint(x, baseline), shown);
     if (clip) painter.restore();
 }
 

@@ -17,6 +17,8 @@ class ReportLink {
 public:
     // The report as an engine object: the owner of what it holds, and where user names are made unique.
     virtual TppCommunicator* ReportObject() = 0;
+    // The report definition behind the link, without a cross cast; none for other links.
+    virtual TppCustomReport* LinkedReport() { return nullptr; }
     virtual TppUnitType ReportUnits() const = 0;
     virtual const TppPageDef& ReportPageDef() const = 0;
     virtual int ReportColumns() const = 0;
@@ -44,8 +46,6 @@ public:
     virtual TppGroup* KeepTogetherGroup() const = 0;
     // The engine as a sender of generation events (record changes); none while the report has no engine.
     virtual TppCommunicator* EngineCommunicator() const { return nullptr; }
-    // The report itself when it is a banded report; asked by every band at every step of generation.
-    virtual TppCustomReport* BandedReport() { return nullptr; }
 
 protected:
     ~ReportLink() = default;

@@ -27,10 +27,7 @@ TppCustomBand::TppCustomBand(EngineComponent* owner) : TppBand(owner) { SetCache
 
 TppCustomBand::~TppCustomBand() = default;
 
-TppCustomReport* TppCustomBand::CustomReport() const {
-    reportengine::ReportLink* report = Report();
-    return report ? report->BandedReport() : nullptr;
-}
+TppCustomReport* TppCustomBand::CustomReport() const { return Report() ? Report()->LinkedReport() : nullptr; }
 
 TppEngine* TppCustomBand::Engine() const {
     TppCustomReport* report = CustomReport();

@@ -20,7 +20,7 @@ public:
 
     // What the components on the band read of it while they print.
     reportengine::ContainerGeneration GetContainerGeneration() const override;
-    const reportengine::GenerationContainer* GenerationState() const override { return this; }
+    const reportengine::GenerationContainer* AsGenerationContainer() const override { return this; }
 
     // One turn of the band: passes until it is complete, out of space, has printed as often as it may on the
     // page, or its phases are over.

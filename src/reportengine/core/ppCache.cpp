@@ -195,14 +195,16 @@ void TppCacheManager::AllocateSlots() {
 }
 
 void TppCacheManager::RefreshMembers() {
+    // Runs for every page: the members of each record size are counted in one pass, not once per member.
+    std::map<int, int> counts;
+    for (const TppCacheable* member : members_) ++counts[member->CacheRecordSize()];
     std::map<int, int> seen;
     for (TppCacheable* member : members_) {
         const int size = member->CacheRecordSize();
         SizeStream* entry = StreamOfSize(size);
         member->cacheStream_ = entry ? entry->stream.get() : nullptr;
         member->cachePageCount_ = lastCachedPage_;
-        member->cacheCount_ = static_cast<int>(std::count_if(
-            members_.begin(), members_.end(), [size](TppCacheable* m) { return m->CacheRecordSize() == size; }));
+        member->cacheCount_ = counts[size];
         member->cachePosition_ = seen[size]++;
     }
 }

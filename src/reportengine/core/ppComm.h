@@ -10,9 +10,10 @@
 #include <memory>
 #include <vector>
 
-class TppComponent;
-
 namespace reportengine {
+
+class GenerationContainer;
+class ReportLink;
 
 // What a Notify tells the linked communicators.
 enum NotifyOperation : int {
@@ -34,37 +35,6 @@ enum DesignStateFlag : quint16 {
     kDesignSelecting = 512
 };
 
-// A band's or region's state in the current generation step, as the components placed in it read it. Lengths in
-// thousandths of a millimetre from the top of the page.
-struct ContainerGeneration {
-    // Where the components' mmLeft and mmTop count from.
-    qint32 OriginLeft = 0;
-    qint32 OriginTop = 0;
-    qint32 CurrentPosition = 0;
-    qint32 PageBottom = 0;
-    bool PartialGeneration = false;
-    qint32 PartialAdjustment = 0;
-    // What the container has used so far and its design height: their difference is its growth.
-    qint32 SpaceUsed = 0;
-    qint32 DesignHeight = 0;
-    // The stretchable that reaches lowest, when the container has used space.
-    TppComponent* MaxStretchable = nullptr;
-    // Its height follows its content (a dynamic band, or a stretching region in one).
-    bool Dynamic = false;
-    bool OverFlow = false;
-    // The page holds something already, or the container has used space.
-    bool HasContent = false;
-};
-
-// Bands and regions answer it while the report generates.
-class GenerationContainer {
-public:
-    virtual ContainerGeneration GetContainerGeneration() const = 0;
-
-protected:
-    ~GenerationContainer() = default;
-};
-
 }  // namespace reportengine
 
 class TppCommunicator : public reportengine::EngineComponent {
@@ -77,6 +47,10 @@ public:
     explicit TppCommunicator(reportengine::EngineComponent* owner);
 
     virtual QString GetUserName() const { return userName_; }
+    // Bands and regions, and the report, answer what they are without a cross cast: components ask for every
+    // record they print.
+    virtual const reportengine::GenerationContainer* AsGenerationContainer() const { return nullptr; }
+    virtual reportengine::ReportLink* AsReportLink() { return nullptr; }
     virtual void SetDesigner(reportengine::EngineObject* designer) { designer_ = designer; }
     virtual void DesignStateChanged(quint16 flags) {}
     virtual void PropertyChange() {}
@@ -85,11 +59,6 @@ public:
     virtual void CreateUniqueName(reportengine::EngineComponent* component, QString& name);
     virtual void Notify(TppCommunicator* communicator, int operation);
     virtual void EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params);
-    // Bands and regions answer their state while the report generates; asked for every component that prints,
-    // so the engine's own containers answer without a cast.
-    virtual const reportengine::GenerationContainer* GenerationState() const {
-        return dynamic_cast<const reportengine::GenerationContainer*>(this);
-    }
     virtual void RemoveDesignState(quint16 flags);
     virtual void AddDesignState(quint16 flags);
     virtual bool IsValidUserName(const QString& name);

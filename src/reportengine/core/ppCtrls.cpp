@@ -31,9 +31,8 @@ TppCustomComponent::TppCustomComponent(EngineComponent* owner) : TppComponent(ow
 TppCustomComponent::~TppCustomComponent() = default;
 
 reportengine::ContainerGeneration TppCustomComponent::ContainerState() const {
-    if (const TppCommunicator* parent = GetParentContainer())
-        if (const reportengine::GenerationContainer* container = parent->GenerationState())
-            return container->GetContainerGeneration();
+    if (const auto* container = reportengine::GenerationContainerOf(GetParentContainer()))
+        return container->GetContainerGeneration();
     reportengine::ContainerGeneration state;
     state.PageBottom = std::numeric_limits<qint32>::max() / 2;
     return state;

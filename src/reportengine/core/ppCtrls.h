@@ -6,6 +6,48 @@
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppEventIds.h"
 
+namespace reportengine {
+
+// A band's or region's state in the current generation step, as the components placed in it read it. Lengths in
+// thousandths of a millimetre from the top of the page.
+struct ContainerGeneration {
+    // Where the components' mmLeft and mmTop count from.
+    qint32 OriginLeft = 0;
+    qint32 OriginTop = 0;
+    qint32 CurrentPosition = 0;
+    qint32 PageBottom = 0;
+    bool PartialGeneration = false;
+    qint32 PartialAdjustment = 0;
+    // What the container has used so far and its design height: their difference is its growth.
+    qint32 SpaceUsed = 0;
+    qint32 DesignHeight = 0;
+    // The stretchable that reaches lowest, when the container has used space.
+    TppComponent* MaxStretchable = nullptr;
+    // Its height follows its content (a dynamic band, or a stretching region in one).
+    bool Dynamic = false;
+    bool OverFlow = false;
+    // The page holds something already, or the container has used space.
+    bool HasContent = false;
+};
+
+// Bands and regions answer it while the report generates.
+class GenerationContainer {
+public:
+    virtual ContainerGeneration GetContainerGeneration() const = 0;
+
+protected:
+    ~GenerationContainer() = default;
+};
+
+// Bands and regions answer at once; any other container is found by its type.
+inline const GenerationContainer* GenerationContainerOf(const TppCommunicator* communicator) {
+    if (!communicator) return nullptr;
+    if (const GenerationContainer* container = communicator->AsGenerationContainer()) return container;
+    return dynamic_cast<const GenerationContainer*>(communicator);
+}
+
+}  // namespace reportengine
+
 class TppCustomComponent : public TppComponent {
     REPORTENGINE_CLASS(TppCustomComponent)
 public:

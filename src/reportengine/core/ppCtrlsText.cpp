@@ -219,7 +219,7 @@ void TppCustomText::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
     }
     text->BandSave = Band() && Band()->Save();
     // The band print that made the text: a text file device puts the texts of one print on one line.
-    if (const auto* report = GetReport() ? dynamic_cast<const TppCustomReport*>(GetReport()->ReportObject()) : nullptr)
+    if (const auto* report = GetReport() ? GetReport()->LinkedReport() : nullptr)
         text->BandSaveNo = report->GetReportBandCount();
     text->ComponentSave = save_;
     text->ComponentSaveNo = SaveOrder();

@@ -148,13 +148,14 @@ bool TppCustomDataPipeline::GetFieldAliases(TStrings& list) {
 }
 
 TppField* TppCustomDataPipeline::GetFieldForName(const QString& fieldName) {
-    // Components ask by the name as the field spells it, once per value: answer that without the locale's
-    // comparison, which folds both texts on every call.
-    for (int i = 0; i < GetFieldCount(); ++i) {
-        TppField* field = GetFields(i);
+    // Components ask by the name as the field spells it, several times per value: answer that without the locale's
+    // comparison, which folds both texts on every call, and look at each child once.
+    const int count = GetFieldCount();
+    for (int i = 0; i < count; ++i) {
+        TppField* field = dynamic_cast<TppField*>(GetChild(i));
         if (field && field->FieldName() == fieldName) return field;
     }
-    for (int i = 0; i < GetFieldCount(); ++i) {
+    for (int i = 0; i < count; ++i) {
         TppField* field = GetFields(i);
         if (field && TextEqualsIgnoreCase(field->FieldName(), fieldName)) return field;
     }

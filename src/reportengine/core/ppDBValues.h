@@ -1,7 +1,9 @@
 // How field values travel between pipelines, the dataset layer and the components: the QVariant convention.
 #pragma once
 
+#include <QLatin1StringView>
 #include <QMetaType>
+#include <QString>
 #include <QVariant>
 #include <QtGlobal>
 #include <compare>
@@ -34,6 +36,12 @@ inline bool VarIsUnassigned(const QVariant& value) { return value.typeId() == QM
 // Null in the strict sense: not Unassigned.
 inline bool VarIsNull(const QVariant& value) { return !value.isValid(); }
 QVariant DateVariant(double dateTime);
+
+// Whether a pipeline asks for the field a layout spells so, in any case: no folded copy of the name is made, as
+// handlers answer for every text of every record.
+inline bool IsFieldNamed(const QString& asked, QLatin1StringView name) {
+    return asked.compare(name, Qt::CaseInsensitive) == 0;
+}
 QVariant CurrencyVariant(double amount);
 bool VarIsDate(const QVariant& value);
 bool VarIsCurrency(const QVariant& value);

@@ -243,7 +243,8 @@ void TppOutline::SetReport(TppCommunicator* report) {
 }
 
 int TppOutline::CurrentPageNo() const {
-    auto* link = dynamic_cast<reportengine::ReportLink*>(report_);
+    reportengine::ReportLink* link = report_ ? report_->AsReportLink() : nullptr;
+    if (!link) link = dynamic_cast<reportengine::ReportLink*>(report_);  // a link that is no report definition
     return link ? link->AbsolutePageNo() : 0;
 }
 

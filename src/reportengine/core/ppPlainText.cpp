@@ -46,16 +46,38 @@ DeviceTextCanvas::DeviceTextCanvas(QPaintDevice* device, int pixelsPerInchX, int
       pixelsPerInchX_(pixelsPerInchX),
       pixelsPerInchY_(pixelsPerInchY),
       metrics_(QFont(), device),
-      metricsF_(QFont(), device) {}
+      metricsF_(QFont(), device) {
+    advances_.fill(-1);
+    slack_ = 1 + metricsF_.height() / 4;
+}
 
 void DeviceTextCanvas::SetFont(const TppDrawFont& font) { SetQFont(ToQFont(font)); }
 
 void DeviceTextCanvas::SetQFont(const QFont& font) {
     metrics_ = QFontMetrics(font, device_);
     metricsF_ = QFontMetricsF(font, device_);
+    advances_.fill(-1);
+    slack_ = 1 + metricsF_.height() / 4;
 }
 
 int DeviceTextCanvas::TextWidth(const QString& text) const { return metrics_.horizontalAdvance(text); }
+
+bool DeviceTextCanvas::TextWidthRange(const QString& text, int& low, int& high) const {
+    low = high = 0;
+    qreal sum = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Controls, the soft hyphen and what lies beyond Latin-1 may shape to other glyphs than their own.
+        if (u < 0x20 || (u > 0x7E && u < 0xA0) || u == 0xAD || u > 0xFF) return false;
+        qreal& advance = advances_[u - 0x20];
+        if (advance < 0) advance = metricsF_.horizontalAdvance(c);
+        sum += advance;
+    }
+    const qreal slack = slack_ * qreal(text.size());
+    high = int(std::ceil(sum + slack));
+    low = int(std::floor(std::max<qreal>(0, sum - slack)));
+    return true;
+}
 
 int DeviceTextCanvas::FontHeight() const { return qRound(metricsF_.height()); }
 
@@ -181,7 +203,9 @@ bool TppTextWrapper::TokenFits() {
     }
     if (bounded || currentLine_.isEmpty()) {
         // Most tokens fit far from the edge: the line's bound with the token's own width tells so.
-        const int bound = (currentLine_.isEmpty() ? 0 : lineBound_ + joinBound_) + canvas_->TextWidth(token_);
+        int low = 0, tokenBound = 0;
+        if (!canvas_->TextWidthRange(token_, low, tokenBound)) tokenBound = canvas_->TextWidth(token_);
+        const int bound = (currentLine_.isEmpty() ? 0 : lineBound_ + joinBound_) + tokenBound;
         if (!token_.contains(tab) &&
             ConvertToMMThousandths(utPrinterPixels, kHorizontal, canvas_, float(bound)) <= availableWidth_) {
             lineBound_ = bound;
@@ -218,9 +242,30 @@ void TppTextWrapper::Execute() {
         lineStart_ = CharacterPosition != 0;
         leadingBlanks_ = 0;
         availableWidth_ = Rectangle.Right - Rectangle.Left + tolerance;
-        WrapLines();
+        if (!WholeTextFits()) WrapLines();
     }
     canvas_ = nullptr;
+}
+
+bool TppTextWrapper::WholeTextFits() {
+    if (CharacterPosition != 0 || Text.isEmpty()) return false;
+    // Plain Latin-1 only: no breaks, tabs or markup to stop at, and every glyph widens the line, so that a whole
+    // text that fits tells that each of its words fits after the ones before.
+    for (const QChar c : Text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u > 0x7E && u < 0xA0) || u == 0xAD || u == 0xB6 || u > 0xFF) return false;
+    }
+    int low = 0, high = 0;
+    const bool estimated = canvas_->TextWidthRange(Text, low, high);
+    const auto thousandths = [this](int pixels) {
+        return ConvertToMMThousandths(utPrinterPixels, kHorizontal, canvas_, float(pixels));
+    };
+    // Far inside the width no measuring is needed, and far beyond it the words are measured one by one anyway.
+    if (estimated && thousandths(low) > availableWidth_) return false;
+    if (!(estimated && thousandths(high) <= availableWidth_) && MeasureText(Text) > availableWidth_) return false;
+    AddParagraphEnd(Text);
+    CharacterPosition = int(Text.size());
+    return true;
 }
 
 bool TppTextWrapper::RoomForAnotherLine() const {

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <array>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -26,6 +27,9 @@ class TextCanvas : public PrinterResolution {
 public:
     virtual void SetFont(const TppDrawFont& font) = 0;
     virtual int TextWidth(const QString& text) const = 0;
+    // For a plain Latin-1 text, found without shaping it: a width TextWidth never exceeds (high), and about what
+    // it gives less a wide margin (low). False when the canvas cannot tell; the caller measures then.
+    virtual bool TextWidthRange(const QString&, int& low, int& high) const { return low = high = 0, false; }
     // The font's cell height (ascent plus descent), whole pixels.
     virtual int FontHeight() const = 0;
     virtual int AverageCharWidth() const = 0;
@@ -39,6 +43,7 @@ public:
     void SetFont(const TppDrawFont& font) override;
     void SetQFont(const QFont& font);
     int TextWidth(const QString& text) const override;
+    bool TextWidthRange(const QString& text, int& low, int& high) const override;
     int FontHeight() const override;
     int AverageCharWidth() const override;
 
@@ -49,6 +54,10 @@ private:
     // Made once per font: wrapping measures every candidate line.
     QFontMetrics metrics_;
     QFontMetricsF metricsF_;
+    // The advances of the Latin-1 characters from the space on, each measured when first asked; below 0 unknown.
+    mutable std::array<qreal, 224> advances_;
+    // What shaping may add to the advances, per character: rounding and kerning, far beyond any font's pairs.
+    qreal slack_ = 0;
 };
 
 // The image a canvas measures on, made before the canvas that reads it.
@@ -139,7 +148,11 @@ public:
     static QString LineBreak() { return QStringLiteral("\r\n"); }
     static QString EndOfText() { return QString(QChar(0)); }
     // Inside a text a line break; at the end of a wrapped line, the last line of a paragraph.
-    static QString LineBreakMarkup() { return QStringLiteral("$") + QChar(0xB6); }
+    // Made once: painting asks for it for every line it draws.
+    static QString LineBreakMarkup() {
+        static const QString markup = QStringLiteral("$") + QChar(0xB6);
+        return markup;
+    }
     static QString Space() { return QStringLiteral(" "); }
 };
 
@@ -184,6 +197,8 @@ private:
     int MeasureText(const QString& text) const;
     // Whether the current line with the token still fits the width; measures the whole line only near the edge.
     bool TokenFits();
+    // A text of one line that fits whole, the most common, measured once; false leaves the work to WrapLines.
+    bool WholeTextFits();
     bool RoomForAnotherLine() const;
     void WrapLines();
     void FetchToken();

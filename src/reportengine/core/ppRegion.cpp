@@ -54,7 +54,7 @@ void TppCustomRegion::Dismantle() {
     TppStretchable::Dismantle();
 }
 
-TppCustomReport* TppCustomRegion::CustomReport() const { return dynamic_cast<TppCustomReport*>(GetReport()); }
+TppCustomReport* TppCustomRegion::CustomReport() const { return GetReport() ? GetReport()->LinkedReport() : nullptr; }
 
 void TppCustomRegion::ProcessMessages() const {
     if (TppCustomReport* report = CustomReport()) report->ProcessMessages();

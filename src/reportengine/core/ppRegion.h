@@ -55,7 +55,7 @@ public:
 
     // ---- generation
     reportengine::ContainerGeneration GetContainerGeneration() const override;
-    const reportengine::GenerationContainer* GenerationState() const override { return this; }
+    const reportengine::GenerationContainer* AsGenerationContainer() const override { return this; }
     void InitGeneration() override;
     void ResetOverFlow() override;
     void MarkForReprint() override;

@@ -197,6 +197,8 @@ public:
 
     // ---- what bands and groups ask of their report
     TppCommunicator* ReportObject() override { return this; }
+    TppCustomReport* LinkedReport() override { return this; }
+    reportengine::ReportLink* AsReportLink() override { return this; }
     TppUnitType ReportUnits() const override { return units_; }
     const TppPageDef& ReportPageDef() const override;
     int ReportColumns() const override { return columns_; }
@@ -209,7 +211,6 @@ public:
     TppPage* EnginePage() override;
     TppGroup* KeepTogetherGroup() const override;
     TppCommunicator* EngineCommunicator() const override;
-    TppCustomReport* BandedReport() override { return this; }
 
     void Notify(TppCommunicator* aCommunicator, int aOperation) override;
     void EventNotify(TppCommunicator* aSender, int aEventId, TraParamList* aParams) override;

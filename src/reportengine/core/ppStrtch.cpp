@@ -226,8 +226,7 @@ bool TppStretchable::NeedsKeepTogether() const {
 
 ContainerGeneration TppStretchable::ParentState() const {
     ContainerGeneration state;
-    const TppCommunicator* parent = GetParentContainer();
-    if (const reportengine::GenerationContainer* container = parent ? parent->GenerationState() : nullptr)
+    if (const auto* container = reportengine::GenerationContainerOf(GetParentContainer()))
         state = container->GetContainerGeneration();
     else state.PageBottom = std::numeric_limits<qint32>::max() / 2;
     const TppStretchable* anchor = shiftRelativeTo_;
@@ -326,7 +325,7 @@ void TppStretchable::PrintShifters(int from) {
             allShiftersPrinted_ = false;
         }
         lowest = std::max(lowest, shifter->PrintPosition.Top + shifter->SpaceUsed());
-        if (auto* report = dynamic_cast<TppCustomReport*>(GetReport())) report->ProcessMessages();
+        if (auto* report = GetReport() ? GetReport()->LinkedReport() : nullptr) report->ProcessMessages();
     }
     if (lowest > CurrentPosition) {
         CurrentPosition = lowest;

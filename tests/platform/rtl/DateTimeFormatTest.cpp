@@ -45,6 +45,8 @@ TEST(FormatDateTime, WritesEachSpecifier) {
         {"mm", k7Mar2004Evening, "03"},        // no hour before: the month
         {"hh mm", k7Mar2004Evening, "21 05"},  // right after an hour: minutes
         {"mmm d yy  h:mm am/pm", k7Mar2004Evening, "Mar 7 04  9:05 pm"},
+        {"yyyy/mm/dd yy", EncodeDate(5, 1, 2), "0005/01/02 05"},
+        {"hh:nn:ss.zzz", EncodeDate(2004, 3, 7) + EncodeTime(0, 0, 0, 7), "00:00:00.007"},
     };
     for (const PatternCase& c : cases)
         EXPECT_EQ(FormatDateTime(QString::fromUtf8(c.pattern), c.value), QString::fromUtf8(c.expected)) << c.pattern;
@@ -66,6 +68,32 @@ TEST(FormatDateTime, ShortAndLongFormatsComeFromTheSettings) {
     EXPECT_EQ(DateToStr(k3Feb2009, german), "03.02.2009");
     EXPECT_EQ(FormatDateTime("hh:nn", k7Mar2004Evening, german), "21-05");
     EXPECT_EQ(FormatDateTime("m\"/\"d", k7Mar2004Evening, german), "3/7");
+}
+
+TEST(FormatDateTime, APatternWrittenAgainFollowsTheSettingsOfTheMoment) {
+    TFormatSettings settings = FormatSettings;
+    for (int round = 0; round < 2; ++round) {
+        settings.ShortTimeFormat = "h:nn AMPM";
+        settings.ShortMonthNames[2] = "Mar";
+        EXPECT_EQ(FormatDateTime("t", k7Mar2004Evening, settings), "9:05 PM");
+        EXPECT_EQ(FormatDateTime("mmm d", k7Mar2004Evening, settings), "Mar 7");
+        settings.ShortTimeFormat = "hh:nn";
+        settings.ShortMonthNames[2] = "mars";
+        EXPECT_EQ(FormatDateTime("t", k7Mar2004Evening, settings), "21:05");
+        EXPECT_EQ(FormatDateTime("mmm d", k7Mar2004Evening, settings), "mars 7");
+    }
+    // Patterns apart only in case or in a literal are patterns apart, and a literal outlives the pattern's text.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(FormatDateTime("h:mm am/pm", k7Mar2004Evening), "9:05 pm");
+        EXPECT_EQ(FormatDateTime("h:mm AM/PM", k7Mar2004Evening), "9:05 PM");
+        EXPECT_EQ(FormatDateTime(QString::fromLatin1("'Day' d"), k5Jan2026), "Day 5");
+        EXPECT_EQ(FormatDateTime(QString::fromLatin1("'Dia' d"), k5Jan2026), "Dia 5");
+    }
+    // Many more patterns than are kept, each new one read while the one naming it is being written.
+    for (int i = 0; i < 200; ++i) {
+        settings.ShortDateFormat = QStringLiteral("'%1' d").arg(i);
+        ASSERT_EQ(FormatDateTime("c", k5Jan2026, settings), QStringLiteral("%1 5").arg(i));
+    }
 }
 
 TEST(StrToDate, ReadsTheShortDateOrder) {

@@ -92,6 +92,14 @@ TEST_P(PlainTextWrap, Table) {
         {"a split word continues at its rest", "mmmmmmmmmm", "mmmm", {"mmmm"}, false, taLeftJustified, 1, 0, 4},
         {"no line fits", "one", "one", {}, false, taLeftJustified, 0, 5, 5},
         {"an empty text", "", "one", {}},
+        {"one line keeps its leading blanks and loses its trailing ones", "  one two  ", "  one two  ", {"  one two"}},
+        {"a line of blanks", "   ", "   ", {""}},
+        {"one accented line",
+         QString::fromUtf8("caf\u00e9 cr\u00e8me"),
+         QString::fromUtf8("caf\u00e9 cr\u00e8me"),
+         {QString::fromUtf8("caf\u00e9 cr\u00e8me")}},
+        {"one justified line ends its paragraph", "one two", "one two", {"one two" + kMark}, false, taFullJustified},
+        {"one line, one character too wide", "one twox", "one two", {"one", "twox"}},
     };
     const qint32 lineHeight = LineHeight();
     for (const WrapCase& c : cases) {
@@ -132,6 +140,30 @@ TEST_P(PlainTextWrap, ALongLineBreaksExactlyAtItsMeasuredWidth) {
                                lines);
         EXPECT_EQ(lines.ToStringList(), less == 0 ? QStringList{line} : (QStringList{shorter, "Tr"})) << less;
     }
+}
+
+// The range found without shaping holds the shaped width of kerned, accented and long texts; texts that may shape
+// to other glyphs than their own are left to measuring.
+TEST_P(PlainTextWrap, TheUnshapedWidthRangeHoldsTheMeasuredWidth) {
+    // The canvas the wrapper measures on.
+    const reportengine::MeasuringCanvasPool::Lease canvas = reportengine::MeasuringCanvasFor(Printer(), PinnedFont());
+    const QString texts[] = {"AV Ta Wo Ly yA VA To Tr AW fi",
+                             "ffi ffl fj",
+                             "Tj\u00e9r\u00f4me \u00c5ngstr\u00f6m",
+                             "W",
+                             "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii",
+                             "booking 708275",
+                             " "};
+    for (const QString& text : texts) {
+        int low = -1, high = -1;
+        ASSERT_TRUE(canvas->TextWidthRange(text, low, high)) << qPrintable(text);
+        const int width = canvas->TextWidth(text);
+        EXPECT_LE(low, width) << qPrintable(text);
+        EXPECT_GE(high, width) << qPrintable(text);
+    }
+    int low = 0, high = 0;
+    for (const QString& text : {QString("a\tb"), QString("soft\u00adhyphen"), QString::fromUtf8("\u0141\u00f3d\u017a")})
+        EXPECT_FALSE(canvas->TextWidthRange(text, low, high)) << qPrintable(text);
 }
 
 TEST_P(PlainTextWrap, LeadingAddsToEveryLine) {
