@@ -2,6 +2,7 @@
 // of week rows and weekday columns whose cells hold the day number and the bookings' lines and bars.
 #pragma once
 
+#include "platform/print/RvPage.h"
 #include "platform/print/RvSystem.h"
 #include "platform/rtl/DateUtils.h"
 
@@ -113,17 +114,8 @@ private:
     QString footerText_;
     double px_ = 1.0 / 96;
     // Widths measured in this run, by font and text; the key's font part is made again only when the font changes.
-    struct MeasuredFont {
-        QString name;
-        double size = 0;
-        bool bold = false;
-        bool italic = false;
-        bool underline = false;
-        bool strikeOut = false;
-        bool operator==(const MeasuredFont&) const = default;
-    };
     mutable QHash<QString, double> widths_;
-    mutable MeasuredFont widthsFont_;
+    mutable prn::RvFont widthsFont_{QString(), 0};
     mutable QString widthsKey_;
     double lb_ = 0;
 };

@@ -263,8 +263,8 @@ void TRvMonthView::PrintBarMarks(TBaseReport& report, const RowPass& pass) {
 
 double TRvMonthView::Width(const TBaseReport& report, const QString& text) const {
     const TFontStyles style = report.FontStyle();
-    const MeasuredFont font{report.FontName(),        report.FontSize(),           style.Contains(fsBold),
-                            style.Contains(fsItalic), style.Contains(fsUnderline), style.Contains(fsStrikeOut)};
+    const prn::RvFont font{report.FontName(),        report.FontSize(),           style.Contains(fsBold),
+                           style.Contains(fsItalic), style.Contains(fsUnderline), style.Contains(fsStrikeOut)};
     if (!(font == widthsFont_)) {
         widthsFont_ = font;
         widthsKey_ = font.name + QLatin1Char('\t') + QString::number(font.size) + QLatin1Char('\t') +
