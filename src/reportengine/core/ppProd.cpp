@@ -391,6 +391,7 @@ void TppProducer::StartJob() {
     }
     DoBeforePrint();
     lastEventPass_.reset();
+    callsSinceClockRead_ = 0;
     // A cancelled job keeps its results until the next Reset.
     if (!resultsInitialized_ && !cancelRequested_) publisher_->Clear();
     resultsInitialized_ = true;
@@ -487,7 +488,11 @@ void TppProducer::ProcessMessages() {
     // A pass of the event loop per band costs more than the band; a pass every few milliseconds keeps the window
     // painted and a cancel prompt. The first call of a job always passes, so a cancel already pending stops it at
     // once.
-    if (lastEventPass_ && rtl::CurrentClock().TickCount() - *lastEventPass_ < kEventPassIntervalMs) return;
+    if (lastEventPass_) {
+        if (++callsSinceClockRead_ < kClockReadCalls) return;
+        callsSinceClockRead_ = 0;
+        if (rtl::CurrentClock().TickCount() - *lastEventPass_ < kEventPassIntervalMs) return;
+    }
     ProcessMessagesNow();
 }
 
