@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QScopedValueRollback>
+#include <algorithm>
 
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
@@ -392,6 +393,7 @@ void TppProducer::StartJob() {
     DoBeforePrint();
     lastEventPass_.reset();
     callsSinceClockRead_ = 0;
+    callsPerClockRead_ = 1;
     // A cancelled job keeps its results until the next Reset.
     if (!resultsInitialized_ && !cancelRequested_) publisher_->Clear();
     resultsInitialized_ = true;
@@ -489,16 +491,22 @@ void TppProducer::ProcessMessages() {
     // painted and a cancel prompt. The first call of a job always passes, so a cancel already pending stops it at
     // once.
     if (lastEventPass_) {
-        if (++callsSinceClockRead_ < kClockReadCalls) return;
+        if (++callsSinceClockRead_ < callsPerClockRead_) return;
         callsSinceClockRead_ = 0;
-        if (rtl::CurrentClock().TickCount() - *lastEventPass_ < kEventPassIntervalMs) return;
+        const quint32 now = rtl::CurrentClock().TickCount();
+        // Calls far quicker than the interval read the clock more and more rarely; a slow one has it read at
+        // every call again, so that a slow band never holds the window up for more than itself.
+        callsPerClockRead_ =
+            now - lastClockRead_ < kEventPassIntervalMs / 4 ? std::min(2 * callsPerClockRead_, kClockReadCalls) : 1;
+        lastClockRead_ = now;
+        if (now - *lastEventPass_ < kEventPassIntervalMs) return;
     }
     ProcessMessagesNow();
 }
 
 void TppProducer::ProcessMessagesNow() {
     if (!enableProcessMessages_ || !QCoreApplication::instance()) return;
-    lastEventPass_ = rtl::CurrentClock().TickCount();
+    lastEventPass_ = lastClockRead_ = rtl::CurrentClock().TickCount();
     QCoreApplication::processEvents();
 }
 

@@ -233,9 +233,12 @@ private:
     static constexpr quint32 kEventPassIntervalMs = 20;
     // The clock's ticks at this job's last pass of the event loop; none yet in this job.
     std::optional<quint32> lastEventPass_;
-    // Reading the clock costs more than a band on some machines: it is read at every kClockReadCalls-th call.
+    // Reading the clock costs more than a band on some machines: while calls come far quicker than the interval
+    // it is read at every callsPerClockRead_-th call, up to every kClockReadCalls-th.
     static constexpr quint32 kClockReadCalls = 16;
     quint32 callsSinceClockRead_ = 0;
+    quint32 callsPerClockRead_ = 1;
+    quint32 lastClockRead_ = 0;
     TppDevice* fileDevice_ = nullptr;
     QIcon icon_;
     bool resultsInitialized_ = false;

@@ -334,6 +334,22 @@ TEST_F(EngineFixture, ACancelArrivingWithinAPageEndsTheRunOnceTheEventIntervalHa
     EXPECT_TRUE(DrawnPages().isEmpty());
 }
 
+// Bands slower than the event interval pass the event loop at every band: a cancel lands at the next one.
+TEST_F(EngineFixture, SlowBandsPassTheEventLoopAtEveryBand) {
+    BuildList(500);
+    auto clock = std::make_shared<rtl::FakeClock>();
+    rtl::ClockSlot().Install(clock);
+    int details = 0;
+    detail_->AfterPrint = [&](reportengine::EngineObject*) {
+        clock->Advance(25);
+        if (++details == 40) QTimer::singleShot(0, QCoreApplication::instance(), [this] { report_->Cancel(); });
+    };
+    Print();
+    EXPECT_GE(details, 40);
+    EXPECT_LE(details, 41);
+    EXPECT_TRUE(DrawnPages().isEmpty());
+}
+
 TEST_F(EngineFixture, ABandThatCanNeverFitStopsTheReport) {
     BuildList(3);
     // Taller than the room the page and its footer leave, though not than the page.
