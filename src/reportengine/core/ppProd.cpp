@@ -487,13 +487,18 @@ void TppProducer::ProcessMessages() {
     // A pass of the event loop per band costs more than the band; a pass every few milliseconds keeps the window
     // painted and a cancel prompt. The first call of a job always passes, so a cancel already pending stops it at
     // once.
-    if (lastEventPass_ && rtl::CurrentClock().TickCount() - *lastEventPass_ < kEventPassIntervalMs) return;
+    if (lastEventPass_) {
+        if (++callsSinceClockRead_ < kCallsPerClockRead) return;
+        callsSinceClockRead_ = 0;
+        if (rtl::CurrentClock().TickCount() - *lastEventPass_ < kEventPassIntervalMs) return;
+    }
     ProcessMessagesNow();
 }
 
 void TppProducer::ProcessMessagesNow() {
     if (!enableProcessMessages_ || !QCoreApplication::instance()) return;
     lastEventPass_ = rtl::CurrentClock().TickCount();
+    callsSinceClockRead_ = 0;
     QCoreApplication::processEvents();
 }
 
