@@ -105,7 +105,8 @@ private:
         std::unique_ptr<TStream> stream;
     };
     void AllocateSlots();
-    // Brings every member's stream, page count, count and position up to date.
+    // Brings every member's stream, page count, count and position up to date. Places change only with the
+    // members or the streams, so they are worked out again only then; the page count changes with every page.
     void RefreshMembers();
     SizeStream* StreamOfSize(int recordSize);
     std::unique_ptr<TStream> NewStream();
@@ -118,6 +119,8 @@ private:
     QString temporaryFolder_;
     reportengine::CacheStorage storage_ = reportengine::CacheStorage::Memory;
     int lastCachedPage_ = -1;
+    // Whether the members' streams, counts and positions still hold for members_ and streams_ as they are.
+    bool membersPlaced_ = false;
 };
 
 class TraTppCacheableRTTI : public TraDescription<TraTppCacheableRTTI, TraTppRelativeRTTI> {

@@ -151,6 +151,7 @@ void TppDBMemo::RestoreContentState(const quint8* record) {
     TppCustomMemo::RestoreContentState(record);
     alreadyPrinted_ = record[kDBMemoAlreadyPrinted] != 0;
     priorValueSame_ = record[kDBMemoPriorValueSame] != 0;
-    priorValue_ = GetText();
+    // Only repeats compare with the prior value: other memos skip reading their field again for it.
+    if (suppressRepeatedValues_) priorValue_ = GetText();
     AssignResetOnCompute(record[kDBMemoResetOnCompute] != 0);
 }
