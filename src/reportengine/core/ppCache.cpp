@@ -146,6 +146,7 @@ void TppCacheManager::AddCacheable(TppCacheable* aCacheable) {
 
 void TppCacheManager::RemoveCacheable(TppCacheable* aCacheable) {
     aCacheable->cacheStream_ = nullptr;
+    if (aCacheable->placedBy_ == this) aCacheable->placedBy_ = nullptr;
     std::erase(members_, aCacheable);
     membersPlaced_ = false;
     aCacheable->RemoveEventListener(this);
@@ -198,7 +199,8 @@ void TppCacheManager::AllocateSlots() {
 }
 
 void TppCacheManager::RefreshMembers() {
-    if (membersPlaced_) {
+    if (membersPlaced_ && std::all_of(members_.begin(), members_.end(),
+                                      [this](const TppCacheable* member) { return member->placedBy_ == this; })) {
         for (TppCacheable* member : members_) member->cachePageCount_ = lastCachedPage_;
         return;
     }
@@ -213,6 +215,7 @@ void TppCacheManager::RefreshMembers() {
         member->cachePageCount_ = lastCachedPage_;
         member->cacheCount_ = counts[size];
         member->cachePosition_ = seen[size]++;
+        member->placedBy_ = this;
     }
 }
 

@@ -51,6 +51,9 @@ private:
     int cachePosition_ = 0;
     int cacheRecordSize_ = 0;
     TStream* cacheStream_ = nullptr;
+    // The manager that placed it last: a cacheable may belong to more than one (a group kept together has its
+    // own), each placing it in its own streams before it saves or restores.
+    const TppCacheManager* placedBy_ = nullptr;
 };
 
 namespace reportengine {

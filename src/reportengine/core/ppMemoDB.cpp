@@ -67,7 +67,10 @@ void TppDBMemo::LinesChanged() {
                 if (text != lines.Text()) lines.SetText(text);
             }
         } else if (IsDataAvailable()) {
-            lines.SetText(DataPipeline()->GetFieldAsString(DataField()));
+            TppDataPipeline* pipeline = DataPipeline();
+            const QString field = DataField();
+            const auto read = [pipeline, &field] { return pipeline->GetFieldAsString(field); };
+            lines.SetText(IsReportPrinting() ? fieldText_.Get(pipeline, field, read) : read());
         }
     }
     TppCustomMemo::LinesChanged();
@@ -111,6 +114,7 @@ void TppDBMemo::SetResetOnCompute() {
 }
 
 void TppDBMemo::ResetOverFlow() {
+    fieldText_.Invalidate();
     TppCustomMemo::ResetOverFlow();
     ClearRepeatState();
     if (!suppressRepeatedValues_) return;
@@ -138,6 +142,12 @@ void TppDBMemo::PrintContent() {
         SetDrawComponent(false);
     }
     ComparePrior();
+}
+
+void TppDBMemo::StartPage() {
+    // A value changed in place shows from the next page on.
+    fieldText_.Invalidate();
+    TppCustomMemo::StartPage();
 }
 
 void TppDBMemo::SaveContentState(quint8* record) const {
