@@ -19,6 +19,7 @@
 #include "reports/RBUtilization.h"
 #include "reports/ReportSetup.h"
 #include "support/MillionBookings.h"
+#include "support/RecordedPages.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>
@@ -164,21 +165,12 @@ void PrintUtilization(benchmark::State& state) {
     bench_reports::CountPages(state, job.form.Report->GetPageCount());
 }
 
+// The floor: the utilization's own pages, recorded once before the clock and painted again with plain QPainter.
 void PaintUtilizationOntoPdf(benchmark::State& state) {
     UtilizationJob job(int(state.range(0)));
     job.form.LoadStatistics();
-    const TResourceStatisticsList& list = job.form.Statistics();
-    bench_reports::PaintListFloor(
-        state, QStringLiteral("Resource Utilization for all resources"), {0, 3.5, 4.3, 5.1, 5.9},
-        [&list](const bench_reports::ListLineSink& line) {
-            for (int i = 0; i < list.Count(); ++i) {
-                const TResourceStatistics& s = list.Items(i);
-                line({s.ResourceName, QString::number(s.Count()), QString::number(s.UniqueClients()),
-                      QString::asprintf("%0.1f", s.BookedHours()),
-                      QString::number(qRound(s.Fraction() * 100)) + QLatin1Char('%')},
-                     false);
-            }
-        });
+    const bench_support::RecordedDocument pages = bench_support::RecordPrintout([&] { job.form.PrintReport(); });
+    bench_support::PaintRecordedFloor(state, pages);
 }
 
 // ---- client use

@@ -1,7 +1,7 @@
 // The month view of 100, 1,000 and 5,000 months from Jan 1940 (the argument, one page each) printed to PDF through
 // the test catalogue: one resource with a booking every day and a bar from Thursday afternoon to Tuesday morning
-// every week, loaded in month mode before the clock starts; beside the floor of drawing the job's texts and lines
-// with QPainter straight onto a QPdfWriter. Target: the 1,000 pages in under 10 s, the time per page the same at
+// every week, loaded in month mode before the clock starts; beside the floor of painting the same recorded pages
+// straight onto a QPdfWriter. Target: the 1,000 pages in under 10 s, the time per page the same at
 // every size.
 #include "PrintoutBench.h"
 #include "data/bookings/ResourceDateBookings.h"
@@ -92,6 +92,8 @@ void PrintMonthView(benchmark::State& state) {
     bench_reports::CountPages(state, int(job.system.PageStore()->pages.size()));
 }
 
+// The floor: the month view's recorded pages, made once before the clock, painted onto a plain QPdfWriter by the
+// very routine that paints them on the printer.
 void PaintMonthViewOntoPdf(benchmark::State& state) {
     bench_reports::PrinterToPdf printer;
     MonthViewJob job(int(state.range(0)));
@@ -99,7 +101,22 @@ void PaintMonthViewOntoPdf(benchmark::State& state) {
     // Recorded once, without a preview window, for the pages to paint.
     job.system.OverridePreview = [](TRvSystem&, TOverrideMode, std::unique_ptr<QWidget>&) {};
     job.view->Print();
-    bench_reports::PaintFloor(state, *job.system.PageStore());
+    const prn::RvPageStore& store = *job.system.PageStore();
+    bench_support::OutputFolder output;
+    const auto heap = bench_reports::HeapAsWhilePrinting();
+    for (auto _ : state) {
+        constexpr int dpi = 600;
+        QPdfWriter writer(output.filePath(QStringLiteral("floor.pdf")));
+        writer.setResolution(dpi);
+        writer.setPageSize(QPageSize(QSizeF(store.pageWidth, store.pageHeight), QPageSize::Inch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        for (qsizetype no = 0; no < store.pages.size(); ++no) {
+            if (no > 0) writer.newPage();
+            prn::PaintRvPage(painter, store.pages[no], dpi);
+        }
+    }
+    bench_reports::CountPages(state, int(store.pages.size()));
 }
 
 }  // namespace

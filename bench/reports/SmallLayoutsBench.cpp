@@ -20,6 +20,7 @@
 #include "reports/RBGroupBookings.h"
 #include "reports/RBTaskList.h"
 #include "support/MillionBookings.h"
+#include "support/RecordedPages.h"
 #include "support/TaskTable.h"
 
 #include <benchmark/benchmark.h>
@@ -91,16 +92,18 @@ void PrintTaskList(benchmark::State& state) {
     job.Check(state, *layout.Report);
 }
 
+// The floor: the task list's own pages, recorded once before the clock and painted again with plain QPainter.
 void PaintTaskListOntoPdf(benchmark::State& state) {
+    Unattended job;
     TADOQuery tasks;
     tasks.SetConnection(&TaskTable(ListRows(state)));
-    tasks.SQL.SetText(QStringLiteral("select TaskId, Subject from Tasks order by TaskId"));
+    tasks.SQL.SetText(QStringLiteral("select * from Tasks order by TaskId"));
     tasks.Open();
-    std::vector<std::pair<QString, QString>> rows;
-    for (; !tasks.Eof(); tasks.Next()) rows.emplace_back(tasks.Fields()[0]->AsString(), tasks.Fields()[1]->AsString());
-    bench_reports::PaintListFloor(state, QStringLiteral("Tasks"), {0, 3.2}, [&rows](const auto& line) {
-        for (const auto& [id, subject] : rows) line({id, subject}, false);
-    });
+    TRBTaskListForm layout;
+    Unattended::Prepare(*layout.Report);
+    layout.ADOQuery.Clone(tasks);
+    const bench_support::RecordedDocument pages = bench_support::RecordPrintout([&] { layout.PrintReport(); });
+    bench_support::PaintRecordedFloor(state, pages);
 }
 
 // The first bookings of the cached database, as many as the pages asked for, each its own item.

@@ -82,7 +82,9 @@ QVariant TRBDayViewForm::FieldValue(const QString& fieldName) {
 
     const TDateTime date = dates_[static_cast<size_t>(dateIndex)];
     const QString& resourceName = bookings_->Resources.GetItem(resource)->ResourceName;
-    if (fieldName == QLatin1String("DateResourceField")) return QString(DateToStr(date) + resourceName);
+    const int group = record / slots;
+    if (fieldName == QLatin1String("DateResourceField"))
+        return KeyedText(breakText_, group, [&]() -> QString { return DateToStr(date) + resourceName; });
     if (fieldName == QLatin1String("TimeField")) return SlotTimeText(slot);
     if (fieldName == QLatin1String("ClientField")) return CellText(cell, TGridKind::DayView, *ClientText).Text;
     if (fieldName == QLatin1String("DescriptionField")) {
@@ -90,6 +92,7 @@ QVariant TRBDayViewForm::FieldValue(const QString& fieldName) {
         return QString(cell->Descriptions[0]).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     }
     if (fieldName == QLatin1String("PageTitleField"))
-        return QString(resourceName + QStringLiteral("   ") + TitleDate(date));
+        return KeyedText(titleText_, group,
+                         [&]() -> QString { return resourceName + QStringLiteral("   ") + TitleDate(date); });
     return QString();
 }

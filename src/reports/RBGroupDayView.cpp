@@ -2,11 +2,11 @@
 #include "reports/RBGroupDayView.h"
 
 #include "data/bookings/ResourceBookings.h"
+#include "platform/rtl/DateTimeFormat.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
 #include "reportengine/core/ppDBField.h"
-#include "reportengine/core/ppDBValues.h"
 #include "reports/ReportSetup.h"
 
 TRBGroupDayViewForm::TRBGroupDayViewForm() : TRBTimeGridForm(QStringLiteral("DateField")) {}
@@ -84,12 +84,14 @@ QVariant TRBGroupDayViewForm::FieldValue(const QString& fieldName) {
     slot_ = record % slots;
     dateIndex_ = (record / slots) % dates;
     const TDateTime date = dates_[static_cast<size_t>(dateIndex_)];
-    if (fieldName == QLatin1String("DateField")) return reportengine::DateVariant(date);
+    if (fieldName == QLatin1String("DateField"))
+        return KeyedText(breakText_, record / slots, [&]() -> QString { return DateToStr(date); });
     if (fieldName == QLatin1String("TimeField")) return SlotTimeText(slot_);
     if (fieldName == QLatin1String("PageTitleField"))
-        return QString(groupName_ + QStringLiteral("   ") + TitleDate(date));
-    if (fieldName.left(5).compare(QLatin1String("field"), Qt::CaseInsensitive) == 0)
-        return ColumnValue(fieldName.mid(5).toInt() - 1);
+        return KeyedText(titleText_, record / slots,
+                         [&]() -> QString { return groupName_ + QStringLiteral("   ") + TitleDate(date); });
+    if (QStringView(fieldName).left(5).compare(QLatin1String("field"), Qt::CaseInsensitive) == 0)
+        return ColumnValue(QStringView(fieldName).mid(5).toInt() - 1);
     return QString();
 }
 

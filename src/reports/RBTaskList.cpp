@@ -102,8 +102,15 @@ void TRBTaskListForm::AddStrikeThrough(size_t index, TppDBText* text) {
     line->SetBoundsInUnits(text->Left(), text->Top() + text->Height() / 2, text->Width(), 0.02f);
     Lines[index] = line;
     text->OnPrint = [this, text, line](reportengine::EngineObject*) {
+        // Only a completed task's line prints; measuring every other task's text cost a quarter of the list.
+        if (!line->Visible()) return;
         const TppFont& font = *text->Font();
-        line->SetspWidth(std::max(1, TextWidth(font.Name(), font.Size(), text->GetText())));
+        const QString shown = text->GetText();
+        const QString key = font.Name() + QLatin1Char('\n') + QString::number(font.Size()) + QLatin1Char('\n') + shown;
+        auto width = strikeWidths_.constFind(key);
+        if (width == strikeWidths_.constEnd())
+            width = strikeWidths_.insert(key, std::max(1, TextWidth(font.Name(), font.Size(), shown)));
+        line->SetspWidth(*width);
     };
 }
 
@@ -123,6 +130,7 @@ void TRBTaskListForm::PrintReport() {
 }
 
 void TRBTaskListForm::ReportBeforePrint() {
+    strikeWidths_.clear();
     rtl::CurrentScreenService().SetCursor(crDefault);
     const auto width = static_cast<float>(PrintableWidth());
     PageTitleLabel->SetspHeight(TextHeight(PageTitleLabel->Font()->Name(), PageTitleLabel->Font()->Size()));

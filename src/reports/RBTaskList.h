@@ -6,6 +6,7 @@
 #include "platform/db/DataSource.h"
 #include "reports/RBLayout.h"
 
+#include <QHash>
 #include <array>
 
 class TppDBPipeline;
@@ -48,4 +49,7 @@ private:
     void AddStrikeThrough(size_t index, TppDBText* text);
 
     reportengine::EnginePtr<TppPageRequest> pages_;
+    // The strike-through widths of the texts measured in this run, by font and text: dates, priorities and
+    // assignees repeat from task to task.
+    QHash<QString, int> strikeWidths_;
 };

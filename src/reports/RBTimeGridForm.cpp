@@ -19,7 +19,8 @@ constexpr quint32 kSilver = 0xC0C0C0;
 
 TRBTimeGridForm::TRBTimeGridForm(const QString& breakField) {
     reportengine::LoadingScope scope;
-    Pipeline->DefineField(breakField, breakField == QLatin1String("DateField") ? dtDateTime : dtString, 0);
+    // The break field is a text made once a page group: a date field would be formatted again for every slot.
+    Pipeline->DefineField(breakField, dtString, 0);
     for (const char* field : {"TimeField", "PageTitleField"}) Pipeline->DefineField(QLatin1String(field), dtString, 0);
     Pipeline->OnGetFieldValue = [this](const QString& field) { return FieldValue(field); };
 
@@ -101,6 +102,11 @@ void TRBTimeGridForm::ApplyGridGeometry(bool wholePixelWidth) {
         width_ = TestBorder->Width();
     }
     slotCount_ = NothingToPrint() ? 0 : bookings_->GetResourceDays(0)->GetDay(0)->GetCount();
+    slotTexts_.clear();
+    for (int slot = 0; slot < slotCount_ && slot < bookings_->SlotTimes.Count(); ++slot)
+        slotTexts_.push_back(GridSlotTimeText(bookings_->SlotTimes, slot, setup.DisplayAs24Hour));
+    breakText_ = {};
+    titleText_ = {};
 
     sizes_ = {setup.TitleFontSize, setup.FontSize};
     if (setup.RowSizeType == 2) {
@@ -142,6 +148,7 @@ void TRBTimeGridForm::ApplyGridGeometry(bool wholePixelWidth) {
 int TRBTimeGridForm::RecordNumber() const { return Pipeline->RecordIndex() - Pipeline->InitialIndex; }
 
 QString TRBTimeGridForm::SlotTimeText(int slot) const {
+    if (slot >= 0 && slot < static_cast<int>(slotTexts_.size())) return slotTexts_[static_cast<size_t>(slot)];
     return GridSlotTimeText(bookings_->SlotTimes, slot, reportSetup_->DisplayAs24Hour);
 }
 

@@ -8,6 +8,8 @@
 #include "reports/RBLayout.h"
 #include "reports/RBTimeGrid.h"
 
+#include <vector>
+
 class TResourceBookings;
 class TBookingCell;
 class TppGroup;
@@ -59,6 +61,23 @@ protected:
 
     // The current record, counted from 0.
     int RecordNumber() const;
+    // A text that every record of one page group (or other run of records) asks for again: made when the key
+    // changes, else the one made last. Every print run starts them afresh.
+    struct TKeyedText {
+        int Key = -1;
+        QString Text;
+    };
+    template <typename Make>
+    const QString& KeyedText(TKeyedText& cache, int key, Make&& make) {
+        if (cache.Key != key) {
+            cache.Text = QString(make());
+            cache.Key = key;
+        }
+        return cache.Text;
+    }
+    // The caches of the page group's break value and title.
+    TKeyedText breakText_;
+    TKeyedText titleText_;
     QString SlotTimeText(int slot) const;
     // The title's date: the setup's title format, else "mmm dd yyyy".
     QString TitleDate(TDateTime date) const;
@@ -71,6 +90,8 @@ protected:
     TResourceBookings* bookings_ = nullptr;
 
 private:
+    // Every slot's time text, made when the run's geometry is.
+    std::vector<QString> slotTexts_;
     double width_ = 0;
     int slotCount_ = 0;
     TGridFontSizes sizes_;

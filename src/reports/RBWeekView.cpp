@@ -82,14 +82,19 @@ QVariant TRBWeekViewForm::FieldValue(const QString& fieldName) {
     const int weeks = WeekCount();
     const Slot at{record / (slots * weeks), (record / slots) % weeks, record % slots};
     if (at.resource >= bookings_->ResourceCount) return QString();
+    const int group = record / slots;
     if (fieldName == QLatin1String("DateResourceField"))
-        return QString(DateToStr(bookings_->FirstDate + at.week) +
-                       bookings_->Resources.GetItem(at.resource)->ResourceName);
+        return KeyedText(breakText_, group, [&]() -> QString {
+            return DateToStr(bookings_->FirstDate + at.week) + bookings_->Resources.GetItem(at.resource)->ResourceName;
+        });
     if (fieldName == QLatin1String("TimeField")) return SlotTimeText(at.slot);
-    if (fieldName == QLatin1String("PageTitleField")) return PageTitle(at);
-    const QString name = fieldName.toLower();
-    for (int weekday = 1; weekday <= 7; ++weekday)
-        if (name == DayFieldName(weekday).toLower()) return DayCellText(weekday, at);
+    if (fieldName == QLatin1String("PageTitleField"))
+        return KeyedText(titleText_, group, [&]() -> QString { return PageTitle(at); });
+    const QStringView name(fieldName);
+    if (name.size() == 8 && name.left(5).compare(QLatin1String("Field"), Qt::CaseInsensitive) == 0)
+        for (int weekday = 1; weekday <= 7; ++weekday)
+            if (name.mid(5).compare(QLatin1String(kWeekdayNames[weekday]), Qt::CaseInsensitive) == 0)
+                return DayCellText(weekday, at);
     return QString();
 }
 

@@ -6,6 +6,8 @@
 #include "platform/ui/Canvas.h"
 #include "reports/ReportSetup.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kDateStartNames[] = {"Today",    "Tomorrow", "Next Month", "Next Sun", "Next Mon",
@@ -76,9 +78,34 @@ QString ExpandReportHeaderFooterCodes(const IReportPageInfo& report, const QStri
     return result + rest;
 }
 
+namespace {
+
+// Letters that keep their shapes whatever stands beside them: a longer beginning of such a text is never narrower.
+bool WidensWithEveryLetter(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x250; });
+}
+
+}  // namespace
+
 QString FitTextToWidth(TCanvas& canvas, const QString& text, int width, int fontSize) {
     canvas.Font().SetSize(fontSize);
     if (canvas.TextWidth(text) < width) return text;
+    // The beginning of length k with its ellipsis; a blank before the cut takes the ellipsis' own blank.
+    const auto cut = [&text](qsizetype k) -> QString {
+        QString beginning = text.left(k);
+        return beginning + (beginning.endsWith(u' ') ? QStringLiteral("...") : QStringLiteral(" ..."));
+    };
+    if (WidensWithEveryLetter(text)) {
+        // The longest beginning that fits, found by halving rather than letter by letter from the end.
+        qsizetype fits = 0;
+        qsizetype high = text.size();
+        while (fits < high) {
+            const qsizetype mid = (fits + high + 1) / 2;
+            if (canvas.TextWidth(cut(mid)) < width) fits = mid;
+            else high = mid - 1;
+        }
+        return fits > 0 ? cut(fits) : QStringLiteral("...");
+    }
     QString remaining = text;
     while (!remaining.isEmpty()) {
         if (remaining.endsWith(u' ')) {
@@ -92,12 +119,16 @@ QString FitTextToWidth(TCanvas& canvas, const QString& text, int width, int font
 }
 
 QString CutToWidth(const TBaseReport& report, const QString& text, double room) {
-    if (report.TextWidth(text) <= room) return text;
+    return CutToWidth(text, room, [&report](const QString& piece) { return report.TextWidth(piece); });
+}
+
+QString CutToWidth(const QString& text, double room, const std::function<double(const QString&)>& width) {
+    if (width(text) <= room) return text;
     qsizetype low = 0;
     qsizetype high = text.size();
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
-        if (report.TextWidth(text.left(mid)) <= room) low = mid;
+        if (width(text.left(mid)) <= room) low = mid;
         else high = mid - 1;
     }
     return text.left(low);

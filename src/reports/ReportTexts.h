@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 #include "platform/rtl/DateUtils.h"
 
@@ -33,3 +34,5 @@ QString ExpandReportHeaderFooterCodes(const IReportPageInfo& report, const QStri
 QString FitTextToWidth(TCanvas& canvas, const QString& text, int width, int fontSize);
 // The longest beginning of the text whose width in the surface's font does not pass the room (inches).
 QString CutToWidth(const TBaseReport& report, const QString& text, double room);
+// The same, measured by width (inches).
+QString CutToWidth(const QString& text, double room, const std::function<double(const QString&)>& width);

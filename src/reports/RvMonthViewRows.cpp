@@ -132,13 +132,13 @@ void TRvMonthView::DrawOneDayLine(TBaseReport& report, const TMonthDateBookingCe
     UseBodyFont(report);
     const auto piece = [&](const QString& text, bool bold) {
         report.SetBold(bold);
-        const QString cut = CutToWidth(report, text, std::max(0.0, right - x));
+        const QString cut = Cut(report, text, std::max(0.0, right - x));
         if (!cut.isEmpty()) report.PrintXY(x, y - 3 * px_, cut);
-        x += report.TextWidth(cut);
+        x += Width(report, cut);
     };
     if (setup_->PrintStartTime) {
         piece(FormatDateTime(TimeFormat, booking.BookingStart), false);
-        x += report.TextWidth(QStringLiteral(" "));
+        x += Width(report, QStringLiteral(" "));
     }
     piece(booking.Client, setup_->BoldClient);
     if (setup_->PrintDescription) {
@@ -162,18 +162,18 @@ std::pair<double, double> TRvMonthView::BarExtent(TBaseReport& report, const TMo
         left = cell.Left + 4 * px_;
         const TDateTime time = TimeOf(booking.BookingStart);
         if (time > 0) {
-            const double width = report.TextWidth(FormatDateTime(TimeFormat, booking.BookingStart));
+            const double width = Width(report, FormatDateTime(TimeFormat, booking.BookingStart));
             left = std::max(cell.Left + 4 * px_, std::min(left + time * inner, cell.Right - width - pen));
         }
     }
     if (day == booking.LastIndex && !booking.EndsAfter) {
         const TDateTime time = TimeOf(booking.BookingEnd);
         right = time > 0 ? cell.Left + 4 * px_ + time * inner : cell.Right - 4 * px_;
-        double need = report.TextWidth(FormatDateTime(TimeFormat, booking.BookingEnd)) + pen;
+        double need = Width(report, FormatDateTime(TimeFormat, booking.BookingEnd)) + pen;
         if (col == visible_.front()) {
             UseBodyFont(report);
             report.SetBold(setup_->BoldClient);
-            need += report.TextWidth(booking.Client);
+            need += Width(report, booking.Client);
         }
         right = std::max(right, left + need);
     }
@@ -224,8 +224,8 @@ void TRvMonthView::DrawBarSegment(TBaseReport& report, const TMonthDateBookingCe
     const bool endInRow =
         DayIndex(*lastShown, row) == booking.LastIndex && !booking.EndsAfter && TimeOf(booking.BookingEnd) > 0;
     report.SetFont(QStringLiteral("Arial"), kRvBarTimeFontSize);
-    if (startShown) roomLeft += report.TextWidth(startText) + pen;
-    if (endInRow) roomRight -= report.TextWidth(endText) + pen;
+    if (startShown) roomLeft += Width(report, startText) + pen;
+    if (endInRow) roomRight -= Width(report, endText) + pen;
     UseBodyFont(report);
     QString description;
     if (setup_->PrintDescription) {
@@ -233,18 +233,18 @@ void TRvMonthView::DrawBarSegment(TBaseReport& report, const TMonthDateBookingCe
         LineBreaksToBlanks(description);
     }
     report.SetBold(setup_->BoldClient);
-    const double clientWidth = report.TextWidth(booking.Client);
+    const double clientWidth = Width(report, booking.Client);
     report.SetBold(false);
-    const double width = clientWidth + report.TextWidth(description);
+    const double width = clientWidth + Width(report, description);
     double x = std::max(roomLeft, (roomLeft + roomRight - width) / 2);
     report.SetBold(setup_->BoldClient);
-    const QString client = CutToWidth(report, booking.Client, std::max(0.0, roomRight - x));
+    const QString client = Cut(report, booking.Client, std::max(0.0, roomRight - x));
     pass.marks.push_back({x, y - 3 * px_, client, pjLeft, false, setup_->BoldClient});
-    x += report.TextWidth(client);
+    x += Width(report, client);
     report.SetBold(false);
     if (!description.isEmpty())
         pass.marks.push_back(
-            {x, y - 3 * px_, CutToWidth(report, description, std::max(0.0, roomRight - x)), pjLeft, false, false});
+            {x, y - 3 * px_, Cut(report, description, std::max(0.0, roomRight - x)), pjLeft, false, false});
 }
 
 void TRvMonthView::PrintBarMarks(TBaseReport& report, const RowPass& pass) {
@@ -259,4 +259,25 @@ void TRvMonthView::PrintBarMarks(TBaseReport& report, const RowPass& pass) {
         else report.PrintLeft(mark.text, mark.x);
     }
     report.SetBold(false);
+}
+
+double TRvMonthView::Width(const TBaseReport& report, const QString& text) const {
+    const TFontStyles style = report.FontStyle();
+    const prn::RvFont font{report.FontName(),        report.FontSize(),           style.Contains(fsBold),
+                           style.Contains(fsItalic), style.Contains(fsUnderline), style.Contains(fsStrikeOut)};
+    if (!(font == widthsFont_)) {
+        widthsFont_ = font;
+        widthsKey_ = font.name + QLatin1Char('\t') + QString::number(font.size) + QLatin1Char('\t') +
+                     QLatin1Char(font.bold ? '1' : '0') + QLatin1Char(font.italic ? '1' : '0') +
+                     QLatin1Char(font.underline ? '1' : '0') + QLatin1Char(font.strikeOut ? '1' : '0') +
+                     QLatin1Char('\t');
+    }
+    const QString key = widthsKey_ + text;
+    auto found = widths_.constFind(key);
+    if (found == widths_.constEnd()) found = widths_.insert(key, report.TextWidth(text));
+    return *found;
+}
+
+QString TRvMonthView::Cut(const TBaseReport& report, const QString& text, double room) const {
+    return CutToWidth(text, room, [&](const QString& piece) { return Width(report, piece); });
 }

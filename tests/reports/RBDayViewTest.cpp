@@ -93,6 +93,25 @@ TEST_F(RBDayViewTest, TheTimeColumnNamesTheHalfOfTheDayOnItsFirstAndNoonRows) {
     EXPECT_EQ(Times(pages[0]).last(), QStringLiteral("14:00"));
 }
 
+// The time column and the titles are made once a run: printing the same layout again after the setup and the
+// dates changed prints the new ones.
+TEST_F(RBDayViewTest, PrintingAgainFollowsTheChangedSetupAndDates) {
+    Layout({1}, 1, 8, 9 * 60);
+    QList<QStringList> pages = Print();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0].value(0), QStringLiteral("Room A Dec 07 2026"));
+    EXPECT_EQ(Times(pages[0]), (QStringList{"8:00", "8:30"}));
+
+    setup.DisplayAs24Hour = true;
+    setup.TitleDateTimeFormat = QStringLiteral("dddd d mmmm");
+    form->SetDates({Monday() + 1});
+    for (int r = 0; r < bookings.ResourceCount; ++r) bookings.GetResourceDays(r)->Delete(0);
+    pages = Print();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].value(0), QStringLiteral("Room A Tuesday 8 December"));
+    EXPECT_EQ(Times(pages[0]), (QStringList{"08:00", "08:30"}));
+}
+
 TEST_F(RBDayViewTest, ASlotOfTwoBookingsNamesBothAndIsCutToItsColumn) {
     // Times inside the slot give the bookings time texts.
     db.Add({7, 1, At(0, 11, 5), At(0, 11, 25), QStringLiteral("Adams"), {}});

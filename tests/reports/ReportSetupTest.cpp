@@ -207,6 +207,28 @@ TEST_F(ReportSetupTest, FitTextToWidthKeepsWhatFitsAndEndsWithAnEllipsis) {
     EXPECT_EQ(FitTextToWidth(canvas, "Anna Smith", 1, 10), "...");
 }
 
+// At every width the text is cut where taking letters off its end, one at a time, first fits: Latin texts with
+// blanks, kerned pairs and ligatures, and a text in a script whose letters join.
+TEST_F(ReportSetupTest, FitTextToWidthCutsWhereTheLetterByLetterSearchDoes) {
+    QImage image(400, 50, QImage::Format_RGB32);
+    TCanvas canvas(&image);
+    canvas.Font().SetSize(9);
+    const auto letterByLetter = [&canvas](const QString& text, int width) {
+        if (canvas.TextWidth(text) < width) return text;
+        for (QString remaining = text; !remaining.isEmpty(); remaining.chop(1)) {
+            const QString cut = remaining + (remaining.endsWith(u' ') ? "..." : " ...");
+            if (canvas.TextWidth(cut) < width) return cut;
+        }
+        return QStringLiteral("...");
+    };
+    for (const QString& text : {QStringLiteral("Anna Smith 9:00 am; AVAWAY office  fiftyfive"),
+                                QStringLiteral("Jürgen Ölmann  ; Zoë"), QStringLiteral("مرحبا بالعالم")}) {
+        SCOPED_TRACE(text.toStdString());
+        for (int width = 0; width <= canvas.TextWidth(text) + 2; ++width)
+            ASSERT_EQ(FitTextToWidth(canvas, text, width, 9), letterByLetter(text, width)) << width;
+    }
+}
+
 TEST_F(ReportSetupTest, EndUnitListsFollowTheReportKind) {
     TwwDBComboBox combo(nullptr);
     const auto items = [&combo] {

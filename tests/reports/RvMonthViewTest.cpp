@@ -189,6 +189,44 @@ TEST_F(RvMonthViewTest, ADayLineShowsItsTimeClientAndDescriptionCutToTheCell) {
         }
 }
 
+// Widths are kept by font within a run and not beyond it: the same view printed again in a larger font cuts the
+// same description shorter.
+TEST_F(RvMonthViewTest, PrintingAgainInALargerFontCutsTheDayLineShorter) {
+    booking_db::BookingWriter writer(connection);
+    writer.Add({1, 1, EncodeDate(2009, 2, 10) + EncodeTime(14, 5, 0, 0), EncodeDate(2009, 2, 10) + 0.75});
+    connection.Execute(QStringLiteral("UPDATE Bookings SET Description = 'agenda of the long afternoon meeting'"));
+    setup.PrintDescription = setup.BoldClient = true;
+    TMonthGridInfo month;
+    month.SetFirstDayOfWeek(1);
+    month.ComputeMonthLayout(EncodeDate(2009, 2, 1));
+    TResourceList resources;
+    resources.Add(QStringLiteral("Room A"), 1, QString());
+    TResourceDateBookings bookings;
+    bookings.SetConnection(&connection);
+    ASSERT_TRUE(bookings.LoadBookings(resources, 2, month.FirstShownDate, month.LastShownDate));
+    TRvMonthView view;
+    view.System = &system;
+    view.SetFirstDayOfWeek(1);
+    view.FirstMonth = view.LastMonth = month.MonthStart;
+    view.Bookings = &bookings;
+    view.SetDestination(1);
+    const auto printedLine = [&](int size) {
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        setup.FontSize = size;
+        view.SetReportSetup(setup);
+        view.Print();
+        const QString page = testing_env::PdfPageText(Printed(), 1);
+        const qsizetype from = page.indexOf(QStringLiteral("client 1"));
+        return from < 0 ? QString() : page.mid(from, page.indexOf(QStringLiteral(" 11 "), from) - from);
+    };
+    const QString small = printedLine(6);
+    const QString large = printedLine(10);
+    EXPECT_TRUE(small.startsWith(QStringLiteral("client 1 agenda of the"))) << small.toStdString();
+    EXPECT_TRUE(large.startsWith(QStringLiteral("client 1 ag"))) << large.toStdString();
+    EXPECT_LT(large.size(), small.size()) << small.toStdString() << " / " << large.toStdString();
+}
+
 TEST_F(RvMonthViewTest, ABarRunsFromThursdayAfternoonToTuesdayMorningWithItsTimes) {
     Add(1, EncodeDate(2009, 2, 12) + EncodeTime(14, 0, 0, 0), EncodeDate(2009, 2, 17) + EncodeTime(10, 0, 0, 0));
     // One-day lines elsewhere, for the page's picture.

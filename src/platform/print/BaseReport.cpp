@@ -282,7 +282,10 @@ void TBaseReport::Begin() {
 void TBaseReport::NewPage() {
     Begin();
     if (PageEnding) PageEnding();
+    // Pages of a report hold about as many operations as the one before: taken at once, not grown into.
+    const qsizetype previous = store_->pages.last().ops.size();
     store_->pages.append(prn::RvPage());
+    store_->pages.last().ops.reserve(previous);
     Home();
     if (PageStarted) PageStarted();
 }

@@ -54,6 +54,15 @@ struct RvOp {
     int justify = 0;
 };
 
+}  // namespace prn
+
+// Moved by copying their bytes when a page's list of operations grows: copying each operation with its texts
+// cost a tenth of laying out a month.
+Q_DECLARE_TYPEINFO(prn::RvFont, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(prn::RvOp, Q_RELOCATABLE_TYPE);
+
+namespace prn {
+
 struct RvPage {
     QList<RvOp> ops;
 };

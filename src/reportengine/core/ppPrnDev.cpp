@@ -53,16 +53,19 @@ void TppPrinterDevice::EndJob() {
         printer_->EndDocument();
     } catch (...) {
         canvas_ = nullptr;
+        surface_.reset();
         TppRasterDevice::EndJob();
         throw;
     }
     canvas_ = nullptr;
+    surface_.reset();
     TppRasterDevice::EndJob();
 }
 
 void TppPrinterDevice::Cancel() {
     printer_->EndDocument();
     canvas_ = nullptr;
+    surface_.reset();
     TppRasterDevice::Cancel();
 }
 
@@ -101,6 +104,12 @@ void TppPrinterDevice::StartPagePrint(TppPage& page) {
     printer_->SetPrinterSetup(*page.PrinterSetup());
     printer_->StartPage();
     canvas_ = printer_->GetCanvas().Painter();
+    surface_.reset();
+    if (canvas_) {
+        surface_.emplace(*canvas_, printer_->PixelsPerInch(reportengine::kHorizontal),
+                         printer_->PixelsPerInch(reportengine::kVertical), printer_->IsColorPrinter());
+        surface_->State = &paintState_;
+    }
     paintState_.StartPage();
     const reportengine::Rect offsets = printer_->GetPageOffsets();
     pageOffsetX_ = -offsets.Left;
@@ -111,6 +120,7 @@ void TppPrinterDevice::StartPagePrint(TppPage& page) {
 void TppPrinterDevice::EndPagePrint(TppPage& page) {
     printer_->EndPage();
     canvas_ = nullptr;
+    surface_.reset();
     if (OnEndPagePrinted) OnEndPagePrinted(this, &page);
 }
 
@@ -131,8 +141,10 @@ void TppPrinterDevice::UpdateStatus(const TppPage* page) {
 }
 
 void TppPrinterDevice::CalcDrawRect(TppDrawCommand& command) {
-    const auto pixels = [this](qint32 value, int axis) {
-        return int(ConvertFromMMThousandths(value, utPrinterPixels, axis, printer_.get()));
+    const reportengine::PrinterResolution* resolution =
+        surface_ ? static_cast<const reportengine::PrinterResolution*>(&*surface_) : printer_.get();
+    const auto pixels = [resolution](qint32 value, int axis) {
+        return int(ConvertFromMMThousandths(value, utPrinterPixels, axis, resolution));
     };
     command.DrawRectLeft = pixels(command.Left, reportengine::kHorizontal) + pageOffsetX_;
     command.DrawRectTop = pixels(command.Top, reportengine::kVertical) + pageOffsetY_;
@@ -141,11 +153,9 @@ void TppPrinterDevice::CalcDrawRect(TppDrawCommand& command) {
 }
 
 bool TppPrinterDevice::DrawCommand(TppDrawCommand* command) {
-    if (!canvas_ || !command) return false;
+    if (!canvas_ || !surface_ || !command) return false;
     CalcDrawRect(*command);
-    reportengine::PaintSurface surface(*canvas_, printer_->PixelsPerInch(reportengine::kHorizontal),
-                                       printer_->PixelsPerInch(reportengine::kVertical), printer_->IsColorPrinter());
-    surface.State = &paintState_;
+    reportengine::PaintSurface& surface = *surface_;
     if (auto* text = dynamic_cast<TppDrawText*>(command)) reportengine::PaintText(surface, *text);
     else if (auto* shape = dynamic_cast<TppDrawShape*>(command)) reportengine::PaintShape(surface, *shape);
     else if (auto* line = dynamic_cast<TppDrawLine*>(command)) reportengine::PaintLine(surface, *line);

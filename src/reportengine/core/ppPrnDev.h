@@ -2,6 +2,7 @@
 // own printer setup, its copies collated by whole passes or uncollated page by page.
 #pragma once
 
+#include "reportengine/core/PagePainting.h"
 #include "reportengine/core/PaintTools.h"
 #include "reportengine/core/ppDeviceClasses.h"
 #include "reportengine/core/ppDeviceOutput.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 
@@ -48,6 +50,9 @@ private:
 
     QPainter* canvas_ = nullptr;
     reportengine::PaintState paintState_;
+    // The page's painter, resolution and colour, taken once a page: asking the printer for them at every command
+    // locked it seven times a command.
+    std::optional<reportengine::PaintSurface> surface_;
     // Whether the last command went through the shared painting, which tells the page state what it covers.
     bool paintedShared_ = false;
     int remainingPasses_ = 1;

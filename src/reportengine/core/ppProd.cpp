@@ -391,6 +391,7 @@ void TppProducer::StartJob() {
     }
     DoBeforePrint();
     lastEventPass_.reset();
+    callsSinceClockRead_ = 0;
     // A cancelled job keeps its results until the next Reset.
     if (!resultsInitialized_ && !cancelRequested_) publisher_->Clear();
     resultsInitialized_ = true;
@@ -488,7 +489,7 @@ void TppProducer::ProcessMessages() {
     // painted and a cancel prompt. The first call of a job always passes, so a cancel already pending stops it at
     // once.
     if (lastEventPass_) {
-        if (++callsSinceClockRead_ < kCallsPerClockRead) return;
+        if (++callsSinceClockRead_ < kClockReadCalls) return;
         callsSinceClockRead_ = 0;
         if (rtl::CurrentClock().TickCount() - *lastEventPass_ < kEventPassIntervalMs) return;
     }
@@ -498,7 +499,6 @@ void TppProducer::ProcessMessages() {
 void TppProducer::ProcessMessagesNow() {
     if (!enableProcessMessages_ || !QCoreApplication::instance()) return;
     lastEventPass_ = rtl::CurrentClock().TickCount();
-    callsSinceClockRead_ = 0;
     QCoreApplication::processEvents();
 }
 

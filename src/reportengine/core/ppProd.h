@@ -233,9 +233,9 @@ private:
     static constexpr quint32 kEventPassIntervalMs = 20;
     // The clock's ticks at this job's last pass of the event loop; none yet in this job.
     std::optional<quint32> lastEventPass_;
-    // Bands come far faster than the interval: the clock is read only every so many calls.
-    static constexpr int kCallsPerClockRead = 8;
-    int callsSinceClockRead_ = 0;
+    // Reading the clock costs more than a band on some machines: it is read at every kClockReadCalls-th call.
+    static constexpr quint32 kClockReadCalls = 16;
+    quint32 callsSinceClockRead_ = 0;
     TppDevice* fileDevice_ = nullptr;
     QIcon icon_;
     bool resultsInitialized_ = false;

@@ -48,6 +48,9 @@ int TppRelative::IndexOfChild(TppRelative* child) const {
 }
 
 int TppRelative::RemoveChild(TppRelative* child) {
+    // Only children name this as their parent; one freed with the others was taken out before, and looking
+    // for it among a page's thousand draw commands, one by one, cost more than freeing them.
+    if (child->parent_ != this) return -1;
     const int index = IndexOfChild(child);
     if (index >= 0) children_.erase(children_.begin() + index);
     return index;

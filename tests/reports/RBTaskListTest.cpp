@@ -1,0 +1,97 @@
+// The task list over the layout database's tasks, printed to the test catalogue's printer and read back: a
+// completed task's texts are struck through by grey lines as wide as each text, other tasks' are not.
+#include "LayoutPrint.h"
+
+#include "reports/RBTaskList.h"
+#include "support/PdfReadBack.h"
+
+#include <QImage>
+
+namespace {
+
+class RBTaskListTest : public layout_test::LayoutPrintTest {
+protected:
+    void AddTask(int percentCompleted, const QString& subject) {
+        db.connection.Execute(
+            QStringLiteral(
+                "INSERT INTO Tasks (PercentCompleted, Priority, Subject, Assignee) VALUES (%1, 2, '%2', 'Kim')")
+                .arg(percentCompleted)
+                .arg(subject));
+    }
+
+    QList<QStringList> Print() {
+        layout.ADOQuery.SetConnection(&db.connection);
+        layout.ADOQuery.SQL.SetText(QStringLiteral("select * from Tasks order by TaskId"));
+        layout.ADOQuery.Open();
+        layout.Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+        layout.Report->SetDeviceType(QStringLiteral("Printer"));
+        return PrintWith([this] { layout.PrintReport(); });
+    }
+
+    // The longest run of grey pixels along any pixel row through the word's box, in points.
+    static double GreyRun(const QImage& page, const testing_env::PdfWord& word, double dpi) {
+        const double scale = dpi / 72;
+        int longest = 0;
+        for (int y = int(word.box.top() * scale); y <= int(word.box.bottom() * scale); ++y) {
+            int run = 0;
+            for (int x = int((word.box.left() - 10) * scale); x <= int((word.box.right() + 10) * scale); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                const bool grey = qAbs(c.red() - 0x80) < 0x18 && c.red() == c.green() && c.green() == c.blue();
+                run = grey ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        return longest / scale;
+    }
+
+    TRBTaskListForm layout;
+};
+
+TEST_F(RBTaskListTest, OnlyCompletedTasksAreStruckThroughAsWideAsTheirTexts) {
+    AddTask(100, QStringLiteral("Renew"));
+    AddTask(50, QStringLiteral("Reorganisation"));
+    AddTask(100, QStringLiteral("Decommissioning"));
+    AddTask(0, QStringLiteral("Paint"));
+    const QList<QStringList> pages = Print();
+    ASSERT_EQ(pages.size(), 1);
+    constexpr double dpi = 144;
+    const QImage page = testing_env::PdfPageImage(pdf, 1, int(dpi));
+    ASSERT_FALSE(page.isNull());
+    const QList<testing_env::PdfWord> words = testing_env::PdfPageWords(pdf, 1);
+    const auto word = [&](const QString& text) {
+        for (const testing_env::PdfWord& w : words)
+            if (w.text == text) return w;
+        ADD_FAILURE() << "no word " << qPrintable(text);
+        return testing_env::PdfWord{};
+    };
+    // Each completed task's line is its own text's width, also after a longer or a shorter text before it.
+    for (const char* struck : {"Renew", "Decommissioning"}) {
+        SCOPED_TRACE(struck);
+        const testing_env::PdfWord w = word(QLatin1String(struck));
+        EXPECT_NEAR(GreyRun(page, w, dpi), w.box.width(), w.box.width() * 0.1 + 1);
+    }
+    for (const char* plain : {"Reorganisation", "Paint"}) {
+        SCOPED_TRACE(plain);
+        EXPECT_LT(GreyRun(page, word(QLatin1String(plain)), dpi), 3);
+    }
+}
+
+// The widths measured for one run are not those of the next: a larger font strikes through further.
+TEST_F(RBTaskListTest, APrintAfterTheFontGrewStrikesThroughTheWiderText) {
+    AddTask(100, QStringLiteral("Decommissioning"));
+    ASSERT_EQ(Print().size(), 1);
+    layout.ADOQuery.Close();
+    layout.SubjectText->Font()->SetSize(16);
+    ASSERT_EQ(Print().size(), 1);
+    constexpr double dpi = 144;
+    const QImage page = testing_env::PdfPageImage(pdf, 1, int(dpi));
+    int found = 0;
+    for (const testing_env::PdfWord& w : testing_env::PdfPageWords(pdf, 1)) {
+        if (w.text != QLatin1String("Decommissioning")) continue;
+        ++found;
+        EXPECT_NEAR(GreyRun(page, w, dpi), w.box.width(), w.box.width() * 0.1 + 1);
+    }
+    EXPECT_EQ(found, 1);
+}
+
+}  // namespace
