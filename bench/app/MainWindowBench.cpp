@@ -12,8 +12,9 @@
 //   the week view moved on a week by the calendar's scroll bar, and the window painted. Floor: PaintedView, the
 //   engine reading the view's rows and the view's page, already showing them, painted into an image; RawView is the
 //   reading alone. Goal: at most 3 x the painted floor.
-// - FirstSwitchView: the first change of view after an open, its pages not yet in the connection's cache; beside
-//   FirstRawView, the engine reading the same rows on a connection just opened.
+// - FirstSwitchView: the first change of view after an open, after the user's pause in which the window reads the
+//   views' bookings ahead; FirstSwitchViewAtOnce: the click at once, its pages not yet in the connection's cache.
+//   Beside FirstRawView, the engine reading the same rows on a connection just opened.
 #include "app/main/BookingWindows.h"
 #include "app/main/MainForm.h"
 #include "controls/edit/MonthCalendar.h"
@@ -35,6 +36,7 @@
 #include <sqlite3.h>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -251,21 +253,37 @@ void SwitchView(benchmark::State& state, const QString& view, Kind kind) {
 }
 
 // The first change to the view after the file was opened, as a user meets it: whatever the open left to the
-// first load of a view (statements, the resources' booking lengths) is paid here. The open is not timed.
-void FirstSwitchView(benchmark::State& state, const QString& view, Kind kind) {
+// first load of a view (statements, the resources' booking lengths) is paid here. The open is not timed, nor the
+// user's pause between the painted window and the click, in which the window reads the views' bookings ahead
+// (counter "aheadMs": that reading's time, outside the figure). FirstSwitchViewAtOnce: the click at once, the
+// reading ahead left undone.
+void FirstSwitch(benchmark::State& state, const QString& view, Kind kind, bool pause) {
     PrivateSettings();
     ProgramWindow window(QStringLiteral("week"));
     TTabSheet* target = TabOf(window.form, view);
     TTabSheet* other = view == QLatin1String("day") ? window.form.WeekViewTabSheet : window.form.DayViewTabSheet;
+    double aheadMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         window.form.DataPageControl->SetActivePage(other);
         window.form.OpenDatabase(MillionCopy(kind), PasswordOf(kind), QString());
         QApplication::processEvents();
+        QElapsedTimer ahead;
+        ahead.start();
+        while (pause && window.form.ReadingAhead()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        aheadMs += ahead.nsecsElapsed() / 1e6;
+        if (!pause && window.form.ReadingAhead()) state.counters["unread"] = 1;
         state.ResumeTiming();
         window.form.DataPageControl->SetActivePage(target);
         QApplication::processEvents();
     }
+    if (pause) state.counters["aheadMs"] = benchmark::Counter(aheadMs, benchmark::Counter::kAvgIterations);
+}
+
+void FirstSwitchView(benchmark::State& state, const QString& view, Kind kind) { FirstSwitch(state, view, kind, true); }
+
+void FirstSwitchViewAtOnce(benchmark::State& state, const QString& view, Kind kind) {
+    FirstSwitch(state, view, kind, false);
 }
 
 // A week on through the calendar's scroll bar, as a click on its right page area does; every half year the
@@ -350,6 +368,8 @@ BENCHMARK_CAPTURE(RawOpen, encrypted, kEncrypted)->Unit(benchmark::kMillisecond)
 #define TAVORIN_VIEW_BENCHMARKS(view, kind)                                                                           \
     BENCHMARK_CAPTURE(SwitchView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);      \
     BENCHMARK_CAPTURE(FirstSwitchView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(FirstSwitchViewAtOnce, view##_##kind, QStringLiteral(#view), k##kind)                           \
+        ->Unit(benchmark::kMillisecond);                                                                              \
     BENCHMARK_CAPTURE(PaintedView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);     \
     BENCHMARK_CAPTURE(RawView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);         \
     BENCHMARK_CAPTURE(FirstRawView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond)

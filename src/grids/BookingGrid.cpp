@@ -4,6 +4,7 @@
 #include "data/layout/BookingTimeText.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -136,11 +137,12 @@ QString TBookingGrid::BookingHint(const TBookingCell& cell, const QString& timeF
     return lines.join(QLatin1Char('\n'));
 }
 
-void TBookingGrid::SizeDataColumns(bool autoSize, int columnSize) {
+void TBookingGrid::SizeDataColumns(bool autoSize, int columnSize, int leastAutoWidth) {
     if (ColCount() < 2) return;
     const int line = GridLineWidth();
     const int w = autoSize ? (ClientWidth() - ColWidths(0) - 2 * line) / (ColCount() - 1) : columnSize;
-    for (int col = 1; col < ColCount(); ++col) SetColWidths(col, w - line);
+    const int width = autoSize ? std::max(w - line, leastAutoWidth) : w - line;
+    for (int col = 1; col < ColCount(); ++col) SetColWidths(col, width);
 }
 
 void TBookingGrid::FillDataCell(const TRect& rect) {

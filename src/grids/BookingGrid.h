@@ -71,8 +71,10 @@ protected:
     void ShowRolloverHint(int x, int y, const QString& text);
     // The hint of a booking cell: one booking as client and span, several one per line.
     static QString BookingHint(const TBookingCell& cell, const QString& timeFormat, bool compact);
-    // Every column after the first: an equal share of the width left (autoSize) or columnSize, lines included.
-    void SizeDataColumns(bool autoSize, int columnSize);
+    // Every column after the first: an equal share of the width left (autoSize) but at least leastAutoWidth, or
+    // columnSize, lines included. Each column is set once to its final width, so the scroll bars change only
+    // when that differs.
+    void SizeDataColumns(bool autoSize, int columnSize, int leastAutoWidth = 0);
     // A data cell's ground: the window colour, window-text font.
     void FillDataCell(const TRect& rect);
     // The header column and row become fixed again once there is room for them: a grid of no resources

@@ -9,15 +9,13 @@
 TDayIntervalBookingGrid::TDayIntervalBookingGrid(QWidget* parent) : TBookingGrid(parent) { SetColCount(2); }
 
 void TDayIntervalBookingGrid::ResizeColumns() {
-    SizeDataColumns(AutoColumnSize, ColumnSize);
-    if (!AutoColumnSize) return;
     // Fitted to the window, a date column still shows its whole caption: with more dates than fit, the grid
     // scrolls rather than cutting them.
     int caption = 0;
-    for (int col = 1; col < ColCount(); ++col)
-        caption = std::max(caption, Canvas().TextWidth(GetText(col, 0)) + 2 * Font().Size());
-    if (ColCount() < 2 || ColWidths(1) >= caption) return;
-    for (int col = 1; col < ColCount(); ++col) SetColWidths(col, caption);
+    if (AutoColumnSize)
+        for (int col = 1; col < ColCount(); ++col)
+            caption = std::max(caption, Canvas().TextWidth(GetText(col, 0)) + 2 * Font().Size());
+    SizeDataColumns(AutoColumnSize, ColumnSize, caption);
 }
 
 void TDayIntervalBookingGrid::Resize() {
@@ -68,7 +66,12 @@ void TDayIntervalBookingGrid::MouseUp(TMouseButton button, TShiftState shift, in
     RememberSelection();
 }
 
-TMultiDayGrid::TMultiDayGrid(QWidget* parent) : TDayIntervalBookingGrid(parent) {}
+TMultiDayGrid::TMultiDayGrid(QWidget* parent) : TDayIntervalBookingGrid(parent) {
+    // Its dates mostly outrun the window, so its horizontal scroll bar shows. The viewport paints every pixel of
+    // the cells and the frame paints itself, so the grid needs no ground of its own: filled, it is an opaque widget
+    // that Qt paints in a pass of its own at a change, the bar with it, and the bar again in the window's pass.
+    setAutoFillBackground(false);
+}
 
 void TMultiDayGrid::LoadMultiDayBookings(TResourceDateBookings& bookings) {
     ClearTexts();

@@ -158,9 +158,9 @@ private:
 // The records of the keys (booking ids, say) in report order, a key standing for a day, the keys listed a batch at
 // a time as the spans reach them: list(b) answers batch b's keys in report order, sizes[b] the number planned for
 // it, and read answers the records of a span's keys that still have one, in the keys' order. A batch keeps its
-// planned places whatever it answers (rows changed since the plan: keys past its size are left out, places it
-// leaves empty have no records), so that the spans already read stay where they are. A batch is listed once, so
-// that a span read again by its keys comes back the same.
+// planned places whatever it answers (rows changed since the plan: keys past its size come with its last place,
+// places it leaves empty have no records), so that the spans already read stay where they are and no row is left
+// out. A batch is listed once, so that a span read again by its keys comes back the same.
 template <class Record>
 void ResetByKeyBatches(DaySpanRecords<Record>& records, const std::vector<int>& sizes,
                        std::function<std::vector<int>(size_t batch)> list,
@@ -192,6 +192,10 @@ void ResetByKeyBatches(DaySpanRecords<Record>& records, const std::vector<int>& 
                 const int to =
                     std::min({last - batches->firsts[b] + 1, batches->sizes[b], static_cast<int>(listed.size())});
                 for (int i = from; i < to; ++i) keys.push_back(listed[static_cast<size_t>(i)]);
+                // Rows added since the plan: a span may answer more records than it has places.
+                const int size = batches->sizes[b];
+                if (size > 0 && last - batches->firsts[b] >= size - 1)
+                    for (size_t i = static_cast<size_t>(size); i < listed.size(); ++i) keys.push_back(listed[i]);
             }
             return read(keys);
         },

@@ -133,12 +133,26 @@ TEST(KeyBatchesTest, ABatchIsListedWhenReachedAndKeepsItsPlannedPlaces) {
     EXPECT_EQ(listed, std::vector<size_t>{0});
     EXPECT_EQ(*records.At(8), 90);
     EXPECT_EQ(listed, (std::vector<size_t>{0, 1}));
-    // Batch 2 answers two keys for its three places, batch 3 five for its four: the last one is left out.
+    // Batch 2 answers two keys for its three places, batch 3 five for its four: the fifth comes with its last
+    // place, not left out.
     std::vector<int> all;
     for (int i = 0; const int* record = records.At(i); ++i) all.push_back(*record);
-    EXPECT_EQ(all, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150}));
+    EXPECT_EQ(all, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160}));
     EXPECT_EQ(listed, (std::vector<size_t>{0, 1, 2, 3}));
-    EXPECT_EQ(records.KnownCount(), 15);
+    EXPECT_EQ(records.KnownCount(), 16);
+}
+
+// Another user's booking added after the plan, in a batch not yet listed: every row of that batch still prints,
+// after those planned, and the spans before it stay as they were.
+TEST(KeyBatchesTest, RowsAddedToALaterBatchSinceThePlanAreAllRead) {
+    const std::vector<std::vector<int>> answers = {{10, 11, 12}, {20, 21, 22}};
+    layout_rows::DaySpanRecords<int> records;
+    layout_rows::ResetByKeyBatches<int>(
+        records, {3, 2}, [&](size_t batch) { return answers[batch]; },
+        [](const std::vector<int>& keys) { return keys; });
+    std::vector<int> all;
+    for (int i = 0; const int* record = records.At(i); ++i) all.push_back(*record);
+    EXPECT_EQ(all, (std::vector<int>{10, 11, 12, 20, 21, 22}));
 }
 
 TEST_F(SpanRecordsTest, NoKeysIsAnEmptyListReadFromNothing) {

@@ -264,6 +264,9 @@ TMainForm::TMainForm(TData& data, TMainWindowServices services)
     RefreshTimer->SetOnTimer([this](QObject*) {
         if (RefreshView) RefreshView();
     });
+    readAheadTimer_ = new TTimer(this);
+    readAheadTimer_->SetEnabled(false);
+    readAheadTimer_->SetOnTimer([this](QObject*) { ReadAheadStep(); });
     OpenDialog = new TOpenDialog(this);
     OpenDialog->SetDefaultExt(QStringLiteral("tvd"));
     OpenDialog->SetFilter(

@@ -101,6 +101,10 @@ public:
 
     // Loads and shows the active view (Preferences.BookingView) for SelectedResources and the calendar's date.
     void ShowActiveView();
+    // After an open, in idle time, the bookings every other view would read for the chosen resources and the
+    // calendar's date are read once, a resource at a time, so that the first change of view finds their pages
+    // in the connection's cache (data::ReadAheadBookings). True while some are left to read.
+    bool ReadingAhead() const;
     // The views' loaders: with reload false they lay the grid out again from the container's current content.
     void LoadDayView(bool reload, const TResourceList& resources);
     void LoadMultiDayView(bool reload, const TResourceList& resources);
@@ -230,6 +234,8 @@ private:
     // After a load: the grid's InitialTime row becomes its top row when pending is set, which is then cleared.
     static void ScrollToInitialTime(TTimeIntervalBookingGrid& grid, bool& pending);
     void ShowLoadFailure();
+    void StartReadAhead();
+    void ReadAheadStep();
     void DataPageControlChange();
     void CalendarClick();
     // Makes the list tabs' lists and gives the task commands and the other windows' commands (MainFormTasks.cpp,
@@ -264,4 +270,11 @@ private:
     bool dayGridToInitialTime_ = true;
     bool weekGridToInitialTime_ = true;
     std::unique_ptr<TSQLData> ownLookup_;
+    // The reading ahead after an open: the resources sorted as the views read them, the dates of every view,
+    // the next resource to read.
+    TTimer* readAheadTimer_ = nullptr;
+    TResourceList readAheadResources_;
+    TDateTime readAheadFirst_ = 0;
+    TDateTime readAheadLast_ = 0;
+    int readAheadNext_ = 0;
 };

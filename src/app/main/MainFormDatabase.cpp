@@ -94,12 +94,14 @@ void TMainForm::OpenDatabase(const QString& fileName, const QString& password, c
         CloseDatabase();
         throw;
     }
+    StartReadAhead();
     AskForResources();
     UpdateRefreshTimer();
 }
 
 void TMainForm::CloseDatabase() {
     RefreshTimer->SetEnabled(false);
+    readAheadTimer_->SetEnabled(false);
     if (DatabaseOpen()) DvMru->AddFile(data_.DatabaseFileName);
     Preferences.ResourceViewResource.clear();
     Preferences.ResourceViewGroup.clear();

@@ -4,6 +4,7 @@
 
 #include "app/main/MainFormTasks.h"
 #include "controls/edit/MonthCalendar.h"
+#include "data/bookings/BookingPeriodQuery.h"
 #include "data/bookings/ResourceBookings.h"
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/module/DataModule.h"
@@ -38,6 +39,9 @@ const QString kDatesOverlaps =
     QStringLiteral("There are overlapping bookings on one of the dates. Please run the Check and Fix utility.");
 
 bool IsView(const QString& view, const char* name) { return view == QLatin1String(name); }
+
+// From the open's end to the first reading ahead.
+constexpr int kReadAheadDelayMs = 100;
 
 QString YearSpan(TDateTime first, TDateTime last) {
     const QString firstYear = FormatDateTime(QStringLiteral("yyyy"), first);
@@ -244,6 +248,40 @@ void TMainForm::ShowActiveView() {
     ++LoadCount;
     TotalLoadTime += LastLoadTime;
     if (LastLoadTime > MaxLoadTime) MaxLoadTime = LastLoadTime;
+}
+
+bool TMainForm::ReadingAhead() const { return readAheadTimer_->Enabled(); }
+
+void TMainForm::StartReadAhead() {
+    readAheadResources_.Clear();
+    for (int i = 0; i < SelectedResources.GetCount(); ++i) readAheadResources_.AddItem(*SelectedResources.GetItem(i));
+    readAheadResources_.Sort();
+    // The dates of every view for the calendar's date, as their loads take them: the multi-day view's days, the
+    // week (holding the day) and the month's shown weeks.
+    const TDateTime date = DateOf(Calendar->Date());
+    TWeekGridInfo week;
+    week.FirstDayOfWeek = WeekGrid->FirstDayOfWeek;
+    week.ComputeWeekRange(date);
+    TMonthGridInfo month;
+    month.SetFirstDayOfWeek(MonthGrid->FirstDayOfWeek);
+    month.ComputeMonthLayout(MonthGrid->Info.MonthStart != 0 ? MonthGrid->Info.MonthStart : date);
+    readAheadFirst_ = std::min({date - MultiDayGrid->DaysBefore, week.FirstDate, month.FirstShownDate});
+    readAheadLast_ = std::max({date + MultiDayGrid->DaysAfter, week.LastDate, month.LastShownDate});
+    readAheadNext_ = 0;
+    // Begun once the window has had time to take what the open left posted (no user clicks sooner), then a
+    // resource a tick, so that input waits at most for one resource's reading.
+    readAheadTimer_->SetInterval(kReadAheadDelayMs);
+    readAheadTimer_->SetEnabled(readAheadResources_.GetCount() > 0);
+}
+
+void TMainForm::ReadAheadStep() {
+    // A file busy with another user's change, or anything else that stops a read, ends it: the views read
+    // what they need themselves.
+    const bool read = DatabaseOpen() && readAheadNext_ < readAheadResources_.GetCount() &&
+                      data::ReadAheadBookings(data_.ADOConnection, readAheadResources_, readAheadNext_++,
+                                              readAheadFirst_, readAheadLast_);
+    if (!read || readAheadNext_ >= readAheadResources_.GetCount()) readAheadTimer_->SetEnabled(false);
+    else if (readAheadTimer_->Interval() != 1) readAheadTimer_->SetInterval(1);
 }
 
 void TMainForm::ShowLoadFailure() {

@@ -158,6 +158,22 @@ void SetBookingPeriodStatement(TADOQuery& query, const QStringList& selectLines,
     bind(QStringLiteral("StartBefore"), DateOf(range.Before));
 }
 
+bool ReadAheadBookings(TADOConnection& connection, const TResourceList& resources, int index, TDateTime firstDate,
+                       TDateTime lastDate) {
+    const sql::Connection& engine = connection.Engine();
+    return engine.ReadWithoutWaiting([&] {
+        const StartRange range = BookingStartRange(connection, resources, firstDate, lastDate);
+        const auto statement = engine.CachedNative(QStringLiteral(
+            "SELECT BookingId, Trans, Client, Description, BookingStart, BookingEnd, Reminder FROM Bookings "
+            "WHERE ResourceId = ?1 AND BookingStart >= ?2 AND BookingStart < ?3"));
+        statement->Bind(0, resources.GetItem(index)->ResourceId);
+        statement->Bind(1, DateOf(range.From));
+        statement->Bind(2, DateOf(range.Before));
+        while (statement->Step())
+            for (int column = 0; column < statement->ColumnCount(); ++column) statement->Value(column);
+    });
+}
+
 void OpenBookingPeriodQuery(TADOQuery& query, const TResourceList& resources, TDateTime firstDate, TDateTime lastDate) {
     query.Close();
     if (!query.Connection()) DatabaseError(QStringLiteral("Missing Connection or ConnectionString"));

@@ -41,4 +41,12 @@ void SetBookingPeriodStatement(TADOQuery& query, const QStringList& selectLines,
 // followed by the period lines, and opens it.
 void OpenBookingPeriodQuery(TADOQuery& query, const TResourceList& resources, TDateTime firstDate, TDateTime lastDate);
 
+// Reads one resource's bookings that the period statement of the resources and dates would read (the same index
+// range, the table's rows, the columns OpenBookingPeriodQuery reads), so that a load soon after finds their pages
+// in the connection's cache: decrypted and checked, which is most of a first load's time on an encrypted file.
+// Nothing read is kept, so a later load reads whatever another user changed meanwhile. Reads without waiting for
+// the file (sql::Connection::ReadWithoutWaiting); false when it did not read.
+bool ReadAheadBookings(TADOConnection& connection, const TResourceList& resources, int index, TDateTime firstDate,
+                       TDateTime lastDate);
+
 }  // namespace data

@@ -64,7 +64,7 @@ void Catalog::Forget() const {
 
 std::optional<TableDef> Catalog::Read(const QString& table) const {
     const QVariant json = database_.QueryValue(
-        QStringLiteral("SELECT Definition FROM %1 WHERE TableName = %2").arg(kTablesCatalog, QuoteText(table)));
+        QStringLiteral("SELECT Definition FROM %1 WHERE TableName = ?").arg(kTablesCatalog), table);
     if (json.isNull()) return std::nullopt;
     return TableDef::FromJson(json.toString().toUtf8());
 }

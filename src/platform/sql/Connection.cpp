@@ -321,6 +321,21 @@ void Connection::CommitTransaction() { database_.Exec(QStringLiteral("COMMIT"));
 void Connection::RollbackTransaction() { database_.Exec(QStringLiteral("ROLLBACK")); }
 bool Connection::InTransaction() const { return sqlite3_get_autocommit(database_.Handle()) == 0; }
 
+bool Connection::ReadWithoutWaiting(const std::function<void()>& read) const {
+    if (InTransaction()) return false;
+    struct WaitAgain {
+        sqlite3* handle;
+        ~WaitAgain() { sqlite3_busy_timeout(handle, kBusyTimeoutMs); }
+    } waitAgain{database_.Handle()};
+    sqlite3_busy_timeout(database_.Handle(), 0);
+    try {
+        read();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 int Connection::Mode() const {
     if (readOnly_) return kModeRead;
     return exclusive_ ? kModeShareExclusive : kModeShareDenyNone;

@@ -86,6 +86,11 @@ public:
     // another connection committed (the engine's data version) or this one changed rows. Inside a transaction,
     // where what is read may yet be rolled back, work() runs every time.
     QVariant Derived(const QString& key, const std::function<QVariant()>& work) const;
+    // Runs read, which reads through this connection, without waiting for the file: meanwhile a read that meets
+    // another connection's write lock fails at once rather than after the busy timeout. False when read raised
+    // (busy or otherwise), and, without running it, inside a transaction. For reading ahead in idle time, which
+    // must neither wait for a writer nor keep one waiting past the read of a few pages.
+    bool ReadWithoutWaiting(const std::function<void()>& read) const;
     // Runs one Jet statement of any kind, DDL included, and answers the number of rows it changed.
     int Execute(const QString& jetSql);
     // Rows changed by the last INSERT, UPDATE or DELETE.

@@ -49,6 +49,7 @@ void Database::Open(const QString& path, int flags) {
 
 void Database::Close() {
     dataVersion_.reset();
+    kept_.clear();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -78,13 +79,27 @@ QVariant Database::QueryValue(const QString& nativeSql) const {
     return statement->Step() ? statement->Value(0) : QVariant();
 }
 
+namespace {
+
+// Reset at once: a statement left stepped would hold the file's read lock.
+struct ResetAfter {
+    Statement& statement;
+    ~ResetAfter() { statement.Reset(); }
+};
+
+}  // namespace
+
+QVariant Database::QueryValue(const QString& nativeSql, const QVariant& value) const {
+    std::unique_ptr<Statement>& statement = kept_[nativeSql];
+    if (!statement) statement = Prepare(nativeSql);
+    const ResetAfter resetAfter{*statement};
+    statement->Bind(0, value);
+    return statement->Step() ? statement->Value(0) : QVariant();
+}
+
 qint64 Database::DataVersion() const {
     if (!dataVersion_) dataVersion_ = Prepare(QStringLiteral("PRAGMA data_version"));
-    // Reset at once: a statement left stepped would hold the file's read lock.
-    struct ResetAfter {
-        Statement& statement;
-        ~ResetAfter() { statement.Reset(); }
-    } resetAfter{*dataVersion_};
+    const ResetAfter resetAfter{*dataVersion_};
     return dataVersion_->Step() ? dataVersion_->Value(0).toLongLong() : 0;
 }
 

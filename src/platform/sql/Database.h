@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <map>
 #include <memory>
 
 struct sqlite3;
@@ -29,6 +30,9 @@ public:
     std::unique_ptr<Statement> Prepare(const QString& nativeSql) const;
     // The first column of the first row; null when there is no row.
     QVariant QueryValue(const QString& nativeSql) const;
+    // The same for a statement of one parameter bound to value, kept prepared until Close: for the look-ups asked
+    // again and again with other values (a file's open reads its tables' definitions one by one).
+    QVariant QueryValue(const QString& nativeSql, const QVariant& value) const;
 
     // The engine's count of commits other connections made to the file (PRAGMA data_version), read through a
     // statement kept prepared: what is kept from the file's rows asks it at every dataset open and view load.
@@ -42,6 +46,7 @@ public:
 private:
     sqlite3* db_ = nullptr;
     mutable std::unique_ptr<Statement> dataVersion_;
+    mutable std::map<QString, std::unique_ptr<Statement>> kept_;
 };
 
 // Quotes a name as an SQLite identifier.

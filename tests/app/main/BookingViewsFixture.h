@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <functional>
 
 namespace testing_env {
 
@@ -60,14 +61,19 @@ protected:
         return path;
     }
 
-    // Another user's booking written straight into the open file.
-    void AddAsAnotherUser(const booking_db::BookingValues& booking) {
+    // A change written into the file through a connection of its own, as another user's program writes it.
+    static void ChangeFile(const QString& path, const std::function<void(TADOConnection&)>& change) {
         TADOConnection other;
-        other.ConnectionString =
-            QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(data.DatabaseFileName);
+        other.ConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path);
         other.LoginPrompt = false;
         other.Open();
-        booking_db::BookingWriter(other).Add(booking);
+        change(other);
+    }
+
+    // Another user's booking written straight into the open file.
+    void AddAsAnotherUser(const booking_db::BookingValues& booking) {
+        ChangeFile(data.DatabaseFileName,
+                   [&](TADOConnection& other) { booking_db::BookingWriter(other).Add(booking); });
     }
 
     // The window on the view, over the file (the fixture's when empty), on kViewsDay.

@@ -12,6 +12,7 @@
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/sql/Database.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Lists.h"
@@ -21,9 +22,11 @@
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QApplication>
 #include <QDir>
 #include <QPaintEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -199,13 +202,9 @@ TEST_F(MainFormViewsTest, AnOpenLoadsTheWeekViewOnceAndPaintsTheWindowOnceAtItsF
     const rtl::ScopedService<rtl::Clock> clock{rtl::ClockSlot(),
                                                std::make_shared<rtl::FakeClock>(At(kViewsDay, 10, 0))};
     const QString path = Fixture();
-    {
-        TADOConnection connection;
-        connection.ConnectionString = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1").arg(path);
-        connection.LoginPrompt = false;
-        connection.Open();
+    ChangeFile(path, [](TADOConnection& connection) {
         booking_db::BookingWriter(connection).Add({21, 1, At(kViewsDay, 8, 30), At(kViewsDay, 9, 30)});
-    }
+    });
     TMainForm form(data, TMainWindowServices{});
     form.Preferences.BookingView = QStringLiteral("week");
     form.Preferences.ResourceView = QStringLiteral("Resources");
@@ -234,6 +233,98 @@ TEST_F(MainFormViewsTest, AnOpenLoadsTheWeekViewOnceAndPaintsTheWindowOnceAtItsF
         EXPECT_EQ(painted.counts.value(widget), 1) << widget->objectName().toStdString();
         EXPECT_EQ(painted.sizes.value(widget), widget->size()) << widget->objectName().toStdString();
     }
+}
+
+TEST_F(MainFormViewsTest, TheMultiDayViewPaintsItsScrollBarOnceAtEachChange) {
+    // Twenty resources, so that the group's fourteen dates' captions do not fit beside the names and the grid
+    // scrolls sideways.
+    const QString path = Fixture();
+    ChangeFile(path, [](TADOConnection& connection) {
+        connection.Execute(QStringLiteral("INSERT INTO Groups (GroupName) VALUES ('Many')"));
+        for (int id = 4; id < 24; ++id) {
+            booking_db::AddResource(connection, id, QStringLiteral("Room %1").arg(id));
+            connection.Execute(
+                QStringLiteral("INSERT INTO ResourceGroups (GroupName, ResourceId) VALUES ('Many', %1)").arg(id));
+        }
+    });
+    auto form = Open(QStringLiteral("day"), TMainWindowServices{}, path);
+    form->resize(800, 740);
+    Select(*form, form->GroupsNode, QStringLiteral("Many"));
+    QApplication::processEvents();
+    QScrollBar* const bar = form->MultiDayGrid->horizontalScrollBar();
+    PaintCounter painted;
+    for (QWidget* widget : {static_cast<QWidget*>(bar), form->MultiDayGrid->viewport()})
+        widget->installEventFilter(&painted);
+    // The first change to the tab lays the window out anew; each later one finds it laid out.
+    for (int round = 0; round < 3; ++round) {
+        form->DataPageControl->SetActivePage(form->DayViewTabSheet);
+        QApplication::processEvents();
+        painted.counts.clear();
+        form->DataPageControl->SetActivePage(form->MultiDayViewTabSheet);
+        QApplication::processEvents();
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_EQ(painted.counts.value(bar), 1) << round;
+        EXPECT_EQ(painted.counts.value(form->MultiDayGrid->viewport()), 1) << round;
+    }
+    // Another date, or the same again, changes the cells, not the bar.
+    painted.counts.clear();
+    Word key = VK_RIGHT;
+    form->Calendar->KeyDown(key, {});
+    QApplication::processEvents();
+    form->RefreshView();
+    QApplication::processEvents();
+    EXPECT_EQ(painted.counts.value(bar), 0);
+    EXPECT_EQ(painted.counts.value(form->MultiDayGrid->viewport()), 2);
+}
+
+// A window on the group "Floor 1" in the day view, opened on the fixture; the other views' bookings are being read
+// ahead.
+std::unique_ptr<TMainForm> OpenReadingAhead(TData& data, const QString& path) {
+    auto form = std::make_unique<TMainForm>(data, TMainWindowServices{});
+    form->Preferences.BookingView = QStringLiteral("day");
+    form->Preferences.ResourceView = QStringLiteral("Groups");
+    form->Preferences.ResourceViewGroup = QStringLiteral("Floor 1");
+    form->Show();
+    form->OpenDatabase(path, QString(), QString());
+    return form;
+}
+
+void FinishReadingAhead(TMainForm& form) {
+    for (int step = 0; step < 100 && form.ReadingAhead(); ++step)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+TEST_F(MainFormViewsTest, AnOpenReadsTheOtherViewsAheadLeavingTheFileFreeAndTheirRowsFresh) {
+    const rtl::ScopedService<rtl::Clock> clock{rtl::ClockSlot(),
+                                               std::make_shared<rtl::FakeClock>(At(kViewsDay, 10, 0))};
+    const QString path = Fixture();
+    auto form = OpenReadingAhead(data, path);
+    ASSERT_TRUE(form->ReadingAhead());
+    sql::Database other;
+    other.Open(path, SQLITE_OPEN_READWRITE);
+    // Between its steps another user takes the file whole at once (its connection does not wait).
+    QApplication::processEvents();
+    other.Exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    other.Exec(QStringLiteral("ROLLBACK"));
+    FinishReadingAhead(*form);
+    EXPECT_FALSE(form->ReadingAhead());
+    // What another user books afterwards shows in a view whose rows were read ahead.
+    AddAsAnotherUser({20, 2, At(kViewsDay + 1, 16, 0), At(kViewsDay + 1, 17, 0)});
+    form->DataPageControl->SetActivePage(form->WeekViewTabSheet);
+    QList<int> weekIds;
+    for (int col = 1; col < form->WeekGrid->ColCount(); ++col) weekIds << ColumnIds(*form->WeekGrid, col);
+    EXPECT_EQ(weekIds, (QList<int>{10, 11, 20}));
+
+    // Another user writing stops it at once; the views read for themselves.
+    form->CloseDatabase();
+    form = OpenReadingAhead(data, path);
+    other.Exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    FinishReadingAhead(*form);
+    EXPECT_FALSE(form->ReadingAhead());
+    other.Exec(QStringLiteral("ROLLBACK"));
+    form->DataPageControl->SetActivePage(form->MonthViewTabSheet);
+    EXPECT_TRUE(form->MonthGrid->isVisible());
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
 }
 
 TEST_F(MainFormViewsTest, TheRefreshTimerReloadsTheViewAndRunsOnAfterwards) {

@@ -6,9 +6,11 @@
 #include "data/support/LayoutFixtures.h"
 #include "data/support/ScriptedDataWindows.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/sql/Database.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QRandomGenerator>
@@ -260,4 +262,35 @@ TEST_F(BookingLoad, DateCellsAndMonthLanes) {
     EXPECT_EQ(dates.GetResourceDates(0)->GetCell(0)->State, data::kStartsAndEndsWithOneGoingOn);
     EXPECT_TRUE(dates.GetResourceDates(0)->GetCell(2)->AllStaged);
     EXPECT_FALSE(dates.HasOverlaps);
+}
+
+TEST_F(BookingLoad, ReadingAheadNeitherWaitsForAWriterNorKeepsTheFile) {
+    Add({{1, 1, At("9:00"), At("9:30")}});
+    const TResourceList resources = List({{1, "Room A"}});
+    sql::Database other;
+    other.Open(connection.Engine().FileName(), SQLITE_OPEN_READWRITE);
+    EXPECT_TRUE(data::ReadAheadBookings(connection, resources, 0, Day(1), Day(3)));
+    // Done, it holds nothing: another user takes the file whole at once (its connection does not wait).
+    other.Exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    // While another user writes, it gives up at once rather than wait: the connection's wait (here one that
+    // counts the times it is asked and never waits) is not asked.
+    int waits = 0;
+    sqlite3_busy_handler(
+        connection.Engine().Native().Handle(),
+        [](void* count, int) {
+            ++*static_cast<int*>(count);
+            return 0;
+        },
+        &waits);
+    EXPECT_FALSE(data::ReadAheadBookings(connection, resources, 0, Day(1), Day(3)));
+    EXPECT_EQ(waits, 0);
+    other.Exec(QStringLiteral("ROLLBACK"));
+    // Inside this connection's own change it reads nothing.
+    connection.BeginTrans();
+    EXPECT_FALSE(data::ReadAheadBookings(connection, resources, 0, Day(1), Day(3)));
+    connection.RollbackTrans();
+    // The connection reads as before.
+    TResourceBookings bookings;
+    ASSERT_TRUE(LoadWeek(bookings, resources));
+    EXPECT_NE(bookings.GetResourceDays(0)->GetDay(0)->GetCell(2), nullptr);
 }
