@@ -101,18 +101,12 @@ void PrintDurationListWithOutline(benchmark::State& state) {
     bench_reports::CountPages(state, job.form.Report->GetPageCount());
 }
 
+// The floor: the duration list's own pages (each booking's description as the report wraps it), recorded once
+// before the clock and painted again with plain QPainter.
 void PaintDurationListOntoPdf(benchmark::State& state) {
     DurationJob job(int(state.range(0)));
-    const std::vector<TDurationRow> rows = job.form.Rows();
-    bench_reports::PaintListFloor(state, QStringLiteral("Duration Bookings for all resources"), {0, 1.3, 2.6, 3.5},
-                                  [&rows](const bench_reports::ListLineSink& line) {
-                                      for (const TDurationRow& row : rows)
-                                          line(
-                                              {FormatDateTime(QStringLiteral("mmm dd yy h:mm am/pm"), row.BookingStart),
-                                               FormatDateTime(QStringLiteral("mmm dd yy h:mm am/pm"), row.BookingEnd),
-                                               row.ResourceName, row.Client},
-                                              false);
-                                  });
+    const bench_support::RecordedDocument pages = bench_support::RecordPrintout([&] { job.form.PrintReport(); });
+    bench_support::PaintRecordedFloor(state, pages);
 }
 
 // The rows alone, every span read once as a pass of the report reads them.

@@ -140,12 +140,15 @@ void TppCacheManager::Dismantle() {
 void TppCacheManager::AddCacheable(TppCacheable* aCacheable) {
     if (!aCacheable || std::find(members_.begin(), members_.end(), aCacheable) != members_.end()) return;
     members_.push_back(aCacheable);
+    membersPlaced_ = false;
     aCacheable->AddEventListener(this);
 }
 
 void TppCacheManager::RemoveCacheable(TppCacheable* aCacheable) {
     aCacheable->cacheStream_ = nullptr;
+    if (aCacheable->placedBy_ == this) aCacheable->placedBy_ = nullptr;
     std::erase(members_, aCacheable);
+    membersPlaced_ = false;
     aCacheable->RemoveEventListener(this);
 }
 
@@ -191,11 +194,17 @@ void TppCacheManager::AllocateSlots() {
         }
         ++entry->members;
     }
+    membersPlaced_ = false;
     RefreshMembers();
 }
 
 void TppCacheManager::RefreshMembers() {
-    // Runs for every page: the members of each record size are counted in one pass, not once per member.
+    if (membersPlaced_ && std::all_of(members_.begin(), members_.end(),
+                                      [this](const TppCacheable* member) { return member->placedBy_ == this; })) {
+        for (TppCacheable* member : members_) member->cachePageCount_ = lastCachedPage_;
+        return;
+    }
+    membersPlaced_ = true;
     std::map<int, int> counts;
     for (const TppCacheable* member : members_) ++counts[member->CacheRecordSize()];
     std::map<int, int> seen;
@@ -206,6 +215,7 @@ void TppCacheManager::RefreshMembers() {
         member->cachePageCount_ = lastCachedPage_;
         member->cacheCount_ = counts[size];
         member->cachePosition_ = seen[size]++;
+        member->placedBy_ = this;
     }
 }
 
@@ -243,6 +253,7 @@ void TppCacheManager::Clear() {
     lastCachedPage_ = -1;
     while (!members_.empty()) RemoveCacheable(members_.front());
     while (!streams_.empty()) streams_.pop_back();
+    membersPlaced_ = false;
     if (storage_ == reportengine::CacheStorage::TemporaryFiles) {
         for (const QString& name : temporaryFiles_) RemoveCacheFile(name);
         temporaryFiles_.clear();
@@ -258,6 +269,7 @@ void TppCacheManager::SwitchToFiles() {
         file->Seek(0, soEnd);
         entry.stream = std::move(file);
     }
+    membersPlaced_ = false;
     RefreshMembers();
 }
 

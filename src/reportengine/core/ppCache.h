@@ -51,6 +51,9 @@ private:
     int cachePosition_ = 0;
     int cacheRecordSize_ = 0;
     TStream* cacheStream_ = nullptr;
+    // The manager that placed it last: a cacheable may belong to more than one (a group kept together has its
+    // own), each placing it in its own streams before it saves or restores.
+    const TppCacheManager* placedBy_ = nullptr;
 };
 
 namespace reportengine {
@@ -105,7 +108,8 @@ private:
         std::unique_ptr<TStream> stream;
     };
     void AllocateSlots();
-    // Brings every member's stream, page count, count and position up to date.
+    // Brings every member's stream, page count, count and position up to date. Places change only with the
+    // members or the streams, so they are worked out again only then; the page count changes with every page.
     void RefreshMembers();
     SizeStream* StreamOfSize(int recordSize);
     std::unique_ptr<TStream> NewStream();
@@ -118,6 +122,8 @@ private:
     QString temporaryFolder_;
     reportengine::CacheStorage storage_ = reportengine::CacheStorage::Memory;
     int lastCachedPage_ = -1;
+    // Whether the members' streams, counts and positions still hold for members_ and streams_ as they are.
+    bool membersPlaced_ = false;
 };
 
 class TraTppCacheableRTTI : public TraDescription<TraTppCacheableRTTI, TraTppRelativeRTTI> {

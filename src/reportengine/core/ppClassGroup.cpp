@@ -191,6 +191,8 @@ QString TppGroup::GetBreakValue() {
     if (breakType_ == btDataField && dataPipeline_) value = dataPipeline_->GetFieldAsString(breakName_);
     else if (TppComponent* component = GetBreakComponent()) value = component->GetText();
     if (OnGetBreakValue) OnGetBreakValue(this, value);
+    // Asked for every record: the event's parameters are made only when someone listens.
+    if (!Broadcasts(reportengine::kEventGroupGetBreakValue)) return value;
     TraParamList params;
     params.AddParam(QStringLiteral("BreakValue"), reportengine::DataCode::String, nullptr, QString(), false, true);
     params.SetParamPointer(0, value);

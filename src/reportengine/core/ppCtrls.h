@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reportengine/core/ppClass.h"
+#include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppEventIds.h"
 
@@ -185,16 +186,7 @@ private:
     // The field's value as text, made anew.
     QString FieldText();
 
-    // The text of the record it was made from: a record is asked for its text several times while it prints.
-    struct TextCache {
-        const TppDataPipeline* pipeline = nullptr;
-        quint64 generation = 0;
-        qint64 recordKey = 0;
-        QString dataField;
-        QString text;
-        bool valid = false;
-    };
-    TextCache textCache_;
+    TppRecordText textCache_;
 
     bool alreadyPrinted_ = false;
     bool blankWhenZero_ = false;

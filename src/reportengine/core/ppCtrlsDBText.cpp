@@ -78,20 +78,7 @@ TppDBText::~TppDBText() = default;
 
 QString TppDBText::ComputeText() {
     if (!IsReportPrinting() || !IsDataAvailable()) return FieldText();
-    const TppDataPipeline* pipeline = DataPipeline();
-    const QString field = DataField();
-    TextCache& cache = textCache_;
-    if (cache.valid && cache.pipeline == pipeline && cache.generation == pipeline->RecordGeneration() &&
-        cache.recordKey == DataPipeline()->RecordKey() && cache.dataField == field)
-        return cache.text;
-    cache.text = FieldText();
-    // Read after: making the text may have fetched the record.
-    cache.pipeline = pipeline;
-    cache.generation = pipeline->RecordGeneration();
-    cache.recordKey = DataPipeline()->RecordKey();
-    cache.dataField = field;
-    cache.valid = true;
-    return cache.text;
+    return textCache_.Get(DataPipeline(), DataField(), [this] { return FieldText(); });
 }
 
 QString TppDBText::FieldText() {
@@ -154,7 +141,7 @@ void TppDBText::SetUserName(const QString& value) {
 }
 
 void TppDBText::SetDisplayFormat(const QString& value) {
-    textCache_.valid = false;
+    textCache_.Invalidate();
     TppCustomText::SetDisplayFormat(value);
     SetCaption(GetText());
 }
@@ -162,7 +149,7 @@ void TppDBText::SetDisplayFormat(const QString& value) {
 void TppDBText::SetBlankWhenZero(bool value) {
     if (blankWhenZero_ == value) return;
     blankWhenZero_ = value;
-    textCache_.valid = false;
+    textCache_.Invalidate();
     PropertyChange();
 }
 
@@ -237,7 +224,7 @@ void TppDBText::SetResetOnCompute() {
 }
 
 void TppDBText::ResetOverFlow() {
-    textCache_.valid = false;
+    textCache_.Invalidate();
     TppCustomText::ResetOverFlow();
     ClearRepeatState();
     // Each record change of the run recomputes the value.
@@ -247,7 +234,7 @@ void TppDBText::ResetOverFlow() {
 
 void TppDBText::StartPage() {
     // A value changed in place shows from the next page on.
-    textCache_.valid = false;
+    textCache_.Invalidate();
     if (firstPage_ != -1) alreadyPrinted_ = !reprintOnSubsequent_;
 }
 

@@ -293,6 +293,35 @@ private:
     LinkState link_;
 };
 
+// A text made from a pipeline's current record, kept while the record stays: a record is asked for its text
+// several times while it prints.
+class TppRecordText {
+public:
+    template <class Make>
+    const QString& Get(const TppDataPipeline* pipeline, const QString& dataField, Make make) {
+        if (valid_ && pipeline_ == pipeline && generation_ == pipeline->RecordGeneration() &&
+            recordKey_ == pipeline->RecordKey() && dataField_ == dataField)
+            return text_;
+        text_ = make();
+        // Read after: making the text may have fetched the record.
+        pipeline_ = pipeline;
+        generation_ = pipeline->RecordGeneration();
+        recordKey_ = pipeline->RecordKey();
+        dataField_ = dataField;
+        valid_ = true;
+        return text_;
+    }
+    void Invalidate() { valid_ = false; }
+
+private:
+    const TppDataPipeline* pipeline_ = nullptr;
+    quint64 generation_ = 0;
+    qint64 recordKey_ = 0;
+    QString dataField_;
+    QString text_;
+    bool valid_ = false;
+};
+
 class TppCustomDataPipeline : public TppDataPipeline {
     REPORTENGINE_CLASS(TppCustomDataPipeline)
 public:

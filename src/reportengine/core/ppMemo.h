@@ -3,6 +3,7 @@
 // (its own lines) and TppDBMemo (a memo field, or lines an event supplies, with suppressed repeats).
 #pragma once
 
+#include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppStrtch.h"
 
@@ -121,6 +122,7 @@ public:
     void Compute() override;
     void SetResetOnCompute() override;
     void ResetOverFlow() override;
+    void StartPage() override;
     void EventNotify(TppCommunicator* communicator, int eventId, TraParamList* params) override;
 
 protected:
@@ -139,6 +141,8 @@ private:
     QString priorValue_;
     bool priorValueSame_ = false;
     bool readingLines_ = false;
+    // The field's text while printing: the lines are read again at every look at them.
+    TppRecordText fieldText_;
 };
 
 // Adds a memo's Leading in the report's unit and in screen pixels (spLeading, read-only); the published

@@ -67,7 +67,10 @@ void TppDBMemo::LinesChanged() {
                 if (text != lines.Text()) lines.SetText(text);
             }
         } else if (IsDataAvailable()) {
-            lines.SetText(DataPipeline()->GetFieldAsString(DataField()));
+            TppDataPipeline* pipeline = DataPipeline();
+            const QString field = DataField();
+            const auto read = [pipeline, &field] { return pipeline->GetFieldAsString(field); };
+            lines.SetText(IsReportPrinting() ? fieldText_.Get(pipeline, field, read) : read());
         }
     }
     TppCustomMemo::LinesChanged();
@@ -111,6 +114,7 @@ void TppDBMemo::SetResetOnCompute() {
 }
 
 void TppDBMemo::ResetOverFlow() {
+    fieldText_.Invalidate();
     TppCustomMemo::ResetOverFlow();
     ClearRepeatState();
     if (!suppressRepeatedValues_) return;
@@ -140,6 +144,12 @@ void TppDBMemo::PrintContent() {
     ComparePrior();
 }
 
+void TppDBMemo::StartPage() {
+    // A value changed in place shows from the next page on.
+    fieldText_.Invalidate();
+    TppCustomMemo::StartPage();
+}
+
 void TppDBMemo::SaveContentState(quint8* record) const {
     TppCustomMemo::SaveContentState(record);
     record[kDBMemoAlreadyPrinted] = alreadyPrinted_;
@@ -151,6 +161,7 @@ void TppDBMemo::RestoreContentState(const quint8* record) {
     TppCustomMemo::RestoreContentState(record);
     alreadyPrinted_ = record[kDBMemoAlreadyPrinted] != 0;
     priorValueSame_ = record[kDBMemoPriorValueSame] != 0;
-    priorValue_ = GetText();
+    // Only repeats compare with the prior value: other memos skip reading their field again for it.
+    if (suppressRepeatedValues_) priorValue_ = GetText();
     AssignResetOnCompute(record[kDBMemoResetOnCompute] != 0);
 }

@@ -1,6 +1,7 @@
 // Text components printed by the page generator: their place on every detail band, and DB texts that suppress a
 // repeated value, taking no space, and print it once more at the top of a new page when asked.
 #include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppMemo.h"
 #include "reportengine/support/EngineTestFixture.h"
 
 namespace {
@@ -116,6 +117,44 @@ TEST_F(GeneratedTexts, ADataTextFollowsItsRecordAndAValueChangedBetweenPagesShow
         expected << QStringLiteral("R%1/%2@%3").arg(i).arg(i < 53 ? 1 : 2).arg(6350 + 5000 * (i % 53));
     }
     EXPECT_EQ(ValuesDrawn().join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+}
+
+// A memo reads its field once per record while it prints: the same rules as a data text.
+TEST_F(GeneratedTexts, ADataMemoFollowsItsRecordAndAValueChangedBetweenPagesShowsOnTheNextPage) {
+    QStringList values;
+    for (int i = 0; i < 60; ++i) values << QStringLiteral("M%1").arg(i);
+    BuildValues(values);
+    int page = 0;
+    int reads = 0;
+    const auto onGet = pipeline_->OnGetFieldValue;
+    pipeline_->OnGetFieldValue = [&page, &reads, onGet](const QString& field) -> QVariant {
+        ++reads;
+        return QString(onGet(field).toString() + QLatin1Char('/') + QString::number(page));
+    };
+    report_->OnStartPage = [&page](reportengine::EngineObject*) { ++page; };
+    auto* memo = new TppDBMemo(form_.get());
+    memo->SetBand(detail_);
+    memo->SetDataPipeline(pipeline_);
+    memo->SetDataField(QStringLiteral("Value"));
+    memo->SetBounds(0, 0, 50000, 5000);
+    reads = 0;
+    Print();
+    QStringList drawn;
+    static const QRegularExpression pattern(
+        QStringLiteral("^Text band=\\S+ L=\\d+ T=(\\d+) .* lines=\\[\"([^\"]*)\"\\]"));
+    for (const QString& drawnPage : DrawnPages()) {
+        drawn << QStringLiteral("page");
+        for (const QString& line : drawnPage.split(QLatin1Char('\n')))
+            if (const QRegularExpressionMatch match = pattern.match(line); match.hasMatch())
+                drawn << match.captured(2) + QLatin1Char('@') + match.captured(1);
+    }
+    QStringList expected{QStringLiteral("page")};
+    for (int i = 0; i < 60; ++i) {
+        if (i == 53) expected << QStringLiteral("page");
+        expected << QStringLiteral("M%1/%2@%3").arg(i).arg(i < 53 ? 1 : 2).arg(6350 + 5000 * (i % 53));
+    }
+    EXPECT_EQ(drawn.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_LE(reads, 61);  // once a record, however often the memo looks at its lines
 }
 
 }  // namespace

@@ -204,6 +204,48 @@ TEST_F(CacheFixture, AFreedMemberLeavesTheManager) {
     ExpectRestores(0);
 }
 
+// The places are kept from page to page, so a member leaving or joining must move the others of its size.
+TEST_F(CacheFixture, MembersJoiningOrLeavingBetweenPagesMoveTheOthersOfTheirSize) {
+    Register({20, 20, 20});
+    SavePages(0, 1);
+    members[0]->Free();
+    members.erase(members.begin());
+    SavePages(2, 2);
+    EXPECT_EQ(members[0]->CachePosition(), 0);
+    EXPECT_EQ(members[1]->CachePosition(), 1);
+    EXPECT_EQ(members[1]->CacheCount(), 2);
+    EXPECT_EQ(members[1]->CachePageCount(), 1);  // as told before the last save
+    ExpectRestores(2);
+
+    members.push_back(new TestCacheable(report.get(), 20));
+    manager->AddCacheable(members.back());
+    manager->RestorePage(0);
+    EXPECT_EQ(members[2]->CachePosition(), 2);
+    EXPECT_EQ(members[2]->CacheCount(), 3);
+    EXPECT_EQ(members[0]->CacheCount(), 3);
+    EXPECT_EQ(members[2]->CachePageCount(), 2);
+}
+
+// A group kept together caches some of the report's members in a manager of its own: each manager places them
+// in its own streams again before it saves or restores.
+TEST_F(CacheFixture, AMemberOfTwoManagersIsSavedAndRestoredInEachOnesStreams) {
+    Register({20, 20});
+    auto* group = new TppCacheManager(report.get());
+    group->SetCacheables({members[1]});
+    SavePages(0, 1);
+    members[1]->state = 7;
+    group->SavePage(0);
+    EXPECT_EQ(members[1]->CachePosition(), 0);
+    EXPECT_EQ(members[1]->CacheCount(), 1);
+    SavePages(2, 2);
+    EXPECT_EQ(members[1]->CachePosition(), 1);
+    EXPECT_EQ(members[1]->CacheCount(), 2);
+    for (int page = 0; page <= 2; ++page) ExpectRestores(page);
+    group->RestorePage(0);
+    EXPECT_EQ(members[1]->state, 7);
+    ExpectRestores(1);
+}
+
 TEST_F(CacheFixture, TheDescriptionReadsTheCacheValues) {
     Register({20, 24, 20});
     const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(members[2]->ClassType());
