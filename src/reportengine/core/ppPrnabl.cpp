@@ -29,6 +29,8 @@ constexpr int kVersionUserNames = 3530;
 
 // The events that carry the draw command.
 void BroadcastDrawCommandEvent(TppPrintable& printable, int eventId, EngineObject* drawCommand) {
+    // Made for every text a page draws: the event's parameters are made only when someone listens.
+    if (!printable.Broadcasts(eventId)) return;
     TraParamList params;
     params.AddParam(QStringLiteral("aDrawCommand"), reportengine::DataCode::ObjectByReference,
                     &EngineObject::StaticClass(), QString(), false, false);
