@@ -4,7 +4,6 @@
 // bookings of the cached database of 1,000,000 bookings (bench/support/MillionBookings) a page each, and long group,
 // search and booking lists. Target: each 1,000 pages in under 10 s and at most 2 x the floor, the time per page the
 // same at every size.
-#include "ListFloor.h"
 #include "PrintoutBench.h"
 #include "booking/BookingInfoList.h"
 #include "core/util/DvLists.h"
@@ -50,19 +49,6 @@ struct Unattended {
         bench_reports::CountPages(state, report.GetPageCount());
     }
 };
-
-// The floor of the list views' rows: six texts a line.
-void PaintListViewFloor(benchmark::State& state, const QString& title, const TListView& list, int firstText) {
-    const auto text = [&list](int row, int index) {
-        return index == 0 ? list.Item(row).Caption() : list.Item(row).SubItem(index - 1);
-    };
-    bench_reports::PaintListFloor(state, title, {0, 1.6, 3.2, 4.5, 6.0, 6.8}, [&](const auto& line) {
-        for (int i = 0; i < list.ItemCount(); ++i)
-            line({text(i, firstText), text(i, firstText + 1), text(i, firstText + 2), text(i, firstText + 3),
-                  text(i, firstText + 4), text(i, firstText + 5)},
-                 false);
-    });
-}
 
 // A list view of the group booking window's or the booking list dialog's rows.
 void FillList(TListView& list, bool captionFirst, int rows) {
@@ -191,10 +177,19 @@ void PrintGroupBookings(benchmark::State& state) {
     job.Check(state, *layout.Report);
 }
 
+// The floor: the layout's own pages, recorded once before the clock and painted again with plain QPainter.
 void PaintGroupBookingsOntoPdf(benchmark::State& state) {
+    Unattended job;
     TListView list(nullptr);
     FillList(list, true, ListRows(state));
-    PaintListViewFloor(state, QStringLiteral("Group Bookings"), list, 0);
+    TRBGroupBookingsForm layout;
+    Unattended::Prepare(*layout.Report);
+    layout.SetListView(&list);
+    const bench_support::RecordedDocument pages = bench_support::RecordPrintout([&] {
+        layout.Report->Reset();
+        layout.Report->Print();
+    });
+    bench_support::PaintRecordedFloor(state, pages);
 }
 
 void PrintBookingList(benchmark::State& state) {
@@ -209,10 +204,17 @@ void PrintBookingList(benchmark::State& state) {
     job.Check(state, *layout.Report);
 }
 
+// The floor: the layout's own pages, recorded once before the clock and painted again with plain QPainter.
 void PaintBookingListOntoPdf(benchmark::State& state) {
+    Unattended job;
     TListView list(nullptr);
     FillList(list, false, ListRows(state));
-    PaintListViewFloor(state, QStringLiteral("Booking List"), list, 1);
+    TRBBookingListForm layout;
+    Unattended::Prepare(*layout.Report);
+    layout.SetDeviceName(QStringLiteral("Printer"));
+    layout.SetListView(&list);
+    const bench_support::RecordedDocument pages = bench_support::RecordPrintout([&] { layout.PrintReport(); });
+    bench_support::PaintRecordedFloor(state, pages);
 }
 
 // "Print All" of a search that found as many bookings: their ids, one line each of the statement.
