@@ -14,7 +14,10 @@
 //   reading alone. Goal: at most 3 x the painted floor.
 // - FirstSwitchView: the first change of view after an open, after the user's pause in which the window reads the
 //   views' bookings ahead; FirstSwitchViewAtOnce: the click at once, its pages not yet in the connection's cache.
-//   Beside FirstRawView, the engine reading the same rows on a connection just opened.
+//   Beside FirstRawView, the engine reading the same rows on a connection just opened, and FirstPaintedView, the
+//   painted floor met as the first change meets it: after the same open and the same pause, whose reading and the
+//   other programs of a busy machine leave the processor's caches cold (a click at once finds them warm from the open,
+//   which has just loaded and painted a view).
 #include "app/main/BookingWindows.h"
 #include "app/main/MainForm.h"
 #include "controls/edit/MonthCalendar.h"
@@ -352,6 +355,29 @@ void PaintedView(benchmark::State& state, const QString& view, Kind kind) {
     }
 }
 
+// The painted floor after an open and the user's pause with its reading ahead, as FirstSwitchView meets them: the
+// engine reads the view's rows on a connection of its own, kept open, and the view's page, already showing them, is
+// painted.
+void FirstPaintedView(benchmark::State& state, const QString& view, Kind kind) {
+    PrivateSettings();
+    ProgramWindow window(view);
+    const sql::Connection copy(million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
+    const auto statement = million_bookings::PeriodRowsStatement(copy.Native(), GroupIds());
+    const TDateTime today = Today();
+    TTabSheet* page = TabOf(window.form, view);
+    QImage image;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.form.OpenDatabase(MillionCopy(kind), PasswordOf(kind), QString());
+        QApplication::processEvents();
+        while (window.form.ReadingAhead()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (image.size() != page->size()) image = QImage(page->size(), QImage::Format_RGB32);
+        state.ResumeTiming();
+        million_bookings::ReadPeriodRows(*statement, today, today + ViewDays(view) - 1);
+        Paint(*page, image);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(MainWindowShown)->Unit(benchmark::kMillisecond);
@@ -365,13 +391,14 @@ BENCHMARK_CAPTURE(RawOpen, plain_compacted, kCompacted)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(OpenThroughMainWindow, encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PaintedOpen, encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(RawOpen, encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
-#define TAVORIN_VIEW_BENCHMARKS(view, kind)                                                                           \
-    BENCHMARK_CAPTURE(SwitchView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);      \
-    BENCHMARK_CAPTURE(FirstSwitchView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond); \
-    BENCHMARK_CAPTURE(FirstSwitchViewAtOnce, view##_##kind, QStringLiteral(#view), k##kind)                           \
-        ->Unit(benchmark::kMillisecond);                                                                              \
-    BENCHMARK_CAPTURE(PaintedView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);     \
-    BENCHMARK_CAPTURE(RawView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);         \
+#define TAVORIN_VIEW_BENCHMARKS(view, kind)                                                                            \
+    BENCHMARK_CAPTURE(SwitchView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);       \
+    BENCHMARK_CAPTURE(FirstSwitchView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);  \
+    BENCHMARK_CAPTURE(FirstSwitchViewAtOnce, view##_##kind, QStringLiteral(#view), k##kind)                            \
+        ->Unit(benchmark::kMillisecond);                                                                               \
+    BENCHMARK_CAPTURE(PaintedView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);      \
+    BENCHMARK_CAPTURE(FirstPaintedView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(RawView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);          \
     BENCHMARK_CAPTURE(FirstRawView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond)
 TAVORIN_VIEW_BENCHMARKS(day, Plain);
 TAVORIN_VIEW_BENCHMARKS(multiday, Plain);

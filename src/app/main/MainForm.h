@@ -142,6 +142,11 @@ public:
     TTabSheet* MonthViewTabSheet;
     TTabSheet* RemindersTabSheet;
     TTabSheet* TasksTabSheet;
+    // Shown in a booking view's tab in place of its grid while no resource is chosen.
+    TLabel* DayNoResourcesLabel;
+    TLabel* MultiDayNoResourcesLabel;
+    TLabel* WeekNoResourcesLabel;
+    TLabel* MonthNoResourcesLabel;
     TPanel* NoRemindersPanel;
     TStatusBar* StatusBar;
 

@@ -53,10 +53,10 @@ bool SameMonth(TDateTime a, TDateTime b) { return YearOf(a) == YearOf(b) && Mont
 
 // A grid shows over its tab's "No Resources Selected" label when there are resources, and the label alone
 // shows when there are none; false then.
-bool ShowGrid(const TMainForm& form, TCustomGrid* grid, const QString& labelName, const TResourceList& resources) {
+bool ShowGrid(TCustomGrid* grid, TLabel* label, const TResourceList& resources) {
     const bool show = resources.GetCount() > 0;
     grid->SetVisible(show);
-    form.Find<TLabel>(labelName)->SetVisible(!show);
+    label->SetVisible(!show);
     return show;
 }
 
@@ -104,13 +104,12 @@ void TMainForm::ConnectViews() {
 }
 
 void TMainForm::LayOutView(bool reloadWeek) {
-    const std::pair<TTabSheet*, const char*> labels[] = {{DayViewTabSheet, "DayNoResourcesLabel"},
-                                                         {MultiDayViewTabSheet, "MultiDayNoResourcesLabel"},
-                                                         {WeekViewTabSheet, "WeekNoResourcesLabel"},
-                                                         {MonthViewTabSheet, "MonthNoResourcesLabel"}};
+    const std::pair<TTabSheet*, TLabel*> labels[] = {{DayViewTabSheet, DayNoResourcesLabel},
+                                                     {MultiDayViewTabSheet, MultiDayNoResourcesLabel},
+                                                     {WeekViewTabSheet, WeekNoResourcesLabel},
+                                                     {MonthViewTabSheet, MonthNoResourcesLabel}};
     // Kept inside the tab, so that a narrow window still shows the whole text.
-    for (const auto& [tab, name] : labels) {
-        TLabel* label = Find<TLabel>(QString::fromLatin1(name));
+    for (const auto& [tab, label] : labels) {
         label->SetLeft(std::max(0, tab->ClientWidth() / 2 - label->Width()));
         label->SetTop(std::max(0, tab->ClientHeight() / 2 - label->Height()));
     }
@@ -291,7 +290,7 @@ void TMainForm::ShowLoadFailure() {
 }
 
 void TMainForm::LoadDayView(bool reload, const TResourceList& resources) {
-    if (!ShowGrid(*this, DayGrid, QStringLiteral("DayNoResourcesLabel"), resources)) return;
+    if (!ShowGrid(DayGrid, DayNoResourcesLabel, resources)) return;
     if (reload) {
         DayBookings->SetDisplayAs24Hour(DayGrid->Use24Hour);
         if (!DayBookings->LoadDay(resources, DayGrid->SlotMinutes, DateOf(Calendar->Date()), DayGrid->StartTime,
@@ -306,7 +305,7 @@ void TMainForm::LoadDayView(bool reload, const TResourceList& resources) {
 }
 
 void TMainForm::LoadMultiDayView(bool reload, const TResourceList& resources) {
-    if (!ShowGrid(*this, MultiDayGrid, QStringLiteral("MultiDayNoResourcesLabel"), resources)) return;
+    if (!ShowGrid(MultiDayGrid, MultiDayNoResourcesLabel, resources)) return;
     if (reload) {
         const TDateTime date = DateOf(Calendar->Date());
         if (!DateBookings->LoadBookings(resources, 0, date - MultiDayGrid->DaysBefore, date + MultiDayGrid->DaysAfter))
@@ -351,7 +350,7 @@ void TMainForm::LoadWeekView(bool reload) {
 }
 
 void TMainForm::LoadWeekViewBookings(bool reload, const TResourceList& resources, int resourceIndex, TDateTime date) {
-    if (!ShowGrid(*this, WeekGrid, QStringLiteral("WeekNoResourcesLabel"), resources)) return;
+    if (!ShowGrid(WeekGrid, WeekNoResourcesLabel, resources)) return;
     WeekGrid->SetDate(date);
     if (reload) {
         DayBookings->SetDisplayAs24Hour(WeekGrid->Use24Hour);
@@ -367,7 +366,7 @@ void TMainForm::LoadWeekViewBookings(bool reload, const TResourceList& resources
 }
 
 void TMainForm::LoadMonthView(bool reload, const TResourceList& resources, TDateTime date) {
-    if (!ShowGrid(*this, MonthGrid, QStringLiteral("MonthNoResourcesLabel"), resources)) return;
+    if (!ShowGrid(MonthGrid, MonthNoResourcesLabel, resources)) return;
     MonthGrid->ShowMonth(date);
     if (reload && !DateBookings->LoadBookings(resources, 2, DateOf(MonthGrid->Info.FirstShownDate),
                                               DateOf(MonthGrid->Info.LastShownDate)))

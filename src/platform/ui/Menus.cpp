@@ -46,6 +46,8 @@ void TMenuItem::SetVisible(bool visible) {
 }
 
 void TMenuItem::SetShortCut(TShortCut shortCut) {
+    // Windows set their shortcuts again at every change of state: an unchanged one leaves the texts as they are.
+    if (shortCut == shortCut_) return;
     shortCut_ = shortCut;
     UpdateText();
 }
