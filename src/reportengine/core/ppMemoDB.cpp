@@ -58,9 +58,8 @@ void TppDBMemo::LinesChanged() {
     if (autoDisplay_ && !supplied && IsReportPrinting() && IsDataAvailable()) {
         TppDataPipeline* pipeline = DataPipeline();
         const QString field = DataField();
-        const QString& text = fieldText_.Get(pipeline, field, [pipeline, &field] {
-            return pipeline->GetFieldAsString(field);
-        });
+        const QString& text =
+            fieldText_.Get(pipeline, field, [pipeline, &field] { return pipeline->GetFieldAsString(field); });
         if (linesFromValid_ && text == linesFrom_) return;
         lines.SetText(text);
         TppCustomMemo::LinesChanged();
