@@ -43,6 +43,7 @@ public:
     void Clear() {
         spans_.clear();
         held_.clear();
+        lastHeld_ = SIZE_MAX;
         heldRecords_ = 0;
         reader_ = nullptr;
         complete_ = true;
@@ -55,6 +56,14 @@ public:
         if (index < 0) return nullptr;
         while (!complete_ && count_ <= index) ReadNextSpan();
         if (index >= count_) return nullptr;
+        // The pages ask for the records of one span many times over: the span found last answers without a search
+        // (it is the one used last, so nothing to mark).
+        if (lastHeld_ < held_.size()) {
+            const HeldSpan& held = held_[lastHeld_];
+            const Span& s = spans_[held.span];
+            if (index >= s.firstRecord && index < s.firstRecord + s.count)
+                return &held.records[static_cast<size_t>(index - s.firstRecord)];
+        }
         const auto after = std::upper_bound(spans_.begin(), spans_.end(), index,
                                             [](int at, const Span& span) { return at < span.firstRecord; });
         const size_t span = static_cast<size_t>(after - spans_.begin()) - 1;
@@ -115,10 +124,11 @@ private:
     }
 
     const std::vector<Record>& Held(size_t span) {
-        for (HeldSpan& held : held_)
-            if (held.span == span) {
-                held.used = ++clock_;
-                return held.records;
+        for (size_t i = 0; i < held_.size(); ++i)
+            if (held_[i].span == span) {
+                held_[i].used = ++clock_;
+                lastHeld_ = i;
+                return held_[i].records;
             }
         const Span& s = spans_[span];
         std::vector<Record> records = reader_(s.first, s.last);
@@ -137,6 +147,7 @@ private:
         }
         heldRecords_ += records.size();
         held_.push_back({span, std::move(records), ++clock_});
+        lastHeld_ = held_.size() - 1;
         return held_.back().records;
     }
 
@@ -150,6 +161,8 @@ private:
     int minSpanDays_ = 1;
     std::vector<Span> spans_;
     std::vector<HeldSpan> held_;
+    // The held span that answered last (an index into held_), checked before each use.
+    size_t lastHeld_ = SIZE_MAX;
     size_t heldRecords_ = 0;
     size_t heldRecordBudget_ = kHeldRecords;
     std::uint64_t clock_ = 0;
