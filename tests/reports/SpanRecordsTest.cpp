@@ -96,6 +96,26 @@ TEST_F(SpanRecordsTest, RunsAcrossSpansLetGoAnswerTheirOwnRecords) {
     EXPECT_EQ(*records.At(3001), 10 * 3003);
 }
 
+// A list past the budget keeps the spans at its front through a pass: each pass after the first reads again only
+// the spans the budget could not hold, not every span.
+TEST_F(SpanRecordsTest, APassAfterTheFirstReadsAgainOnlyWhatTheBudgetCouldNotHold) {
+    records.SetHeldRecordBudget(10000);
+    Reset(30000);
+    EXPECT_EQ(records.Count(), 30000);
+    const size_t spans = reads.size();
+    for (int pass = 2; pass <= 3; ++pass) {
+        SCOPED_TRACE(pass);
+        const size_t before = reads.size();
+        for (int i = 0; i < 30000; ++i) {
+            // A page made again steps back a few records now and then.
+            const int at = i % 500 == 499 ? i - 40 : i;
+            ASSERT_EQ(*records.At(at), 10 * (at + 1)) << at;
+        }
+        const size_t again = reads.size() - before;
+        EXPECT_LE(again, spans - 6);
+    }
+}
+
 TEST_F(SpanRecordsTest, AListWithinTheBudgetIsReadOnceForBothPassesAndAfreshAfterAReset) {
     Reset(3000);
     EXPECT_EQ(records.Count(), 3000);
