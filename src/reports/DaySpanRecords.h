@@ -1,9 +1,9 @@
 // DaySpanRecords: the records of a list layout in report order, read a span of days at a time as the report's
 // pages ask for them. Spans are held up to a budget of records, so that a report that fits is read once for both
 // of its passes; past it the spans at the front and the few last used are kept, however many records the report
-// has, and a span let go is read again when a page before it is made again. A new Reset reads everything afresh. A list ordered
-// otherwise than by day reads through it by keys (ResetByKeys, ResetByKeyBatches when the keys are listed a batch
-// at a time): its keys in report order stand for the days.
+// has, and a span let go is read again when a page before it is made again. A new Reset reads everything afresh.
+// A list ordered otherwise than by day reads through it by keys (ResetByKeys, ResetByKeyBatches when the keys are
+// listed a batch at a time): its keys in report order stand for the days.
 #pragma once
 
 #include "platform/rtl/DateUtils.h"
