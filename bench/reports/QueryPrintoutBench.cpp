@@ -58,7 +58,7 @@ void PrintQueryResult(benchmark::State& state) {
     print.PrintFooter = true;
     print.DataSet = &result.query;
     for (auto _ : state) print.RvSystem.Execute();
-    bench_reports::CountPages(state, int(print.RvSystem.PageStore()->pages.size()));
+    bench_reports::CountPages(state, print.RvSystem.PageCount());
 }
 
 void PaintQueryResultOntoPdf(benchmark::State& state) {

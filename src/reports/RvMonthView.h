@@ -76,6 +76,10 @@ private:
     void PreviewShow(TRvRenderPreview& preview);
     void PrintReport(TBaseReport& report);
 
+    // The months, or while counting only how many pages they take.
+    void PrintMonths(TBaseReport& report);
+    void EndPage(TBaseReport& report);
+    bool AsksForPageCount() const;
     void ComputeHeaderFooter(TBaseReport& report);
     void ComputeLayout(TBaseReport& report);
     void PrintHeaderFooter(TBaseReport& report);
@@ -118,4 +122,7 @@ private:
     mutable prn::RvFont widthsFont_{QString(), 0};
     mutable QString widthsKey_;
     double lb_ = 0;
+    // A run through the months that only counts their pages: the same paging as the drawing, without drawing.
+    bool counting_ = false;
+    int pagesCounted_ = 0;
 };

@@ -196,7 +196,23 @@ void TBaseReport::AddText(double x, double y, const QString& text, TPrintJustify
     op.justify = justify;
     op.x1 = op.placeholder ? anchor : x;
     op.x2 = x + TextWidth(text);
-    Page().ops.append(op);
+    if (op.placeholder) {
+        if (totalPages_) PlaceTotal(op, QString::number(*totalPages_));
+        else waiting_ = true;
+    }
+    Page().ops.append(std::move(op));
+}
+
+void TBaseReport::PlaceTotal(prn::RvOp& op, const QString& count) {
+    op.text.replace(kRvTotalPagesMark, count);
+    const prn::RvFont keep = font_;
+    font_ = op.font;
+    const double width = TextWidth(op.text);
+    font_ = keep;
+    if (op.justify == pjRight) op.x1 -= width;
+    else if (op.justify == pjCenter) op.x1 -= width / 2;
+    op.x2 = op.x1 + width;
+    op.placeholder = false;
 }
 
 void TBaseReport::AddJustified(const QString& text, double anchor, double y, TPrintJustify justify) {
@@ -284,10 +300,29 @@ void TBaseReport::NewPage() {
     if (PageEnding) PageEnding();
     // Pages of a report hold about as many operations as the one before: taken at once, not grown into.
     const qsizetype previous = store_->pages.last().ops.size();
-    store_->pages.append(prn::RvPage());
-    store_->pages.last().ops.reserve(previous);
+    HandOver();
+    prn::RvPage next;
+    next.ops.swap(spare_);
+    next.ops.reserve(previous);
+    store_->pages.append(std::move(next));
     Home();
     if (PageStarted) PageStarted();
+}
+
+void TBaseReport::HandOver() {
+    if (!HandsPagesOver() || waiting_) return;
+    while (!store_->pages.isEmpty()) {
+        prn::RvPage& page = store_->pages.first();
+        if (!PageDone(page, handed_ + 1)) {
+            keepAll_ = true;
+            return;
+        }
+        ++handed_;
+        // The next page takes the room of this one's operations.
+        spare_ = std::move(page.ops);
+        spare_.clear();
+        store_->pages.removeFirst();
+    }
 }
 
 QString TBaseReport::TotalPagesText() { return QString(kRvTotalPagesMark); }
@@ -295,22 +330,20 @@ QString TBaseReport::TotalPagesText() { return QString(kRvTotalPagesMark); }
 std::shared_ptr<prn::RvPageStore> TBaseReport::Finish() {
     Begin();
     if (PageEnding) PageEnding();
-    const QString count = QString::number(store_->pages.size());
-    const prn::RvFont keep = font_;
-    for (prn::RvPage& page : store_->pages)
-        for (prn::RvOp& op : page.ops) {
-            if (!op.placeholder) continue;
-            op.text.replace(kRvTotalPagesMark, count);
-            font_ = op.font;
-            const double width = TextWidth(op.text);
-            if (op.justify == pjRight) op.x1 -= width;
-            else if (op.justify == pjCenter) op.x1 -= width / 2;
-            op.x2 = op.x1 + width;
-            op.placeholder = false;
-        }
-    font_ = keep;
+    if (waiting_) {
+        const QString count = QString::number(CurrentPage());
+        for (prn::RvPage& page : store_->pages)
+            for (prn::RvOp& op : page.ops)
+                if (op.placeholder) PlaceTotal(op, count);
+        waiting_ = false;
+    }
+    HandOver();
     std::shared_ptr<prn::RvPageStore> pages = std::move(store_);
     store_ = std::make_shared<prn::RvPageStore>(*pages);
     store_->pages.clear();
+    handed_ = 0;
+    keepAll_ = false;
+    totalPages_.reset();
+    spare_ = {};
     return pages;
 }
