@@ -106,9 +106,6 @@ void TRvMonthView::PreviewShow(TRvRenderPreview& preview) {
 }
 
 void TRvMonthView::PrintReport(TBaseReport& report) {
-    widths_.clear();
-    widthsFont_ = {QString(), 0};
-    widthsKey_.clear();
     report.NoBufferLine();
     px_ = 1.0 / Screen->PixelsPerInch();
     ComputeHeaderFooter(report);

@@ -264,23 +264,8 @@ void TRvMonthView::PrintBarMarks(TBaseReport& report, const RowPass& pass) {
     report.SetBold(false);
 }
 
-double TRvMonthView::Width(const TBaseReport& report, const QString& text) const {
-    const TFontStyles style = report.FontStyle();
-    const prn::RvFont font{report.FontName(),        report.FontSize(),           style.Contains(fsBold),
-                           style.Contains(fsItalic), style.Contains(fsUnderline), style.Contains(fsStrikeOut)};
-    if (!(font == widthsFont_)) {
-        widthsFont_ = font;
-        widthsKey_ = font.name + QLatin1Char('\t') + QString::number(font.size) + QLatin1Char('\t') +
-                     QLatin1Char(font.bold ? '1' : '0') + QLatin1Char(font.italic ? '1' : '0') +
-                     QLatin1Char(font.underline ? '1' : '0') + QLatin1Char(font.strikeOut ? '1' : '0') +
-                     QLatin1Char('\t');
-    }
-    const QString key = widthsKey_ + text;
-    auto found = widths_.constFind(key);
-    if (found == widths_.constEnd()) found = widths_.insert(key, report.TextWidth(text));
-    return *found;
-}
+double TRvMonthView::Width(const TBaseReport& report, const QString& text) const { return report.TextWidth(text); }
 
 QString TRvMonthView::Cut(const TBaseReport& report, const QString& text, double room) const {
-    return CutToWidth(text, room, [&](const QString& piece) { return Width(report, piece); });
+    return CutToWidth(report, text, room);
 }

@@ -118,14 +118,19 @@ void TBaseReport::SetFontStyle(TFontStyles style) {
     font_.strikeOut = style.Contains(fsStrikeOut);
 }
 
-const QFontMetricsF& TBaseReport::Metrics() const {
+TBaseReport::FontMeasures& TBaseReport::Measures() const {
+    // The colour does not change a text's size.
+    const auto sameShape = [this](const prn::RvFont& shape) {
+        return shape.name == font_.name && shape.size == font_.size && shape.bold == font_.bold &&
+               shape.italic == font_.italic && shape.underline == font_.underline && shape.strikeOut == font_.strikeOut;
+    };
+    if (current_ && sameShape(current_->shape)) return *current_;
+    for (const std::unique_ptr<FontMeasures>& measures : measures_)
+        if (sameShape(measures->shape)) return *(current_ = measures.get());
     prn::RvFont shape = font_;
     shape.color = clBlack;
-    if (!metrics_ || !(metricsFont_ == shape)) {
-        metrics_.emplace(prn::RvQFont(shape));
-        metricsFont_ = shape;
-    }
-    return *metrics_;
+    measures_.push_back(std::make_unique<FontMeasures>(FontMeasures{shape, QFontMetricsF(prn::RvQFont(shape)), {}}));
+    return *(current_ = measures_.back().get());
 }
 
 double TBaseReport::LineHeight() const { return Metrics().lineSpacing() / prn::kRvReferenceDpi; }
@@ -133,10 +138,18 @@ double TBaseReport::FontAscent() const { return Metrics().ascent() / prn::kRvRef
 double TBaseReport::FontDescent() const { return Metrics().descent() / prn::kRvReferenceDpi; }
 
 double TBaseReport::TextWidth(const QString& text) const {
+    // Reports measure the same texts over and over (times, day names, a text and then its cut); shaping is the
+    // dear part of printing a text. Forgotten now and then, so that a job of any length keeps a bounded number.
+    constexpr qsizetype kWidthsKept = 4096;
+    FontMeasures& measures = Measures();
+    if (const auto found = measures.widths.constFind(text); found != measures.widths.constEnd()) return *found;
+    if (measures.widths.size() >= kWidthsKept) measures.widths.clear();
     // The placeholder is measured as a two-digit count; its text is placed again once the count is known.
     QString measured = text;
     measured.replace(kRvTotalPagesMark, QStringLiteral("00"));
-    return Metrics().horizontalAdvance(measured) / prn::kRvReferenceDpi;
+    const double width = measures.metrics.horizontalAdvance(measured) / prn::kRvReferenceDpi;
+    measures.widths.insert(text, width);
+    return width;
 }
 
 void TBaseReport::ResetSection() {
@@ -184,7 +197,7 @@ prn::RvPage& TBaseReport::Page() {
     return store_->pages.last();
 }
 
-void TBaseReport::AddText(double x, double y, const QString& text, TPrintJustify justify, double anchor) {
+void TBaseReport::AddText(double x, double y, const QString& text, TPrintJustify justify, double anchor, double width) {
     prn::RvOp op;
     op.kind = prn::RvOpKind::Text;
     op.y1 = y;
@@ -195,7 +208,7 @@ void TBaseReport::AddText(double x, double y, const QString& text, TPrintJustify
     op.placeholder = text.contains(kRvTotalPagesMark);
     op.justify = justify;
     op.x1 = op.placeholder ? anchor : x;
-    op.x2 = x + TextWidth(text);
+    op.x2 = x + width;
     if (op.placeholder) {
         if (totalPages_) PlaceTotal(op, QString::number(*totalPages_));
         else waiting_ = true;
@@ -218,12 +231,13 @@ void TBaseReport::PlaceTotal(prn::RvOp& op, const QString& count) {
 void TBaseReport::AddJustified(const QString& text, double anchor, double y, TPrintJustify justify) {
     const double width = TextWidth(text);
     const double x = justify == pjLeft ? anchor : justify == pjRight ? anchor - width : anchor - width / 2;
-    AddText(x, y, text, justify, anchor);
+    AddText(x, y, text, justify, anchor, width);
 }
 
 void TBaseReport::Print(const QString& text) {
-    AddText(XPos, YPos, text, pjLeft, XPos);
-    XPos += TextWidth(text);
+    const double width = TextWidth(text);
+    AddText(XPos, YPos, text, pjLeft, XPos, width);
+    XPos += width;
 }
 
 void TBaseReport::PrintXY(double x, double y, const QString& text) {

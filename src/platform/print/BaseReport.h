@@ -7,10 +7,12 @@
 #include "platform/ui/Canvas.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 enum TPrintJustify { pjLeft, pjCenter, pjRight };
 
@@ -140,8 +142,16 @@ private:
         double width;
     };
     void MeasurePaper();
-    const QFontMetricsF& Metrics() const;
-    void AddText(double x, double y, const QString& text, TPrintJustify justify, double anchor);
+    // A font's metrics and the widths of the texts measured in it lately, a bounded number of them.
+    struct FontMeasures {
+        prn::RvFont shape;
+        QFontMetricsF metrics;
+        QHash<QString, double> widths;
+    };
+    FontMeasures& Measures() const;
+    const QFontMetricsF& Metrics() const { return Measures().metrics; }
+    // The text at x, as wide as measured.
+    void AddText(double x, double y, const QString& text, TPrintJustify justify, double anchor, double width);
     void AddJustified(const QString& text, double anchor, double y, TPrintJustify justify);
     prn::RvPage& Page();
     // The page count in place of the placeholder, and the text placed again by its anchor.
@@ -155,8 +165,9 @@ private:
     std::shared_ptr<prn::RvPageStore> store_;
     std::optional<prn::DriverCapabilities> capabilities_;
     prn::RvFont font_;
-    mutable std::optional<QFontMetricsF> metrics_;
-    mutable prn::RvFont metricsFont_;
+    // The fonts measured in this job, few: a report switches among a handful.
+    mutable std::vector<std::unique_ptr<FontMeasures>> measures_;
+    mutable FontMeasures* current_ = nullptr;
     std::optional<double> sectionTop_;
     std::optional<double> sectionBottom_;
     QList<TabStop> tabs_;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -545,4 +546,51 @@ TEST(RvPageHandOver, PagesHandedOverRecordWhatPagesKeptToTheEndRecord) {
     for (const RvPage& page : refusedPages->pages) all << describe(page);
     EXPECT_EQ(all, expected);
     EXPECT_EQ(asked, 1);
+}
+
+TEST(RvTextWidths, ATextMeasuredBeforeTakesTheWidthOfTheFaceSizeAndStyleOfTheMoment) {
+    rtl::ScopedService<PrinterCatalog, FakePrinterCatalog> catalog(PrinterCatalogSlot(),
+                                                                   std::make_shared<FakePrinterCatalog>());
+    TBaseReport report(std::nullopt);
+    const struct {
+        QString face;
+        double size;
+        bool bold;
+        bool italic;
+        TColor color;
+    } steps[] = {
+        {"Arial", 10, false, false, clBlack}, {"Arial", 10, true, false, clBlack},
+        {"Arial", 14, true, false, clBlack},  {"DejaVu Sans", 14, true, false, clBlack},
+        {"Arial", 10, false, true, clBlack},  {"Arial", 10, false, false, clRed},
+    };
+    const QString text = QStringLiteral("Wednesday 10:30 am");
+    const auto check = [&](const auto& step) {
+        report.SetFont(step.face, step.size);
+        TFontStyles style;
+        if (step.bold) style.Include(fsBold);
+        if (step.italic) style.Include(fsItalic);
+        report.SetFontStyle(style);
+        report.SetFontColor(step.color);
+        RvFont font;
+        font.name = step.face;
+        font.size = step.size;
+        font.bold = step.bold;
+        font.italic = step.italic;
+        const double measured = QFontMetricsF(RvQFont(font)).horizontalAdvance(text) / kRvReferenceDpi;
+        EXPECT_DOUBLE_EQ(report.TextWidth(text), measured) << step.face.toStdString() << " " << step.size;
+        return measured;
+    };
+    double before = 0;
+    for (const auto& step : steps) {
+        const double width = check(step);
+        if (step.color == clBlack) {
+            EXPECT_NE(width, before) << "each step changes the width";
+        } else {
+            EXPECT_EQ(width, before) << "the colour does not";
+        }
+        before = width;
+    }
+    // Past the number of widths a face keeps, and back in each face.
+    for (int i = 0; i < 10000; ++i) report.TextWidth(QString::number(i));
+    for (const auto& step : steps) check(step);
 }
