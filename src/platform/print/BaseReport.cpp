@@ -229,6 +229,12 @@ void TBaseReport::PlaceTotal(prn::RvOp& op, const QString& count) {
 }
 
 void TBaseReport::AddJustified(const QString& text, double anchor, double y, TPrintJustify justify) {
+    // A text placed by its left edge needs its width only for a background to fill (a count is placed and
+    // measured again once it is known).
+    if (justify == pjLeft && Brush.Style != bsSolid) {
+        AddText(anchor, y, text, justify, anchor, 0);
+        return;
+    }
     const double width = TextWidth(text);
     const double x = justify == pjLeft ? anchor : justify == pjRight ? anchor - width : anchor - width / 2;
     AddText(x, y, text, justify, anchor, width);
