@@ -456,9 +456,11 @@ TEST(RvPagePlayback, ATextOverAFillKeepsItUnderAClearBrushAndCoversItUnderASolid
     report.Brush.Style = bsSolid;
     report.Brush.Color = clWhite;
     report.PrintXY(0.5, 1.5, QStringLiteral("_"));
+    // Placed by its left edge, without moving on.
+    report.PrintLeft(QStringLiteral("_"), 2.0);
     const std::shared_ptr<RvPageStore> pages = report.Finish();
     ASSERT_EQ(pages->pages.size(), 1);
-    EXPECT_EQ(pages->pages[0].ops.size(), 3) << "a clear brush fills nothing";
+    EXPECT_EQ(pages->pages[0].ops.size(), 4) << "a clear brush fills nothing";
     QImage image(400, 200, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -467,6 +469,7 @@ TEST(RvPagePlayback, ATextOverAFillKeepsItUnderAClearBrushAndCoversItUnderASolid
     // Just above each baseline, inside the text's box but clear of its glyph.
     EXPECT_EQ(image.pixelColor(52, 45), QColor(192, 192, 192));
     EXPECT_EQ(image.pixelColor(52, 145), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(202, 145), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(300, 145), QColor(192, 192, 192)) << "beside the text the fill stays";
 }
 
