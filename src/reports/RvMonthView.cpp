@@ -111,6 +111,7 @@ void TRvMonthView::PrintReport(TBaseReport& report) {
     ComputeHeaderFooter(report);
     ComputeLayout(report);
     // Pages that go to the printer as they are made need the page count before the first footer.
+    counting_ = false;
     if (report.HandsPagesOver() && AsksForPageCount()) {
         counting_ = true;
         pagesCounted_ = 1;
