@@ -241,9 +241,9 @@ void TppCustomBand::GenerateList(size_t list, int start) {
     TppCustomReport* const report = CustomReport();
     for (size_t i = static_cast<size_t>(start); i < components.size() && !GenerationComplete; ++i) {
         TppComponent* component = components[i];
-        auto* stretchable = dynamic_cast<TppStretchable*>(component);
+        TppStretchable* stretchable = component->AsStretchable();
         component->Print();
-        if (component->SpaceUsed() > 0) printQueue_[component->ZOrder] = component;
+        if (component->SpaceUsed() > 0) printQueue_.Put(component->ZOrder, component);
         if (stretchable && stretchable->TakesRestOfPage()) {
             // The page held a section's last page: what follows the band starts on the next page.
             PrintTop = PrintBottom = CurrentPosition = CumulativeCurrentPosition = PageBottom;

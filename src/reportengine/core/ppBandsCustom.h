@@ -6,7 +6,6 @@
 #include "reportengine/core/ppCtrls.h"
 
 #include <array>
-#include <map>
 #include <vector>
 
 class TppCustomReport;
@@ -109,7 +108,7 @@ private:
     enum ObjectListKind : int { kStatics, kStretchers, kStretchWithParent, kShiftWithParent, kObjectListKinds };
     std::vector<std::vector<TppComponent*>> objectLists_;
     std::vector<int> objectListKinds_;
-    std::map<int, TppComponent*> printQueue_;
+    TppPrintQueue printQueue_;
     qint32 workingPartialAdjustment_ = 0;
     bool savedObject_ = false;
     bool savedList_ = false;
