@@ -143,6 +143,16 @@ const PaintFont::Glyph& PaintFont::GlyphOf(QChar c) const {
     return glyph;
 }
 
+int PaintFont::Width(const QString& text) const {
+    // Lines that differ on every page (titles, values) would only grow the table: it starts again when full.
+    constexpr qsizetype kMostWidths = 512;
+    if (const auto known = widths_.constFind(text); known != widths_.cend()) return *known;
+    if (widths_.size() >= kMostWidths) widths_.clear();
+    const int width = Metrics.horizontalAdvance(text);
+    widths_.insert(text, width);
+    return width;
+}
+
 bool PaintFont::InkBound(const QString& text, int width, QRect& ink) const {
     qreal pen = 0, left = 0, right = 0, top = 0, bottom = 0;
     for (const QChar c : text) {
@@ -221,6 +231,7 @@ void PaintTextLine(QPainter& painter, const TppDrawText& text, const QFontMetric
     const bool measure = tabbed || text.TextAlignment() != taLeftJustified || !font;
     const int width = !measure                            ? -1
                       : shown.contains(QLatin1Char('\t')) ? TabbedText(nullptr, metrics, 0, 0, shown, stops)
+                      : font                              ? font->Width(shown)
                                                           : metrics.horizontalAdvance(shown);
     int x = lineBox.left();
     if (text.TextAlignment() == taRightJustified) x = lineBox.right() + 1 - width;

@@ -381,7 +381,7 @@ void TppCustomRegion::GenerateObjectList(size_t list, int fromObject) {
         TppComponent* object = objects[i];
         auto* stretchable = dynamic_cast<TppStretchable*>(object);
         object->Print();
-        if (object->SpaceUsed() > 0) printQueue_[object->ZOrder] = object;
+        if (object->SpaceUsed() > 0) printQueue_.Set(object->ZOrder, object);
         if (!object->GenerationComplete()) {
             if (!indexSaved_) {
                 indexSaved_ = true;

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppPrintQueue.h"
 #include "reportengine/core/ppStrtch.h"
 
-#include <map>
 #include <vector>
 
 class TppCacheManager;
@@ -104,7 +104,7 @@ private:
     int objectIndex_ = 0;
     bool objectOverFlow_ = false;
     bool indexSaved_ = false;
-    std::map<int, TppComponent*> printQueue_;
+    TppPrintQueue printQueue_;
 };
 
 class TppRegion : public TppCustomRegion {
