@@ -36,7 +36,7 @@ quint32 GridCellColor(const TBookingCell* cell) {
 }
 
 TGridCellText GridCellText(const TBookingCell* cell, TGridKind kind, bool printDescription, bool boldClient,
-                           TCanvas& canvas, int width, int fontSize) {
+                           data::TextMeasurer& measure, int width) {
     if (!cell) return {};
     const bool continuation = IsContinuation(*cell);
     if (kind == TGridKind::Columns && continuation)
@@ -52,8 +52,19 @@ TGridCellText GridCellText(const TBookingCell* cell, TGridKind kind, bool printD
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     // One booking's text is left to the engine, which clips it at the column's edge.
-    if (cell->Count() > 1) text = FitTextToWidth(canvas, text, width, fontSize);
+    if (cell->Count() > 1)
+        text = FitTextToWidth(text, width, [&measure](const QString& piece) { return measure.TextWidth(piece); });
     return {text, boldClient};
+}
+
+int TGridTextWidths::TextWidth(const QString& text) {
+    // A long run's texts that never come back would only grow the table: it starts again when full.
+    constexpr qsizetype kMostWidths = 4096;
+    if (const auto known = widths_.constFind(text); known != widths_.cend()) return *known;
+    if (widths_.size() >= kMostWidths) widths_.clear();
+    const int width = metrics_.horizontalAdvance(text);
+    widths_.insert(text, width);
+    return width;
 }
 
 TGridFontSizes ShrinkGridFonts(TGridFontSizes sizes, int slotCount, double bandsInches, double printableHeight,

@@ -2,12 +2,16 @@
 // colour and text of a slot cell, and shrinking the fonts until one day of slots fits a page.
 #pragma once
 
+#include "data/layout/TextMeasurer.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 
 class TBookingCell;
-class TCanvas;
 class TDvDateTimeList;
 
 // The slot's start time, "hh:mm" or "h:mm am/pm"; in 12-hour mode only slot 0 and the first slot at or after
@@ -28,10 +32,22 @@ struct TGridCellText {
 };
 
 // The client column's text of a slot cell (nil for a free slot). Further bookings in the cell are appended
-// with their time texts, and such a combined text is shortened with "..." to width screen pixels measured on
-// the canvas in the body font at fontSize.
+// with their time texts, and such a combined text is shortened with "..." to width screen pixels as measured in
+// the body font.
 TGridCellText GridCellText(const TBookingCell* cell, TGridKind kind, bool printDescription, bool boldClient,
-                           TCanvas& canvas, int width, int fontSize);
+                           data::TextMeasurer& measure, int width);
+
+// Widths in one font as a canvas in that font measures them, for one print run: the font resolved once, and each
+// text's width kept, since the same words and names come back slot after slot.
+class TGridTextWidths : public data::TextMeasurer {
+public:
+    explicit TGridTextWidths(const QFont& font) : metrics_(font) {}
+    int TextWidth(const QString& text) override;
+
+private:
+    QFontMetrics metrics_;
+    QHash<QString, int> widths_;
+};
 
 struct TGridFontSizes {
     int Title = 0;

@@ -8,6 +8,7 @@
 #include "reports/RBLayout.h"
 #include "reports/RBTimeGrid.h"
 
+#include <memory>
 #include <vector>
 
 class TResourceBookings;
@@ -86,12 +87,16 @@ protected:
     TGridCellText CellText(const TBookingCell* cell, TGridKind kind, TppPrintable& text);
     // Flows every resource's every day's descriptions over their continuation slots, width screen pixels wide.
     void WrapDescriptions(int width);
+    // The widths of texts in the run's body font, as the layout's canvas measures them.
+    TGridTextWidths& BodyWidths();
 
     TResourceBookings* bookings_ = nullptr;
 
 private:
     // Every slot's time text, made when the run's geometry is.
     std::vector<QString> slotTexts_;
+    // The body font's widths, made again after the run's geometry: the font follows the setup and the shrinking.
+    std::unique_ptr<TGridTextWidths> bodyWidths_;
     double width_ = 0;
     int slotCount_ = 0;
     TGridFontSizes sizes_;

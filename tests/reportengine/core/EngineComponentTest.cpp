@@ -50,6 +50,30 @@ TEST(EngineComponent, NamesAreIdentifiersUniqueWithinTheOwner) {
     EXPECT_EQ(form->ComponentCount(), 1);
 }
 
+TEST(EngineComponent, AFreedComponentLeavesItsOwnerWhereverItStood) {
+    EnginePtr<TestContainer> form{new TestContainer(nullptr)};
+    std::vector<TestLabel*> labels;
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        labels.push_back(new TestLabel(form.get()));
+        labels.back()->SetName(name);
+    }
+    const auto names = [&form] {
+        QStringList out;
+        for (int i = 0; i < form->ComponentCount(); ++i) out.append(form->Components(i)->Name());
+        return out.join(QString());
+    };
+    // The last, one in the middle, the first, then the rest from the end.
+    labels[4]->Free();
+    EXPECT_EQ(names(), "ABCD");
+    labels[2]->Free();
+    EXPECT_EQ(names(), "ABD");
+    labels[0]->Free();
+    EXPECT_EQ(names(), "BD");
+    labels[3]->Free();
+    labels[1]->Free();
+    EXPECT_EQ(form->ComponentCount(), 0);
+}
+
 TEST(EngineComponent, FreeNotificationTellsBothWays) {
     EnginePtr<TestContainer> watcher{new TestContainer(nullptr)};
     EnginePtr<TestLabel> watched{new TestLabel(nullptr)};
