@@ -101,6 +101,6 @@ QVariant TRBGroupDayViewForm::ColumnValue(int resource) {
     const TDayBookings* day = dateIndex_ < days->GetCount() ? days->GetDay(dateIndex_) : nullptr;
     const TBookingCell* cell = day && slot_ < day->GetCount() ? day->GetCell(slot_) : nullptr;
     const Column& column = columns_[static_cast<size_t>(resource)];
-    column.TextBorder->SetBrush(TppDrawBrush{GridCellColor(cell)});
+    ColourCell(*column.TextBorder, cell);
     return CellText(cell, TGridKind::Columns, *column.Text).Text;
 }

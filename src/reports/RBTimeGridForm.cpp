@@ -69,6 +69,11 @@ TppShape* TRBTimeGridForm::AddShape(TppBand* band, const QString& name, quint32 
     return shape;
 }
 
+void TRBTimeGridForm::ColourCell(TppShape& shape, const TBookingCell* cell) {
+    const TppDrawBrush brush{GridCellColor(cell)};
+    if (!(shape.Brush() == brush)) shape.SetBrush(brush);
+}
+
 bool TRBTimeGridForm::NothingToPrint() const {
     if (!bookings_ || bookings_->ResourceCount == 0) return true;
     const TDayListBookings* days = bookings_->GetResourceDays(0);

@@ -59,6 +59,8 @@ protected:
     // in and the font size narrower elsewhere; heightLess pixels lower than the shape.
     void PlaceInShape(TppPrintable& text, const TppPrintable& shape, bool timeColumn, int heightLess) const;
     TppShape* AddShape(TppBand* band, const QString& name, quint32 color);
+    // The cell's shape in the cell's colour; a shape already in it is left alone, since every record asks.
+    static void ColourCell(TppShape& shape, const TBookingCell* cell);
 
     // The current record, counted from 0.
     int RecordNumber() const;

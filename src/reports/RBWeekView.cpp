@@ -124,7 +124,7 @@ QString TRBWeekViewForm::DayCellText(int weekday, const Slot& at) {
     // A window that is not whole weeks leaves the last week's later columns without days.
     const TDayBookings* day = dayIndex < days->GetCount() ? days->GetDay(dayIndex) : nullptr;
     const TBookingCell* cell = day && at.slot < day->GetCount() ? day->GetCell(at.slot) : nullptr;
-    DayTextBorders[p]->SetBrush(TppDrawBrush{GridCellColor(cell)});
+    ColourCell(*DayTextBorders[p], cell);
     return CellText(cell, TGridKind::Columns, *DayTexts[p]).Text;
 }
 
