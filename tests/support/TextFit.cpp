@@ -1,6 +1,7 @@
 // The whole-text check of windows: needed text sizes from the controls' font metrics against their boxes.
 #include "support/TextFit.h"
 
+#include "platform/rtl/FormatSettings.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 
@@ -207,7 +208,15 @@ void AtEachTestFont(const std::function<void()>& check) {
         check();
     };
     round(restore.pinned, "the pinned test font " + Described(restore.pinned));
-    round(QFont(QStringLiteral("DejaVu Sans"), 11), "the larger desktop font DejaVu Sans 11 pt");
+    {
+        // Longer day and month names, in another order, at the larger font.
+        struct RestoreSettings {
+            TFormatSettings pinned = ::FormatSettings;
+            ~RestoreSettings() { ::FormatSettings = pinned; }
+        } settings;
+        ::FormatSettings = rtl::FormatSettingsFromLocale(QLocale(QLocale::German, QLocale::Germany));
+        round(QFont(QStringLiteral("DejaVu Sans"), 11), "the larger desktop font DejaVu Sans 11 pt, German dates");
+    }
     if (PlatformFont()) round(*PlatformFont(), "the platform's default font " + Described(*PlatformFont()));
 }
 

@@ -18,9 +18,9 @@ void ExpectTextsWhole(const QWidget& window);
 void SaveShotWhenAsked(const QWidget& window);
 
 // Runs check at the pinned test font, with DejaVu Sans 11 pt as the application's font (the size of a common
-// desktop default), and at the font the platform itself gave the application before the tests pinned theirs
-// (skipped where it is one of the two). Windows made inside check take the font of the round. The test's name
-// contains "AtEachFont", which the runs on a real X server select.
+// desktop default) and German date settings (longer day and month names), and at the font the platform itself gave the
+// application before the tests pinned theirs (skipped where it is one of the two). Windows made inside check take the
+// font of the round. The test's name contains "AtEachFont", which the runs on a real X server select.
 void AtEachTestFont(const std::function<void()>& check);
 
 // Called by the test main before it pins the test font: the platform's own default font.

@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 using namespace data_test;
 
@@ -248,7 +250,9 @@ TEST(CrashSafety, AnUpgradeOnAFullDiskFailsWithTheCauseAndKeepsTheFile) {
         const std::string where = "spare " + std::to_string(spare);
         if (!OpenAndUpgrade(file)) {
             const std::vector<QString> texts = testing_env::Messages().Texts();
-            EXPECT_TRUE(AnyContains(texts, sql::kDiskFull) || AnyContains(texts, "No space left on device")) << where;
+            EXPECT_TRUE(AnyContains(texts, sql::kDiskFull) ||
+                        AnyContains(texts, QString::fromLocal8Bit(std::strerror(ENOSPC))))
+                << where;
             EXPECT_FALSE(QFile::exists(sql::SnapshotPath(file))) << where;
             disk.Empty();
             EXPECT_TRUE(OpenAndUpgrade(file)) << where;
@@ -271,7 +275,9 @@ TEST(CrashSafety, CreatingOnAFullDiskReportsItAndLeavesNoFile) {
         const std::string where = "spare " + std::to_string(spare);
         EXPECT_FALSE(TData().CreateDatabase(file, false)) << where;
         const std::vector<QString> texts = testing_env::Messages().Texts();
-        EXPECT_TRUE(AnyContains(texts, sql::kDiskFull) || AnyContains(texts, "No space left on device")) << where;
+        EXPECT_TRUE(AnyContains(texts, sql::kDiskFull) ||
+                    AnyContains(texts, QString::fromLocal8Bit(std::strerror(ENOSPC))))
+            << where;
         EXPECT_FALSE(AnyContains(texts, "savepoint")) << where;
         EXPECT_EQ(QDir(QFileInfo(file).path()).entryList({"new.tvd*"}, QDir::Files), QStringList{}) << where;
     }

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -48,5 +50,5 @@ TEST(PrivateFile, AFolderThatIsNotThereFailsWithTheSystemsReason) {
     QString error;
     EXPECT_EQ(WritePrivateFile(QDir(testing_env::TempDir()).filePath(QStringLiteral("no/such/x")), "x", error),
               PrivateFileOutcome::CannotCreate);
-    EXPECT_EQ(error, QStringLiteral("No such file or directory"));
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENOENT)));
 }

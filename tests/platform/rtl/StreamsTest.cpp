@@ -4,6 +4,8 @@
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
 
 TEST(MemoryStream, ReadsWritesAndSeeks) {
     TMemoryStream stream;
@@ -46,7 +48,8 @@ TEST(FileStream, CreatesOpensAndReportsFailures) {
         TFileStream in(missing, fmOpenRead);
         ADD_FAILURE();
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(e.Message(), "Cannot open file \"" + missing + "\". No such file or directory");
+        EXPECT_EQ(e.Message(),
+                  "Cannot open file \"" + missing + "\". " + QString::fromLocal8Bit(std::strerror(ENOENT)));
     }
     EXPECT_THROW(TFileStream(missing, fmCreate), EFCreateError);
 }

@@ -8,6 +8,8 @@
 set -euo pipefail
 # The daemon and the administration commands live in the system folders.
 export PATH="$PATH:/usr/sbin:/sbin"
+# The print system translates its messages, and this script reads them ("is running").
+export LC_ALL=C
 
 command="$1"
 folder="$2"
