@@ -163,8 +163,9 @@ void TppPage::AddDrawCommand(TppDrawCommand* command) {
 }
 
 void TppPage::Notification(reportengine::EngineComponent* component, reportengine::TOperation operation) {
-    if ((operation == reportengine::opInsert || !component->HasFreeNotifications()) &&
-        dynamic_cast<TppDrawCommand*>(component))
+    // Asked twice for every command a page holds: the class chain answers sooner than a cast.
+    if (component && (operation == reportengine::opInsert || !component->HasFreeNotifications()) &&
+        component->InheritsFrom(TppDrawCommand::StaticClass()))
         return;
     TppRelative::Notification(component, operation);
 }
