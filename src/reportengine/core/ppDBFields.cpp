@@ -152,11 +152,8 @@ TppField* TppCustomDataPipeline::GetFieldForName(const QString& fieldName) {
     // comparison, which folds both texts on every call, and look at each child once.
     const int count = GetFieldCount();
     for (int i = 0; i < count; ++i) {
-        // The class chain answers sooner than a cast, and this is asked for every value.
-        TppRelative* child = GetChild(i);
-        if (!child || !child->InheritsFrom(TppField::StaticClass())) continue;
-        auto* field = static_cast<TppField*>(child);
-        if (field->FieldName() == fieldName) return field;
+        TppField* field = reportengine::ClassCast<TppField>(GetChild(i));
+        if (field && field->FieldName() == fieldName) return field;
     }
     for (int i = 0; i < count; ++i) {
         TppField* field = GetFields(i);

@@ -163,9 +163,8 @@ void TppPage::AddDrawCommand(TppDrawCommand* command) {
 }
 
 void TppPage::Notification(reportengine::EngineComponent* component, reportengine::TOperation operation) {
-    // Asked twice for every command a page holds: the class chain answers sooner than a cast.
     if (component && (operation == reportengine::opInsert || !component->HasFreeNotifications()) &&
-        component->InheritsFrom(TppDrawCommand::StaticClass()))
+        reportengine::ClassCast<TppDrawCommand>(component))
         return;
     TppRelative::Notification(component, operation);
 }

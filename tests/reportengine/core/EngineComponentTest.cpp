@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppDrwCmd.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,23 @@ TEST(EngineComponent, AFreedComponentLeavesItsOwnerWhereverItStood) {
     labels[3]->Free();
     labels[1]->Free();
     EXPECT_EQ(form->ComponentCount(), 0);
+}
+
+TEST(EngineComponent, ClassCastAnswersAsACastDoes) {
+    // A kind without a class of its own answers as the class it descends from.
+    struct Undeclared : TppDrawText {
+        using TppDrawText::TppDrawText;
+    };
+    EnginePtr<TppDrawText> text{new TppDrawText(nullptr)};
+    EnginePtr<TppDrawShape> shape{new TppDrawShape(nullptr)};
+    EnginePtr<Undeclared> undeclared{new Undeclared(nullptr)};
+    reportengine::EngineObject* const objects[] = {text.get(), shape.get(), undeclared.get(), nullptr};
+    for (reportengine::EngineObject* object : objects) {
+        EXPECT_EQ(reportengine::ClassCast<TppDrawCommand>(object), dynamic_cast<TppDrawCommand*>(object));
+        EXPECT_EQ(reportengine::ClassCast<TppDrawText>(object), dynamic_cast<TppDrawText*>(object));
+        EXPECT_EQ(reportengine::ClassCast<TppDrawShape>(object), dynamic_cast<TppDrawShape*>(object));
+    }
+    EXPECT_EQ(reportengine::ClassCast<TppDrawText>(undeclared.get()), undeclared.get());
 }
 
 TEST(EngineComponent, FreeNotificationTellsBothWays) {
