@@ -31,6 +31,18 @@ QString GridSlotTimeText(const TDvDateTimeList& slotTimes, int slot, bool displa
     return text;
 }
 
+bool StartsWithFolded(QStringView name, QLatin1StringView lowerPrefix) {
+    if (name.size() < lowerPrefix.size()) return false;
+    for (qsizetype i = 0; i < lowerPrefix.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        // Beyond ASCII, case folding has letters of its own (the Kelvin sign folds to k): Qt decides.
+        if (c >= 0x80) return name.left(lowerPrefix.size()).compare(lowerPrefix, Qt::CaseInsensitive) == 0;
+        const char16_t lower = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        if (lower != lowerPrefix[i].unicode()) return false;
+    }
+    return true;
+}
+
 quint32 GridCellColor(const TBookingCell* cell) {
     return cell && cell->State != data::kNotPlaced ? 0xC0C0C0u : 0xFFFFFFu;
 }

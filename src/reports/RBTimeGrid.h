@@ -21,6 +21,14 @@ QString GridSlotTimeText(const TDvDateTimeList& slotTimes, int slot, bool displa
 // Silver for a slot that a booking occupies, white for a free one (also for a cell not placed).
 quint32 GridCellColor(const TBookingCell* cell);
 
+// Whether the name begins with the prefix (ASCII, lower case), letters compared without regard to case as Qt
+// compares them. Field names are asked for on every record: plain ASCII names are compared here directly.
+bool StartsWithFolded(QStringView name, QLatin1StringView lowerPrefix);
+// The same for the whole name.
+inline bool EqualsFolded(QStringView name, QLatin1StringView lower) {
+    return name.size() == lower.size() && StartsWithFolded(name, lower);
+}
+
 // The day view puts one resource's day in a column of its own; the group day and week views put several
 // columns side by side, where a booking's later slots carry its wrapped description.
 enum class TGridKind { DayView, Columns };

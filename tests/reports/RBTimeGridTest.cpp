@@ -173,4 +173,20 @@ TEST_F(RBTimeGridCellTextTest, TheRunsWidthsAreTheCanvasWidthsOfEachText) {
     for (const QString& text : texts) EXPECT_EQ(widths.TextWidth(text), canvas.TextWidth(text)) << qPrintable(text);
 }
 
+// Field names are matched as Qt's comparison without regard to case matches them, ASCII or not.
+TEST(RBTimeGridTest, FieldNamesMatchWithoutRegardToCaseAsQtMatchesThem) {
+    const QString names[] = {"FieldMon", "fIELDmon", "FIELD",      "Field",      "Fiel",        "",           "Fielx1",
+                             "xField",   "Field12",  "Fie\u0141d", "Fi\u0130ld", "Fiel\u212Ad", "FIELD\u00df"};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const bool qtPrefix =
+            name.size() >= 5 && QStringView(name).left(5).compare(QLatin1String("field"), Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(StartsWithFolded(name, QLatin1StringView("field")), qtPrefix);
+        EXPECT_EQ(EqualsFolded(name, QLatin1StringView("field")),
+                  name.compare(QLatin1String("field"), Qt::CaseInsensitive) == 0);
+    }
+    // The Kelvin sign folds to k.
+    EXPECT_TRUE(EqualsFolded(QStringLiteral("\u212Aey"), QLatin1StringView("key")));
+}
+
 }  // namespace
