@@ -70,13 +70,7 @@ TGridCellText GridCellText(const TBookingCell* cell, TGridKind kind, bool printD
 }
 
 int TGridTextWidths::TextWidth(const QString& text) {
-    // A long run's texts that never come back would only grow the table: it starts again when full.
-    constexpr qsizetype kMostWidths = 4096;
-    if (const auto known = widths_.constFind(text); known != widths_.cend()) return *known;
-    if (widths_.size() >= kMostWidths) widths_.clear();
-    const int width = metrics_.horizontalAdvance(text);
-    widths_.insert(text, width);
-    return width;
+    return widths_.Get(text, [this](const QString& piece) { return metrics_.horizontalAdvance(piece); });
 }
 
 TGridFontSizes ShrinkGridFonts(TGridFontSizes sizes, int slotCount, double bandsInches, double printableHeight,

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "data/layout/TextMeasurer.h"
+#include "reportengine/core/TextWidths.h"
 
 #include <QFont>
 #include <QFontMetrics>
-#include <QHash>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -54,7 +54,7 @@ public:
 
 private:
     QFontMetrics metrics_;
-    QHash<QString, int> widths_;
+    reportengine::TextWidths widths_{4096};
 };
 
 struct TGridFontSizes {

@@ -144,13 +144,7 @@ const PaintFont::Glyph& PaintFont::GlyphOf(QChar c) const {
 }
 
 int PaintFont::Width(const QString& text) const {
-    // Lines that differ on every page (titles, values) would only grow the table: it starts again when full.
-    constexpr qsizetype kMostWidths = 512;
-    if (const auto known = widths_.constFind(text); known != widths_.cend()) return *known;
-    if (widths_.size() >= kMostWidths) widths_.clear();
-    const int width = Metrics.horizontalAdvance(text);
-    widths_.insert(text, width);
-    return width;
+    return widths_.Get(text, [this](const QString& line) { return Metrics.horizontalAdvance(line); });
 }
 
 bool PaintFont::InkBound(const QString& text, int width, QRect& ink) const {

@@ -2,12 +2,12 @@
 // text and full justification, the way a raster device's text output gives them.
 #pragma once
 
+#include "reportengine/core/TextWidths.h"
 #include "reportengine/core/ppDrwCmd.h"
 
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
-#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -79,7 +79,7 @@ private:
     int dpiY_;
     QFontMetricsF metricsF_;
     mutable std::array<Glyph, 224> latin1_;
-    mutable QHash<QString, int> widths_;
+    mutable TextWidths widths_{512};
 };
 
 // What a device keeps from one command to the next: the fonts it painted in and, on the page being painted, the
