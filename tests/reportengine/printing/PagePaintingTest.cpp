@@ -86,6 +86,18 @@ QImage Sheet(int width, int height) {
 
 bool Dark(const QImage& sheet, int x, int y) { return qGray(sheet.pixel(x, y)) < 128; }
 
+// A sheet painted with a device's state, as the printer device paints a page.
+struct StateSheet {
+    StateSheet(int width, int height) : sheet(Sheet(width, height)), painter(&sheet), surface(painter, kDpi, kDpi) {
+        state.StartPage();
+        surface.State = &state;
+    }
+    QImage sheet;
+    QPainter painter;
+    PaintSurface surface;
+    reportengine::PaintState state;
+};
+
 }  // namespace
 
 TEST(PagePainting, TextsAlignInTheirRectangleAndAutoSizeWidensByAlignment) {
@@ -175,12 +187,11 @@ TEST(PagePainting, AnAreaIsBlankUntilSomethingPaintedOverlapsIt) {
 // shows must not change: texts too wide for their box stay cut at its edges in every alignment, a text that fits
 // shows whole, and a white text box still covers what was painted under it, or anything a command painted itself.
 TEST(PagePainting, WithADeviceStateTextsStillStayInTheirBoxAndWhiteStillCovers) {
-    QImage sheet = Sheet(1200, 900);
-    QPainter painter(&sheet);
-    PaintSurface surface(painter, kDpi, kDpi);
-    reportengine::PaintState state;
-    state.StartPage();
-    surface.State = &state;
+    StateSheet page(1200, 900);
+    QImage& sheet = page.sheet;
+    QPainter& painter = page.painter;
+    PaintSurface& surface = page.surface;
+    reportengine::PaintState& state = page.state;
     const TppTextAlignment alignments[] = {taLeftJustified, taRightJustified, taCentered};
     for (int row = 0; row < 3; ++row) {
         EnginePtr<TppDrawText> wide = Text("WWWWWWWW", 400, row * 150, 600, row * 150 + 150);
@@ -222,12 +233,8 @@ TEST(PagePainting, WithADeviceStateTextsStillStayInTheirBoxAndWhiteStillCovers) 
 // A device keeps the widths of the lines it aligned: each line still ends at its own box's edge, whatever was
 // measured before it in the same font or in another size.
 TEST(PagePainting, WithADeviceStateEachAlignedLineTakesItsOwnWidth) {
-    QImage sheet = Sheet(1400, 1000);
-    QPainter painter(&sheet);
-    PaintSurface surface(painter, kDpi, kDpi);
-    reportengine::PaintState state;
-    state.StartPage();
-    surface.State = &state;
+    StateSheet page(1400, 1000);
+    QImage& sheet = page.sheet;
     struct Row {
         const char* text;
         int size;
@@ -244,9 +251,9 @@ TEST(PagePainting, WithADeviceStateEachAlignedLineTakesItsOwnWidth) {
         EnginePtr<TppDrawText> text = Text(rows[row].text, 100, row * kRowHeight, kRight, (row + 1) * kRowHeight);
         text->Font.Size = rows[row].size;
         text->SetTextAlignment(rows[row].alignment);
-        reportengine::PaintText(surface, *text);
+        reportengine::PaintText(page.surface, *text);
     }
-    painter.end();
+    page.painter.end();
 
     for (int row = 0; row < 6; ++row) {
         int left = sheet.width(), right = -1;
