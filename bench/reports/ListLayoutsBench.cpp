@@ -192,7 +192,8 @@ void PrintClientUse(benchmark::State& state) {
     bench_reports::CountPages(state, job.form.Report->GetPageCount());
 }
 
-void PaintClientUseOntoPdf(benchmark::State& state) {
+// The lines' texts alone in columns (no underlined headings, no summary rule): a lighter reference than the floor.
+void PaintClientUseLinesOntoPdf(benchmark::State& state) {
     ClientUseJob job(int(state.range(0)));
     job.form.LoadData();
     const auto& entries = job.form.Entries();
@@ -226,6 +227,14 @@ void PaintClientUseOntoPdf(benchmark::State& state) {
         });
 }
 
+// The floor: the client use's own pages, recorded once before the clock and painted again with plain QPainter.
+void PaintClientUseOntoPdf(benchmark::State& state) {
+    ClientUseJob job(int(state.range(0)));
+    job.form.LoadData();
+    const bench_support::RecordedDocument pages = bench_support::RecordPrintout([&] { job.form.PrintReport(); });
+    bench_support::PaintRecordedFloor(state, pages);
+}
+
 }  // namespace
 
 BENCHMARK(PrintDurationList)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -235,4 +244,5 @@ BENCHMARK(ReadDurationList)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)
 BENCHMARK(PrintUtilization)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintUtilizationOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PrintClientUse)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PaintClientUseLinesOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintClientUseOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);

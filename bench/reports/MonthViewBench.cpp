@@ -89,7 +89,7 @@ void PrintMonthView(benchmark::State& state) {
     bench_reports::PrinterToPdf printer;
     MonthViewJob job(int(state.range(0)));
     for (auto _ : state) job.view->Print();
-    bench_reports::CountPages(state, int(job.system.PageStore()->pages.size()));
+    bench_reports::CountPages(state, job.system.PageCount());
 }
 
 // The floor: the month view's recorded pages, made once before the clock, painted onto a plain QPdfWriter by the

@@ -56,43 +56,4 @@ struct LetterPdf {
 // allocator settings.
 [[nodiscard]] inline std::shared_ptr<void> HeapAsWhilePrinting() { return prn::KeepHeapWhilePrinting(); }
 
-inline void PaintPagesOntoPdf(const prn::RvPageStore& store, const QString& path) {
-    constexpr double dpi = 600;
-    QPdfWriter writer(path);
-    writer.setResolution(int(dpi));
-    writer.setPageSize(QPageSize(QSizeF(store.pageWidth, store.pageHeight), QPageSize::Inch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    QFont font;
-    for (int no = 0; no < store.pages.size(); ++no) {
-        if (no > 0) writer.newPage();
-        for (const prn::RvOp& op : store.pages[no].ops) {
-            switch (op.kind) {
-                case prn::RvOpKind::Text:
-                    font.setFamily(op.font.name);
-                    font.setPixelSize(int(op.font.size * dpi / 72));
-                    font.setBold(op.font.bold);
-                    painter.setFont(font);
-                    painter.drawText(QPointF(op.x1 * dpi, op.y1 * dpi), op.text);
-                    break;
-                case prn::RvOpKind::Line:
-                    painter.drawLine(QPointF(op.x1 * dpi, op.y1 * dpi), QPointF(op.x2 * dpi, op.y2 * dpi));
-                    break;
-                case prn::RvOpKind::Rect:
-                    painter.fillRect(QRectF(QPointF(op.x1 * dpi, op.y1 * dpi), QPointF(op.x2 * dpi, op.y2 * dpi)),
-                                     Qt::lightGray);
-                    break;
-            }
-        }
-    }
-}
-
-// Times painting pages that were recorded once.
-inline void PaintFloor(benchmark::State& state, const prn::RvPageStore& store) {
-    bench_support::OutputFolder output;
-    const auto heap = HeapAsWhilePrinting();
-    for (auto _ : state) PaintPagesOntoPdf(store, output.filePath(QStringLiteral("floor.pdf")));
-    CountPages(state, int(store.pages.size()));
-}
-
 }  // namespace bench_reports

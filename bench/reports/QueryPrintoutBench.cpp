@@ -1,6 +1,6 @@
 // The query printout of a result of 30 columns and 1,500, 15,000 and 75,000 rows (four column sets: about 100,
 // 1,000 and 5,000 pages, the argument) printed to PDF through the test catalogue, the dataset opened and closed by
-// the job; beside the floor of drawing the job's texts and lines with QPainter straight onto a QPdfWriter. Target:
+// the job; beside the floor of making the job's recorded painter calls again straight on a QPdfWriter. Target:
 // the 1,000 pages in under 10 s, the time per page the same at every size.
 #include "PrintoutBench.h"
 #include "admin/RvPrintQueryForm.h"
@@ -8,6 +8,7 @@
 #include "platform/db/ADODataSet.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Statement.h"
+#include "support/RecordedPages.h"
 
 #include <benchmark/benchmark.h>
 #include <QDir>
@@ -58,19 +59,19 @@ void PrintQueryResult(benchmark::State& state) {
     print.PrintFooter = true;
     print.DataSet = &result.query;
     for (auto _ : state) print.RvSystem.Execute();
-    bench_reports::CountPages(state, int(print.RvSystem.PageStore()->pages.size()));
+    bench_reports::CountPages(state, print.RvSystem.PageCount());
 }
 
+// The floor: the painter calls of the printed job, recorded once before the clock, made again on a QPdfWriter.
 void PaintQueryResultOntoPdf(benchmark::State& state) {
     bench_reports::PrinterToPdf printer;
     WideResult result(RowsFor(int(state.range(0))));
     TRvPrintQueryForm print;
+    print.RvSystem.DefaultDest = rdPrinter;
     print.PrintFooter = true;
     print.DataSet = &result.query;
-    // Recorded once, without a preview window, for the pages to paint.
-    print.RvSystem.OverridePreview = [](TRvSystem&, TOverrideMode, std::unique_ptr<QWidget>&) {};
-    print.RvSystem.Execute();
-    bench_reports::PaintFloor(state, *print.RvSystem.PageStore());
+    const bench_support::RecordedDocument pages = bench_support::RecordPrintout([&] { print.RvSystem.Execute(); });
+    bench_support::PaintRecordedFloor(state, pages);
 }
 
 }  // namespace

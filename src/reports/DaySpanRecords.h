@@ -1,9 +1,9 @@
 // DaySpanRecords: the records of a list layout in report order, read a span of days at a time as the report's
 // pages ask for them. Spans are held up to a budget of records, so that a report that fits is read once for both
-// of its passes; past it only the few spans last used are kept, however many records the report has, and a span
-// let go is read again when a page before it is made again. A new Reset reads everything afresh. A list ordered
-// otherwise than by day reads through it by keys (ResetByKeys, ResetByKeyBatches when the keys are listed a batch
-// at a time): its keys in report order stand for the days.
+// of its passes; past it the spans at the front and the few last used are kept, however many records the report
+// has, and a span let go is read again when a page before it is made again. A new Reset reads everything afresh.
+// A list ordered otherwise than by day reads through it by keys (ResetByKeys, ResetByKeyBatches when the keys are
+// listed a batch at a time): its keys in report order stand for the days.
 #pragma once
 
 #include "platform/rtl/DateUtils.h"
@@ -43,6 +43,7 @@ public:
     void Clear() {
         spans_.clear();
         held_.clear();
+        lastHeld_ = SIZE_MAX;
         heldRecords_ = 0;
         reader_ = nullptr;
         complete_ = true;
@@ -55,6 +56,14 @@ public:
         if (index < 0) return nullptr;
         while (!complete_ && count_ <= index) ReadNextSpan();
         if (index >= count_) return nullptr;
+        // The pages ask for the records of one span many times over: the span found last answers without a search
+        // (it is the one used last, so nothing to mark).
+        if (lastHeld_ < held_.size()) {
+            const HeldSpan& held = held_[lastHeld_];
+            const Span& s = spans_[held.span];
+            if (index >= s.firstRecord && index < s.firstRecord + s.count)
+                return &held.records[static_cast<size_t>(index - s.firstRecord)];
+        }
         const auto after = std::upper_bound(spans_.begin(), spans_.end(), index,
                                             [](int at, const Span& span) { return at < span.firstRecord; });
         const size_t span = static_cast<size_t>(after - spans_.begin()) - 1;
@@ -115,10 +124,11 @@ private:
     }
 
     const std::vector<Record>& Held(size_t span) {
-        for (HeldSpan& held : held_)
-            if (held.span == span) {
-                held.used = ++clock_;
-                return held.records;
+        for (size_t i = 0; i < held_.size(); ++i)
+            if (held_[i].span == span) {
+                held_[i].used = ++clock_;
+                lastHeld_ = i;
+                return held_[i].records;
             }
         const Span& s = spans_[span];
         std::vector<Record> records = reader_(s.first, s.last);
@@ -130,14 +140,39 @@ private:
 
     const std::vector<Record>& Hold(size_t span, std::vector<Record> records) {
         while (held_.size() >= kHeldSpans && heldRecords_ + records.size() > heldRecordBudget_) {
-            const auto oldest = std::min_element(held_.begin(), held_.end(),
-                                                 [](const HeldSpan& a, const HeldSpan& b) { return a.used < b.used; });
-            heldRecords_ -= oldest->records.size();
-            held_.erase(oldest);
+            const auto victim = held_.begin() + static_cast<std::ptrdiff_t>(Victim(span));
+            heldRecords_ -= victim->records.size();
+            held_.erase(victim);
         }
         heldRecords_ += records.size();
         held_.push_back({span, std::move(records), ++clock_});
+        lastHeld_ = held_.size() - 1;
         return held_.back().records;
+    }
+
+    // The held span to let go before the span is held: the one wanted again last. A report reads its spans in
+    // order, pass after pass (stepping back a little at times): the spans used last stay, those ahead are wanted
+    // before those behind (wanted in the next pass only), and the further a span ahead or behind, the later. So
+    // the spans at the front, kept through the first pass, spare the next pass reading them again, where letting
+    // the oldest go would read every span again in each pass once they outgrow the budget.
+    size_t Victim(size_t span) const {
+        std::vector<std::uint64_t> uses;
+        for (const HeldSpan& held : held_) uses.push_back(held.used);
+        std::sort(uses.begin(), uses.end());
+        const std::uint64_t recent = uses[uses.size() - (kHeldSpans - 1)];
+        size_t victim = 0;
+        bool found = false;
+        const auto later = [span](size_t a, size_t b) {
+            // Whether span a is wanted later than span b.
+            if ((a < span) != (b < span)) return a < span;
+            return a > b;
+        };
+        for (size_t i = 0; i < held_.size(); ++i) {
+            if (held_[i].used >= recent) continue;
+            if (!found || later(held_[i].span, held_[victim].span)) victim = i;
+            found = true;
+        }
+        return victim;
     }
 
     TDateTime last_ = -1;
@@ -150,6 +185,8 @@ private:
     int minSpanDays_ = 1;
     std::vector<Span> spans_;
     std::vector<HeldSpan> held_;
+    // The held span that answered last (an index into held_), checked before each use.
+    size_t lastHeld_ = SIZE_MAX;
     size_t heldRecords_ = 0;
     size_t heldRecordBudget_ = kHeldRecords;
     std::uint64_t clock_ = 0;

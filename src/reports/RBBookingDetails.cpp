@@ -38,7 +38,9 @@ void TRBBookingDetailsForm::Build() {
     Report->PrinterSetup()->SetMarginBottom(kDetailsInch);
     Report->BeforePrint = [this](reportengine::EngineObject*) { ReportBeforePrint(); };
 
-    for (const char* field : {"RecordIndex"}) Pipeline->DefineField(QLatin1String(field), dtInteger, 0);
+    // The group breaks on the record's index, read as text at every record: given as text, it needs no number
+    // formatting there.
+    Pipeline->DefineField(QStringLiteral("RecordIndex"), dtString, 0);
     for (const char* field : {"Id", "ResourceName", "Dates", "DatesId", "Client", "Phone", "UDF1", "UDF2",
                               "Description", "Notes", "Reminder", "ResourceNotes", "ResourceFeatures"})
         Pipeline->DefineField(QLatin1String(field), dtMemo, 0);
@@ -214,7 +216,7 @@ const TBookingInfoItem* TRBBookingDetailsForm::Current() const {
 QVariant TRBBookingDetailsForm::FieldValue(const QString& fieldName) const {
     const TBookingInfoItem* item = Current();
     if (!item) return reportengine::UnassignedValue();
-    if (fieldName == QLatin1String("RecordIndex")) return Pipeline->RecordIndex();
+    if (fieldName == QLatin1String("RecordIndex")) return QString::number(Pipeline->RecordIndex());
     if (fieldName == QLatin1String("Id")) {
         QString text =
             item->BookingIds.Count() == 1 ? QStringLiteral("Id: ") + QString::number(item->BookingId) : QString();

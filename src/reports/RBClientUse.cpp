@@ -27,10 +27,10 @@ TRBClientUseForm::TRBClientUseForm(TADOConnection& connection, const TDatabaseSe
 }
 
 void TRBClientUseForm::Build() {
-    const std::pair<const char*, TppDataType> fields[] = {{"StartDateTime", dtDateTime}, {"EndDateTime", dtDateTime},
-                                                          {"BookingId", dtInteger},      {"ResourceName", dtString},
-                                                          {"Client", dtString},          {"Reminder", dtMemo},
-                                                          {"Description", dtMemo},       {"Mins", dtLongint}};
+    const std::pair<const char*, TppDataType> fields[] = {
+        {"StartDateTime", dtDateTime}, {"EndDateTime", dtDateTime}, {"BookingId", dtInteger},
+        {"ResourceName", dtString},    {"Client", dtString},        {"Reminder", dtMemo},
+        {"Description", dtMemo},       {"Mins", dtLongint},         {"ShownEndDateTime", dtString}};
     for (const auto& [field, type] : fields) Pipeline->DefineField(QLatin1String(field), type, 0);
     Pipeline->OnGetFieldValue = [this](const QString& field) { return FieldValue(field); };
     layout_rows::FeedPipeline(*Pipeline, lines_);
@@ -100,9 +100,8 @@ void TRBClientUseForm::Build() {
     LineCount->SetResetGroup(ppGroup1);
     LineCount->SetBoundsInUnits(0, 0, 0.3f, 0.2f);
     StartDateTimeText = AddDBText(DetailBand, QStringLiteral("StartDateTimeText"), QStringLiteral("StartDateTime"));
-    EndDateTimeText = AddDBText(DetailBand, QStringLiteral("EndDateTimeText"), QStringLiteral("EndDateTime"));
-    EndDateTimeText->OnFormat = [this](reportengine::EngineObject*, const QString&, TppDataType, const QVariant& value,
-                                       QString& text) { EndDateTimeTextFormat(value, text); };
+    // The end as shown comes whole from the record: a format handler would have the engine format it first.
+    EndDateTimeText = AddDBText(DetailBand, QStringLiteral("EndDateTimeText"), QStringLiteral("ShownEndDateTime"));
     TimeText = AddDBText(DetailBand, QStringLiteral("TimeText"), QStringLiteral("Mins"));
     TimeText->SetAlignment(taRightJustify);
     const TppFormatEvent minutesFormat = [](reportengine::EngineObject*, const QString&, TppDataType,
@@ -276,6 +275,7 @@ QVariant TRBClientUseForm::FieldValue(const QString& fieldName) const {
     if (!entry) return QString();
     using reportengine::IsFieldNamed;
     if (IsFieldNamed(fieldName, QLatin1String("startdatetime"))) return reportengine::DateVariant(entry->StartDateTime);
+    if (IsFieldNamed(fieldName, QLatin1String("shownenddatetime"))) return EndShown(*entry);
     if (IsFieldNamed(fieldName, QLatin1String("enddatetime"))) return reportengine::DateVariant(entry->EndDateTime);
     if (IsFieldNamed(fieldName, QLatin1String("mins"))) return entry->Mins;
     if (IsFieldNamed(fieldName, QLatin1String("bookingid"))) return entry->BookingId;
@@ -295,11 +295,9 @@ QString TRBClientUseForm::FullFormat() const {
     return reportSetup_->DisplayAs24Hour ? QStringLiteral("mmm d yy hh:mm") : QStringLiteral("mmm d yy h:mm am/pm");
 }
 
-void TRBClientUseForm::EndDateTimeTextFormat(const QVariant& value, QString& text) const {
-    const client_use::TDateData* entry = Current();
-    const TDateTime end = value.toDouble();
-    const bool sameDay = entry && std::trunc(entry->StartDateTime) == std::trunc(end);
-    text = FormatDateTime(sameDay ? TimeFormat() : FullFormat(), end);
+QString TRBClientUseForm::EndShown(const client_use::TDateData& entry) const {
+    const bool sameDay = std::trunc(entry.StartDateTime) == std::trunc(entry.EndDateTime);
+    return FormatDateTime(sameDay ? TimeFormat() : FullFormat(), entry.EndDateTime);
 }
 
 void TRBClientUseForm::ReportBeforePrint() {

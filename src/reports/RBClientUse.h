@@ -118,7 +118,8 @@ private:
     QString FullFormat() const;
 
     void ReportBeforePrint();
-    void EndDateTimeTextFormat(const QVariant& value, QString& text) const;
+    // The line's end as shown: the time alone when it ends on the day it starts.
+    QString EndShown(const client_use::TDateData& entry) const;
     void PageTitleLabelPrint();
 
     TADOConnection& connection_;

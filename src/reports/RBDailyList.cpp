@@ -27,7 +27,7 @@ void TRBDailyListForm::Build() {
     const std::pair<const char*, TppDataType> fields[] = {
         {"StartDate", dtDate}, {"EndDate", dtDate},      {"Empty", dtBoolean},       {"StartTime", dtTime},
         {"EndTime", dtTime},   {"BookingId", dtInteger}, {"ResourceName", dtString}, {"Client", dtString},
-        {"Reminder", dtMemo},  {"Description", dtMemo}};
+        {"Reminder", dtMemo},  {"Description", dtMemo},  {"ShownEndTime", dtString}};
     for (const auto& [field, type] : fields) Pipeline->DefineField(QLatin1String(field), type, 0);
     Pipeline->OnGetFieldValue = [this](const QString& field) { return FieldValue(field); };
     layout_rows::FeedPipeline(*Pipeline, lines_);
@@ -65,9 +65,8 @@ void TRBDailyListForm::Build() {
     SetBandHeight(DetailBand, 0.2f);
     DetailBand->SetPrintHeight(phDynamic);
     StartTimeText = AddDBText(DetailBand, QStringLiteral("StartTimeText"), QStringLiteral("StartTime"));
-    EndTimeText = AddDBText(DetailBand, QStringLiteral("EndTimeText"), QStringLiteral("EndTime"));
-    EndTimeText->OnFormat = [this](reportengine::EngineObject*, const QString&, TppDataType, const QVariant& value,
-                                   QString& text) { EndTimeTextFormat(value, text); };
+    // The end as shown comes whole from the record: a format handler would have the engine format it first.
+    EndTimeText = AddDBText(DetailBand, QStringLiteral("EndTimeText"), QStringLiteral("ShownEndTime"));
     ResourceNameText = AddDBText(DetailBand, QStringLiteral("ResourceNameText"), QStringLiteral("ResourceName"));
     ClientText = AddDBText(DetailBand, QStringLiteral("ClientText"), QStringLiteral("Client"));
     DescriptionMemo = AddDBMemo(DetailBand, QStringLiteral("DescriptionMemo"), QStringLiteral("Description"));
@@ -232,6 +231,7 @@ QVariant TRBDailyListForm::FieldValue(const QString& fieldName) const {
     using reportengine::IsFieldNamed;
     if (IsFieldNamed(fieldName, QLatin1String("startdate"))) return reportengine::DateVariant(entry->StartDate);
     if (IsFieldNamed(fieldName, QLatin1String("starttime"))) return reportengine::DateVariant(entry->StartTime);
+    if (IsFieldNamed(fieldName, QLatin1String("shownendtime"))) return EndTimeShown(entry->EndTime);
     if (IsFieldNamed(fieldName, QLatin1String("endtime"))) return reportengine::DateVariant(entry->EndTime);
     if (IsFieldNamed(fieldName, QLatin1String("bookingid"))) return entry->BookingId;
     if (IsFieldNamed(fieldName, QLatin1String("resourcename"))) return entry->ResourceName;
@@ -304,7 +304,6 @@ void TRBDailyListForm::ReportBeforePrint() {
     titleDateFormat_ =
         setup.TitleDateTimeFormat.trimmed().isEmpty() ? QStringLiteral("ddd mmm d") : setup.TitleDateTimeFormat;
     StartTimeText->SetDisplayFormat(TimeFormat());
-    EndTimeText->SetDisplayFormat(TimeFormat());
 }
 
 void TRBDailyListForm::GroupHeaderBandBeforePrint() {
@@ -337,10 +336,9 @@ void TRBDailyListForm::DetailBandBeforePrint() {
     DescriptionMemo->SetVisible(!empty && reportSetup_->PrintDescription);
 }
 
-void TRBDailyListForm::EndTimeTextFormat(const QVariant& value, QString& text) const {
-    const double time = value.toDouble();
-    if (TimeOf(time) == 0) text = reportSetup_->DisplayAs24Hour ? QStringLiteral("24:00") : QStringLiteral("midnight");
-    else text = FormatDateTime(TimeFormat(), time);
+QString TRBDailyListForm::EndTimeShown(TDateTime time) const {
+    if (TimeOf(time) == 0) return reportSetup_->DisplayAs24Hour ? QStringLiteral("24:00") : QStringLiteral("midnight");
+    return FormatDateTime(TimeFormat(), time);
 }
 
 void TRBDailyListForm::PageTitleLabelPrint() {

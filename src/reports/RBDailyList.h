@@ -109,7 +109,8 @@ private:
     void ReportBeforePrint();
     void GroupHeaderBandBeforePrint();
     void DetailBandBeforePrint();
-    void EndTimeTextFormat(const QVariant& value, QString& text) const;
+    // The end time as the list shows it: 00:00 as the day's end, else in the time format.
+    QString EndTimeShown(TDateTime time) const;
     void PageTitleLabelPrint();
 
     TADOConnection& connection_;

@@ -27,6 +27,17 @@ private:
     const TBaseReport& report_;
 };
 
+// Tells whether a header or footer text asks for the page count.
+class PageCountAsked : public IReportPageInfo {
+public:
+    QString PageNoText() const override { return {}; }
+    QString PageCountText() const override {
+        asked = true;
+        return {};
+    }
+    mutable bool asked = false;
+};
+
 // Clears the job's events however the run ends.
 class MonthViewEventBinding {
 public:
@@ -95,24 +106,48 @@ void TRvMonthView::PreviewShow(TRvRenderPreview& preview) {
 }
 
 void TRvMonthView::PrintReport(TBaseReport& report) {
-    widths_.clear();
-    widthsFont_ = {QString(), 0};
-    widthsKey_.clear();
     report.NoBufferLine();
     px_ = 1.0 / Screen->PixelsPerInch();
     ComputeHeaderFooter(report);
     ComputeLayout(report);
+    // Pages that go to the printer as they are made need the page count before the first footer.
+    counting_ = false;
+    if (report.HandsPagesOver() && AsksForPageCount()) {
+        counting_ = true;
+        pagesCounted_ = 1;
+        PrintMonths(report);
+        counting_ = false;
+        report.SetTotalPages(pagesCounted_);
+    }
+    PrintMonths(report);
+    PrintHeaderFooter(report);
+}
+
+bool TRvMonthView::AsksForPageCount() const {
+    const PageCountAsked probe;
+    QString left, centre, right;
+    if (header_.Printed) SplitReportHeaderFooter(probe, headerText_, left, centre, right);
+    if (footer_.Printed) SplitReportHeaderFooter(probe, footerText_, left, centre, right);
+    return probe.asked;
+}
+
+void TRvMonthView::PrintMonths(TBaseReport& report) {
     for (TDateTime month = FirstMonth; month <= LastMonth;) {
-        if (month != FirstMonth) {
-            PrintHeaderFooter(report);
-            report.NewPage();
-        }
+        if (month != FirstMonth) EndPage(report);
         PrintMonth(report, month);
         int year, monthNo, day;
         DecodeDate(month, year, monthNo, day);
         month += DaysInAMonth(year, monthNo);
     }
+}
+
+void TRvMonthView::EndPage(TBaseReport& report) {
+    if (counting_) {
+        ++pagesCounted_;
+        return;
+    }
     PrintHeaderFooter(report);
+    report.NewPage();
 }
 
 void TRvMonthView::ComputeHeaderFooter(TBaseReport& report) {
@@ -182,8 +217,10 @@ void TRvMonthView::ComputeLayout(TBaseReport& report) {
 void TRvMonthView::PrintMonth(TBaseReport& report, TDateTime month) {
     grid_->ShowMonth(month);
     grid_->LoadMonthBookings(*Bookings);
-    DrawMonthHeader(report, month, false);
-    DrawBodyFrame(report);
+    if (!counting_) {
+        DrawMonthHeader(report, month, false);
+        DrawBodyFrame(report);
+    }
     const int rows = grid_->Info.WeekRows;
     const double rh = (body_.Bottom - body_.Top) / rows;
     double y0 = body_.Top;
@@ -191,8 +228,8 @@ void TRvMonthView::PrintMonth(TBaseReport& report, TDateTime month) {
 }
 
 void TRvMonthView::CompletePage(TBaseReport& report, TDateTime month) {
-    PrintHeaderFooter(report);
-    report.NewPage();
+    EndPage(report);
+    if (counting_) return;
     DrawMonthHeader(report, month, true);
     DrawBodyFrame(report);
 }

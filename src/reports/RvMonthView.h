@@ -6,7 +6,6 @@
 #include "platform/print/RvSystem.h"
 #include "platform/rtl/DateUtils.h"
 
-#include <QHash>
 #include <QString>
 #include <array>
 #include <memory>
@@ -76,6 +75,10 @@ private:
     void PreviewShow(TRvRenderPreview& preview);
     void PrintReport(TBaseReport& report);
 
+    // The months, or while counting only how many pages they take.
+    void PrintMonths(TBaseReport& report);
+    void EndPage(TBaseReport& report);
+    bool AsksForPageCount() const;
     void ComputeHeaderFooter(TBaseReport& report);
     void ComputeLayout(TBaseReport& report);
     void PrintHeaderFooter(TBaseReport& report);
@@ -93,8 +96,7 @@ private:
                                         int row) const;
     void PrintBarMarks(TBaseReport& report, const RowPass& pass);
     void UseBodyFont(TBaseReport& report) const;
-    // The width of a text in the report's font, and the text cut to a room: the same times, clients and
-    // descriptions are measured over and over, each shaped once a run.
+    // The width of a text in the report's font, and the text cut to a room.
     double Width(const TBaseReport& report, const QString& text) const;
     QString Cut(const TBaseReport& report, const QString& text, double room) const;
     int DayIndex(int col, int row) const;
@@ -113,9 +115,8 @@ private:
     QString headerText_;
     QString footerText_;
     double px_ = 1.0 / 96;
-    // Widths measured in this run, by font and text; the key's font part is made again only when the font changes.
-    mutable QHash<QString, double> widths_;
-    mutable prn::RvFont widthsFont_{QString(), 0};
-    mutable QString widthsKey_;
     double lb_ = 0;
+    // A run through the months that only counts their pages: the same paging as the drawing, without drawing.
+    bool counting_ = false;
+    int pagesCounted_ = 0;
 };

@@ -50,19 +50,22 @@ double TRvMonthView::PrintWeekRow(TBaseReport& report, TDateTime month, int row,
     pass.start.fill(1);
     for (;;) {
         CellsPass(report, row, y0, rh, pass, false);
-        const double bottom = pass.full ? body_.Bottom : std::max(y0 + rh, pass.lowest + 4 * px_);
-        report.Brush = {clInfoBk, bsSolid};
-        for (const int col : visible_)
-            if (edgeRow && grid_->IsOtherMonthCell(col, row))
-                report.FillRect(columns_[col].Left + pen, y0 + pen, columns_[col].Right, bottom);
-        report.SetBrushClear();
-        for (const int col : visible_) {
-            report.MoveTo(columns_[col].Right, y0);
-            report.LineTo(columns_[col].Right, body_.Bottom);
+        // The drawing pass pages as the measuring one did.
+        if (!counting_) {
+            const double bottom = pass.full ? body_.Bottom : std::max(y0 + rh, pass.lowest + 4 * px_);
+            report.Brush = {clInfoBk, bsSolid};
+            for (const int col : visible_)
+                if (edgeRow && grid_->IsOtherMonthCell(col, row))
+                    report.FillRect(columns_[col].Left + pen, y0 + pen, columns_[col].Right, bottom);
+            report.SetBrushClear();
+            for (const int col : visible_) {
+                report.MoveTo(columns_[col].Right, y0);
+                report.LineTo(columns_[col].Right, body_.Bottom);
+            }
+            pass.marks.clear();
+            CellsPass(report, row, y0, rh, pass, true);
+            PrintBarMarks(report, pass);
         }
-        pass.marks.clear();
-        CellsPass(report, row, y0, rh, pass, true);
-        PrintBarMarks(report, pass);
         // A page too short for a single line ends the row rather than turning pages for ever.
         if (!pass.full || (pass.stop == pass.start && y0 == body_.Top)) break;
         pass.start = pass.stop;
@@ -70,7 +73,7 @@ double TRvMonthView::PrintWeekRow(TBaseReport& report, TDateTime month, int row,
         y0 = body_.Top;
     }
     const double rowBottom = pass.lowest - y0 < rh ? y0 + rh : pass.lowest + 4 * px_;
-    if (!pass.full && rowBottom + 2 * lb_ <= body_.Bottom) {
+    if (!counting_ && !pass.full && rowBottom + 2 * lb_ <= body_.Bottom) {
         report.MoveTo(body_.Left, rowBottom);
         report.LineTo(body_.Right, rowBottom);
     }
@@ -261,23 +264,8 @@ void TRvMonthView::PrintBarMarks(TBaseReport& report, const RowPass& pass) {
     report.SetBold(false);
 }
 
-double TRvMonthView::Width(const TBaseReport& report, const QString& text) const {
-    const TFontStyles style = report.FontStyle();
-    const prn::RvFont font{report.FontName(),        report.FontSize(),           style.Contains(fsBold),
-                           style.Contains(fsItalic), style.Contains(fsUnderline), style.Contains(fsStrikeOut)};
-    if (!(font == widthsFont_)) {
-        widthsFont_ = font;
-        widthsKey_ = font.name + QLatin1Char('\t') + QString::number(font.size) + QLatin1Char('\t') +
-                     QLatin1Char(font.bold ? '1' : '0') + QLatin1Char(font.italic ? '1' : '0') +
-                     QLatin1Char(font.underline ? '1' : '0') + QLatin1Char(font.strikeOut ? '1' : '0') +
-                     QLatin1Char('\t');
-    }
-    const QString key = widthsKey_ + text;
-    auto found = widths_.constFind(key);
-    if (found == widths_.constEnd()) found = widths_.insert(key, report.TextWidth(text));
-    return *found;
-}
+double TRvMonthView::Width(const TBaseReport& report, const QString& text) const { return report.TextWidth(text); }
 
 QString TRvMonthView::Cut(const TBaseReport& report, const QString& text, double room) const {
-    return CutToWidth(text, room, [&](const QString& piece) { return Width(report, piece); });
+    return CutToWidth(report, text, room);
 }

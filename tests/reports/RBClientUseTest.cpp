@@ -140,6 +140,18 @@ TEST_F(RBClientUseTest, OneClientPerPageStartsEachClientOnANewPage) {
     }
 }
 
+TEST_F(RBClientUseTest, AnEndOnALaterDayShowsItsDateAndOneOnTheSameDayItsTimeAlone) {
+    db.Add({401, 2, At(28, 20), At(29, 2), QStringLiteral("Zed"), {}});
+    db.Add({402, 2, At(29, 3), At(29, 4), QStringLiteral("Zed"), {}});
+    Layout(At(28, 0), At(30, 0));
+    const QStringList lines = layout_test::Joined(Print());
+    const qsizetype head = lines.indexOf(QStringLiteral("Client: Zed"));
+    ASSERT_GE(head, 0) << qPrintable(lines.join('\n'));
+    EXPECT_EQ(lines.mid(head + 2, 2), (QStringList{"1 Jan 4 27 8:00 pm Jan 5 27 2:00 am 6:00 Room B",
+                                                   "2 Jan 5 27 3:00 am 4:00 am 1:00 Room B"}))
+        << qPrintable(lines.join('\n'));
+}
+
 TEST_F(RBClientUseTest, WithTheDatabaseSettingAnEndAt2359RunsToMidnight) {
     Layout(At(31, 0), At(32, 0));
     ASSERT_EQ(form->Entries().size(), 1u);

@@ -297,6 +297,51 @@ TEST_F(RvMonthViewTest, TwoMonthsGiveTwoPagesEachWithHeaderAndCountedFooter) {
     EXPECT_GT(of[0].box.top(), (11 - 0.75) * kPoints);
 }
 
+TEST_F(RvMonthViewTest, ContinuedPagesCountInTheFooterOfPagesPrintedAsTheyAreMade) {
+    // A hundred ten-minute bookings on Tuesday 10 February 2009 stretch its row over pages; a page too short for
+    // a line still ends its row.
+    const TDateTime day = EncodeDate(2009, 2, 10);
+    const TDateTime step = EncodeTime(0, 10, 0, 0);
+    for (int i = 1; i <= 100; ++i) Add(i, day + i * step, day + (i + 1) * step - EncodeTime(0, 5, 0, 0));
+    setup.FontSize = 8;
+    setup.StretchRows = true;
+    setup.HeaderFooter.PrintFooter = true;
+    const struct {
+        double marginTop;
+        double marginBottom;
+        QString footer;
+    } cases[] = {
+        {0.75, 0.75, ";&page of &pages"},
+        {5.0, 5.4, "&pages;&page"},
+        {0.75, 0.75, ";&page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.footer.toStdString() + " below a top margin of " + std::to_string(c.marginTop));
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        setup.PaperSetup.MarginTop = c.marginTop;
+        setup.PaperSetup.MarginBottom = c.marginBottom;
+        setup.HeaderFooter.Footer = c.footer;
+        Run(1, EncodeDate(2009, 1, 1), EncodeDate(2009, 3, 1));
+        const QString pdf = Printed();
+        const int pages = testing_env::ReadPdfInfo(pdf).pages;
+        ASSERT_GT(pages, 4) << "three months and the continued pages of February";
+        EXPECT_EQ(system.PageCount(), pages);
+        EXPECT_TRUE(system.PageStore()->pages.isEmpty()) << "each page went to the printer as it was made";
+        for (int page = 1; page <= pages; ++page) {
+            QStringList footer;
+            for (const PdfWord& word : testing_env::PdfPageWords(pdf, page))
+                if (word.box.top() > (11 - c.marginBottom) * kPoints) footer << word.text;
+            const QString number = QString::number(page);
+            const QString count = QString::number(pages);
+            const QStringList expected = c.footer == ";&page"    ? QStringList{number}
+                                         : c.footer.at(0) == ';' ? QStringList{number, "of", count}
+                                                                 : QStringList{count, number};
+            EXPECT_EQ(footer, expected) << "page " << page;
+        }
+    }
+}
+
 TEST_F(RvMonthViewTest, TheSetupsPaperOrientationMarginsAndBinApplyWithTheBinFallingBack) {
     const struct {
         QStringList bins;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <set>
 
@@ -71,6 +72,48 @@ TEST_F(SpanRecordsTest, ASpanLetGoIsReadAgainByItsKeysAndComesBackTheSame) {
     EXPECT_EQ(reads[reads.size() - 2], std::vector<int>{1});
     EXPECT_EQ(*records.At(2999), 30000);
     EXPECT_EQ(records.HeldSpanCount(), static_cast<int>(Records::kHeldSpans));
+}
+
+// Records asked for in runs, back and forth across spans let go and read again: each answer is the record at its
+// own index, never one of the span that answered the question before.
+TEST_F(SpanRecordsTest, RunsAcrossSpansLetGoAnswerTheirOwnRecords) {
+    records.SetHeldRecordBudget(1500);
+    Reset(6000);
+    EXPECT_EQ(records.Count(), 6000);
+    const int starts[] = {5990, 0, 2500, 10, 5999, 1200, 4000, 0, 3001};
+    for (const int start : starts) {
+        for (int i = start; i < std::min(start + 700, 6000); ++i) {
+            const int* record = records.At(i);
+            ASSERT_NE(record, nullptr) << i;
+            ASSERT_EQ(*record, 10 * (i + 1)) << i;
+        }
+    }
+    EXPECT_EQ(records.HeldSpanCount(), static_cast<int>(Records::kHeldSpans));
+    // A new list answers its own records at the index asked for last.
+    gone = {3002};
+    Reset(6000);
+    EXPECT_EQ(records.Count(), 5999);
+    EXPECT_EQ(*records.At(3001), 10 * 3003);
+}
+
+// A list past the budget keeps the spans at its front through a pass: each pass after the first reads again only
+// the spans the budget could not hold, not every span.
+TEST_F(SpanRecordsTest, APassAfterTheFirstReadsAgainOnlyWhatTheBudgetCouldNotHold) {
+    records.SetHeldRecordBudget(10000);
+    Reset(30000);
+    EXPECT_EQ(records.Count(), 30000);
+    const size_t spans = reads.size();
+    for (int pass = 2; pass <= 3; ++pass) {
+        SCOPED_TRACE(pass);
+        const size_t before = reads.size();
+        for (int i = 0; i < 30000; ++i) {
+            // A page made again steps back a few records now and then.
+            const int at = i % 500 == 499 ? i - 40 : i;
+            ASSERT_EQ(*records.At(at), 10 * (at + 1)) << at;
+        }
+        const size_t again = reads.size() - before;
+        EXPECT_LE(again, spans - 6);
+    }
 }
 
 TEST_F(SpanRecordsTest, AListWithinTheBudgetIsReadOnceForBothPassesAndAfreshAfterAReset) {

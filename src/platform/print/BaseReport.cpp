@@ -118,14 +118,19 @@ void TBaseReport::SetFontStyle(TFontStyles style) {
     font_.strikeOut = style.Contains(fsStrikeOut);
 }
 
-const QFontMetricsF& TBaseReport::Metrics() const {
+TBaseReport::FontMeasures& TBaseReport::Measures() const {
+    // The colour does not change a text's size.
+    const auto sameShape = [this](const prn::RvFont& shape) {
+        return shape.name == font_.name && shape.size == font_.size && shape.bold == font_.bold &&
+               shape.italic == font_.italic && shape.underline == font_.underline && shape.strikeOut == font_.strikeOut;
+    };
+    if (current_ && sameShape(current_->shape)) return *current_;
+    for (const std::unique_ptr<FontMeasures>& measures : measures_)
+        if (sameShape(measures->shape)) return *(current_ = measures.get());
     prn::RvFont shape = font_;
     shape.color = clBlack;
-    if (!metrics_ || !(metricsFont_ == shape)) {
-        metrics_.emplace(prn::RvQFont(shape));
-        metricsFont_ = shape;
-    }
-    return *metrics_;
+    measures_.push_back(std::make_unique<FontMeasures>(FontMeasures{shape, QFontMetricsF(prn::RvQFont(shape)), {}}));
+    return *(current_ = measures_.back().get());
 }
 
 double TBaseReport::LineHeight() const { return Metrics().lineSpacing() / prn::kRvReferenceDpi; }
@@ -133,10 +138,18 @@ double TBaseReport::FontAscent() const { return Metrics().ascent() / prn::kRvRef
 double TBaseReport::FontDescent() const { return Metrics().descent() / prn::kRvReferenceDpi; }
 
 double TBaseReport::TextWidth(const QString& text) const {
+    // Reports measure the same texts over and over (times, day names, a text and then its cut); shaping is the
+    // dear part of printing a text. Forgotten now and then, so that a job of any length keeps a bounded number.
+    constexpr qsizetype kWidthsKept = 4096;
+    FontMeasures& measures = Measures();
+    if (const auto found = measures.widths.constFind(text); found != measures.widths.constEnd()) return *found;
+    if (measures.widths.size() >= kWidthsKept) measures.widths.clear();
     // The placeholder is measured as a two-digit count; its text is placed again once the count is known.
     QString measured = text;
     measured.replace(kRvTotalPagesMark, QStringLiteral("00"));
-    return Metrics().horizontalAdvance(measured) / prn::kRvReferenceDpi;
+    const double width = measures.metrics.horizontalAdvance(measured) / prn::kRvReferenceDpi;
+    measures.widths.insert(text, width);
+    return width;
 }
 
 void TBaseReport::ResetSection() {
@@ -184,7 +197,7 @@ prn::RvPage& TBaseReport::Page() {
     return store_->pages.last();
 }
 
-void TBaseReport::AddText(double x, double y, const QString& text, TPrintJustify justify, double anchor) {
+void TBaseReport::AddText(double x, double y, const QString& text, TPrintJustify justify, double anchor, double width) {
     prn::RvOp op;
     op.kind = prn::RvOpKind::Text;
     op.y1 = y;
@@ -195,19 +208,42 @@ void TBaseReport::AddText(double x, double y, const QString& text, TPrintJustify
     op.placeholder = text.contains(kRvTotalPagesMark);
     op.justify = justify;
     op.x1 = op.placeholder ? anchor : x;
-    op.x2 = x + TextWidth(text);
-    Page().ops.append(op);
+    op.x2 = x + width;
+    if (op.placeholder) {
+        if (totalPages_) PlaceTotal(op, QString::number(*totalPages_));
+        else waiting_ = true;
+    }
+    Page().ops.append(std::move(op));
+}
+
+void TBaseReport::PlaceTotal(prn::RvOp& op, const QString& count) {
+    op.text.replace(kRvTotalPagesMark, count);
+    const prn::RvFont keep = font_;
+    font_ = op.font;
+    const double width = TextWidth(op.text);
+    font_ = keep;
+    if (op.justify == pjRight) op.x1 -= width;
+    else if (op.justify == pjCenter) op.x1 -= width / 2;
+    op.x2 = op.x1 + width;
+    op.placeholder = false;
 }
 
 void TBaseReport::AddJustified(const QString& text, double anchor, double y, TPrintJustify justify) {
+    // A text placed by its left edge needs its width only for a background to fill (a count is placed and
+    // measured again once it is known).
+    if (justify == pjLeft && Brush.Style != bsSolid) {
+        AddText(anchor, y, text, justify, anchor, 0);
+        return;
+    }
     const double width = TextWidth(text);
     const double x = justify == pjLeft ? anchor : justify == pjRight ? anchor - width : anchor - width / 2;
-    AddText(x, y, text, justify, anchor);
+    AddText(x, y, text, justify, anchor, width);
 }
 
 void TBaseReport::Print(const QString& text) {
-    AddText(XPos, YPos, text, pjLeft, XPos);
-    XPos += TextWidth(text);
+    const double width = TextWidth(text);
+    AddText(XPos, YPos, text, pjLeft, XPos, width);
+    XPos += width;
 }
 
 void TBaseReport::PrintXY(double x, double y, const QString& text) {
@@ -284,10 +320,29 @@ void TBaseReport::NewPage() {
     if (PageEnding) PageEnding();
     // Pages of a report hold about as many operations as the one before: taken at once, not grown into.
     const qsizetype previous = store_->pages.last().ops.size();
-    store_->pages.append(prn::RvPage());
-    store_->pages.last().ops.reserve(previous);
+    HandOver();
+    prn::RvPage next;
+    next.ops.swap(spare_);
+    next.ops.reserve(previous);
+    store_->pages.append(std::move(next));
     Home();
     if (PageStarted) PageStarted();
+}
+
+void TBaseReport::HandOver() {
+    if (!HandsPagesOver() || waiting_) return;
+    while (!store_->pages.isEmpty()) {
+        prn::RvPage& page = store_->pages.first();
+        if (!PageDone(page, handed_ + 1)) {
+            keepAll_ = true;
+            return;
+        }
+        ++handed_;
+        // The next page takes the room of this one's operations.
+        spare_ = std::move(page.ops);
+        spare_.clear();
+        store_->pages.removeFirst();
+    }
 }
 
 QString TBaseReport::TotalPagesText() { return QString(kRvTotalPagesMark); }
@@ -295,22 +350,20 @@ QString TBaseReport::TotalPagesText() { return QString(kRvTotalPagesMark); }
 std::shared_ptr<prn::RvPageStore> TBaseReport::Finish() {
     Begin();
     if (PageEnding) PageEnding();
-    const QString count = QString::number(store_->pages.size());
-    const prn::RvFont keep = font_;
-    for (prn::RvPage& page : store_->pages)
-        for (prn::RvOp& op : page.ops) {
-            if (!op.placeholder) continue;
-            op.text.replace(kRvTotalPagesMark, count);
-            font_ = op.font;
-            const double width = TextWidth(op.text);
-            if (op.justify == pjRight) op.x1 -= width;
-            else if (op.justify == pjCenter) op.x1 -= width / 2;
-            op.x2 = op.x1 + width;
-            op.placeholder = false;
-        }
-    font_ = keep;
+    if (waiting_) {
+        const QString count = QString::number(CurrentPage());
+        for (prn::RvPage& page : store_->pages)
+            for (prn::RvOp& op : page.ops)
+                if (op.placeholder) PlaceTotal(op, count);
+        waiting_ = false;
+    }
+    HandOver();
     std::shared_ptr<prn::RvPageStore> pages = std::move(store_);
     store_ = std::make_shared<prn::RvPageStore>(*pages);
     store_->pages.clear();
+    handed_ = 0;
+    keepAll_ = false;
+    totalPages_.reset();
+    spare_ = {};
     return pages;
 }

@@ -7,10 +7,12 @@
 #include "platform/ui/Canvas.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 enum TPrintJustify { pjLeft, pjCenter, pjRight };
 
@@ -107,19 +109,30 @@ public:
 
     // Ends the page and begins the next.
     void NewPage();
-    int CurrentPage() const { return store_->pages.size(); }
-    // Stands for the job's page count and reads as it once the job ends.
+    int CurrentPage() const { return handed_ + int(store_->pages.size()); }
+    // Stands for the job's page count and reads as it once the job ends, or at once when the count is set.
     static QString TotalPagesText();
+    // The job's page count, known before its pages are made: placeholders read as it when they are printed, so that
+    // their pages need not wait for the end of the job. It must be the count the job ends with.
+    void SetTotalPages(int count) { totalPages_ = count; }
+    std::optional<int> TotalPages() const { return totalPages_; }
+    // The printer settings the pages are laid out for.
+    const prn::DeviceMode& Mode() const { return store_->mode; }
     // The engine keeps no line buffer; kept for callers that switch it off.
     void NoBufferLine() {}
 
     // Hooks of the report system: a page begins (after the first is opened, after every NewPage) and ends.
     std::function<void()> PageStarted;
     std::function<void()> PageEnding;
+    // Takes each finished page (and its number) as soon as no page-count placeholder before or on it waits for the
+    // count, then the pages that waited when the job ends, in order; the page is then dropped, so that a job holds
+    // one page at a time. Answering false at the first page keeps every page for Finish, as without it.
+    std::function<bool(prn::RvPage& page, int number)> PageDone;
+    bool HandsPagesOver() const { return bool(PageDone) && !keepAll_; }
 
     // Opens the first page (once).
     void Begin();
-    // Ends the last page and places the page count; the pages then belong to the caller.
+    // Ends the last page and places the page count; the pages not handed over then belong to the caller.
     std::shared_ptr<prn::RvPageStore> Finish();
 
 private:
@@ -129,10 +142,22 @@ private:
         double width;
     };
     void MeasurePaper();
-    const QFontMetricsF& Metrics() const;
-    void AddText(double x, double y, const QString& text, TPrintJustify justify, double anchor);
+    // A font's metrics and the widths of the texts measured in it lately, a bounded number of them.
+    struct FontMeasures {
+        prn::RvFont shape;
+        QFontMetricsF metrics;
+        QHash<QString, double> widths;
+    };
+    FontMeasures& Measures() const;
+    const QFontMetricsF& Metrics() const { return Measures().metrics; }
+    // The text at x, as wide as measured.
+    void AddText(double x, double y, const QString& text, TPrintJustify justify, double anchor, double width);
     void AddJustified(const QString& text, double anchor, double y, TPrintJustify justify);
     prn::RvPage& Page();
+    // The page count in place of the placeholder, and the text placed again by its anchor.
+    void PlaceTotal(prn::RvOp& op, const QString& count);
+    // Hands the finished pages over when nothing waits for the count.
+    void HandOver();
     // A rectangle filled with the brush unless it is clear, without a frame.
     prn::RvOp RectOp(double x1, double y1, double x2, double y2) const;
     double PenInches() const { return Pen.Width / prn::kRvPenDpi; }
@@ -140,8 +165,9 @@ private:
     std::shared_ptr<prn::RvPageStore> store_;
     std::optional<prn::DriverCapabilities> capabilities_;
     prn::RvFont font_;
-    mutable std::optional<QFontMetricsF> metrics_;
-    mutable prn::RvFont metricsFont_;
+    // The fonts measured in this job, few: a report switches among a handful.
+    mutable std::vector<std::unique_ptr<FontMeasures>> measures_;
+    mutable FontMeasures* current_ = nullptr;
     std::optional<double> sectionTop_;
     std::optional<double> sectionBottom_;
     QList<TabStop> tabs_;
@@ -149,4 +175,10 @@ private:
     double penX_ = 0;
     double penY_ = 0;
     bool begun_ = false;
+    std::optional<int> totalPages_;
+    // Pages handed over; a page-count placeholder waits for the end of the job; the taker wants all pages at the end.
+    int handed_ = 0;
+    bool waiting_ = false;
+    bool keepAll_ = false;
+    QList<prn::RvOp> spare_;
 };

@@ -35,7 +35,8 @@ QFont RvQFont(const RvFont& font);
 enum class RvOpKind { Text, Line, Rect };
 
 // One drawing operation. Positions are inches from the page's top left; a text's y1 is its baseline and x2 its
-// right edge as measured when it was recorded.
+// right edge as measured when it was recorded (for a text placed by its left edge only when it has a background:
+// nothing else reads it, and measuring is the dear part of laying a text out; else x1).
 struct RvOp {
     RvOpKind kind = RvOpKind::Text;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

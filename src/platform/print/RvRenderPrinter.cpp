@@ -6,8 +6,11 @@
 #include "platform/printcatalog/PrintDriver.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace prn {
+
+QString NoPageChosenText() { return QStringLiteral("None of the pages chosen is in the report."); }
 
 QList<int> SelectPages(const QString& selection, int pageCount, PagesToPrint which) {
     QList<int> pages;
@@ -58,23 +61,96 @@ QList<int> TRvRenderPrinter::PrintOrder(int pageCount) const {
     return order;
 }
 
+TRvRenderPrinter::TRvRenderPrinter() = default;
+
+TRvRenderPrinter::~TRvRenderPrinter() {
+    if (job_) job_->Abort();
+}
+
+namespace {
+
+// The job's settings on the printer chosen now.
+prn::DeviceMode OnChosenPrinter(prn::DeviceMode mode) {
+    mode.PrinterName = prn::RvPrinter().DeviceName();
+    return mode;
+}
+
+}  // namespace
+
+QString TRvRenderPrinter::PrintPage(prn::PrintJob& job, const prn::DeviceMode& mode, const prn::RvPage& page,
+                                    int number) const {
+    if (OnPrintPage) OnPrintPage(number);
+    const QString reason = job.StartPage(mode);
+    if (!reason.isEmpty()) return reason;
+    prn::PaintRvPage(job.Painter(), page, job.Metrics().PixelsPerInchX);
+    job.EndPage();
+    return {};
+}
+
 QString TRvRenderPrinter::Render(const prn::RvPageStore& pages) const {
     const QList<int> order = PrintOrder(pages.pages.size());
     if (order.isEmpty()) return {};
-    prn::DeviceMode mode = pages.mode;
-    mode.PrinterName = prn::RvPrinter().DeviceName();
+    const prn::DeviceMode mode = OnChosenPrinter(pages.mode);
     QString reason;
     std::unique_ptr<prn::PrintJob> job = prn::CurrentPrintDriver().StartDocument(mode, pages.title, {}, reason);
     if (!job) return reason;
     for (int page : order) {
-        if (OnPrintPage) OnPrintPage(page);
-        reason = job->StartPage(mode);
+        reason = PrintPage(*job, mode, pages.pages[page - 1], page);
         if (!reason.isEmpty()) {
             job->Abort();
             return reason;
         }
-        prn::PaintRvPage(job->Painter(), pages.pages[page - 1], job->Metrics().PixelsPerInchX);
-        job->EndPage();
     }
     return job->EndDocument();
+}
+
+bool TRvRenderPrinter::StartTaking(std::optional<int> pageCount) {
+    taking_ = false;
+    order_.reset();
+    next_ = 0;
+    // Collated copies print the whole job again.
+    if (Collate && Copies > 1) return false;
+    if (!Selection.trimmed().isEmpty()) {
+        if (!pageCount) return false;
+        order_ = PrintOrder(*pageCount);
+        if (!std::is_sorted(order_->begin(), order_->end())) return false;
+    }
+    taking_ = true;
+    return true;
+}
+
+int TRvRenderPrinter::CopiesOf(int number) {
+    if (!order_) {
+        const bool odd = number % 2 == 1;
+        const bool chosen = PrintWhat == prn::PagesToPrint::All || (PrintWhat == prn::PagesToPrint::Odd) == odd;
+        return chosen ? std::max(1, Copies) : 0;
+    }
+    int copies = 0;
+    for (; next_ < order_->size() && order_->at(next_) == number; ++next_) ++copies;
+    return copies;
+}
+
+QString TRvRenderPrinter::Take(const prn::RvPage& page, int number, const prn::DeviceMode& mode, const QString& title) {
+    const int copies = CopiesOf(number);
+    if (copies == 0) return {};
+    QString reason;
+    if (!job_) {
+        jobMode_ = OnChosenPrinter(mode);
+        job_ = prn::CurrentPrintDriver().StartDocument(jobMode_, title, {}, reason);
+        if (!job_) return reason;
+    }
+    for (int copy = 0; copy < copies; ++copy) {
+        reason = PrintPage(*job_, jobMode_, page, number);
+        if (!reason.isEmpty()) {
+            std::exchange(job_, nullptr)->Abort();
+            return reason;
+        }
+    }
+    return {};
+}
+
+QString TRvRenderPrinter::FinishTaking() {
+    taking_ = false;
+    if (!job_) return prn::NoPageChosenText();
+    return std::exchange(job_, nullptr)->EndDocument();
 }

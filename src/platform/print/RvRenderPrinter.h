@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace prn {
 
@@ -15,6 +17,11 @@ enum class PagesToPrint { All, Odd, Even };
 // only the odd or even ones. A blank selection names every page; "5-" runs to the last page; numbers beyond the
 // job and words are passed over.
 QList<int> SelectPages(const QString& selection, int pageCount, PagesToPrint which = PagesToPrint::All);
+
+// Why a job whose selection names none of its pages prints nothing.
+QString NoPageChosenText();
+
+class PrintJob;
 
 }  // namespace prn
 
@@ -32,4 +39,32 @@ public:
     QList<int> PrintOrder(int pageCount) const;
     // Prints on the engine's current printer; the print system's reason when it refuses, else empty.
     QString Render(const prn::RvPageStore& pages) const;
+
+    // Printing a job's pages as they are made, so that the job need not keep them. StartTaking tells whether the
+    // order they print in is the order they are made (the job's page count is needed for a typed selection);
+    // Take prints a page as often as that order names it, opening the document at the first page printed;
+    // FinishTaking ends the document, an error when no page was chosen. Take and FinishTaking answer the print
+    // system's reason when it refuses, else empty; a document not finished is dropped.
+    bool StartTaking(std::optional<int> pageCount);
+    bool Taking() const { return taking_; }
+    QString Take(const prn::RvPage& page, int number, const prn::DeviceMode& mode, const QString& title);
+    QString FinishTaking();
+
+    TRvRenderPrinter();
+    ~TRvRenderPrinter();
+    TRvRenderPrinter(const TRvRenderPrinter&) = delete;
+    TRvRenderPrinter& operator=(const TRvRenderPrinter&) = delete;
+
+private:
+    // Copies of a page in the order, in a row.
+    int CopiesOf(int number);
+    QString PrintPage(prn::PrintJob& job, const prn::DeviceMode& mode, const prn::RvPage& page, int number) const;
+
+    bool taking_ = false;
+    // The order when the page count is known, walked as pages come; without it every page the choice of odd or even
+    // pages keeps.
+    std::optional<QList<int>> order_;
+    qsizetype next_ = 0;
+    prn::DeviceMode jobMode_;
+    std::unique_ptr<prn::PrintJob> job_;
 };

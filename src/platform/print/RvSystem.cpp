@@ -13,17 +13,36 @@ TRvSystem::~TRvSystem() = default;
 void TRvSystem::Execute() {
     Cancelled = false;
     pages_.reset();
+    pageCount_ = 0;
     if (SystemSetups.Contains(ssAllowSetup) && OverrideSetup) {
         std::unique_ptr<QWidget> form;
         for (TOverrideMode mode : {omCreate, omShow, omWait, omFree}) OverrideSetup(*this, mode, form);
         if (Cancelled) return;
     }
-    Generate();
-    if (DefaultDest == rdPreview) Preview();
-    else PrintPages(*pages_);
+    if (DefaultDest == rdPreview) {
+        Generate(nullptr);
+        Preview();
+        return;
+    }
+    TRvRenderPrinter printer;
+    UseSettings(printer);
+    Generate(&printer);
+    if (!printer.Taking()) {
+        PrintPages(*pages_);
+        return;
+    }
+    const QString reason = printer.FinishTaking();
+    if (!reason.isEmpty()) throw Exception(reason);
 }
 
-void TRvSystem::Generate() {
+void TRvSystem::UseSettings(TRvRenderPrinter& printer) const {
+    printer.Copies = SystemPrinter.Copies;
+    printer.Collate = SystemPrinter.Collate;
+    printer.Selection = SystemPrinter.Selection;
+    printer.PrintWhat = SystemPrinter.PrintWhat;
+}
+
+void TRvSystem::Generate(TRvRenderPrinter* printer) {
     prn::RvStatusWindow status(TitleStatus);
     status.Show();
     TBaseReport report(prn::RvPrinter().Mode());
@@ -34,12 +53,22 @@ void TRvSystem::Generate() {
     report.PageEnding = [this, &report] {
         if (OnPrintFooter) OnPrintFooter(report);
     };
+    if (printer) {
+        printer->OnPrintPage = [this, &status](int page) { status.ShowPage(StatusPrinting, page); };
+        report.PageDone = [this, printer, &report](prn::RvPage& page, int number) {
+            if (!printer->Taking() && !printer->StartTaking(report.TotalPages())) return false;
+            const QString reason = printer->Take(page, number, report.Mode(), SystemPrinter.Title);
+            if (!reason.isEmpty()) throw Exception(reason);
+            return true;
+        };
+    }
     try {
         if (OnBeforePrint) OnBeforePrint(report);
         report.Begin();
         if (OnPrint) OnPrint(report);
         else if (OnPrintPage)
             while (OnPrintPage(report)) report.NewPage();
+        pageCount_ = report.CurrentPage();
         std::shared_ptr<prn::RvPageStore> pages = report.Finish();
         pages->title = SystemPrinter.Title;
         pages_ = std::move(pages);
@@ -47,6 +76,7 @@ void TRvSystem::Generate() {
         if (OnAfterPrint) OnAfterPrint(report);
         throw;
     }
+    if (printer) printer->OnPrintPage = nullptr;
     if (OnAfterPrint) OnAfterPrint(report);
 }
 
@@ -64,14 +94,10 @@ void TRvSystem::PrintPages(const prn::RvPageStore& pages) {
     prn::RvStatusWindow status(TitleStatus);
     status.Show();
     TRvRenderPrinter printer;
-    printer.Copies = SystemPrinter.Copies;
-    printer.Collate = SystemPrinter.Collate;
-    printer.Selection = SystemPrinter.Selection;
-    printer.PrintWhat = SystemPrinter.PrintWhat;
+    UseSettings(printer);
     printer.OnPrintPage = [this, &status](int page) { status.ShowPage(StatusPrinting, page); };
     // A selection that names no page of the report would otherwise end as if it had printed.
-    if (printer.PrintOrder(int(pages.pages.size())).isEmpty())
-        throw Exception(QStringLiteral("None of the pages chosen is in the report."));
+    if (printer.PrintOrder(int(pages.pages.size())).isEmpty()) throw Exception(prn::NoPageChosenText());
     const QString reason = printer.Render(pages);
     if (!reason.isEmpty()) throw Exception(reason);
 }

@@ -72,18 +72,24 @@ public:
     bool Cancelled = false;
 
     // Runs the job: the setup (through OverrideSetup when setups are allowed; none without it), the pages, then
-    // the preview or the printer. Raises when the printer refuses the job.
+    // the preview or the printer; a printed job's pages go to the printer as they are made when they print in that
+    // order. Raises when the printer refuses the job.
     void Execute();
 
-    // The pages of the last run.
+    // The pages of the last run; none of those that went to the printer as they were made.
     std::shared_ptr<const prn::RvPageStore> PageStore() const { return pages_; }
+    // The number of pages the last run made.
+    int PageCount() const { return pageCount_; }
     // Prints the pages on the engine's printer with the system's copies, collation and selection; raises when the
     // selection names none of them or the printer refuses the job.
     void PrintPages(const prn::RvPageStore& pages);
 
 private:
-    void Generate();
+    // Makes the pages; with a printer, hands each to it as it is made when its copies and selection allow.
+    void Generate(TRvRenderPrinter* printer);
     void Preview();
+    void UseSettings(TRvRenderPrinter& printer) const;
 
     std::shared_ptr<const prn::RvPageStore> pages_;
+    int pageCount_ = 0;
 };

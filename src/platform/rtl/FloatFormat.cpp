@@ -55,6 +55,13 @@ QString Exponent(int exponent, int minDigits, bool alwaysSign) {
 
 QString General(double magnitude, int precision, int digits, const TFormatSettings& s) {
     if (magnitude == 0) return QStringLiteral("0");
+    // A whole number of at most the precision's digits (and exact in a double) reads as those digits: counts and
+    // sums are written so on every record of a report.
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (precision >= 1 && precision <= 15 && magnitude >= 1 && magnitude < kPowersOfTen[precision] &&
+        std::floor(magnitude) == magnitude)
+        return QString::number(static_cast<qint64>(magnitude));
     const Significant sig = SignificantDigits(magnitude, precision);
     const int e = sig.exponent;
     if (e >= precision || e < -4) {

@@ -74,28 +74,23 @@ void TppCustomBand::ResetObjects() {
 
 void TppCustomBand::BuildObjectLists() {
     std::array<std::vector<TppComponent*>, kObjectListKinds> lists;
-    std::array<std::vector<TppStretchable*>, kObjectListKinds> stretchables;
     for (int i = 0; i < GetObjectCount(); ++i) {
         TppComponent* component = GetObjects(i);
         component->ZOrder = i;
         // A region generates its own members, an anchor the components shifted relative to it.
         if (component->Region()) continue;
-        auto* stretchable = dynamic_cast<TppStretchable*>(component);
+        const auto* stretchable = dynamic_cast<const TppStretchable*>(component);
         if (stretchable && stretchable->ShiftRelativeTo()) continue;
-        ObjectListKind kind = kStatics;
-        if (stretchable && stretchable->Stretch()) kind = kStretchers;
-        else if (component->StretchWithParent()) kind = kStretchWithParent;
-        else if (component->ShiftWithParent()) kind = kShiftWithParent;
-        lists[static_cast<size_t>(kind)].push_back(component);
-        stretchables[static_cast<size_t>(kind)].push_back(stretchable);
+        if (stretchable && stretchable->Stretch()) lists[kStretchers].push_back(component);
+        else if (component->StretchWithParent()) lists[kStretchWithParent].push_back(component);
+        else if (component->ShiftWithParent()) lists[kShiftWithParent].push_back(component);
+        else lists[kStatics].push_back(component);
     }
     objectLists_.clear();
-    objectStretchables_.clear();
     objectListKinds_.clear();
     for (int kind = 0; kind < kObjectListKinds; ++kind) {
         if (lists[static_cast<size_t>(kind)].empty()) continue;
         objectLists_.push_back(std::move(lists[static_cast<size_t>(kind)]));
-        objectStretchables_.push_back(std::move(stretchables[static_cast<size_t>(kind)]));
         objectListKinds_.push_back(kind);
     }
 }
@@ -241,15 +236,14 @@ void TppCustomBand::GenerateObjects() {
 
 void TppCustomBand::GenerateList(size_t list, int start) {
     const std::vector<TppComponent*>& components = objectLists_[list];
-    const std::vector<TppStretchable*>& stretchables = objectStretchables_[list];
     CumulativeCurrentPosition = CurrentPosition;
     const bool dynamic = PrintHeight() == phDynamic;
     TppCustomReport* const report = CustomReport();
     for (size_t i = static_cast<size_t>(start); i < components.size() && !GenerationComplete; ++i) {
         TppComponent* component = components[i];
-        TppStretchable* const stretchable = stretchables[i];
+        TppStretchable* stretchable = component->AsStretchable();
         component->Print();
-        if (component->SpaceUsed() > 0) printQueue_.Set(component->ZOrder, component);
+        if (component->SpaceUsed() > 0) printQueue_.Put(component->ZOrder, component);
         if (stretchable && stretchable->TakesRestOfPage()) {
             // The page held a section's last page: what follows the band starts on the next page.
             PrintTop = PrintBottom = CurrentPosition = CumulativeCurrentPosition = PageBottom;

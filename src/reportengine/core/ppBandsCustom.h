@@ -4,7 +4,6 @@
 
 #include "reportengine/core/ppBands.h"
 #include "reportengine/core/ppCtrls.h"
-#include "reportengine/core/ppPrintQueue.h"
 
 #include <array>
 #include <vector>
@@ -108,8 +107,6 @@ private:
     // each list's kind is kept beside it.
     enum ObjectListKind : int { kStatics, kStretchers, kStretchWithParent, kShiftWithParent, kObjectListKinds };
     std::vector<std::vector<TppComponent*>> objectLists_;
-    // Beside each list, its components as stretchables (nil for the others): a pass asks for every record.
-    std::vector<std::vector<TppStretchable*>> objectStretchables_;
     std::vector<int> objectListKinds_;
     TppPrintQueue printQueue_;
     qint32 workingPartialAdjustment_ = 0;

@@ -98,10 +98,14 @@ qint64 TppCacheable::RecordOffset(int aPageNo) const {
 qint64 TppCacheable::RestoreState(int aPageNo, void* aRecord) {
     if (!cacheStream_ || cacheRecordSize_ <= 0) return 0;
     const qint64 offset = RecordOffset(aPageNo);
-    if (offset >= cacheStream_->Size()) return 0;
-    // A record is taken whole or not at all.
-    QByteArray buffer(cacheRecordSize_, '\0');
+    const qint64 size = cacheStream_->Size();
+    if (offset >= size) return 0;
     cacheStream_->Seek(offset, soBeginning);
+    // A record is taken whole or not at all: memory holding all of it is read in place (this runs for every
+    // member at every page), a file through a buffer, as a failing read may have filled part of it.
+    if (offset + cacheRecordSize_ <= size && dynamic_cast<TMemoryStream*>(cacheStream_))
+        return cacheStream_->Read(aRecord, cacheRecordSize_);
+    QByteArray buffer(cacheRecordSize_, '\0');
     const qint64 read = cacheStream_->Read(buffer.data(), cacheRecordSize_);
     if (read == cacheRecordSize_) std::memcpy(aRecord, buffer.constData(), static_cast<size_t>(read));
     return read == cacheRecordSize_ ? read : 0;

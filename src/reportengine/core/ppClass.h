@@ -7,8 +7,13 @@
 #include "reportengine/core/ppPrnabl.h"
 #include "reportengine/core/ppRTTITable.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 class TppBand;
 class TppGroup;
+class TppStretchable;
 
 // The kind of band a component lies on, as streams keep it.
 enum class TppBandType : quint8 {
@@ -49,6 +54,9 @@ public:
     virtual void SetRegion(TppComponent* region);
     // The region when there is one, else the band.
     TppCommunicator* GetParentContainer() const;
+    // The component as a stretchable, or null: asked of every component at every record, where a failing cast
+    // costs more than the call.
+    virtual TppStretchable* AsStretchable() { return nullptr; }
     // What a region answers for its members.
     virtual bool IsRegion() const { return false; }
     virtual void AddRegionMember(TppComponent* component) {}
@@ -114,6 +122,31 @@ private:
     TppComponent* region_ = nullptr;
     bool parentDataPipeline_ = true;
     int groupNo_ = -1;
+};
+
+// The components that printed in a band's or region's pass, by z-order. Filled at every record, mostly in z-order,
+// and emptied for the next: it keeps its room instead of a node for each component.
+class TppPrintQueue {
+public:
+    using Entry = std::pair<int, TppComponent*>;
+    // A component already queued at the z-order is replaced.
+    void Put(int zOrder, TppComponent* component) {
+        if (entries_.empty() || entries_.back().first < zOrder) {
+            entries_.emplace_back(zOrder, component);
+            return;
+        }
+        const auto at = std::lower_bound(entries_.begin(), entries_.end(), zOrder,
+                                         [](const Entry& entry, int z) { return entry.first < z; });
+        if (at != entries_.end() && at->first == zOrder) at->second = component;
+        else entries_.insert(at, {zOrder, component});
+    }
+    void clear() { entries_.clear(); }
+    bool empty() const { return entries_.empty(); }
+    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+private:
+    std::vector<Entry> entries_;
 };
 
 // The names the class unit describes for components, beyond the printable's, whose events it keeps.

@@ -70,6 +70,8 @@ protected:
     void SaveContentState(quint8* record) const override;
     void RestoreContentState(const quint8* record) override;
     const reportengine::MemoStrings* StreamedLines() const { return &streamedLines_; }
+    // The lines as they stand, not read again.
+    TStringList& OwnLines() { return lines_; }
     // A stretching memo's line height follows its font.
     void FontChanged() override;
 
@@ -143,6 +145,10 @@ private:
     bool readingLines_ = false;
     // The field's text while printing: the lines are read again at every look at them.
     TppRecordText fieldText_;
+    // The field text the lines were last split from, and whether anything changed the lines since: the same
+    // text on untouched lines is not split and joined again at every look.
+    QString linesFrom_;
+    bool linesFromValid_ = false;
 };
 
 // Adds a memo's Leading in the report's unit and in screen pixels (spLeading, read-only); the published

@@ -35,7 +35,10 @@ const EngineClass& TppDBMemo::StaticClass() {
     return cls;
 }
 
-TppDBMemo::TppDBMemo(EngineComponent* owner) : TppCustomMemo(owner) { SetCacheRecordSize(kDBMemoRecordSize); }
+TppDBMemo::TppDBMemo(EngineComponent* owner) : TppCustomMemo(owner) {
+    SetCacheRecordSize(kDBMemoRecordSize);
+    OwnLines().OnChange = [this] { linesFromValid_ = false; };
+}
 
 TppDBMemo::~TppDBMemo() = default;
 
@@ -52,6 +55,20 @@ TStrings& TppDBMemo::GetLines() {
 void TppDBMemo::LinesChanged() {
     TStrings& lines = TppCustomMemo::GetLines();
     const bool supplied = static_cast<bool>(OnGetMemo) || HasEventListener(reportengine::kEventGetMemo);
+    if (autoDisplay_ && !supplied && IsReportPrinting() && IsDataAvailable()) {
+        TppDataPipeline* pipeline = DataPipeline();
+        const QString field = DataField();
+        const QString& text =
+            fieldText_.Get(pipeline, field, [pipeline, &field] { return pipeline->GetFieldAsString(field); });
+        if (linesFromValid_ && text == linesFrom_) return;
+        lines.SetText(text);
+        TppCustomMemo::LinesChanged();
+        // Set last: the lines' own change notices clear it.
+        linesFrom_ = text;
+        linesFromValid_ = true;
+        return;
+    }
+    linesFromValid_ = false;
     if (autoDisplay_ || supplied) {
         lines.Clear();
         if (supplied) {

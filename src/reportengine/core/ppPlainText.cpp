@@ -48,7 +48,7 @@ DeviceTextCanvas::DeviceTextCanvas(QPaintDevice* device, int pixelsPerInchX, int
       metrics_(QFont(), device),
       metricsF_(QFont(), device) {
     advances_.fill(-1);
-    slack_ = 1 + metricsF_.height() / 4;
+    slack_ = 1 + metricsF_.height() / 8;
 }
 
 void DeviceTextCanvas::SetFont(const TppDrawFont& font) { SetQFont(ToQFont(font)); }
@@ -57,7 +57,7 @@ void DeviceTextCanvas::SetQFont(const QFont& font) {
     metrics_ = QFontMetrics(font, device_);
     metricsF_ = QFontMetricsF(font, device_);
     advances_.fill(-1);
-    slack_ = 1 + metricsF_.height() / 4;
+    slack_ = 1 + metricsF_.height() / 8;
 }
 
 int DeviceTextCanvas::TextWidth(const QString& text) const { return metrics_.horizontalAdvance(text); }

@@ -56,7 +56,9 @@ private:
     QFontMetricsF metricsF_;
     // The advances of the Latin-1 characters from the space on, each measured when first asked; below 0 unknown.
     mutable std::array<qreal, 224> advances_;
-    // What shaping may add to the advances, per character: rounding and kerning, far beyond any font's pairs.
+    // What shaping may add to the advances, per character: a pixel of rounding and an eighth of the line height
+    // (about a seventh of the em) for kerning, beyond any font's pairs yet tight enough that a line of dates or
+    // names well inside its width needs no shaping to tell so.
     qreal slack_ = 0;
 };
 

@@ -379,9 +379,9 @@ void TppCustomRegion::GenerateObjectList(size_t list, int fromObject) {
     const bool grows = InDynamicBand() && Stretch();
     for (size_t i = static_cast<size_t>(fromObject); i < objects.size(); ++i) {
         TppComponent* object = objects[i];
-        auto* stretchable = dynamic_cast<TppStretchable*>(object);
+        TppStretchable* stretchable = object->AsStretchable();
         object->Print();
-        if (object->SpaceUsed() > 0) printQueue_.Set(object->ZOrder, object);
+        if (object->SpaceUsed() > 0) printQueue_.Put(object->ZOrder, object);
         if (!object->GenerationComplete()) {
             if (!indexSaved_) {
                 indexSaved_ = true;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "reportengine/core/ppCtrls.h"
-#include "reportengine/core/ppPrintQueue.h"
 #include "reportengine/core/ppStrtch.h"
 
 #include <vector>

@@ -9,6 +9,7 @@
 #include "reportengine/core/ppUtilsReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -24,6 +25,21 @@ constexpr qint32 kTextCannotShiftRelativeTo = 342;
 // 185 x 89 screen pixels at 96 pixels an inch.
 constexpr qint32 kDefaultWidth = 48948;
 constexpr qint32 kDefaultHeight = 23548;
+
+// A page record, zeroed: every stretchable saves and restores one at every page, and they are a few bytes, so they
+// stay off the heap unless some kind ever needs more.
+class PageRecord {
+public:
+    explicit PageRecord(int size) {
+        if (size > int(small_.size())) large_.assign(static_cast<size_t>(size), 0);
+    }
+    quint8* data() { return large_.empty() ? small_.data() : large_.data(); }
+    quint8& operator[](size_t index) { return data()[index]; }
+
+private:
+    std::array<quint8, 64> small_{};
+    std::vector<quint8> large_;
+};
 
 }  // namespace
 
@@ -372,7 +388,7 @@ void TppStretchable::Generate(TppPage* aPage) {
 }
 
 void TppStretchable::SaveToCache(int aPageNo) {
-    std::vector<quint8> record(static_cast<size_t>(std::max(CacheRecordSize(), kStretchRecordSize)), 0);
+    PageRecord record(std::max(CacheRecordSize(), kStretchRecordSize));
     record[0] = DrawComponent();
     record[1] = shiftersActive_;
     record[2] = keptTogether_;
@@ -385,7 +401,7 @@ void TppStretchable::SaveToCache(int aPageNo) {
 }
 
 void TppStretchable::RestoreFromCache(int aPageNo) {
-    std::vector<quint8> record(static_cast<size_t>(std::max(CacheRecordSize(), kStretchRecordSize)), 0);
+    PageRecord record(std::max(CacheRecordSize(), kStretchRecordSize));
     if (RestoreState(aPageNo, record.data()) == 0) return;
     SetDrawComponent(record[0] != 0);
     shiftersActive_ = record[1] != 0;

@@ -14,6 +14,7 @@ class TppStretchable : public TppComponent {
     REPORTENGINE_CLASS(TppStretchable)
 public:
     explicit TppStretchable(reportengine::EngineComponent* owner);
+    TppStretchable* AsStretchable() override { return this; }
 
     // ---- lengths in thousandths of a millimetre, shown in the report's Units
     qint32 mmBottomOffset() const { return mmBottomOffset_; }

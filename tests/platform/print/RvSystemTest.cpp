@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -25,6 +26,40 @@ using namespace prn;
 using testing_env::PdfWord;
 
 namespace {
+
+// Counts the pages begun on the driver it wraps, to tell whether a job's pages went out while it made them.
+class PageCountingDriver : public PrintDriver {
+public:
+    std::unique_ptr<PrintJob> StartDocument(const DeviceMode& mode, const QString& documentName,
+                                            const QString& outputFileName, QString& reason) override {
+        std::unique_ptr<PrintJob> job = inner_.StartDocument(mode, documentName, outputFileName, reason);
+        return job ? std::make_unique<Job>(std::move(job), begun) : nullptr;
+    }
+    bool ShowPropertiesDialog(DeviceMode& mode) override { return inner_.ShowPropertiesDialog(mode); }
+
+    int begun = 0;
+
+private:
+    class Job : public PrintJob {
+    public:
+        Job(std::unique_ptr<PrintJob> inner, int& begun) : inner_(std::move(inner)), begun_(begun) {}
+        QString StartPage(const DeviceMode& mode) override {
+            ++begun_;
+            return inner_->StartPage(mode);
+        }
+        void EndPage() override { inner_->EndPage(); }
+        QString EndDocument() override { return inner_->EndDocument(); }
+        void Abort() override { inner_->Abort(); }
+        QPainter& Painter() override { return inner_->Painter(); }
+        PageMetrics Metrics() const override { return inner_->Metrics(); }
+
+    private:
+        std::unique_ptr<PrintJob> inner_;
+        int& begun_;
+    };
+
+    QtPrintDriver inner_;
+};
 
 class RvSystemTest : public ::testing::Test {
 protected:
@@ -188,15 +223,103 @@ TEST_F(RvSystemTest, CopiesCollationAndSelectionsChooseThePagesInOrder) {
 }
 
 TEST_F(RvSystemTest, ASelectionOfNoPageOfTheReportIsAnErrorNotAnEmptyPrint) {
-    PagesJob(3);
-    for (const QString selection : {"7", "x", "2-1"}) {
-        system.SystemPrinter.Selection = selection;
-        EXPECT_THROW(system.Execute(), Exception) << selection.toStdString();
+    // Pages kept for the end, then pages printed as they are made because the count is known at once.
+    for (const bool counted : {false, true}) {
+        PagesJob(3);
+        if (counted) system.OnBeforePrint = [](TBaseReport& report) { report.SetTotalPages(3); };
+        for (const QString selection : {"7", "x", "2-1"}) {
+            system.SystemPrinter.Selection = selection;
+            EXPECT_THROW(system.Execute(), Exception) << selection.toStdString();
+        }
+        system.SystemPrinter.Selection = "2";
+        system.SystemPrinter.PrintWhat = PagesToPrint::Odd;
+        EXPECT_THROW(system.Execute(), Exception);
+        // Printed as made, a blank selection of the even pages of one page.
+        PagesJob(1);
+        system.SystemPrinter.Selection.clear();
+        system.SystemPrinter.PrintWhat = PagesToPrint::Even;
+        EXPECT_THROW(system.Execute(), Exception);
+        system.SystemPrinter.PrintWhat = PagesToPrint::All;
     }
-    system.SystemPrinter.Selection = "2";
-    system.SystemPrinter.PrintWhat = PagesToPrint::Odd;
-    EXPECT_THROW(system.Execute(), Exception);
     EXPECT_TRUE(QDir(folder.path()).entryList({"*.pdf"}, QDir::Files).isEmpty());
+}
+
+TEST_F(RvSystemTest, PagesGoToThePrinterAsTheyAreMadeUnlessTheyWaitForTheCountOrPrintOutOfOrder) {
+    rtl::ScopedService<PrintDriver, PageCountingDriver> counting{PrintDriverSlot(),
+                                                                 std::make_shared<PageCountingDriver>()};
+    const struct {
+        bool placeholder;
+        bool counted;
+        QString selection;
+        int copies;
+        bool collate;
+        bool asMade;
+        // Printed from the pages kept to the end rather than handed over, at the end when they wait for the count.
+        bool kept;
+        QStringList footers;
+    } cases[] = {
+        {false, false, "", 1, false, true, false, {"Page 1", "Page 2", "Page 3"}},
+        {true, true, "", 1, false, true, false, {"Page 1 of 3", "Page 2 of 3", "Page 3 of 3"}},
+        {true, false, "", 1, false, false, false, {"Page 1 of 3", "Page 2 of 3", "Page 3 of 3"}},
+        {false, false, "2-3", 1, false, false, true, {"Page 2", "Page 3"}},
+        {false, true, "2-3", 1, false, true, false, {"Page 2", "Page 3"}},
+        {false, true, "3,2", 1, false, false, true, {"Page 3", "Page 2"}},
+        {false, false, "", 2, false, true, false, {"Page 1", "Page 1", "Page 2", "Page 2", "Page 3", "Page 3"}},
+        {false, false, "", 2, true, false, true, {"Page 1", "Page 2", "Page 3", "Page 1", "Page 2", "Page 3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("placeholder %1 counted %2 selection '%3' copies %4 collate %5")
+                         .arg(c.placeholder)
+                         .arg(c.counted)
+                         .arg(c.selection)
+                         .arg(c.copies)
+                         .arg(c.collate)
+                         .toStdString());
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        counting->begun = 0;
+        int begunBeforeLast = -1;
+        system.OnPrintPage = [&](TBaseReport& report) {
+            if (c.counted) report.SetTotalPages(3);
+            if (report.CurrentPage() == 3) begunBeforeLast = counting->begun;
+            return report.CurrentPage() < 3;
+        };
+        system.OnPrintFooter = [&](TBaseReport& report) {
+            report.SetFont("Arial", 10);
+            QString text = QStringLiteral("Page %1").arg(report.CurrentPage());
+            if (c.placeholder) text += " of " + TBaseReport::TotalPagesText();
+            report.PrintFooter(text, pjRight);
+        };
+        system.SystemPrinter.Selection = c.selection;
+        system.SystemPrinter.Copies = c.copies;
+        system.SystemPrinter.Collate = c.collate;
+        system.Execute();
+        EXPECT_EQ(begunBeforeLast > 0, c.asMade) << begunBeforeLast;
+        EXPECT_EQ(system.PageCount(), 3);
+        EXPECT_EQ(system.PageStore()->pages.size(), c.kept ? 3 : 0);
+        QStringList footers = testing_env::PdfPageTexts(OnlyPdf());
+        for (QString& text : footers) text = text.trimmed();
+        EXPECT_EQ(footers, c.footers);
+    }
+}
+
+TEST_F(RvSystemTest, AJobThatFailsAfterItsFirstPagesWentOutLeavesNoDocument) {
+    rtl::ScopedService<PrintDriver, PageCountingDriver> counting{PrintDriverSlot(),
+                                                                 std::make_shared<PageCountingDriver>()};
+    system.OnPrintPage = [&counting](TBaseReport& report) {
+        report.PrintXY(1, 1, QStringLiteral("Sheet%1").arg(report.CurrentPage()));
+        if (report.CurrentPage() == 3) {
+            EXPECT_EQ(counting->begun, 2);
+            Abort();
+        }
+        return true;
+    };
+    int afterPrint = 0;
+    system.OnAfterPrint = [&afterPrint](TBaseReport&) { ++afterPrint; };
+    EXPECT_THROW(system.Execute(), EAbort);
+    EXPECT_EQ(afterPrint, 1);
+    EXPECT_TRUE(QDir(folder.path()).entryList({"*.pdf"}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(RvPageSelection, ReadsListsAndRangesWithinTheJob) {
@@ -333,9 +456,11 @@ TEST(RvPagePlayback, ATextOverAFillKeepsItUnderAClearBrushAndCoversItUnderASolid
     report.Brush.Style = bsSolid;
     report.Brush.Color = clWhite;
     report.PrintXY(0.5, 1.5, QStringLiteral("_"));
+    // Placed by its left edge, without moving on.
+    report.PrintLeft(QStringLiteral("_"), 2.0);
     const std::shared_ptr<RvPageStore> pages = report.Finish();
     ASSERT_EQ(pages->pages.size(), 1);
-    EXPECT_EQ(pages->pages[0].ops.size(), 3) << "a clear brush fills nothing";
+    EXPECT_EQ(pages->pages[0].ops.size(), 4) << "a clear brush fills nothing";
     QImage image(400, 200, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -344,5 +469,131 @@ TEST(RvPagePlayback, ATextOverAFillKeepsItUnderAClearBrushAndCoversItUnderASolid
     // Just above each baseline, inside the text's box but clear of its glyph.
     EXPECT_EQ(image.pixelColor(52, 45), QColor(192, 192, 192));
     EXPECT_EQ(image.pixelColor(52, 145), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(202, 145), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(300, 145), QColor(192, 192, 192)) << "beside the text the fill stays";
+}
+
+TEST(RvPageHandOver, PagesHandedOverRecordWhatPagesKeptToTheEndRecord) {
+    rtl::ScopedService<PrinterCatalog, FakePrinterCatalog> catalog(PrinterCatalogSlot(),
+                                                                   std::make_shared<FakePrinterCatalog>());
+    // Nine pages: the count is narrower than the two digits the placeholder is measured as while it waits.
+    constexpr int kPages = 9;
+    const auto make = [](TBaseReport& report) {
+        report.Begin();
+        for (int page = 1; page <= kPages; ++page) {
+            report.SetFont("Arial", 10);
+            const QString of = QStringLiteral("Page %1 of %2").arg(page).arg(TBaseReport::TotalPagesText());
+            report.PrintFooter(of, pjRight);
+            report.PrintFooter(of, pjCenter);
+            report.SetBold(true);
+            report.GotoXY(1, 1);
+            report.Print(of);
+            report.Print(QStringLiteral("after"));
+            report.MoveTo(1, 2);
+            report.LineTo(3, 2);
+            if (page < kPages) report.NewPage();
+        }
+    };
+    const auto describe = [](const RvPage& page) {
+        QStringList ops;
+        for (const RvOp& op : page.ops)
+            ops << QStringLiteral("%1 %2 %3,%4-%5,%6 %7 %8 %9")
+                       .arg(int(op.kind))
+                       .arg(op.text)
+                       .arg(op.x1, 0, 'g', 17)
+                       .arg(op.y1, 0, 'g', 17)
+                       .arg(op.x2, 0, 'g', 17)
+                       .arg(op.y2, 0, 'g', 17)
+                       .arg(op.font.name)
+                       .arg(op.font.bold)
+                       .arg(op.placeholder);
+        return ops;
+    };
+    TBaseReport kept(std::nullopt);
+    make(kept);
+    QList<QStringList> expected;
+    const std::shared_ptr<RvPageStore> keptPages = kept.Finish();
+    for (const RvPage& page : keptPages->pages) expected << describe(page);
+    ASSERT_EQ(expected.size(), kPages);
+    EXPECT_TRUE(expected[0].join('\n').contains(QStringLiteral("Page 1 of 9")));
+
+    for (const bool counted : {true, false}) {
+        SCOPED_TRACE(counted ? "count known at once" : "count waited for");
+        TBaseReport report(std::nullopt);
+        if (counted) report.SetTotalPages(kPages);
+        QList<QStringList> handed;
+        QList<int> madeWhenHanded;
+        report.PageDone = [&](RvPage& page, int number) {
+            EXPECT_EQ(number, handed.size() + 1);
+            handed << describe(page);
+            madeWhenHanded << report.CurrentPage();
+            return true;
+        };
+        make(report);
+        EXPECT_TRUE(report.Finish()->pages.isEmpty());
+        EXPECT_EQ(handed, expected);
+        // Known at once, each page goes as the next begins; waited for, all go at the end.
+        for (int i = 0; i < madeWhenHanded.size(); ++i) EXPECT_EQ(madeWhenHanded[i], counted ? i + 1 : kPages);
+    }
+
+    // A taker that cannot print the pages in the order they come gets none, and the job keeps them all.
+    TBaseReport refused(std::nullopt);
+    int asked = 0;
+    refused.PageDone = [&asked](RvPage&, int) {
+        ++asked;
+        return false;
+    };
+    make(refused);
+    QList<QStringList> all;
+    const std::shared_ptr<RvPageStore> refusedPages = refused.Finish();
+    for (const RvPage& page : refusedPages->pages) all << describe(page);
+    EXPECT_EQ(all, expected);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST(RvTextWidths, ATextMeasuredBeforeTakesTheWidthOfTheFaceSizeAndStyleOfTheMoment) {
+    rtl::ScopedService<PrinterCatalog, FakePrinterCatalog> catalog(PrinterCatalogSlot(),
+                                                                   std::make_shared<FakePrinterCatalog>());
+    TBaseReport report(std::nullopt);
+    const struct {
+        QString face;
+        double size;
+        bool bold;
+        bool italic;
+        TColor color;
+    } steps[] = {
+        {"Arial", 10, false, false, clBlack}, {"Arial", 10, true, false, clBlack},
+        {"Arial", 14, true, false, clBlack},  {"DejaVu Sans", 14, true, false, clBlack},
+        {"Arial", 10, false, true, clBlack},  {"Arial", 10, false, false, clRed},
+    };
+    const QString text = QStringLiteral("Wednesday 10:30 am");
+    const auto check = [&](const auto& step) {
+        report.SetFont(step.face, step.size);
+        TFontStyles style;
+        if (step.bold) style.Include(fsBold);
+        if (step.italic) style.Include(fsItalic);
+        report.SetFontStyle(style);
+        report.SetFontColor(step.color);
+        RvFont font;
+        font.name = step.face;
+        font.size = step.size;
+        font.bold = step.bold;
+        font.italic = step.italic;
+        const double measured = QFontMetricsF(RvQFont(font)).horizontalAdvance(text) / kRvReferenceDpi;
+        EXPECT_DOUBLE_EQ(report.TextWidth(text), measured) << step.face.toStdString() << " " << step.size;
+        return measured;
+    };
+    double before = 0;
+    for (const auto& step : steps) {
+        const double width = check(step);
+        if (step.color == clBlack) {
+            EXPECT_NE(width, before) << "each step changes the width";
+        } else {
+            EXPECT_EQ(width, before) << "the colour does not";
+        }
+        before = width;
+    }
+    // Past the number of widths a face keeps, and back in each face.
+    for (int i = 0; i < 10000; ++i) report.TextWidth(QString::number(i));
+    for (const auto& step : steps) check(step);
 }

@@ -57,6 +57,32 @@ TEST(FloatToStr, UsesTheShortestGeneralForm) {
     EXPECT_EQ(FloatToStr(0.0001), "0.0001");
     EXPECT_EQ(FloatToStr(0.000015), "1.5E-5");
     EXPECT_EQ(FloatToStr(1.0 / 3), "0.333333333333333");
+}
+
+TEST(FloatToStrF, WritesWholeNumbersAsDigitsUpToThePrecision) {
+    struct Case {
+        double value;
+        int precision;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1, 15, "1"},
+        {65, 15, "65"},
+        {-42, 15, "-42"},
+        {999999999999999, 15, "999999999999999"},
+        {1e15, 15, "1E15"},
+        {999, 3, "999"},
+        {1000, 3, "1E3"},
+        {1234, 3, "1.23E3"},
+        {7, 1, "7"},
+        {10, 1, "1E1"},
+        {12.5, 15, "12.5"},
+        {0.5, 15, "0.5"},
+        {123456789012345678.0, 18, "123456789012345680"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FloatToStrF(c.value, ffGeneral, c.precision, 0), QString::fromUtf8(c.expected))
+            << c.value << " " << c.precision;
     EXPECT_EQ(IntToHex(255, 4), "00FF");
     EXPECT_EQ(IntToStr(qint64(-12)), "-12");
 }

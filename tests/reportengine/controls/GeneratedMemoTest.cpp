@@ -202,3 +202,22 @@ TEST_F(GeneratedMemos, LinesTallerThanAWholePagePrintClippedOneAPageAndTheRunEnd
 }
 
 }  // namespace
+
+// Lines changed by hand while printing are read from the record again at the next look, even when the record holds
+// the very text they were last split from.
+TEST_F(GeneratedMemos, LinesEditedWhilePrintingAreReadFromTheRecordAgain) {
+    BuildMemoReport({"A", "A", "B"});
+    detail_->SetUserName(QStringLiteral("Detail"));
+    QStringList seen;
+    detail_->BeforePrint = [this, &seen](reportengine::EngineObject*) {
+        seen << memo_->GetLines().ToStringList().join(QLatin1Char('|'));
+        memo_->GetLines().Add(QStringLiteral("edited"));
+    };
+    Print();
+    EXPECT_EQ(seen, (QStringList{"A", "A", "B"}));
+    ASSERT_EQ(DrawnPages().size(), 1);
+    static const QRegularExpression pattern(QStringLiteral("band=Detail .* lines=\\[([^\\]]*)\\]"));
+    QStringList printed;
+    for (auto match = pattern.globalMatch(DrawnPages()[0]); match.hasNext();) printed << match.next().captured(1);
+    EXPECT_EQ(printed, (QStringList{"\"A\"", "\"A\"", "\"B\""}));
+}

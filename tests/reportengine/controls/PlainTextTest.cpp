@@ -153,6 +153,9 @@ TEST_P(PlainTextWrap, TheUnshapedWidthRangeHoldsTheMeasuredWidth) {
                              "W",
                              "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii",
                              "booking 708275",
+                             "AVAVAVAVAVAVAVAVAVAV",
+                             "LTLTLT Y. P. F. T. V, W, r. y. \"A\" 'A' AWAY",
+                             "Aug 14 2027, 11:00 am to 11:30 am",
                              " "};
     for (const QString& text : texts) {
         int low = -1, high = -1;

@@ -3,7 +3,6 @@
 #include "EngineTestClasses.h"
 #include "ReportObjects.h"
 #include "reportengine/core/LoadingScope.h"
-#include "reportengine/core/ppPrintQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -223,30 +222,6 @@ TEST_F(BandFixture, PrintCountAndSettingsResetTheReport) {
     EXPECT_EQ(report->resets, resets + 2);
     band->SetReport(nullptr);
     EXPECT_EQ(band->GetIndex(), -1);
-}
-
-// The print queue draws what a pass queued in z-order, whatever order the lists queued it in (stretchers come
-// before statics), and a component queued again at its z-order is drawn once.
-TEST_F(BandFixture, PrintQueueDrawsInZOrderOnceForEachZOrder) {
-    TestBand* band = NewBand();
-    TppComponent* const a = NewComponent(band, 0, 100);
-    TppComponent* const b = NewComponent(band, 0, 100);
-    TppComponent* const c = NewComponent(band, 0, 100);
-    TppPrintQueue queue;
-    EXPECT_TRUE(queue.empty());
-    queue.Set(4, a);
-    queue.Set(1, b);
-    queue.Set(7, c);
-    queue.Set(0, c);
-    queue.Set(4, b);
-    queue.Set(1, b);
-    const std::vector<TppPrintQueue::Entry> drawn(queue.begin(), queue.end());
-    EXPECT_EQ(drawn, (std::vector<TppPrintQueue::Entry>{{0, c}, {1, b}, {4, b}, {7, c}}));
-    queue.clear();
-    EXPECT_TRUE(queue.empty());
-    queue.Set(2, a);
-    EXPECT_EQ(std::vector<TppPrintQueue::Entry>(queue.begin(), queue.end()),
-              (std::vector<TppPrintQueue::Entry>{{2, a}}));
 }
 
 }  // namespace

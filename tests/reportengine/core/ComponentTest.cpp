@@ -3,6 +3,7 @@
 #include "EngineTestClasses.h"
 #include "ReportObjects.h"
 #include "reportengine/core/LoadingScope.h"
+#include "reportengine/core/ppMemo.h"
 
 #include <gtest/gtest.h>
 
@@ -206,3 +207,37 @@ TEST_F(ComponentFixture, ResetGroupBreaksReachTheComponentUntilTheGroupGoes) {
 }
 
 }  // namespace
+
+// The print queue hands its components out by z-order, however they were queued; one queued again at its z-order
+// replaces the first, and emptied it starts afresh.
+TEST_F(ComponentFixture, ThePrintQueueKeepsZOrder) {
+    TppComponent* a = NewComponent();
+    TppComponent* b = NewComponent();
+    TppComponent* c = NewComponent();
+    const auto queued = [](const TppPrintQueue& queue) {
+        std::vector<std::pair<int, TppComponent*>> entries;
+        for (const auto& [zOrder, component] : queue) entries.emplace_back(zOrder, component);
+        return entries;
+    };
+    TppPrintQueue queue;
+    EXPECT_TRUE(queue.empty());
+    queue.Put(5, a);
+    queue.Put(1, b);
+    queue.Put(9, c);
+    queue.Put(3, c);
+    EXPECT_EQ(queued(queue), (std::vector<std::pair<int, TppComponent*>>{{1, b}, {3, c}, {5, a}, {9, c}}));
+    queue.Put(5, b);
+    queue.Put(9, a);
+    EXPECT_EQ(queued(queue), (std::vector<std::pair<int, TppComponent*>>{{1, b}, {3, c}, {5, b}, {9, a}}));
+    queue.clear();
+    EXPECT_TRUE(queue.empty());
+    queue.Put(2, a);
+    EXPECT_EQ(queued(queue), (std::vector<std::pair<int, TppComponent*>>{{2, a}}));
+}
+
+// A stretchable answers itself; a plain component is none.
+TEST_F(ComponentFixture, OnlyStretchablesAnswerAsStretchables) {
+    auto* memo = new TppMemo(form.get());
+    EXPECT_EQ(memo->AsStretchable(), static_cast<TppStretchable*>(memo));
+    EXPECT_EQ(NewComponent()->AsStretchable(), nullptr);
+}
