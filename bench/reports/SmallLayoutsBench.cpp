@@ -118,48 +118,21 @@ void PrintBookingDetails(benchmark::State& state) {
     state.counters["bookings"] = list.Count();
 }
 
-// The floor: the same page for each booking drawn straight onto a QPdfWriter: a grey bar holding the title and the
-// booking's id, the labels, the resource with its description, the dates, the client and the description, and the
-// labels of the empty notes, reminder and resource fields, in the report's 10-point face and rows.
+// The floor: the layout's own pages, recorded once before the clock and painted again with plain QPainter.
 void PaintBookingDetailsOntoPdf(benchmark::State& state) {
-    TBookingInfoList list(million_bookings::OpenedCopy(false));
+    Unattended job;
+    TData& data = million_bookings::OpenedCopy(false);
+    TBookingInfoList list(data);
     FillDetails(list, int(state.range(0)));
-    const QFont body = bench_reports::FloorFont(QStringLiteral("Liberation Sans"), 83);
-    const QFont bold = bench_reports::FloorFont(QStringLiteral("Liberation Sans"), 83, true);
-    bench_support::OutputFolder output;
-    const auto heap = bench_reports::HeapAsWhilePrinting();
-    for (auto _ : state) {
-        bench_reports::LetterPdf pdf(output.filePath(QStringLiteral("floor.pdf")), body);
-        QPainter& painter = pdf.painter;
-        constexpr double kLabels = 180, kValues = 1110, kFirstRow = 540, kRow = 93;
-        const auto row = [&](int number, const QString& label, const QString& value) {
-            pdf.TextAt(kLabels, kFirstRow + number * kRow, label);
-            if (!value.isEmpty()) pdf.TextAt(kValues, kFirstRow + number * kRow, value);
-        };
-        for (int i = 0; i < list.Count(); ++i) {
-            const TBookingInfoItem& item = list.GetItem(i);
-            if (i > 0) pdf.writer.newPage();
-            painter.setPen(QPen(QColor(192, 192, 192), 6));
-            painter.setBrush(QColor(192, 192, 192));
-            painter.drawRect(QRectF(150, 300, 4351, 182));
-            painter.setPen(Qt::black);
-            painter.setFont(bold);
-            pdf.TextAt(kLabels, 336, QStringLiteral("Booking Details"));
-            painter.setFont(body);
-            pdf.TextAt(4039, 336, QStringLiteral("Id: %1").arg(item.BookingId));
-            row(0, QStringLiteral("Resource:"), item.ResourceName + QStringLiteral(" - ") + item.ResourceDescription);
-            row(1, QStringLiteral("Dates:"),
-                BookingDatesText(item.Starts.GetItem(0), item.Ends.GetItem(0), QStringLiteral("h:mm am/pm")));
-            row(2, QStringLiteral("Client:"), item.Client);
-            row(3, QStringLiteral("Phone:"), item.Phone);
-            row(6, QStringLiteral("Description:"), item.Description);
-            row(7, QStringLiteral("Notes:"), QString());
-            row(8, QStringLiteral("Reminder:"), QString());
-            row(9, QStringLiteral("Resource: Notes:"), QString());
-            row(10, QStringLiteral("Resource: Features:"), QString());
-        }
-    }
-    bench_reports::CountPages(state, list.Count());
+    TRBBookingDetailsForm layout(data.Udf1Field.get(), data.Udf2Field.get());
+    Unattended::Prepare(*layout.Report);
+    layout.SetList(&list);
+    layout.SetNewPagePerBooking(true);
+    const bench_support::RecordedDocument pages = bench_support::RecordPrintout([&] {
+        layout.Report->Reset();
+        layout.Report->Print();
+    });
+    bench_support::PaintRecordedFloor(state, pages);
 }
 
 void PrintGroupBookings(benchmark::State& state) {
