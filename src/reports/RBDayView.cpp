@@ -76,9 +76,8 @@ QVariant TRBDayViewForm::FieldValue(const QString& fieldName) {
     const TDayListBookings* days = bookings_->GetResourceDays(resource);
     const TDayBookings* day = dateIndex < days->GetCount() ? days->GetDay(dateIndex) : nullptr;
     const TBookingCell* cell = day && slot < day->GetCount() ? day->GetCell(slot) : nullptr;
-    const quint32 color = GridCellColor(cell);
-    ClientTextBorder->SetBrush(TppDrawBrush{color});
-    DescriptionTextBorder->SetBrush(TppDrawBrush{color});
+    ColourCell(*ClientTextBorder, cell);
+    ColourCell(*DescriptionTextBorder, cell);
 
     const TDateTime date = dates_[static_cast<size_t>(dateIndex)];
     const QString& resourceName = bookings_->Resources.GetItem(resource)->ResourceName;

@@ -76,6 +76,22 @@ void TRBGroupDayViewForm::ReportBeforePrint() {
     if (setup.PrintDescription && !columns_.empty()) WrapDescriptions(columns_.front().Text->spWidth());
 }
 
+namespace {
+
+// The number after "Field": plain digits are read here, since every column asks on every record; anything else
+// is read as a number is, 0 when it is none.
+int ColumnNumber(QStringView fieldName) {
+    const QStringView digits = fieldName.mid(5);
+    int number = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9' || number > 100000) return digits.toInt();
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return digits.isEmpty() ? 0 : number;
+}
+
+}  // namespace
+
 QVariant TRBGroupDayViewForm::FieldValue(const QString& fieldName) {
     const int slots = SlotCount();
     const int dates = static_cast<int>(dates_.size());
@@ -90,8 +106,7 @@ QVariant TRBGroupDayViewForm::FieldValue(const QString& fieldName) {
     if (fieldName == QLatin1String("PageTitleField"))
         return KeyedText(titleText_, record / slots,
                          [&]() -> QString { return groupName_ + QStringLiteral("   ") + TitleDate(date); });
-    if (QStringView(fieldName).left(5).compare(QLatin1String("field"), Qt::CaseInsensitive) == 0)
-        return ColumnValue(QStringView(fieldName).mid(5).toInt() - 1);
+    if (StartsWithFolded(fieldName, QLatin1StringView("field"))) return ColumnValue(ColumnNumber(fieldName) - 1);
     return QString();
 }
 
@@ -101,6 +116,6 @@ QVariant TRBGroupDayViewForm::ColumnValue(int resource) {
     const TDayBookings* day = dateIndex_ < days->GetCount() ? days->GetDay(dateIndex_) : nullptr;
     const TBookingCell* cell = day && slot_ < day->GetCount() ? day->GetCell(slot_) : nullptr;
     const Column& column = columns_[static_cast<size_t>(resource)];
-    column.TextBorder->SetBrush(TppDrawBrush{GridCellColor(cell)});
+    ColourCell(*column.TextBorder, cell);
     return CellText(cell, TGridKind::Columns, *column.Text).Text;
 }

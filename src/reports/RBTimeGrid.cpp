@@ -31,12 +31,24 @@ QString GridSlotTimeText(const TDvDateTimeList& slotTimes, int slot, bool displa
     return text;
 }
 
+bool StartsWithFolded(QStringView name, QLatin1StringView lowerPrefix) {
+    if (name.size() < lowerPrefix.size()) return false;
+    for (qsizetype i = 0; i < lowerPrefix.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        // Beyond ASCII, case folding has letters of its own (the Kelvin sign folds to k): Qt decides.
+        if (c >= 0x80) return name.left(lowerPrefix.size()).compare(lowerPrefix, Qt::CaseInsensitive) == 0;
+        const char16_t lower = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        if (lower != lowerPrefix[i].unicode()) return false;
+    }
+    return true;
+}
+
 quint32 GridCellColor(const TBookingCell* cell) {
     return cell && cell->State != data::kNotPlaced ? 0xC0C0C0u : 0xFFFFFFu;
 }
 
 TGridCellText GridCellText(const TBookingCell* cell, TGridKind kind, bool printDescription, bool boldClient,
-                           TCanvas& canvas, int width, int fontSize) {
+                           data::TextMeasurer& measure, int width) {
     if (!cell) return {};
     const bool continuation = IsContinuation(*cell);
     if (kind == TGridKind::Columns && continuation)
@@ -52,8 +64,13 @@ TGridCellText GridCellText(const TBookingCell* cell, TGridKind kind, bool printD
     }
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     // One booking's text is left to the engine, which clips it at the column's edge.
-    if (cell->Count() > 1) text = FitTextToWidth(canvas, text, width, fontSize);
+    if (cell->Count() > 1)
+        text = FitTextToWidth(text, width, [&measure](const QString& piece) { return measure.TextWidth(piece); });
     return {text, boldClient};
+}
+
+int TGridTextWidths::TextWidth(const QString& text) {
+    return widths_.Get(text, [this](const QString& piece) { return metrics_.horizontalAdvance(piece); });
 }
 
 TGridFontSizes ShrinkGridFonts(TGridFontSizes sizes, int slotCount, double bandsInches, double printableHeight,

@@ -2,9 +2,9 @@
 #include "reports/RBTimeGridForm.h"
 
 #include "data/bookings/ResourceBookings.h"
-#include "data/forms/CanvasTextMeasurer.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/ScreenService.h"
+#include "platform/ui/Canvas.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppClassGroup.h"
@@ -69,6 +69,11 @@ TppShape* TRBTimeGridForm::AddShape(TppBand* band, const QString& name, quint32 
     return shape;
 }
 
+void TRBTimeGridForm::ColourCell(TppShape& shape, const TBookingCell* cell) {
+    const TppDrawBrush brush{GridCellColor(cell)};
+    if (!(shape.Brush() == brush)) shape.SetBrush(brush);
+}
+
 bool TRBTimeGridForm::NothingToPrint() const {
     if (!bookings_ || bookings_->ResourceCount == 0) return true;
     const TDayListBookings* days = bookings_->GetResourceDays(0);
@@ -119,6 +124,8 @@ void TRBTimeGridForm::ApplyGridGeometry(bool wholePixelWidth) {
             [&](int size) { return TextHeight(setup.Font, size); });
     }
 
+    bodyWidths_.reset();
+
     ApplyTitleFont(*PageTitleText);
     PageTitleText->Font()->SetSize(sizes_.Title);
     PageTitleText->SetspHeight(TextHeight(setup.TitleFont, sizes_.Title));
@@ -160,17 +167,22 @@ QString TRBTimeGridForm::TitleDate(TDateTime date) const {
 TGridCellText TRBTimeGridForm::CellText(const TBookingCell* cell, TGridKind kind, TppPrintable& text) {
     const TReportSetup& setup = *reportSetup_;
     text.Font()->SetSize(sizes_.Body);
-    TGridCellText result = GridCellText(cell, kind, setup.PrintDescription, setup.BoldClient,
-                                        Measuring(setup.Font, sizes_.Body), text.spWidth(), sizes_.Body);
+    TGridCellText result =
+        GridCellText(cell, kind, setup.PrintDescription, setup.BoldClient, BodyWidths(), text.spWidth());
     if (kind == TGridKind::Columns)
         text.Font()->SetStyle(result.Bold ? quint8(reportengine::fontstyle::fsBold) : quint8(0));
     return result;
 }
 
+TGridTextWidths& TRBTimeGridForm::BodyWidths() {
+    if (!bodyWidths_)
+        bodyWidths_ = std::make_unique<TGridTextWidths>(Measuring(reportSetup_->Font, sizes_.Body).Font().ToQFont());
+    return *bodyWidths_;
+}
+
 void TRBTimeGridForm::WrapDescriptions(int width) {
-    data::CanvasTextMeasurer measurer(Measuring(reportSetup_->Font, sizes_.Body));
     for (int r = 0; r < bookings_->ResourceCount; ++r) {
         const TDayListBookings* days = bookings_->GetResourceDays(r);
-        for (int d = 0; days && d < days->GetCount(); ++d) days->GetDay(d)->WrapCellTexts(measurer, width);
+        for (int d = 0; days && d < days->GetCount(); ++d) days->GetDay(d)->WrapCellTexts(BodyWidths(), width);
     }
 }

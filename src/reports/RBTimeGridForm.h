@@ -8,6 +8,7 @@
 #include "reports/RBLayout.h"
 #include "reports/RBTimeGrid.h"
 
+#include <memory>
 #include <vector>
 
 class TResourceBookings;
@@ -58,6 +59,8 @@ protected:
     // in and the font size narrower elsewhere; heightLess pixels lower than the shape.
     void PlaceInShape(TppPrintable& text, const TppPrintable& shape, bool timeColumn, int heightLess) const;
     TppShape* AddShape(TppBand* band, const QString& name, quint32 color);
+    // The cell's shape in the cell's colour; a shape already in it is left alone, since every record asks.
+    static void ColourCell(TppShape& shape, const TBookingCell* cell);
 
     // The current record, counted from 0.
     int RecordNumber() const;
@@ -86,12 +89,16 @@ protected:
     TGridCellText CellText(const TBookingCell* cell, TGridKind kind, TppPrintable& text);
     // Flows every resource's every day's descriptions over their continuation slots, width screen pixels wide.
     void WrapDescriptions(int width);
+    // The widths of texts in the run's body font, as the layout's canvas measures them.
+    TGridTextWidths& BodyWidths();
 
     TResourceBookings* bookings_ = nullptr;
 
 private:
     // Every slot's time text, made when the run's geometry is.
     std::vector<QString> slotTexts_;
+    // The body font's widths, made again after the run's geometry: the font follows the setup and the shrinking.
+    std::unique_ptr<TGridTextWidths> bodyWidths_;
     double width_ = 0;
     int slotCount_ = 0;
     TGridFontSizes sizes_;

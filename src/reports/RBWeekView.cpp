@@ -17,6 +17,7 @@ namespace {
 
 // Weekday 1 = Monday ... 7 = Sunday; the day columns' fields are "Field" + the name.
 const char* const kWeekdayNames[] = {"", "Mon", "Tue", "Wed", "Thr", "Fri", "Sat", "Sun"};
+const char* const kLowerWeekdayNames[] = {"", "mon", "tue", "wed", "thr", "fri", "sat", "sun"};
 
 QString WeekdayName(int weekday) { return QLatin1String(kWeekdayNames[weekday]); }
 QString DayFieldName(int weekday) { return QStringLiteral("Field") + WeekdayName(weekday); }
@@ -91,9 +92,9 @@ QVariant TRBWeekViewForm::FieldValue(const QString& fieldName) {
     if (fieldName == QLatin1String("PageTitleField"))
         return KeyedText(titleText_, group, [&]() -> QString { return PageTitle(at); });
     const QStringView name(fieldName);
-    if (name.size() == 8 && name.left(5).compare(QLatin1String("Field"), Qt::CaseInsensitive) == 0)
+    if (name.size() == 8 && StartsWithFolded(name, QLatin1StringView("field")))
         for (int weekday = 1; weekday <= 7; ++weekday)
-            if (name.mid(5).compare(QLatin1String(kWeekdayNames[weekday]), Qt::CaseInsensitive) == 0)
+            if (EqualsFolded(name.mid(5), QLatin1StringView(kLowerWeekdayNames[weekday])))
                 return DayCellText(weekday, at);
     return QString();
 }
@@ -124,7 +125,7 @@ QString TRBWeekViewForm::DayCellText(int weekday, const Slot& at) {
     // A window that is not whole weeks leaves the last week's later columns without days.
     const TDayBookings* day = dayIndex < days->GetCount() ? days->GetDay(dayIndex) : nullptr;
     const TBookingCell* cell = day && at.slot < day->GetCount() ? day->GetCell(at.slot) : nullptr;
-    DayTextBorders[p]->SetBrush(TppDrawBrush{GridCellColor(cell)});
+    ColourCell(*DayTextBorders[p], cell);
     return CellText(cell, TGridKind::Columns, *DayTexts[p]).Text;
 }
 

@@ -89,7 +89,11 @@ bool WidensWithEveryLetter(const QString& text) {
 
 QString FitTextToWidth(TCanvas& canvas, const QString& text, int width, int fontSize) {
     canvas.Font().SetSize(fontSize);
-    if (canvas.TextWidth(text) < width) return text;
+    return FitTextToWidth(text, width, [&canvas](const QString& piece) { return canvas.TextWidth(piece); });
+}
+
+QString FitTextToWidth(const QString& text, int width, const std::function<int(const QString&)>& textWidth) {
+    if (textWidth(text) < width) return text;
     // The beginning of length k with its ellipsis; a blank before the cut takes the ellipsis' own blank.
     const auto cut = [&text](qsizetype k) -> QString {
         QString beginning = text.left(k);
@@ -101,7 +105,7 @@ QString FitTextToWidth(TCanvas& canvas, const QString& text, int width, int font
         qsizetype high = text.size();
         while (fits < high) {
             const qsizetype mid = (fits + high + 1) / 2;
-            if (canvas.TextWidth(cut(mid)) < width) fits = mid;
+            if (textWidth(cut(mid)) < width) fits = mid;
             else high = mid - 1;
         }
         return fits > 0 ? cut(fits) : QStringLiteral("...");
@@ -109,8 +113,8 @@ QString FitTextToWidth(TCanvas& canvas, const QString& text, int width, int font
     QString remaining = text;
     while (!remaining.isEmpty()) {
         if (remaining.endsWith(u' ')) {
-            if (canvas.TextWidth(remaining + QStringLiteral("...")) < width) return remaining + QStringLiteral("...");
-        } else if (canvas.TextWidth(remaining + QStringLiteral(" ...")) < width) {
+            if (textWidth(remaining + QStringLiteral("...")) < width) return remaining + QStringLiteral("...");
+        } else if (textWidth(remaining + QStringLiteral(" ...")) < width) {
             return remaining + QStringLiteral(" ...");
         }
         remaining.chop(1);

@@ -32,6 +32,8 @@ void SplitReportHeaderFooter(const IReportPageInfo& report, const QString& text,
 QString ExpandReportHeaderFooterCodes(const IReportPageInfo& report, const QString& text);
 // The text shortened with "..." or " ..." to fit the width in the canvas's font at the size.
 QString FitTextToWidth(TCanvas& canvas, const QString& text, int width, int fontSize);
+// The same, measured by textWidth.
+QString FitTextToWidth(const QString& text, int width, const std::function<int(const QString&)>& textWidth);
 // The longest beginning of the text whose width in the surface's font does not pass the room (inches).
 QString CutToWidth(const TBaseReport& report, const QString& text, double room);
 // The same, measured by width (inches).

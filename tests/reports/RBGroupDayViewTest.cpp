@@ -147,6 +147,29 @@ TEST_F(RBGroupDayViewTest, ADescriptionFlowsOverTheBookingsLaterSlotsInPlainStyl
     EXPECT_FALSE(bold.contains(QStringLiteral("Projector"))) << qPrintable(bold.join(' '));
 }
 
+// A run measures its texts in its own body font: printed again at another size, the same layout flows the
+// description as a new one at that size does.
+TEST_F(RBGroupDayViewTest, ASecondRunAtAnotherSizeFlowsTheDescriptionAsAFreshLayoutDoes) {
+    db.Add({10,
+            2,
+            At(0, 9),
+            At(0, 11),
+            QStringLiteral("Review"),
+            {},
+            QStringLiteral("Projector and screen for the quarterly review, twelve chairs in rows, a table for the "
+                           "speakers at the front, water and glasses for everyone")});
+    setup.PrintDescription = true;
+    setup.FontSize = 8;
+    Layout({2, 3}, 0);
+    const QStringList small = Joined(Print());
+    setup.FontSize = 14;
+    const QStringList again = Joined(Print());
+    Layout({2, 3}, 0);
+    const QStringList fresh = Joined(Print());
+    EXPECT_NE(small, fresh);
+    EXPECT_EQ(again, fresh);
+}
+
 // The preview is modal: the columns live while it is open, since its pages are made from them, and go when it
 // closes.
 TEST_F(RBGroupDayViewTest, APreviewKeepsTheColumnsUntilItCloses) {

@@ -1,5 +1,6 @@
 // The time-grid recipes: the slot time column in 12- and 24-hour mode, cell colours, the client column's text
 // of every kind of cell, and the shrinking of the fonts.
+#include "data/forms/CanvasTextMeasurer.h"
 #include "data/layout/BookingCell.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Canvas.h"
@@ -47,6 +48,7 @@ class RBTimeGridCellTextTest : public ::testing::Test {
 protected:
     RBTimeGridCellTextTest() {
         canvas.Font().SetName(QStringLiteral("DejaVu Sans"));
+        canvas.Font().SetSize(9);
         head.State = data::kStartsAndGoesOn;
         Book(head, "Adams", "first line", "9:00 am - 11:00 am");
     }
@@ -68,11 +70,12 @@ protected:
     }
 
     TGridCellText Text(const TBookingCell* cell, TGridKind kind, bool description = true, int width = 1000) {
-        return GridCellText(cell, kind, description, true, canvas, width, 9);
+        return GridCellText(cell, kind, description, true, measure, width);
     }
 
     QImage image{1, 1, QImage::Format_RGB32};
     TCanvas canvas{&image};
+    data::CanvasTextMeasurer measure{canvas};
     TBookingCell head;
 };
 
@@ -161,6 +164,29 @@ TEST(RBTimeGridTest, FontsShrinkTogetherUntilTheDayFitsOrTheBodyReachesThreePoin
     sizes = shrink({2, 12}, 1000, 10.5);
     EXPECT_EQ(sizes.Body, 3);
     EXPECT_EQ(sizes.Title, 1);
+}
+
+// The run's width table answers what the canvas measures, text by text, asked again or not.
+TEST_F(RBTimeGridCellTextTest, TheRunsWidthsAreTheCanvasWidthsOfEachText) {
+    TGridTextWidths widths(canvas.Font().ToQFont());
+    const QStringList texts{"iiii", "WWWW", "Adams 9:00 am; Baker 10:00 am", "", "iiii", "WWWW"};
+    for (const QString& text : texts) EXPECT_EQ(widths.TextWidth(text), canvas.TextWidth(text)) << qPrintable(text);
+}
+
+// Field names are matched as Qt's comparison without regard to case matches them, ASCII or not.
+TEST(RBTimeGridTest, FieldNamesMatchWithoutRegardToCaseAsQtMatchesThem) {
+    const QString names[] = {"FieldMon", "fIELDmon", "FIELD",      "Field",      "Fiel",        "",           "Fielx1",
+                             "xField",   "Field12",  "Fie\u0141d", "Fi\u0130ld", "Fiel\u212Ad", "FIELD\u00df"};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const bool qtPrefix =
+            name.size() >= 5 && QStringView(name).left(5).compare(QLatin1String("field"), Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(StartsWithFolded(name, QLatin1StringView("field")), qtPrefix);
+        EXPECT_EQ(EqualsFolded(name, QLatin1StringView("field")),
+                  name.compare(QLatin1String("field"), Qt::CaseInsensitive) == 0);
+    }
+    // The Kelvin sign folds to k.
+    EXPECT_TRUE(EqualsFolded(QStringLiteral("\u212Aey"), QLatin1StringView("key")));
 }
 
 }  // namespace

@@ -115,7 +115,10 @@ void EngineComponent::Insert(EngineComponent* component) {
 }
 
 void EngineComponent::Remove(EngineComponent* component) {
-    std::erase(components_, component);
+    // Owners free their components last made first (a page its draw commands): looked for from the end, such a
+    // one is found at once rather than after all the others.
+    const auto found = std::find(components_.rbegin(), components_.rend(), component);
+    if (found != components_.rend()) components_.erase(std::next(found).base());
     ++removals_;
     component->owner_ = nullptr;
 }

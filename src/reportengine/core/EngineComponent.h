@@ -60,6 +60,13 @@ struct EngineObjectDeleter {
 template <class T>
 using EnginePtr = std::unique_ptr<T, EngineObjectDeleter>;
 
+// The object as a T when its class is T's or one descended from it, else nil: what a cast answers, found along the
+// class chain, which is quicker where the engine asks for every record or command.
+template <class T>
+T* ClassCast(EngineObject* object) {
+    return object && object->InheritsFrom(T::StaticClass()) ? static_cast<T*>(object) : nullptr;
+}
+
 // The class library's TPersistent: objects that can be assigned from each other.
 class EnginePersistent : public EngineObject {
     REPORTENGINE_CLASS(EnginePersistent)

@@ -143,6 +143,10 @@ const PaintFont::Glyph& PaintFont::GlyphOf(QChar c) const {
     return glyph;
 }
 
+int PaintFont::Width(const QString& text) const {
+    return widths_.Get(text, [this](const QString& line) { return Metrics.horizontalAdvance(line); });
+}
+
 bool PaintFont::InkBound(const QString& text, int width, QRect& ink) const {
     qreal pen = 0, left = 0, right = 0, top = 0, bottom = 0;
     for (const QChar c : text) {
@@ -221,6 +225,7 @@ void PaintTextLine(QPainter& painter, const TppDrawText& text, const QFontMetric
     const bool measure = tabbed || text.TextAlignment() != taLeftJustified || !font;
     const int width = !measure                            ? -1
                       : shown.contains(QLatin1Char('\t')) ? TabbedText(nullptr, metrics, 0, 0, shown, stops)
+                      : font                              ? font->Width(shown)
                                                           : metrics.horizontalAdvance(shown);
     int x = lineBox.left();
     if (text.TextAlignment() == taRightJustified) x = lineBox.right() + 1 - width;

@@ -2,6 +2,7 @@
 // text and full justification, the way a raster device's text output gives them.
 #pragma once
 
+#include "reportengine/core/TextWidths.h"
 #include "reportengine/core/ppDrwCmd.h"
 
 #include <QColor>
@@ -55,6 +56,9 @@ public:
     // text holds characters outside Latin-1, which the table does not keep. The bound allows for kerning and for
     // the shaped width, when the caller measured it (else -1).
     bool InkBound(const QString& text, int width, QRect& ink) const;
+    // The shaped width of a line, as Metrics gives it; kept by text, since the same short lines (times, headings)
+    // come back centred or right-aligned on every page.
+    int Width(const QString& text) const;
 
     const QFont Font;
     const QFontMetrics Metrics;
@@ -75,6 +79,7 @@ private:
     int dpiY_;
     QFontMetricsF metricsF_;
     mutable std::array<Glyph, 224> latin1_;
+    mutable TextWidths widths_{512};
 };
 
 // What a device keeps from one command to the next: the fonts it painted in and, on the page being painted, the

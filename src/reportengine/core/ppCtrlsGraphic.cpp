@@ -159,7 +159,7 @@ TppShapeGeometry TppShape::CalcGeometry(int width, int height) const {
 
 void TppShape::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
     TppCustomGraphic::PropertiesToDrawCommand(aDrawCommand);
-    auto* shape = dynamic_cast<TppDrawShape*>(aDrawCommand);
+    auto* shape = reportengine::ClassCast<TppDrawShape>(aDrawCommand);
     if (!shape) return;
     const bool printing = IsReportPrinting();
     const int width = printing ? GraphicMMToPixels(PrintPosition.Right - PrintPosition.Left, kHorizontal) : spWidth();
@@ -241,7 +241,7 @@ QString TppLine::GetDefaultPropHint() { return EngineText(117); }
 
 void TppLine::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
     TppCustomGraphic::PropertiesToDrawCommand(aDrawCommand);
-    auto* line = dynamic_cast<TppDrawLine*>(aDrawCommand);
+    auto* line = reportengine::ClassCast<TppDrawLine>(aDrawCommand);
     if (!line) return;
     line->Left = PrintPosition.Left;
     line->Top = PrintPosition.Top;

@@ -152,7 +152,7 @@ TppField* TppCustomDataPipeline::GetFieldForName(const QString& fieldName) {
     // comparison, which folds both texts on every call, and look at each child once.
     const int count = GetFieldCount();
     for (int i = 0; i < count; ++i) {
-        TppField* field = dynamic_cast<TppField*>(GetChild(i));
+        TppField* field = reportengine::ClassCast<TppField>(GetChild(i));
         if (field && field->FieldName() == fieldName) return field;
     }
     for (int i = 0; i < count; ++i) {

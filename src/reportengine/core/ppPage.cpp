@@ -163,8 +163,8 @@ void TppPage::AddDrawCommand(TppDrawCommand* command) {
 }
 
 void TppPage::Notification(reportengine::EngineComponent* component, reportengine::TOperation operation) {
-    if (dynamic_cast<TppDrawCommand*>(component) &&
-        (operation == reportengine::opInsert || !component->HasFreeNotifications()))
+    if (component && (operation == reportengine::opInsert || !component->HasFreeNotifications()) &&
+        reportengine::ClassCast<TppDrawCommand>(component))
         return;
     TppRelative::Notification(component, operation);
 }

@@ -384,7 +384,8 @@ void TppPrintable::Generate(TppPage* aPage) {
 
 void TppPrintable::CreateDrawCommand(TppPage* aPage) {
     if (!drawCommandClass_) return;
-    reportengine::EnginePtr<TppDrawCommand> command(dynamic_cast<TppDrawCommand*>(drawCommandClass_->Create(nullptr)));
+    reportengine::EnginePtr<TppDrawCommand> command(
+        reportengine::ClassCast<TppDrawCommand>(drawCommandClass_->Create(nullptr)));
     if (!command) return;
     PropertiesToDrawCommand(command.get());
     command->Clickable =

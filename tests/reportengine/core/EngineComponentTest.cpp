@@ -3,6 +3,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppDrwCmd.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,47 @@ TEST(EngineComponent, NamesAreIdentifiersUniqueWithinTheOwner) {
     EXPECT_EQ(form->FindComponent("LABEL2"), other);
     label->Free();
     EXPECT_EQ(form->ComponentCount(), 1);
+}
+
+TEST(EngineComponent, AFreedComponentLeavesItsOwnerWhereverItStood) {
+    EnginePtr<TestContainer> form{new TestContainer(nullptr)};
+    std::vector<TestLabel*> labels;
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        labels.push_back(new TestLabel(form.get()));
+        labels.back()->SetName(name);
+    }
+    const auto names = [&form] {
+        QStringList out;
+        for (int i = 0; i < form->ComponentCount(); ++i) out.append(form->Components(i)->Name());
+        return out.join(QString());
+    };
+    // The last, one in the middle, the first, then the rest from the end.
+    labels[4]->Free();
+    EXPECT_EQ(names(), "ABCD");
+    labels[2]->Free();
+    EXPECT_EQ(names(), "ABD");
+    labels[0]->Free();
+    EXPECT_EQ(names(), "BD");
+    labels[3]->Free();
+    labels[1]->Free();
+    EXPECT_EQ(form->ComponentCount(), 0);
+}
+
+TEST(EngineComponent, ClassCastAnswersAsACastDoes) {
+    // A kind without a class of its own answers as the class it descends from.
+    struct Undeclared : TppDrawText {
+        using TppDrawText::TppDrawText;
+    };
+    EnginePtr<TppDrawText> text{new TppDrawText(nullptr)};
+    EnginePtr<TppDrawShape> shape{new TppDrawShape(nullptr)};
+    EnginePtr<Undeclared> undeclared{new Undeclared(nullptr)};
+    reportengine::EngineObject* const objects[] = {text.get(), shape.get(), undeclared.get(), nullptr};
+    for (reportengine::EngineObject* object : objects) {
+        EXPECT_EQ(reportengine::ClassCast<TppDrawCommand>(object), dynamic_cast<TppDrawCommand*>(object));
+        EXPECT_EQ(reportengine::ClassCast<TppDrawText>(object), dynamic_cast<TppDrawText*>(object));
+        EXPECT_EQ(reportengine::ClassCast<TppDrawShape>(object), dynamic_cast<TppDrawShape*>(object));
+    }
+    EXPECT_EQ(reportengine::ClassCast<TppDrawText>(undeclared.get()), undeclared.get());
 }
 
 TEST(EngineComponent, FreeNotificationTellsBothWays) {

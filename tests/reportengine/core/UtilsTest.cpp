@@ -5,6 +5,7 @@
 #include "platform/rtl/ServiceSlot.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
+#include "reportengine/core/TextWidths.h"
 #include "reportengine/core/ppUtils.h"
 #include "reportengine/core/ppUtilsFiles.h"
 #include "reportengine/core/ppUtilsRegList.h"
@@ -214,6 +215,23 @@ TEST(EngineFiles, TemporaryFilesAreNewAndEmpty) {
     }
     EXPECT_THROW(CreateTempFileName(folder.filePath(QStringLiteral("missing")), QStringLiteral("arc")), EFCreateError);
     EXPECT_TRUE(GetTempDirectory().endsWith(u'/'));
+}
+
+// Widths kept by text answer each text's own width, measured once, until the table is full and starts again.
+TEST(TextWidths, EachTextIsMeasuredOnceUntilTheTableStartsAgain) {
+    reportengine::TextWidths widths(2);
+    QStringList measured;
+    const auto measure = [&measured](const QString& text) {
+        measured << text;
+        return int(text.size()) * 10;
+    };
+    EXPECT_EQ(widths.Get(QStringLiteral("ab"), measure), 20);
+    EXPECT_EQ(widths.Get(QStringLiteral("xy"), measure), 20);
+    EXPECT_EQ(widths.Get(QStringLiteral("ab"), measure), 20);
+    EXPECT_EQ(widths.Get(QStringLiteral("abc"), measure), 30);
+    EXPECT_EQ(widths.Get(QStringLiteral("abc"), measure), 30);
+    EXPECT_EQ(widths.Get(QStringLiteral("ab"), measure), 20);
+    EXPECT_EQ(measured, (QStringList{"ab", "xy", "abc", "ab"}));
 }
 
 }  // namespace

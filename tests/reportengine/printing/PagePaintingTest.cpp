@@ -86,6 +86,18 @@ QImage Sheet(int width, int height) {
 
 bool Dark(const QImage& sheet, int x, int y) { return qGray(sheet.pixel(x, y)) < 128; }
 
+// A sheet painted with a device's state, as the printer device paints a page.
+struct StateSheet {
+    StateSheet(int width, int height) : sheet(Sheet(width, height)), painter(&sheet), surface(painter, kDpi, kDpi) {
+        state.StartPage();
+        surface.State = &state;
+    }
+    QImage sheet;
+    QPainter painter;
+    PaintSurface surface;
+    reportengine::PaintState state;
+};
+
 }  // namespace
 
 TEST(PagePainting, TextsAlignInTheirRectangleAndAutoSizeWidensByAlignment) {
@@ -175,12 +187,11 @@ TEST(PagePainting, AnAreaIsBlankUntilSomethingPaintedOverlapsIt) {
 // shows must not change: texts too wide for their box stay cut at its edges in every alignment, a text that fits
 // shows whole, and a white text box still covers what was painted under it, or anything a command painted itself.
 TEST(PagePainting, WithADeviceStateTextsStillStayInTheirBoxAndWhiteStillCovers) {
-    QImage sheet = Sheet(1200, 900);
-    QPainter painter(&sheet);
-    PaintSurface surface(painter, kDpi, kDpi);
-    reportengine::PaintState state;
-    state.StartPage();
-    surface.State = &state;
+    StateSheet page(1200, 900);
+    QImage& sheet = page.sheet;
+    QPainter& painter = page.painter;
+    PaintSurface& surface = page.surface;
+    reportengine::PaintState& state = page.state;
     const TppTextAlignment alignments[] = {taLeftJustified, taRightJustified, taCentered};
     for (int row = 0; row < 3; ++row) {
         EnginePtr<TppDrawText> wide = Text("WWWWWWWW", 400, row * 150, 600, row * 150 + 150);
@@ -217,6 +228,48 @@ TEST(PagePainting, WithADeviceStateTextsStillStayInTheirBoxAndWhiteStillCovers) 
     EXPECT_GT(right, 150) << "the fitting text shows beyond its first letters";
     EXPECT_FALSE(Dark(sheet, 50, 650));
     EXPECT_FALSE(Dark(sheet, 250, 800));
+}
+
+// A device keeps the widths of the lines it aligned: each line still ends at its own box's edge, whatever was
+// measured before it in the same font or in another size.
+TEST(PagePainting, WithADeviceStateEachAlignedLineTakesItsOwnWidth) {
+    StateSheet page(1400, 1000);
+    QImage& sheet = page.sheet;
+    struct Row {
+        const char* text;
+        int size;
+        TppTextAlignment alignment;
+        // The ink's width in pixels, about: a line placed by another's width is cut at its box's edge.
+        int inkFrom, inkTo;
+    };
+    // Lines of one length in one font, the first again, and the wide one in a larger size.
+    const Row rows[] = {{"iiii", 12, taRightJustified, 60, 150}, {"WWWW", 12, taRightJustified, 350, 420},
+                        {"iiii", 12, taRightJustified, 60, 150}, {"WWWW", 20, taRightJustified, 600, 700},
+                        {"iiii", 12, taCentered, 60, 150},       {"WWWW", 12, taCentered, 350, 420}};
+    constexpr int kRight = 1300, kRowHeight = 160;
+    for (int row = 0; row < 6; ++row) {
+        EnginePtr<TppDrawText> text = Text(rows[row].text, 100, row * kRowHeight, kRight, (row + 1) * kRowHeight);
+        text->Font.Size = rows[row].size;
+        text->SetTextAlignment(rows[row].alignment);
+        reportengine::PaintText(page.surface, *text);
+    }
+    page.painter.end();
+
+    for (int row = 0; row < 6; ++row) {
+        int left = sheet.width(), right = -1;
+        for (int y = row * kRowHeight; y < (row + 1) * kRowHeight; ++y)
+            for (int x = 0; x < sheet.width(); ++x)
+                if (Dark(sheet, x, y)) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, 0) << "row " << row;
+        EXPECT_GE(right - left, rows[row].inkFrom) << "row " << row;
+        EXPECT_LE(right - left, rows[row].inkTo) << "row " << row;
+        // The glyphs' side bearings keep the ink a little inside the pen's span.
+        if (rows[row].alignment == taRightJustified) {
+            EXPECT_NEAR(right, kRight, 20) << "row " << row;
+        } else {
+            EXPECT_NEAR((left + right) / 2.0, (100 + kRight) / 2.0, 12) << "row " << row;
+        }
+    }
 }
 
 TEST(PagePainting, AMonochromeSurfacePrintsColouredTextBlackAndWhiteTextWhite) {
