@@ -134,6 +134,7 @@ void TppDBPipeline::Dismantle() {
     dataLink_.OnRecordChange = nullptr;
     dataLink_.SetDataSource(nullptr);
     fieldLink_.SetDataSource(nullptr);
+    fieldLink_.Forget();
     TppCustomDataPipeline::Dismantle();
 }
 
@@ -146,6 +147,7 @@ void TppDBPipeline::DataLinkActiveChanged() {
     if (Destroying()) return;
     if (!dataLink_.Active()) Close();
     else DataChange();
+    fieldLink_.Forget();
     fieldLink_.SetFieldName(QString());
     if (GetAutoCreateFields()) {
         if (dataLink_.Active()) MarkFieldsForRebuild();
@@ -293,15 +295,40 @@ void TppDBPipeline::SetFieldValue(const QString& fieldName, const QVariant& valu
 
 // ---- fields
 
+TField* TppFieldLookupLink::Find(TDataSource* source, const QString& fieldName) {
+    if (DataSource() != source) {
+        found_.clear();
+        SetDataSource(source);
+    }
+    for (const auto& [name, field] : found_) {
+        if (name == fieldName) return field;
+    }
+    if (FieldName().compare(fieldName, Qt::CaseInsensitive) != 0) SetFieldName(fieldName);
+    // A report asks for a handful of names; a caller making names up as it goes only starts the list again.
+    constexpr size_t kMostNames = 64;
+    if (found_.size() == kMostNames) found_.clear();
+    found_.emplace_back(fieldName, Field());
+    return Field();
+}
+
+void TppFieldLookupLink::ActiveChanged() {
+    found_.clear();
+    TFieldDataLink::ActiveChanged();
+}
+
+void TppFieldLookupLink::LayoutChanged() {
+    found_.clear();
+    TFieldDataLink::LayoutChanged();
+}
+
 TField* TppDBPipeline::FindDataSetField(const QString& fieldName) {
     try {
-        if (fieldLink_.DataSource() != DataSource()) fieldLink_.SetDataSource(DataSource());
-        if (fieldLink_.FieldName().compare(fieldName, Qt::CaseInsensitive) != 0) fieldLink_.SetFieldName(fieldName);
+        return fieldLink_.Find(DataSource(), fieldName);
     } catch (const EDatabaseError&) {
+        fieldLink_.Forget();
         fieldLink_.SetFieldName(QString());
         return nullptr;
     }
-    return fieldLink_.Field();
 }
 
 QVariant TppDBPipeline::GetFieldValue(const QString& fieldName) {

@@ -7,6 +7,8 @@
 #include "reportengine/core/ppDB.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TDataSet;
 class TField;
@@ -23,6 +25,22 @@ protected:
     void CheckBrowseMode() override;
     void LayoutChanged() override;
     void RecordChanged(TField* field) override;
+};
+
+// Finds the dataset's fields by name for its pipeline, remembering each name's field until the dataset opens,
+// closes or changes its field layout (the only times a field can come or go), so that a report asking for a few
+// fields at every record looks each up once.
+class TppFieldLookupLink : public TFieldDataLink {
+public:
+    TField* Find(TDataSource* source, const QString& fieldName);
+    void Forget() { found_.clear(); }
+
+protected:
+    void ActiveChanged() override;
+    void LayoutChanged() override;
+
+private:
+    std::vector<std::pair<QString, TField*>> found_;
 };
 
 class TppDBPipeline : public TppCustomDataPipeline {
@@ -93,7 +111,7 @@ private:
     bool Readable() const { return !StateContains(NoRecords); }
 
     TppDBDataLink dataLink_;
-    TFieldDataLink fieldLink_;
+    TppFieldLookupLink fieldLink_;
 };
 
 class TppChildDBPipeline : public TppDBPipeline {

@@ -132,6 +132,22 @@ TEST_F(DBPipelineFixture, AFreedDataSourceOrDatasetLeavesThePipelineClosedAndEmp
     pipeline->SetDataSource(nullptr);
 }
 
+TEST_F(DBPipelineFixture, FieldsFoundByNameFollowTheDatasetReopenedWithOtherFields) {
+    pipeline->Open();
+    EXPECT_EQ(pipeline->GetFieldAsString("Client"), "Client 1");
+    EXPECT_EQ(pipeline->GetFieldAsString("client"), "Client 1");
+    EXPECT_EQ(Seq(), 1);
+    pipeline->Close();
+    query.Close();
+    query.SQL.SetText("SELECT Client AS Seq, Guests AS Client FROM Bookings ORDER BY Guests DESC");
+    pipeline->Open();
+    EXPECT_EQ(pipeline->GetFieldAsString("Client"), "10");
+    EXPECT_EQ(pipeline->GetFieldAsString("client"), "10");
+    EXPECT_EQ(pipeline->GetFieldAsString("Seq"), "Client 5");
+    EXPECT_EQ(pipeline->GetFieldDataType("Client"), dtInteger);
+    EXPECT_FALSE(pipeline->GetFieldValue("Rooms").isValid());
+}
+
 TEST_F(DBPipelineFixture, ABooleanFieldWithDisplayValuesGivesItsText) {
     pipeline->Open();
     static_cast<TBooleanField*>(query.FindField("Paid"))->DisplayValues = "Paid;Open";
