@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/rtl/DateUtils.h"
+#include "reportengine/core/ppDBValues.h"
 
 #include <QString>
 #include <QVariant>
@@ -38,5 +39,18 @@ Columns FindColumns(const layout_sql::StatementRows& rows);
 TBookingLine Read(const layout_sql::StatementRows& rows, const Columns& columns);
 // The pipeline handler's answer for a field of the line; names compared without case.
 QVariant FieldValue(const TBookingLine& line, const QString& fieldName);
+
+// The fields that the daily list's and the client use's entries share (BookingId, ResourceName, Client, Reminder,
+// Description), names compared without case; Unassigned for any other name.
+template <class Entry>
+QVariant SharedEntryField(const Entry& entry, const QString& fieldName) {
+    using reportengine::IsFieldNamed;
+    if (IsFieldNamed(fieldName, QLatin1String("bookingid"))) return entry.BookingId;
+    if (IsFieldNamed(fieldName, QLatin1String("resourcename"))) return entry.ResourceName;
+    if (IsFieldNamed(fieldName, QLatin1String("client"))) return entry.Client;
+    if (IsFieldNamed(fieldName, QLatin1String("reminder"))) return entry.Reminder;
+    if (IsFieldNamed(fieldName, QLatin1String("description"))) return entry.Description;
+    return reportengine::UnassignedValue();
+}
 
 }  // namespace booking_lines

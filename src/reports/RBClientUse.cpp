@@ -278,12 +278,7 @@ QVariant TRBClientUseForm::FieldValue(const QString& fieldName) const {
     if (IsFieldNamed(fieldName, QLatin1String("shownenddatetime"))) return EndShown(*entry);
     if (IsFieldNamed(fieldName, QLatin1String("enddatetime"))) return reportengine::DateVariant(entry->EndDateTime);
     if (IsFieldNamed(fieldName, QLatin1String("mins"))) return entry->Mins;
-    if (IsFieldNamed(fieldName, QLatin1String("bookingid"))) return entry->BookingId;
-    if (IsFieldNamed(fieldName, QLatin1String("resourcename"))) return entry->ResourceName;
-    if (IsFieldNamed(fieldName, QLatin1String("client"))) return entry->Client;
-    if (IsFieldNamed(fieldName, QLatin1String("reminder"))) return entry->Reminder;
-    if (IsFieldNamed(fieldName, QLatin1String("description"))) return entry->Description;
-    return reportengine::UnassignedValue();
+    return booking_lines::SharedEntryField(*entry, fieldName);
 }
 
 QString TRBClientUseForm::MinutesText(int minutes) {

@@ -11,6 +11,7 @@
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppDBValues.h"
+#include "reports/BookingLines.h"
 #include "reports/LayoutQueries.h"
 #include "reports/ReportSetup.h"
 #include "reports/ReportTexts.h"
@@ -233,13 +234,8 @@ QVariant TRBDailyListForm::FieldValue(const QString& fieldName) const {
     if (IsFieldNamed(fieldName, QLatin1String("starttime"))) return reportengine::DateVariant(entry->StartTime);
     if (IsFieldNamed(fieldName, QLatin1String("shownendtime"))) return EndTimeShown(entry->EndTime);
     if (IsFieldNamed(fieldName, QLatin1String("endtime"))) return reportengine::DateVariant(entry->EndTime);
-    if (IsFieldNamed(fieldName, QLatin1String("bookingid"))) return entry->BookingId;
-    if (IsFieldNamed(fieldName, QLatin1String("resourcename"))) return entry->ResourceName;
-    if (IsFieldNamed(fieldName, QLatin1String("client"))) return entry->Client;
-    if (IsFieldNamed(fieldName, QLatin1String("reminder"))) return entry->Reminder;
-    if (IsFieldNamed(fieldName, QLatin1String("description"))) return entry->Description;
     if (IsFieldNamed(fieldName, QLatin1String("empty"))) return entry->Empty;
-    return reportengine::UnassignedValue();
+    return booking_lines::SharedEntryField(*entry, fieldName);
 }
 
 bool TRBDailyListForm::DateLineShown() const { return !reportSetup_->OneDayPerPage && startDate_ != LastDay(); }
