@@ -11,6 +11,8 @@
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/TreeView.h"
 
+#include <QFont>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -282,4 +284,9 @@ private:
     TDateTime readAheadFirst_ = 0;
     TDateTime readAheadLast_ = 0;
     int readAheadNext_ = 0;
+    // The date label's caption as the week view's chooser last placed itself beside it, with its font and width.
+    int DateCaptionWidth();
+    QString dateCaptionMeasured_;
+    QFont dateCaptionFont_;
+    int dateCaptionWidth_ = 0;
 };

@@ -337,16 +337,32 @@ void TMainForm::LoadWeekView(bool reload) {
     } else {
         // The container sorts its copy by name, so the combo box's names follow the same order; the same names are
         // not put in again, which would repaint the box at every load.
-        QStringList names;
-        for (int i = 0; i < DayBookings->Resources.GetCount(); ++i)
-            names << DayBookings->Resources.GetItem(i)->ResourceName;
-        if (combo->Items().ToStringList() != names) combo->Items().SetStrings(names);
+        const TResourceList& resources = DayBookings->Resources;
+        TStrings& items = combo->Items();
+        bool same = items.Count() == resources.GetCount();
+        for (int i = 0; same && i < resources.GetCount(); ++i)
+            same = items.Get(i) == resources.GetItem(i)->ResourceName;
+        if (!same) {
+            QStringList names;
+            for (int i = 0; i < resources.GetCount(); ++i) names << resources.GetItem(i)->ResourceName;
+            items.SetStrings(names);
+        }
         combo->SetItemIndex(UpDownWeekViewResource->Position());
-        const int textWidth = QFontMetrics(font()).horizontalAdvance(DateLabel->Caption());
-        UpDownWeekViewResource->SetLeft(textWidth / 2 + width() / 2 + 32);
+        UpDownWeekViewResource->SetLeft(DateCaptionWidth() / 2 + width() / 2 + 32);
         combo->SetLeft(UpDownWeekViewResource->Left() + UpDownWeekViewResource->Width() + 4);
     }
     combo->OnChange = onChange;
+}
+
+int TMainForm::DateCaptionWidth() {
+    // Measured again only when the caption or the font changed: the year span stays for weeks of switches.
+    const QString& caption = DateLabel->Caption();
+    if (caption != dateCaptionMeasured_ || font() != dateCaptionFont_) {
+        dateCaptionMeasured_ = caption;
+        dateCaptionFont_ = font();
+        dateCaptionWidth_ = QFontMetrics(dateCaptionFont_).horizontalAdvance(caption);
+    }
+    return dateCaptionWidth_;
 }
 
 void TMainForm::LoadWeekViewBookings(bool reload, const TResourceList& resources, int resourceIndex, TDateTime date) {
