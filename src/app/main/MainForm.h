@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TData;
 class TSQLData;
@@ -271,6 +272,14 @@ private:
     TMainWindowServices services_;
     std::map<QString, TMenuItem*> items_;
     std::map<QString, std::function<void()>> commands_;
+    // The menu's items as UpdateCommandStates walks them, made again after a command is set.
+    struct CommandItem {
+        TMenuItem* item;
+        int needs;
+        bool newItem;
+        bool hasCommand;
+    };
+    std::vector<CommandItem> commandItems_;
     std::unique_ptr<TBookingWindow> bookingWindow_;
     bool viewEventsConnected_ = false;
     // The day and week grids still to be scrolled to their InitialTime (OpenTimeGridsAtInitialTime).
