@@ -22,8 +22,12 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -190,6 +194,35 @@ QStringList JobOptions(const DeviceMode& mode, const DriverCapabilities& capabil
     return options;
 }
 
+// The umask of the process, read without changing it (other threads may be creating files).
+mode_t ProcessUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    // The file tells no size, so it is read whole rather than to its end.
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:")) continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok) return mode_t(mask);
+        }
+    return 022;
+}
+
+// The private work file takes the mode a new file of the user gets, or the mode and group of the file it replaces,
+// so that a document written over a shared file stays readable by those who read it.
+void GiveModeOfTarget(const QString& work, const QString& target) {
+    const QByteArray path = QFile::encodeName(work);
+    struct stat existing = {};
+    if (stat(QFile::encodeName(target).constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        if (chown(path.constData(), uid_t(-1), existing.st_gid) != 0) {
+            // Not a member of that group: the file keeps the writer's.
+        }
+        chmod(path.constData(), existing.st_mode & 07777);
+        return;
+    }
+    chmod(path.constData(), 0666 & ~ProcessUmask());
+}
+
 // Whether Qt wrote the whole document: it reports no write error, and a full disk cuts the file short of the
 // end-of-file marker it writes last.
 bool IsWholePdf(const QString& fileName) {
@@ -224,6 +257,10 @@ public:
     // so that a cancelled or failed job, a full disk or a crash leaves the file that was there as it was.
     QString WriteToFile(const QString& target) {
         const QFileInfo info(target);
+        // Found now rather than after the whole document was made for a name that cannot take it.
+        if (info.isDir())
+            return QStringLiteral("Cannot create file \"%1\". %2")
+                .arg(target, QString::fromLocal8Bit(strerror(EISDIR)));
         QTemporaryFile work(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX.pdf")));
         work.setAutoRemove(false);
         if (!work.open()) return QStringLiteral("Cannot create file \"%1\". %2").arg(target, work.errorString());
@@ -263,6 +300,7 @@ public:
         }
         if (work_.isEmpty()) return {};
         if (!queue_.isEmpty()) return Submit();
+        GiveModeOfTarget(work_, target_);
         if (!IsWholePdf(work_) || !rtl::FlushFileDurably(work_) || !rtl::ReplaceFileDurably(work_, target_)) {
             RemoveWork();
             return QStringLiteral("The file \"%1\" could not be written. Is the disk full?").arg(target_);

@@ -11,6 +11,7 @@
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFileDialog>
 #include <QPainter>
@@ -144,4 +145,56 @@ TEST_F(FilePrinterTest, AJobThatDoesNotFinishLeavesTheFileThatWasThere) {
     EXPECT_EQ(finished->EndDocument(), QString());
     EXPECT_EQ(testing_env::PdfPageTexts(target).value(0).trimmed(), "This week");
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"week.pdf"});
+}
+
+// A PDF file is a file of the user's like any other: a new one gets the mode the umask leaves, and one written over
+// a shared file keeps that file's mode, so that the others who read it still can.
+TEST_F(FilePrinterTest, AWrittenFileTakesTheUsersModeOrTheModeOfTheFileItReplaces) {
+    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+    ASSERT_TRUE(mode.has_value());
+    const auto write = [&](const QString& target) {
+        QString reason;
+        std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
+        ASSERT_TRUE(job) << reason.toStdString();
+        ASSERT_EQ(job->StartPage(*mode), QString());
+        job->Painter().drawText(QPoint(600, 1200), QStringLiteral("This week"));
+        job->EndPage();
+        ASSERT_EQ(job->EndDocument(), QString());
+    };
+    const auto modeOf = [](const QString& path) {
+        struct stat info = {};
+        EXPECT_EQ(stat(QFile::encodeName(path).constData(), &info), 0);
+        return info.st_mode & 07777;
+    };
+    const mode_t previousMask = umask(027);
+    const QString fresh = QDir(out.path()).filePath(QStringLiteral("fresh.pdf"));
+    write(fresh);
+    EXPECT_EQ(modeOf(fresh), 0640u);
+
+    const QString shared = QDir(out.path()).filePath(QStringLiteral("shared.pdf"));
+    {
+        QFile previous(shared);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("last week");
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(shared).constData(), 0664), 0);
+    write(shared);
+    umask(previousMask);
+    EXPECT_EQ(modeOf(shared), 0664u);
+    EXPECT_EQ(testing_env::PdfPageTexts(shared).value(0).trimmed(), "This week");
+}
+
+// A name that is a folder is refused before anything is written, naming the folder and why, and the folder and
+// what is beside it stay as they were.
+TEST_F(FilePrinterTest, AFolderNamedAsTheFileIsRefusedAtOnce) {
+    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+    ASSERT_TRUE(mode.has_value());
+    const QString folder = QDir(out.path()).filePath(QStringLiteral("week"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString reason;
+    EXPECT_FALSE(driver.StartDocument(*mode, QStringLiteral("Weekly list"), folder, reason));
+    EXPECT_TRUE(reason.contains(folder)) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("directory"))) << reason.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"week"});
 }
