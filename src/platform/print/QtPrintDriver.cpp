@@ -281,10 +281,11 @@ public:
         metrics_ = MeasurePage(mode, measured);
         if (!begun_) {
             if (!painter_.begin(&printer_))
-                return QStringLiteral("The print system did not accept a document for %1").arg(printerName_);
+                return WriteProblem(
+                    QStringLiteral("The print system did not accept a document for %1").arg(printerName_));
             begun_ = true;
         } else if (!printer_.newPage()) {
-            return QStringLiteral("The print system could not begin a new page on %1").arg(printerName_);
+            return WriteProblem(QStringLiteral("The print system could not begin a new page on %1").arg(printerName_));
         }
         return {};
     }
@@ -336,6 +337,15 @@ private:
         else problem = SubmissionProblem(queue_, SubmitPdfJob(queue_, title_, work_, options_));
         RemoveWork();
         return problem;
+    }
+
+    // Why a document written to a file failed: the disk refused what was written so far.
+    QString WriteProblem(const QString& otherwise) const {
+        if (!queue_.isEmpty())
+            return QStringLiteral("The print job for \"%1\" could not be written. Is the disk full?").arg(queue_);
+        if (!target_.isEmpty())
+            return QStringLiteral("The file \"%1\" could not be written. Is the disk full?").arg(target_);
+        return otherwise;
     }
 
     void RemoveWork() {
