@@ -18,6 +18,7 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -26,6 +27,8 @@
 #include <mutex>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -261,11 +264,14 @@ public:
         if (info.isDir())
             return QStringLiteral("Cannot create file \"%1\". %2")
                 .arg(target, QString::fromLocal8Bit(strerror(EISDIR)));
+        RemoveAbandonedWork(info);
         QTemporaryFile work(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX.pdf")));
         work.setAutoRemove(false);
         if (!work.open()) return QStringLiteral("Cannot create file \"%1\". %2").arg(target, work.errorString());
         target_ = target;
         work_ = work.fileName();
+        // Locked before the name is let go, through the same open file.
+        workLock_ = Locked(fcntl(work.handle(), F_DUPFD_CLOEXEC, 0));
         work.close();
         printer_.setOutputFormat(QPrinter::PdfFormat);
         printer_.setOutputFileName(work_);
@@ -307,6 +313,7 @@ public:
             return QStringLiteral("The file \"%1\" could not be written. Is the disk full?").arg(target_);
         }
         work_.clear();
+        UnlockWork();
         return {};
     }
 
@@ -350,6 +357,33 @@ private:
 
     void RemoveWork() {
         if (!work_.isEmpty()) QFile::remove(std::exchange(work_, QString()));
+        UnlockWork();
+    }
+
+    // A work file is locked while its job lives, so that the next job to the same file can tell the documents of
+    // jobs that were killed (their lock went with them) from those still being written.
+    static int Locked(int fd) {
+        if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    void UnlockWork() {
+        if (workLock_ >= 0) close(std::exchange(workLock_, -1));
+    }
+    static void RemoveAbandonedWork(const QFileInfo& target) {
+        const QRegularExpression name(
+            QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}\\.pdf$").arg(QRegularExpression::escape(target.fileName())));
+        const QDir folder = target.dir();
+        for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden)) {
+            if (!name.match(entry).hasMatch()) continue;
+            const QString path = folder.filePath(entry);
+            const int fd = Locked(open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+            if (fd < 0) continue;
+            QFile::remove(path);
+            close(fd);
+        }
     }
 
     DriverCapabilities capabilities_;
@@ -362,6 +396,7 @@ private:
     PageMetrics metrics_;
     QString target_;
     QString work_;
+    int workLock_ = -1;
     QString reservedName_;
     // The print system queue, its job's title and options; empty for a file.
     QString queue_;

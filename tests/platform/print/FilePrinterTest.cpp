@@ -11,7 +11,10 @@
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFileDialog>
 #include <QPainter>
@@ -197,4 +200,53 @@ TEST_F(FilePrinterTest, AFolderNamedAsTheFileIsRefusedAtOnce) {
     EXPECT_TRUE(reason.contains(QStringLiteral("directory"))) << reason.toStdString();
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"week"});
+}
+
+// A job killed while it writes leaves the file that was there, and the next job to that file takes away the partial
+// document the killed one left beside it; a document another job is still writing there stays.
+TEST_F(FilePrinterTest, AKilledJobLeavesTheFileThatWasThereAndTheNextJobClearsItsRemains) {
+    const QString target = QDir(out.path()).filePath(QStringLiteral("week.pdf"));
+    {
+        QFile previous(target);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("last week");
+    }
+    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+    ASSERT_TRUE(mode.has_value());
+    const auto startPages = [&](int pages) {
+        QString reason;
+        std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
+        for (int page = 0; job && page < pages; ++page) {
+            job->StartPage(*mode);
+            job->Painter().drawText(QPoint(600, 1200), QStringLiteral("Page %1").arg(page));
+            job->EndPage();
+        }
+        return job;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::unique_ptr<PrintJob> job = startPages(30);
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QDir::Filters all = QDir::Files | QDir::Hidden;
+    const auto readTarget = [&] {
+        QFile file(target);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(readTarget(), "last week");
+    ASSERT_EQ(QDir(out.path()).entryList(all).size(), 2) << "the killed job's remains";
+
+    std::unique_ptr<PrintJob> writing = startPages(1);
+    ASSERT_TRUE(writing);
+    std::unique_ptr<PrintJob> next = startPages(1);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->EndDocument(), QString());
+    EXPECT_EQ(QDir(out.path()).entryList(all).size(), 2) << "the file and the document still being written";
+    EXPECT_EQ(writing->EndDocument(), QString());
+    EXPECT_EQ(QDir(out.path()).entryList(all), QStringList{"week.pdf"});
 }
