@@ -88,6 +88,25 @@ TEST_F(BookingLoad, OverlapsOfNonStagedBookingsAndStagedRows) {
     EXPECT_TRUE(bookings.HasOverlaps);
 }
 
+// Rows are read straight from the engine: a staged mark another program stored as text and a missing description
+// read as their fields read them.
+TEST_F(BookingLoad, StagedMarksStoredAsTextAndMissingDescriptionsReadAsFieldsReadThem) {
+    Add({{1, 1, At("9:00"), At("10:00")}, {2, 1, At("11:00"), At("12:00")}});
+    connection.Engine().Native().Exec(
+        QStringLiteral("UPDATE Bookings SET Trans = ' true ', Description = NULL WHERE BookingId = 1"));
+    connection.Engine().Native().Exec(QStringLiteral("UPDATE Bookings SET Trans = 'False' WHERE BookingId = 2"));
+    TResourceBookings bookings;
+    ASSERT_TRUE(LoadWeek(bookings, List({{1, "Room A"}})));
+    const TBookingCell* text = bookings.GetResourceDays(0)->GetDay(0)->GetCell(2);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->BookingIds.GetItem(0), 1);
+    EXPECT_TRUE(text->AllStaged);
+    EXPECT_EQ(text->Descriptions[0], QString());
+    const TBookingCell* plain = bookings.GetResourceDays(0)->GetDay(0)->GetCell(6);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->AllStaged);
+}
+
 TEST_F(BookingLoad, RowsOfAResourceRenamedMeanwhileArePassedOver) {
     Add({{1, 1, At("9:00"), At("10:00")}, {2, 3, At("9:00"), At("10:00")}});
     TResourceBookings bookings;
