@@ -269,6 +269,10 @@ void FeedPipeline(TppJITPipeline& pipeline, DaySpanRecords<Record>& records) {
     };
 }
 
+// Before the records go: the pipeline, freed after them with its report (which closes it, moving it), asks them
+// for nothing more. A layout calls it from its destructor, as its records are members of its own.
+inline void StopFeeding(TppJITPipeline& pipeline) { pipeline.OnNeedRecord = nullptr; }
+
 // After a Reset: the count is unknown again until the records run out, unless the first span held them all.
 template <class Record>
 void Restart(TppJITPipeline& pipeline, DaySpanRecords<Record>& records) {
