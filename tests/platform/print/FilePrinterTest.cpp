@@ -197,7 +197,7 @@ TEST_F(FilePrinterTest, AFolderNamedAsTheFileIsRefusedAtOnce) {
     QString reason;
     EXPECT_FALSE(driver.StartDocument(*mode, QStringLiteral("Weekly list"), folder, reason));
     EXPECT_TRUE(reason.contains(folder)) << reason.toStdString();
-    EXPECT_TRUE(reason.contains(QStringLiteral("directory"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QString::fromLocal8Bit(strerror(EISDIR)))) << reason.toStdString();
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"week"});
 }
