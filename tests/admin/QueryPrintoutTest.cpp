@@ -137,6 +137,46 @@ TEST_F(QueryPrintout, AFieldWiderThanThePagePrintsAloneCutToItAndTheJobEnds) {
         EXPECT_LE(word.box.right(), (8.5 - 0.5) * 72 + 0.5) << word.text.toStdString();
 }
 
+// Texts of every kind in a memo column, longer than any column: each stays in its own column, the one after it is
+// printed clear of it, and the job ends.
+TEST_F(QueryPrintout, LongAndBrokenTextsStayInTheirColumns) {
+    data.ADOConnection.Execute(QStringLiteral("CREATE TABLE Memo (Id INTEGER, Note TEXT, Tail TEXT(5))"));
+    QString words;
+    for (int word = 0; words.size() < 10000; ++word) words += QStringLiteral("word%1 ").arg(word);
+    const QStringList notes{words, QString(3000, u'W'), QStringLiteral("first\nsecond\r\nthird\ttab"),
+                            QStringLiteral("bell\x07 \u202eevil\u202c \U0001F600 e\u0301\u0301")};
+    for (int id = 0; id < notes.size(); ++id) {
+        auto insert = data.ADOConnection.Engine().Prepare(QStringLiteral("INSERT INTO Memo VALUES (:I, :N, 'end')"));
+        insert->Bind(0, id);
+        insert->Bind(1, notes[id]);
+        insert->Step();
+    }
+    TADOQuery query;
+    query.SetConnection(&data.ADOConnection);
+    query.SQL.SetText(QStringLiteral("select * from Memo"));
+    query.Open();
+    TRvPrintQueryForm print;
+    print.RvSystem.DefaultDest = rdPrinter;
+    print.PrintFooter = true;
+    print.DataSet = &query;
+    print.RvSystem.Execute();
+    const QString pdf = Printed();
+    const QStringList pages = testing_env::PdfPageTexts(pdf);
+    ASSERT_FALSE(pages.isEmpty());
+    ExpectCountedFooters(pages);
+    for (int page = 1; page <= pages.size(); ++page) {
+        const QList<testing_env::PdfWord> pageWords = testing_env::PdfPageWords(pdf, page);
+        double tail = 0;
+        for (const testing_env::PdfWord& word : pageWords)
+            if (word.text == QLatin1String("Tail")) tail = word.box.left();
+        if (tail == 0) continue;
+        for (const testing_env::PdfWord& word : pageWords)
+            if (word.box.left() < tail) {
+                EXPECT_LE(word.box.right(), tail) << page << " " << word.text.toStdString();
+            }
+    }
+}
+
 TEST_F(QueryPrintout, TheWindowPrintsEveryBookingColumnAndPreviews) {
     data.ADOConnection.Execute(QStringLiteral("insert into Resources (ResourceName, MaxBookDays) values ('Room', 0)"));
     data.ADOConnection.Execute(
