@@ -133,8 +133,14 @@ private:
         const Span& s = spans_[span];
         std::vector<Record> records = reader_(s.first, s.last);
         // Rows changed by someone since the span was first read keep the records' numbering: the pages already
-        // made point into it.
-        records.resize(static_cast<size_t>(s.count));
+        // made point into it. The places of rows gone take the span's last record again rather than an empty one,
+        // which would print as a booking of no one at no date.
+        const size_t places = static_cast<size_t>(s.count);
+        if (records.size() < places && !records.empty()) {
+            const Record last = records.back();
+            records.resize(places, last);
+        }
+        records.resize(places);
         return Hold(span, std::move(records));
     }
 
