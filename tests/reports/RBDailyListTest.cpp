@@ -6,6 +6,9 @@
 #include "core/util/DvLists.h"
 #include "data/module/DatabaseSettings.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/sql/Connection.h"
+#include "platform/sql/EngineError.h"
 #include "reportengine/support/PageDump.h"
 #include "reportengine/viewer/ppViewr.h"
 #include "reports/RBClientUse.h"
@@ -423,6 +426,73 @@ TEST_F(RBDailyListTest, ALayoutFreedWhileItsPreviewIsOpenReadsNoRowsItLetGo) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     mallopt(M_PERTURB, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Another program holds the file while the preview makes its next pages: that step fails with the reason and ends
+// the job, and once the file is free the preview made again shows every booking once.
+TEST_F(RBDailyListTest, APreviewWhoseFileIsHeldByAnotherProgramFailsWithTheReasonAndRunsAgain) {
+    for (int day = 0; day < 10; ++day)
+        for (int i = 0; i < 30; ++i) {
+            const int id = 1000 + day * 100 + i;
+            db.Add({id,
+                    1 + i % 3,
+                    At(day, 0) + (10 + 30 * i) / 1440.0,
+                    At(day, 0) + (30 + 30 * i) / 1440.0,
+                    QStringLiteral("C%1").arg(id),
+                    {}});
+        }
+    RBPrintPreviewRegistration registration;
+    Layout(9);
+    form->SetDeviceName(QStringLiteral("Screen"));
+    form->Report->SetModalPreview(false);
+    const auto preview = [this] {
+        form->PrintReport();
+        auto* previewer = dynamic_cast<TRBPrintPreview*>(form->Report->PreviewForm());
+        EXPECT_NE(previewer, nullptr);
+        return previewer ? previewer->FormWindow() : nullptr;
+    };
+    const auto close = [](TRBPrintPreviewWindow* window) {
+        window->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    TRBPrintPreviewWindow* window = preview();
+    ASSERT_NE(window, nullptr);
+    {
+        sql::Connection other(sql::ConnectOptions{db.folder.filePath(QStringLiteral("layouts.mdb")), {}});
+        other.Native().Exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        // Waits briefly for the lock rather than the program's seconds.
+        db.connection.Engine().Native().Exec(QStringLiteral("PRAGMA busy_timeout = 200"));
+        try {
+            window->spbPreviewLastClick();
+            ADD_FAILURE() << "the last page was made from a file held by another program";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(sql::IsFileInUse(e.Message()) || e.Message().contains(QStringLiteral("locked")))
+                << e.Message().toStdString();
+        }
+        other.Native().Exec(QStringLiteral("ROLLBACK"));
+    }
+    close(window);
+
+    window = preview();
+    ASSERT_NE(window, nullptr);
+    window->spbPreviewLastClick();
+    TppViewer& viewer = window->Viewer();
+    const int pages = form->Report->GetPageCount();
+    ASSERT_GT(pages, 3);
+    EXPECT_EQ(viewer.GetAbsolutePageNo(), pages);
+    std::set<QString> clients;
+    for (int page = 1; page <= pages; ++page) {
+        viewer.GotoPage(page);
+        static const QRegularExpression client(QStringLiteral("text=\"(C\\d+)\""));
+        for (const auto& match : client.globalMatch(reportengine::testing::DumpPage(viewer.GetCurrentPage())))
+            EXPECT_TRUE(clients.insert(match.captured(1)).second) << "twice: " << qPrintable(match.captured(1));
+    }
+    EXPECT_EQ(clients.size(), 300u);
+    close(window);
 }
 
 }  // namespace
