@@ -9,6 +9,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "support/PdfReadBack.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -185,6 +186,28 @@ TEST_F(FilePrinterTest, AWrittenFileTakesTheUsersModeOrTheModeOfTheFileItReplace
     umask(previousMask);
     EXPECT_EQ(modeOf(shared), 0664u);
     EXPECT_EQ(testing_env::PdfPageTexts(shared).value(0).trimmed(), "This week");
+}
+
+// A folder that may not be written is found before the document is made: the job is refused naming the file, and the
+// file there stays as it was.
+TEST_F(FilePrinterTest, AFolderThatMayNotBeWrittenIsRefusedAtOnce) {
+    const QString target = QDir(out.path()).filePath(QStringLiteral("week.pdf"));
+    {
+        QFile previous(target);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("last week");
+    }
+    testing_env::ReadOnlyFolder readOnly(out.path());
+    if (!readOnly.ReadOnly()) GTEST_SKIP() << "a folder cannot be made read-only here";
+    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+    ASSERT_TRUE(mode.has_value());
+    QString reason;
+    EXPECT_FALSE(driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason));
+    EXPECT_TRUE(reason.contains(target)) << reason.toStdString();
+    QFile after(target);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), "last week");
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"week.pdf"});
 }
 
 // A name that is a folder is refused before anything is written, naming the folder and why, and the folder and
