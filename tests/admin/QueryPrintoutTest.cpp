@@ -47,6 +47,18 @@ protected:
         return files.isEmpty() ? QString() : QDir(folder.path()).filePath(files.first());
     }
 
+    // Opens the query on the statement and prints its result with the counted footer.
+    void PrintOpened(TADOQuery& query, const QString& sql) {
+        query.SetConnection(&data.ADOConnection);
+        query.SQL.SetText(sql);
+        query.Open();
+        TRvPrintQueryForm print;
+        print.RvSystem.DefaultDest = rdPrinter;
+        print.PrintFooter = true;
+        print.DataSet = &query;
+        print.RvSystem.Execute();
+    }
+
     // Every page is footed "Page n of N".
     static void ExpectCountedFooters(const QStringList& pages) {
         for (int page = 1; page <= pages.size(); ++page)
@@ -116,14 +128,7 @@ TEST_F(QueryPrintout, AFieldWiderThanThePagePrintsAloneCutToItAndTheJobEnds) {
     data.ADOConnection.Execute(QStringLiteral("CREATE TABLE Long (Id INTEGER, Note TEXT(255), Tail TEXT(5))"));
     data.ADOConnection.Execute(QStringLiteral("INSERT INTO Long VALUES (7, '%1', 'end')").arg(QString(255, u'x')));
     TADOQuery query;
-    query.SetConnection(&data.ADOConnection);
-    query.SQL.SetText(QStringLiteral("select * from Long"));
-    query.Open();
-    TRvPrintQueryForm print;
-    print.RvSystem.DefaultDest = rdPrinter;
-    print.PrintFooter = true;
-    print.DataSet = &query;
-    print.RvSystem.Execute();
+    PrintOpened(query, QStringLiteral("select * from Long"));
     EXPECT_TRUE(query.Active()) << "the job leaves an open result open";
     const QStringList pages = testing_env::PdfPageTexts(Printed());
     ASSERT_EQ(pages.size(), 3);
@@ -152,14 +157,7 @@ TEST_F(QueryPrintout, LongAndBrokenTextsStayInTheirColumns) {
         insert->Step();
     }
     TADOQuery query;
-    query.SetConnection(&data.ADOConnection);
-    query.SQL.SetText(QStringLiteral("select * from Memo"));
-    query.Open();
-    TRvPrintQueryForm print;
-    print.RvSystem.DefaultDest = rdPrinter;
-    print.PrintFooter = true;
-    print.DataSet = &query;
-    print.RvSystem.Execute();
+    PrintOpened(query, QStringLiteral("select * from Memo"));
     const QString pdf = Printed();
     const QStringList pages = testing_env::PdfPageTexts(pdf);
     ASSERT_FALSE(pages.isEmpty());

@@ -50,6 +50,36 @@ protected:
 
     QList<QStringList> Print() { return LayoutPrintTest::Print(*form); }
 
+    // Thirty bookings a day over the ten days from Monday, ids 1000 + 100 day + i: the client "C<id>" names the
+    // booking, whose times (00:10 + 30 i minutes, twenty minutes long) and room (A, B, C in turn) follow from it.
+    void AddThirtyADay() {
+        for (int day = 0; day < 10; ++day)
+            for (int i = 0; i < 30; ++i) {
+                const int id = 1000 + day * 100 + i;
+                db.Add({id,
+                        1 + i % 3,
+                        At(day, 0) + (10 + 30 * i) / 1440.0,
+                        At(day, 0) + (30 + 30 * i) / 1440.0,
+                        QStringLiteral("C%1").arg(id),
+                        {}});
+            }
+    }
+
+    // The layout previewed without waiting for the window (a registration of the program's preview must live).
+    TRBPrintPreviewWindow* OpenPreview(TRBLayoutForm& layout) {
+        layout.SetDeviceName(QStringLiteral("Screen"));
+        layout.Report->SetModalPreview(false);
+        layout.PrintReport();
+        auto* previewer = dynamic_cast<TRBPrintPreview*>(layout.Report->PreviewForm());
+        EXPECT_NE(previewer, nullptr);
+        return previewer ? previewer->FormWindow() : nullptr;
+    }
+
+    static void ClosePreview(TRBPrintPreviewWindow* window) {
+        window->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     std::optional<TRBDailyListForm> form;
 };
 
@@ -294,26 +324,11 @@ namespace {
 // any page works, every row is a booking of its own (its times, room and client together, none made up), and none
 // shows twice.
 TEST_F(RBDailyListTest, BookingsChangedWhileThePreviewIsOpenShowEachRowAsItsOwnBooking) {
-    // Thirty bookings a day over ten days: their client names the booking, whose times and room follow from it.
-    for (int day = 0; day < 10; ++day)
-        for (int i = 0; i < 30; ++i) {
-            const int id = 1000 + day * 100 + i;
-            db.Add({id,
-                    1 + i % 3,
-                    At(day, 0) + (10 + 30 * i) / 1440.0,
-                    At(day, 0) + (30 + 30 * i) / 1440.0,
-                    QStringLiteral("C%1").arg(id),
-                    {}});
-        }
+    AddThirtyADay();
     RBPrintPreviewRegistration registration;
-    Layout(9);
-    form->SetDeviceName(QStringLiteral("Screen"));
-    form->Report->SetModalPreview(false);
-    form->PrintReport();
-    auto* previewer = dynamic_cast<TRBPrintPreview*>(form->Report->PreviewForm());
-    ASSERT_NE(previewer, nullptr);
-    ASSERT_NE(previewer->FormWindow(), nullptr);
-    TppViewer& viewer = previewer->FormWindow()->Viewer();
+    TRBPrintPreviewWindow* window = OpenPreview(Layout(9));
+    ASSERT_NE(window, nullptr);
+    TppViewer& viewer = window->Viewer();
 
     // The rows of the page shown: the detail texts by their top.
     const auto rows = [&viewer] {
@@ -331,7 +346,7 @@ TEST_F(RBDailyListTest, BookingsChangedWhileThePreviewIsOpenShowEachRowAsItsOwnB
         QStringLiteral("DELETE FROM Bookings WHERE BookingId >= 1300 AND BookingId < 1700 AND BookingId % 2 = 0"));
     db.Add({5000, 1, At(8, 23), At(8, 23, 30), QStringLiteral("Added"), {}});
 
-    previewer->FormWindow()->spbPreviewLastClick();
+    window->spbPreviewLastClick();
     const int pages = form->Report->GetPageCount();
     ASSERT_GT(pages, 3);
     for (int page : {pages, 1, pages / 2, pages - 1, 2}) {
@@ -354,8 +369,7 @@ TEST_F(RBDailyListTest, BookingsChangedWhileThePreviewIsOpenShowEachRowAsItsOwnB
         }
     }
     EXPECT_GE(clients.size(), 200u) << "those deleted may show, as the pages were read before";
-    previewer->FormWindow()->Close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ClosePreview(window);
 }
 
 }  // namespace
@@ -365,16 +379,7 @@ namespace {
 // the report, freed after the layout's own rows, reads none of them. Freed memory is scribbled over, so that a read
 // of it fails at once.
 TEST_F(RBDailyListTest, ALayoutFreedWhileItsPreviewIsOpenReadsNoRowsItLetGo) {
-    for (int day = 0; day < 10; ++day)
-        for (int i = 0; i < 30; ++i) {
-            const int id = 1000 + day * 100 + i;
-            db.Add({id,
-                    1 + i % 3,
-                    At(day, 0) + (10 + 30 * i) / 1440.0,
-                    At(day, 0) + (30 + 30 * i) / 1440.0,
-                    QStringLiteral("C%1").arg(id),
-                    {}});
-        }
+    AddThirtyADay();
     TDvIntegerList ids;
     for (int day = 0; day < 10; ++day)
         for (int i = 0; i < 30; ++i) ids.Add(1000 + day * 100 + i);
@@ -417,10 +422,7 @@ TEST_F(RBDailyListTest, ALayoutFreedWhileItsPreviewIsOpenReadsNoRowsItLetGo) {
     mallopt(M_PERTURB, 0xa5);
     for (const auto& make : layouts) {
         std::unique_ptr<TRBLayoutForm> layout = make();
-        layout->SetDeviceName(QStringLiteral("Screen"));
-        layout->Report->SetModalPreview(false);
-        layout->PrintReport();
-        ASSERT_NE(layout->Report->PreviewForm(), nullptr);
+        ASSERT_NE(OpenPreview(*layout), nullptr);
         EXPECT_LT(layout->Report->GetPageCount(), 2) << "the count is made later";
         layout.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -435,31 +437,9 @@ namespace {
 // Another program holds the file while the preview makes its next pages: that step fails with the reason and ends
 // the job, and once the file is free the preview made again shows every booking once.
 TEST_F(RBDailyListTest, APreviewWhoseFileIsHeldByAnotherProgramFailsWithTheReasonAndRunsAgain) {
-    for (int day = 0; day < 10; ++day)
-        for (int i = 0; i < 30; ++i) {
-            const int id = 1000 + day * 100 + i;
-            db.Add({id,
-                    1 + i % 3,
-                    At(day, 0) + (10 + 30 * i) / 1440.0,
-                    At(day, 0) + (30 + 30 * i) / 1440.0,
-                    QStringLiteral("C%1").arg(id),
-                    {}});
-        }
+    AddThirtyADay();
     RBPrintPreviewRegistration registration;
-    Layout(9);
-    form->SetDeviceName(QStringLiteral("Screen"));
-    form->Report->SetModalPreview(false);
-    const auto preview = [this] {
-        form->PrintReport();
-        auto* previewer = dynamic_cast<TRBPrintPreview*>(form->Report->PreviewForm());
-        EXPECT_NE(previewer, nullptr);
-        return previewer ? previewer->FormWindow() : nullptr;
-    };
-    const auto close = [](TRBPrintPreviewWindow* window) {
-        window->Close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
-    TRBPrintPreviewWindow* window = preview();
+    TRBPrintPreviewWindow* window = OpenPreview(Layout(9));
     ASSERT_NE(window, nullptr);
     {
         sql::Connection other(sql::ConnectOptions{db.folder.filePath(QStringLiteral("layouts.mdb")), {}});
@@ -475,9 +455,9 @@ TEST_F(RBDailyListTest, APreviewWhoseFileIsHeldByAnotherProgramFailsWithTheReaso
         }
         other.Native().Exec(QStringLiteral("ROLLBACK"));
     }
-    close(window);
+    ClosePreview(window);
 
-    window = preview();
+    window = OpenPreview(*form);
     ASSERT_NE(window, nullptr);
     window->spbPreviewLastClick();
     TppViewer& viewer = window->Viewer();
@@ -492,7 +472,7 @@ TEST_F(RBDailyListTest, APreviewWhoseFileIsHeldByAnotherProgramFailsWithTheReaso
             EXPECT_TRUE(clients.insert(match.captured(1)).second) << "twice: " << qPrintable(match.captured(1));
     }
     EXPECT_EQ(clients.size(), 300u);
-    close(window);
+    ClosePreview(window);
 }
 
 }  // namespace
