@@ -197,6 +197,15 @@ QStringList JobOptions(const DeviceMode& mode, const DriverCapabilities& capabil
     return options;
 }
 
+// The part of a file's name its work file is named by: the whole name, unless the work file's name (a dot, the name,
+// a dot, six characters and ".pdf") would then be longer than a folder takes (255 bytes).
+QString WorkStem(QString name) {
+    constexpr qsizetype kLongestName = 255 - 12;
+    while (name.toUtf8().size() > kLongestName)
+        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    return name;
+}
+
 // The umask of the process, read without changing it (other threads may be creating files).
 mode_t ProcessUmask() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -265,7 +274,8 @@ public:
             return QStringLiteral("Cannot create file \"%1\". %2")
                 .arg(target, QString::fromLocal8Bit(strerror(EISDIR)));
         RemoveAbandonedWork(info);
-        QTemporaryFile work(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX.pdf")));
+        QTemporaryFile work(
+            info.dir().filePath(QLatin1Char('.') + WorkStem(info.fileName()) + QStringLiteral(".XXXXXX.pdf")));
         work.setAutoRemove(false);
         if (!work.open()) return QStringLiteral("Cannot create file \"%1\". %2").arg(target, work.errorString());
         target_ = target;
@@ -373,8 +383,8 @@ private:
         if (workLock_ >= 0) close(std::exchange(workLock_, -1));
     }
     static void RemoveAbandonedWork(const QFileInfo& target) {
-        const QRegularExpression name(
-            QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}\\.pdf$").arg(QRegularExpression::escape(target.fileName())));
+        const QRegularExpression name(QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}\\.pdf$")
+                                          .arg(QRegularExpression::escape(WorkStem(target.fileName()))));
         const QDir folder = target.dir();
         for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden)) {
             if (!name.match(entry).hasMatch()) continue;

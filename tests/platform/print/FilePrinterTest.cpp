@@ -210,6 +210,26 @@ TEST_F(FilePrinterTest, AFolderThatMayNotBeWrittenIsRefusedAtOnce) {
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"week.pdf"});
 }
 
+// A file name as long as the file system takes, in one byte or in several per character, is written under it.
+TEST_F(FilePrinterTest, AFileNameAsLongAsTheSystemTakesIsWritten) {
+    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+    ASSERT_TRUE(mode.has_value());
+    for (const QString& stem : {QString(251, u'a'), QString(83, QChar(0x65e5))}) {
+        const QString name = stem + QStringLiteral(".pdf");
+        ASSERT_LE(name.toUtf8().size(), 255);
+        const QString target = QDir(out.path()).filePath(name);
+        QString reason;
+        std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
+        ASSERT_TRUE(job) << reason.toStdString();
+        ASSERT_EQ(job->StartPage(*mode), QString());
+        job->Painter().drawText(QPoint(600, 1200), QStringLiteral("This week"));
+        job->EndPage();
+        EXPECT_EQ(job->EndDocument(), QString());
+        EXPECT_EQ(testing_env::PdfPageTexts(target).value(0).trimmed(), "This week");
+    }
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
 // A name that is a folder is refused before anything is written, naming the folder and why, and the folder and
 // what is beside it stay as they were.
 TEST_F(FilePrinterTest, AFolderNamedAsTheFileIsRefusedAtOnce) {
