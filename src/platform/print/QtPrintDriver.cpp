@@ -120,8 +120,13 @@ void ReleaseName(const QString& path) {
 // The file a document of the file printer goes to, asked for with the document's name in the user's documents
 // folder offered; Cancel stops the job without a message.
 QString AskForPdfFile(const QString& documentName) {
-    QString base = documentName.trimmed();
-    base.replace(QLatin1Char('/'), QLatin1Char('_'));
+    // The name offered is one a folder takes: no folder separators or control characters, one line, and short
+    // enough with its extension.
+    QString base;
+    for (const QChar c : documentName)
+        base += c == QLatin1Char('/') ? QLatin1Char('_') : c.isPrint() ? c : QLatin1Char(' ');
+    base = base.simplified();
+    while (base.toUtf8().size() > 200) base.chop(base.size() >= 2 && base.back().isLowSurrogate() ? 2 : 1);
     if (base.isEmpty()) base = QStringLiteral("Document");
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty()) folder = QDir::homePath();

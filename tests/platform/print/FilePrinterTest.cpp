@@ -210,6 +210,32 @@ TEST_F(FilePrinterTest, AFolderThatMayNotBeWrittenIsRefusedAtOnce) {
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"week.pdf"});
 }
 
+// A document's name that no folder takes as it is (control characters, line breaks, separators, longer than a name
+// may be) is offered as a name of one line that fits, and the job writes that file.
+TEST_F(FilePrinterTest, TheNameOfferedForAnyDocumentNameIsOneAFolderTakes) {
+    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+    ASSERT_TRUE(mode.has_value());
+    QString offered;
+    runner->OnShown<QFileDialog>(QStringLiteral("TSaveDialog"), [&](QFileDialog& dialog) {
+        ASSERT_FALSE(dialog.selectedFiles().isEmpty());
+        offered = QFileInfo(dialog.selectedFiles().first()).fileName();
+        dialog.setDirectory(out.path());
+        dialog.selectFile(offered);
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    const QString name = QStringLiteral("Bookings\nfor\tRoom A/B \x07") + QString(300, QChar(0x65e5));
+    QString reason;
+    std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, name, QString(), reason);
+    ASSERT_TRUE(job) << reason.toStdString();
+    EXPECT_TRUE(offered.startsWith(QStringLiteral("Bookings for Room A_B \u65e5"))) << offered.toStdString();
+    EXPECT_TRUE(offered.endsWith(QStringLiteral(".pdf")));
+    EXPECT_LE(offered.toUtf8().size(), 255);
+    ASSERT_EQ(job->StartPage(*mode), QString());
+    job->EndPage();
+    EXPECT_EQ(job->EndDocument(), QString());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{offered});
+}
+
 // A file name as long as the file system takes, in one byte or in several per character, is written under it.
 TEST_F(FilePrinterTest, AFileNameAsLongAsTheSystemTakesIsWritten) {
     const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
