@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -323,9 +324,18 @@ public:
         if (work_.isEmpty()) return {};
         if (!queue_.isEmpty()) return Submit();
         GiveModeOfTarget(work_, target_);
-        if (!IsWholePdf(work_) || !rtl::FlushFileDurably(work_) || !rtl::ReplaceFileDurably(work_, target_)) {
+        if (!IsWholePdf(work_) || !rtl::FlushFileDurably(work_)) {
             RemoveWork();
             return QStringLiteral("The file \"%1\" could not be written. Is the disk full?").arg(target_);
+        }
+        errno = 0;
+        if (!rtl::ReplaceFileDurably(work_, target_)) {
+            // The document is whole: what stood in the way is the name, which the system's reason tells.
+            const int error = errno;
+            RemoveWork();
+            return QStringLiteral("The file \"%1\" could not be replaced. %2")
+                .arg(target_,
+                     error != 0 ? QString::fromLocal8Bit(strerror(error)) : QStringLiteral("Is the disk full?"));
         }
         work_.clear();
         UnlockWork();

@@ -236,6 +236,26 @@ TEST_F(FilePrinterTest, TheNameOfferedForAnyDocumentNameIsOneAFolderTakes) {
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{offered});
 }
 
+// A name taken by a folder while the job ran: the job ends saying why the file could not take its name, the folder
+// stays, and no document is left beside it.
+TEST_F(FilePrinterTest, ANameTakenByAFolderMeanwhileSaysWhyAtTheEnd) {
+    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+    ASSERT_TRUE(mode.has_value());
+    const QString target = QDir(out.path()).filePath(QStringLiteral("week.pdf"));
+    QString reason;
+    std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
+    ASSERT_TRUE(job) << reason.toStdString();
+    ASSERT_EQ(job->StartPage(*mode), QString());
+    job->EndPage();
+    ASSERT_TRUE(QDir().mkpath(QDir(target).filePath(QStringLiteral("inside"))));
+    reason = job->EndDocument();
+    EXPECT_TRUE(reason.contains(target)) << reason.toStdString();
+    EXPECT_FALSE(reason.contains(QStringLiteral("disk full"))) << reason.toStdString();
+    EXPECT_TRUE(QFileInfo(target).isDir());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"week.pdf"});
+}
+
 // A file name as long as the file system takes, in one byte or in several per character, is written under it.
 TEST_F(FilePrinterTest, AFileNameAsLongAsTheSystemTakesIsWritten) {
     const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
