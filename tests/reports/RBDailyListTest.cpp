@@ -18,6 +18,7 @@
 #include "reports/RBPrvDlg.h"
 #include "reports/RvPreview.h"
 #include "support/PdfReadBack.h"
+#include "support/SmallFileSystem.h"
 
 #include <malloc.h>
 #include <QRegularExpression>
@@ -473,6 +474,38 @@ TEST_F(RBDailyListTest, APreviewWhoseFileIsHeldByAnotherProgramFailsWithTheReaso
     }
     EXPECT_EQ(clients.size(), 300u);
     ClosePreview(window);
+}
+
+}  // namespace
+
+namespace {
+
+// A disk that is full as the list starts printing: the job fails naming the file and the disk, no document or part
+// of one is left, and the list prints once there is room.
+TEST_F(RBDailyListTest, ADiskFullAsTheListPrintsLeavesNoDocumentAndItPrintsOnceThereIsRoom) {
+    AddThirtyADay();
+    Layout(9);
+    testing_env::SmallFileSystem disk(output.path());
+    if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
+    runner->Answer(QStringLiteral("ppPrintDialog"), mrOk);
+    // Filled as the job starts, so that its pages meet a full disk.
+    runner->OnShown<TppCancelDialogWindow>(QStringLiteral("ppCancelDialog"), [&disk](TppCancelDialogWindow& d) {
+        disk.Fill();
+        QElapsedTimer clock;
+        clock.start();
+        while (d.ModalResult() == mrNone && clock.elapsed() < 60000) QCoreApplication::processEvents();
+    });
+    try {
+        form->PrintReport();
+        ADD_FAILURE() << "printed on a full disk";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Office Laser 1.pdf"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Is the disk full?"))) << e.Message().toStdString();
+    }
+    disk.Free();
+    EXPECT_EQ(QDir(output.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // The layout prints again once there is room.
+    EXPECT_GT(Print().size(), 3);
 }
 
 }  // namespace
