@@ -118,6 +118,12 @@ void ReleaseName(const QString& path) {
     reservedNames.remove(path);
 }
 
+// The text cut at its end to at most the bytes in a file name (UTF-8), never inside a character.
+QString WithinBytes(QString text, qsizetype bytes) {
+    while (text.toUtf8().size() > bytes) text.chop(text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1);
+    return text;
+}
+
 // The file a document of the file printer goes to, asked for with the document's name in the user's documents
 // folder offered; Cancel stops the job without a message.
 QString AskForPdfFile(const QString& documentName) {
@@ -127,7 +133,7 @@ QString AskForPdfFile(const QString& documentName) {
     for (const QChar c : documentName)
         base += c == QLatin1Char('/') ? QLatin1Char('_') : c.isPrint() ? c : QLatin1Char(' ');
     base = base.simplified();
-    while (base.toUtf8().size() > 200) base.chop(base.size() >= 2 && base.back().isLowSurrogate() ? 2 : 1);
+    base = WithinBytes(base, 200);
     if (base.isEmpty()) base = QStringLiteral("Document");
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty()) folder = QDir::homePath();
@@ -205,12 +211,7 @@ QStringList JobOptions(const DeviceMode& mode, const DriverCapabilities& capabil
 
 // The part of a file's name its work file is named by: the whole name, unless the work file's name (a dot, the name,
 // a dot, six characters and ".pdf") would then be longer than a folder takes (255 bytes).
-QString WorkStem(QString name) {
-    constexpr qsizetype kLongestName = 255 - 12;
-    while (name.toUtf8().size() > kLongestName)
-        name.chop(name.size() >= 2 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
-    return name;
-}
+QString WorkStem(const QString& name) { return WithinBytes(name, 255 - 12); }
 
 // The umask of the process, read without changing it (other threads may be creating files).
 mode_t ProcessUmask() {
