@@ -54,6 +54,20 @@ protected:
         return true;
     }
 
+    // Writes a page saying "This week" to the file: the job's answer, empty when it went well.
+    QString WriteWeek(const QString& target) {
+        const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+        if (!mode) return QStringLiteral("no device mode");
+        QString reason;
+        std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
+        if (!job) return reason;
+        reason = job->StartPage(*mode);
+        if (!reason.isEmpty()) return reason;
+        job->Painter().drawText(QPoint(600, 1200), QStringLiteral("This week"));
+        job->EndPage();
+        return job->EndDocument();
+    }
+
     QTemporaryDir home;
     QTemporaryDir out;
     testing_env::ScopedEnvironment env;
@@ -154,17 +168,6 @@ TEST_F(FilePrinterTest, AJobThatDoesNotFinishLeavesTheFileThatWasThere) {
 // A PDF file is a file of the user's like any other: a new one gets the mode the umask leaves, and one written over
 // a shared file keeps that file's mode, so that the others who read it still can.
 TEST_F(FilePrinterTest, AWrittenFileTakesTheUsersModeOrTheModeOfTheFileItReplaces) {
-    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
-    ASSERT_TRUE(mode.has_value());
-    const auto write = [&](const QString& target) {
-        QString reason;
-        std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
-        ASSERT_TRUE(job) << reason.toStdString();
-        ASSERT_EQ(job->StartPage(*mode), QString());
-        job->Painter().drawText(QPoint(600, 1200), QStringLiteral("This week"));
-        job->EndPage();
-        ASSERT_EQ(job->EndDocument(), QString());
-    };
     const auto modeOf = [](const QString& path) {
         struct stat info = {};
         EXPECT_EQ(stat(QFile::encodeName(path).constData(), &info), 0);
@@ -172,7 +175,7 @@ TEST_F(FilePrinterTest, AWrittenFileTakesTheUsersModeOrTheModeOfTheFileItReplace
     };
     const mode_t previousMask = umask(027);
     const QString fresh = QDir(out.path()).filePath(QStringLiteral("fresh.pdf"));
-    write(fresh);
+    EXPECT_EQ(WriteWeek(fresh), QString());
     EXPECT_EQ(modeOf(fresh), 0640u);
 
     const QString shared = QDir(out.path()).filePath(QStringLiteral("shared.pdf"));
@@ -182,7 +185,7 @@ TEST_F(FilePrinterTest, AWrittenFileTakesTheUsersModeOrTheModeOfTheFileItReplace
         previous.write("last week");
     }
     ASSERT_EQ(chmod(QFile::encodeName(shared).constData(), 0664), 0);
-    write(shared);
+    EXPECT_EQ(WriteWeek(shared), QString());
     umask(previousMask);
     EXPECT_EQ(modeOf(shared), 0664u);
     EXPECT_EQ(testing_env::PdfPageTexts(shared).value(0).trimmed(), "This week");
@@ -258,19 +261,11 @@ TEST_F(FilePrinterTest, ANameTakenByAFolderMeanwhileSaysWhyAtTheEnd) {
 
 // A file name as long as the file system takes, in one byte or in several per character, is written under it.
 TEST_F(FilePrinterTest, AFileNameAsLongAsTheSystemTakesIsWritten) {
-    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
-    ASSERT_TRUE(mode.has_value());
     for (const QString& stem : {QString(251, u'a'), QString(83, QChar(0x65e5))}) {
         const QString name = stem + QStringLiteral(".pdf");
         ASSERT_LE(name.toUtf8().size(), 255);
         const QString target = QDir(out.path()).filePath(name);
-        QString reason;
-        std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
-        ASSERT_TRUE(job) << reason.toStdString();
-        ASSERT_EQ(job->StartPage(*mode), QString());
-        job->Painter().drawText(QPoint(600, 1200), QStringLiteral("This week"));
-        job->EndPage();
-        EXPECT_EQ(job->EndDocument(), QString());
+        EXPECT_EQ(WriteWeek(target), QString());
         EXPECT_EQ(testing_env::PdfPageTexts(target).value(0).trimmed(), "This week");
     }
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
