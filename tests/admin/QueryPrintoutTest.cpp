@@ -57,6 +57,33 @@ protected:
                 << "page " << page;
     }
 
+    // The table Wide of 30 text columns; AddWideRows adds rows first to last, each value "r<row>c<column>".
+    void CreateWide() {
+        QStringList columns;
+        for (int c = 1; c <= 30; ++c) columns << QStringLiteral("C%1 TEXT(8)").arg(c);
+        data.ADOConnection.Execute(QStringLiteral("CREATE TABLE Wide (%1)").arg(columns.join(", ")));
+    }
+    void AddWideRows(int first, int last) {
+        for (int r = first; r <= last; ++r) {
+            QStringList values;
+            for (int c = 1; c <= 30; ++c) values << QStringLiteral("'r%1c%2'").arg(r).arg(c);
+            data.ADOConnection.Execute(QStringLiteral("INSERT INTO Wide VALUES (%1)").arg(values.join(", ")));
+        }
+    }
+
+    // A print of every row of Wide with counted footers, as the SQL window makes it.
+    struct WideJob {
+        explicit WideJob(TADOConnection& connection) {
+            query.SetConnection(&connection);
+            query.SQL.SetText(QStringLiteral("select * from Wide"));
+            print.RvSystem.DefaultDest = rdPrinter;
+            print.PrintFooter = true;
+            print.DataSet = &query;
+        }
+        TADOQuery query;
+        TRvPrintQueryForm print;
+    };
+
     QTemporaryDir folder;
     rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
         prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
@@ -65,23 +92,11 @@ protected:
 };
 
 TEST_F(QueryPrintout, ThirtyColumnsPrintInSetsEachOverEveryRowFromANewPage) {
-    QStringList columns;
-    for (int c = 1; c <= 30; ++c) columns << QStringLiteral("C%1 TEXT(8)").arg(c);
-    data.ADOConnection.Execute(QStringLiteral("CREATE TABLE Wide (%1)").arg(columns.join(", ")));
-    for (int r = 1; r <= 200; ++r) {
-        QStringList values;
-        for (int c = 1; c <= 30; ++c) values << QStringLiteral("'r%1c%2'").arg(r).arg(c);
-        data.ADOConnection.Execute(QStringLiteral("INSERT INTO Wide VALUES (%1)").arg(values.join(", ")));
-    }
-    TADOQuery query;
-    query.SetConnection(&data.ADOConnection);
-    query.SQL.SetText(QStringLiteral("select * from Wide"));
-    TRvPrintQueryForm print;
-    print.RvSystem.DefaultDest = rdPrinter;
-    print.PrintFooter = true;
-    print.DataSet = &query;
-    print.RvSystem.Execute();
-    EXPECT_FALSE(query.Active()) << "the job closes what it opened";
+    CreateWide();
+    AddWideRows(1, 200);
+    WideJob job(data.ADOConnection);
+    job.print.RvSystem.Execute();
+    EXPECT_FALSE(job.query.Active()) << "the job closes what it opened";
 
     const QStringList pages = testing_env::PdfPageTexts(Printed());
     ASSERT_GT(pages.size(), 3);
@@ -118,38 +133,26 @@ TEST_F(QueryPrintout, ThirtyColumnsPrintInSetsEachOverEveryRowFromANewPage) {
 // The job names its page count before its first footer, so that each page goes to the printer as it is made:
 // the sets times the pages the rows take, a full last page and a row more alike, and a page a set without rows.
 TEST_F(QueryPrintout, ThePageCountIsKnownAtTheFirstFooterWhateverTheRowsLeaveOnTheLastPage) {
-    QStringList columns;
-    for (int c = 1; c <= 30; ++c) columns << QStringLiteral("C%1 TEXT(8)").arg(c);
-    data.ADOConnection.Execute(QStringLiteral("CREATE TABLE Wide (%1)").arg(columns.join(", ")));
+    CreateWide();
     int rows = 0;
     const auto addRows = [&](int count) {
-        for (int end = rows + count; rows < end;) {
-            ++rows;
-            QStringList values;
-            for (int c = 1; c <= 30; ++c) values << QStringLiteral("'r%1c%2'").arg(rows).arg(c);
-            data.ADOConnection.Execute(QStringLiteral("INSERT INTO Wide VALUES (%1)").arg(values.join(", ")));
-        }
+        AddWideRows(rows + 1, rows + count);
+        rows += count;
     };
     // The pages of a job over the table's rows; known: the count the first footer found.
     const auto print = [&](std::optional<int>& known) {
         QDir(folder.path()).removeRecursively();
         QDir().mkpath(folder.path());
-        TADOQuery query;
-        query.SetConnection(&data.ADOConnection);
-        query.SQL.SetText(QStringLiteral("select * from Wide"));
-        TRvPrintQueryForm print;
-        print.RvSystem.DefaultDest = rdPrinter;
-        print.PrintFooter = true;
+        WideJob job(data.ADOConnection);
         // A short page: a few rows fill it.
-        print.MarginBottom = 6.5;
-        print.DataSet = &query;
+        job.print.MarginBottom = 6.5;
         known.reset();
-        const auto footer = print.RvSystem.OnPrintFooter;
-        print.RvSystem.OnPrintFooter = [&](TBaseReport& report) {
+        const auto footer = job.print.RvSystem.OnPrintFooter;
+        job.print.RvSystem.OnPrintFooter = [&](TBaseReport& report) {
             if (report.CurrentPage() == 1) known = report.TotalPages();
             footer(report);
         };
-        print.RvSystem.Execute();
+        job.print.RvSystem.Execute();
         return testing_env::PdfPageTexts(Printed());
     };
     std::optional<int> known;
