@@ -37,8 +37,10 @@ void PaintText(PaintSurface& surface, TppDrawText& text) {
     const QFont font = paintFont ? paintFont->Font : ToQFont(text.Font);
     if (!paintFont || painter.font() != font) painter.setFont(font);
     const QFontMetrics metrics = paintFont ? paintFont->Metrics : QFontMetrics(font, painter.device());
-    const int lineHeight = metrics.height() + (text.IsMemo ? PixelsFromMMThousandths(text.Leading, kVertical, surface)
-                                                           : metrics.leading());
+    const int leading = text.IsMemo ? PixelsFromMMThousandths(text.Leading, kVertical, surface)
+                        : paintFont ? paintFont->Leading
+                                    : metrics.leading();
+    const int lineHeight = (paintFont ? paintFont->Height : metrics.height()) + leading;
 
     QRect box(QPoint(text.DrawRectLeft, text.DrawRectTop), QPoint(text.DrawRectRight - 1, text.DrawRectBottom - 1));
     if (text.AutoSize && !text.WordWrap && !text.Text.isEmpty() && box.height() < lineHeight) box.setHeight(lineHeight);
