@@ -41,6 +41,8 @@ TRBTimeGridForm::TRBTimeGridForm(const QString& breakField) {
     PageTitleText->SetAlignment(taCenter);
     DateText = AddDBText(GroupHeaderBand, QStringLiteral("DateText"), breakField);
     DateText->SetVisible(false);
+    // Never shown, it names the break field without a value made for it at every record.
+    DateText->SetDataPipeline(nullptr);
     TimeLabelBorder = AddShape(GroupHeaderBand, QStringLiteral("TimeLabelBorder"), kSilver);
     TimeLabel = AddLabel(GroupHeaderBand, QStringLiteral("TimeLabel"), QStringLiteral("Time"), taCenter);
     TimeLabel->SetTransparent(true);
