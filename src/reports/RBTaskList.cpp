@@ -138,9 +138,9 @@ void TRBTaskListForm::ReportBeforePrint() {
     rtl::CurrentScreenService().SetCursor(crDefault);
     const auto width = static_cast<float>(PrintableWidth());
     PageTitleLabel->SetspHeight(TextHeight(PageTitleLabel->Font()->Name(), PageTitleLabel->Font()->Size()));
-    // Grown from the design height each run: a layout printed again (from its preview) keeps its rows per page.
-    SetBandHeight(HeaderBand, kHeaderHeight);
-    HeaderBand->SetHeight(HeaderBand->Height() + PageTitleLabel->Top() + 1.5f * PageTitleLabel->Height());
+    // Grown from the design height each run, so a layout printed again (from its preview) keeps its rows per
+    // page; set once, as shrinking the band first would move the column headings up into it.
+    HeaderBand->SetHeight(kHeaderHeight + PageTitleLabel->Top() + 1.5f * PageTitleLabel->Height());
     PageTitleLabel->SetWidth(width);
     ColumnHeaderBorder->SetWidth(width);
 }

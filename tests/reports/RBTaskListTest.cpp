@@ -98,7 +98,8 @@ TEST_F(RBTaskListTest, APrintAfterTheFontGrewStrikesThroughTheWiderText) {
 }
 
 // The printed list shows no page count, so it is laid out once; every task still prints once, in order, across
-// the pages, also for the copies and the pages a print dialog chose.
+// the pages, also for the copies and the pages a print dialog chose, and the same layout printed again keeps its
+// header.
 TEST_F(RBTaskListTest, ALongListPrintsEachTaskOnceInOrderForTheChosenPagesAndCopies) {
     constexpr int kTasks = 130;
     for (int i = 0; i < kTasks; ++i) AddTask(i % 2 ? 100 : 0, QStringLiteral("Job%1").arg(i, 3, 10, QLatin1Char('0')));
@@ -112,8 +113,21 @@ TEST_F(RBTaskListTest, ALongListPrintsEachTaskOnceInOrderForTheChosenPagesAndCop
     QStringList all;
     for (int i = 0; i < kTasks; ++i) all << QStringLiteral("Job%1").arg(i, 3, 10, QLatin1Char('0'));
 
+    // The column headings stand below the title, with the tasks below them, at every print.
+    const auto expectHeadingsBelowTitle = [this] {
+        double titleBottom = -1, headingTop = -1, headingBottom = -1, firstTaskTop = -1;
+        for (const testing_env::PdfWord& w : testing_env::PdfPageWords(pdf, 1)) {
+            if (w.text == QLatin1String("Tasks")) titleBottom = w.box.bottom();
+            if (w.text == QLatin1String("Subject")) headingTop = w.box.top(), headingBottom = w.box.bottom();
+            if (w.text.startsWith(QLatin1String("Job")) && firstTaskTop < 0) firstTaskTop = w.box.top();
+        }
+        EXPECT_GT(titleBottom, 0);
+        EXPECT_GE(headingTop, titleBottom);
+        EXPECT_GE(firstTaskTop, headingBottom);
+    };
     const QList<QStringList> pages = Print();
     ASSERT_GE(pages.size(), 3);
+    expectHeadingsBelowTitle();
     EXPECT_EQ(subjects(Joined(pages)), all);
     const QStringList second = subjects(pages[1]);
 
@@ -138,6 +152,7 @@ TEST_F(RBTaskListTest, ALongListPrintsEachTaskOnceInOrderForTheChosenPagesAndCop
         }
         layout.SetPrintChoices(choices, *request);
         EXPECT_EQ(subjects(Joined(Print())), c.expected);
+        expectHeadingsBelowTitle();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace reportengine {
 
@@ -36,9 +37,13 @@ void PaintText(PaintSurface& surface, TppDrawText& text) {
     const PaintFont* paintFont = surface.State ? &surface.State->FontFor(text.Font, painter.device()) : nullptr;
     const QFont font = paintFont ? paintFont->Font : ToQFont(text.Font);
     if (!paintFont || painter.font() != font) painter.setFont(font);
-    const QFontMetrics metrics = paintFont ? paintFont->Metrics : QFontMetrics(font, painter.device());
-    const int lineHeight = metrics.height() + (text.IsMemo ? PixelsFromMMThousandths(text.Leading, kVertical, surface)
-                                                           : metrics.leading());
+    std::optional<QFontMetrics> ownMetrics;
+    if (!paintFont) ownMetrics.emplace(font, painter.device());
+    const QFontMetrics& metrics = paintFont ? paintFont->Metrics : *ownMetrics;
+    const int lineHeight =
+        (paintFont ? paintFont->Height : metrics.height()) +
+        (text.IsMemo ? PixelsFromMMThousandths(text.Leading, kVertical, surface)
+                     : (paintFont ? paintFont->Leading : metrics.leading()));
 
     QRect box(QPoint(text.DrawRectLeft, text.DrawRectTop), QPoint(text.DrawRectRight - 1, text.DrawRectBottom - 1));
     if (text.AutoSize && !text.WordWrap && !text.Text.isEmpty() && box.height() < lineHeight) box.setHeight(lineHeight);

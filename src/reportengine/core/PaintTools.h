@@ -62,6 +62,10 @@ public:
 
     const QFont Font;
     const QFontMetrics Metrics;
+    // Asked for at every line painted; QFontMetrics looks its engine up again each time.
+    const int Height;
+    const int Leading;
+    const int Ascent;
 
 private:
     struct Glyph {
