@@ -40,10 +40,9 @@ void PaintText(PaintSurface& surface, TppDrawText& text) {
     std::optional<QFontMetrics> ownMetrics;
     if (!paintFont) ownMetrics.emplace(font, painter.device());
     const QFontMetrics& metrics = paintFont ? paintFont->Metrics : *ownMetrics;
-    const int lineHeight =
-        (paintFont ? paintFont->Height : metrics.height()) +
-        (text.IsMemo ? PixelsFromMMThousandths(text.Leading, kVertical, surface)
-                     : (paintFont ? paintFont->Leading : metrics.leading()));
+    const int lineHeight = (paintFont ? paintFont->Height : metrics.height()) +
+                           (text.IsMemo ? PixelsFromMMThousandths(text.Leading, kVertical, surface)
+                                        : (paintFont ? paintFont->Leading : metrics.leading()));
 
     QRect box(QPoint(text.DrawRectLeft, text.DrawRectTop), QPoint(text.DrawRectRight - 1, text.DrawRectBottom - 1));
     if (text.AutoSize && !text.WordWrap && !text.Text.isEmpty() && box.height() < lineHeight) box.setHeight(lineHeight);
