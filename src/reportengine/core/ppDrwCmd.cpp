@@ -98,14 +98,27 @@ thread_local FreedTextBlocks freedTextBlocks;
 
 }  // namespace
 
+// A sanitized build sees each text's own block, so that a text used after it was freed is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepFreedTexts = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepFreedTexts = false;
+#else
+constexpr bool kKeepFreedTexts = true;
+#endif
+#else
+constexpr bool kKeepFreedTexts = true;
+#endif
+
 void* TppDrawText::operator new(std::size_t size) {
     // Kinds derived from the text have blocks of other sizes.
-    if (size != sizeof(TppDrawText) || FreedTextBlocks::gone) return ::operator new(size);
+    if (!kKeepFreedTexts || size != sizeof(TppDrawText) || FreedTextBlocks::gone) return ::operator new(size);
     return freedTextBlocks.Take();
 }
 
 void TppDrawText::operator delete(void* block, std::size_t size) {
-    if (size != sizeof(TppDrawText) || FreedTextBlocks::gone) ::operator delete(block);
+    if (!kKeepFreedTexts || size != sizeof(TppDrawText) || FreedTextBlocks::gone) ::operator delete(block);
     else freedTextBlocks.Give(block);
 }
 
