@@ -6,6 +6,7 @@
 #include "admin/DataQuery.h"
 #include "admin/RvPrintQueryForm.h"
 #include "core/util/VersionHistory.h"
+#include "platform/print/BaseReport.h"
 #include "platform/print/QtPrintDriver.h"
 #include "platform/print/RvPrinterDevice.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
@@ -24,6 +25,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <optional>
 
 using namespace admin_test;
 
@@ -54,6 +57,33 @@ protected:
                 << "page " << page;
     }
 
+    // The table Wide of 30 text columns; AddWideRows adds rows first to last, each value "r<row>c<column>".
+    void CreateWide() {
+        QStringList columns;
+        for (int c = 1; c <= 30; ++c) columns << QStringLiteral("C%1 TEXT(8)").arg(c);
+        data.ADOConnection.Execute(QStringLiteral("CREATE TABLE Wide (%1)").arg(columns.join(", ")));
+    }
+    void AddWideRows(int first, int last) {
+        for (int r = first; r <= last; ++r) {
+            QStringList values;
+            for (int c = 1; c <= 30; ++c) values << QStringLiteral("'r%1c%2'").arg(r).arg(c);
+            data.ADOConnection.Execute(QStringLiteral("INSERT INTO Wide VALUES (%1)").arg(values.join(", ")));
+        }
+    }
+
+    // A print of every row of Wide with counted footers, as the SQL window makes it.
+    struct WideJob {
+        explicit WideJob(TADOConnection& connection) {
+            query.SetConnection(&connection);
+            query.SQL.SetText(QStringLiteral("select * from Wide"));
+            print.RvSystem.DefaultDest = rdPrinter;
+            print.PrintFooter = true;
+            print.DataSet = &query;
+        }
+        TADOQuery query;
+        TRvPrintQueryForm print;
+    };
+
     QTemporaryDir folder;
     rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
         prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
@@ -62,23 +92,11 @@ protected:
 };
 
 TEST_F(QueryPrintout, ThirtyColumnsPrintInSetsEachOverEveryRowFromANewPage) {
-    QStringList columns;
-    for (int c = 1; c <= 30; ++c) columns << QStringLiteral("C%1 TEXT(8)").arg(c);
-    data.ADOConnection.Execute(QStringLiteral("CREATE TABLE Wide (%1)").arg(columns.join(", ")));
-    for (int r = 1; r <= 200; ++r) {
-        QStringList values;
-        for (int c = 1; c <= 30; ++c) values << QStringLiteral("'r%1c%2'").arg(r).arg(c);
-        data.ADOConnection.Execute(QStringLiteral("INSERT INTO Wide VALUES (%1)").arg(values.join(", ")));
-    }
-    TADOQuery query;
-    query.SetConnection(&data.ADOConnection);
-    query.SQL.SetText(QStringLiteral("select * from Wide"));
-    TRvPrintQueryForm print;
-    print.RvSystem.DefaultDest = rdPrinter;
-    print.PrintFooter = true;
-    print.DataSet = &query;
-    print.RvSystem.Execute();
-    EXPECT_FALSE(query.Active()) << "the job closes what it opened";
+    CreateWide();
+    AddWideRows(1, 200);
+    WideJob job(data.ADOConnection);
+    job.print.RvSystem.Execute();
+    EXPECT_FALSE(job.query.Active()) << "the job closes what it opened";
 
     const QStringList pages = testing_env::PdfPageTexts(Printed());
     ASSERT_GT(pages.size(), 3);
@@ -110,6 +128,54 @@ TEST_F(QueryPrintout, ThirtyColumnsPrintInSetsEachOverEveryRowFromANewPage) {
     EXPECT_GE(sets, 2);
     EXPECT_EQ(seen.size(), 30 * 200);
     for (auto it = seen.cbegin(); it != seen.cend(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+}
+
+// The job names its page count before its first footer, so that each page goes to the printer as it is made:
+// the sets times the pages the rows take, a full last page and a row more alike, and a page a set without rows.
+TEST_F(QueryPrintout, ThePageCountIsKnownAtTheFirstFooterWhateverTheRowsLeaveOnTheLastPage) {
+    CreateWide();
+    int rows = 0;
+    const auto addRows = [&](int count) {
+        AddWideRows(rows + 1, rows + count);
+        rows += count;
+    };
+    // The pages of a job over the table's rows; known: the count the first footer found.
+    const auto print = [&](std::optional<int>& known) {
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        WideJob job(data.ADOConnection);
+        // A short page: a few rows fill it.
+        job.print.MarginBottom = 6.5;
+        known.reset();
+        const auto footer = job.print.RvSystem.OnPrintFooter;
+        job.print.RvSystem.OnPrintFooter = [&](TBaseReport& report) {
+            if (report.CurrentPage() == 1) known = report.TotalPages();
+            footer(report);
+        };
+        job.print.RvSystem.Execute();
+        return testing_env::PdfPageTexts(Printed());
+    };
+    std::optional<int> known;
+    const int sets = print(known).size();
+    EXPECT_EQ(known, sets) << "a page a set without rows";
+    ASSERT_GE(sets, 2);
+    addRows(60);
+    const QStringList first = print(known)[0].split(u' ');
+    const int perPage = int(std::count_if(first.begin(), first.end(), [](const QString& w) {
+        return w.startsWith(u'r') && w.endsWith(QStringLiteral("c1"));
+    }));
+    ASSERT_GT(perPage, 1);
+    ASSERT_LT(perPage, 60);
+    rows = 0;
+    data.ADOConnection.Execute(QStringLiteral("DELETE FROM Wide"));
+    for (const int total : {perPage, perPage + 1, 2 * perPage}) {
+        SCOPED_TRACE(total);
+        addRows(total - rows);
+        const QStringList pages = print(known);
+        EXPECT_EQ(pages.size(), sets * ((total + perPage - 1) / perPage));
+        EXPECT_EQ(known, pages.size());
+        ExpectCountedFooters(pages);
+    }
 }
 
 TEST_F(QueryPrintout, AFieldWiderThanThePagePrintsAloneCutToItAndTheJobEnds) {

@@ -35,14 +35,20 @@ void PaintText(PaintSurface& surface, TppDrawText& text) {
     QPainter& painter = surface.Painter;
     const QList<int> stops = text.IsMemo ? ConvertTabStops(text.TabStopPositions(), surface) : QList<int>();
     const PaintFont* paintFont = surface.State ? &surface.State->FontFor(text.Font, painter.device()) : nullptr;
-    const QFont font = paintFont ? paintFont->Font : ToQFont(text.Font);
-    if (!paintFont || painter.font() != font) painter.setFont(font);
+    // The kept font and metrics are used as they are: copying them costs more than the comparison.
+    std::optional<QFont> ownFont;
     std::optional<QFontMetrics> ownMetrics;
-    if (!paintFont) ownMetrics.emplace(font, painter.device());
+    if (!paintFont) {
+        ownFont.emplace(ToQFont(text.Font));
+        ownMetrics.emplace(*ownFont, painter.device());
+    }
+    const QFont& font = paintFont ? paintFont->Font : *ownFont;
+    if (!paintFont || painter.font() != font) painter.setFont(font);
     const QFontMetrics& metrics = paintFont ? paintFont->Metrics : *ownMetrics;
-    const int lineHeight = (paintFont ? paintFont->Height : metrics.height()) +
-                           (text.IsMemo ? PixelsFromMMThousandths(text.Leading, kVertical, surface)
-                                        : (paintFont ? paintFont->Leading : metrics.leading()));
+    const int leading = text.IsMemo ? PixelsFromMMThousandths(text.Leading, kVertical, surface)
+                        : paintFont ? paintFont->Leading
+                                    : metrics.leading();
+    const int lineHeight = (paintFont ? paintFont->Height : metrics.height()) + leading;
 
     QRect box(QPoint(text.DrawRectLeft, text.DrawRectTop), QPoint(text.DrawRectRight - 1, text.DrawRectBottom - 1));
     if (text.AutoSize && !text.WordWrap && !text.Text.isEmpty() && box.height() < lineHeight) box.setHeight(lineHeight);

@@ -120,9 +120,9 @@ QRect AutoSizedBox(const TppDrawText& text, QRect box, int widest) {
 PaintFont::PaintFont(const TppDrawFont& font, QPaintDevice* device)
     : Font(ToQFont(font)),
       Metrics(Font, device),
+      Ascent(Metrics.ascent()),
       Height(Metrics.height()),
       Leading(Metrics.leading()),
-      Ascent(Metrics.ascent()),
       key_(font),
       dpiX_(device ? device->logicalDpiX() : 0),
       dpiY_(device ? device->logicalDpiY() : 0),

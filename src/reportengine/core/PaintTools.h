@@ -62,10 +62,10 @@ public:
 
     const QFont Font;
     const QFontMetrics Metrics;
-    // Asked for at every line painted; QFontMetrics looks its engine up again each time.
+    // Metrics every text or line asks for, read once: each read looks the font's engine up again.
+    const int Ascent;
     const int Height;
     const int Leading;
-    const int Ascent;
 
 private:
     struct Glyph {
