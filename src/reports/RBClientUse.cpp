@@ -335,7 +335,7 @@ void TRBClientUseForm::ReportBeforePrint() {
                                                            {ResourceNameLabel, ResourceNameText},
                                                            {DescriptionLabel, DescriptionMemo}};
     for (const auto& [label, component] : details) {
-        label->SetspHeight(titleHeight);
+        SizeHeadingInTitleFont(*label, titleHeight);
         label->SetspTop(bodyHeight + 3 * bodyHeight);
         ApplyBodyFont(*label);
         ApplyBodyFont(*component);

@@ -279,7 +279,7 @@ void TRBDailyListForm::ReportBeforePrint() {
         left += width;
     }
     for (const auto& [label, component] : details) {
-        label->SetspHeight(titleHeight);
+        SizeHeadingInTitleFont(*label, titleHeight);
         ApplyBodyFont(*label);
         ApplyBodyFont(*component);
         component->SetspLeft(label->spLeft());

@@ -160,7 +160,7 @@ void TRBDurationListForm::ReportBeforePrint() {
                                                            {CLientLabel, ClientText},
                                                            {DescriptionLabel, DescriptionMemo}};
     for (const auto& [label, component] : details) {
-        label->SetspHeight(titleHeight);
+        SizeHeadingInTitleFont(*label, titleHeight);
         label->SetTop(headingsTop + label->Height());
         ApplyBodyFont(*label);
         ApplyBodyFont(*component);

@@ -85,7 +85,7 @@ void TRBLayoutForm::BuildFrame() {
     HeaderBand = new TppHeaderBand(form_.get());
     HeaderBand->SetName(QStringLiteral("HeaderBand"));
     HeaderBand->SetReport(Report);
-    SetBandHeight(HeaderBand, 0.25f);
+    SetBandHeight(HeaderBand, kListHeaderHeight);
     HeaderLeftLabel = AddLabel(HeaderBand, QStringLiteral("HeaderLeftLabel"), {});
     HeaderMiddleLabel = AddLabel(HeaderBand, QStringLiteral("HeaderMiddleLabel"), {}, taCenter);
     HeaderRightLabel = AddLabel(HeaderBand, QStringLiteral("HeaderRightLabel"), {}, taRightJustify);
@@ -260,13 +260,24 @@ void TRBLayoutForm::ApplyBodyFont(TppPrintable& component) const {
     component.Font()->SetSize(reportSetup_->FontSize);
 }
 
-void TRBLayoutForm::ApplyListTitleGeometry(TppLabel& title) {
+void TRBLayoutForm::ApplyListTitleGeometry(TppLabel& title, float designHeight) {
     ApplyTitleFont(title);
     title.SetspHeight(TextHeight(reportSetup_->TitleFont, reportSetup_->TitleFontSize));
     title.SetLeft(0);
     title.SetWidth(static_cast<float>(PrintableWidth()));
     title.SetTop(reportSetup_->HeaderFooter.PrintHeader ? 2 * HeaderLeftLabel->Height() : 0);
-    HeaderBand->SetHeight(HeaderBand->Height() + title.Top() + 1.5f * title.Height());
+    // Grown from the design height in one step at every run: a layout printed again (from its preview) keeps its
+    // rows per page, and no component is moved up by a band shrunk under it first.
+    HeaderBand->SetHeight(designHeight + title.Top() + 1.5f * title.Height());
+}
+
+void TRBLayoutForm::SizeHeadingInTitleFont(TppLabel& heading, int titleHeight) const {
+    // The body font set next sizes the heading again to its own line, but only when it changes the font: going
+    // through the title font at every run sizes the headings of a layout printed again (from its preview) as those
+    // of its first run.
+    heading.Font()->SetName(reportSetup_->TitleFont);
+    heading.Font()->SetSize(reportSetup_->TitleFontSize);
+    heading.SetspHeight(titleHeight);
 }
 
 QString TRBLayoutForm::TimeFormat() const {

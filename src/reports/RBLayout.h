@@ -68,8 +68,12 @@ protected:
     // Steps of the geometry shared by all layouts: cursor, header labels, footer; list layouts keep the header
     // band and hide only its labels.
     void ApplyHeaderFooterGeometry(bool listLayout);
-    // A list layout's title at the top of the header band, which grows to hold it.
-    void ApplyListTitleGeometry(TppLabel& title);
+    // The header band's height as designed, before a list layout's title grows it.
+    static constexpr float kListHeaderHeight = 0.25f;
+    // A list layout's title at the top of the header band, which grows from its design height to hold it.
+    void ApplyListTitleGeometry(TppLabel& title, float designHeight = kListHeaderHeight);
+    // A list layout's column heading, before it takes the body font: in the title font, the title's text height.
+    void SizeHeadingInTitleFont(TppLabel& heading, int titleHeight) const;
     void ApplyTitleFont(TppPrintable& title) const;
     void ApplyBodyFont(TppPrintable& component) const;
     // "hh:mm" or "h:mm am/pm" by the setup's 24-hour switch.

@@ -147,8 +147,7 @@ void TRBUtilizationForm::ReportBeforePrint() {
     const TReportSetup& setup = *reportSetup_;
     ApplyHeaderFooterGeometry(true);
     // The design's header holds the window line and the headings below the title.
-    HeaderBand->SetHeight(kHeadingsTop + kFigureHeight);
-    ApplyListTitleGeometry(*PageTitleLabel);
+    ApplyListTitleGeometry(*PageTitleLabel, kHeadingsTop + kFigureHeight);
 
     const int letter = TextWidth(setup.Font, setup.FontSize, QStringLiteral("A"));
     const int printable = qRound(PrintableWidth() * rtl::CurrentScreenService().PixelsPerInch());

@@ -509,3 +509,22 @@ TEST_F(RBDailyListTest, ADiskFullAsTheListPrintsLeavesNoDocumentAndItPrintsOnceT
 }
 
 }  // namespace
+
+namespace {
+
+// Printing again (as from the preview) lays the header and the headings out anew from the design, not on top of
+// the last run's.
+TEST_F(RBDailyListTest, ALayoutPrintedAgainKeepsItsRowsPerPage) {
+    AddThirtyADay();
+    Layout(9);
+    const auto linesPerPage = [this] {
+        std::vector<qsizetype> lines;
+        for (const QStringList& page : Print()) lines.push_back(page.size());
+        return lines;
+    };
+    const std::vector<qsizetype> first = linesPerPage();
+    ASSERT_GT(first.size(), 3u);
+    EXPECT_EQ(linesPerPage(), first);
+}
+
+}  // namespace
