@@ -4,6 +4,7 @@
 
 #include "platform/rtl/DateUtils.h"
 #include "reportengine/core/ppDBValues.h"
+#include "reports/PackedRecords.h"
 
 #include <QString>
 #include <QVariant>
@@ -20,6 +21,25 @@ struct TBookingLine {
     QString ResourceName;
     QString Client;
     QString Description;
+};
+
+template <>
+struct layout_rows::RecordPacking<TBookingLine> {
+    static constexpr bool kPacks = true;
+    static void Pack(PackedWriter& out, const TBookingLine& line) {
+        out.Put(line.BookingStart);
+        out.Put(line.BookingEnd);
+        out.Put(line.ResourceName);
+        out.Put(line.Client);
+        out.Put(line.Description);
+    }
+    static void Unpack(PackedReader& in, TBookingLine& line) {
+        in.Take(line.BookingStart);
+        in.Take(line.BookingEnd);
+        in.Take(line.ResourceName);
+        in.Take(line.Client);
+        in.Take(line.Description);
+    }
 };
 
 namespace booking_lines {

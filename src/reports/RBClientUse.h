@@ -43,6 +43,31 @@ using TDateDataList = std::vector<std::unique_ptr<TDateData>>;
 
 }  // namespace client_use
 
+template <>
+struct layout_rows::RecordPacking<client_use::TDateData> {
+    static constexpr bool kPacks = true;
+    static void Pack(PackedWriter& out, const client_use::TDateData& line) {
+        out.Put(line.StartDateTime);
+        out.Put(line.EndDateTime);
+        out.Put(line.Mins);
+        out.Put(line.BookingId);
+        out.Put(line.ResourceName);
+        out.Put(line.Client);
+        out.Put(line.Reminder);
+        out.Put(line.Description);
+    }
+    static void Unpack(PackedReader& in, client_use::TDateData& line) {
+        in.Take(line.StartDateTime);
+        in.Take(line.EndDateTime);
+        in.Take(line.Mins);
+        in.Take(line.BookingId);
+        in.Take(line.ResourceName);
+        in.Take(line.Client);
+        in.Take(line.Reminder);
+        in.Take(line.Description);
+    }
+};
+
 class TRBClientUseForm : public TRBLayoutForm {
 public:
     // Reads through the data module's connection; the database settings say whether 23:59 is midnight (none:
