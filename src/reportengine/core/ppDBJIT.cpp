@@ -1,6 +1,7 @@
 // TppJITPipeline and TppChildJITPipeline.
 #include "reportengine/core/ppDBJIT.h"
 
+#include "platform/rtl/FormatSettings.h"
 #include "reportengine/core/ppDBField.h"
 #include "reportengine/core/ppDisplayFormat.h"
 
@@ -64,6 +65,14 @@ const EngineClass& TppChildJITPipeline::StaticClass() {
 }
 
 TppJITPipeline::TppJITPipeline(EngineComponent* owner) : TppCustomDataPipeline(owner) { SetAutoCreateFields(false); }
+
+// Kept with the settings it was formatted with: they have no change marker, so they are compared whole.
+struct TppJITPipeline::FormattedValue {
+    TppDataType dataType = dtNotKnown;
+    QVariant value;
+    TFormatSettings settings;
+    QString text;
+};
 
 TppJITPipeline::~TppJITPipeline() = default;
 
@@ -152,7 +161,20 @@ QString TppJITPipeline::GetFieldAsString(const QString& fieldName) {
     const QVariant value = GetFieldValue(fieldName);
     if (value.typeId() == QMetaType::QString) return value.toString();
     TppField* field = GetFieldForName(fieldName);
-    return field ? FormatDisplayValue(QString(), field->DataType(), value) : QString();
+    if (!field) return QString();
+    const TppDataType dataType = field->DataType();
+    const bool sameSettings = formatted_ && formatted_->settings == FormatSettings;
+    // Alike only in the same type: values of two types that compare equal may read apart (true and 1).
+    if (sameSettings && formatted_->dataType == dataType && formatted_->value.metaType() == value.metaType() &&
+        formatted_->value == value)
+        return formatted_->text;
+    QString text = FormatDisplayValue(QString(), dataType, value);
+    if (!formatted_) formatted_ = std::make_unique<FormattedValue>();
+    if (!sameSettings) formatted_->settings = FormatSettings;
+    formatted_->dataType = dataType;
+    formatted_->value = value;
+    formatted_->text = text;
+    return text;
 }
 
 double TppJITPipeline::GetFieldAsDouble(const QString& fieldName) {
