@@ -37,8 +37,6 @@ struct TFormatSettings {
     int SubLangID = 0;
     bool FarEast = false;
     bool MiddleEast = false;
-
-    bool operator==(const TFormatSettings&) const = default;
 };
 
 // The settings every formatting and parsing routine uses unless it is given others.
