@@ -106,6 +106,11 @@ void TRBTaskListForm::AddStrikeThrough(size_t index, TppDBText* text) {
         if (!line->Visible()) return;
         const TppFont& font = *text->Font();
         const QString shown = text->GetText();
+        // Nothing to strike through: even the narrowest line would leave a mark.
+        if (shown.isEmpty()) {
+            line->SetVisible(false);
+            return;
+        }
         const QString key = font.Name() + QLatin1Char('\n') + QString::number(font.Size()) + QLatin1Char('\n') + shown;
         auto width = strikeWidths_.constFind(key);
         if (width == strikeWidths_.constEnd())

@@ -94,4 +94,24 @@ TEST_F(RBTaskListTest, APrintAfterTheFontGrewStrikesThroughTheWiderText) {
     EXPECT_EQ(found, 1);
 }
 
+// A completed task without dates has no text to strike through in their columns, and no mark is left there.
+TEST_F(RBTaskListTest, AnEmptyTextOfACompletedTaskLeavesNoMark) {
+    AddTask(100, QStringLiteral("Renew"));
+    ASSERT_EQ(Print().size(), 1);
+    constexpr double dpi = 144;
+    const QImage page = testing_env::PdfPageImage(pdf, 1, int(dpi));
+    ASSERT_FALSE(page.isNull());
+    testing_env::PdfWord priority;
+    for (const testing_env::PdfWord& w : testing_env::PdfPageWords(pdf, 1))
+        if (w.text == QLatin1String("Urgent") || w.text == QLatin1String("High")) priority = w;
+    ASSERT_GT(priority.box.width(), 0);
+    // The row of the task, from the left edge to its priority: the start and due columns.
+    const double scale = dpi / 72;
+    int marks = 0;
+    for (int y = int(priority.box.top() * scale); y <= int(priority.box.bottom() * scale); ++y)
+        for (int x = 0; x < int((priority.box.left() - 4) * scale); ++x)
+            if (page.pixelColor(x, y).lightness() < 240) ++marks;
+    EXPECT_EQ(marks, 0);
+}
+
 }  // namespace

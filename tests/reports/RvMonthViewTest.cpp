@@ -8,6 +8,7 @@
 #include "platform/print/RvPrinterDevice.h"
 #include "platform/print/RvRenderPreview.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ModalRunner.h"
 #include "reports/RavePrinterSetupDialog.h"
@@ -433,6 +434,57 @@ TEST_F(RvMonthViewTest, PreviewedAndPrintedThroughTheProgramsWindows) {
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(testing_env::ReadPdfInfo(Printed()).pages, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Booking texts of every kind a user may paste in the bookings and the header, over a year end, and margins that
+// leave little room: the months print and end, counted right.
+TEST_F(RvMonthViewTest, HostileTextsOverAYearEndPrintEveryBookingAndEnd) {
+    QString description;
+    for (int word = 0; description.size() < 10000; ++word) description += QStringLiteral("word%1 ").arg(word);
+    const QStringList texts{QString(3000, QLatin1Char('W')), description, QStringLiteral("first\nsecond\r\nthird\ttab"),
+                            QStringLiteral("bell\x07 esc\x1b[31m \u202eevil\u202c \u05e9\u05dc\u05d5\u05dd"),
+                            QStringLiteral("\U0001F600\U0001F468\u200D\U0001F469 e\u0301\u0301\u0301")};
+    for (int i = 0; i < texts.size(); ++i) {
+        // Each from 31 December into 1 January, and one within the last day.
+        Add(i + 1, EncodeDate(2026, 12, 31) + EncodeTime(20 + i / 2, 0, 0, 0), EncodeDate(2027, 1, 1) + 0.1 * i);
+        auto update =
+            connection.Engine().Prepare(QStringLiteral("UPDATE Bookings SET Description = :D WHERE BookingId = :Id"));
+        update->Bind(0, texts[i]);
+        update->Bind(1, i + 1);
+        update->Step();
+    }
+    Add(10, EncodeDate(2026, 12, 31) + 0.5, EncodeDate(2026, 12, 31) + 0.6);
+    setup.PrintStartTime = setup.PrintDescription = true;
+    setup.HeaderFooter.PrintHeader = setup.HeaderFooter.PrintFooter = true;
+    setup.HeaderFooter.Header = texts[3] + QStringLiteral(";") + texts[4];
+    setup.HeaderFooter.Footer = QStringLiteral(";&page of &pages");
+    const struct {
+        bool stretch;
+        double margin;
+    } cases[] = {{false, 0.75}, {true, 0.75}, {true, 4.2}, {false, 3.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stretch " << c.stretch << " margins " << c.margin);
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        setup.StretchRows = c.stretch;
+        setup.PaperSetup.MarginTop = setup.PaperSetup.MarginBottom = c.margin;
+        Run(1, EncodeDate(2026, 12, 1), EncodeDate(2027, 1, 1));
+        const QString pdf = Printed();
+        ASSERT_FALSE(pdf.isEmpty());
+        const QStringList pages = testing_env::PdfPageTexts(pdf);
+        EXPECT_GE(pages.size(), 2);
+        EXPECT_LT(pages.size(), 40);
+        EXPECT_EQ(system.PageCount(), pages.size());
+        // The count the footers give is the pages printed.
+        EXPECT_TRUE(pages.last().trimmed().endsWith(QStringLiteral("%1 of %1").arg(pages.size())));
+        if (c.margin < 1) {
+            EXPECT_TRUE(pages.join(' ').contains(QStringLiteral("8:00 pm client 1 ")));
+        }
+    }
 }
 
 }  // namespace

@@ -18,12 +18,19 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -190,6 +197,35 @@ QStringList JobOptions(const DeviceMode& mode, const DriverCapabilities& capabil
     return options;
 }
 
+// The umask of the process, read without changing it (other threads may be creating files).
+mode_t ProcessUmask() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    // The file tells no size, so it is read whole rather than to its end.
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Umask:")) continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok) return mode_t(mask);
+        }
+    return 022;
+}
+
+// The private work file takes the mode a new file of the user gets, or the mode and group of the file it replaces,
+// so that a document written over a shared file stays readable by those who read it.
+void GiveModeOfTarget(const QString& work, const QString& target) {
+    const QByteArray path = QFile::encodeName(work);
+    struct stat existing = {};
+    if (stat(QFile::encodeName(target).constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        if (chown(path.constData(), uid_t(-1), existing.st_gid) != 0) {
+            // Not a member of that group: the file keeps the writer's.
+        }
+        chmod(path.constData(), existing.st_mode & 07777);
+        return;
+    }
+    chmod(path.constData(), 0666 & ~ProcessUmask());
+}
+
 // Whether Qt wrote the whole document: it reports no write error, and a full disk cuts the file short of the
 // end-of-file marker it writes last.
 bool IsWholePdf(const QString& fileName) {
@@ -224,11 +260,18 @@ public:
     // so that a cancelled or failed job, a full disk or a crash leaves the file that was there as it was.
     QString WriteToFile(const QString& target) {
         const QFileInfo info(target);
+        // Found now rather than after the whole document was made for a name that cannot take it.
+        if (info.isDir())
+            return QStringLiteral("Cannot create file \"%1\". %2")
+                .arg(target, QString::fromLocal8Bit(strerror(EISDIR)));
+        RemoveAbandonedWork(info);
         QTemporaryFile work(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX.pdf")));
         work.setAutoRemove(false);
         if (!work.open()) return QStringLiteral("Cannot create file \"%1\". %2").arg(target, work.errorString());
         target_ = target;
         work_ = work.fileName();
+        // Locked before the name is let go, through the same open file.
+        workLock_ = Locked(fcntl(work.handle(), F_DUPFD_CLOEXEC, 0));
         work.close();
         printer_.setOutputFormat(QPrinter::PdfFormat);
         printer_.setOutputFileName(work_);
@@ -244,10 +287,11 @@ public:
         metrics_ = MeasurePage(mode, measured);
         if (!begun_) {
             if (!painter_.begin(&printer_))
-                return QStringLiteral("The print system did not accept a document for %1").arg(printerName_);
+                return WriteProblem(
+                    QStringLiteral("The print system did not accept a document for %1").arg(printerName_));
             begun_ = true;
         } else if (!printer_.newPage()) {
-            return QStringLiteral("The print system could not begin a new page on %1").arg(printerName_);
+            return WriteProblem(QStringLiteral("The print system could not begin a new page on %1").arg(printerName_));
         }
         return {};
     }
@@ -263,11 +307,13 @@ public:
         }
         if (work_.isEmpty()) return {};
         if (!queue_.isEmpty()) return Submit();
+        GiveModeOfTarget(work_, target_);
         if (!IsWholePdf(work_) || !rtl::FlushFileDurably(work_) || !rtl::ReplaceFileDurably(work_, target_)) {
             RemoveWork();
             return QStringLiteral("The file \"%1\" could not be written. Is the disk full?").arg(target_);
         }
         work_.clear();
+        UnlockWork();
         return {};
     }
 
@@ -300,8 +346,44 @@ private:
         return problem;
     }
 
+    // Why a document written to a file failed: the disk refused what was written so far.
+    QString WriteProblem(const QString& otherwise) const {
+        if (!queue_.isEmpty())
+            return QStringLiteral("The print job for \"%1\" could not be written. Is the disk full?").arg(queue_);
+        if (!target_.isEmpty())
+            return QStringLiteral("The file \"%1\" could not be written. Is the disk full?").arg(target_);
+        return otherwise;
+    }
+
     void RemoveWork() {
         if (!work_.isEmpty()) QFile::remove(std::exchange(work_, QString()));
+        UnlockWork();
+    }
+
+    // A work file is locked while its job lives, so that the next job to the same file can tell the documents of
+    // jobs that were killed (their lock went with them) from those still being written.
+    static int Locked(int fd) {
+        if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    void UnlockWork() {
+        if (workLock_ >= 0) close(std::exchange(workLock_, -1));
+    }
+    static void RemoveAbandonedWork(const QFileInfo& target) {
+        const QRegularExpression name(
+            QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}\\.pdf$").arg(QRegularExpression::escape(target.fileName())));
+        const QDir folder = target.dir();
+        for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden)) {
+            if (!name.match(entry).hasMatch()) continue;
+            const QString path = folder.filePath(entry);
+            const int fd = Locked(open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+            if (fd < 0) continue;
+            QFile::remove(path);
+            close(fd);
+        }
     }
 
     DriverCapabilities capabilities_;
@@ -314,6 +396,7 @@ private:
     PageMetrics metrics_;
     QString target_;
     QString work_;
+    int workLock_ = -1;
     QString reservedName_;
     // The print system queue, its job's title and options; empty for a file.
     QString queue_;

@@ -11,6 +11,10 @@
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFileDialog>
 #include <QPainter>
@@ -144,4 +148,105 @@ TEST_F(FilePrinterTest, AJobThatDoesNotFinishLeavesTheFileThatWasThere) {
     EXPECT_EQ(finished->EndDocument(), QString());
     EXPECT_EQ(testing_env::PdfPageTexts(target).value(0).trimmed(), "This week");
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"week.pdf"});
+}
+
+// A PDF file is a file of the user's like any other: a new one gets the mode the umask leaves, and one written over
+// a shared file keeps that file's mode, so that the others who read it still can.
+TEST_F(FilePrinterTest, AWrittenFileTakesTheUsersModeOrTheModeOfTheFileItReplaces) {
+    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+    ASSERT_TRUE(mode.has_value());
+    const auto write = [&](const QString& target) {
+        QString reason;
+        std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
+        ASSERT_TRUE(job) << reason.toStdString();
+        ASSERT_EQ(job->StartPage(*mode), QString());
+        job->Painter().drawText(QPoint(600, 1200), QStringLiteral("This week"));
+        job->EndPage();
+        ASSERT_EQ(job->EndDocument(), QString());
+    };
+    const auto modeOf = [](const QString& path) {
+        struct stat info = {};
+        EXPECT_EQ(stat(QFile::encodeName(path).constData(), &info), 0);
+        return info.st_mode & 07777;
+    };
+    const mode_t previousMask = umask(027);
+    const QString fresh = QDir(out.path()).filePath(QStringLiteral("fresh.pdf"));
+    write(fresh);
+    EXPECT_EQ(modeOf(fresh), 0640u);
+
+    const QString shared = QDir(out.path()).filePath(QStringLiteral("shared.pdf"));
+    {
+        QFile previous(shared);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("last week");
+    }
+    ASSERT_EQ(chmod(QFile::encodeName(shared).constData(), 0664), 0);
+    write(shared);
+    umask(previousMask);
+    EXPECT_EQ(modeOf(shared), 0664u);
+    EXPECT_EQ(testing_env::PdfPageTexts(shared).value(0).trimmed(), "This week");
+}
+
+// A name that is a folder is refused before anything is written, naming the folder and why, and the folder and
+// what is beside it stay as they were.
+TEST_F(FilePrinterTest, AFolderNamedAsTheFileIsRefusedAtOnce) {
+    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+    ASSERT_TRUE(mode.has_value());
+    const QString folder = QDir(out.path()).filePath(QStringLiteral("week"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString reason;
+    EXPECT_FALSE(driver.StartDocument(*mode, QStringLiteral("Weekly list"), folder, reason));
+    EXPECT_TRUE(reason.contains(folder)) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("directory"))) << reason.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"week"});
+}
+
+// A job killed while it writes leaves the file that was there, and the next job to that file takes away the partial
+// document the killed one left beside it; a document another job is still writing there stays.
+TEST_F(FilePrinterTest, AKilledJobLeavesTheFileThatWasThereAndTheNextJobClearsItsRemains) {
+    const QString target = QDir(out.path()).filePath(QStringLiteral("week.pdf"));
+    {
+        QFile previous(target);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("last week");
+    }
+    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+    ASSERT_TRUE(mode.has_value());
+    const auto startPages = [&](int pages) {
+        QString reason;
+        std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
+        for (int page = 0; job && page < pages; ++page) {
+            job->StartPage(*mode);
+            job->Painter().drawText(QPoint(600, 1200), QStringLiteral("Page %1").arg(page));
+            job->EndPage();
+        }
+        return job;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::unique_ptr<PrintJob> job = startPages(30);
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QDir::Filters all = QDir::Files | QDir::Hidden;
+    const auto readTarget = [&] {
+        QFile file(target);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(readTarget(), "last week");
+    ASSERT_EQ(QDir(out.path()).entryList(all).size(), 2) << "the killed job's remains";
+
+    std::unique_ptr<PrintJob> writing = startPages(1);
+    ASSERT_TRUE(writing);
+    std::unique_ptr<PrintJob> next = startPages(1);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->EndDocument(), QString());
+    EXPECT_EQ(QDir(out.path()).entryList(all).size(), 2) << "the file and the document still being written";
+    EXPECT_EQ(writing->EndDocument(), QString());
+    EXPECT_EQ(QDir(out.path()).entryList(all), QStringList{"week.pdf"});
 }

@@ -12,6 +12,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/ModalRunner.h"
 #include "support/PdfReadBack.h"
+#include "support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -596,4 +597,37 @@ TEST(RvTextWidths, ATextMeasuredBeforeTakesTheWidthOfTheFaceSizeAndStyleOfTheMom
     // Past the number of widths a face keeps, and back in each face.
     for (int i = 0; i < 10000; ++i) report.TextWidth(QString::number(i));
     for (const auto& step : steps) check(step);
+}
+
+// A disk that fills while the pages go to the printer as they are made: the job raises, naming the file and the
+// disk, the
+// partial document is gone and the file that was there stays as it was.
+TEST_F(RvSystemTest, ADiskThatFillsMidwayLeavesNoDocumentAndTheFileThatWasThere) {
+    testing_env::SmallFileSystem disk(folder.path());
+    if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
+    const QString previous = QDir(folder.path()).filePath(QStringLiteral("Office Laser 1.pdf"));
+    {
+        QFile file(previous);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("last week");
+    }
+    system.OnPrintPage = [&disk](TBaseReport& report) {
+        for (int line = 0; line < 60; ++line)
+            report.PrintXY(0.5, 0.5 + line * 0.15,
+                           QStringLiteral("Sheet%1 line %2").arg(report.CurrentPage()).arg(line));
+        if (report.CurrentPage() == 10) disk.Fill();
+        return report.CurrentPage() < 40;
+    };
+    try {
+        system.Execute();
+        ADD_FAILURE() << "no failure raised";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Office Laser 2.pdf"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Is the disk full?"))) << e.Message().toStdString();
+    }
+    disk.Free();
+    QFile after(previous);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), "last week");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Office Laser 1.pdf"});
 }
