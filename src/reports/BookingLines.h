@@ -21,24 +21,15 @@ struct TBookingLine {
     QString ResourceName;
     QString Client;
     QString Description;
+
+    bool operator==(const TBookingLine&) const = default;
 };
 
 template <>
 struct layout_rows::RecordPacking<TBookingLine> {
     static constexpr bool kPacks = true;
-    static void Pack(PackedWriter& out, const TBookingLine& line) {
-        out.Put(line.BookingStart);
-        out.Put(line.BookingEnd);
-        out.Put(line.ResourceName);
-        out.Put(line.Client);
-        out.Put(line.Description);
-    }
-    static void Unpack(PackedReader& in, TBookingLine& line) {
-        in.Take(line.BookingStart);
-        in.Take(line.BookingEnd);
-        in.Take(line.ResourceName);
-        in.Take(line.Client);
-        in.Take(line.Description);
+    static void Fields(auto& io, auto& line) {
+        io(line.BookingStart, line.BookingEnd, line.ResourceName, line.Client, line.Description);
     }
 };
 

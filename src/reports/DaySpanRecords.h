@@ -203,7 +203,7 @@ private:
                 if (packed.span == span) return;
             QByteArray bytes;
             PackedWriter writer(bytes);
-            for (const Record& record : records) RecordPacking<Record>::Pack(writer, record);
+            for (const Record& record : records) RecordPacking<Record>::Fields(writer, record);
             // The fastest level: most of what a list repeats (names, clients) is near at hand.
             bytes = qCompress(bytes, 1);
             // The compressed bytes come in a buffer the size of the uncompressed ones.
@@ -229,7 +229,7 @@ private:
                 records.clear();
                 records.reserve(static_cast<size_t>(spans_[span].count));
                 for (PackedReader reader(bytes); !reader.AtEnd();)
-                    RecordPacking<Record>::Unpack(reader, records.emplace_back());
+                    RecordPacking<Record>::Fields(reader, records.emplace_back());
                 return records.size() == static_cast<size_t>(spans_[span].count);
             }
         }

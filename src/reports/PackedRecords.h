@@ -1,6 +1,6 @@
 // PackedWriter, PackedReader and RecordPacking: a list's records written compactly into bytes and read back
 // whole, so that records out of use can be kept in a fraction of their memory rather than read from the database
-// again. A record type packs when RecordPacking is specialised for it.
+// again. A record type packs when RecordPacking is specialised for it: one list of its fields serves both ways.
 #pragma once
 
 #include <QByteArray>
@@ -14,6 +14,11 @@ namespace layout_rows {
 class PackedWriter {
 public:
     explicit PackedWriter(QByteArray& bytes) : bytes_(bytes) {}
+
+    template <class... Fields>
+    void operator()(const Fields&... fields) {
+        (Put(fields), ...);
+    }
 
     template <class T>
     requires std::is_trivially_copyable_v<T>
@@ -45,6 +50,11 @@ public:
 
     bool AtEnd() const { return at_ >= end_; }
 
+    template <class... Fields>
+    void operator()(Fields&... fields) {
+        (Take(fields), ...);
+    }
+
     template <class T>
     requires std::is_trivially_copyable_v<T>
     void Take(T& value) {
@@ -75,8 +85,8 @@ private:
     const char* end_;
 };
 
-// Specialised for a record type with Pack(PackedWriter&, const Record&) and Unpack(PackedReader&, Record&), each
-// field in the same order.
+// Specialised for a record type with Fields(io, record), which hands every field of the record to io in one call:
+// io is a PackedWriter with a const record, a PackedReader with one to fill.
 template <class Record>
 struct RecordPacking {
     static constexpr bool kPacks = false;

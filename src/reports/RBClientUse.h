@@ -37,6 +37,8 @@ public:
     QString Client;
     QString Reminder;
     QString Description;
+
+    bool operator==(const TDateData&) const = default;
 };
 
 using TDateDataList = std::vector<std::unique_ptr<TDateData>>;
@@ -46,25 +48,9 @@ using TDateDataList = std::vector<std::unique_ptr<TDateData>>;
 template <>
 struct layout_rows::RecordPacking<client_use::TDateData> {
     static constexpr bool kPacks = true;
-    static void Pack(PackedWriter& out, const client_use::TDateData& line) {
-        out.Put(line.StartDateTime);
-        out.Put(line.EndDateTime);
-        out.Put(line.Mins);
-        out.Put(line.BookingId);
-        out.Put(line.ResourceName);
-        out.Put(line.Client);
-        out.Put(line.Reminder);
-        out.Put(line.Description);
-    }
-    static void Unpack(PackedReader& in, client_use::TDateData& line) {
-        in.Take(line.StartDateTime);
-        in.Take(line.EndDateTime);
-        in.Take(line.Mins);
-        in.Take(line.BookingId);
-        in.Take(line.ResourceName);
-        in.Take(line.Client);
-        in.Take(line.Reminder);
-        in.Take(line.Description);
+    static void Fields(auto& io, auto& line) {
+        io(line.StartDateTime, line.EndDateTime, line.Mins, line.BookingId, line.ResourceName, line.Client,
+           line.Reminder, line.Description);
     }
 };
 

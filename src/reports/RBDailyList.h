@@ -29,6 +29,8 @@ public:
     QString Client;
     QString Reminder;
     QString Description;
+
+    bool operator==(const TDateData&) const = default;
 };
 
 using TDateDataList = std::vector<TDateData>;
@@ -36,27 +38,9 @@ using TDateDataList = std::vector<TDateData>;
 template <>
 struct layout_rows::RecordPacking<TDateData> {
     static constexpr bool kPacks = true;
-    static void Pack(PackedWriter& out, const TDateData& line) {
-        out.Put(line.StartDate);
-        out.Put(line.Empty);
-        out.Put(line.StartTime);
-        out.Put(line.EndTime);
-        out.Put(line.BookingId);
-        out.Put(line.ResourceName);
-        out.Put(line.Client);
-        out.Put(line.Reminder);
-        out.Put(line.Description);
-    }
-    static void Unpack(PackedReader& in, TDateData& line) {
-        in.Take(line.StartDate);
-        in.Take(line.Empty);
-        in.Take(line.StartTime);
-        in.Take(line.EndTime);
-        in.Take(line.BookingId);
-        in.Take(line.ResourceName);
-        in.Take(line.Client);
-        in.Take(line.Reminder);
-        in.Take(line.Description);
+    static void Fields(auto& io, auto& line) {
+        io(line.StartDate, line.Empty, line.StartTime, line.EndTime, line.BookingId, line.ResourceName, line.Client,
+           line.Reminder, line.Description);
     }
 };
 

@@ -217,14 +217,7 @@ struct Line {
 template <>
 struct layout_rows::RecordPacking<Line> {
     static constexpr bool kPacks = true;
-    static void Pack(PackedWriter& out, const Line& line) {
-        out.Put(line.key);
-        out.Put(line.text);
-    }
-    static void Unpack(PackedReader& in, Line& line) {
-        in.Take(line.key);
-        in.Take(line.text);
-    }
+    static void Fields(auto& io, auto& line) { io(line.key, line.text); }
 };
 
 namespace {
