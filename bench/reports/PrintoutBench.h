@@ -7,6 +7,7 @@
 #include "reports/ReportSetup.h"
 #include "support/PrinterToPdf.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -55,5 +56,31 @@ struct LetterPdf {
 // Floors paint with freed heap kept as it is while a document prints, so both sides of a figure run on the same
 // allocator settings.
 [[nodiscard]] inline std::shared_ptr<void> HeapAsWhilePrinting() { return prn::KeepHeapWhilePrinting(); }
+
+// The resident memory a run adds at its peak: the kernel's peak mark is reset when the run starts, so the
+// figure is the run's own (peak_MB, beside base_MB resident before it).
+class PeakMemory {
+public:
+    PeakMemory() {
+        baseKb_ = StatusKb("VmRSS:");
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+    }
+    void Count(benchmark::State& state) const {
+        state.counters["peak_MB"] = double(StatusKb("VmHWM:") - baseKb_) / 1024.0;
+        state.counters["base_MB"] = double(baseKb_) / 1024.0;
+    }
+
+private:
+    static qint64 StatusKb(const char* field) {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly)) return 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
+        return 0;
+    }
+
+    qint64 baseKb_ = 0;
+};
 
 }  // namespace bench_reports

@@ -1,7 +1,8 @@
 // The query printout of a result of 30 columns and 1,500, 15,000 and 75,000 rows (four column sets: about 100,
 // 1,000 and 5,000 pages, the argument) printed to PDF through the test catalogue, the dataset opened and closed by
 // the job; beside the floor of making the job's recorded painter calls again straight on a QPdfWriter. Target:
-// the 1,000 pages in under 10 s, the time per page the same at every size.
+// the 1,000 pages in under 10 s, the time per page the same at every size; peak_MB: the memory the job adds at its
+// peak, which should not grow with the pages.
 #include "PrintoutBench.h"
 #include "admin/RvPrintQueryForm.h"
 #include "data/module/DataModule.h"
@@ -58,8 +59,10 @@ void PrintQueryResult(benchmark::State& state) {
     print.RvSystem.DefaultDest = rdPrinter;
     print.PrintFooter = true;
     print.DataSet = &result.query;
+    const bench_reports::PeakMemory memory;
     for (auto _ : state) print.RvSystem.Execute();
     bench_reports::CountPages(state, print.RvSystem.PageCount());
+    memory.Count(state);
 }
 
 // The floor: the painter calls of the printed job, recorded once before the clock, made again on a QPdfWriter.

@@ -150,8 +150,14 @@ private:
         if (!Unpack(span, records)) {
             records = reader_(s.first, s.last);
             // Rows changed by someone since the span was first read keep the records' numbering: the pages
-            // already made point into it.
-            records.resize(static_cast<size_t>(s.count));
+            // already made point into it. The places of rows gone take the span's last record again rather than
+            // an empty one, which would print as a booking of no one at no date.
+            const size_t places = static_cast<size_t>(s.count);
+            if (records.size() < places && !records.empty()) {
+                const Record last = records.back();
+                records.resize(places, last);
+            }
+            records.resize(places);
         }
         return Hold(span, std::move(records));
     }
@@ -333,6 +339,10 @@ void FeedPipeline(TppJITPipeline& pipeline, DaySpanRecords<Record>& records) {
         if (records.KnownCount() >= 0) pipeline.RecordCount = records.KnownCount();
     };
 }
+
+// Before the records go: the pipeline, freed after them with its report (which closes it, moving it), asks them
+// for nothing more. A layout calls it from its destructor, as its records are members of its own.
+inline void StopFeeding(TppJITPipeline& pipeline) { pipeline.OnNeedRecord = nullptr; }
 
 // After a Reset: the count is unknown again until the records run out, unless the first span held them all.
 template <class Record>

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <unordered_map>
 
+TRBClientUseForm::~TRBClientUseForm() { layout_rows::StopFeeding(*Pipeline); }
+
 TRBClientUseForm::TRBClientUseForm(TADOConnection& connection, const TDatabaseSettings* settings)
     : connection_(connection), settings_(settings) {
     reportengine::LoadingScope scope;

@@ -59,6 +59,7 @@ public:
     // Reads through the data module's connection; the database settings say whether 23:59 is midnight (none:
     // it is not).
     explicit TRBClientUseForm(TADOConnection& connection, const TDatabaseSettings* settings = nullptr);
+    ~TRBClientUseForm() override;
 
     // The caller keeps the list.
     void SetResources(const TResourceList* resources) { resources_ = resources; }

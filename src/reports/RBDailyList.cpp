@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 
+TRBDailyListForm::~TRBDailyListForm() { layout_rows::StopFeeding(*Pipeline); }
+
 TRBDailyListForm::TRBDailyListForm(TADOConnection& connection) : connection_(connection) {
     reportengine::LoadingScope scope;
     Build();

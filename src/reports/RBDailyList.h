@@ -48,6 +48,7 @@ class TRBDailyListForm : public TRBLayoutForm {
 public:
     // Reads through the data module's connection.
     explicit TRBDailyListForm(TADOConnection& connection);
+    ~TRBDailyListForm() override;
 
     // The caller keeps the list.
     void SetResources(const TResourceList* resources) { resources_ = resources; }

@@ -83,7 +83,7 @@ QVariant TRBDayViewForm::FieldValue(const QString& fieldName) {
     const QString& resourceName = bookings_->Resources.GetItem(resource)->ResourceName;
     const int group = record / slots;
     if (fieldName == QLatin1String("DateResourceField"))
-        return KeyedText(breakText_, group, [&]() -> QString { return DateToStr(date) + resourceName; });
+        return KeyedText(breakText_, group, [&] { return GroupBreakText(group); });
     if (fieldName == QLatin1String("TimeField")) return SlotTimeText(slot);
     if (fieldName == QLatin1String("ClientField")) return CellText(cell, TGridKind::DayView, *ClientText).Text;
     if (fieldName == QLatin1String("DescriptionField")) {
@@ -94,4 +94,11 @@ QVariant TRBDayViewForm::FieldValue(const QString& fieldName) {
         return KeyedText(titleText_, group,
                          [&]() -> QString { return resourceName + QStringLiteral("   ") + TitleDate(date); });
     return QString();
+}
+
+QString TRBDayViewForm::GroupBreakText(int group) const {
+    const int dates = static_cast<int>(dates_.size());
+    if (!bookings_ || dates == 0 || group < 0 || group / dates >= bookings_->ResourceCount) return QString();
+    return DateToStr(dates_[static_cast<size_t>(group % dates)]) +
+           bookings_->Resources.GetItem(group / dates)->ResourceName;
 }

@@ -26,6 +26,7 @@ public:
 protected:
     void ReportBeforePrint() override;
     QVariant FieldValue(const QString& fieldName) override;
+    QString GroupBreakText(int group) const override;
 
 private:
     std::vector<TDateTime> dates_;

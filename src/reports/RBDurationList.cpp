@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+TRBDurationListForm::~TRBDurationListForm() { layout_rows::StopFeeding(*DBPipeline); }
+
 TRBDurationListForm::TRBDurationListForm(TADOConnection& connection) : connection_(connection) {
     reportengine::LoadingScope scope;
     Build();

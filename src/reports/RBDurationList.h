@@ -19,6 +19,7 @@ class TRBDurationListForm : public TRBLayoutForm {
 public:
     // Reads through the data module's connection.
     explicit TRBDurationListForm(TADOConnection& connection);
+    ~TRBDurationListForm() override;
 
     // The caller keeps the list.
     void SetResources(const TResourceList* resources) { resources_ = resources; }

@@ -18,6 +18,8 @@ const QString kDateAndTime = QStringLiteral("mmm dd yy hh:mm");
 
 }  // namespace
 
+TRBFindListForm::~TRBFindListForm() { layout_rows::StopFeeding(*DBPipeline); }
+
 TRBFindListForm::TRBFindListForm(TADOConnection& connection) : connection_(connection) {
     Query.SetConnection(&connection);
     reportengine::LoadingScope scope;

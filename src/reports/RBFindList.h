@@ -15,6 +15,7 @@ class TRBFindListForm : public TRBLayoutForm {
 public:
     // Reads through the data module's connection.
     explicit TRBFindListForm(TADOConnection& connection);
+    ~TRBFindListForm() override;
 
     // The caller keeps the list.
     void SetBookingIds(const TDvIntegerList* ids) { ids_ = ids; }

@@ -101,13 +101,18 @@ QVariant TRBGroupDayViewForm::FieldValue(const QString& fieldName) {
     dateIndex_ = (record / slots) % dates;
     const TDateTime date = dates_[static_cast<size_t>(dateIndex_)];
     if (fieldName == QLatin1String("DateField"))
-        return KeyedText(breakText_, record / slots, [&]() -> QString { return DateToStr(date); });
+        return KeyedText(breakText_, record / slots, [&] { return GroupBreakText(record / slots); });
     if (fieldName == QLatin1String("TimeField")) return SlotTimeText(slot_);
     if (fieldName == QLatin1String("PageTitleField"))
         return KeyedText(titleText_, record / slots,
                          [&]() -> QString { return groupName_ + QStringLiteral("   ") + TitleDate(date); });
     if (StartsWithFolded(fieldName, QLatin1StringView("field"))) return ColumnValue(ColumnNumber(fieldName) - 1);
     return QString();
+}
+
+QString TRBGroupDayViewForm::GroupBreakText(int group) const {
+    if (dates_.empty() || group < 0) return QString();
+    return DateToStr(dates_[static_cast<size_t>(group) % dates_.size()]);
 }
 
 QVariant TRBGroupDayViewForm::ColumnValue(int resource) {

@@ -31,6 +31,7 @@ protected:
     void AfterReportPrint() override;
     void ReportBeforePrint() override;
     QVariant FieldValue(const QString& fieldName) override;
+    QString GroupBreakText(int group) const override;
 
 private:
     QVariant ColumnValue(int resource);

@@ -28,7 +28,7 @@ public:
     QString PageNoText() const override { return QString::number(report_.GetPageNo()); }
     // A preview shows its first pages before the count is made; they are made again once it is known.
     QString PageCountText() const override {
-        if (report_.PassSetting() == psTwoPass && !report_.Engine()->FirstPassComplete()) return QStringLiteral("?");
+        if (report_.RunPassSetting() == psTwoPass && !report_.Engine()->FirstPassComplete()) return QStringLiteral("?");
         return QString::number(report_.GetPageCount());
     }
 
@@ -171,7 +171,11 @@ void TRBLayoutForm::PrintReport() {
     BeforeReportPrint();
     struct After {
         TRBLayoutForm& form;
-        ~After() { form.AfterReportPrint(); }
+        ~After() {
+            // A count given for this run is not the next one's.
+            form.Report->SetPageCountFirst(0);
+            form.AfterReportPrint();
+        }
     } after{*this};
     Report->SetDeviceType(deviceName_);
     Report->Print();

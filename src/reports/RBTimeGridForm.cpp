@@ -34,13 +34,15 @@ TRBTimeGridForm::TRBTimeGridForm(const QString& breakField) {
     GroupHeaderBand->SetName(QStringLiteral("GroupHeaderBand"));
     GroupHeaderBand->SetGroup(ppGroup2);
     SetBandHeight(GroupHeaderBand, 0.5f);
-    auto* groupFooter = new TppGroupFooterBand(form_.get());
-    groupFooter->SetGroup(ppGroup2);
-    SetBandHeight(groupFooter, 0);
+    GroupFooterBand = new TppGroupFooterBand(form_.get());
+    GroupFooterBand->SetGroup(ppGroup2);
+    SetBandHeight(GroupFooterBand, 0);
     PageTitleText = AddDBText(GroupHeaderBand, QStringLiteral("PageTitleText"), QStringLiteral("PageTitleField"));
     PageTitleText->SetAlignment(taCenter);
     DateText = AddDBText(GroupHeaderBand, QStringLiteral("DateText"), breakField);
     DateText->SetVisible(false);
+    // Never shown, it names the break field without a value made for it at every record.
+    DateText->SetDataPipeline(nullptr);
     TimeLabelBorder = AddShape(GroupHeaderBand, QStringLiteral("TimeLabelBorder"), kSilver);
     TimeLabel = AddLabel(GroupHeaderBand, QStringLiteral("TimeLabel"), QStringLiteral("Time"), taCenter);
     TimeLabel->SetTransparent(true);
@@ -56,7 +58,39 @@ TRBTimeGridForm::TRBTimeGridForm(const QString& breakField) {
     TimeText->SetAlignment(taCenter);
     TimeText->SetTransparent(true);
 
-    Report->BeforePrint = [this](reportengine::EngineObject*) { ReportBeforePrint(); };
+    Report->BeforePrint = [this](reportengine::EngineObject*) {
+        ReportBeforePrint();
+        Report->SetPageCountFirst(PagesKnownFirst());
+    };
+}
+
+bool TRBTimeGridForm::GroupFitsPage() const {
+    const TppPageDef& page = Report->ReportPageDef();
+    qint64 bottom = page.mmHeight - page.mmMarginBottom;
+    if (FooterBand->Visible()) bottom -= FooterBand->mmHeight();
+    qint64 top = page.mmMarginTop;
+    const auto place = [&top](const TppBand& band, qint64 times) {
+        if (band.PrintHeight() != phStatic) return false;
+        if (band.Visible()) top += times * (band.mmHeight() + band.mmBottomOffset());
+        return true;
+    };
+    if (!place(*HeaderBand, 1) || !place(*GroupHeaderBand, 1) || !place(*DetailBand, slotCount_) ||
+        !place(*GroupFooterBand, 1))
+        return false;
+    return top <= bottom;
+}
+
+int TRBTimeGridForm::PagesKnownFirst() const {
+    if (deviceName_ == QLatin1String("Screen") || slotCount_ == 0 || Pipeline->RecordCount % slotCount_ != 0) return 0;
+    const int groups = Pipeline->RecordCount / slotCount_;
+    if (groups <= 0 || !GroupFitsPage()) return 0;
+    QString last = GroupBreakText(0);
+    for (int group = 1; group < groups; ++group) {
+        QString next = GroupBreakText(group);
+        if (next == last) return 0;
+        last = std::move(next);
+    }
+    return groups;
 }
 
 TppShape* TRBTimeGridForm::AddShape(TppBand* band, const QString& name, quint32 color) {

@@ -15,6 +15,7 @@ class TResourceBookings;
 class TBookingCell;
 class TppGroup;
 class TppGroupHeaderBand;
+class TppGroupFooterBand;
 class TppDetailBand;
 class TppShape;
 
@@ -26,6 +27,7 @@ public:
 
     TppGroup* ppGroup2 = nullptr;
     TppGroupHeaderBand* GroupHeaderBand = nullptr;
+    TppGroupFooterBand* GroupFooterBand = nullptr;
     TppDetailBand* DetailBand = nullptr;
     TppDBText* PageTitleText = nullptr;
     TppDBText* DateText = nullptr;
@@ -44,6 +46,8 @@ protected:
     virtual void ReportBeforePrint() = 0;
     // The value of one field of the current record.
     virtual QVariant FieldValue(const QString& fieldName) = 0;
+    // The break field's value for page group `group` (its records start at group * SlotCount()).
+    virtual QString GroupBreakText(int group) const = 0;
 
     // The shared steps of ReportBeforePrint: header and footer, shrinking the fonts, the title, the heading row
     // with the time column and the detail row. wholePixelWidth rounds the printable width to screen pixels first.
@@ -95,6 +99,14 @@ protected:
     TResourceBookings* bookings_ = nullptr;
 
 private:
+    // The pages of a printing run when every page group fits a page of its own, so that the engine numbers
+    // "of n" without a pass that counts the pages first; 0 leaves the count to that pass (a preview, a group
+    // taller than the page, two neighbouring groups with one break value, which the engine joins).
+    int PagesKnownFirst() const;
+    // The page's header, one group's heading and slot rows and its footer fit above the page footer, as the
+    // engine places bands of fixed height.
+    bool GroupFitsPage() const;
+
     // Every slot's time text, made when the run's geometry is.
     std::vector<QString> slotTexts_;
     // The body font's widths, made again after the run's geometry: the font follows the setup and the shrinking.

@@ -85,9 +85,7 @@ QVariant TRBWeekViewForm::FieldValue(const QString& fieldName) {
     if (at.resource >= bookings_->ResourceCount) return QString();
     const int group = record / slots;
     if (fieldName == QLatin1String("DateResourceField"))
-        return KeyedText(breakText_, group, [&]() -> QString {
-            return DateToStr(bookings_->FirstDate + at.week) + bookings_->Resources.GetItem(at.resource)->ResourceName;
-        });
+        return KeyedText(breakText_, group, [&] { return GroupBreakText(group); });
     if (fieldName == QLatin1String("TimeField")) return SlotTimeText(at.slot);
     if (fieldName == QLatin1String("PageTitleField"))
         return KeyedText(titleText_, group, [&]() -> QString { return PageTitle(at); });
@@ -97,6 +95,12 @@ QVariant TRBWeekViewForm::FieldValue(const QString& fieldName) {
             if (EqualsFolded(name.mid(5), QLatin1StringView(kLowerWeekdayNames[weekday])))
                 return DayCellText(weekday, at);
     return QString();
+}
+
+QString TRBWeekViewForm::GroupBreakText(int group) const {
+    const int weeks = bookings_ ? WeekCount() : 0;
+    if (weeks <= 0 || group < 0 || group / weeks >= bookings_->ResourceCount) return QString();
+    return DateToStr(bookings_->FirstDate + group % weeks) + bookings_->Resources.GetItem(group / weeks)->ResourceName;
 }
 
 QString TRBWeekViewForm::PageTitle(const Slot& at) {

@@ -19,6 +19,7 @@ public:
 
     // The pipeline handler's answer for the current record.
     QVariant FieldValue(const QString& fieldName) override;
+    QString GroupBreakText(int group) const override;
 
     // By column position from the left; made when the first print starts and kept for later ones.
     std::array<TppLabel*, 7> DayLabels{};

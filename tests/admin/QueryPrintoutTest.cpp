@@ -6,6 +6,7 @@
 #include "admin/DataQuery.h"
 #include "admin/RvPrintQueryForm.h"
 #include "core/util/VersionHistory.h"
+#include "platform/print/BaseReport.h"
 #include "platform/print/QtPrintDriver.h"
 #include "platform/print/RvPrinterDevice.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
@@ -24,6 +25,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <optional>
 
 using namespace admin_test;
 
@@ -47,12 +50,51 @@ protected:
         return files.isEmpty() ? QString() : QDir(folder.path()).filePath(files.first());
     }
 
+    // Opens the query on the statement and prints its result with the counted footer.
+    void PrintOpened(TADOQuery& query, const QString& sql) {
+        query.SetConnection(&data.ADOConnection);
+        query.SQL.SetText(sql);
+        query.Open();
+        TRvPrintQueryForm print;
+        print.RvSystem.DefaultDest = rdPrinter;
+        print.PrintFooter = true;
+        print.DataSet = &query;
+        print.RvSystem.Execute();
+    }
+
     // Every page is footed "Page n of N".
     static void ExpectCountedFooters(const QStringList& pages) {
         for (int page = 1; page <= pages.size(); ++page)
             EXPECT_EQ(pages[page - 1].count(QStringLiteral("Page %1 of %2").arg(page).arg(pages.size())), 1)
                 << "page " << page;
     }
+
+    // The table Wide of 30 text columns; AddWideRows adds rows first to last, each value "r<row>c<column>".
+    void CreateWide() {
+        QStringList columns;
+        for (int c = 1; c <= 30; ++c) columns << QStringLiteral("C%1 TEXT(8)").arg(c);
+        data.ADOConnection.Execute(QStringLiteral("CREATE TABLE Wide (%1)").arg(columns.join(", ")));
+    }
+    void AddWideRows(int first, int last) {
+        for (int r = first; r <= last; ++r) {
+            QStringList values;
+            for (int c = 1; c <= 30; ++c) values << QStringLiteral("'r%1c%2'").arg(r).arg(c);
+            data.ADOConnection.Execute(QStringLiteral("INSERT INTO Wide VALUES (%1)").arg(values.join(", ")));
+        }
+    }
+
+    // A print of every row of Wide with counted footers, as the SQL window makes it.
+    struct WideJob {
+        explicit WideJob(TADOConnection& connection) {
+            query.SetConnection(&connection);
+            query.SQL.SetText(QStringLiteral("select * from Wide"));
+            print.RvSystem.DefaultDest = rdPrinter;
+            print.PrintFooter = true;
+            print.DataSet = &query;
+        }
+        TADOQuery query;
+        TRvPrintQueryForm print;
+    };
 
     QTemporaryDir folder;
     rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
@@ -62,23 +104,11 @@ protected:
 };
 
 TEST_F(QueryPrintout, ThirtyColumnsPrintInSetsEachOverEveryRowFromANewPage) {
-    QStringList columns;
-    for (int c = 1; c <= 30; ++c) columns << QStringLiteral("C%1 TEXT(8)").arg(c);
-    data.ADOConnection.Execute(QStringLiteral("CREATE TABLE Wide (%1)").arg(columns.join(", ")));
-    for (int r = 1; r <= 200; ++r) {
-        QStringList values;
-        for (int c = 1; c <= 30; ++c) values << QStringLiteral("'r%1c%2'").arg(r).arg(c);
-        data.ADOConnection.Execute(QStringLiteral("INSERT INTO Wide VALUES (%1)").arg(values.join(", ")));
-    }
-    TADOQuery query;
-    query.SetConnection(&data.ADOConnection);
-    query.SQL.SetText(QStringLiteral("select * from Wide"));
-    TRvPrintQueryForm print;
-    print.RvSystem.DefaultDest = rdPrinter;
-    print.PrintFooter = true;
-    print.DataSet = &query;
-    print.RvSystem.Execute();
-    EXPECT_FALSE(query.Active()) << "the job closes what it opened";
+    CreateWide();
+    AddWideRows(1, 200);
+    WideJob job(data.ADOConnection);
+    job.print.RvSystem.Execute();
+    EXPECT_FALSE(job.query.Active()) << "the job closes what it opened";
 
     const QStringList pages = testing_env::PdfPageTexts(Printed());
     ASSERT_GT(pages.size(), 3);
@@ -112,18 +142,59 @@ TEST_F(QueryPrintout, ThirtyColumnsPrintInSetsEachOverEveryRowFromANewPage) {
     for (auto it = seen.cbegin(); it != seen.cend(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
 }
 
+// The job names its page count before its first footer, so that each page goes to the printer as it is made:
+// the sets times the pages the rows take, a full last page and a row more alike, and a page a set without rows.
+TEST_F(QueryPrintout, ThePageCountIsKnownAtTheFirstFooterWhateverTheRowsLeaveOnTheLastPage) {
+    CreateWide();
+    int rows = 0;
+    const auto addRows = [&](int count) {
+        AddWideRows(rows + 1, rows + count);
+        rows += count;
+    };
+    // The pages of a job over the table's rows; known: the count the first footer found.
+    const auto print = [&](std::optional<int>& known) {
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        WideJob job(data.ADOConnection);
+        // A short page: a few rows fill it.
+        job.print.MarginBottom = 6.5;
+        known.reset();
+        const auto footer = job.print.RvSystem.OnPrintFooter;
+        job.print.RvSystem.OnPrintFooter = [&](TBaseReport& report) {
+            if (report.CurrentPage() == 1) known = report.TotalPages();
+            footer(report);
+        };
+        job.print.RvSystem.Execute();
+        return testing_env::PdfPageTexts(Printed());
+    };
+    std::optional<int> known;
+    const int sets = print(known).size();
+    EXPECT_EQ(known, sets) << "a page a set without rows";
+    ASSERT_GE(sets, 2);
+    addRows(60);
+    const QStringList first = print(known)[0].split(u' ');
+    const int perPage = int(std::count_if(first.begin(), first.end(), [](const QString& w) {
+        return w.startsWith(u'r') && w.endsWith(QStringLiteral("c1"));
+    }));
+    ASSERT_GT(perPage, 1);
+    ASSERT_LT(perPage, 60);
+    rows = 0;
+    data.ADOConnection.Execute(QStringLiteral("DELETE FROM Wide"));
+    for (const int total : {perPage, perPage + 1, 2 * perPage}) {
+        SCOPED_TRACE(total);
+        addRows(total - rows);
+        const QStringList pages = print(known);
+        EXPECT_EQ(pages.size(), sets * ((total + perPage - 1) / perPage));
+        EXPECT_EQ(known, pages.size());
+        ExpectCountedFooters(pages);
+    }
+}
+
 TEST_F(QueryPrintout, AFieldWiderThanThePagePrintsAloneCutToItAndTheJobEnds) {
     data.ADOConnection.Execute(QStringLiteral("CREATE TABLE Long (Id INTEGER, Note TEXT(255), Tail TEXT(5))"));
     data.ADOConnection.Execute(QStringLiteral("INSERT INTO Long VALUES (7, '%1', 'end')").arg(QString(255, u'x')));
     TADOQuery query;
-    query.SetConnection(&data.ADOConnection);
-    query.SQL.SetText(QStringLiteral("select * from Long"));
-    query.Open();
-    TRvPrintQueryForm print;
-    print.RvSystem.DefaultDest = rdPrinter;
-    print.PrintFooter = true;
-    print.DataSet = &query;
-    print.RvSystem.Execute();
+    PrintOpened(query, QStringLiteral("select * from Long"));
     EXPECT_TRUE(query.Active()) << "the job leaves an open result open";
     const QStringList pages = testing_env::PdfPageTexts(Printed());
     ASSERT_EQ(pages.size(), 3);
@@ -135,6 +206,39 @@ TEST_F(QueryPrintout, AFieldWiderThanThePagePrintsAloneCutToItAndTheJobEnds) {
     // The cut text stays within the printable width.
     for (const testing_env::PdfWord& word : testing_env::PdfPageWords(Printed(), 2))
         EXPECT_LE(word.box.right(), (8.5 - 0.5) * 72 + 0.5) << word.text.toStdString();
+}
+
+// Texts of every kind in a memo column, longer than any column: each stays in its own column, the one after it is
+// printed clear of it, and the job ends.
+TEST_F(QueryPrintout, LongAndBrokenTextsStayInTheirColumns) {
+    data.ADOConnection.Execute(QStringLiteral("CREATE TABLE Memo (Id INTEGER, Note TEXT, Tail TEXT(5))"));
+    QString words;
+    for (int word = 0; words.size() < 10000; ++word) words += QStringLiteral("word%1 ").arg(word);
+    const QStringList notes{words, QString(3000, u'W'), QStringLiteral("first\nsecond\r\nthird\ttab"),
+                            QStringLiteral("bell\x07 \u202eevil\u202c \U0001F600 e\u0301\u0301")};
+    for (int id = 0; id < notes.size(); ++id) {
+        auto insert = data.ADOConnection.Engine().Prepare(QStringLiteral("INSERT INTO Memo VALUES (:I, :N, 'end')"));
+        insert->Bind(0, id);
+        insert->Bind(1, notes[id]);
+        insert->Step();
+    }
+    TADOQuery query;
+    PrintOpened(query, QStringLiteral("select * from Memo"));
+    const QString pdf = Printed();
+    const QStringList pages = testing_env::PdfPageTexts(pdf);
+    ASSERT_FALSE(pages.isEmpty());
+    ExpectCountedFooters(pages);
+    for (int page = 1; page <= pages.size(); ++page) {
+        const QList<testing_env::PdfWord> pageWords = testing_env::PdfPageWords(pdf, page);
+        double tail = 0;
+        for (const testing_env::PdfWord& word : pageWords)
+            if (word.text == QLatin1String("Tail")) tail = word.box.left();
+        if (tail == 0) continue;
+        for (const testing_env::PdfWord& word : pageWords)
+            if (word.box.left() < tail) {
+                EXPECT_LE(word.box.right(), tail) << page << " " << word.text.toStdString();
+            }
+    }
 }
 
 TEST_F(QueryPrintout, TheWindowPrintsEveryBookingColumnAndPreviews) {

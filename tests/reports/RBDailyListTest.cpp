@@ -3,11 +3,29 @@
 // footer, the empty list, the preview, and lists of many resources.
 #include "LayoutPrint.h"
 
+#include "core/util/DvLists.h"
+#include "data/module/DatabaseSettings.h"
+#include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/sql/Connection.h"
+#include "platform/sql/EngineError.h"
+#include "reportengine/support/PageDump.h"
 #include "reportengine/viewer/ppViewr.h"
+#include "reports/RBClientUse.h"
 #include "reports/RBDailyList.h"
+#include "reports/RBDurationList.h"
+#include "reports/RBFindList.h"
 #include "reports/RBPrvDlg.h"
 #include "reports/RvPreview.h"
 #include "support/PdfReadBack.h"
+#include "support/SmallFileSystem.h"
+
+#include <malloc.h>
+#include <QRegularExpression>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
 
 using layout_test::At;
 using layout_test::Joined;
@@ -32,6 +50,36 @@ protected:
     }
 
     QList<QStringList> Print() { return LayoutPrintTest::Print(*form); }
+
+    // Thirty bookings a day over the ten days from Monday, ids 1000 + 100 day + i: the client "C<id>" names the
+    // booking, whose times (00:10 + 30 i minutes, twenty minutes long) and room (A, B, C in turn) follow from it.
+    void AddThirtyADay() {
+        for (int day = 0; day < 10; ++day)
+            for (int i = 0; i < 30; ++i) {
+                const int id = 1000 + day * 100 + i;
+                db.Add({id,
+                        1 + i % 3,
+                        At(day, 0) + (10 + 30 * i) / 1440.0,
+                        At(day, 0) + (30 + 30 * i) / 1440.0,
+                        QStringLiteral("C%1").arg(id),
+                        {}});
+            }
+    }
+
+    // The layout previewed without waiting for the window (a registration of the program's preview must live).
+    TRBPrintPreviewWindow* OpenPreview(TRBLayoutForm& layout) {
+        layout.SetDeviceName(QStringLiteral("Screen"));
+        layout.Report->SetModalPreview(false);
+        layout.PrintReport();
+        auto* previewer = dynamic_cast<TRBPrintPreview*>(layout.Report->PreviewForm());
+        EXPECT_NE(previewer, nullptr);
+        return previewer ? previewer->FormWindow() : nullptr;
+    }
+
+    static void ClosePreview(TRBPrintPreviewWindow* window) {
+        window->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     std::optional<TRBDailyListForm> form;
 };
@@ -267,6 +315,197 @@ TEST_F(RBDailyListTest, TheFrameLaysOutTitleHeaderAndRowsFromTheSetup) {
         EXPECT_EQ(layout.EndTimeLabel->spLeft(), layout.StartTimeLabel->spLeft() + layout.StartTimeLabel->spWidth());
         EXPECT_EQ(layout.EndTimeText->spWidth(), layout.EndTimeLabel->spWidth() - setup.FontSize);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Another user deletes and adds bookings while the preview is open and its pages are made: paging back and forth to
+// any page works, every row is a booking of its own (its times, room and client together, none made up), and none
+// shows twice.
+TEST_F(RBDailyListTest, BookingsChangedWhileThePreviewIsOpenShowEachRowAsItsOwnBooking) {
+    AddThirtyADay();
+    RBPrintPreviewRegistration registration;
+    TRBPrintPreviewWindow* window = OpenPreview(Layout(9));
+    ASSERT_NE(window, nullptr);
+    TppViewer& viewer = window->Viewer();
+
+    // The rows of the page shown: the detail texts by their top.
+    const auto rows = [&viewer] {
+        std::map<QString, QStringList> byTop;
+        static const QRegularExpression detail(
+            QStringLiteral("^Text band=Detail L=\\d+ T=(\\d+) .* text=\"([^\"]*)\""));
+        for (const QString& line : reportengine::testing::DumpPage(viewer.GetCurrentPage()).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch match = detail.match(line);
+            if (match.hasMatch()) byTop[match.captured(1)] << match.captured(2);
+        }
+        return byTop;
+    };
+    ASSERT_FALSE(rows().empty());
+    db.connection.Execute(
+        QStringLiteral("DELETE FROM Bookings WHERE BookingId >= 1300 AND BookingId < 1700 AND BookingId % 2 = 0"));
+    db.Add({5000, 1, At(8, 23), At(8, 23, 30), QStringLiteral("Added"), {}});
+
+    window->spbPreviewLastClick();
+    const int pages = form->Report->GetPageCount();
+    ASSERT_GT(pages, 3);
+    for (int page : {pages, 1, pages / 2, pages - 1, 2}) {
+        viewer.GotoPage(page);
+        EXPECT_FALSE(rows().empty()) << page;
+    }
+    std::set<QString> clients;
+    for (int page = 1; page <= pages; ++page) {
+        viewer.GotoPage(page);
+        for (const auto& [top, texts] : rows()) {
+            ASSERT_EQ(texts.size(), 4) << page << " " << qPrintable(texts.join(" | "));
+            bool isNumber = false;
+            const int id = texts[3].mid(1).toInt(&isNumber);
+            if (!isNumber) continue;
+            EXPECT_TRUE(clients.insert(texts[3]).second) << "twice: " << qPrintable(texts[3]);
+            const int i = id % 100;
+            const TDateTime start = (10 + 30 * i) / 1440.0;
+            EXPECT_EQ(texts[0], FormatDateTime(QStringLiteral("h:nn am/pm"), start)) << id;
+            EXPECT_EQ(texts[2], QStringLiteral("Room %1").arg(QLatin1Char(char('A' + i % 3)))) << id;
+        }
+    }
+    EXPECT_GE(clients.size(), 200u) << "those deleted may show, as the pages were read before";
+    ClosePreview(window);
+}
+
+}  // namespace
+namespace {
+
+// A layout let go while its preview is open, its page count not yet known (the first page of a long list shown):
+// the report, freed after the layout's own rows, reads none of them. Freed memory is scribbled over, so that a read
+// of it fails at once.
+TEST_F(RBDailyListTest, ALayoutFreedWhileItsPreviewIsOpenReadsNoRowsItLetGo) {
+    AddThirtyADay();
+    TDvIntegerList ids;
+    for (int day = 0; day < 10; ++day)
+        for (int i = 0; i < 30; ++i) ids.Add(1000 + day * 100 + i);
+    TDatabaseSettings settings;
+    const std::function<std::unique_ptr<TRBLayoutForm>()> layouts[] = {
+        [&] {
+            auto layout = std::make_unique<TRBDailyListForm>(db.connection);
+            Prepare(*layout);
+            layout->SetResources(&resources);
+            layout->SetStartDate(Monday());
+            layout->SetEndDate(Monday() + 10);
+            layout->LoadBookings();
+            return std::unique_ptr<TRBLayoutForm>(std::move(layout));
+        },
+        [&] {
+            auto layout = std::make_unique<TRBDurationListForm>(db.connection);
+            layout->SetResources(&resources);
+            layout->SetStartDate(Monday());
+            layout->SetEndDate(Monday() + 10);
+            Prepare(*layout);
+            return std::unique_ptr<TRBLayoutForm>(std::move(layout));
+        },
+        [&] {
+            auto layout = std::make_unique<TRBClientUseForm>(db.connection, &settings);
+            layout->SetResources(&resources);
+            layout->SetStartDateTime(Monday());
+            layout->SetEndDateTime(Monday() + 10);
+            Prepare(*layout);
+            layout->LoadData();
+            return std::unique_ptr<TRBLayoutForm>(std::move(layout));
+        },
+        [&] {
+            auto layout = std::make_unique<TRBFindListForm>(db.connection);
+            layout->SetBookingIds(&ids);
+            Prepare(*layout);
+            return std::unique_ptr<TRBLayoutForm>(std::move(layout));
+        },
+    };
+    RBPrintPreviewRegistration registration;
+    mallopt(M_PERTURB, 0xa5);
+    for (const auto& make : layouts) {
+        std::unique_ptr<TRBLayoutForm> layout = make();
+        ASSERT_NE(OpenPreview(*layout), nullptr);
+        EXPECT_LT(layout->Report->GetPageCount(), 2) << "the count is made later";
+        layout.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    mallopt(M_PERTURB, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Another program holds the file while the preview makes its next pages: that step fails with the reason and ends
+// the job, and once the file is free the preview made again shows every booking once.
+TEST_F(RBDailyListTest, APreviewWhoseFileIsHeldByAnotherProgramFailsWithTheReasonAndRunsAgain) {
+    AddThirtyADay();
+    RBPrintPreviewRegistration registration;
+    TRBPrintPreviewWindow* window = OpenPreview(Layout(9));
+    ASSERT_NE(window, nullptr);
+    {
+        sql::Connection other(sql::ConnectOptions{db.folder.filePath(QStringLiteral("layouts.mdb")), {}});
+        other.Native().Exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        // Waits briefly for the lock rather than the program's seconds.
+        db.connection.Engine().Native().Exec(QStringLiteral("PRAGMA busy_timeout = 200"));
+        try {
+            window->spbPreviewLastClick();
+            ADD_FAILURE() << "the last page was made from a file held by another program";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(sql::IsFileInUse(e.Message()) || e.Message().contains(QStringLiteral("locked")))
+                << e.Message().toStdString();
+        }
+        other.Native().Exec(QStringLiteral("ROLLBACK"));
+    }
+    ClosePreview(window);
+
+    window = OpenPreview(*form);
+    ASSERT_NE(window, nullptr);
+    window->spbPreviewLastClick();
+    TppViewer& viewer = window->Viewer();
+    const int pages = form->Report->GetPageCount();
+    ASSERT_GT(pages, 3);
+    EXPECT_EQ(viewer.GetAbsolutePageNo(), pages);
+    std::set<QString> clients;
+    for (int page = 1; page <= pages; ++page) {
+        viewer.GotoPage(page);
+        static const QRegularExpression client(QStringLiteral("text=\"(C\\d+)\""));
+        for (const auto& match : client.globalMatch(reportengine::testing::DumpPage(viewer.GetCurrentPage())))
+            EXPECT_TRUE(clients.insert(match.captured(1)).second) << "twice: " << qPrintable(match.captured(1));
+    }
+    EXPECT_EQ(clients.size(), 300u);
+    ClosePreview(window);
+}
+
+}  // namespace
+
+namespace {
+
+// A disk that is full as the list starts printing: the job fails naming the file and the disk, no document or part
+// of one is left, and the list prints once there is room.
+TEST_F(RBDailyListTest, ADiskFullAsTheListPrintsLeavesNoDocumentAndItPrintsOnceThereIsRoom) {
+    AddThirtyADay();
+    Layout(9);
+    testing_env::SmallFileSystem disk(output.path());
+    if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
+    runner->Answer(QStringLiteral("ppPrintDialog"), mrOk);
+    // Filled as the job starts, so that its pages meet a full disk.
+    runner->OnShown<TppCancelDialogWindow>(QStringLiteral("ppCancelDialog"), [&disk](TppCancelDialogWindow& d) {
+        disk.Fill();
+        QElapsedTimer clock;
+        clock.start();
+        while (d.ModalResult() == mrNone && clock.elapsed() < 60000) QCoreApplication::processEvents();
+    });
+    try {
+        form->PrintReport();
+        ADD_FAILURE() << "printed on a full disk";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Office Laser 1.pdf"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Is the disk full?"))) << e.Message().toStdString();
+    }
+    disk.Free();
+    EXPECT_EQ(QDir(output.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // The layout prints again once there is room.
+    EXPECT_GT(Print().size(), 3);
 }
 
 }  // namespace

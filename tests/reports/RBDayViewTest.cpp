@@ -5,7 +5,9 @@
 
 #include "data/bookings/ResourceBookings.h"
 #include "platform/rtl/ScreenService.h"
+#include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
+#include "reportengine/core/ppPrintrSetup.h"
 #include "reports/RBDayView.h"
 #include "support/PdfReadBack.h"
 
@@ -236,6 +238,50 @@ TEST_F(RBDayViewTest, HeaderFooterTitleFormatAndBoldClientsFollowTheSetup) {
         EXPECT_EQ(pages[page].last(), QStringLiteral("Page %1 of 2").arg(page + 1));
     }
     EXPECT_EQ(BoldWords(), QStringList{QStringLiteral("Smith")});
+}
+
+// Every page group that fits its page makes one page, so a print gives the engine its count first and the pages
+// are made once; a group a row too tall, or neighbouring groups that share a break value (the engine joins
+// them), leave the count to the engine's counting pass. The footers number the pages right either way.
+TEST_F(RBDayViewTest, APrintGivesItsPageCountFirstOnlyWhenEveryPageGroupFitsAPage) {
+    setup.HeaderFooter.PrintHeader = true;
+    setup.HeaderFooter.Header = QStringLiteral("Rooms");
+    setup.HeaderFooter.PrintFooter = true;
+    setup.HeaderFooter.Footer = QStringLiteral(";Page &page of &pages");
+    setup.RowSizeType = 3;
+    setup.RowInches = 0.25;
+    constexpr int kSlots = 8;
+    // slack: thousandths of a millimetre left below the groups' last row (none: the layout's own margins).
+    const auto print = [&](std::optional<qint32> slack, bool twins, int given, int pageCount) {
+        SCOPED_TRACE(testing::Message() << "slack " << slack.value_or(-99) << (twins ? " twins" : ""));
+        Layout({1, 2}, twins ? 0 : 1, 8, 12 * 60);
+        if (twins) bookings.Resources.GetItem(1)->ResourceName = bookings.Resources.GetItem(0)->ResourceName;
+        if (slack) {
+            // Over the job's paper, the bottom margin that leaves the slack below the bands the run sets.
+            const auto layoutBefore = form->Report->BeforePrint;
+            form->Report->BeforePrint = [&, layoutBefore](reportengine::EngineObject* sender) {
+                layoutBefore(sender);
+                TppPrinterSetup& paper = *form->Report->PrinterSetup();
+                const qint32 used = qint32(paper.MarginTop()) + form->HeaderBand->mmHeight() +
+                                    form->GroupHeaderBand->mmHeight() + kSlots * form->DetailBand->mmHeight() +
+                                    form->FooterBand->mmHeight();
+                paper.SetMarginBottom(float(paper.PageDef().mmHeight - used - *slack));
+                layoutBefore(sender);
+            };
+        }
+        int seen = -1;
+        form->Report->OnEndPage = [&](reportengine::EngineObject*) { seen = form->Report->PageCountFirst(); };
+        const QList<QStringList> pages = Print();
+        EXPECT_EQ(seen, given);
+        ASSERT_EQ(pages.size(), pageCount);
+        for (int page = 0; page < pageCount; ++page)
+            EXPECT_EQ(pages[page].last(), QStringLiteral("Page %1 of %2").arg(page + 1).arg(pageCount)) << page;
+        EXPECT_EQ(form->Report->PageCountFirst(), 0) << "the count is the run's own";
+    };
+    print(std::nullopt, false, 4, 4);
+    print(0, false, 4, 4);
+    print(-1, false, 0, 8);
+    print(std::nullopt, true, 0, 1);
 }
 
 TEST_F(RBDayViewTest, NothingToPrintBeepsSaysSoAndMakesNoJob) {

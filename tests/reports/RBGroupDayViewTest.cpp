@@ -52,8 +52,11 @@ protected:
 
 TEST_F(RBGroupDayViewTest, EveryDatePrintsAPageWithAColumnForEveryResource) {
     Layout({2, 1}, 2);
+    int given = -1;
+    form->Report->OnEndPage = [&](reportengine::EngineObject*) { given = form->Report->PageCountFirst(); };
     const QList<QStringList> pages = Print();
     ASSERT_EQ(pages.size(), 3);
+    EXPECT_EQ(given, 3) << "a page a date, known before the run";
     const char* titles[] = {"Upstairs Dec 07 2026", "Upstairs Dec 08 2026", "Upstairs Dec 09 2026"};
     for (int page = 0; page < 3; ++page) {
         SCOPED_TRACE(page);

@@ -154,8 +154,11 @@ TEST_F(RBWeekViewTest, FilteredWeekdaysTakeNoRoomAndPrintNoBookings) {
 TEST_F(RBWeekViewTest, EveryResourceGetsAPageForEveryWeek) {
     // Ten days from a Wednesday: the chooser widens them to the Monday before and the Sunday after.
     Layout(1, Monday() + 2, Monday() + 11);
+    int given = -1;
+    form->Report->OnEndPage = [&](reportengine::EngineObject*) { given = form->Report->PageCountFirst(); };
     QList<QStringList> pages = Print();
     ASSERT_EQ(pages.size(), 4);
+    EXPECT_EQ(given, 4) << "a page a resource and week, known before the run";
     const char* titles[] = {"Room A Dec 07 - Dec 13 2026", "Room A Dec 14 - Dec 20 2026", "Room B Dec 07 - Dec 13 2026",
                             "Room B Dec 14 - Dec 20 2026"};
     for (int page = 0; page < 4; ++page) EXPECT_EQ(pages[page][0], QLatin1String(titles[page]));

@@ -99,6 +99,21 @@ TEST_F(SpanRecordsTest, RunsAcrossSpansLetGoAnswerTheirOwnRecords) {
     EXPECT_EQ(*records.At(3001), 10 * 3003);
 }
 
+// Rows deleted by someone else after their span was read and let go: the span read again keeps its places, and
+// the places its gone rows leave answer a record that was read, never an empty one that would print as a booking of
+// no one at no date.
+TEST_F(SpanRecordsTest, ASpanReadAgainAfterRowsWentAnswersNoEmptyRecord) {
+    records.SetHeldRecordBudget(1500);
+    Reset(3000);
+    EXPECT_EQ(records.Count(), 3000);
+    // Keys 2..9 make the second span, let go by now.
+    gone = {3, 4};
+    std::vector<int> answered;
+    for (int i = 0; i < 12; ++i) answered.push_back(*records.At(i));
+    EXPECT_EQ(answered, (std::vector<int>{10, 20, 50, 60, 70, 80, 90, 90, 90, 100, 110, 120}));
+    EXPECT_EQ(records.Count(), 3000) << "the places stay";
+}
+
 // A list past the budget keeps the spans at its front through a pass: each pass after the first reads again only
 // the spans the budget could not hold, not every span.
 TEST_F(SpanRecordsTest, APassAfterTheFirstReadsAgainOnlyWhatTheBudgetCouldNotHold) {

@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -117,11 +118,22 @@ void ReleaseName(const QString& path) {
     reservedNames.remove(path);
 }
 
+// The text cut at its end to at most the bytes in a file name (UTF-8), never inside a character.
+QString WithinBytes(QString text, qsizetype bytes) {
+    while (text.toUtf8().size() > bytes) text.chop(text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1);
+    return text;
+}
+
 // The file a document of the file printer goes to, asked for with the document's name in the user's documents
 // folder offered; Cancel stops the job without a message.
 QString AskForPdfFile(const QString& documentName) {
-    QString base = documentName.trimmed();
-    base.replace(QLatin1Char('/'), QLatin1Char('_'));
+    // The name offered is one a folder takes: no folder separators or control characters, one line, and short
+    // enough with its extension.
+    QString base;
+    for (const QChar c : documentName)
+        base += c == QLatin1Char('/') ? QLatin1Char('_') : c.isPrint() ? c : QLatin1Char(' ');
+    base = base.simplified();
+    base = WithinBytes(base, 200);
     if (base.isEmpty()) base = QStringLiteral("Document");
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty()) folder = QDir::homePath();
@@ -197,6 +209,10 @@ QStringList JobOptions(const DeviceMode& mode, const DriverCapabilities& capabil
     return options;
 }
 
+// The part of a file's name its work file is named by: the whole name, unless the work file's name (a dot, the name,
+// a dot, six characters and ".pdf") would then be longer than a folder takes (255 bytes).
+QString WorkStem(const QString& name) { return WithinBytes(name, 255 - 12); }
+
 // The umask of the process, read without changing it (other threads may be creating files).
 mode_t ProcessUmask() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -265,7 +281,8 @@ public:
             return QStringLiteral("Cannot create file \"%1\". %2")
                 .arg(target, QString::fromLocal8Bit(strerror(EISDIR)));
         RemoveAbandonedWork(info);
-        QTemporaryFile work(info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".XXXXXX.pdf")));
+        QTemporaryFile work(
+            info.dir().filePath(QLatin1Char('.') + WorkStem(info.fileName()) + QStringLiteral(".XXXXXX.pdf")));
         work.setAutoRemove(false);
         if (!work.open()) return QStringLiteral("Cannot create file \"%1\". %2").arg(target, work.errorString());
         target_ = target;
@@ -308,9 +325,18 @@ public:
         if (work_.isEmpty()) return {};
         if (!queue_.isEmpty()) return Submit();
         GiveModeOfTarget(work_, target_);
-        if (!IsWholePdf(work_) || !rtl::FlushFileDurably(work_) || !rtl::ReplaceFileDurably(work_, target_)) {
+        if (!IsWholePdf(work_) || !rtl::FlushFileDurably(work_)) {
             RemoveWork();
             return QStringLiteral("The file \"%1\" could not be written. Is the disk full?").arg(target_);
+        }
+        errno = 0;
+        if (!rtl::ReplaceFileDurably(work_, target_)) {
+            // The document is whole: what stood in the way is the name, which the system's reason tells.
+            const int error = errno;
+            RemoveWork();
+            return QStringLiteral("The file \"%1\" could not be replaced. %2")
+                .arg(target_,
+                     error != 0 ? QString::fromLocal8Bit(strerror(error)) : QStringLiteral("Is the disk full?"));
         }
         work_.clear();
         UnlockWork();
@@ -373,8 +399,8 @@ private:
         if (workLock_ >= 0) close(std::exchange(workLock_, -1));
     }
     static void RemoveAbandonedWork(const QFileInfo& target) {
-        const QRegularExpression name(
-            QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}\\.pdf$").arg(QRegularExpression::escape(target.fileName())));
+        const QRegularExpression name(QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}\\.pdf$")
+                                          .arg(QRegularExpression::escape(WorkStem(target.fileName()))));
         const QDir folder = target.dir();
         for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden)) {
             if (!name.match(entry).hasMatch()) continue;

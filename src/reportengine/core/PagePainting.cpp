@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace reportengine {
 
@@ -34,11 +35,20 @@ void PaintText(PaintSurface& surface, TppDrawText& text) {
     QPainter& painter = surface.Painter;
     const QList<int> stops = text.IsMemo ? ConvertTabStops(text.TabStopPositions(), surface) : QList<int>();
     const PaintFont* paintFont = surface.State ? &surface.State->FontFor(text.Font, painter.device()) : nullptr;
-    const QFont font = paintFont ? paintFont->Font : ToQFont(text.Font);
+    // The kept font and metrics are used as they are: copying them costs more than the comparison.
+    std::optional<QFont> ownFont;
+    std::optional<QFontMetrics> ownMetrics;
+    if (!paintFont) {
+        ownFont.emplace(ToQFont(text.Font));
+        ownMetrics.emplace(*ownFont, painter.device());
+    }
+    const QFont& font = paintFont ? paintFont->Font : *ownFont;
     if (!paintFont || painter.font() != font) painter.setFont(font);
-    const QFontMetrics metrics = paintFont ? paintFont->Metrics : QFontMetrics(font, painter.device());
-    const int lineHeight = metrics.height() + (text.IsMemo ? PixelsFromMMThousandths(text.Leading, kVertical, surface)
-                                                           : metrics.leading());
+    const QFontMetrics& metrics = paintFont ? paintFont->Metrics : *ownMetrics;
+    const int leading = text.IsMemo ? PixelsFromMMThousandths(text.Leading, kVertical, surface)
+                        : paintFont ? paintFont->Leading
+                                    : metrics.leading();
+    const int lineHeight = (paintFont ? paintFont->Height : metrics.height()) + leading;
 
     QRect box(QPoint(text.DrawRectLeft, text.DrawRectTop), QPoint(text.DrawRectRight - 1, text.DrawRectBottom - 1));
     if (text.AutoSize && !text.WordWrap && !text.Text.isEmpty() && box.height() < lineHeight) box.setHeight(lineHeight);

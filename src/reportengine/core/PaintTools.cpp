@@ -120,6 +120,9 @@ QRect AutoSizedBox(const TppDrawText& text, QRect box, int widest) {
 PaintFont::PaintFont(const TppDrawFont& font, QPaintDevice* device)
     : Font(ToQFont(font)),
       Metrics(Font, device),
+      Ascent(Metrics.ascent()),
+      Height(Metrics.height()),
+      Leading(Metrics.leading()),
       key_(font),
       dpiX_(device ? device->logicalDpiX() : 0),
       dpiY_(device ? device->logicalDpiY() : 0),
@@ -212,7 +215,7 @@ void PaintTextLine(QPainter& painter, const TppDrawText& text, const QFontMetric
     const bool justified = JustifiesLine(text, line);
     QString shown = line;
     if (shown.contains(QChar(0xB6))) shown.remove(LineBreakMarkup());
-    const int baseline = lineBox.top() + metrics.ascent();
+    const int baseline = lineBox.top() + (font ? font->Ascent : metrics.ascent());
     if (justified) {
         painter.save();
         if (clip) painter.setClipRect(lineBox);

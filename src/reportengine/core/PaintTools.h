@@ -62,6 +62,10 @@ public:
 
     const QFont Font;
     const QFontMetrics Metrics;
+    // Metrics every text or line asks for, read once: each read looks the font's engine up again.
+    const int Ascent;
+    const int Height;
+    const int Leading;
 
 private:
     struct Glyph {

@@ -157,7 +157,7 @@ void TppEngine::ServePageRequest(TppPageRequest* aPageRequest) {
     const PipelineState detailBandState = CapturePipelineState(detailPipeline);
     try {
         const bool firstPassOwed = !(HasRunFlag(kRunPrepared) && firstPassComplete_);
-        if (report_->PassSetting() == psTwoPass && !report_->ParentReport() && firstPassOwed &&
+        if (report_->RunPassSetting() == psTwoPass && !report_->ParentReport() && firstPassOwed &&
             !ServedOnDemand(request_->PageSetting())) {
             const TppPageSettingType setting = request_->PageSetting();
             request_->SetPageSetting(psAll);
@@ -274,6 +274,7 @@ void TppEngine::PrepareGeneration() {
     PrintDateTime = rtl::CurrentClock().Now();
     IncludeRunFlags(kRunPrepared | kRunFirstPass);
     ReportBandCount = PageBandCount = AbsolutePageNo = AbsolutePageCount = 0;
+    if (mainReport) AbsolutePageCount = report_->PageCountFirst();
     if (handedOver) {
         firstPassComplete_ = handedOverFirstPass;
         AbsolutePageCount = handedOverCount;
@@ -295,7 +296,7 @@ void TppEngine::PrepareGeneration() {
 
 void TppEngine::StartPass() {
     ExcludeRunFlags(kRunFirstPass | kRunSecondPass);
-    if (report_->GetMainReport()->PassSetting() == psOnePass || !firstPassComplete_) {
+    if (report_->GetMainReport()->RunPassSetting() == psOnePass || !firstPassComplete_) {
         IncludeRunFlags(kRunFirstPass);
         if (!std::exchange(firstPassStarted_, true)) report_->DoStartFirstPass();
     } else {
@@ -417,7 +418,7 @@ void TppEngine::CheckRequest() {
 
 void TppEngine::DecideDrawPage() {
     TppCustomReport* mainReport = report_->GetMainReport();
-    const TppPassSettingType passSetting = mainReport->PassSetting();
+    const TppPassSettingType passSetting = mainReport->RunPassSetting();
     const int requested = request_->PageRequested();
     bool draw = false;
     if (calculating_) {
@@ -840,13 +841,13 @@ void TppEngine::SetPageProperties() {
     page.FirstPage = AbsolutePageNo == 1;
     page.LanguageIndex = report_->LanguageIndex();
     page.LastPage = lastBandGenerated_ && AbsolutePageNo == AbsolutePageCount;
-    page.PassSetting = report_->PassSetting();
+    page.PassSetting = report_->RunPassSetting();
     if (!HasRunFlag(kRunSectionStarting | kRunSectionGenerating | kRunSectionEnding)) {
         page.PageNo = GetPageNo();
         page.PageCount = GetPageCount();
     }
     page.PrintDateTime = PrintDateTime;
-    const TppPassSettingType passSetting = report_->PassSetting();
+    const TppPassSettingType passSetting = report_->RunPassSetting();
     page.Final = (passSetting == psOnePass && HasRunFlag(kRunFirstPass)) ||
                  (passSetting == psTwoPass && HasRunFlag(kRunSecondPass) && DrawPage);
     page.Calculation = !DrawPage;

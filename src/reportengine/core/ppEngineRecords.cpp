@@ -414,7 +414,7 @@ void TppEngine::CheckNoDataAtRunStart() {
     }
     ShowNoDataDialog(dialog, showDialog);
     // The second pass does not tell it again.
-    if (report_->PassSetting() == psTwoPass) secondPassStarted_ = true;
+    if (report_->RunPassSetting() == psTwoPass) secondPassStarted_ = true;
 }
 
 TppCustomNoDataDialog* TppEngine::CreateNoDataDialog() const {

@@ -71,6 +71,13 @@ public:
     void SetPageLimit(int value);
     TppPassSettingType PassSetting() const { return passSetting_; }
     void SetPassSetting(TppPassSettingType value);
+    // The pages of the next run, given before it by a layout that knows them without laying out (0: not
+    // known). A two-pass report given them makes each page once, final as it is made, without a pass that
+    // counts them first. Page numbers that a group restarts are not given: such a report leaves it 0.
+    int PageCountFirst() const { return pageCountFirst_; }
+    void SetPageCountFirst(int count) { pageCountFirst_ = count > 0 ? count : 0; }
+    // The passes the run makes: one when its count was given first.
+    TppPassSettingType RunPassSetting() const { return pageCountFirst_ > 0 ? psOnePass : passSetting_; }
     TppNoDataBehaviors NoDataBehaviors() const { return noDataBehaviors_; }
     // A blank page and a blank report exclude each other, the newly added one winning; one of them is always
     // there, and a blank page shows no message on the page.
@@ -248,6 +255,7 @@ private:
     TppNoDataBehaviors noDataBehaviors_ = kDefaultNoDataBehaviors;
     int pageLimit_ = 0;
     TppPassSettingType passSetting_ = psOnePass;
+    int pageCountFirst_ = 0;
     TppUnitType units_ = utInches;
     TppEngine* engine_ = nullptr;
     TppCustomReport* parentReport_ = nullptr;

@@ -155,7 +155,8 @@ bool TppReport::CalculatePagesAhead(int pages) {
 }
 
 void TppReport::ServeEngine(const std::function<void(TppEngine&)>& serve) {
-    GetOutline();
+    // Without an outline on the pages, no node of one is made: its makers follow every band and page.
+    if (outlineSettings_->Enabled()) GetOutline();
     TppEngine* engine = Engine();
     SetPrinting(true);
     engine->GetPage()->SetPrinterSetup(PrinterSetup());

@@ -9,6 +9,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "support/PdfReadBack.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -51,6 +52,20 @@ protected:
         job->EndPage();
         EXPECT_EQ(job->EndDocument(), QString());
         return true;
+    }
+
+    // Writes a page saying "This week" to the file: the job's answer, empty when it went well.
+    QString WriteWeek(const QString& target) {
+        const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+        if (!mode) return QStringLiteral("no device mode");
+        QString reason;
+        std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
+        if (!job) return reason;
+        reason = job->StartPage(*mode);
+        if (!reason.isEmpty()) return reason;
+        job->Painter().drawText(QPoint(600, 1200), QStringLiteral("This week"));
+        job->EndPage();
+        return job->EndDocument();
     }
 
     QTemporaryDir home;
@@ -153,17 +168,6 @@ TEST_F(FilePrinterTest, AJobThatDoesNotFinishLeavesTheFileThatWasThere) {
 // A PDF file is a file of the user's like any other: a new one gets the mode the umask leaves, and one written over
 // a shared file keeps that file's mode, so that the others who read it still can.
 TEST_F(FilePrinterTest, AWrittenFileTakesTheUsersModeOrTheModeOfTheFileItReplaces) {
-    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
-    ASSERT_TRUE(mode.has_value());
-    const auto write = [&](const QString& target) {
-        QString reason;
-        std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
-        ASSERT_TRUE(job) << reason.toStdString();
-        ASSERT_EQ(job->StartPage(*mode), QString());
-        job->Painter().drawText(QPoint(600, 1200), QStringLiteral("This week"));
-        job->EndPage();
-        ASSERT_EQ(job->EndDocument(), QString());
-    };
     const auto modeOf = [](const QString& path) {
         struct stat info = {};
         EXPECT_EQ(stat(QFile::encodeName(path).constData(), &info), 0);
@@ -171,7 +175,7 @@ TEST_F(FilePrinterTest, AWrittenFileTakesTheUsersModeOrTheModeOfTheFileItReplace
     };
     const mode_t previousMask = umask(027);
     const QString fresh = QDir(out.path()).filePath(QStringLiteral("fresh.pdf"));
-    write(fresh);
+    EXPECT_EQ(WriteWeek(fresh), QString());
     EXPECT_EQ(modeOf(fresh), 0640u);
 
     const QString shared = QDir(out.path()).filePath(QStringLiteral("shared.pdf"));
@@ -181,10 +185,90 @@ TEST_F(FilePrinterTest, AWrittenFileTakesTheUsersModeOrTheModeOfTheFileItReplace
         previous.write("last week");
     }
     ASSERT_EQ(chmod(QFile::encodeName(shared).constData(), 0664), 0);
-    write(shared);
+    EXPECT_EQ(WriteWeek(shared), QString());
     umask(previousMask);
     EXPECT_EQ(modeOf(shared), 0664u);
     EXPECT_EQ(testing_env::PdfPageTexts(shared).value(0).trimmed(), "This week");
+}
+
+// A folder that may not be written is found before the document is made: the job is refused naming the file, and the
+// file there stays as it was.
+TEST_F(FilePrinterTest, AFolderThatMayNotBeWrittenIsRefusedAtOnce) {
+    const QString target = QDir(out.path()).filePath(QStringLiteral("week.pdf"));
+    {
+        QFile previous(target);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("last week");
+    }
+    testing_env::ReadOnlyFolder readOnly(out.path());
+    if (!readOnly.ReadOnly()) GTEST_SKIP() << "a folder cannot be made read-only here";
+    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+    ASSERT_TRUE(mode.has_value());
+    QString reason;
+    EXPECT_FALSE(driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason));
+    EXPECT_TRUE(reason.contains(target)) << reason.toStdString();
+    QFile after(target);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), "last week");
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"week.pdf"});
+}
+
+// A document's name that no folder takes as it is (control characters, line breaks, separators, longer than a name
+// may be) is offered as a name of one line that fits, and the job writes that file.
+TEST_F(FilePrinterTest, TheNameOfferedForAnyDocumentNameIsOneAFolderTakes) {
+    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+    ASSERT_TRUE(mode.has_value());
+    QString offered;
+    runner->OnShown<QFileDialog>(QStringLiteral("TSaveDialog"), [&](QFileDialog& dialog) {
+        ASSERT_FALSE(dialog.selectedFiles().isEmpty());
+        offered = QFileInfo(dialog.selectedFiles().first()).fileName();
+        dialog.setDirectory(out.path());
+        dialog.selectFile(offered);
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    const QString name = QStringLiteral("Bookings\nfor\tRoom A/B \x07") + QString(300, QChar(0x65e5));
+    QString reason;
+    std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, name, QString(), reason);
+    ASSERT_TRUE(job) << reason.toStdString();
+    EXPECT_TRUE(offered.startsWith(QStringLiteral("Bookings for Room A_B \u65e5"))) << offered.toStdString();
+    EXPECT_TRUE(offered.endsWith(QStringLiteral(".pdf")));
+    EXPECT_LE(offered.toUtf8().size(), 255);
+    ASSERT_EQ(job->StartPage(*mode), QString());
+    job->EndPage();
+    EXPECT_EQ(job->EndDocument(), QString());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{offered});
+}
+
+// A name taken by a folder while the job ran: the job ends saying why the file could not take its name, the folder
+// stays, and no document is left beside it.
+TEST_F(FilePrinterTest, ANameTakenByAFolderMeanwhileSaysWhyAtTheEnd) {
+    const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+    ASSERT_TRUE(mode.has_value());
+    const QString target = QDir(out.path()).filePath(QStringLiteral("week.pdf"));
+    QString reason;
+    std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
+    ASSERT_TRUE(job) << reason.toStdString();
+    ASSERT_EQ(job->StartPage(*mode), QString());
+    job->EndPage();
+    ASSERT_TRUE(QDir().mkpath(QDir(target).filePath(QStringLiteral("inside"))));
+    reason = job->EndDocument();
+    EXPECT_TRUE(reason.contains(target)) << reason.toStdString();
+    EXPECT_FALSE(reason.contains(QStringLiteral("disk full"))) << reason.toStdString();
+    EXPECT_TRUE(QFileInfo(target).isDir());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"week.pdf"});
+}
+
+// A file name as long as the file system takes, in one byte or in several per character, is written under it.
+TEST_F(FilePrinterTest, AFileNameAsLongAsTheSystemTakesIsWritten) {
+    for (const QString& stem : {QString(251, u'a'), QString(83, QChar(0x65e5))}) {
+        const QString name = stem + QStringLiteral(".pdf");
+        ASSERT_LE(name.toUtf8().size(), 255);
+        const QString target = QDir(out.path()).filePath(name);
+        EXPECT_EQ(WriteWeek(target), QString());
+        EXPECT_EQ(testing_env::PdfPageTexts(target).value(0).trimmed(), "This week");
+    }
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 // A name that is a folder is refused before anything is written, naming the folder and why, and the folder and
@@ -197,7 +281,7 @@ TEST_F(FilePrinterTest, AFolderNamedAsTheFileIsRefusedAtOnce) {
     QString reason;
     EXPECT_FALSE(driver.StartDocument(*mode, QStringLiteral("Weekly list"), folder, reason));
     EXPECT_TRUE(reason.contains(folder)) << reason.toStdString();
-    EXPECT_TRUE(reason.contains(QStringLiteral("directory"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QString::fromLocal8Bit(strerror(EISDIR)))) << reason.toStdString();
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"week"});
 }

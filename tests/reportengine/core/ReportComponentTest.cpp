@@ -244,6 +244,24 @@ TEST_F(ReportComponentFixture, GroupsWithoutHeaderOpenTheirNodeAtTheirFirstDetai
     EXPECT_EQ(LastOutline(DrawnPages()).toStdString(), "complete=1 \"Main\"@1{\"1\"@1}");
 }
 
+TEST_F(ReportComponentFixture, AReportWithoutAnOutlineMakesNoNodeOfOne) {
+    pipeline_ = Records(QStringLiteral("Numbers"), 60, 30);
+    report_->SetDataPipeline(pipeline_);
+    AddBand<TppDetailBand>(5000);
+    AddGroup(QStringLiteral("Group"), 0, 5000);
+    int offered = 0;
+    report_->OnOutlineNodeCreate = [&offered](reportengine::EngineObject*, TppOutlineNode*, bool&) { ++offered; };
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled);
+        report_->OutlineSettings()->SetEnabled(enabled);
+        device_->ClearRecord();
+        offered = 0;
+        Print();
+        EXPECT_EQ(offered > 0, enabled);
+        EXPECT_EQ(LastOutline(DrawnPages()).isEmpty(), !enabled);
+    }
+}
+
 TEST_F(ReportComponentFixture, TheParameterListIsMadeOnFirstUseAndMovesToAReportTakingTheChildren) {
     EXPECT_FALSE(report_->HasParameters());
     TppParameterList* list = report_->Parameters();

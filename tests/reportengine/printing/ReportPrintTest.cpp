@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -156,6 +157,38 @@ TEST_F(ReportPrintTest, PagesReadBackWordForWordAndTheLabelStandsWhereItsCommand
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(report->Producing());
     EXPECT_EQ(report->PrinterDevice(), nullptr) << "the job's device is freed";
+}
+
+// A two-pass report given its page count before the run makes each page once, final as it is made, with the
+// same pages and numbers as the pass that counts them first.
+TEST_F(ReportPrintTest, ACountGivenFirstMakesEachPageOnceWithTheSamePages) {
+    Build(100);
+    int footers = 0;
+    auto* footer = dynamic_cast<TppLabel*>(report->GetBand(TppBandType::Footer)->GetObjects(0));
+    ASSERT_NE(footer, nullptr);
+    const auto counted = footer->OnGetText;
+    footer->OnGetText = [&](reportengine::EngineObject* sender, QString& text) {
+        ++footers;
+        counted(sender, text);
+    };
+    int secondPasses = 0;
+    report->OnStartSecondPass = [&](reportengine::EngineObject*) { ++secondPasses; };
+    report->Print();
+    const QStringList counting = testing_env::PdfPageTexts(Output());
+    const int pages = counting.size();
+    ASSERT_GT(pages, 1);
+    EXPECT_GT(footers, pages) << "counted, then drawn";
+    EXPECT_EQ(secondPasses, 1);
+
+    QFile::remove(Output());
+    footers = secondPasses = 0;
+    report->BeforePrint = [&](reportengine::EngineObject*) { report->SetPageCountFirst(pages); };
+    report->Print();
+    EXPECT_EQ(footers, pages) << "drawn only";
+    EXPECT_EQ(secondPasses, 0);
+    ASSERT_EQ(Files().size(), 1);
+    EXPECT_EQ(testing_env::PdfPageTexts(QDir(folder.path()).filePath(Files().first())), counting);
+    EXPECT_EQ(report->GetPageCount(), pages);
 }
 
 TEST_F(ReportPrintTest, PrintDuringAJobStartsNoSecondOne) {
