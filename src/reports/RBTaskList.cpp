@@ -16,6 +16,7 @@ constexpr quint32 kTaskSilver = 0xC0C0C0;
 constexpr quint32 kTaskGrey = 0x808080;
 constexpr float kTaskTextTop = 0.02f;
 constexpr float kTaskTextHeight = 0.17f;
+constexpr float kHeaderHeight = 0.25f;
 
 }  // namespace
 
@@ -36,7 +37,7 @@ void TRBTaskListForm::Build() {
     Report->SetShowPrintDialog(false);
     Report->BeforePrint = [this](reportengine::EngineObject*) { ReportBeforePrint(); };
 
-    SetBandHeight(HeaderBand, 0.25f);
+    SetBandHeight(HeaderBand, kHeaderHeight);
     ColumnHeaderBorder = AddShape(HeaderBand, QStringLiteral("ColumnHeaderBorder"), kTaskSilver);
     ColumnHeaderBorder->SetBoundsInUnits(0, 0.3f, 8, 0.2f);
     PageTitleLabel = AddLabel(HeaderBand, QStringLiteral("PageTitleLabel"), QStringLiteral("Tasks"), taCenter);
@@ -130,6 +131,9 @@ void TRBTaskListForm::SetPrintChoices(const TppPrinterSetup& choices, const TppP
 }
 
 void TRBTaskListForm::PrintReport() {
+    // No page of the list shows the page count, so a printer or file takes each page as it is laid out; the
+    // preview still counts ahead to show how many pages there are.
+    Report->SetPassSetting(Report->DeviceType() == QLatin1String("Screen") ? psTwoPass : psOnePass);
     Report->Reset();
     Report->Print();
 }
@@ -139,7 +143,9 @@ void TRBTaskListForm::ReportBeforePrint() {
     rtl::CurrentScreenService().SetCursor(crDefault);
     const auto width = static_cast<float>(PrintableWidth());
     PageTitleLabel->SetspHeight(TextHeight(PageTitleLabel->Font()->Name(), PageTitleLabel->Font()->Size()));
-    HeaderBand->SetHeight(HeaderBand->Height() + PageTitleLabel->Top() + 1.5f * PageTitleLabel->Height());
+    // Grown from the design height each run, so a layout printed again (from its preview) keeps its rows per
+    // page; set once, as shrinking the band first would move the column headings up into it.
+    HeaderBand->SetHeight(kHeaderHeight + PageTitleLabel->Top() + 1.5f * PageTitleLabel->Height());
     PageTitleLabel->SetWidth(width);
     ColumnHeaderBorder->SetWidth(width);
 }

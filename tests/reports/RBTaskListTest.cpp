@@ -2,6 +2,9 @@
 // completed task's texts are struck through by grey lines as wide as each text, other tasks' are not.
 #include "LayoutPrint.h"
 
+#include "reportengine/core/ppDevice.h"
+#include "reportengine/core/ppPrintrSetup.h"
+#include "reportengine/dialogs/ppPrintOptions.h"
 #include "reports/RBTaskList.h"
 #include "support/PdfReadBack.h"
 
@@ -92,6 +95,65 @@ TEST_F(RBTaskListTest, APrintAfterTheFontGrewStrikesThroughTheWiderText) {
         EXPECT_NEAR(GreyRun(page, w, dpi), w.box.width(), w.box.width() * 0.1 + 1);
     }
     EXPECT_EQ(found, 1);
+}
+
+// The printed list shows no page count, so it is laid out once; every task still prints once, in order, across
+// the pages, also for the copies and the pages a print dialog chose, and the same layout printed again keeps its
+// header.
+TEST_F(RBTaskListTest, ALongListPrintsEachTaskOnceInOrderForTheChosenPagesAndCopies) {
+    constexpr int kTasks = 130;
+    for (int i = 0; i < kTasks; ++i) AddTask(i % 2 ? 100 : 0, QStringLiteral("Job%1").arg(i, 3, 10, QLatin1Char('0')));
+    const auto subjects = [](const QStringList& lines) {
+        QStringList found;
+        for (const QString& line : lines)
+            for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (word.startsWith(QLatin1String("Job"))) found << word;
+        return found;
+    };
+    QStringList all;
+    for (int i = 0; i < kTasks; ++i) all << QStringLiteral("Job%1").arg(i, 3, 10, QLatin1Char('0'));
+
+    // The column headings stand below the title, with the tasks below them, at every print.
+    const auto expectHeadingsBelowTitle = [this] {
+        double titleBottom = -1, headingTop = -1, headingBottom = -1, firstTaskTop = -1;
+        for (const testing_env::PdfWord& w : testing_env::PdfPageWords(pdf, 1)) {
+            if (w.text == QLatin1String("Tasks")) titleBottom = w.box.bottom();
+            if (w.text == QLatin1String("Subject")) headingTop = w.box.top(), headingBottom = w.box.bottom();
+            if (w.text.startsWith(QLatin1String("Job")) && firstTaskTop < 0) firstTaskTop = w.box.top();
+        }
+        EXPECT_GT(titleBottom, 0);
+        EXPECT_GE(headingTop, titleBottom);
+        EXPECT_GE(firstTaskTop, headingBottom);
+    };
+    const QList<QStringList> pages = Print();
+    ASSERT_GE(pages.size(), 3);
+    expectHeadingsBelowTitle();
+    EXPECT_EQ(subjects(Joined(pages)), all);
+    const QStringList second = subjects(pages[1]);
+
+    const struct {
+        const char* name;
+        int copies;
+        const char* pageList;  // empty: all pages
+        QStringList expected;
+    } cases[] = {
+        {"two collated copies", 2, "", all + all},
+        {"the second page", 1, "2", second},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        layout.ADOQuery.Close();
+        TppPrinterSetup choices(nullptr);
+        choices.SetCopies(c.copies);
+        choices.SetCollation(true);
+        const reportengine::EnginePtr<TppPageRequest> request(new TppPageRequest);
+        if (*c.pageList) {
+            ASSERT_TRUE(ReadPageList(QLatin1String(c.pageList), *request));
+        }
+        layout.SetPrintChoices(choices, *request);
+        EXPECT_EQ(subjects(Joined(Print())), c.expected);
+        expectHeadingsBelowTitle();
+    }
 }
 
 // A completed task without dates has no text to strike through in their columns, and no mark is left there.

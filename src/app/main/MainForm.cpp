@@ -470,6 +470,7 @@ TMenuItem* TMainForm::Item(const QString& name) const {
 void TMainForm::SetCommand(const QString& itemName, std::function<void()> command) {
     Item(itemName);
     commands_[itemName] = std::move(command);
+    commandItems_.clear();
     UpdateCommandStates();
 }
 
@@ -490,9 +491,15 @@ void TMainForm::UpdateCommandStates() {
     const bool r = c && ResourcesQuery.Active() && ResourcesQuery.RecordCount() > 0;
     const TTabSheet* page = DataPageControl->ActivePage();
     const bool gridView = page != RemindersTabSheet && page != TasksTabSheet;
-    for (const auto& [name, needs] : NeedsOf()) {
+    // The items with what they need, looked up once: a change of view updates them all.
+    if (commandItems_.empty()) {
+        for (const auto& [name, needs] : NeedsOf())
+            commandItems_.push_back(
+                {Item(name), static_cast<int>(needs), name == QLatin1String("NewItem"), commands_.count(name) > 0});
+    }
+    for (const CommandItem& command : commandItems_) {
         bool allowed = true;
-        switch (needs) {
+        switch (static_cast<Needs>(command.needs)) {
             case Needs::Nothing: allowed = true; break;
             case Needs::Database: allowed = c; break;
             case Needs::Write: allowed = w; break;
@@ -504,10 +511,11 @@ void TMainForm::UpdateCommandStates() {
             case Needs::GridView: allowed = c && gridView; break;
         }
         // The installation may forbid new databases.
-        if (name == QLatin1String("NewItem") && data_.Restrictions && data_.Restrictions->Loaded)
+        if (command.newItem && data_.Restrictions && data_.Restrictions->Loaded)
             allowed = !data_.Restrictions->DisableFileNew;
-        TMenuItem* item = Item(name);
-        item->SetEnabled(allowed && (HoldsItems(*item) || commands_.count(name) > 0));
+        TMenuItem* item = command.item;
+        const bool enabled = allowed && (HoldsItems(*item) || command.hasCommand);
+        if (enabled != item->Enabled()) item->SetEnabled(enabled);
     }
     const bool queries =
         c && data_.DatabaseSettings && data_.DatabaseSettings->GetBool(QStringLiteral("AllowUserSQLQueries"));

@@ -11,9 +11,12 @@
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/TreeView.h"
 
+#include <QFont>
+
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TData;
 class TSQLData;
@@ -269,6 +272,14 @@ private:
     TMainWindowServices services_;
     std::map<QString, TMenuItem*> items_;
     std::map<QString, std::function<void()>> commands_;
+    // The menu's items as UpdateCommandStates walks them, made again after a command is set.
+    struct CommandItem {
+        TMenuItem* item;
+        int needs;
+        bool newItem;
+        bool hasCommand;
+    };
+    std::vector<CommandItem> commandItems_;
     std::unique_ptr<TBookingWindow> bookingWindow_;
     bool viewEventsConnected_ = false;
     // The day and week grids still to be scrolled to their InitialTime (OpenTimeGridsAtInitialTime).
@@ -282,4 +293,9 @@ private:
     TDateTime readAheadFirst_ = 0;
     TDateTime readAheadLast_ = 0;
     int readAheadNext_ = 0;
+    // The date label's caption as the week view's chooser last placed itself beside it, with its font and width.
+    int DateCaptionWidth();
+    QString dateCaptionMeasured_;
+    QFont dateCaptionFont_;
+    int dateCaptionWidth_ = 0;
 };

@@ -60,6 +60,17 @@ bool ShowGrid(TCustomGrid* grid, TLabel* label, const TResourceList& resources) 
     return show;
 }
 
+// Each load of a view sets its grid's rollover colour for the hints; an unchanged one is left as it is (a system
+// colour is taken from the palette again, which may have changed).
+void UseHintColor(TColor color) {
+    if (Application->HintColor() != color || color < 0) Application->SetHintColor(color);
+}
+
+// The date label shows the view's dates; the same caption is not set again, which would lay the label out anew.
+void ShowDates(TLabel* label, const QString& caption) {
+    if (label->Caption() != caption) label->SetCaption(caption);
+}
+
 }  // namespace
 
 void TMainForm::ConnectViews() {
@@ -218,30 +229,30 @@ void TMainForm::ShowActiveView() {
     ui::HourGlass hourGlass;
     const quint32 t0 = GetTickCount();
     const TDateTime date = DateOf(Calendar->Date());
-    const QString longDate = FormatDateTime(QStringLiteral("dddddd"), date);
+    const auto longDate = [date] { return FormatDateTime(QStringLiteral("dddddd"), date); };
     // The week view leaves the calendar's scroll bar as it was.
     if (!IsView(view, "week"))
         CalendarScrollBar->SetVisible(Preferences.ShowCalendarScrollBar && !IsView(view, "reminders") &&
                                       !IsView(view, "tasks"));
     if (IsView(view, "month")) {
-        Application->SetHintColor(MonthGrid->RolloverColor);
+        UseHintColor(MonthGrid->RolloverColor);
         LoadMonthView(true, SelectedResources, MonthGrid->Info.MonthStart != 0 ? MonthGrid->Info.MonthStart : date);
-        DateLabel->SetCaption(
-            FormatDateTime(QStringLiteral("mmmm yyyy"), MonthGrid->Visible() ? MonthGrid->Info.MonthStart : date));
+        ShowDates(DateLabel, FormatDateTime(QStringLiteral("mmmm yyyy"),
+                                            MonthGrid->Visible() ? MonthGrid->Info.MonthStart : date));
     } else if (IsView(view, "week")) {
         LoadWeekView();
     } else if (IsView(view, "multiday")) {
-        Application->SetHintColor(MultiDayGrid->RolloverColor);
+        UseHintColor(MultiDayGrid->RolloverColor);
         LoadMultiDayView(true, SelectedResources);
-        DateLabel->SetCaption(YearSpan(date - MultiDayGrid->DaysBefore, date + MultiDayGrid->DaysAfter));
+        ShowDates(DateLabel, YearSpan(date - MultiDayGrid->DaysBefore, date + MultiDayGrid->DaysAfter));
     } else if (IsView(view, "reminders") || IsView(view, "tasks")) {
         if (IsView(view, "reminders")) TaskLists->LoadReminders();
         else TaskLists->LoadTasks();
-        DateLabel->SetCaption(longDate);
+        ShowDates(DateLabel, longDate());
     } else {
-        Application->SetHintColor(DayGrid->RolloverColor);
+        UseHintColor(DayGrid->RolloverColor);
         LoadDayView(true, SelectedResources);
-        DateLabel->SetCaption(longDate);
+        ShowDates(DateLabel, longDate());
     }
     LastLoadTime = GetTickCount() - t0;
     ++LoadCount;
@@ -317,16 +328,16 @@ void TMainForm::LoadMultiDayView(bool reload, const TResourceList& resources) {
 }
 
 void TMainForm::LoadWeekView(bool reload) {
-    Application->SetHintColor(WeekGrid->RolloverColor);
+    UseHintColor(WeekGrid->RolloverColor);
     const int count = SelectedResources.GetCount();
     UpDownWeekViewResource->SetMax(std::max(count - 1, 0));
     Preferences.WeekViewResourceIndex = UpDownWeekViewResource->Position();
     LoadWeekViewBookings(reload, SelectedResources, UpDownWeekViewResource->Position(), DateOf(Calendar->Date()));
     if (!WeekGrid->Visible()) {
-        DateLabel->SetCaption(FormatDateTime(QStringLiteral("yyyy"), Calendar->Date()));
+        ShowDates(DateLabel, FormatDateTime(QStringLiteral("yyyy"), Calendar->Date()));
         return;
     }
-    DateLabel->SetCaption(YearSpan(WeekGrid->WeekInfo.FirstDate, WeekGrid->WeekInfo.FirstDate + 6));
+    ShowDates(DateLabel, YearSpan(WeekGrid->WeekInfo.FirstDate, WeekGrid->WeekInfo.FirstDate + 6));
     TComboBox* combo = WeekViewResourceComboBox;
     const TNotifyEvent onChange = combo->OnChange;
     combo->OnChange = nullptr;
@@ -337,16 +348,32 @@ void TMainForm::LoadWeekView(bool reload) {
     } else {
         // The container sorts its copy by name, so the combo box's names follow the same order; the same names are
         // not put in again, which would repaint the box at every load.
-        QStringList names;
-        for (int i = 0; i < DayBookings->Resources.GetCount(); ++i)
-            names << DayBookings->Resources.GetItem(i)->ResourceName;
-        if (combo->Items().ToStringList() != names) combo->Items().SetStrings(names);
+        const TResourceList& resources = DayBookings->Resources;
+        TStrings& items = combo->Items();
+        bool same = items.Count() == resources.GetCount();
+        for (int i = 0; same && i < resources.GetCount(); ++i)
+            same = items.Get(i) == resources.GetItem(i)->ResourceName;
+        if (!same) {
+            QStringList names;
+            for (int i = 0; i < resources.GetCount(); ++i) names << resources.GetItem(i)->ResourceName;
+            items.SetStrings(names);
+        }
         combo->SetItemIndex(UpDownWeekViewResource->Position());
-        const int textWidth = QFontMetrics(font()).horizontalAdvance(DateLabel->Caption());
-        UpDownWeekViewResource->SetLeft(textWidth / 2 + width() / 2 + 32);
+        UpDownWeekViewResource->SetLeft(DateCaptionWidth() / 2 + width() / 2 + 32);
         combo->SetLeft(UpDownWeekViewResource->Left() + UpDownWeekViewResource->Width() + 4);
     }
     combo->OnChange = onChange;
+}
+
+int TMainForm::DateCaptionWidth() {
+    // Measured again only when the caption or the font changed: the year span stays for weeks of switches.
+    const QString& caption = DateLabel->Caption();
+    if (caption != dateCaptionMeasured_ || font() != dateCaptionFont_) {
+        dateCaptionMeasured_ = caption;
+        dateCaptionFont_ = font();
+        dateCaptionWidth_ = QFontMetrics(dateCaptionFont_).horizontalAdvance(caption);
+    }
+    return dateCaptionWidth_;
 }
 
 void TMainForm::LoadWeekViewBookings(bool reload, const TResourceList& resources, int resourceIndex, TDateTime date) {

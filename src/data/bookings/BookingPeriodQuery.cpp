@@ -117,45 +117,70 @@ StartRange AnyResourceStartRange(TADOConnection& connection, TDateTime firstDate
     return RangeAround(firstDate, lastDate, lengths.value(0).toDouble(), lengths.value(1).toDouble());
 }
 
-void SetBookingPeriodStatement(TADOQuery& query, const QStringList& selectLines, const TResourceList& resources,
-                               TDateTime firstDate, TDateTime lastDate, const StartRange& range) {
-    // The text depends only on the number of resources and on whether the window reaches before the origin, so
-    // the connection compiles it once for each; the dates and ids are its parameters.
-    const bool beforeOrigin = range.From < 0;
+namespace {
+
+// The lines after the select lines: they depend only on the number of resources and on whether the window reaches
+// before the origin, so the connection compiles each text once; the dates and ids are its parameters, in the order
+// BindPeriod binds them.
+QStringList PeriodLines(int resourceCount, bool beforeOrigin) {
     const QString start =
         beforeOrigin ? Instant(QStringLiteral("[Bookings].BookingStart")) : QStringLiteral("[Bookings].BookingStart");
     const QString end =
         beforeOrigin ? Instant(QStringLiteral("[Bookings].BookingEnd")) : QStringLiteral("[Bookings].BookingEnd");
+    QStringList lines;
+    lines << QStringLiteral("from [Resources], [Bookings]")
+          << QStringLiteral("where [Resources].ResourceId = [Bookings].ResourceId")
+          << "   and (((" + start + " >= :FirstDate) and (" + start + " < :NextDate))"
+          << "       or ((" + end + " >= :FirstDate) and (" + end + " < :NextDate))"
+          << "       or ((" + start + " <= :FirstDate) and (" + end + " >= :LastDate)))" << QStringLiteral("   and (");
+    for (int i = 0; i < resourceCount; ++i) {
+        if (i > 0) lines << QStringLiteral("      or");
+        lines << QStringLiteral("      [Bookings].ResourceId = :Resource%1").arg(i + 1);
+    }
+    lines << QStringLiteral("   )")
+          << QStringLiteral(
+                 "   and ([Bookings].BookingStart >= :StartFrom) and ([Bookings].BookingStart < :StartBefore)")
+          << "order by [Resources].ResourceName, " + start;
+    return lines;
+}
+
+// Dates as their days' numbers, the values the statement compares; bind(index, value) in the order of the
+// parameters' first use.
+template <typename Bind>
+void BindPeriod(const Bind& bind, const TResourceList& resources, TDateTime firstDate, TDateTime lastDate,
+                const StartRange& range) {
+    const int count = resources.GetCount();
+    bind(0, DateOf(firstDate));
+    bind(1, DateOf(lastDate) + 1);
+    bind(2, DateOf(lastDate));
+    for (int i = 0; i < count; ++i) bind(3 + i, resources.GetItem(i)->ResourceId);
+    bind(3 + count, DateOf(range.From));
+    bind(4 + count, DateOf(range.Before));
+}
+
+}  // namespace
+
+void SetBookingPeriodStatement(TADOQuery& query, const QStringList& selectLines, const TResourceList& resources,
+                               TDateTime firstDate, TDateTime lastDate, const StartRange& range) {
     TStrings& sql = query.SQL;
     sql.BeginUpdate();
     sql.Clear();
-    for (const QString& line : selectLines) sql.Add(line);
-    sql.Add(QStringLiteral("from [Resources], [Bookings]"));
-    sql.Add(QStringLiteral("where [Resources].ResourceId = [Bookings].ResourceId"));
-    sql.Add("   and (((" + start + " >= :FirstDate) and (" + start + " < :NextDate))");
-    sql.Add("       or ((" + end + " >= :FirstDate) and (" + end + " < :NextDate))");
-    sql.Add("       or ((" + start + " <= :FirstDate) and (" + end + " >= :LastDate)))");
-    sql.Add(QStringLiteral("   and ("));
-    for (int i = 0; i < resources.GetCount(); ++i) {
-        if (i > 0) sql.Add(QStringLiteral("      or"));
-        sql.Add(QStringLiteral("      [Bookings].ResourceId = :Resource%1").arg(i + 1));
-    }
-    sql.Add(QStringLiteral("   )"));
-    sql.Add(
-        QStringLiteral("   and ([Bookings].BookingStart >= :StartFrom) and ([Bookings].BookingStart < :StartBefore)"));
-    sql.Add("order by [Resources].ResourceName, " + start);
+    for (const QString& line : selectLines + PeriodLines(resources.GetCount(), range.From < 0)) sql.Add(line);
     sql.EndUpdate();
-    // Dates as their days' numbers, the values the statement compares.
-    const auto bind = [&query](const QString& name, const QVariant& value) {
-        query.Parameters.ParamByName(name).SetValue(value);
-    };
-    bind(QStringLiteral("FirstDate"), DateOf(firstDate));
-    bind(QStringLiteral("NextDate"), DateOf(lastDate) + 1);
-    bind(QStringLiteral("LastDate"), DateOf(lastDate));
-    for (int i = 0; i < resources.GetCount(); ++i)
-        bind(QStringLiteral("Resource%1").arg(i + 1), resources.GetItem(i)->ResourceId);
-    bind(QStringLiteral("StartFrom"), DateOf(range.From));
-    bind(QStringLiteral("StartBefore"), DateOf(range.Before));
+    BindPeriod([&query](int index, const QVariant& value) { query.Parameters[index]->SetValue(value); }, resources,
+               firstDate, lastDate, range);
+}
+
+const QString& BookingPeriodText(int resourceCount, bool beforeOrigin) {
+    static QHash<int, QString> texts;
+    QString& text = texts[resourceCount * 2 + (beforeOrigin ? 1 : 0)];
+    if (text.isEmpty())
+        text =
+            (QStringList{QStringLiteral("Select BookingId, Trans, Bookings.ResourceId, Client, "),
+                         QStringLiteral("   Bookings.Description, BookingStart, BookingEnd, Reminder, ResourceName")} +
+             PeriodLines(resourceCount, beforeOrigin))
+                .join(u'\n');
+    return text;
 }
 
 bool ReadAheadBookings(TADOConnection& connection, const TResourceList& resources, int index, TDateTime firstDate,
@@ -174,17 +199,13 @@ bool ReadAheadBookings(TADOConnection& connection, const TResourceList& resource
     });
 }
 
-void OpenBookingPeriodQuery(TADOQuery& query, const TResourceList& resources, TDateTime firstDate, TDateTime lastDate) {
-    query.Close();
-    if (!query.Connection()) DatabaseError(QStringLiteral("Missing Connection or ConnectionString"));
-    const StartRange range = BookingStartRange(*query.Connection(), resources, firstDate, lastDate);
-    // The columns the layouts use, and no more: a view reads few rows, but each row whole.
-    SetBookingPeriodStatement(
-        query,
-        {QStringLiteral("Select BookingId, Trans, Bookings.ResourceId, Client, "),
-         QStringLiteral("   Bookings.Description, BookingStart, BookingEnd, Reminder, ResourceName")},
-        resources, firstDate, lastDate, range);
-    query.Open();
+sql::StatementLease OpenBookingPeriod(TADOConnection& connection, const TResourceList& resources, TDateTime firstDate,
+                                      TDateTime lastDate) {
+    const StartRange range = BookingStartRange(connection, resources, firstDate, lastDate);
+    sql::StatementLease statement = connection.Engine().Cached(BookingPeriodText(resources.GetCount(), range.From < 0));
+    BindPeriod([&statement](int index, const QVariant& value) { statement->Bind(index, value); }, resources, firstDate,
+               lastDate, range);
+    return statement;
 }
 
 }  // namespace data

@@ -4,6 +4,7 @@
 #include "data/bookings/ResourceList.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/StringList.h"
+#include "platform/sql/Connection.h"
 
 class TADOConnection;
 class TADOQuery;
@@ -37,12 +38,17 @@ StartRange AnyResourceStartRange(TADOConnection& connection, TDateTime firstDate
 void SetBookingPeriodStatement(TADOQuery& query, const QStringList& selectLines, const TResourceList& resources,
                                TDateTime firstDate, TDateTime lastDate, const StartRange& range);
 
-// Sets the query's statement to the select lines of the columns the booking rows need (BookingRowReader.h)
-// followed by the period lines, and opens it.
-void OpenBookingPeriodQuery(TADOQuery& query, const TResourceList& resources, TDateTime firstDate, TDateTime lastDate);
+// The views' period statement as Jet text: the columns the booking rows need (BookingRowReader.h) and the period
+// lines, for as many resources, on the window's side of the day-count origin; made once for each.
+const QString& BookingPeriodText(int resourceCount, bool beforeOrigin);
+
+// The views' period statement of the resources and dates, compiled once on the connection for as many resources and
+// bound to them, ready to step: a view's load reads its rows straight from the engine.
+sql::StatementLease OpenBookingPeriod(TADOConnection& connection, const TResourceList& resources, TDateTime firstDate,
+                                      TDateTime lastDate);
 
 // Reads one resource's bookings that the period statement of the resources and dates would read (the same index
-// range, the table's rows, the columns OpenBookingPeriodQuery reads), so that a load soon after finds their pages
+// range, the table's rows, the columns OpenBookingPeriod reads), so that a load soon after finds their pages
 // in the connection's cache: decrypted and checked, which is most of a first load's time on an encrypted file.
 // Nothing read is kept, so a later load reads whatever another user changed meanwhile. Reads without waiting for
 // the file (sql::Connection::ReadWithoutWaiting); false when it did not read.

@@ -6,14 +6,16 @@
 
 #include <functional>
 
-class TDataSet;
+namespace sql {
+class Statement;
+}
 
 namespace data {
 
-// Walks the dataset from its first row. Each row is checked for overlap, then matched to Resources by name
-// (without case); a row whose resource is not in the list (renamed or deleted by another user meanwhile) is
-// passed over. Answers whether two non-staged bookings of one resource overlap.
-bool ReadBookingRows(TDataSet& rows, const TResourceList& resources,
+// Steps the statement of OpenBookingPeriod (BookingPeriodQuery.h) through its rows. Each row is checked for overlap,
+// then matched to Resources by name (without case); a row whose resource is not in the list (renamed or deleted by
+// another user meanwhile) is passed over. Answers whether two non-staged bookings of one resource overlap.
+bool ReadBookingRows(sql::Statement& rows, const TResourceList& resources,
                      const std::function<void(int, const BookingRow&)>& place);
 
 }  // namespace data

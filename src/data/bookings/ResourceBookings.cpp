@@ -7,6 +7,8 @@
 #include "data/layout/BookingTimeText.h"
 #include "data/layout/ListIndex.h"
 #include "data/layout/TimeSlotLayout.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/sql/Statement.h"
 
 TResourceBookings::TResourceBookings() { SetDisplayAs24Hour(false); }
 
@@ -49,7 +51,8 @@ bool TResourceBookings::LoadResourceBookings(const TResourceList& resources, int
         EndTime = window.EndTime;
 
         referencePoint = 4;
-        data::OpenBookingPeriodQuery(Query, Resources, FirstDate, LastDate);
+        if (!Query.Connection()) DatabaseError(QStringLiteral("Missing Connection or ConnectionString"));
+        const sql::StatementLease rows = data::OpenBookingPeriod(*Query.Connection(), Resources, FirstDate, LastDate);
         referencePoint = 5;
         data::FillSlotTimes(window, SlotTimes);
         referencePoint = 6;
@@ -57,17 +60,15 @@ bool TResourceBookings::LoadResourceBookings(const TResourceList& resources, int
             days_.push_back(std::make_unique<TDayListBookings>(window.DayCount(), window.SlotsPerDay));
         if (window.SlotsPerDay > 0) {
             referencePoint = 7;
-            HasOverlaps = data::ReadBookingRows(Query, Resources, [&](int resource, const data::BookingRow& row) {
+            HasOverlaps = data::ReadBookingRows(*rows, Resources, [&](int resource, const data::BookingRow& row) {
                 referencePoint = data::DayNumber(row.BookingStart) == data::DayNumber(row.BookingEnd) ? 8 : 9;
                 data::PlaceTimeSlotBooking(*days_[resource], window, row);
             });
         }
         referencePoint = 10;
-        Query.Close();
         ResourceCount = Resources.GetCount();
         return true;
     } catch (const Exception& error) {
-        Query.Close();
         days_.clear();
         data::ReportBookingRetrievalError(error, referencePoint);
         return false;

@@ -13,6 +13,7 @@ class TResourceBookings {
 public:
     TResourceBookings();
 
+    // Holds the connection the loads read through; a load runs its statement on the engine itself.
     TADOQuery Query;
     // Resources laid out by the last successful load; 0 from the start of every load.
     int ResourceCount = 0;

@@ -6,6 +6,8 @@
 #include "data/layout/DateLayout.h"
 #include "data/layout/ListIndex.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/sql/Statement.h"
 
 #include <algorithm>
 
@@ -18,21 +20,20 @@ bool TResourceDateBookings::LoadBookings(const TResourceList& resources, quint8 
     LastDate = DateOf(lastDate);
     bool loaded = true;
     try {
-        data::OpenBookingPeriodQuery(Query, Resources, FirstDate, LastDate);
+        if (!Query.Connection()) DatabaseError(QStringLiteral("Missing Connection or ConnectionString"));
+        const sql::StatementLease rows = data::OpenBookingPeriod(*Query.Connection(), Resources, FirstDate, LastDate);
         const int dayCount = std::max(0, data::DayNumber(LastDate) - data::DayNumber(FirstDate) + 1);
         for (int i = 0; i < dayCount; ++i) DateCaptions.Add(FormatDateTime(QStringLiteral("mmm dd"), FirstDate + i));
         for (int i = 0; i < Resources.GetCount(); ++i) {
             dates_.push_back(std::make_unique<TDateListBookings>(Mode));
             dates_.back()->SetCount(dayCount);
         }
-        HasOverlaps = data::ReadBookingRows(Query, Resources, [&](int resource, const data::BookingRow& row) {
+        HasOverlaps = data::ReadBookingRows(*rows, Resources, [&](int resource, const data::BookingRow& row) {
             const data::DateSpan span = data::DateSpanOf(row, FirstDate, LastDate);
             if (Mode == 2) data::PlaceMonthBooking(*dates_[resource], span, row);
             else data::PlaceDateBooking(*dates_[resource], span, row);
         });
-        Query.Close();
     } catch (const std::exception&) {
-        Query.Close();
         loaded = false;
     }
     ResourceCount = static_cast<int>(dates_.size());

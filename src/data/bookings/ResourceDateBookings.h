@@ -13,6 +13,7 @@ class TResourceDateBookings {
 public:
     // 2 builds month cells; any other value booking cells.
     quint8 Mode = 0;
+    // Holds the connection the loads read through; a load runs its statement on the engine itself.
     TADOQuery Query;
     int ResourceCount = 0;
     // A copy of the caller's resources in the caller's order.

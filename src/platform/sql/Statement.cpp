@@ -148,4 +148,19 @@ QVariant Statement::Value(int column) const {
     }
 }
 
+bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+
+bool Statement::IsText(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_TEXT; }
+
+qint64 Statement::Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+double Statement::Double(int column) const { return sqlite3_column_double(stmt_, column); }
+
+QByteArrayView Statement::Utf8Bytes(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
+}
+
+QString Statement::Text(int column) const { return QString::fromUtf8(Utf8Bytes(column)); }
+
 }  // namespace sql

@@ -3,6 +3,7 @@
 
 #include "platform/sql/JetTypes.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -46,6 +47,14 @@ public:
     QString ColumnTable(int column) const;
     QString ColumnOrigin(int column) const;
     QVariant Value(int column) const;
+    // The column as the engine holds it, without a QVariant, for loops over many rows; a null reads as 0 or as an
+    // empty text. Utf8Bytes are valid until the next Step or Reset.
+    bool IsNull(int column) const;
+    bool IsText(int column) const;
+    qint64 Int64(int column) const;
+    double Double(int column) const;
+    QByteArrayView Utf8Bytes(int column) const;
+    QString Text(int column) const;
 
 private:
     void NameColumns();

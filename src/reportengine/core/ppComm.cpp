@@ -4,6 +4,7 @@
 #include "reportengine/core/ppUtils.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
 
 using reportengine::EngineClass;
@@ -62,8 +63,9 @@ void TppCommunicator::UnlinkNotify(TppCommunicator* other) {
 
 void TppCommunicator::SendNotify(TppCommunicator* sender, int operation) {
     if (!notifyList_) return;
-    // A Notify may unlink others; tell only those still linked when their turn comes.
-    const CommunicatorList linked = *notifyList_;
+    // A Notify may unlink others; tell only those still linked when their turn comes. A pipeline tells its
+    // few links at every record: the copy stays off the heap.
+    const QVarLengthArray<TppCommunicator*, 16> linked(notifyList_->begin(), notifyList_->end());
     for (auto each = linked.rbegin(); each != linked.rend(); ++each)
         if (IsCommunicatorListed(notifyList_, *each)) (*each)->Notify(sender, operation);
 }

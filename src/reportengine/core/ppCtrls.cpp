@@ -39,8 +39,8 @@ reportengine::ContainerGeneration TppCustomComponent::ContainerState() const {
 }
 
 void TppCustomComponent::Print() {
-    const reportengine::ContainerGeneration container = ContainerState();
-    if (ReprintOnOverFlow() && container.OverFlow) MarkForReprint();
+    // Asked only of a component that reprints: most do not, and every component of a band prints at each record.
+    if (ReprintOnOverFlow() && ContainerState().OverFlow) MarkForReprint();
     const bool shownBefore = Visible() || DrawComponent();
     DoOnPrint();
     // A handler that shows the component prints it in this step.

@@ -147,6 +147,8 @@ public:
     bool IsDataAware() const override { return true; }
     bool RecomputesOnOverFlow() const override { return true; }
     QString ComputeText() override;
+    // The type read with the record's text, while it is kept.
+    TppDataType DrawCommandDataType() override;
     QString GetDescription() override;
     void SetUserName(const QString& value) override;
     void SetDisplayFormat(const QString& value) override;
@@ -183,8 +185,8 @@ protected:
 private:
     void ClearRepeatState();
     int AbsolutePageNo() const;
-    // The field's value as text, made anew.
-    QString FieldText();
+    // The field's value as text, made anew; tells the cache the field's type as it read it.
+    QString FieldText(TppRecordText* cache = nullptr);
 
     TppRecordText textCache_;
 

@@ -78,10 +78,16 @@ TppDBText::~TppDBText() = default;
 
 QString TppDBText::ComputeText() {
     if (!IsReportPrinting() || !IsDataAvailable()) return FieldText();
-    return textCache_.Get(DataPipeline(), DataField(), [this] { return FieldText(); });
+    return textCache_.Get(DataPipeline(), DataField(), [this] { return FieldText(&textCache_); });
 }
 
-QString TppDBText::FieldText() {
+TppDataType TppDBText::DrawCommandDataType() {
+    TppDataType type = dtNotKnown;
+    if (IsReportPrinting() && textCache_.Type(DataPipeline(), DataField(), type)) return type;
+    return TppCustomText::DrawCommandDataType();
+}
+
+QString TppDBText::FieldText(TppRecordText* cache) {
     if (!IsDataAvailable()) {
         if (IsReportPrinting()) return QString();
         if (DataField().isEmpty()) return GetUserName();
@@ -91,6 +97,8 @@ QString TppDBText::FieldText() {
     TppDataType dataType = dtString;
     try {
         dataType = pipeline->GetFieldDataType(DataField());
+        // One that could not be read is asked again for the draw command.
+        if (cache) cache->SetType(dataType);
     } catch (...) {
         dataType = dtString;
     }

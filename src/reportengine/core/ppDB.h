@@ -294,14 +294,13 @@ private:
 };
 
 // A text made from a pipeline's current record, kept while the record stays: a record is asked for its text
-// several times while it prints.
+// several times while it prints. The maker may tell the field's type as it read it, which is kept with the text.
 class TppRecordText {
 public:
     template <class Make>
     const QString& Get(const TppDataPipeline* pipeline, const QString& dataField, Make make) {
-        if (valid_ && pipeline_ == pipeline && generation_ == pipeline->RecordGeneration() &&
-            recordKey_ == pipeline->RecordKey() && dataField_ == dataField)
-            return text_;
+        if (Holds(pipeline, dataField)) return text_;
+        typeKnown_ = false;
         text_ = make();
         // Read after: making the text may have fetched the record.
         pipeline_ = pipeline;
@@ -312,13 +311,31 @@ public:
         return text_;
     }
     void Invalidate() { valid_ = false; }
+    // Called by the maker.
+    void SetType(TppDataType type) {
+        type_ = type;
+        typeKnown_ = true;
+    }
+    // The type the maker told for the text still held for the pipeline's current record and the field.
+    bool Type(const TppDataPipeline* pipeline, const QString& dataField, TppDataType& type) const {
+        if (!typeKnown_ || !Holds(pipeline, dataField)) return false;
+        type = type_;
+        return true;
+    }
 
 private:
+    bool Holds(const TppDataPipeline* pipeline, const QString& dataField) const {
+        return valid_ && pipeline_ == pipeline && generation_ == pipeline->RecordGeneration() &&
+               recordKey_ == pipeline->RecordKey() && dataField_ == dataField;
+    }
+
     const TppDataPipeline* pipeline_ = nullptr;
     quint64 generation_ = 0;
     qint64 recordKey_ = 0;
     QString dataField_;
     QString text_;
+    TppDataType type_ = dtNotKnown;
+    bool typeKnown_ = false;
     bool valid_ = false;
 };
 

@@ -6,6 +6,8 @@
 #include "reportengine/core/ppRTTI.h"
 #include "reportengine/core/ppUtils.h"
 
+#include <vector>
+
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
 
@@ -58,6 +60,66 @@ bool UpdateFromPage(TppDrawText& text, TppVarType type) {
 const EngineClass& TppDrawText::StaticClass() {
     static const EngineClass& cls = DrawCommandKindClass<TppDrawText>("TppDrawText", TppDrawCommand::StaticClass());
     return cls;
+}
+
+namespace {
+
+// The blocks of freed texts of this thread, last freed first: the next page's texts reuse memory still in the
+// cache, and the allocator is spared a page's worth of blocks coming and going.
+class FreedTextBlocks {
+public:
+    ~FreedTextBlocks() {
+        for (void* block : blocks_) ::operator delete(block);
+        blocks_.clear();
+        gone = true;
+    }
+    void* Take() {
+        if (blocks_.empty()) return ::operator new(sizeof(TppDrawText));
+        void* block = blocks_.back();
+        blocks_.pop_back();
+        return block;
+    }
+    void Give(void* block) {
+        if (blocks_.size() >= kKept) ::operator delete(block);
+        else blocks_.push_back(block);
+    }
+
+    // Set once the thread's blocks were given back: a text freed later (a static's page at exit) frees its own.
+    static thread_local bool gone;
+
+private:
+    // A few pages of texts; the rest go back to the heap.
+    static constexpr size_t kKept = 2048;
+    std::vector<void*> blocks_;
+};
+
+thread_local bool FreedTextBlocks::gone = false;
+thread_local FreedTextBlocks freedTextBlocks;
+
+}  // namespace
+
+// A sanitized build sees each text's own block, so that a text used after it was freed is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepFreedTexts = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepFreedTexts = false;
+#else
+constexpr bool kKeepFreedTexts = true;
+#endif
+#else
+constexpr bool kKeepFreedTexts = true;
+#endif
+
+void* TppDrawText::operator new(std::size_t size) {
+    // Kinds derived from the text have blocks of other sizes.
+    if (!kKeepFreedTexts || size != sizeof(TppDrawText) || FreedTextBlocks::gone) return ::operator new(size);
+    return freedTextBlocks.Take();
+}
+
+void TppDrawText::operator delete(void* block, std::size_t size) {
+    if (!kKeepFreedTexts || size != sizeof(TppDrawText) || FreedTextBlocks::gone) ::operator delete(block);
+    else freedTextBlocks.Give(block);
 }
 
 TppDrawText::TppDrawText(EngineComponent* owner) : TppDrawCommand(owner) {}

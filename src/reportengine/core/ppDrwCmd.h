@@ -46,6 +46,10 @@ class TppDrawText : public TppDrawCommand {
 public:
     explicit TppDrawText(reportengine::EngineComponent* owner);
 
+    // A page makes and frees a text for every value it shows: the blocks of freed texts serve the next ones.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+
     void Assign(reportengine::EnginePersistent* source) override;
     // Every text field, the font by name, size and style only.
     bool SameBounds(const TppDrawCommand& other) const override;

@@ -404,8 +404,10 @@ void TppPrintable::CreateDrawCommand(TppPage* aPage) {
 
 void TppPrintable::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
     aDrawCommand->SetTag(Tag());
-    if (IsDataAvailable()) aDrawCommand->DataType = dataPipeline_->GetFieldDataType(dataField_);
+    if (IsDataAvailable()) aDrawCommand->DataType = DrawCommandDataType();
 }
+
+TppDataType TppPrintable::DrawCommandDataType() { return dataPipeline_->GetFieldDataType(dataField_); }
 
 void TppPrintable::DrawCommandClick(EngineObject* aDrawCommand) {
     if (!dynamic_cast<TppDrawCommand*>(aDrawCommand)) return;

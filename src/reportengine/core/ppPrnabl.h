@@ -131,6 +131,8 @@ public:
     QString DataPipelineName;
     // The component's field can be read now; a pipeline that fails while asked counts as no data.
     virtual bool IsDataAvailable();
+    // The type of the component's field that its draw command carries, while data is available.
+    virtual TppDataType DrawCommandDataType();
     virtual void ResolvePipelineReferences(TppDataPipelineList* aList);
     virtual void ReplacePipeline(TppDataPipeline* aNewPipeline, const QString& aOldUserName);
     virtual void RenameDataField(TppDataPipeline* aPipeline, const QString& aOldName, const QString& aNewName);

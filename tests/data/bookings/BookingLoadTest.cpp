@@ -88,6 +88,25 @@ TEST_F(BookingLoad, OverlapsOfNonStagedBookingsAndStagedRows) {
     EXPECT_TRUE(bookings.HasOverlaps);
 }
 
+// Rows are read straight from the engine: a staged mark another program stored as text and a missing description
+// read as their fields read them.
+TEST_F(BookingLoad, StagedMarksStoredAsTextAndMissingDescriptionsReadAsFieldsReadThem) {
+    Add({{1, 1, At("9:00"), At("10:00")}, {2, 1, At("11:00"), At("12:00")}});
+    connection.Engine().Native().Exec(
+        QStringLiteral("UPDATE Bookings SET Trans = ' true ', Description = NULL WHERE BookingId = 1"));
+    connection.Engine().Native().Exec(QStringLiteral("UPDATE Bookings SET Trans = 'False' WHERE BookingId = 2"));
+    TResourceBookings bookings;
+    ASSERT_TRUE(LoadWeek(bookings, List({{1, "Room A"}})));
+    const TBookingCell* text = bookings.GetResourceDays(0)->GetDay(0)->GetCell(2);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->BookingIds.GetItem(0), 1);
+    EXPECT_TRUE(text->AllStaged);
+    EXPECT_EQ(text->Descriptions[0], QString());
+    const TBookingCell* plain = bookings.GetResourceDays(0)->GetDay(0)->GetCell(6);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->AllStaged);
+}
+
 TEST_F(BookingLoad, RowsOfAResourceRenamedMeanwhileArePassedOver) {
     Add({{1, 1, At("9:00"), At("10:00")}, {2, 3, At("9:00"), At("10:00")}});
     TResourceBookings bookings;
@@ -135,33 +154,44 @@ TEST_F(BookingLoad, FailuresLeaveNoDays) {
 }
 
 TEST_F(BookingLoad, TheStatementAsWritten) {
-    TResourceBookings bookings;
-    ASSERT_TRUE(LoadWeek(bookings, List({{3, "Van"}, {1, "Room A"}}), 12));
-    const QStringList text = bookings.Query.SQL.ToStringList();
-    EXPECT_EQ(
-        text,
-        QStringList({"Select BookingId, Trans, Bookings.ResourceId, Client, ",
-                     "   Bookings.Description, BookingStart, BookingEnd, Reminder, ResourceName",
-                     "from [Resources], [Bookings]", "where [Resources].ResourceId = [Bookings].ResourceId",
-                     "   and ((([Bookings].BookingStart >= :FirstDate) and ([Bookings].BookingStart < :NextDate))",
-                     "       or (([Bookings].BookingEnd >= :FirstDate) and ([Bookings].BookingEnd < :NextDate))",
-                     "       or (([Bookings].BookingStart <= :FirstDate) and ([Bookings].BookingEnd >= :LastDate)))",
-                     "   and (", "      [Bookings].ResourceId = :Resource1", "      or",
-                     "      [Bookings].ResourceId = :Resource2", "   )",
-                     "   and ([Bookings].BookingStart >= :StartFrom) and ([Bookings].BookingStart < :StartBefore)",
-                     "order by [Resources].ResourceName, [Bookings].BookingStart"}));
-    auto values = [&] {
-        QVariantList list;
-        for (int i = 0; i < bookings.Query.Parameters.Count(); ++i) list << bookings.Query.Parameters[i]->Value();
-        return list;
-    };
-    EXPECT_EQ(values(), (QVariantList{Day(1), Day(13), Day(12), 1, 3, Day(1), Day(13)}));
+    const QStringList lines = {
+        "from [Resources], [Bookings]",
+        "where [Resources].ResourceId = [Bookings].ResourceId",
+        "   and ((([Bookings].BookingStart >= :FirstDate) and ([Bookings].BookingStart < :NextDate))",
+        "       or (([Bookings].BookingEnd >= :FirstDate) and ([Bookings].BookingEnd < :NextDate))",
+        "       or (([Bookings].BookingStart <= :FirstDate) and ([Bookings].BookingEnd >= :LastDate)))",
+        "   and (",
+        "      [Bookings].ResourceId = :Resource1",
+        "      or",
+        "      [Bookings].ResourceId = :Resource2",
+        "   )",
+        "   and ([Bookings].BookingStart >= :StartFrom) and ([Bookings].BookingStart < :StartBefore)",
+        "order by [Resources].ResourceName, [Bookings].BookingStart"};
+    // The views' text depends only on the number of resources, so the connection's compiled statement serves
+    // every choice of as many.
+    EXPECT_EQ(data::BookingPeriodText(2, false).split(u'\n'),
+              QStringList({"Select BookingId, Trans, Bookings.ResourceId, Client, ",
+                           "   Bookings.Description, BookingStart, BookingEnd, Reminder, ResourceName"}) +
+                  lines);
 
-    // Other dates and resources, as many of them: the same text, so the connection's compiled statement serves.
-    ASSERT_TRUE(bookings.LoadDays(List({{2, "Room B"}, {4, "Truck"}}), 30, Day(4), Day(5), EncodeTime(8, 0, 0, 0),
-                                  EncodeTime(18, 0, 0, 0)));
-    EXPECT_EQ(bookings.Query.SQL.ToStringList(), text);
-    EXPECT_EQ(values(), (QVariantList{Day(4), Day(6), Day(5), 2, 4, Day(4), Day(6)}));
+    // The values in the order of the names' first use, as the engine numbers its parameters.
+    const TResourceList resources = List({{1, "Room A"}, {3, "Van"}});
+    const data::StartRange range = data::BookingStartRange(connection, resources, Day(1), Day(12));
+    TADOQuery query;
+    query.SetConnection(&connection);
+    data::SetBookingPeriodStatement(query, {QStringLiteral("Select *")}, resources, Day(1), Day(12), range);
+    EXPECT_EQ(query.SQL.ToStringList(), QStringList{"Select *"} + lines);
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < query.Parameters.Count(); ++i) {
+        names << query.Parameters[i]->Name;
+        values << query.Parameters[i]->Value();
+    }
+    const QStringList expectedNames = {"FirstDate", "NextDate",  "LastDate",   "Resource1",
+                                       "Resource2", "StartFrom", "StartBefore"};
+    EXPECT_EQ(names, expectedNames);
+    EXPECT_EQ(values, (QVariantList{Day(1), Day(13), Day(12), 1, 3, Day(1), Day(13)}));
+    EXPECT_EQ(data::OpenBookingPeriod(connection, resources, Day(1), Day(12))->ParameterNames(), expectedNames);
 }
 
 TEST_F(BookingLoad, TheStartRangeKeepsExactlyTheRowsOfThePeriod) {

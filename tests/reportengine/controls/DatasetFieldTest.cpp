@@ -105,6 +105,36 @@ TEST_F(DatasetFields, WhilePrintingATextFollowsTheRecordWhoeverMovesTheDataAndIt
     EXPECT_EQ(rate->GetText(), "3.5");
 }
 
+// The type a printing text's draw command carries is the one read with the record's text, and follows the field
+// and the columns of the query opened again.
+TEST_F(DatasetFields, WhilePrintingADrawCommandCarriesTheTypeOfTheFieldAsItIsNow) {
+    auto* band = new ControlsBand(report.get());
+    band->SetReport(report.get());
+    report->printing = true;
+    TppDBText* text = Text("Rate");
+    text->SetBand(band);
+    const auto expectDrawn = [text](const QString& shown, TppDataType type) {
+        EnginePtr<TppPage> page{new TppPage(nullptr)};
+        text->SetDrawComponent(true);
+        text->Generate(page.get());
+        ASSERT_EQ(page->GetDrawCommandCount(), 1);
+        const auto* command = dynamic_cast<const TppDrawText*>(page->GetDrawCommand(0));
+        ASSERT_TRUE(command);
+        EXPECT_EQ(command->Text, shown);
+        EXPECT_EQ(command->DataType, type);
+    };
+    expectDrawn("1234.5", dtDouble);
+    expectDrawn("1234.5", dtDouble);
+    text->SetDataField("Start");
+    expectDrawn("", dtDateTime);
+    pipeline->Close();
+    query.Close();
+    query.SQL.SetText("SELECT Seq, Notes AS Start FROM Bookings");
+    pipeline->Open();
+    pipeline->First();
+    expectDrawn("first line\r\nsecond line", dtMemo);
+}
+
 TEST_F(DatasetFields, AMemoColumnFillsADBMemosLines) {
     auto* memo = new TppDBMemo(report.get());
     memo->SetDataPipeline(pipeline);
