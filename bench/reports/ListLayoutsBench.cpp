@@ -3,7 +3,8 @@
 // same texts with QPainter straight onto a QPdfWriter. Over the cached database of 1,000,000 bookings
 // (bench/support/MillionBookings): the duration list of all 200 resources over 24, 240 and 1,200 days (its rows
 // read inside the clock), the utilization of 43 resources a page (the 200 with bookings and empty ones added to this
-// run's copy) over four weeks, and the client use of all resources over 0.4, 4 and 20 days with one client per page.
+// run's copy) over four weeks, and the client use of all resources over 0.4, 4 and 20 days with one client per page
+// (and over a year from the plain and the encrypted copy).
 // The duration list also prints with the outline on, to show its cost per page stays flat. Target: each 1,000
 // pages in under 10 s and at most 2 x the floor, the time per page the same at every size.
 #include "ListFloor.h"
@@ -170,8 +171,9 @@ void PaintUtilizationOntoPdf(benchmark::State& state) {
 // ---- client use
 
 struct ClientUseJob : Job {
-    TRBClientUseForm form{Data().ADOConnection, Data().DatabaseSettings.get()};
-    explicit ClientUseJob(int pages) {
+    TData& data;
+    TRBClientUseForm form{data.ADOConnection, data.DatabaseSettings.get()};
+    explicit ClientUseJob(int pages, bool encrypted = false) : data(million_bookings::OpenedCopy(encrypted)) {
         setup.OneClientPerPage = true;
         setup.PrintDescription = true;
         Unattended(form);
@@ -189,6 +191,19 @@ void PrintClientUse(benchmark::State& state) {
     }
     if (!job.Printed()) state.SkipWithError("no PDF was written");
     state.counters["lines"] = double(job.form.Entries().size());
+    bench_reports::CountPages(state, job.form.Report->GetPageCount());
+}
+
+// A year of every resource's bookings (about 100,000 lines on 5,000 pages), read from the plain copy (0) or the
+// encrypted one (1), whose statements decrypt every page they read: each batch of clients reads the whole year.
+void PrintClientUseYear(benchmark::State& state) {
+    ClientUseJob job(0, state.range(0) != 0);
+    job.form.SetEndDateTime(FirstDay() + 365);
+    for (auto _ : state) {
+        job.form.LoadData();
+        job.form.PrintReport();
+    }
+    if (!job.Printed()) state.SkipWithError("no PDF was written");
     bench_reports::CountPages(state, job.form.Report->GetPageCount());
 }
 
@@ -244,5 +259,6 @@ BENCHMARK(ReadDurationList)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)
 BENCHMARK(PrintUtilization)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintUtilizationOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PrintClientUse)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(PrintClientUseYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintClientUseLinesOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PaintClientUseOntoPdf)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/DateUtils.h"
 #include "reportengine/core/ppDBValues.h"
+#include "reports/PackedRecords.h"
 
 #include <QString>
 #include <QVariant>
@@ -20,6 +21,16 @@ struct TBookingLine {
     QString ResourceName;
     QString Client;
     QString Description;
+
+    bool operator==(const TBookingLine&) const = default;
+};
+
+template <>
+struct layout_rows::RecordPacking<TBookingLine> {
+    static constexpr bool kPacks = true;
+    static void Fields(auto& io, auto& line) {
+        io(line.BookingStart, line.BookingEnd, line.ResourceName, line.Client, line.Description);
+    }
 };
 
 namespace booking_lines {

@@ -1,13 +1,16 @@
 // DaySpanRecords: the records of a list layout in report order, read a span of days at a time as the report's
 // pages ask for them. Spans are held up to a budget of records, so that a report that fits is read once for both
 // of its passes; past it the spans at the front and the few last used are kept, however many records the report
-// has, and a span let go is read again when a page before it is made again. A new Reset reads everything afresh.
+// has. A span let go is kept packed (when its records pack, RecordPacking) up to a budget of bytes, a few times
+// more records in the same memory, and unpacked when a page before it is made again; past that budget too it is
+// read again. A new Reset reads everything afresh.
 // A list ordered otherwise than by day reads through it by keys (ResetByKeys, ResetByKeyBatches when the keys are
 // listed a batch at a time): its keys in report order stand for the days.
 #pragma once
 
 #include "platform/rtl/DateUtils.h"
 #include "reportengine/core/ppDBJIT.h"
+#include "reports/PackedRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +46,8 @@ public:
     void Clear() {
         spans_.clear();
         held_.clear();
+        packed_.clear();
+        packedBytes_ = 0;
         lastHeld_ = SIZE_MAX;
         heldRecords_ = 0;
         reader_ = nullptr;
@@ -84,6 +89,10 @@ public:
     int HeldSpanCount() const { return static_cast<int>(held_.size()); }
     // The records held before spans are let go (the tests make it small).
     void SetHeldRecordBudget(size_t records) { heldRecordBudget_ = records; }
+    // The spans kept packed now and their bytes; the bytes kept packed before packed spans are let go.
+    int PackedSpanCount() const { return static_cast<int>(packed_.size()); }
+    size_t PackedBytes() const { return packedBytes_; }
+    void SetPackedByteBudget(size_t bytes) { packedByteBudget_ = bytes; }
 
     // About this many records make a span once the report's density is known; the first span is one day, so the
     // first page needs no more.
@@ -91,8 +100,10 @@ public:
     static constexpr int kMaxSpanDays = 366;
     // Spans held however small the budget: the one in use and those around it.
     static constexpr size_t kHeldSpans = 4;
-    // About 30 MB of lines: a report of some 1,500 pages is read once for both passes.
-    static constexpr size_t kHeldRecords = 100000;
+    // About 14 MB of lines held as they are, and 12 MB packed, some 500,000 lines of a list with short texts: a
+    // report of that many is read once for both passes.
+    static constexpr size_t kHeldRecords = 50000;
+    static constexpr size_t kPackedBytes = size_t(12) << 20;
 
 private:
     struct Span {
@@ -105,6 +116,10 @@ private:
         size_t span;
         std::vector<Record> records;
         std::uint64_t used;
+    };
+    struct PackedSpan {
+        size_t span;
+        QByteArray bytes;
     };
 
     void ReadNextSpan() {
@@ -131,16 +146,19 @@ private:
                 return held_[i].records;
             }
         const Span& s = spans_[span];
-        std::vector<Record> records = reader_(s.first, s.last);
-        // Rows changed by someone since the span was first read keep the records' numbering: the pages already
-        // made point into it. The places of rows gone take the span's last record again rather than an empty one,
-        // which would print as a booking of no one at no date.
-        const size_t places = static_cast<size_t>(s.count);
-        if (records.size() < places && !records.empty()) {
-            const Record last = records.back();
-            records.resize(places, last);
+        std::vector<Record> records;
+        if (!Unpack(span, records)) {
+            records = reader_(s.first, s.last);
+            // Rows changed by someone since the span was first read keep the records' numbering: the pages
+            // already made point into it. The places of rows gone take the span's last record again rather than
+            // an empty one, which would print as a booking of no one at no date.
+            const size_t places = static_cast<size_t>(s.count);
+            if (records.size() < places && !records.empty()) {
+                const Record last = records.back();
+                records.resize(places, last);
+            }
+            records.resize(places);
         }
-        records.resize(places);
         return Hold(span, std::move(records));
     }
 
@@ -148,6 +166,7 @@ private:
         while (held_.size() >= kHeldSpans && heldRecords_ + records.size() > heldRecordBudget_) {
             const auto victim = held_.begin() + static_cast<std::ptrdiff_t>(Victim(span));
             heldRecords_ -= victim->records.size();
+            Pack(victim->span, victim->records, span);
             held_.erase(victim);
         }
         heldRecords_ += records.size();
@@ -168,17 +187,59 @@ private:
         const std::uint64_t recent = uses[uses.size() - (kHeldSpans - 1)];
         size_t victim = 0;
         bool found = false;
-        const auto later = [span](size_t a, size_t b) {
-            // Whether span a is wanted later than span b.
-            if ((a < span) != (b < span)) return a < span;
-            return a > b;
-        };
         for (size_t i = 0; i < held_.size(); ++i) {
             if (held_[i].used >= recent) continue;
-            if (!found || later(held_[i].span, held_[victim].span)) victim = i;
+            if (!found || WantedLater(held_[i].span, held_[victim].span, span)) victim = i;
             found = true;
         }
         return victim;
+    }
+
+    // Whether span a is wanted later than span b while the span `now` is in use.
+    static bool WantedLater(size_t a, size_t b, size_t now) {
+        if ((a < now) != (b < now)) return a < now;
+        return a > b;
+    }
+
+    // Keeps the records of a span let go packed, unless they are already, then lets go of the packed spans wanted
+    // last until they fit the budget (this one too when it is wanted last).
+    void Pack(size_t span, const std::vector<Record>& records, size_t now) {
+        if constexpr (RecordPacking<Record>::kPacks) {
+            for (const PackedSpan& packed : packed_)
+                if (packed.span == span) return;
+            QByteArray bytes;
+            PackedWriter writer(bytes);
+            for (const Record& record : records) RecordPacking<Record>::Fields(writer, record);
+            // The fastest level: most of what a list repeats (names, clients) is near at hand.
+            bytes = qCompress(bytes, 1);
+            // The compressed bytes come in a buffer the size of the uncompressed ones.
+            bytes.squeeze();
+            packedBytes_ += static_cast<size_t>(bytes.capacity());
+            packed_.push_back({span, std::move(bytes)});
+            while (packedBytes_ > packedByteBudget_) {
+                size_t victim = 0;
+                for (size_t i = 1; i < packed_.size(); ++i)
+                    if (WantedLater(packed_[i].span, packed_[victim].span, now)) victim = i;
+                packedBytes_ -= static_cast<size_t>(packed_[victim].bytes.capacity());
+                packed_.erase(packed_.begin() + static_cast<std::ptrdiff_t>(victim));
+            }
+        }
+    }
+
+    // The records of a span kept packed, false when it is not.
+    bool Unpack(size_t span, std::vector<Record>& records) const {
+        if constexpr (RecordPacking<Record>::kPacks) {
+            for (const PackedSpan& packed : packed_) {
+                if (packed.span != span) continue;
+                const QByteArray bytes = qUncompress(packed.bytes);
+                records.clear();
+                records.reserve(static_cast<size_t>(spans_[span].count));
+                for (PackedReader reader(bytes); !reader.AtEnd();)
+                    RecordPacking<Record>::Fields(reader, records.emplace_back());
+                return records.size() == static_cast<size_t>(spans_[span].count);
+            }
+        }
+        return false;
     }
 
     TDateTime last_ = -1;
@@ -195,6 +256,10 @@ private:
     size_t lastHeld_ = SIZE_MAX;
     size_t heldRecords_ = 0;
     size_t heldRecordBudget_ = kHeldRecords;
+    // Spans let go, packed, in no order.
+    std::vector<PackedSpan> packed_;
+    size_t packedBytes_ = 0;
+    size_t packedByteBudget_ = kPackedBytes;
     std::uint64_t clock_ = 0;
 };
 

@@ -125,8 +125,10 @@ namespace {
 
 // The first batch of clients holds about this many lines: enough for the first pages, listed before they show.
 constexpr int kFirstBatchRows = 100;
-// Each later batch about eight times the one before, up to this many lines: the engine sorts a batch's lines in
-// memory, and every batch reads the table through once.
+// Each later batch about sixty-four times the one before, up to this many lines: the engine sorts a batch's lines
+// in memory, and every batch reads all the report's bookings once (decrypting their pages again in an encrypted
+// file) however few it lists, so few batches soon grown large read least.
+constexpr int kBatchGrowth = 64;
 constexpr int kMaxBatchRows = 200000;
 
 }  // namespace
@@ -141,7 +143,7 @@ std::vector<TRBClientUseForm::ClientBatch> TRBClientUseForm::PlanBatches(
         while (batch.endGroup < groups.size() && batch.rows < target);
         batches.push_back(batch);
         group = batch.endGroup;
-        target = std::min(8 * target, kMaxBatchRows);
+        target = std::min(kBatchGrowth * target, kMaxBatchRows);
     }
     return batches;
 }

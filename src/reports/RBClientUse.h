@@ -37,11 +37,22 @@ public:
     QString Client;
     QString Reminder;
     QString Description;
+
+    bool operator==(const TDateData&) const = default;
 };
 
 using TDateDataList = std::vector<std::unique_ptr<TDateData>>;
 
 }  // namespace client_use
+
+template <>
+struct layout_rows::RecordPacking<client_use::TDateData> {
+    static constexpr bool kPacks = true;
+    static void Fields(auto& io, auto& line) {
+        io(line.StartDateTime, line.EndDateTime, line.Mins, line.BookingId, line.ResourceName, line.Client,
+           line.Reminder, line.Description);
+    }
+};
 
 class TRBClientUseForm : public TRBLayoutForm {
 public:

@@ -29,9 +29,20 @@ public:
     QString Client;
     QString Reminder;
     QString Description;
+
+    bool operator==(const TDateData&) const = default;
 };
 
 using TDateDataList = std::vector<TDateData>;
+
+template <>
+struct layout_rows::RecordPacking<TDateData> {
+    static constexpr bool kPacks = true;
+    static void Fields(auto& io, auto& line) {
+        io(line.StartDate, line.Empty, line.StartTime, line.EndTime, line.BookingId, line.ResourceName, line.Client,
+           line.Reminder, line.Description);
+    }
+};
 
 class TRBDailyListForm : public TRBLayoutForm {
 public:

@@ -267,9 +267,9 @@ TEST_F(RBClientUseTest, BatchesOfClientsListTheBookingsAsOneStatementDoes) {
     }
 }
 
-// Whole groups of clients make a batch: the first about a hundred lines, each later one eight times the one
+// Whole groups of clients make a batch: the first about a hundred lines, each later one sixty-four times the one
 // before up to 200,000; a group larger than that is a batch of its own.
-TEST(ClientBatchesTest, BatchesHoldWholeGroupsAndGrowEightfold) {
+TEST(ClientBatchesTest, BatchesHoldWholeGroupsAndGrowSixtyFourfold) {
     const auto rowsOf = [](std::vector<int> groupRows) {
         std::vector<layout_sql::TextGroup> groups;
         for (const int rows : groupRows) groups.push_back({QStringLiteral("c%1").arg(groups.size()), rows});
@@ -288,9 +288,10 @@ TEST(ClientBatchesTest, BatchesHoldWholeGroupsAndGrowEightfold) {
     EXPECT_EQ(rowsOf({60, 39, 1, 5}), (std::vector<int>{100, 5}));
     EXPECT_EQ(rowsOf({60, 40, 1}), (std::vector<int>{100, 1}));
     EXPECT_EQ(rowsOf({99, 300000, 2}), (std::vector<int>{300099, 2}));
-    EXPECT_EQ(rowsOf({500, 700, 100, 1}), (std::vector<int>{500, 800, 1}));
+    EXPECT_EQ(rowsOf({500, 700, 100, 1}), (std::vector<int>{500, 801}));
+    EXPECT_EQ(rowsOf({100, 6300, 100, 1}), (std::vector<int>{100, 6400, 1}));
     EXPECT_EQ(rowsOf(std::vector<int>(5000, 200)),
-              (std::vector<int>{200, 800, 6400, 51200, 200000, 200000, 200000, 200000, 141400}));
+              (std::vector<int>{200, 6400, 200000, 200000, 200000, 200000, 193400}));
 }
 
 TEST_F(RBClientUseTest, NoBookingsBeepsAndSaysThereIsNothingToPrint) {

@@ -1,8 +1,11 @@
 // The records of a list read a span of keys at a time: the spans grow from one key, a key whose record is gone
-// leaves no gap, the count is known once the last span was read, and a span let go is read again by its keys.
+// leaves no gap, the count is known once the last span was read, and a span let go is unpacked, or read again by
+// its keys once past the packed budget too.
 #include "reports/DaySpanRecords.h"
 
 #include <gtest/gtest.h>
+
+#include <QString>
 
 #include <algorithm>
 #include <numeric>
@@ -211,6 +214,119 @@ TEST(KeyBatchesTest, RowsAddedToALaterBatchSinceThePlanAreAllRead) {
     std::vector<int> all;
     for (int i = 0; const int* record = records.At(i); ++i) all.push_back(*record);
     EXPECT_EQ(all, (std::vector<int>{10, 11, 12, 20, 21, 22}));
+}
+
+}  // namespace
+
+namespace {
+
+// A record with a text, kept packed once let go.
+struct Line {
+    int key = 0;
+    QString text;
+    bool operator==(const Line&) const = default;
+};
+
+}  // namespace
+
+template <>
+struct layout_rows::RecordPacking<Line> {
+    static constexpr bool kPacks = true;
+    static void Fields(auto& io, auto& line) { io(line.key, line.text); }
+};
+
+namespace {
+
+class PackedSpansTest : public ::testing::Test {
+protected:
+    // Keys 1..count; the text of key k names the key and the edition, null for every tenth key and empty for
+    // every tenth after it, so that a span packed and unpacked gives back each kind.
+    void Reset(int count) {
+        std::vector<int> keys(static_cast<size_t>(count));
+        std::iota(keys.begin(), keys.end(), 1);
+        layout_rows::ResetByKeys<Line>(records, std::move(keys), [this](const std::vector<int>& span) {
+            ++reads;
+            std::vector<Line> found;
+            for (const int key : span) found.push_back(Expected(key));
+            return found;
+        });
+    }
+    Line Expected(int key) const {
+        if (key % 10 == 0) return {key, QString()};
+        if (key % 10 == 1) return {key, QStringLiteral("")};
+        return {key, QStringLiteral("Zoë %1 edition %2").arg(key).arg(edition)};
+    }
+    // Every record once, in order, as a pass of the report reads them.
+    void Pass(int count) {
+        for (int i = 0; i < count; ++i) {
+            const Line* line = records.At(i);
+            ASSERT_NE(line, nullptr) << i;
+            ASSERT_EQ(*line, Expected(i + 1)) << i;
+            ASSERT_EQ(line->text.isNull(), Expected(i + 1).text.isNull()) << i;
+        }
+    }
+
+    layout_rows::DaySpanRecords<Line> records;
+    int reads = 0;
+    int edition = 1;
+};
+
+TEST_F(PackedSpansTest, SpansLetGoAreUnpackedInLaterPassesRatherThanReadAgain) {
+    records.SetHeldRecordBudget(1500);
+    Reset(20000);
+    ASSERT_NO_FATAL_FAILURE(Pass(20000));
+    const int spans = records.SpanCount();
+    EXPECT_EQ(reads, spans);
+    EXPECT_EQ(records.HeldSpanCount(), static_cast<int>(layout_rows::DaySpanRecords<Line>::kHeldSpans));
+    EXPECT_EQ(records.PackedSpanCount(), spans - records.HeldSpanCount());
+    for (int pass = 2; pass <= 3; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_NO_FATAL_FAILURE(Pass(20000));
+        EXPECT_EQ(reads, spans);
+    }
+    // Stepping back across spans as a page made again does.
+    for (const int at : {19999, 0, 12345, 3, 19000}) EXPECT_EQ(*records.At(at), Expected(at + 1)) << at;
+    EXPECT_EQ(reads, spans);
+}
+
+TEST_F(PackedSpansTest, PastThePackedBudgetTheFrontIsKeptAndTheRestReadAgain) {
+    records.SetHeldRecordBudget(1500);
+    Reset(20000);
+    ASSERT_NO_FATAL_FAILURE(Pass(20000));
+    const size_t allPacked = records.PackedBytes();
+    const int spans = records.SpanCount();
+    // A third of the bytes: a pass after the first reads again some spans, not every one, and the packed bytes
+    // never go past the budget.
+    const size_t budget = allPacked / 3;
+    records.SetPackedByteBudget(budget);
+    Reset(20000);
+    const int before = reads;
+    for (int pass = 1; pass <= 3; ++pass) {
+        SCOPED_TRACE(pass);
+        const int passStart = reads;
+        for (int i = 0; i < 20000; ++i) {
+            ASSERT_EQ(*records.At(i), Expected(i + 1)) << i;
+            ASSERT_LE(records.PackedBytes(), budget) << i;
+        }
+        if (pass > 1) {
+            EXPECT_GT(reads - passStart, 0);
+            EXPECT_LT(reads - passStart, spans - spans / 5);
+        }
+    }
+    EXPECT_GT(reads - before, spans);
+}
+
+// A new print reads its records afresh: nothing packed from the print before answers for the same span.
+TEST_F(PackedSpansTest, AResetLetsGoOfWhatWasPacked) {
+    records.SetHeldRecordBudget(1500);
+    Reset(20000);
+    ASSERT_NO_FATAL_FAILURE(Pass(20000));
+    ASSERT_GT(records.PackedSpanCount(), 0);
+    edition = 2;
+    Reset(20000);
+    EXPECT_EQ(records.PackedSpanCount(), 0);
+    ASSERT_NO_FATAL_FAILURE(Pass(20000));
+    ASSERT_NO_FATAL_FAILURE(Pass(20000));
 }
 
 TEST_F(SpanRecordsTest, NoKeysIsAnEmptyListReadFromNothing) {

@@ -1,6 +1,7 @@
 // TppJITPipeline and TppChildJITPipeline.
 #include "reportengine/core/ppDBJIT.h"
 
+#include "platform/rtl/FormatSettings.h"
 #include "reportengine/core/ppDBField.h"
 #include "reportengine/core/ppDisplayFormat.h"
 
@@ -64,6 +65,46 @@ const EngineClass& TppChildJITPipeline::StaticClass() {
 }
 
 TppJITPipeline::TppJITPipeline(EngineComponent* owner) : TppCustomDataPipeline(owner) { SetAutoCreateFields(false); }
+
+namespace {
+
+// Whether the settings a text was formatted with are still the current ones. They have no change marker, so they
+// are compared whole; a copy shares the texts of the settings it was taken from until one is set again, so most
+// texts compare by where they lie, without reading them.
+bool SameSettings(const TFormatSettings& kept, const TFormatSettings& now) {
+    static_assert(sizeof(TFormatSettings) == 1144, "a setting was added: compare it here too");
+    const auto same = [](const QString& a, const QString& b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    };
+    const auto sameNames = [&same](const auto& a, const auto& b) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!same(a[i], b[i])) return false;
+        return true;
+    };
+    return same(kept.CurrencyString, now.CurrencyString) && kept.CurrencyFormat == now.CurrencyFormat &&
+           kept.NegCurrFormat == now.NegCurrFormat && kept.ThousandSeparator == now.ThousandSeparator &&
+           kept.DecimalSeparator == now.DecimalSeparator && kept.CurrencyDecimals == now.CurrencyDecimals &&
+           kept.DateSeparator == now.DateSeparator && same(kept.ShortDateFormat, now.ShortDateFormat) &&
+           same(kept.LongDateFormat, now.LongDateFormat) && kept.TimeSeparator == now.TimeSeparator &&
+           same(kept.TimeAMString, now.TimeAMString) && same(kept.TimePMString, now.TimePMString) &&
+           same(kept.ShortTimeFormat, now.ShortTimeFormat) && same(kept.LongTimeFormat, now.LongTimeFormat) &&
+           sameNames(kept.ShortMonthNames, now.ShortMonthNames) && sameNames(kept.LongMonthNames, now.LongMonthNames) &&
+           sameNames(kept.ShortDayNames, now.ShortDayNames) && sameNames(kept.LongDayNames, now.LongDayNames) &&
+           kept.FirstDayOfWeek == now.FirstDayOfWeek &&
+           kept.TwoDigitYearCenturyWindow == now.TwoDigitYearCenturyWindow && kept.ListSeparator == now.ListSeparator &&
+           kept.DefaultLCID == now.DefaultLCID && kept.PriLangID == now.PriLangID && kept.SubLangID == now.SubLangID &&
+           kept.FarEast == now.FarEast && kept.MiddleEast == now.MiddleEast;
+}
+
+}  // namespace
+
+// Kept with the settings it was formatted with.
+struct TppJITPipeline::FormattedValue {
+    TppDataType dataType = dtNotKnown;
+    QVariant value;
+    TFormatSettings settings;
+    QString text;
+};
 
 TppJITPipeline::~TppJITPipeline() = default;
 
@@ -152,7 +193,20 @@ QString TppJITPipeline::GetFieldAsString(const QString& fieldName) {
     const QVariant value = GetFieldValue(fieldName);
     if (value.typeId() == QMetaType::QString) return value.toString();
     TppField* field = GetFieldForName(fieldName);
-    return field ? FormatDisplayValue(QString(), field->DataType(), value) : QString();
+    if (!field) return QString();
+    const TppDataType dataType = field->DataType();
+    const bool sameSettings = formatted_ && SameSettings(formatted_->settings, FormatSettings);
+    // Alike only in the same type: values of two types that compare equal may read apart (true and 1).
+    if (sameSettings && formatted_->dataType == dataType && formatted_->value.metaType() == value.metaType() &&
+        formatted_->value == value)
+        return formatted_->text;
+    QString text = FormatDisplayValue(QString(), dataType, value);
+    if (!formatted_) formatted_ = std::make_unique<FormattedValue>();
+    if (!sameSettings) formatted_->settings = FormatSettings;
+    formatted_->dataType = dataType;
+    formatted_->value = value;
+    formatted_->text = text;
+    return text;
 }
 
 double TppJITPipeline::GetFieldAsDouble(const QString& fieldName) {

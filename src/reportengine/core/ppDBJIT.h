@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
 // The handler types carry no Sender.
 using TppBooleanEvent = std::function<bool()>;
@@ -81,6 +82,10 @@ private:
     // Every positioning goes through here: an index past either end is clamped and sets that end's flag.
     void SetRecordIndex(int value);
 
+    // The text GetFieldAsString made last of a value that is not a text: a value alike on many records (a
+    // group's break on a day, say) is formatted once.
+    struct FormattedValue;
+    std::unique_ptr<FormattedValue> formatted_;
     int recordIndex_ = -1;
     bool open_ = false;
     bool bof_ = true;

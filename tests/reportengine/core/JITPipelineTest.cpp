@@ -6,6 +6,8 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "reportengine/core/ppDBField.h"
+#include "reportengine/core/ppDBValues.h"
+#include "reportengine/core/ppDisplayFormat.h"
 #include "reportengine/core/ppRTTI.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +152,42 @@ TEST(JITPipeline, DateValuesReadAsTheShortDateWithoutAHandler) {
     EXPECT_FALSE(pipeline->GetFieldIsNull("Start"));
     EXPECT_EQ(pipeline->GetFieldDataType("Start"), dtDate);
     EXPECT_EQ(pipeline->GetFieldDataType("Missing"), dtNotKnown);
+}
+
+// A value that is not a text is formatted once while it stays the same, and again when it, its type, its field's
+// type or any of the format settings change.
+TEST(JITPipeline, AValueIsFormattedAgainOnceItTheTypesOrTheSettingsChange) {
+    const struct Restore {
+        TFormatSettings saved = FormatSettings;
+        ~Restore() { FormatSettings = saved; }
+    } restore;
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->RecordCount = 1;
+    pipeline->DefineField("Day", dtDate, 10);
+    pipeline->DefineField("At", dtDateTime, 10);
+    pipeline->DefineField("Flag", dtBoolean, 1);
+    QVariant value = reportengine::DateVariant(EncodeDate(2024, 3, 7) + 0.5);
+    pipeline->OnGetFieldValue = [&value](const QString&) { return value; };
+    const auto expected = [](TppDataType type, const QVariant& v) { return FormatDisplayValue(QString(), type, v); };
+    EXPECT_EQ(pipeline->GetFieldAsString("Day"),
+              FormatDateTime(FormatSettings.ShortDateFormat, value.value<reportengine::DateValue>().dateTime));
+    EXPECT_EQ(pipeline->GetFieldAsString("Day"), expected(dtDate, value));
+    EXPECT_EQ(pipeline->GetFieldAsString("At"), expected(dtDateTime, value));
+    EXPECT_NE(expected(dtDateTime, value), expected(dtDate, value));
+    value = reportengine::DateVariant(EncodeDate(2024, 3, 8));
+    EXPECT_EQ(pipeline->GetFieldAsString("Day"), expected(dtDate, value));
+    FormatSettings.ShortDateFormat = QStringLiteral("yyyy/mm/dd");
+    EXPECT_EQ(pipeline->GetFieldAsString("Day"), "2024/03/08");
+    FormatSettings.DateSeparator = QLatin1Char('-');
+    EXPECT_EQ(pipeline->GetFieldAsString("Day"), "2024-03-08");
+    FormatSettings = restore.saved;
+    EXPECT_EQ(pipeline->GetFieldAsString("Day"), expected(dtDate, value));
+    // true and 1 compare equal as values, yet read apart.
+    value = true;
+    EXPECT_EQ(pipeline->GetFieldAsString("Flag"), expected(dtBoolean, value));
+    value = 1;
+    EXPECT_EQ(pipeline->GetFieldAsString("Flag"), expected(dtBoolean, value));
+    EXPECT_NE(expected(dtBoolean, true), expected(dtBoolean, 1));
 }
 
 TEST(JITPipeline, EventsComeInTheEnginesOrder) {
