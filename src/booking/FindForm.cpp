@@ -94,6 +94,13 @@ TFindForm::TFindForm(QWidget* owner, TData& data, TFindFormHooks hooks)
             MatchComboBoxes[i]->Items().Add(match);
         FieldEdits[i]->OnChange = [this, i](QObject*) { FieldEditChange(i); };
     }
+    // The match lists show their longest choice whole at the window's font, taking the room from the values.
+    const int matchGrow = MatchComboBoxes[0]->WidthForItems() - MatchComboBoxes[0]->Width();
+    for (int i = 0; i < kCriteria; ++i) {
+        MatchComboBoxes[i]->SetBounds(MatchComboBoxes[i]->Left() - matchGrow, MatchComboBoxes[i]->Top(),
+                                      MatchComboBoxes[i]->Width() + matchGrow, MatchComboBoxes[i]->Height());
+        FieldEdits[i]->SetWidth(FieldEdits[i]->Width() - matchGrow);
+    }
 
     settingPickers_ = true;
     for (TwwDBDateTimePicker* picker : {FromDatePicker, ToDatePicker}) {

@@ -21,6 +21,7 @@
 #include "util/DvFormUtils.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <algorithm>
 
 namespace {
@@ -165,7 +166,9 @@ void TGroupBookingForm::LoadColumnWidths() {
     TDvRegistry reg(KEY_READ);
     const bool opened = VersionHistory && VersionHistory->OpenReadKey(reg, kColWidthsKey);
     for (int i = 0; i < kColumnCount; ++i) {
-        const int width = opened ? reg.ReadIntegerDefault(QStringLiteral("Col%1").arg(i), defaults[i]) : defaults[i];
+        // Unless the user sized it, a column is wide enough for its heading at any font.
+        const int fallback = std::max(defaults[i], BookingList->header()->sectionSizeHint(i));
+        const int width = opened ? reg.ReadIntegerDefault(QStringLiteral("Col%1").arg(i), fallback) : fallback;
         widths_[i] = std::max(width, 16);
         BookingList->Column(i).SetWidth(widths_[i]);
     }

@@ -20,6 +20,7 @@
 #include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/FormDescription.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Lists.h"
 
 #include <QAbstractItemView>
@@ -194,6 +195,13 @@ TRepeatBookingForm::TRepeatBookingForm(QWidget* owner, TData& data, TSQLData& sq
         MonthlyKindComboBox->Items().Add(QLatin1String(kind));
     MonthlyOrdinalComboBox->SetItemIndex(0);
     MonthlyKindComboBox->SetItemIndex(0);
+    // The kind list shows its longest day name whole at the window's font; the words after it move along.
+    const int kindGrow = MonthlyKindComboBox->WidthForItems() - MonthlyKindComboBox->Width();
+    MonthlyKindComboBox->SetWidth(MonthlyKindComboBox->Width() + kindGrow);
+    for (TControl* after :
+         std::initializer_list<TControl*>{Find<TLabel>(QStringLiteral("MonthlyTheOfLabel")), MonthlyTheEdit,
+                                          Find<TLabel>(QStringLiteral("MonthlyTheLabel"))})
+        after->SetLeft(after->Left() + kindGrow);
     DailyEveryRadioButton->SetChecked(true);
     DailyEndAfterRadioButton->SetChecked(true);
     WeeklyEndAfterRadioButton->SetChecked(true);

@@ -2,6 +2,7 @@
 #include "GroupBookingListFixture.h"
 
 #include "booking/GroupBooking.h"
+#include "core/util/DvRegistry.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/Trans.h"
 #include "data/module/SQLDataModule.h"
@@ -350,6 +351,10 @@ TEST_F(GroupBookingListTest, EachModeHasItsCaptionAndButtonsRightAlignedInOrderA
         {"Choose Booking to Delete", {"&Cancel", "&Delete", "&Print", "Pre&view"}},
     };
     testing_env::AtEachTestFont([&] {
+        // Each font is a first open: the columns take no widths saved at the font before.
+        TDvRegistry reg;
+        if (VersionHistory->OpenWriteKey(reg, QStringLiteral("\\Forms\\GB")))
+            reg.DeleteKey(QStringLiteral("ColWidths"));
         for (int mode = gbmSelectUpdate; mode <= gbmChooseDelete; ++mode) {
             SCOPED_TRACE(mode);
             TGroupBookingForm form(nullptr, data, *sqlData);

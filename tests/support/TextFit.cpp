@@ -8,16 +8,20 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextDocument>
+#include <QTreeView>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -107,6 +111,34 @@ void ExpectGroupTitleFits(const QString& where, const QGroupBox& group) {
     ExpectFits(where, text, {metrics.horizontalAdvance(text) + 16, metrics.height()}, group.size());
 }
 
+// A drop-down list shows the chosen item in its box: each item it offers fits there. An edit box's text scrolls.
+void ExpectItemsFit(const QString& where, const QComboBox& combo) {
+    if (combo.isEditable()) return;
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    const int field =
+        combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo).width();
+    const QFontMetrics metrics(combo.font());
+    for (int i = 0; i < combo.count(); ++i) {
+        const QString text = combo.itemText(i);
+        EXPECT_LE(metrics.horizontalAdvance(text), field)
+            << where.toStdString() << ": item \"" << text.toStdString() << "\" is cut at the right";
+    }
+}
+
+// Each column a list shows has its heading whole between the heading's margins.
+void ExpectHeadingsFit(const QString& where, const QHeaderView& header) {
+    if (!header.isVisibleTo(header.window()) || !header.model() || header.orientation() != Qt::Horizontal) return;
+    const QFontMetrics metrics(header.font());
+    const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    for (int i = 0; i < header.count(); ++i) {
+        if (header.isSectionHidden(i) || header.sectionSize(i) == 0) continue;
+        const QString text = header.model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_LE(metrics.horizontalAdvance(text) + margins, header.sectionSize(i))
+            << where.toStdString() << ": heading \"" << text.toStdString() << "\" is cut at the right";
+    }
+}
+
 std::optional<QFont>& PlatformFont() {
     static std::optional<QFont> font;
     return font;
@@ -165,6 +197,13 @@ void SaveShotWhenAsked(const QWidget& window) {
 
 void ExpectTextsWhole(const QWidget& window) {
     SaveShotWhenAsked(window);
+    if (window.isWindow()) {
+        // The smaller common screens, 1366 x 768 and 1280 x 1024, less a title bar and a desktop panel.
+        const QSize screen(1280, 768 - 64);
+        EXPECT_LE(window.width(), screen.width()) << window.objectName().toStdString() << " is wider than the screen";
+        EXPECT_LE(window.height(), screen.height())
+            << window.objectName().toStdString() << " is taller than the screen";
+    }
     QList<std::pair<QWidget*, std::optional<QRect>>> controls;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         // Only the program's controls: a memo's viewport and scroll bars are checked with the memo.
@@ -191,6 +230,8 @@ void ExpectTextsWhole(const QWidget& window) {
         else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) ExpectMemoFits(where, *memo);
         else if (auto* button = qobject_cast<QAbstractButton*>(widget)) ExpectButtonFits(where, *button);
         else if (auto* group = qobject_cast<QGroupBox*>(widget)) ExpectGroupTitleFits(where, *group);
+        else if (auto* combo = qobject_cast<QComboBox*>(widget)) ExpectItemsFit(where, *combo);
+        else if (auto* list = qobject_cast<QTreeView*>(widget)) ExpectHeadingsFit(where, *list->header());
     }
 }
 

@@ -5,6 +5,8 @@
 #include "platform/ui/KeyRouting.h"
 
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +40,17 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
 void TComboBox::SetMaxLength(int length) {
     maxLength_ = length;
     if (QLineEdit* edit = lineEdit()) edit->setMaxLength(length > 0 ? length : 32767);
+}
+
+int TComboBox::WidthForItems() const {
+    // Qt's own size hint is kept from before the items were added; the box's frame and arrow take what its text
+    // field leaves of its width.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const int field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width();
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+    return width() + std::max(0, widest - field);
 }
 
 void TComboBox::SetText(const QString& text) {

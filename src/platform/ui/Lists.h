@@ -34,6 +34,8 @@ public:
     // The most characters the edit takes; 0: no limit.
     int MaxLength() const { return maxLength_; }
     void SetMaxLength(int length);
+    // The width at which the box shows each of its items whole, at its font; at least its width now.
+    int WidthForItems() const;
 
     bool WantsKey(Word key, TShiftState shift) const override;
     void showPopup() override;

@@ -1,4 +1,5 @@
 // The window check the other tests lean on: it must catch controls over each other wherever their parents are.
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Label.h"
 #include "support/TextFit.h"
@@ -9,13 +10,13 @@
 
 namespace {
 
-// Two plain containers (not controls) side by side or over each other, a label in each.
+// Two plain containers (not controls) side by side or over each other, a button in each.
 struct TwoHolders {
     QWidget window;
     QWidget* left = new QWidget(&window);
     QWidget* right = new QWidget(&window);
-    TLabel* first = new TLabel(left);
-    TLabel* second = new TLabel(right);
+    TButton* first = new TButton(left);
+    TButton* second = new TButton(right);
 
     TwoHolders(int rightLeft, int secondLeft) {
         window.setObjectName(QStringLiteral("Window"));
@@ -54,10 +55,34 @@ TEST(TextFit, APanelHoldsItsControlsButNotAControlLaidOverIt) {
     inside->SetBounds(10, 10, 60, 20);
     testing_env::ExpectTextsWhole(window);
 
-    auto* over = new TLabel(&window);
+    auto* over = new TButton(&window);
     over->setObjectName(QStringLiteral("Over"));
     over->SetBounds(190, 10, 60, 20);
     EXPECT_NONFATAL_FAILURE(testing_env::ExpectTextsWhole(window), "Over overlaps Panel");
+}
+
+TEST(TextFit, ALabelsEmptyBoxMayLieUnderAControlButNotItsText) {
+    // A row-wide caption centred, as over a window's tabs, with a chooser at its right.
+    QWidget window;
+    window.resize(400, 100);
+    auto* caption = new TLabel(&window);
+    caption->setObjectName(QStringLiteral("Caption"));
+    caption->SetAutoSize(false);
+    caption->SetAlignment(taCenter);
+    caption->SetCaption(QStringLiteral("2026"));
+    caption->SetBounds(0, 0, 400, 20);
+    auto* chooser = new TButton(&window);
+    chooser->setObjectName(QStringLiteral("Chooser"));
+    chooser->SetCaption(QStringLiteral("A"));
+    chooser->SetBounds(300, 0, 60, 20);
+    testing_env::ExpectTextsWhole(window);
+    // Over the caption's text it covers what the caption shows.
+    chooser->SetLeft(190);
+    EXPECT_NONFATAL_FAILURE(testing_env::ExpectTextsWhole(window), "Chooser overlaps Caption");
+    // A label that fills its box with its colour shows all of it.
+    chooser->SetLeft(300);
+    caption->SetColor(clBtnFace);
+    EXPECT_NONFATAL_FAILURE(testing_env::ExpectTextsWhole(window), "Chooser overlaps Caption");
 }
 
 }  // namespace
