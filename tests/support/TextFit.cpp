@@ -128,8 +128,17 @@ std::string Described(const QFont& font) {
 
 // The part of the control the window shows, in the window's coordinates: its box cut to every container's box
 // on the way up. None for a control in a window of its own (a dropped list), which lies over the window by design.
+// What of the control can be covered: a label that paints no background of its own shows only its text, so its
+// empty box may lie under another control (a chooser beside a centred caption); any other control its whole box.
+QRect VisiblePart(const QWidget& control) {
+    const auto* label = qobject_cast<const QLabel*>(&control);
+    if (!label || label->autoFillBackground() || !label->pixmap().isNull()) return control.rect();
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    return QFontMetrics(label->font()).boundingRect(label->contentsRect(), flags, ui::StripAccelChars(label->text()));
+}
+
 std::optional<QRect> ShownArea(const QWidget& window, const QWidget& control) {
-    QRect area = control.rect();
+    QRect area = VisiblePart(control);
     const QWidget* widget = &control;
     while (widget != &window) {
         if (widget->isWindow() || !widget->parentWidget()) return std::nullopt;

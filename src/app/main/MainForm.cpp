@@ -253,6 +253,10 @@ TMainForm::TMainForm(TData& data, TMainWindowServices services)
             {FORM_MEMBER(WeekViewResourceComboBox), "TComboBox", "BottomPanel", 470, 0, 150, 21, "", "Visible=False"},
         });
     WeekViewResourceComboBox->SetStyle(csDropDownList);
+    // The week view's resource chooser stands in the date's row: the row is as high as the chooser, so that the
+    // chooser does not cover the tabs below it.
+    DateLabel->SetHeight(
+        std::max({DateLabel->Height(), UpDownWeekViewResource->Height(), WeekViewResourceComboBox->Height()}));
     StatusBar->AddPanel(150);
     StatusBar->AddPanel(50);
 
