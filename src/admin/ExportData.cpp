@@ -39,8 +39,8 @@ bool IsExported(const QString& column) {
 QString Condition(bool duration, TDateTime from, TDateTime to) {
     QString condition = QStringLiteral("[Resources].ResourceId = [Bookings].ResourceId");
     if (duration)
-        condition += QStringLiteral("\n   and ([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < #%2#)")
-                         .arg(controls::UsDateText(DateOf(from)), controls::UsDateText(DateOf(to) + 1));
+        condition += QStringLiteral("\n   and ([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < %2)")
+                         .arg(controls::UsDateText(DateOf(from)), controls::DayAfterBound(to));
     return condition;
 }
 

@@ -58,8 +58,8 @@ void TDeletedBookingsForm::BuildQuery() {
             else sql << QStringLiteral("and BookingId = %1").arg(bookingId_);
             break;
         case Kind::DateRange:
-            sql << QStringLiteral("and (HistoryTimeStamp >= #%1#) and (HistoryTimeStamp < #%2#)")
-                       .arg(controls::UsDateText(firstDate_), controls::UsDateText(lastDate_ + 1));
+            sql << QStringLiteral("and (HistoryTimeStamp >= #%1#) and (HistoryTimeStamp < %2)")
+                       .arg(controls::UsDateText(firstDate_), controls::DayAfterBound(lastDate_));
             break;
     }
     sql << QStringLiteral("   and [History].HistoryCode <> %1").arg(kHiddenHistoryCode) << QStringLiteral("   )")

@@ -237,7 +237,7 @@ void TFindForm::FindButtonClick() {
         QStringLiteral("where [Resources].ResourceId = [Bookings].ResourceId")};
     if (DatesCheckBox->Checked()) {
         const TDateTime first = DateOf(FromDatePicker->Date()), last = DateOf(ToDatePicker->Date());
-        const QString s = UsDate(first), e = UsDate(last), next = UsDate(last + 1);
+        const QString s = UsDate(first), e = UsDate(last), next = controls::DayAfterBound(last);
         sql << QStringLiteral("   and ((([Bookings].BookingStart >= %1) and ([Bookings].BookingStart < %2))")
                    .arg(s, next)
             << QStringLiteral("       or (([Bookings].BookingEnd >= %1) and ([Bookings].BookingEnd < %2))").arg(s, next)

@@ -7,6 +7,7 @@
 #include "controls/edit/MonthCalendar.h"
 #include "controls/edit/WwFormClasses.h"
 #include "core/util/DvSysUtils.h"
+#include "data/bookings/BookingDateRange.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/WriteTransaction.h"
 #include "data/layout/BookingTimeText.h"
@@ -450,6 +451,26 @@ int TRepeatBookingForm::BuildPatternDates(TDvDateTimeList& dates) {
     return BuildDateListDates(dates);
 }
 
+namespace {
+
+// A count typed beside "End after:" may carry past the last day a booking can take: the pattern ends there, as
+// every later date would be refused, and a count of a billion would fill the memory with such dates first.
+TDateTime LastPatternDay(TDateTime last) { return std::min(last, kDayAfterLastBookingDay - 1); }
+
+// The months after the month of cursor that a count of months takes (the month of cursor counts), no further than
+// the last month a booking can take.
+int MonthsAfter(TDateTime cursor, int count) {
+    const int monthsLeft = (YearOf(kDayAfterLastBookingDay - 1) - YearOf(cursor)) * 12 + (12 - MonthOf(cursor));
+    return std::min(count - 1, monthsLeft);
+}
+
+// The first of the month after the month of cursor; after the last month a booking can take, the day after it.
+TDateTime NextPatternMonth(TDateTime cursor) {
+    return cursor >= StartOfTheMonth(kDayAfterLastBookingDay - 1) ? kDayAfterLastBookingDay : IncMonth(cursor, 1);
+}
+
+}  // namespace
+
 int TRepeatBookingForm::BuildDateListDates(TDvDateTimeList& dates) {
     for (int i = 0; i < DateListBox->Items().Count(); ++i) dates.Add(ListedDate(DateListBox->Items()[i]));
     return dates.Count();
@@ -459,8 +480,9 @@ int TRepeatBookingForm::BuildDailyDates(TDvDateTimeList& dates) {
     const bool every = DailyEveryRadioButton->Checked();
     const int interval = every ? BoxNumber(*DailyDaysEdit) : 1;
     const TDateTime first = DateOf(DailyStartDate->Date());
-    const TDateTime last =
-        DailyEndAfterRadioButton->Checked() ? first + BoxNumber(*DailyEndAfterEdit) - 1 : DateOf(DailyEndDate->Date());
+    const TDateTime last = DailyEndAfterRadioButton->Checked()
+                               ? LastPatternDay(first + double(BoxNumber(*DailyEndAfterEdit)) - 1)
+                               : DateOf(DailyEndDate->Date());
     if (interval < 1) return 0;
     for (TDateTime day = first; day <= last; day += 1) {
         const int weekday = DayOfWeek(day);
@@ -475,8 +497,9 @@ int TRepeatBookingForm::BuildDailyDates(TDvDateTimeList& dates) {
 int TRepeatBookingForm::BuildWeeklyDates(TDvDateTimeList& dates) {
     const int interval = BoxNumber(*WeeklyWeeks);
     const TDateTime first = DateOf(WeeklyStartDate->Date());
-    const TDateTime last = WeeklyEndAfterRadioButton->Checked() ? first + 7 * BoxNumber(*WeeklyEndAfterEdit) - 1
-                                                                : DateOf(WeeklyEndDate->Date());
+    const TDateTime last = WeeklyEndAfterRadioButton->Checked()
+                               ? LastPatternDay(first + 7.0 * BoxNumber(*WeeklyEndAfterEdit) - 1)
+                               : DateOf(WeeklyEndDate->Date());
     if (interval < 1) return 0;
     const TCheckBox* days[] = {SunCheckBox, MonCheckBox, TueCheckBox, WedCheckBox,
                                ThuCheckBox, FriCheckBox, SatCheckBox};
@@ -494,12 +517,13 @@ int TRepeatBookingForm::BuildMonthlyDates(TDvDateTimeList& dates) {
     const int dayNumber = BoxNumber(*MonthlyDayEdit);
     if (byDay && dayNumber < 1) throw EConvertError(QStringLiteral("Invalid argument to date encode"));
     TDateTime cursor = StartOfTheMonth(MonthlyStartDate->Date());
-    const TDateTime last = MonthlyEndOnRadioButton->Checked()
-                               ? DateOf(MonthlyEndDate->Date())
-                               : DateOf(EndOfTheMonth(IncMonth(cursor, BoxNumber(*MonthlyEndAfterEdit) - 1)));
+    const TDateTime last =
+        MonthlyEndOnRadioButton->Checked()
+            ? DateOf(MonthlyEndDate->Date())
+            : DateOf(EndOfTheMonth(IncMonth(cursor, MonthsAfter(cursor, BoxNumber(*MonthlyEndAfterEdit)))));
     if (interval < 1) return 0;
     bool told = false;
-    for (int k = 0; cursor <= last; ++k, cursor = IncMonth(cursor, 1)) {
+    for (int k = 0; cursor <= last; ++k, cursor = NextPatternMonth(cursor)) {
         if (k % interval != 0) continue;
         if (byDay) {
             int year = 0, month = 0, day = 0;

@@ -127,6 +127,20 @@ TEST_F(ExportData, AnEmptyResultWritesTheHeaderOnly) {
     EXPECT_EQ(Exported(), kHeader + QStringLiteral("\r\n"));
 }
 
+TEST_F(ExportData, ARangeUpToTheLastDayADateCanHaveExportsItsBookings) {
+    const TDateTime last = EncodeDate(9999, 12, 31);
+    Book(9, 1, last + EncodeTime(9, 0, 0, 0), last + EncodeTime(10, 0, 0, 0), QStringLiteral("Last"), {}, {});
+    QString status;
+    Run([&](TExportForm& form) {
+        form.DurationRadioButton->SetChecked(true);
+        form.EndDatePicker->SetDate(last);
+        form.StartButton->Click();
+        status = form.StatusBar->PanelText(1);
+    });
+    EXPECT_EQ(status, QStringLiteral("Records exported 3"));
+    EXPECT_TRUE(Exported().contains(QStringLiteral(",Last,"))) << Exported().toStdString();
+}
+
 TEST_F(ExportData, OptionsQuoteEverythingOrDropTheHeaderAndAreReadBackAtTheNextShow) {
     Run([&](TExportForm& form) {
         EXPECT_FALSE(form.AlwaysDelimitWithDoubleQuoteCheckBox->Checked());

@@ -167,6 +167,24 @@ TEST_F(FindFormTest, TheDateFilterFindsALongerBookingAnotherProgramStoredMeanwhi
     EXPECT_EQ(Clients(*form), QStringList{QStringLiteral("Longer stay")});
 }
 
+// No date literal names the day after Dec 31 9999: a search up to that day bounds it by its number.
+TEST_F(FindFormTest, TheDateFilterRunsUpToTheLastDayADateCanHave) {
+    const TDateTime last = EncodeDate(9999, 12, 31);
+    AddBooking(data.ADOConnection, 40, 1, last + EncodeTime(9, 0, 0, 0), last + EncodeTime(23, 59, 0, 0),
+               QStringLiteral("Last day"));
+    auto form = MakeForm();
+    Criterion(*form, 0, QStringLiteral("Client"), QStringLiteral("day"), QStringLiteral("Match anywhere"));
+    form->FromDatePicker->SetDate(last);
+    form->ToDatePicker->SetDate(last);
+    form->FindButton->Click();
+    EXPECT_EQ(Clients(*form), QStringList{QStringLiteral("Last day")});
+    form->FromDatePicker->SetDate(last - 1);
+    form->ToDatePicker->SetDate(last - 1);
+    form->FindButton->Click();
+    EXPECT_EQ(Clients(*form), QStringList());
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+}
+
 TEST_F(FindFormTest, AClientWithDoubleQuotesIsFoundLiterallyAndCannotChangeTheStatement) {
     auto form = MakeForm();
     Criterion(*form, 0, QStringLiteral("Client"), QStringLiteral("Say \"hi\" Ltd"), QStringLiteral("Exact match"));

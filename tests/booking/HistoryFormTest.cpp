@@ -131,6 +131,24 @@ TEST_F(HistoryFormTest, DeletedBookingsOfOneDayListTheirWholeHistoryUnderTheOneD
     EXPECT_EQ(Rows(form).size(), 5);
 }
 
+// No date literal names the day after Dec 31 9999: a range up to that day bounds it by its number.
+TEST_F(HistoryFormTest, RangesUpToTheLastDayADateCanHaveRun) {
+    const TDateTime last = EncodeDate(9999, 12, 31);
+    AddHistory(data.ADOConnection, 1, QStringLiteral("13"), QStringLiteral("NULL"), last + EncodeTime(8, 0, 0, 0),
+               QStringLiteral("made 13"));
+    AddHistory(data.ADOConnection, 3, QStringLiteral("13"), QStringLiteral("NULL"), last + EncodeTime(23, 59, 0, 0),
+               QStringLiteral("gone 13"));
+    THistoryForm history(nullptr, data);
+    history.SortOrder = QStringLiteral("bookingid");
+    history.ShowDateRangeHistory(last, last);
+    EXPECT_EQ(Rows(history), (QStringList{QStringLiteral("13:1:made 13"), QStringLiteral("13:3:gone 13")}));
+    history.ShowDateRangeHistory(last - 1, last - 1);
+    EXPECT_TRUE(Rows(history).isEmpty());
+    TDeletedBookingsForm deleted(nullptr, data);
+    deleted.ShowDeletedBetween(kDay, last);
+    EXPECT_EQ(Rows(deleted).size(), 5);
+}
+
 TEST_F(HistoryFormTest, TheFindWindowLooksUpTheGroupAndRefusesAnIdThatIsNoNumber) {
     TFindHistoryForm find(nullptr, data);
     EXPECT_TRUE(find.AllRadioButton->Checked());

@@ -190,6 +190,36 @@ TEST_F(RepeatBookingTest, DailyPatterns) {
     EXPECT_EQ(DateTexts(form->Dates), QStringList({"Jan 3 2026", "Jan 4 2026"}));
 }
 
+TEST_F(RepeatBookingTest, ACountPastTheLastBookingDayEndsThePatternOnIt) {
+    Open();
+    MakeForm(At(1, 9), At(1, 10));
+    const TDateTime lastDay = Day(9999, 12, 31);
+    // Daily: every day to the last one, not a billion dates; a count that ends before it is kept.
+    form->DailyRadioButton->SetChecked(true);
+    form->DailyEndAfterEdit->SetText("999999999");
+    EXPECT_EQ(form->BuildPatternDates(form->Dates), int(lastDay - Day(2026, 1, 1)) + 1);
+    EXPECT_EQ(form->Dates.GetItem(form->Dates.Count() - 1), lastDay);
+    form->DailyEndAfterEdit->SetText("2");
+    EXPECT_EQ(form->BuildPatternDates(form->Dates), 2);
+    // Weekly: seven times the count no longer overflows into no dates at all.
+    form->WeeklyRadioButton->SetChecked(true);
+    form->FriCheckBox->SetChecked(true);
+    form->WeeklyEndAfterEdit->SetText("2147483647");
+    ASSERT_GT(form->BuildPatternDates(form->Dates), 0);
+    EXPECT_EQ(form->Dates.GetItem(form->Dates.Count() - 1), lastDay);  // a Friday
+    // Monthly: the count stops at the last month, and so does an end date in it.
+    form->MonthlyRadioButton->SetChecked(true);
+    form->MonthlyStartDate->SetDate(Day(2026, 1, 1));
+    form->MonthlyDayEdit->SetText("31");
+    form->MonthlyEndAfterEdit->SetText("2147483647");
+    ASSERT_GT(form->BuildPatternDates(form->Dates), 0);
+    EXPECT_EQ(form->Dates.GetItem(form->Dates.Count() - 1), lastDay);
+    form->MonthlyEndDate->SetDate(lastDay);
+    EXPECT_TRUE(form->MonthlyEndOnRadioButton->Checked());
+    ASSERT_GT(form->BuildPatternDates(form->Dates), 0);
+    EXPECT_EQ(form->Dates.GetItem(form->Dates.Count() - 1), lastDay);
+}
+
 TEST_F(RepeatBookingTest, TheNumberBoxesTakeDigitsAndTheEditCommandsOnly) {
     Open();
     MakeForm(At(1, 9), At(1, 10));

@@ -12,6 +12,12 @@ QString UsDateText(TDateTime date) {
     return QStringLiteral("%1/%2/%3").arg(month).arg(day).arg(year);
 }
 
+QString DayAfterBound(TDateTime lastDate) {
+    const TDateTime next = DateOf(lastDate) + 1;
+    if (next > EncodeDate(9999, 12, 31)) return QString::number(next, 'f', 0);
+    return QLatin1Char('#') + UsDateText(next) + QLatin1Char('#');
+}
+
 void KeepDatesInOrder(TwwDBDateTimePicker& first, TwwDBDateTimePicker& last, bool firstChanged) {
     const TDateTime from = DateOf(first.Date()), to = DateOf(last.Date());
     if (from <= to) return;

@@ -12,6 +12,9 @@ namespace controls {
 // A date as queries write it it between # signs: month/day/year with a literal slash whatever the
 // locale, no leading zeros ("3/7/2004").
 QString UsDateText(TDateTime date);
+// The day after lastDate as the upper bound of a query, between # signs as UsDateText writes it; after the last
+// day a date literal can name (Dec 31 9999) as its day number, so that a search up to that day still runs.
+QString DayAfterBound(TDateTime lastDate);
 
 // When the changed picker would put the first date after the last, the other picker moves to the same date.
 void KeepDatesInOrder(TwwDBDateTimePicker& first, TwwDBDateTimePicker& last, bool firstChanged);

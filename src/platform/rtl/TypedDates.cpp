@@ -1,6 +1,7 @@
 // Reading typed dates and times: the text is cut into numbers, words and separators, then read by its shape.
 #include "platform/rtl/TypedDates.h"
 
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/DatePatterns.h"
 
 #include <vector>
@@ -16,8 +17,7 @@ bool NameMatches(QString name, QString typed, bool exact) {
     if (name.endsWith(u'.')) name.chop(1);
     if (typed.endsWith(u'.')) typed.chop(1);
     if (typed.isEmpty()) return false;
-    if (exact) return name.compare(typed, Qt::CaseInsensitive) == 0;
-    return name.startsWith(typed, Qt::CaseInsensitive);
+    return exact ? SameTextFolded(name, typed) : StartsWithFolded(name, typed);
 }
 
 struct Token {

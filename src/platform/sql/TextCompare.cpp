@@ -1,6 +1,8 @@
 // The UNICASE collation and the LIKE that goes with it.
 #include "platform/sql/TextCompare.h"
 
+#include "platform/rtl/CaseFold.h"
+
 #include <sqlite3.h>
 #include <cstdint>
 #include <vector>
@@ -95,7 +97,8 @@ bool MatchSteps(const QString& text, const std::vector<PatternStep>& steps) {
 int CompareText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive); }
 
 bool MatchesLike(const QString& text, const QString& pattern, QChar escape) {
-    return MatchSteps(text.toCaseFolded(), PatternSteps(pattern.toCaseFolded(), escape.toCaseFolded()));
+    const QChar foldedEscape = escape.isNull() ? escape : rtl::FoldCase(QString(escape)).at(0);
+    return MatchSteps(rtl::FoldCase(text), PatternSteps(rtl::FoldCase(pattern), foldedEscape));
 }
 
 void RegisterTextCompare(sqlite3* db) {

@@ -3,6 +3,7 @@
 
 #include "data/module/DatabaseCompaction.h"
 #include "platform/sql/EngineError.h"
+#include "support/FaultLoop.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -128,4 +129,26 @@ TEST(Compaction, FailuresAreShownAndAnswered) {
                                    "\" exists and could not be deleted. \r\rThis file must be deleted before the "
                                    "operation can be performed."});
     EXPECT_EQ(FileBytes(DbPath()), original);
+}
+
+TEST(Compaction, AFailureAtAnyPointKeepsTheOlderBackupTheUserAgreedToReplace) {
+    Fill({});
+    const QByteArray original = FileBytes(DbPath());
+    testing_env::LoopOverFaults(
+        [&] {
+            // Removed first: a backup made as a second link of the database must not be written through.
+            QFile::remove(DbPath("test.bak"));
+            QFile bak(DbPath("test.bak"));
+            ASSERT_TRUE(bak.open(QIODevice::WriteOnly));
+            bak.write("older backup");
+        },
+        [&] { Compact({}, Backup::Kept, {}); },
+        [&](int n) {
+            // The older backup, or the original once the failure came after the new backup was made.
+            const QByteArray bak = FileBytes(DbPath("test.bak"));
+            EXPECT_TRUE(bak == "older backup" || bak == original) << "a fault at point " << n;
+            EXPECT_EQ(FileBytes(DbPath()), original) << "a fault at point " << n;
+            EXPECT_FALSE(QFileInfo::exists(DbPath("test.tmp"))) << "a fault at point " << n;
+        });
+    EXPECT_EQ(FileBytes(DbPath("test.bak")), original);
 }

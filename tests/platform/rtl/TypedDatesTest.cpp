@@ -45,6 +45,13 @@ const TypedCase kDates[] = {
     {"de_DE", "3 märz 2027", 2027, 3, 3},
     {"de_DE", "12 Dec 2027", 2027, 12, 12},
     {"de_DE", "Mo., 11. Jan. 2027", 2027, 1, 11},
+    // Turkish names typed in capitals, where the small dotless and the capital dotted i change case.
+    {"tr_TR", "1 MAYIS 2027", 2027, 5, 1},
+    {"tr_TR", "1 Mayıs 2027", 2027, 5, 1},
+    {"tr_TR", "3 NİSAN 2027", 2027, 4, 3},
+    {"tr_TR", "12 ARALIK 2027", 2027, 12, 12},
+    {"tr_TR", "SALI, 2 KASIM 2027", 2027, 11, 2},
+    {"tr_TR", "12 ARALOK 2027", 0, 0, 0},
     // No date, or not one date: refused.
     {"en_US", "13/12/2027", 0, 0, 0},
     {"en_GB", "01/13/2027", 0, 0, 0},

@@ -38,7 +38,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Like,
                                          LikeCase{"abcabd", "%ab_", true}, LikeCase{"abcabc", "%abd", false},
                                          LikeCase{"mississippi", "%iss%ppi", true},
                                          LikeCase{"mississippi", "m%ss%ss%ss%", false}, LikeCase{"ÄRGER", "är%", true},
-                                         LikeCase{"ärger", "_RGER", true}));
+                                         LikeCase{"ärger", "_RGER", true},
+                                         // Turkish capitals and small letters in either spelling of i.
+                                         LikeCase{"İSTANBUL", "istanbul", true}, LikeCase{"istanbul", "İST%", true},
+                                         LikeCase{"ILIK", "ılık", true}, LikeCase{"Yılmaz", "%YILMAZ%", true},
+                                         LikeCase{"Yılmaz", "%YOLMAZ%", false}));
 
 TEST(LikeEscape, AnEscapedWildcardIsALiteralAndATrailingEscapeIsItself) {
     EXPECT_TRUE(sql::MatchesLike("100%", "100!%", u'!'));

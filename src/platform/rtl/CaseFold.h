@@ -1,0 +1,16 @@
+// Text compared without regard to case the way a user means it, whatever the user's language.
+#pragma once
+
+#include <QString>
+
+namespace rtl {
+
+// The text case-folded, with the Turkish capital dotted I and small dotless i read as i: Unicode folding keeps
+// them apart from I and i, so that "MAYIS" would not be "Mayıs" nor "İSTANBUL" "istanbul".
+QString FoldCase(const QString& text);
+
+// a and b the same text without regard to case (FoldCase); the second also when b begins a.
+bool SameTextFolded(const QString& a, const QString& b);
+bool StartsWithFolded(const QString& text, const QString& start);
+
+}  // namespace rtl
