@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextDocument>
 #include <QTreeView>
 #include <optional>
@@ -139,6 +141,12 @@ void ExpectHeadingsFit(const QString& where, const QHeaderView& header) {
     }
 }
 
+// The tabs of a page control stand side by side within it: none hides behind the tab row's scroll arrows.
+void ExpectTabsShown(const QString& where, const QTabWidget& pages) {
+    EXPECT_LE(pages.tabBar()->sizeHint().width(), pages.width())
+        << where.toStdString() << ": the tabs are wider than their row, the last hide behind its arrows";
+}
+
 std::optional<QFont>& PlatformFont() {
     static std::optional<QFont> font;
     return font;
@@ -232,6 +240,7 @@ void ExpectTextsWhole(const QWidget& window) {
         else if (auto* group = qobject_cast<QGroupBox*>(widget)) ExpectGroupTitleFits(where, *group);
         else if (auto* combo = qobject_cast<QComboBox*>(widget)) ExpectItemsFit(where, *combo);
         else if (auto* list = qobject_cast<QTreeView*>(widget)) ExpectHeadingsFit(where, *list->header());
+        else if (auto* pages = qobject_cast<QTabWidget*>(widget)) ExpectTabsShown(where, *pages);
     }
 }
 

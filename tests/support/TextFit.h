@@ -10,8 +10,8 @@ namespace testing_env {
 // The window fits a 1366 x 768 and a 1280 x 1024 screen; every visible control of the window lies inside its parent
 // and overlaps no other control but its own containers (a label only with its text); the text of every label, memo,
 // check box, radio button, push button and group box fits its box at the control's own font (wrapped where it
-// wraps), every item of a drop-down list fits the list's box and every column heading of a list its column. With
-// TAVORIN_UI_SHOTS=<folder> it also saves a picture of the window there.
+// wraps), every item of a drop-down list fits the list's box, every column heading of a list its column and the tabs of
+// a page control their row. With TAVORIN_UI_SHOTS=<folder> it also saves a picture of the window there.
 void ExpectTextsWhole(const QWidget& window);
 
 // With TAVORIN_UI_SHOTS=<folder>, saves a picture of the window there (a state the text check cannot take, such as

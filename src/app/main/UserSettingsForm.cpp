@@ -261,6 +261,11 @@ TUserSettingsForm::TUserSettingsForm(QWidget* owner, bool readOnlyAccess) : TFor
         MailTabSheet->SetTabVisible(false);
         MailMessagesTabSheet->SetTabVisible(false);
     }
+    // The window widens until every tab's caption stands in the tab row at its font; the buttons keep to the right.
+    const int tabsGrow = PageControl->WidthForTabs() - PageControl->Width();
+    PageControl->SetWidth(PageControl->Width() + tabsGrow);
+    SetClientWidth(ClientWidth() + tabsGrow);
+    for (TButton* button : {OkButton, CancelButton, HelpButton}) button->SetLeft(button->Left() + tabsGrow);
 
     for (TEdit* edit :
          {RefreshMinsEdit, DaysBeforeEdit, DaysAfterEdit, DayGridMinIncrementEdit, WeekGridMinIncrementEdit,

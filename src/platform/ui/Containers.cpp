@@ -120,6 +120,8 @@ QRect TPageControl::TabsEdge(QRect tabs, const QRect& pages) const {
     return tabs;
 }
 
+int TPageControl::WidthForTabs() const { return std::max(width(), tabBar()->sizeHint().width()); }
+
 bool TPageControl::WantsKey(Word key, TShiftState) const { return key == VK_LEFT || key == VK_RIGHT; }
 
 TTabSheet::TTabSheet(TPageControl* pageControl) : ControlOf<QWidget>(nullptr), pageControl_(pageControl) {

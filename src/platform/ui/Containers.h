@@ -58,6 +58,9 @@ public:
     void SetActivePage(TTabSheet* page);
     int ActivePageIndex() const { return currentIndex(); }
     void SetActivePageIndex(int index) { setCurrentIndex(index); }
+    // The width at which every shown tab stands in the tab row, none behind its scroll arrows; at least the width
+    // now.
+    int WidthForTabs() const;
 
     bool WantsKey(Word key, TShiftState shift) const override;
 
