@@ -1,12 +1,9 @@
 // The main window's grid views as a user first sees them: every text, tab caption and grid heading whole.
 #include "app/main/BookingViewsFixture.h"
 #include "grids/MonthGrid.h"
-#include "platform/ui/Containers.h"
 #include "support/TextFit.h"
 
 #include <gtest/gtest.h>
-#include <QFontMetrics>
-#include <QTabBar>
 
 namespace {
 
@@ -20,10 +17,6 @@ TEST_F(MainFormViewTexts, EachGridViewShowsItsTabsAndHeadingsWholeAtEachFont) {
             auto form = Open(view, {}, path);
             Select(*form, form->GroupsNode, QStringLiteral("Floor 1"));
             testing_env::ExpectTextsWhole(*form);
-            const QTabBar* tabs = form->DataPageControl->findChild<QTabBar*>();
-            ASSERT_NE(tabs, nullptr);
-            for (int i = 0; i < tabs->count(); ++i)
-                EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString();
             if (view != QLatin1String("month")) continue;
             // The long day names (German ones are longer) stand whole in their columns.
             TTavorinMonthGrid& grid = *form->MonthGrid;

@@ -13,6 +13,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "support/PdfReadBack.h"
 #include "support/SmallFileSystem.h"
+#include "support/TextFit.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -631,3 +632,17 @@ TEST_F(RvSystemTest, ADiskThatFillsMidwayLeavesNoDocumentAndTheFileThatWasThere)
     EXPECT_EQ(after.readAll(), "last week");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Office Laser 1.pdf"});
 }
+
+namespace {
+
+TEST(RvStatusWindowTexts, EachStepWithAFiveDigitPageIsWholeAtEachFont) {
+    testing_env::AtEachTestFont([] {
+        RvStatusWindow status(QStringLiteral("Report Status"));
+        for (const char* format : {"Generating page %p", "Printing page %p"}) {
+            status.ShowPage(QLatin1String(format), 99999);
+            testing_env::ExpectTextsWhole(status);
+        }
+    });
+}
+
+}  // namespace
