@@ -257,6 +257,8 @@ TMainForm::TMainForm(TData& data, TMainWindowServices services)
     // chooser does not cover the tabs below it.
     DateLabel->SetHeight(
         std::max({DateLabel->Height(), UpDownWeekViewResource->Height(), WeekViewResourceComboBox->Height()}));
+    // Narrower, the view tabs would hide behind the tab row's arrows.
+    setMinimumWidth(std::max(minimumWidth(), DataPageControl->WidthForTabs()));
     StatusBar->AddPanel(150);
     StatusBar->AddPanel(50);
 

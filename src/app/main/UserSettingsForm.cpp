@@ -262,7 +262,7 @@ TUserSettingsForm::TUserSettingsForm(QWidget* owner, bool readOnlyAccess) : TFor
         MailMessagesTabSheet->SetTabVisible(false);
     }
     // The window widens until every tab's caption stands in the tab row at its font; the buttons keep to the right.
-    const int tabsGrow = PageControl->WidthForTabs() - PageControl->Width();
+    const int tabsGrow = std::max(0, PageControl->WidthForTabs() - PageControl->Width());
     PageControl->SetWidth(PageControl->Width() + tabsGrow);
     SetClientWidth(ClientWidth() + tabsGrow);
     for (TButton* button : {OkButton, CancelButton, HelpButton}) button->SetLeft(button->Left() + tabsGrow);

@@ -120,7 +120,7 @@ QRect TPageControl::TabsEdge(QRect tabs, const QRect& pages) const {
     return tabs;
 }
 
-int TPageControl::WidthForTabs() const { return std::max(width(), tabBar()->sizeHint().width()); }
+int TPageControl::WidthForTabs() const { return tabBar()->sizeHint().width(); }
 
 bool TPageControl::WantsKey(Word key, TShiftState) const { return key == VK_LEFT || key == VK_RIGHT; }
 

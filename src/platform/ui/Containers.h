@@ -58,8 +58,7 @@ public:
     void SetActivePage(TTabSheet* page);
     int ActivePageIndex() const { return currentIndex(); }
     void SetActivePageIndex(int index) { setCurrentIndex(index); }
-    // The width at which every shown tab stands in the tab row, none behind its scroll arrows; at least the width
-    // now.
+    // The width at which every shown tab stands in the tab row, none behind its scroll arrows.
     int WidthForTabs() const;
 
     bool WantsKey(Word key, TShiftState shift) const override;

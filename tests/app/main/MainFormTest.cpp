@@ -564,7 +564,7 @@ namespace {
 
 TEST_F(MainFormTest, FiveStartsLeaveTheWindowWhereItWasAndAPlaceOffTheScreenComesBackOnIt) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect placed(area.left() + 40, area.top() + 30, 500, 360);
+    const QRect placed(area.left() + 40, area.top() + 30, 640, 360);
     {
         auto form = MakeForm(false);
         form->SetWindowState(wsNormal);

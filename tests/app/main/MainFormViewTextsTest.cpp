@@ -17,13 +17,17 @@ TEST_F(MainFormViewTexts, EachGridViewShowsItsTabsAndHeadingsWholeAtEachFont) {
             auto form = Open(view, {}, path);
             Select(*form, form->GroupsNode, QStringLiteral("Floor 1"));
             testing_env::ExpectTextsWhole(*form);
-            if (view != QLatin1String("month")) continue;
-            // The long day names (German ones are longer) stand whole in their columns.
-            TTavorinMonthGrid& grid = *form->MonthGrid;
-            for (int col = 0; col < grid.ColCount(); ++col) {
-                const QString name = grid.GetCellText(col, 0);
-                EXPECT_LE(grid.Canvas().TextWidth(name), grid.ColWidths(col)) << name.toStdString();
+            if (view == QLatin1String("month")) {
+                // The long day names (German ones are longer) stand whole in their columns.
+                TTavorinMonthGrid& grid = *form->MonthGrid;
+                for (int col = 0; col < grid.ColCount(); ++col) {
+                    const QString name = grid.GetCellText(col, 0);
+                    EXPECT_LE(grid.Canvas().TextWidth(name), grid.ColWidths(col)) << name.toStdString();
+                }
             }
+            // Made as small as it goes, the window still shows its view tabs side by side.
+            form->resize(form->minimumSize());
+            testing_env::ExpectTextsWhole(*form);
         }
     });
 }
