@@ -98,6 +98,11 @@ bool TRBDailyListForm::DayShown(TDateTime day) const {
 QString TRBDailyListForm::BookingsSql() const { return BookingsSql(startDate_, LastDay()); }
 
 QString TRBDailyListForm::BookingsSql(TDateTime first, TDateTime last) const {
+    bool ownStarts = false;
+    return BookingsSql(first, last, ownStarts);
+}
+
+QString TRBDailyListForm::BookingsSql(TDateTime first, TDateTime last, bool& ownStarts) const {
     const int windowStart = layout_sql::MinuteOfDay(startTime_);
     const int windowEnd =
         layout_sql::MinuteOfDay(endTime_) == 0 ? layout_sql::kMinutesPerDay : layout_sql::MinuteOfDay(endTime_);
@@ -108,7 +113,10 @@ QString TRBDailyListForm::BookingsSql(TDateTime first, TDateTime last) const {
     sql << QStringLiteral("   and [Resources].ResourceId = [Bookings].ResourceId");
     if (reminderList_) sql << QStringLiteral("   and [Bookings].Reminder is not null");
     layout_sql::AddDateWindowLines(sql, first, last);
-    layout_sql::AddStartRangeLine(sql, connection_, first, last);
+    if (!ownStarts || !layout_sql::AddOwnStartRangeLine(sql, connection_, first, last)) {
+        ownStarts = false;
+        layout_sql::AddStartRangeLine(sql, connection_, first, last);
+    }
     layout_sql::AddTimeOfDayLines(sql, windowStart, windowEnd);
     sql << layout_sql::DayListOrderBy(reportSetup_->SortBy) + layout_sql::kOrderTieBreak;
     return sql.join(QStringLiteral("\r\n"));
@@ -121,10 +129,16 @@ void TRBDailyListForm::LoadBookings() {
         startDate_, LastDay(), [this](TDateTime first, TDateTime last) { return ReadDays(first, last); },
         layout_rows::DaySpanRecords<TDateData>::kMaxSpanDays,
         reads ? layout_sql::StartReachBackDays(connection_, startDate_) : 0);
+    carriedTo_.reset();
+    carried_.clear();
+    carryStarts_ = true;
     layout_rows::Restart(*Pipeline, lines_);
 }
 
 void TRBDailyListForm::ClearBookings() {
+    carriedTo_.reset();
+    carried_.clear();
+    carryStarts_ = false;
     lines_.Clear();
     layout_rows::Restart(*Pipeline, lines_);
 }
@@ -138,7 +152,27 @@ TDateDataList TRBDailyListForm::Entries() {
 TDateDataList TRBDailyListForm::ReadDays(TDateTime first, TDateTime last) {
     TDateDataList lines;
     if (resources_ && resources_->GetCount() > 0) {
-        layout_sql::StatementRows rows(connection_, BookingsSql(first, last));
+        // A span read in order after the one before it takes the bookings that began before it from that one; a
+        // span read again (or out of order) reads them and leaves the handing on as it was.
+        bool ownStarts = carriedTo_ && *carriedTo_ == first;
+        const bool inOrder = ownStarts || (carryStarts_ && first == startDate_);
+        std::vector<BookingRow> before;
+        if (inOrder) {
+            before = std::move(carried_);
+            carried_.clear();
+            carriedTo_.reset();
+            carryStarts_ = false;
+        }
+        layout_sql::StatementRows rows(connection_, BookingsSql(first, last, ownStarts));
+        std::vector<BookingRow> onward;
+        // Each booking in the statement's order: those handed on began before the span's first day, so before
+        // any it reads.
+        const auto add = [&](const BookingRow& row) {
+            AddBookingEntries(row, first, last, lines);
+            if (inOrder && row.Start < last + 1 && row.End >= last + 1) onward.push_back(row);
+        };
+        if (ownStarts)
+            for (const BookingRow& row : before) add(row);
         const int start = rows.Column(QStringLiteral("BookingStart"));
         const int end = rows.Column(QStringLiteral("BookingEnd"));
         const int id = rows.Column(QStringLiteral("BookingId"));
@@ -156,7 +190,11 @@ TDateDataList TRBDailyListForm::ReadDays(TDateTime first, TDateTime last) {
             if (reminderList_) row.Reminder = rows.Text(reminder);
             row.Description = rows.Text(description);
             if (reportSetup_->CompressDescription) LineBreaksToBlanks(row.Description);
-            AddBookingEntries(row, first, last, lines);
+            add(row);
+        }
+        if (inOrder) {
+            carried_ = std::move(onward);
+            carriedTo_ = last + 1;
         }
     }
     if (reportSetup_->ShowEmptyDates) {

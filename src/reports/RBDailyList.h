@@ -7,6 +7,7 @@
 #include "reports/RBLayout.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TADOConnection;
@@ -112,6 +113,9 @@ private:
         QString Reminder;
         QString Description;
     };
+    // The statement of the days first..last; with ownStarts (when the bounds allow it, else cleared) it reads only
+    // the bookings that start from the first day on, those before known already.
+    QString BookingsSql(TDateTime first, TDateTime last, bool& ownStarts) const;
     // The booking's lines on the days first..last.
     void AddBookingEntries(const BookingRow& row, TDateTime first, TDateTime last, TDateDataList& lines) const;
     const TDateData* Current() const;
@@ -134,6 +138,12 @@ private:
     bool reminderList_ = false;
     // Read as the pages ask; the pipeline's handlers read through it while the report prints.
     mutable layout_rows::DaySpanRecords<TDateData> lines_;
+    // The spans read in order hand on the bookings that go on past them, so that the next span need not read again
+    // those that began before it: the day they were handed on to, and the bookings in the statement's order.
+    std::optional<TDateTime> carriedTo_;
+    std::vector<BookingRow> carried_;
+    // Until the first span is read: it starts the handing on.
+    bool carryStarts_ = false;
     QString titleDateFormat_;
     int bodyHeight_ = 0;
 };
