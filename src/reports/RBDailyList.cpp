@@ -17,6 +17,7 @@
 #include "reports/ReportTexts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 TRBDailyListForm::~TRBDailyListForm() { layout_rows::StopFeeding(*Pipeline); }
@@ -132,6 +133,7 @@ void TRBDailyListForm::LoadBookings() {
     carriedTo_.reset();
     carried_.clear();
     carryStarts_ = true;
+    endTimesShown_.clear();
     layout_rows::Restart(*Pipeline, lines_);
 }
 
@@ -269,19 +271,44 @@ QVariant TRBDailyListForm::FieldValue(const QString& fieldName) const {
     if (NoLines()) return QString();
     const TDateData* entry = Current();
     if (!entry) return QString();
-    using reportengine::IsFieldNamed;
-    if (IsFieldNamed(fieldName, QLatin1String("startdate"))) return reportengine::DateVariant(entry->StartDate);
-    if (IsFieldNamed(fieldName, QLatin1String("starttime"))) return reportengine::DateVariant(entry->StartTime);
-    if (IsFieldNamed(fieldName, QLatin1String("shownendtime"))) return EndTimeShown(entry->EndTime);
-    if (IsFieldNamed(fieldName, QLatin1String("endtime"))) return reportengine::DateVariant(entry->EndTime);
-    if (IsFieldNamed(fieldName, QLatin1String("empty"))) return entry->Empty;
+    switch (FieldNamed(fieldName)) {
+        case Field::StartDate: return reportengine::DateVariant(entry->StartDate);
+        case Field::StartTime: return reportengine::DateVariant(entry->StartTime);
+        case Field::ShownEndTime: return EndTimeShown(entry->EndTime);
+        case Field::EndTime: return reportengine::DateVariant(entry->EndTime);
+        case Field::Empty: return entry->Empty;
+        case Field::Shared: break;
+    }
     return booking_lines::SharedEntryField(*entry, fieldName);
+}
+
+TRBDailyListForm::Field TRBDailyListForm::FieldNamed(const QString& fieldName) const {
+    // The components ask by the few names they were given, over and over: an exact match of one of those answers
+    // without comparing names regardless of case.
+    for (const auto& [name, field] : fieldNames_)
+        if (name == fieldName) return field;
+    using reportengine::IsFieldNamed;
+    const std::pair<const char*, Field> named[] = {{"startdate", Field::StartDate},
+                                                   {"starttime", Field::StartTime},
+                                                   {"shownendtime", Field::ShownEndTime},
+                                                   {"endtime", Field::EndTime},
+                                                   {"empty", Field::Empty}};
+    Field field = Field::Shared;
+    for (const auto& [name, which] : named)
+        if (IsFieldNamed(fieldName, QLatin1String(name))) {
+            field = which;
+            break;
+        }
+    fieldNames_.emplace_back(fieldName, field);
+    return field;
 }
 
 bool TRBDailyListForm::DateLineShown() const { return !reportSetup_->OneDayPerPage && startDate_ != LastDay(); }
 
 void TRBDailyListForm::ReportBeforePrint() {
     const TReportSetup& setup = *reportSetup_;
+    // The time format and the locale's settings may have changed since the last run.
+    endTimesShown_.clear();
     ApplyHeaderFooterGeometry(true);
     ApplyListTitleGeometry(*PageTitleLabel);
     StartDateText->SetVisible(DateLineShown());
@@ -374,7 +401,12 @@ void TRBDailyListForm::DetailBandBeforePrint() {
 
 QString TRBDailyListForm::EndTimeShown(TDateTime time) const {
     if (TimeOf(time) == 0) return reportSetup_->DisplayAs24Hour ? QStringLiteral("24:00") : QStringLiteral("midnight");
-    return FormatDateTime(TimeFormat(), time);
+    const auto key = std::bit_cast<quint64>(time);
+    if (const auto shown = endTimesShown_.find(key); shown != endTimesShown_.end()) return shown->second;
+    QString text = FormatDateTime(TimeFormat(), time);
+    // Times of day to the minute are few; texts of other values go when there are too many.
+    if (endTimesShown_.size() >= 4096) endTimesShown_.clear();
+    return endTimesShown_.emplace(key, std::move(text)).first->second;
 }
 
 void TRBDailyListForm::PageTitleLabelPrint() {

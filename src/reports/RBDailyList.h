@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TADOConnection;
@@ -127,6 +129,9 @@ private:
     void DetailBandBeforePrint();
     // The end time as the list shows it: 00:00 as the day's end, else in the time format.
     QString EndTimeShown(TDateTime time) const;
+    // The fields the pipeline asks for, by the name as the components spell it: found once by name.
+    enum class Field { StartDate, StartTime, ShownEndTime, EndTime, Empty, Shared };
+    Field FieldNamed(const QString& fieldName) const;
     void PageTitleLabelPrint();
 
     TADOConnection& connection_;
@@ -144,6 +149,9 @@ private:
     std::vector<BookingRow> carried_;
     // Until the first span is read: it starts the handing on.
     bool carryStarts_ = false;
+    mutable std::vector<std::pair<QString, Field>> fieldNames_;
+    // The end times shown in this run, by time: a list shows the same few on line after line.
+    mutable std::unordered_map<quint64, QString> endTimesShown_;
     QString titleDateFormat_;
     int bodyHeight_ = 0;
 };
