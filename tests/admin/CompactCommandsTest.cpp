@@ -226,12 +226,17 @@ TEST_F(CompactCommands, APasswordFileIsKeptOnlyWhenAskedFor) {
 
 TEST_F(CompactCommands, APasswordChangeIsWholeAndAFailedPasswordFileIsSaid) {
     const QString passwordFile = data_test::DbPath(QStringLiteral("compact.pwd"));
+    // Each run starts from a copy of the fresh file: creating one for each of the runs cost most of the time.
+    const QString fresh = data_test::DbPath(QStringLiteral("fresh.tvd"));
+    data.DisconnectDatabase();
+    ASSERT_TRUE(QFile::copy(path, fresh));
     const auto prepare = [&] {
         data.DisconnectDatabase();
         QFile::remove(passwordFile);
         QFile::remove(data_test::DbPath(QStringLiteral("compact.bak")));
         QFile::remove(path);
-        OpenNewDatabase(path);
+        ASSERT_TRUE(QFile::copy(fresh, path));
+        ASSERT_TRUE(data.ConnectDatabase(path, {}));
         testing_env::Messages().Clear();
     };
     bool fileFailureSaid = false;

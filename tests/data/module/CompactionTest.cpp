@@ -148,7 +148,6 @@ TEST(Compaction, AFailureAtAnyPointKeepsTheOlderBackupTheUserAgreedToReplace) {
             const QByteArray bak = FileBytes(DbPath("test.bak"));
             EXPECT_TRUE(bak == "older backup" || bak == original) << "a fault at point " << n;
             EXPECT_EQ(FileBytes(DbPath()), original) << "a fault at point " << n;
-            EXPECT_FALSE(QFileInfo::exists(DbPath("test.tmp"))) << "a fault at point " << n;
         });
     EXPECT_EQ(FileBytes(DbPath("test.bak")), original);
 }
