@@ -130,7 +130,9 @@ void Database::Raise(int rc) const {
     // A function that failed inside (the export of a compaction) passes on the inner error's text, not its code.
     if (primary == SQLITE_ERROR && message == QLatin1String(sqlite3_errstr(SQLITE_FULL))) RaiseFileError(kDiskFull);
     if (primary == SQLITE_ERROR && message == QLatin1String(sqlite3_errstr(SQLITE_IOERR))) RaiseFileError(kDiskError);
-    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
+        (primary == SQLITE_ERROR && (message == QLatin1String(sqlite3_errstr(SQLITE_CORRUPT)) ||
+                                     message == QLatin1String(sqlite3_errstr(SQLITE_NOTADB)))))
         RaiseFileError(DamagedFileText(QString::fromUtf8(sqlite3_db_filename(db_, "main"))));
     if (rc == SQLITE_READONLY_DBMOVED) RaiseFileError(kFileMoved);
     if (primary == SQLITE_READONLY) RaiseFileError(kReadOnly);
