@@ -85,11 +85,9 @@ CompactResult CompactAndSwap(std::unique_ptr<sql::Connection>& check, const Comp
         check.reset();
         // Everyone who could use the database can use the compacted one.
         rtl::TakeAccessOf(tempFileName, fileName);
-        if (!rtl::ReplaceFileDurably(tempFileName, fileName)) {
-            DeleteFile(tempFileName);
+        if (!rtl::ReplaceFileDurably(tempFileName, fileName))
             return Failed(QStringLiteral("Could not rename compacted file ") + tempFileName +
                           QStringLiteral(" to the original filename ") + fileName);
-        }
     } catch (...) {
         DeleteFile(tempFileName);
         throw;

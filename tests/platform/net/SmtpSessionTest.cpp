@@ -263,3 +263,24 @@ TEST(SmtpSession, AnAddressThatWouldBreakALineIsRefusedAndANameIsKeptOnItsLine) 
     EXPECT_EQ(received[0].Header(QStringLiteral("To")),
               QStringLiteral("\"Ann  Bcc: eve@example.org\" <ann@example.org>"));
 }
+
+TEST(SmtpSession, ARefusedRecipientSendsNothingSaysTheServersReasonAndKeepsTheSession) {
+    SmtpTestServer server;
+    SmtpClient client;
+    PointAt(client, server);
+    client.Connect();
+    MailMessage m = SimpleMessage();
+    m.Recipients = QStringLiteral("ann@example.org, refused@example.org");
+    try {
+        client.Send(m);
+        FAIL() << "sent with a refused recipient";
+    } catch (const SmtpError& e) {
+        EXPECT_EQ(e.Code(), 550);
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Recipient address rejected"))) << e.Message().toStdString();
+    }
+    client.Send(SimpleMessage());
+    client.Disconnect();
+    const auto received = server.Messages();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].rcptTos, QStringList{QStringLiteral("ann@example.org")});
+}
