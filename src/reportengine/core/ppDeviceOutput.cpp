@@ -121,6 +121,7 @@ void TppDevice::RequestPages() {
         publisher_->StartJob();
         publisher_->RequestPages();
     } catch (...) {
+        if (*alive) RequestFailed();
         EndJobWhenSatisfied(alive);
         throw;
     }

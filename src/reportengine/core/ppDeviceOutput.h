@@ -88,6 +88,11 @@ public:
 protected:
     ~TppDevice() override;
     void Dismantle() override;
+    // A request whose pages failed to be made (the failure is on its way to the user): the job already ended as
+    // cancelled.
+    virtual void RequestFailed() {}
+    // A job that failed is not one the user cancelled: the next request may try again.
+    void ForgetFailedJob() { jobCancelled_ = false; }
 
 private:
     void CheckPageReceived(const TppPage& page);

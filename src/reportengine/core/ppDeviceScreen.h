@@ -57,7 +57,8 @@ public:
     // A provisional page is shown as it is.
     bool NonFinalPageIsMessage() const override { return false; }
     void ReceivePage(TppPage& page) override;
-    // A new job starts with an empty page.
+    // A new job starts with an empty page; the page shown before comes back when the job fails without giving
+    // the page asked for.
     void StartJob() override;
     void EndJob() override;
     void Cancel() override;
@@ -107,6 +108,8 @@ public:
 
 protected:
     ~TppScreenDevice() override;
+    // The page shown before stays, and the next request for a page (first and last included) tries again.
+    void RequestFailed() override;
 
 private:
     // The page's size in screen pixels at 100 %, rounded.
@@ -127,6 +130,9 @@ private:
 
     QPainter* canvas_ = nullptr;
     reportengine::EnginePtr<TppPage> page_;
+    // The page shown when the job started, until the job gives the page asked for.
+    reportengine::EnginePtr<TppPage> shownBefore_;
+    void PutBackPageShownBefore();
     QImage bitmap_;
     int pageLeft_ = 0;
     int pageTop_ = 0;

@@ -6,10 +6,15 @@
 #include "reportengine/viewer/ppViewr.h"
 
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -128,6 +133,40 @@ TEST_F(PagesOnDemandTest, TheLastPageAskedForDuringASliceOfTheCountIsShown) {
         QCoreApplication::processEvents();
     EXPECT_TRUE(asked);
     EXPECT_FALSE(Viewer().GetBusy());
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), kPages);
+    EXPECT_EQ(Text(Shown()), "Detail 10000 | Footer Page 10000 of 10000");
+}
+
+// A page that fails to be made (another program holding the file, say) is told; the page on display stays, and each
+// later request for a page, the last one too, tries again, so the pages come once the file is free, without
+// reopening the preview.
+TEST_F(PagesOnDemandTest, AFailedPageIsToldAndALaterRequestTriesAgain) {
+    report_->PagesOnDemand = true;
+    Open();
+    ASSERT_EQ(Viewer().GetAbsolutePageNo(), 1);
+    bool locked = true;
+    detail_->BeforePrint = [this, &locked](reportengine::EngineObject*) {
+        ++detailsMade;
+        if (locked) throw EDatabaseError(QStringLiteral("The file is locked by another program."));
+    };
+    const auto failure = [](const std::function<void()>& request) {
+        try {
+            request();
+        } catch (const Exception& error) {
+            return error.Message();
+        }
+        return QString();
+    };
+    for (const auto& [name, request] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"next", [this] { Viewer().NextPage(); }}, {"last", [this] { Viewer().LastPage(); }}}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(failure(request).contains(QStringLiteral("locked by another program")));
+        EXPECT_FALSE(Viewer().GetBusy());
+        EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
+        EXPECT_EQ(Text(Shown()), "Detail 1 | Footer Page 1 of ?");
+    }
+    locked = false;
+    Viewer().LastPage();
     EXPECT_EQ(Viewer().GetAbsolutePageNo(), kPages);
     EXPECT_EQ(Text(Shown()), "Detail 10000 | Footer Page 10000 of 10000");
 }

@@ -36,6 +36,7 @@
 #include "reports/ReportSetup.h"
 #include "reports/Reports.h"
 #include "support/PdfReadBack.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
@@ -47,6 +48,10 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <optional>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace print_system_test;
 
@@ -354,6 +359,51 @@ TEST_F(PrintSystemTest, RestartAJobCutOffMidwayNamesThePrinterAndTheReason) {
     EXPECT_TRUE(failure.endsWith(QLatin1String("Nothing was printed."))) << qPrintable(failure);
     EXPECT_TRUE(failure.contains(QLatin1String("print system"))) << qPrintable(failure);
     ASSERT_TRUE(StartDaemon());
+}
+
+// A queue's job killed while it writes its document leaves its private work file; the next job on a queue takes it
+// away, while the work file of a job still writing stays.
+TEST_F(PrintSystemTest, AQueueJobKilledWhileItWritesLeavesWorkThatTheNextJobClears) {
+    QTemporaryDir temp;
+    testing_env::ScopedEnvironment env;
+    env.Set("TMPDIR", QFile::encodeName(temp.path()));
+    const std::optional<prn::DeviceMode> mode = prn::DefaultDeviceMode(kPlainA4);
+    ASSERT_TRUE(mode.has_value());
+    prn::QtPrintDriver queueDriver;
+    const auto startPages = [&](int pages) {
+        QString reason;
+        std::unique_ptr<prn::PrintJob> job = queueDriver.StartDocument(*mode, QStringLiteral("Killed"), {}, reason);
+        for (int page = 0; job && page < pages; ++page) {
+            job->StartPage(*mode);
+            job->Painter().drawText(QPoint(600, 1200), QStringLiteral("Page %1").arg(page));
+            job->EndPage();
+        }
+        return job;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::unique_ptr<prn::PrintJob> job = startPages(30);
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QDir folder(temp.path());
+    const QDir::Filters all = QDir::Files | QDir::Hidden;
+    ASSERT_EQ(folder.entryList(all).size(), 1) << "the killed job's work file";
+
+    std::unique_ptr<prn::PrintJob> writing = startPages(1);
+    ASSERT_TRUE(writing);
+    const int last = LastJobId();
+    std::unique_ptr<prn::PrintJob> next = startPages(1);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->EndDocument(), QString());
+    EXPECT_TRUE(WaitForJobAfter(last).has_value());
+    EXPECT_EQ(folder.entryList(all).size(), 1) << "the work file of the job still writing";
+    EXPECT_EQ(writing->EndDocument(), QString());
+    EXPECT_TRUE(folder.entryList(all).isEmpty());
 }
 
 }  // namespace
