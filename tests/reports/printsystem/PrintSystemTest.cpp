@@ -35,6 +35,7 @@
 #include "reports/PaperSetupFrame.h"
 #include "reports/ReportSetup.h"
 #include "reports/Reports.h"
+#include "support/KilledPrintJob.h"
 #include "support/PdfReadBack.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TestEnvironment.h"
@@ -48,10 +49,6 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <optional>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace print_system_test;
 
@@ -370,26 +367,8 @@ TEST_F(PrintSystemTest, AQueueJobKilledWhileItWritesLeavesWorkThatTheNextJobClea
     const std::optional<prn::DeviceMode> mode = prn::DefaultDeviceMode(kPlainA4);
     ASSERT_TRUE(mode.has_value());
     prn::QtPrintDriver queueDriver;
-    const auto startPages = [&](int pages) {
-        QString reason;
-        std::unique_ptr<prn::PrintJob> job = queueDriver.StartDocument(*mode, QStringLiteral("Killed"), {}, reason);
-        for (int page = 0; job && page < pages; ++page) {
-            job->StartPage(*mode);
-            job->Painter().drawText(QPoint(600, 1200), QStringLiteral("Page %1").arg(page));
-            job->EndPage();
-        }
-        return job;
-    };
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::unique_ptr<prn::PrintJob> job = startPages(30);
-        kill(getpid(), SIGKILL);
-        _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    const auto startPages = [&](int pages) { return testing_env::StartPages(queueDriver, *mode, {}, pages); };
+    ASSERT_TRUE(testing_env::KillJobWhileItWrites(queueDriver, *mode, {}));
     const QDir folder(temp.path());
     const QDir::Filters all = QDir::Files | QDir::Hidden;
     ASSERT_EQ(folder.entryList(all).size(), 1) << "the killed job's work file";
