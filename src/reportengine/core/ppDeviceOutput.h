@@ -101,6 +101,8 @@ private:
     bool active_ = true;
     bool inJob_ = false;
     bool jobCancelled_ = false;
+    // The last page a device showing provisional pages received was the last it asked for.
+    bool lastRequestedShown_ = false;
     bool messagePage_ = false;
     bool requestedPage_ = false;
     bool awaitingPages_ = true;

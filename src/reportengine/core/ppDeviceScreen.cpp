@@ -123,7 +123,7 @@ void TppScreenDevice::Cancel() {
     if (viewer_) viewer_->PrintStateChanged(false);
 }
 
-void TppScreenDevice::RequestFailed() {
+void TppScreenDevice::JobFailed() {
     // A failure that did not cancel the job still ends it.
     if (Busy()) Cancel();
     ForgetFailedJob();

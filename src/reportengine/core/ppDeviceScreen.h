@@ -89,6 +89,9 @@ public:
     TppPage& Page() { return *page_; }
     TppPage* GetPage() { return page_.get(); }
     void CancelReport();
+    // Pages failed to be made (the failure is on its way to the user): the page shown before stays, and the next
+    // request for a page (first and last included) tries again.
+    void JobFailed();
 
     // Lays the page out at the viewer's zoom, fills the image and draws the page's commands into it.
     void RenderPage();
@@ -108,8 +111,7 @@ public:
 
 protected:
     ~TppScreenDevice() override;
-    // The page shown before stays, and the next request for a page (first and last included) tries again.
-    void RequestFailed() override;
+    void RequestFailed() override { JobFailed(); }
 
 private:
     // The page's size in screen pixels at 100 %, rounded.
