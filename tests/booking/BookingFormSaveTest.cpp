@@ -260,6 +260,25 @@ TEST_F(BookingFormGroupTest, AConflictingMemberIsReviewedAndOkKeepsTheOthers) {
               QStringList{QStringLiteral("0")});
 }
 
+// The edit is checked for the window's booking only: a member it would leave ending before it starts, or beyond
+// a limit, is refused and reviewed as the others are, and never stored that way.
+TEST_F(BookingFormGroupTest, AMemberTheEditWouldMakeInvalidIsRefusedAndKeepsItsTimes) {
+    OpenGroup();
+    Type("BookingStart", Jan(5, 9));
+    Type("BookingEnd", Jan(5, 13));
+    form->OnModify();
+    EXPECT_TRUE(PressOk());
+    ASSERT_EQ(reviews.size(), 1u);
+    EXPECT_EQ(reviews[0].Results[1].Status, data::BookingStatus::Ok);
+    EXPECT_EQ(reviews[0].Results[2].Status, data::BookingStatus::Error);
+    EXPECT_EQ(Members(), (QStringList{Member(1001, Jan(5, 9), Jan(5, 13)), Member(1002, Jan(5, 11), Jan(5, 13)),
+                                      Member(1003, Jan(5, 14), Jan(5, 15, 30))}));
+    EXPECT_EQ(other->Rows(QStringLiteral("SELECT BookingId FROM History ORDER BY BookingId")),
+              (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
+    EXPECT_EQ(other->Rows(QStringLiteral("SELECT Count(*) FROM Bookings WHERE Trans = True")),
+              QStringList{QStringLiteral("0")});
+}
+
 TEST_F(BookingFormGroupTest, CancellingTheReviewKeepsNoneAndTheWindowOpen) {
     other->Book(2000, 1, Jan(8, 15), Jan(8, 16));
     const QStringList before = Stored();
