@@ -83,6 +83,19 @@ void TBookingGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int 
         ui::Fire(OnMoreButtonClick, this, ClickedCol, ClickedRow);
 }
 
+void TBookingGrid::KeyDown(Word& key, TShiftState shift) {
+    const int col = Col(), row = Row();
+    const TGridRect selection = Selection();
+    TCustomGrid::KeyDown(key, shift);
+    if (Col() == col && Row() == row && Selection() == selection) return;
+    // Otherwise a command would act on the cell pressed before the keys moved away from it.
+    ClickedCol = Col();
+    ClickedRow = Row();
+    ClickInFixedCols = ClickInFixedRows = false;
+    RememberSelection();
+    InvalidateGrid();
+}
+
 grids::CellPaintOptions TBookingGrid::PaintOptions() const {
     grids::CellPaintOptions options;
     options.TextColor = TextColor;

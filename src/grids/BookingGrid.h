@@ -39,8 +39,10 @@ public:
     // fixed column or row give 0, points beyond the last column or row -1.
     TGridCoord CellAtPoint(int x, int y) const;
     void SetShowRollover(bool value);
+    // A move of the current cell by keys makes it the cell the commands act on, as a press on it would.
+    void KeyDown(Word& key, TShiftState shift) override;
 
-    // The cell under the last press (-1 when it lay beyond the last column or row).
+    // The cell under the last press or the last move by keys (-1 when it lay beyond the last column or row).
     int ClickedCol = 1;
     int ClickedRow = 1;
     TColor TextColor = clBlack;
