@@ -378,3 +378,22 @@ TEST_F(BookingFormSaveTest, AResourceChosenInTheComboIsSaved) {
     EXPECT_TRUE(
         other->Rows(QStringLiteral("SELECT Description FROM History")).value(0).contains(QStringLiteral("Room B")));
 }
+
+// An address card may hold longer texts than a booking: they come in cut to the booking's columns, as typing
+// them would be, so that the booking saves rather than fail with no reason given.
+TEST_F(BookingFormSaveTest, ACardLongerThanTheBookingsColumnsIsCutToThemAndSaves) {
+    other->Book(1001, 1, Jan(5, 9), Jan(5, 10));
+    Open();
+    OpenBooking(1001);
+    const QString email = QString(60, u'e') + QStringLiteral("@x.org");
+    form->Hooks.SelectAddressCard = [&email](TBookingClientCard& card) {
+        card = {"Ann", "Lee", QString(50, u'D'), email, QString(25, u'5'), "", "", "", "", "", "", ""};
+        return true;
+    };
+    form->Init();
+    form->ClientSearchButton->Click();
+    EXPECT_TRUE(PressOk());
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(other->Rows(QStringLiteral("SELECT Client, Email, Phone FROM Bookings")),
+              QStringList{QString(30, u'D') + u'|' + email.left(50) + u'|' + QString(20, u'5')});
+}
