@@ -92,7 +92,6 @@ void TBookingGrid::KeyDown(Word& key, TShiftState shift) {
     ClickedCol = Col();
     ClickedRow = Row();
     ClickInFixedCols = ClickInFixedRows = false;
-    RememberSelection();
     InvalidateGrid();
 }
 

@@ -126,7 +126,7 @@ TEST_F(DayGridTest, ACellMovedToByKeysIsTheClickedCell) {
     // Shift extends the run from the cell, which stays the clicked one.
     QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(grid->ClickedRow, 3);
-    EXPECT_EQ(grid->LastSelection, (TGridRect{2, 3, 2, 4}));
+    EXPECT_EQ(grid->Selection(), (TGridRect{2, 3, 2, 4}));
     // A key that moves nothing keeps the cell.
     Click(*grid, Centre(grid->CellRect(1, 2)));
     QTest::keyClick(grid, Qt::Key_Left);
