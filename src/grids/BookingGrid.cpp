@@ -83,11 +83,15 @@ void TBookingGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int 
         ui::Fire(OnMoreButtonClick, this, ClickedCol, ClickedRow);
 }
 
+bool grids::KeyMovesSelection(const TCustomGrid& grid, const std::function<void()>& handleKey) {
+    const int col = grid.Col(), row = grid.Row();
+    const TGridRect selection = grid.Selection();
+    handleKey();
+    return grid.Col() != col || grid.Row() != row || grid.Selection() != selection;
+}
+
 void TBookingGrid::KeyDown(Word& key, TShiftState shift) {
-    const int col = Col(), row = Row();
-    const TGridRect selection = Selection();
-    TCustomGrid::KeyDown(key, shift);
-    if (Col() == col && Row() == row && Selection() == selection) return;
+    if (!grids::KeyMovesSelection(*this, [&] { TCustomGrid::KeyDown(key, shift); })) return;
     // Otherwise a command would act on the cell pressed before the keys moved away from it.
     ClickedCol = Col();
     ClickedRow = Row();

@@ -15,6 +15,13 @@
 
 using TMoreButtonClickEvent = std::function<void(QObject* Sender, int Col, int Row)>;
 
+namespace grids {
+
+// Runs a grid's own handling of a key; true when it moved the current cell or the selection.
+bool KeyMovesSelection(const TCustomGrid& grid, const std::function<void()>& handleKey);
+
+}  // namespace grids
+
 class TBookingGrid : public TCustomGrid {
 public:
     explicit TBookingGrid(QWidget* parent = nullptr);

@@ -271,10 +271,7 @@ void TMonthGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 }
 
 void TMonthGrid::KeyDown(Word& key, TShiftState shift) {
-    const int col = Col(), row = Row();
-    const TGridRect selection = Selection();
-    TCustomGrid::KeyDown(key, shift);
-    if (Col() == col && Row() == row && Selection() == selection) return;
+    if (!grids::KeyMovesSelection(*this, [&] { TCustomGrid::KeyDown(key, shift); })) return;
     // Otherwise a command would act on the booking line pressed before the keys moved away from it.
     ClickedCol = Col();
     ClickedRow = Row();
