@@ -110,10 +110,7 @@ void PrintBookingDetails(benchmark::State& state) {
     Unattended::Prepare(*layout.Report);
     layout.SetList(&list);
     layout.SetNewPagePerBooking(true);
-    for (auto _ : state) {
-        layout.Report->Reset();
-        layout.Report->Print();
-    }
+    for (auto _ : state) layout.PrintReport();
     job.Check(state, *layout.Report);
     state.counters["bookings"] = list.Count();
 }
@@ -128,10 +125,7 @@ void PaintBookingDetailsOntoPdf(benchmark::State& state) {
     Unattended::Prepare(*layout.Report);
     layout.SetList(&list);
     layout.SetNewPagePerBooking(true);
-    const bench_support::RecordedDocument pages = bench_support::RecordPrintout([&] {
-        layout.Report->Reset();
-        layout.Report->Print();
-    });
+    const bench_support::RecordedDocument pages = bench_support::RecordPrintout([&] { layout.PrintReport(); });
     bench_support::PaintRecordedFloor(state, pages);
 }
 

@@ -214,6 +214,14 @@ void AddSpanStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTi
     AddStartBoundsLine(sql, first > reportFirst ? first : range.From, last < reportLast ? last + 1 : range.Before);
 }
 
+bool AddOwnStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last) {
+    const data::StartRange range =
+        data::AnyResourceStartRange(connection, std::min(first, last), std::max(first, last));
+    if (range.From < 0) return false;
+    AddStartBoundsLine(sql, std::trunc(first), range.Before);
+    return true;
+}
+
 void AddTimeOfDayLines(QStringList& sql, int from, int to) {
     const QString f = QString::number(from);
     const QString t = QString::number(to);

@@ -92,6 +92,10 @@ int StartReachBackDays(TADOConnection& connection, TDateTime first);
 // more of the start index than the span's own days.
 void AddSpanStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime reportFirst, TDateTime reportLast,
                            TDateTime first, TDateTime last);
+// The start bounds of a span first..last whose bookings that began before it are known already (kept from the
+// span read before it): the span's own starts and on to those that start after it (a booking whose end lies before
+// its start). False, adding nothing, where the bounds need the slack of dates before the origin.
+bool AddOwnStartRangeLine(QStringList& sql, TADOConnection& connection, TDateTime first, TDateTime last);
 // The daily window of minutes from..to met by a booking's start, its end or both sides; a booking over several
 // days passes here and is weighed day by day by the layout (MeetsWindow).
 void AddTimeOfDayLines(QStringList& sql, int from, int to);

@@ -167,6 +167,8 @@ void TRBBookingDetailsForm::SetShowResourceFeatures(bool show) {
 void TRBBookingDetailsForm::SetNewPagePerBooking(bool value) { ppGroup1->SetNewPage(value); }
 void TRBBookingDetailsForm::SetKeepTogether(bool value) { ppGroup1->SetKeepTogether(value); }
 
+void TRBBookingDetailsForm::PrintReport() { PrintPagesAsMade(); }
+
 void TRBBookingDetailsForm::ReportBeforePrint() {
     rtl::CurrentScreenService().SetCursor(crDefault);
     const auto width = static_cast<float>(PrintableWidth());

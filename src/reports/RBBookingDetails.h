@@ -36,6 +36,10 @@ public:
     void SetNewPagePerBooking(bool value);
     void SetKeepTogether(bool value);
 
+    // The caller sets the device and the printer setup; this starts a fresh generation on them (no page shows
+    // the page count).
+    void PrintReport() override;
+
     // The pipeline handler's answer for the current record; names compared exactly.
     QVariant FieldValue(const QString& fieldName) const;
 

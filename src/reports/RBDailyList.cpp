@@ -17,6 +17,7 @@
 #include "reports/ReportTexts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 TRBDailyListForm::~TRBDailyListForm() { layout_rows::StopFeeding(*Pipeline); }
@@ -98,6 +99,11 @@ bool TRBDailyListForm::DayShown(TDateTime day) const {
 QString TRBDailyListForm::BookingsSql() const { return BookingsSql(startDate_, LastDay()); }
 
 QString TRBDailyListForm::BookingsSql(TDateTime first, TDateTime last) const {
+    bool ownStarts = false;
+    return BookingsSql(first, last, ownStarts);
+}
+
+QString TRBDailyListForm::BookingsSql(TDateTime first, TDateTime last, bool& ownStarts) const {
     const int windowStart = layout_sql::MinuteOfDay(startTime_);
     const int windowEnd =
         layout_sql::MinuteOfDay(endTime_) == 0 ? layout_sql::kMinutesPerDay : layout_sql::MinuteOfDay(endTime_);
@@ -108,7 +114,10 @@ QString TRBDailyListForm::BookingsSql(TDateTime first, TDateTime last) const {
     sql << QStringLiteral("   and [Resources].ResourceId = [Bookings].ResourceId");
     if (reminderList_) sql << QStringLiteral("   and [Bookings].Reminder is not null");
     layout_sql::AddDateWindowLines(sql, first, last);
-    layout_sql::AddStartRangeLine(sql, connection_, first, last);
+    if (!ownStarts || !layout_sql::AddOwnStartRangeLine(sql, connection_, first, last)) {
+        ownStarts = false;
+        layout_sql::AddStartRangeLine(sql, connection_, first, last);
+    }
     layout_sql::AddTimeOfDayLines(sql, windowStart, windowEnd);
     sql << layout_sql::DayListOrderBy(reportSetup_->SortBy) + layout_sql::kOrderTieBreak;
     return sql.join(QStringLiteral("\r\n"));
@@ -121,10 +130,17 @@ void TRBDailyListForm::LoadBookings() {
         startDate_, LastDay(), [this](TDateTime first, TDateTime last) { return ReadDays(first, last); },
         layout_rows::DaySpanRecords<TDateData>::kMaxSpanDays,
         reads ? layout_sql::StartReachBackDays(connection_, startDate_) : 0);
+    carriedTo_.reset();
+    carried_.clear();
+    carryStarts_ = true;
+    endTimesShown_.clear();
     layout_rows::Restart(*Pipeline, lines_);
 }
 
 void TRBDailyListForm::ClearBookings() {
+    carriedTo_.reset();
+    carried_.clear();
+    carryStarts_ = false;
     lines_.Clear();
     layout_rows::Restart(*Pipeline, lines_);
 }
@@ -138,7 +154,27 @@ TDateDataList TRBDailyListForm::Entries() {
 TDateDataList TRBDailyListForm::ReadDays(TDateTime first, TDateTime last) {
     TDateDataList lines;
     if (resources_ && resources_->GetCount() > 0) {
-        layout_sql::StatementRows rows(connection_, BookingsSql(first, last));
+        // A span read in order after the one before it takes the bookings that began before it from that one; a
+        // span read again (or out of order) reads them and leaves the handing on as it was.
+        bool ownStarts = carriedTo_ && *carriedTo_ == first;
+        const bool inOrder = ownStarts || (carryStarts_ && first == startDate_);
+        std::vector<BookingRow> before;
+        if (inOrder) {
+            before = std::move(carried_);
+            carried_.clear();
+            carriedTo_.reset();
+            carryStarts_ = false;
+        }
+        layout_sql::StatementRows rows(connection_, BookingsSql(first, last, ownStarts));
+        std::vector<BookingRow> onward;
+        // Each booking in the statement's order: those handed on began before the span's first day, so before
+        // any it reads.
+        const auto add = [&](const BookingRow& row) {
+            AddBookingEntries(row, first, last, lines);
+            if (inOrder && row.Start < last + 1 && row.End >= last + 1) onward.push_back(row);
+        };
+        if (ownStarts)
+            for (const BookingRow& row : before) add(row);
         const int start = rows.Column(QStringLiteral("BookingStart"));
         const int end = rows.Column(QStringLiteral("BookingEnd"));
         const int id = rows.Column(QStringLiteral("BookingId"));
@@ -156,7 +192,11 @@ TDateDataList TRBDailyListForm::ReadDays(TDateTime first, TDateTime last) {
             if (reminderList_) row.Reminder = rows.Text(reminder);
             row.Description = rows.Text(description);
             if (reportSetup_->CompressDescription) LineBreaksToBlanks(row.Description);
-            AddBookingEntries(row, first, last, lines);
+            add(row);
+        }
+        if (inOrder) {
+            carried_ = std::move(onward);
+            carriedTo_ = last + 1;
         }
     }
     if (reportSetup_->ShowEmptyDates) {
@@ -231,19 +271,44 @@ QVariant TRBDailyListForm::FieldValue(const QString& fieldName) const {
     if (NoLines()) return QString();
     const TDateData* entry = Current();
     if (!entry) return QString();
-    using reportengine::IsFieldNamed;
-    if (IsFieldNamed(fieldName, QLatin1String("startdate"))) return reportengine::DateVariant(entry->StartDate);
-    if (IsFieldNamed(fieldName, QLatin1String("starttime"))) return reportengine::DateVariant(entry->StartTime);
-    if (IsFieldNamed(fieldName, QLatin1String("shownendtime"))) return EndTimeShown(entry->EndTime);
-    if (IsFieldNamed(fieldName, QLatin1String("endtime"))) return reportengine::DateVariant(entry->EndTime);
-    if (IsFieldNamed(fieldName, QLatin1String("empty"))) return entry->Empty;
+    switch (FieldNamed(fieldName)) {
+        case Field::StartDate: return reportengine::DateVariant(entry->StartDate);
+        case Field::StartTime: return reportengine::DateVariant(entry->StartTime);
+        case Field::ShownEndTime: return EndTimeShown(entry->EndTime);
+        case Field::EndTime: return reportengine::DateVariant(entry->EndTime);
+        case Field::Empty: return entry->Empty;
+        case Field::Shared: break;
+    }
     return booking_lines::SharedEntryField(*entry, fieldName);
+}
+
+TRBDailyListForm::Field TRBDailyListForm::FieldNamed(const QString& fieldName) const {
+    // The components ask by the few names they were given, over and over: an exact match of one of those answers
+    // without comparing names regardless of case.
+    for (const auto& [name, field] : fieldNames_)
+        if (name == fieldName) return field;
+    using reportengine::IsFieldNamed;
+    const std::pair<const char*, Field> named[] = {{"startdate", Field::StartDate},
+                                                   {"starttime", Field::StartTime},
+                                                   {"shownendtime", Field::ShownEndTime},
+                                                   {"endtime", Field::EndTime},
+                                                   {"empty", Field::Empty}};
+    Field field = Field::Shared;
+    for (const auto& [name, which] : named)
+        if (IsFieldNamed(fieldName, QLatin1String(name))) {
+            field = which;
+            break;
+        }
+    fieldNames_.emplace_back(fieldName, field);
+    return field;
 }
 
 bool TRBDailyListForm::DateLineShown() const { return !reportSetup_->OneDayPerPage && startDate_ != LastDay(); }
 
 void TRBDailyListForm::ReportBeforePrint() {
     const TReportSetup& setup = *reportSetup_;
+    // The time format and the locale's settings may have changed since the last run.
+    endTimesShown_.clear();
     ApplyHeaderFooterGeometry(true);
     ApplyListTitleGeometry(*PageTitleLabel);
     StartDateText->SetVisible(DateLineShown());
@@ -336,7 +401,12 @@ void TRBDailyListForm::DetailBandBeforePrint() {
 
 QString TRBDailyListForm::EndTimeShown(TDateTime time) const {
     if (TimeOf(time) == 0) return reportSetup_->DisplayAs24Hour ? QStringLiteral("24:00") : QStringLiteral("midnight");
-    return FormatDateTime(TimeFormat(), time);
+    const auto key = std::bit_cast<quint64>(time);
+    if (const auto shown = endTimesShown_.find(key); shown != endTimesShown_.end()) return shown->second;
+    QString text = FormatDateTime(TimeFormat(), time);
+    // Times of day to the minute are few; texts of other values go when there are too many.
+    if (endTimesShown_.size() >= 4096) endTimesShown_.clear();
+    return endTimesShown_.emplace(key, std::move(text)).first->second;
 }
 
 void TRBDailyListForm::PageTitleLabelPrint() {

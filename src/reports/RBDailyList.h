@@ -7,6 +7,9 @@
 #include "reports/RBLayout.h"
 
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TADOConnection;
@@ -112,6 +115,9 @@ private:
         QString Reminder;
         QString Description;
     };
+    // The statement of the days first..last; with ownStarts (when the bounds allow it, else cleared) it reads only
+    // the bookings that start from the first day on, those before known already.
+    QString BookingsSql(TDateTime first, TDateTime last, bool& ownStarts) const;
     // The booking's lines on the days first..last.
     void AddBookingEntries(const BookingRow& row, TDateTime first, TDateTime last, TDateDataList& lines) const;
     const TDateData* Current() const;
@@ -123,6 +129,9 @@ private:
     void DetailBandBeforePrint();
     // The end time as the list shows it: 00:00 as the day's end, else in the time format.
     QString EndTimeShown(TDateTime time) const;
+    // The fields the pipeline asks for, by the name as the components spell it: found once by name.
+    enum class Field { StartDate, StartTime, ShownEndTime, EndTime, Empty, Shared };
+    Field FieldNamed(const QString& fieldName) const;
     void PageTitleLabelPrint();
 
     TADOConnection& connection_;
@@ -134,6 +143,15 @@ private:
     bool reminderList_ = false;
     // Read as the pages ask; the pipeline's handlers read through it while the report prints.
     mutable layout_rows::DaySpanRecords<TDateData> lines_;
+    // The spans read in order hand on the bookings that go on past them, so that the next span need not read again
+    // those that began before it: the day they were handed on to, and the bookings in the statement's order.
+    std::optional<TDateTime> carriedTo_;
+    std::vector<BookingRow> carried_;
+    // Until the first span is read: it starts the handing on.
+    bool carryStarts_ = false;
+    mutable std::vector<std::pair<QString, Field>> fieldNames_;
+    // The end times shown in this run, by time: a list shows the same few on line after line.
+    mutable std::unordered_map<quint64, QString> endTimesShown_;
     QString titleDateFormat_;
     int bodyHeight_ = 0;
 };

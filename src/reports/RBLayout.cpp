@@ -181,6 +181,12 @@ void TRBLayoutForm::PrintReport() {
     Report->Print();
 }
 
+void TRBLayoutForm::PrintPagesAsMade() {
+    Report->SetPassSetting(Report->DeviceType() == QLatin1String("Screen") ? psTwoPass : psOnePass);
+    Report->Reset();
+    Report->Print();
+}
+
 TCanvas& TRBLayoutForm::Measuring(const QString& font, int size) {
     canvas_->Font().SetName(font);
     canvas_->Font().SetSize(size);

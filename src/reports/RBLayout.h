@@ -57,6 +57,10 @@ protected:
     // them after it, also when the run fails.
     virtual void BeforeReportPrint() {}
     virtual void AfterReportPrint() {}
+    // Generates afresh on the device the report is set to, for a layout none of whose pages shows the page count:
+    // a printer or file takes each page as it is laid out, in one pass; the preview still counts ahead to show how
+    // many pages there are.
+    void PrintPagesAsMade();
 
     // Text measured in screen pixels on the layout's canvas in the font at the size.
     int TextHeight(const QString& font, int size);

@@ -130,13 +130,7 @@ void TRBTaskListForm::SetPrintChoices(const TppPrinterSetup& choices, const TppP
     };
 }
 
-void TRBTaskListForm::PrintReport() {
-    // No page of the list shows the page count, so a printer or file takes each page as it is laid out; the
-    // preview still counts ahead to show how many pages there are.
-    Report->SetPassSetting(Report->DeviceType() == QLatin1String("Screen") ? psTwoPass : psOnePass);
-    Report->Reset();
-    Report->Print();
-}
+void TRBTaskListForm::PrintReport() { PrintPagesAsMade(); }
 
 void TRBTaskListForm::ReportBeforePrint() {
     strikeWidths_.clear();

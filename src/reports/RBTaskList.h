@@ -19,7 +19,8 @@ public:
     TRBTaskListForm();
     ~TRBTaskListForm() override;
 
-    // The caller sets the device and the printer setup; this starts a fresh generation on them.
+    // The caller sets the device and the printer setup; this starts a fresh generation on them (no page shows
+    // the page count).
     void PrintReport() override;
     // The copies, collation and pages a print dialog chose, for the next job on the printer.
     void SetPrintChoices(const TppPrinterSetup& choices, const TppPageRequest& pages);

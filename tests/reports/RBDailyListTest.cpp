@@ -246,6 +246,35 @@ TEST_F(RBDailyListTest, ALongBookingMeetsADailyWindowOnADayInBetween) {
     for (const auto& entry : form->Entries()) EXPECT_NE(entry.BookingId, 1);
 }
 
+// Spans read in order take the bookings that go on into them from the span before: their lines are those of one
+// statement over all the days, for bookings ending on, before and after a span's first day, in either order and
+// with a daily window that only some of a long booking's days meet.
+TEST_F(RBDailyListTest, LinesReadASpanAtATimeAreThoseOfOneStatementOverAllTheDays) {
+    AddThirtyADay();
+    db.Add({20, 3, At(0, 23), At(1, 0), QStringLiteral("Ends as Tuesday starts"), {}});
+    db.Add({21, 1, At(0, 6), At(9, 18), QStringLiteral("Across every span"), {}});
+    db.Add({22, 2, At(7, 12), At(10, 0), QStringLiteral("Ends after the last day"), {}});
+    db.Add({23, 3, At(8, 23, 30), At(9, 0, 15), QStringLiteral("Over a midnight"), {}});
+    const struct {
+        const char* sortBy;
+        TDateTime start, end;
+    } cases[] = {{"Time", 0, 0}, {"Resource", 0, 0}, {"Time", EncodeTime(8, 0, 0, 0), EncodeTime(17, 0, 0, 0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sortBy) + (c.start == 0 ? " all day" : " 8 to 17"));
+        setup.SortBy = QLatin1String(c.sortBy);
+        Layout(9, false, c.start, c.end);
+        const TDateDataList spans = form->Entries();
+        form->ClearBookings();
+        const TDateDataList whole = form->ReadDays(Monday(), Monday() + 9);
+        ASSERT_GT(whole.size(), 150u);
+        EXPECT_EQ(spans.size(), whole.size());
+        EXPECT_TRUE(spans == whole);
+        // Read again, as a new report: the same lines.
+        form->LoadBookings();
+        EXPECT_TRUE(form->Entries() == whole);
+    }
+}
+
 TEST_F(RBDailyListTest, AListOfFifteenHundredResourcesPrints) {
     resources.Clear();
     for (int id = 1; id <= 1500; ++id) resources.Add(QStringLiteral("R%1").arg(id), id, {});

@@ -10,8 +10,10 @@
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppPrintr.h"
 #include "reportengine/core/ppPrintrSetup.h"
+#include "reportengine/viewer/ppViewr.h"
 #include "reports/RBBookingDetails.h"
 #include "reports/RBFindList.h"
+#include "reports/RBPrvDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,37 @@ TEST_F(SmallLayoutsTest, OneBookingPrintsItsIdAndTheSwitchesHideTheirRegions) {
     EXPECT_TRUE(lines.filter(QStringLiteral("Piano")).isEmpty());
     // The right and bottom margins are an inch.
     EXPECT_NEAR(layout.HeaderBorder->Width(), 8.5 - 0.25 - 1, 0.01);
+}
+
+// No page of the details shows the page count: printed, they are laid out in one pass, page for page as two
+// passes lay them out, while the preview still counts its pages first.
+TEST_F(SmallLayoutsTest, PrintedDetailsAreLaidOutOnceAsTwoPassesLayThemOut) {
+    TBookingInfoList list(db.connection, nullptr, nullptr);
+    Fill(list, {1, 2, 3, 4, 7});
+    TRBBookingDetailsForm layout(nullptr, nullptr);
+    layout.SetList(&list);
+    layout.SetNewPagePerBooking(true);
+    layout.Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+    layout.Report->SetDeviceType(QStringLiteral("Printer"));
+    layout.Report->SetPassSetting(psTwoPass);
+    const QList<QStringList> twoPasses = PrintWith([&layout] { layout.Report->Print(); });
+    const QList<QStringList> printed = PrintWith([&layout] { layout.PrintReport(); });
+    EXPECT_EQ(layout.Report->RunPassSetting(), psOnePass);
+    ASSERT_EQ(printed.size(), 5);
+    EXPECT_EQ(printed, twoPasses);
+
+    RBPrintPreviewRegistration registration;
+    layout.Report->SetDeviceType(QStringLiteral("Screen"));
+    layout.Report->SetModalPreview(false);
+    layout.PrintReport();
+    auto* previewer = dynamic_cast<TRBPrintPreview*>(layout.Report->PreviewForm());
+    ASSERT_NE(previewer, nullptr);
+    EXPECT_EQ(layout.Report->RunPassSetting(), psTwoPass);
+    previewer->FormWindow()->spbPreviewLastClick();
+    EXPECT_EQ(previewer->FormWindow()->Viewer().GetAbsolutePageNo(), 5);
+    EXPECT_EQ(layout.Report->GetPageCount(), 5);
+    previewer->FormWindow()->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(SmallLayoutsTest, TheSearchResultsReadTheBookingsOfTheirIds) {

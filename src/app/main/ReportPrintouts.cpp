@@ -136,7 +136,7 @@ void PrintBookingDetails(TData& data, BookingPrintState& state, const booking::B
     setup.SetDocumentName(FormatDocumentName(print.DocumentTitle, print.DatabaseTitle));
     CopyPrinterSetup(state.Printer->GetPrinterSetup(), setup);
     state.Paper->ApplyToPrinterSetup(setup);
-    layout.Report->Print();
+    layout.PrintReport();
     state.Paper->AssignFromPrinterSetup(setup);
     CopyPrinterSetup(setup, state.Printer->GetPrinterSetup());
 }

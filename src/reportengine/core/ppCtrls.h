@@ -4,6 +4,7 @@
 
 #include "reportengine/core/ppClass.h"
 #include "reportengine/core/ppDB.h"
+#include "reportengine/core/ppDisplayFormat.h"
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppEventIds.h"
 
@@ -189,6 +190,7 @@ private:
     QString FieldText(TppRecordText* cache = nullptr);
 
     TppRecordText textCache_;
+    TppDateTexts dateTexts_;
 
     bool alreadyPrinted_ = false;
     bool blankWhenZero_ = false;

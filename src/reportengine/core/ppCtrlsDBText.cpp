@@ -115,7 +115,7 @@ QString TppDBText::FieldText(TppRecordText* cache) {
     if (value.isNull() && (dataType == dtDate || dataType == dtDateTime)) return QString();
     QString text;
     try {
-        text = FormatDisplayValue(format, dataType, value);
+        text = dateTexts_.Format(format, dataType, value);
     } catch (const EConvertError&) {
         return QString();
     }
@@ -233,6 +233,7 @@ void TppDBText::SetResetOnCompute() {
 
 void TppDBText::ResetOverFlow() {
     textCache_.Invalidate();
+    dateTexts_.Clear();
     TppCustomText::ResetOverFlow();
     ClearRepeatState();
     // Each record change of the run recomputes the value.

@@ -9,6 +9,9 @@
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/StringList.h"
 
+#include <bit>
+#include <typeinfo>
+
 namespace {
 
 struct DisplayFormatEntry {
@@ -173,4 +176,23 @@ QString FormatDisplayValue(const QString& displayFormat, TppDataType dataType, c
 
 void CallRegisteredHandler(TppDataType dataType, TStrings* list) {
     reportengine::DisplayFormatSlot().Current().GetDisplayFormats(dataType, list);
+}
+
+QString TppDateTexts::Format(const QString& displayFormat, TppDataType dataType, const QVariant& value) {
+    const TppDisplayFormat& formats = reportengine::DisplayFormatSlot().Current();
+    if (value.isNull() || (dataType != dtDate && dataType != dtTime && dataType != dtDateTime) ||
+        typeid(formats) != typeid(TppDisplayFormat))
+        return formats.Format(displayFormat, dataType, value);
+    // The text depends on nothing else of the value: the class formats the value as a date-time.
+    const auto key = std::bit_cast<quint64>(VariantDateTime(value));
+    if (dataType != type_ || displayFormat != format_) {
+        texts_.clear();
+        type_ = dataType;
+        format_ = displayFormat;
+    }
+    if (const auto found = texts_.find(key); found != texts_.end()) return found->second;
+    QString text = formats.Format(displayFormat, dataType, value);
+    if (texts_.size() >= kMostTexts) texts_.clear();
+    texts_.emplace(key, text);
+    return text;
 }

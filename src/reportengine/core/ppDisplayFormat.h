@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <unordered_map>
 
 class TStrings;
 
@@ -32,3 +33,19 @@ rtl::ServiceSlot<TppDisplayFormat>& DisplayFormatSlot();
 QString FormatDisplayValue(const QString& displayFormat, TppDataType dataType, const QVariant& value);
 // The registered class's GetDisplayFormats: the display formats offered for the data type.
 void CallRegisteredHandler(TppDataType dataType, TStrings* list);
+
+// The texts a data-aware component makes of date and time values through the display-format class, kept by value:
+// a list prints the same few dates and times line after line. Its owner clears it when a run starts, so that
+// changed format settings show in the next run; a replacement display-format class is always asked.
+class TppDateTexts {
+public:
+    QString Format(const QString& displayFormat, TppDataType dataType, const QVariant& value);
+    void Clear() { texts_.clear(); }
+
+private:
+    // Enough for every time of day to the minute and a year of dates; past it the texts start again.
+    static constexpr size_t kMostTexts = 2048;
+    QString format_;
+    TppDataType type_ = dtNotKnown;
+    std::unordered_map<quint64, QString> texts_;
+};

@@ -11,6 +11,7 @@
 #include "reportengine/core/ppTypesResourceManager.h"
 #include "reportengine/support/EngineTestFixture.h"
 #include "support/JpegBytes.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,34 @@ TEST_F(DatasetFields, WhilePrintingATextFollowsTheRecordWhoeverMovesTheDataAndIt
     EXPECT_EQ(rate->GetText(), "2.5");
     query.FieldByName("Rate").SetAsFloat(3.5);
     EXPECT_EQ(rate->GetText(), "3.5");
+}
+
+// A printing date text formats each date once in a run: records of the same date show the same text, another date
+// its own, a new display format its own, and the next run follows the settings of the locale as they are then.
+TEST_F(DatasetFields, APrintingDateTextFollowsItsValueItsFormatAndTheSettingsOfTheNextRun) {
+    connection.Execute("UPDATE Bookings SET Start = #2026-12-07 09:30# WHERE Seq <> 2");
+    connection.Execute("UPDATE Bookings SET Start = #2026-12-08 09:30# WHERE Seq = 2");
+    query.Close();
+    query.Open();
+    auto* band = new ControlsBand(report.get());
+    band->SetReport(report.get());
+    report->printing = true;
+    TppDBText* start = Text("Start");
+    start->SetBand(band);
+    start->SetDisplayFormat("mmm d");
+    QStringList shown;
+    for (pipeline->First(); !query.Eof(); pipeline->Next()) shown << start->GetText();
+    EXPECT_EQ(shown, (QStringList{"Dec 7", "Dec 8", "Dec 7"}));
+    pipeline->First();
+    start->SetDisplayFormat("d mmmm");
+    EXPECT_EQ(start->GetText(), "7 December");
+    {
+        const testing_env::ScopedLocale german("de_DE");
+        start->ResetOverFlow();
+        EXPECT_EQ(start->GetText(), "7 Dezember");
+    }
+    start->ResetOverFlow();
+    EXPECT_EQ(start->GetText(), "7 December");
 }
 
 // The type a printing text's draw command carries is the one read with the record's text, and follows the field
