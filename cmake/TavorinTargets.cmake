@@ -56,13 +56,15 @@ function(tavorin_text_fit_on_x name sources)
   endforeach()
 endfunction()
 
-# tavorin_test(<name> [CORE] [SHARDS <n>] DEPS <targets...>): the test sources of the current folder as one
-# GoogleTest program. CORE programs run without windows and must not link Qt Widgets. Its tests run in <n>
-# processes (4 by default), each taking every n-th test: a process started for each test cost more than most
-# tests. Run one test with the program's own --gtest_filter. Every process takes seconds, also on a busy machine:
-# one that runs past the time limit has hung.
+# tavorin_test(<name> [CORE] [SHARDS <n>] [ALONE <tests...>] DEPS <targets...>): the test sources of the current
+# folder as one GoogleTest program. CORE programs run without windows and must not link Qt Widgets. Its tests run in
+# <n> processes (4 by default), each taking every n-th test: a process started for each test cost more than most
+# tests. A test named under ALONE ("Suite.Name", one that takes as long as a share of the others, such as a crash
+# test running many child processes) runs in a process of its own, so that no share holds two of them. Run one test
+# with the program's own --gtest_filter. Every process takes seconds, also on a busy machine: one that runs past
+# the time limit has hung.
 function(tavorin_test name)
-  cmake_parse_arguments(ARG "CORE" "SHARDS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE" "SHARDS" "DEPS;ALONE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
   if(ARG_CORE)
@@ -78,11 +80,20 @@ function(tavorin_test name)
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 4)
   endif()
+  set(shared_filter "")
+  if(ARG_ALONE)
+    list(JOIN ARG_ALONE ":" alone)
+    set(shared_filter "--gtest_filter=-${alone}")
+  endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
-    add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1)
+    add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1 ${shared_filter})
     set_tests_properties(${name}/${shard} PROPERTIES TIMEOUT 300 ENVIRONMENT
                          "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+  foreach(test ${ARG_ALONE})
+    add_test(NAME ${name}/${test} COMMAND ${name} --gtest_brief=1 --gtest_filter=${test})
+    set_tests_properties(${name}/${test} PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endforeach()
   tavorin_text_fit_on_x(${name} "${sources}")
 endfunction()

@@ -197,7 +197,8 @@ void TDeleteAndPurgeForm::Purge(bool bookings, bool history) {
         const auto monitorFor = [&](TProgressBar& bar, const QString& step) {
             admin::PurgeMonitor monitor;
             monitor.running = [this] { return Running; };
-            monitor.row = [&bar, &lastStatus, step, this](int processed, int position) {
+            // Painted again only when it moved: painting the same bar every 10th row cost half the purge's time.
+            monitor.row = [&bar, &lastStatus, step, this, painted = -1](int processed, int position) mutable {
                 bar.SetPosition(position);
                 if (HasIntervalElapsed(lastStatus, kStatusInterval)) {
                     ShowStatus(step + QStringLiteral(" (%1%)").arg(bar.Position()));
@@ -205,7 +206,10 @@ void TDeleteAndPurgeForm::Purge(bool bookings, bool history) {
                 }
                 if (processed % kRowsBetweenMessages == 0) {
                     Application->ProcessMessages();
-                    bar.repaint();
+                    if (bar.Position() != painted) {
+                        bar.repaint();
+                        painted = bar.Position();
+                    }
                 }
             };
             monitor.log = &log;

@@ -226,12 +226,17 @@ TEST_F(CompactCommands, APasswordFileIsKeptOnlyWhenAskedFor) {
 
 TEST_F(CompactCommands, APasswordChangeIsWholeAndAFailedPasswordFileIsSaid) {
     const QString passwordFile = data_test::DbPath(QStringLiteral("compact.pwd"));
+    // Each run starts from a copy of the fresh file: creating one for each of the runs cost most of the time.
+    const QString fresh = data_test::DbPath(QStringLiteral("fresh.tvd"));
+    data.DisconnectDatabase();
+    ASSERT_TRUE(QFile::copy(path, fresh));
     const auto prepare = [&] {
         data.DisconnectDatabase();
         QFile::remove(passwordFile);
         QFile::remove(data_test::DbPath(QStringLiteral("compact.bak")));
         QFile::remove(path);
-        OpenNewDatabase(path);
+        ASSERT_TRUE(QFile::copy(fresh, path));
+        ASSERT_TRUE(data.ConnectDatabase(path, {}));
         testing_env::Messages().Clear();
     };
     bool fileFailureSaid = false;
@@ -549,3 +554,32 @@ TEST_F(CompactCommands, TheDialogsShowTheirTextsWholeAtEachFont) {
 }
 
 }  // namespace
+
+// Passwords of every kind a user may type reach the file whole: the file opens with exactly that password, the
+// window opens it again with it, and the password file gives it back.
+TEST_F(CompactCommands, HostilePasswordsProtectTheFileExactlyAsTyped) {
+    const QString passwordFile = data_test::DbPath(QStringLiteral("compact.pwd"));
+    const QString passwords[] = {QStringLiteral("\"quoted\" x;Mode=Read"), QStringLiteral("' or 1=1 --"),
+                                 QStringLiteral(" padded "), QStringLiteral("pässwörd ğışİ 密码"),
+                                 QString(40, u'x') + QStringLiteral("\\;'\"")};
+    QString previous;
+    for (const QString& password : passwords) {
+        SCOPED_TRACE(password.toStdString());
+        testing_env::Messages().Clear();
+        SetPassword(password);
+        ASSERT_FALSE(Shown().empty());
+        EXPECT_TRUE(
+            Shown().back().startsWith(QStringLiteral("Password has been changed and encrypted password file saved")))
+            << Shown().back().toStdString();
+        EXPECT_TRUE(Opens(path, password));
+        EXPECT_FALSE(Opens(path, password.trimmed() + u'x'));
+        EXPECT_FALSE(Opens(path, previous));
+        EXPECT_TRUE(data.ADOConnection.Connected());
+        EXPECT_EQ(data.DatabasePassword, password);
+        TData other;
+        EXPECT_TRUE(other.ConnectDatabase(path, {}));
+        EXPECT_EQ(other.DatabasePassword, password);
+        EXPECT_FALSE(other.AdministratorMode);
+        previous = password;
+    }
+}

@@ -67,7 +67,7 @@ protected:
 TEST_F(CsvRoundTrip, TheImportReadsTheExportBackWithBothWindowsDefaults) {
     const QLocale locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
                                QLocale(QLocale::English, QLocale::UnitedKingdom),
-                               QLocale(QLocale::German, QLocale::Germany)};
+                               QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Turkish, QLocale::Turkey)};
     for (const QLocale& locale : locales) {
         SCOPED_TRACE(locale.name().toStdString());
         const testing_env::ScopedLocale formats(locale);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <algorithm>
 
@@ -205,10 +206,13 @@ QStringList DeletedIds(const QString& log) {
 // Every booking that remains is whole; those that must stay are all there.
 void ExpectEachBookingThereOrGone(const QString& file, const QStringList& before, const std::string& where) {
     const QStringList rows = RowsOf(file, QStringLiteral("select BookingId, Client, BookingEnd from Bookings"));
-    for (const QString& row : rows) EXPECT_TRUE(before.contains(row)) << where << ' ' << row.toStdString();
+    // Sets: looking each of thousands of rows up in a list made this check cost more than the purge.
+    const QSet<QString> beforeSet(before.begin(), before.end());
+    const QSet<QString> rowSet(rows.begin(), rows.end());
+    for (const QString& row : rows) EXPECT_TRUE(beforeSet.contains(row)) << where << ' ' << row.toStdString();
     for (const QString& row : before) {
         if (row.split(u'|')[0].toInt() % 2 == 0) {
-            EXPECT_TRUE(rows.contains(row)) << where << ' ' << row.toStdString();
+            EXPECT_TRUE(rowSet.contains(row)) << where << ' ' << row.toStdString();
         }
     }
 }
@@ -244,7 +248,8 @@ TEST_F(DeleteAndPurge, AKilledPurgeLeavesEachBookingThereOrGoneAndARunAgainFinis
         EXPECT_TRUE(log.startsWith(QStringLiteral("Purging database at "))) << where;
         const QStringList logged = DeletedIds(log);
         EXPECT_EQ(logged.size(), gone) << where;
-        for (const QString& id : logged) EXPECT_FALSE(remaining.contains(id)) << where << ' ' << id.toStdString();
+        const QSet<QString> remainingSet(remaining.begin(), remaining.end());
+        for (const QString& id : logged) EXPECT_FALSE(remainingSet.contains(id)) << where << ' ' << id.toStdString();
 
         TData again;
         ASSERT_TRUE(again.ConnectDatabase(file, {}));

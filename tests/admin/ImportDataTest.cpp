@@ -399,9 +399,12 @@ TEST_F(ImportData, AnImportKilledAtAnyPointLeavesAllOrNothing) {
              "Room A,Bob,3/6/2024 9:00,3/6/2024 10:00\r\n"
              "Room B,Cy,3/6/2024 9:00,3/6/2024 10:00\r\n");
     bool finished = false;
+    // A point the child ran past once (it has fewer passes) is not tried again: each try would run the whole import.
+    bool rowsPassed = false;
     int kills = 0;
     for (int pass = 1; pass < 60 && !finished; ++pass) {
         for (const char* point : {"native-exec", "import-row"}) {
+            if (rowsPassed && std::string(point) == "import-row") continue;
             const std::string where = std::string(point) + ":" + std::to_string(pass);
             const QString file = data_test::DbPath(QStringLiteral("killed.tvd"));
             QFile::remove(file);
@@ -417,6 +420,7 @@ TEST_F(ImportData, AnImportKilledAtAnyPointLeavesAllOrNothing) {
                 finished = true;
                 ASSERT_EQ(result.exitCode, 0) << where;
             }
+            if (!result.killed && std::string(point) == "import-row") rowsPassed = true;
             {
                 TData reopened;
                 ASSERT_TRUE(reopened.ConnectDatabase(file, {})) << where;

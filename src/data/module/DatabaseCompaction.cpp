@@ -62,8 +62,6 @@ CompactResult CompactAndSwap(std::unique_ptr<sql::Connection>& check, const Comp
             return CompactResult::Cancelled;
     }
     rtl::CurrentScreenService().RepaintMainForm();
-    if (makeBackup && FileExists(backupFileName) && !DeleteFile(backupFileName))
-        return Failed(QStringLiteral("Could not delete existing backup file ") + backupFileName + u'.');
 
     // The exclusive connection stays open until the copy has replaced the file, so nobody commits into the
     // file about to be replaced; at every moment the file's name holds the original or the compacted copy.
@@ -72,6 +70,12 @@ CompactResult CompactAndSwap(std::unique_ptr<sql::Connection>& check, const Comp
     // is left that no message names.
     try {
         rtl::KillPoint("compact-copied");
+        // The older backup goes only now, when the copy (the step a full disk stops) is made: a compaction that
+        // fails before keeps it.
+        if (makeBackup && FileExists(backupFileName) && !DeleteFile(backupFileName)) {
+            DeleteFile(tempFileName);
+            return Failed(QStringLiteral("Could not delete existing backup file ") + backupFileName + u'.');
+        }
         if (makeBackup && !KeepBackup(fileName, backupFileName)) {
             DeleteFile(tempFileName);
             return Failed(QStringLiteral("Could not create backup file ") + backupFileName + u'.');

@@ -65,6 +65,14 @@ void ReportCreationException(const Exception& error) {
 }  // namespace
 
 bool TData::CreateDatabase(const QString& fileName, bool overwrite, const QString& password) {
+    // Said before anything is made: the file is built under a longer name, and its upgrade steps keep a copy
+    // under a longer one still.
+    if (!NameFitsWith(fileName, QStringLiteral(".creating") + sql::SnapshotWorkPath(QString()))) {
+        MessageDlg(
+            QStringLiteral("Could not create the database ") + fileName + QStringLiteral(".\r\r") + sql::kNameTooLong,
+            mtError, {mbOK});
+        return false;
+    }
     if (FileExists(fileName)) {
         if (!overwrite &&
             MessageDlg(QStringLiteral("Overwrite file ") + fileName + QLatin1Char('?'), mtInformation, {mbOK}) != mrOk)
@@ -114,8 +122,9 @@ bool TData::CreateDatabase(const QString& fileName, bool overwrite, const QStrin
         ADOConnection.Close();
         // Unless another instance began the same creation a moment ago: what is there is theirs.
         if (error.Message() != sql::kDatabaseExists) RemoveUnfinishedBuild(building);
-        // A full disk is the user's to mend, not a fault of the program.
-        if (error.Message() == sql::kDiskFull)
+        // A failure of the file itself (a full disk, a name too long) is the user's to mend, not a fault of the
+        // program.
+        if (dynamic_cast<const EFileError*>(&error))
             MessageDlg(
                 QStringLiteral("Could not create the database ") + fileName + QStringLiteral(".\r\r") + error.Message(),
                 mtError, {mbOK});

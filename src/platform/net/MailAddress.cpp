@@ -17,7 +17,10 @@ MailAddress ParseOne(const QString& entry) {
     return {name, entry.mid(open + 1, close - open - 1).trimmed()};
 }
 
-QByteArray FormatName(const QString& name) {
+QByteArray FormatName(QString name) {
+    // A line break has no place in a name (a directory's entry may hold one), and some readers refuse it.
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = u' ';
     if (!IsAscii(name)) return EncodeHeaderText(name);
     static const QString kSpecials = QStringLiteral("()<>[]:;@\\,.\"");
     for (QChar c : name)

@@ -32,6 +32,18 @@ QByteArray DotStuffed(const QByteArray& mime) {
     return out.replace("\r\n.", "\r\n..");
 }
 
+// An address goes into a command line and a header as it stands: a control character would end that line and
+// start another (a hidden recipient, a forged header), and an angle bracket would end the address early.
+void CheckAddresses(const MailMessage& message) {
+    for (const QString* list : {&message.From, &message.ReplyTo, &message.Recipients, &message.CCList, &message.BccList,
+                                &message.ReceiptRecipient})
+        for (const MailAddress& a : ParseAddressList(*list))
+            for (QChar c : a.Address)
+                if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'<' || c == u'>')
+                    throw SmtpError(
+                        QStringLiteral("\"%1\" is not a valid e-mail address.").arg(a.Address.simplified()));
+}
+
 }  // namespace
 
 SmtpClient::SmtpClient() = default;
@@ -84,6 +96,7 @@ SmtpReply SmtpClient::Expect(const QByteArray& command, int expectedCode) {
 
 void SmtpClient::Send(const MailMessage& message) {
     if (!Connected()) throw SmtpError(QStringLiteral("Not connected."));
+    CheckAddresses(message);
     const QByteArray mime = EncodeMimeMessage(message, NewMimeStamp());
     if (AuthType == satDefault && !authenticated_ && extensions_.contains(QStringLiteral("AUTH"))) Authenticate();
     try {

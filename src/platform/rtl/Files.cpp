@@ -4,6 +4,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FaultInjection.h"
 
+#include <unistd.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,12 @@ QString ExcludeTrailingPathDelimiter(const QString& path) {
 }
 
 QString ExpandFileName(const QString& fileName) { return QDir::cleanPath(QDir::current().absoluteFilePath(fileName)); }
+
+bool NameFitsWith(const QString& fileName, const QString& suffix) {
+    const QFileInfo file(fileName);
+    const long most = ::pathconf(QFile::encodeName(file.absolutePath()).constData(), _PC_NAME_MAX);
+    return most <= 0 || QFile::encodeName(file.fileName() + suffix).size() <= most;
+}
 
 bool FileExists(const QString& fileName) {
     const QFileInfo info(fileName);

@@ -20,6 +20,8 @@ QString ExcludeTrailingPathDelimiter(const QString& path);
 QString ExpandFileName(const QString& fileName);
 
 bool FileExists(const QString& fileName);
+// Whether the file's name with the suffix added is still a name its folder allows (a file made beside it).
+bool NameFitsWith(const QString& fileName, const QString& suffix);
 bool DirectoryExists(const QString& directory);
 bool DeleteFile(const QString& fileName);
 // False when the new name exists already.

@@ -1,6 +1,7 @@
 // The raw SQLite connection and the mapping of its errors onto the provider's texts.
 #include "platform/sql/Database.h"
 
+#include "platform/rtl/Files.h"
 #include "platform/rtl/KillPoints.h"
 #include "platform/sql/EngineError.h"
 #include "platform/sql/InjectedFault.h"
@@ -20,10 +21,14 @@ const QString kDuplicateValues = QStringLiteral(
     "the index, primary key, or relationship. Change the data in the field or fields that contain duplicate data, "
     "remove the index, or redefine the index to permit duplicate entries and try again.");
 
+// Whether the file's journal, made beside it under its name with "-journal" added, can have that name.
+bool JournalNameTooLong(const QString& path) { return !NameFitsWith(path, QStringLiteral("-journal")); }
+
 // A file the engine could not open or write beside the database (its journal): why, when the folder tells.
 [[noreturn]] void RaiseOpenFailure(const char* databaseFile, const QString& message) {
     const QString path = QString::fromUtf8(databaseFile ? databaseFile : "");
     if (!path.isEmpty()) {
+        if (JournalNameTooLong(path)) RaiseFileError(kNameTooLong);
         const QFileInfo file(path);
         if (!file.exists()) RaiseFileError(kFileMoved);
         // The journal is made beside the file; access() also answers a read-only file system, for any user.
@@ -42,6 +47,7 @@ void Database::Open(const QString& path, int flags) {
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         Close();
+        if ((rc & 0xff) == SQLITE_CANTOPEN && JournalNameTooLong(path)) RaiseFileError(kNameTooLong);
         RaiseEngineError(message);
     }
     sqlite3_extended_result_codes(db_, 1);
@@ -124,7 +130,9 @@ void Database::Raise(int rc) const {
     // A function that failed inside (the export of a compaction) passes on the inner error's text, not its code.
     if (primary == SQLITE_ERROR && message == QLatin1String(sqlite3_errstr(SQLITE_FULL))) RaiseFileError(kDiskFull);
     if (primary == SQLITE_ERROR && message == QLatin1String(sqlite3_errstr(SQLITE_IOERR))) RaiseFileError(kDiskError);
-    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB)
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
+        (primary == SQLITE_ERROR && (message == QLatin1String(sqlite3_errstr(SQLITE_CORRUPT)) ||
+                                     message == QLatin1String(sqlite3_errstr(SQLITE_NOTADB)))))
         RaiseFileError(DamagedFileText(QString::fromUtf8(sqlite3_db_filename(db_, "main"))));
     if (rc == SQLITE_READONLY_DBMOVED) RaiseFileError(kFileMoved);
     if (primary == SQLITE_READONLY) RaiseFileError(kReadOnly);

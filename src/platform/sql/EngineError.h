@@ -50,6 +50,9 @@ inline const QString kReadOnly = QStringLiteral("Cannot update. Database or obje
 // The folder holding the file may not be written, so the engine cannot make the journal a write needs.
 inline const QString kFolderReadOnly =
     QStringLiteral("The folder of the database file is read-only: the database file could not be written.");
+// The file's name leaves no room for the names of the files the engine keeps beside it (its journal).
+inline const QString kNameTooLong = QStringLiteral(
+    "The name of the database file is too long: the database file could not be written. Choose a shorter name.");
 // The file open was deleted, renamed or replaced by another: what is written would be lost with it.
 inline const QString kFileMoved = QStringLiteral(
     "The database file has been deleted, moved or replaced since it was opened: it could not be written.");

@@ -3,6 +3,7 @@
 
 #include "data/module/DatabaseCompaction.h"
 #include "platform/sql/EngineError.h"
+#include "support/FaultLoop.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -128,4 +129,42 @@ TEST(Compaction, FailuresAreShownAndAnswered) {
                                    "\" exists and could not be deleted. \r\rThis file must be deleted before the "
                                    "operation can be performed."});
     EXPECT_EQ(FileBytes(DbPath()), original);
+}
+
+TEST(Compaction, AFailureAtAnyPointKeepsTheOlderBackupTheUserAgreedToReplace) {
+    Fill({});
+    const QByteArray original = FileBytes(DbPath());
+    testing_env::LoopOverFaults(
+        [&] {
+            // Removed first: a backup made as a second link of the database must not be written through.
+            QFile::remove(DbPath("test.bak"));
+            QFile bak(DbPath("test.bak"));
+            ASSERT_TRUE(bak.open(QIODevice::WriteOnly));
+            bak.write("older backup");
+        },
+        [&] { Compact({}, Backup::Kept, {}); },
+        [&](int n) {
+            // The older backup, or the original once the failure came after the new backup was made.
+            const QByteArray bak = FileBytes(DbPath("test.bak"));
+            EXPECT_TRUE(bak == "older backup" || bak == original) << "a fault at point " << n;
+            EXPECT_EQ(FileBytes(DbPath()), original) << "a fault at point " << n;
+        });
+    EXPECT_EQ(FileBytes(DbPath("test.bak")), original);
+}
+
+// Pages damaged in the middle of the file are met only by the copy: said as damage, the file left as it was.
+TEST(Compaction, AFileDamagedInsideIsSaidToBeDamagedAndKeptAsItWas) {
+    Fill({});
+    QByteArray bytes = FileBytes(DbPath());
+    for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 8192 && i < bytes.size(); ++i) bytes[i] = char(i * 31);
+    {
+        QFile file(DbPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    EXPECT_EQ(Compact({}, Backup::Kept, {}), data::CompactResult::Failed);
+    EXPECT_EQ(testing_env::Messages().Texts().back(), sql::DamagedFileText(DbPath()));
+    EXPECT_EQ(FileBytes(DbPath()), bytes);
+    EXPECT_FALSE(QFileInfo::exists(DbPath("test.tmp")));
+    EXPECT_FALSE(QFileInfo::exists(DbPath("test.bak")));
 }

@@ -224,3 +224,63 @@ TEST(SmtpSession, APasswordGoesOverAPlainConnectionOnlyWhenAllowed) {
     ASSERT_EQ(server.Messages().size(), 1u);
     EXPECT_EQ(server.Messages()[0].login, QStringLiteral("desk"));
 }
+
+TEST(SmtpSession, AnAddressThatWouldBreakALineIsRefusedAndANameIsKeptOnItsLine) {
+    SmtpTestServer server;
+    SmtpClient client;
+    PointAt(client, server);
+    client.Connect();
+    QString MailMessage::*const fields[] = {&MailMessage::From,       &MailMessage::ReplyTo,
+                                            &MailMessage::Recipients, &MailMessage::CCList,
+                                            &MailMessage::BccList,    &MailMessage::ReceiptRecipient};
+    const QString hostile[] = {QStringLiteral("ann@example.org\r\nRCPT TO:eve@example.org"),
+                               QStringLiteral("Ann <ann@example.org\nBcc: eve@example.org>"),
+                               QStringLiteral("ann@example.org>eve@example.org"),
+                               QStringLiteral("ann\x7f@example.org")};
+    for (QString MailMessage::*field : fields) {
+        for (const QString& address : hostile) {
+            MailMessage m = SimpleMessage();
+            m.*field = address;
+            try {
+                client.Send(m);
+                ADD_FAILURE() << "sent to " << address.toStdString();
+            } catch (const SmtpError& e) {
+                EXPECT_TRUE(e.Message().endsWith(QStringLiteral("is not a valid e-mail address.")))
+                    << e.Message().toStdString();
+                EXPECT_FALSE(e.Message().contains(u'\n'));
+            }
+        }
+    }
+    // The session is still usable; a line break in a name (a directory's entry) stays inside its header.
+    MailMessage m = SimpleMessage();
+    m.Recipients = QStringLiteral("Ann\r\nBcc: eve@example.org <ann@example.org>");
+    client.Send(m);
+    client.Disconnect();
+    const auto received = server.Messages();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].rcptTos, QStringList{QStringLiteral("ann@example.org")});
+    EXPECT_FALSE(received[0].HasHeader(QStringLiteral("Bcc")));
+    EXPECT_EQ(received[0].Header(QStringLiteral("To")),
+              QStringLiteral("\"Ann  Bcc: eve@example.org\" <ann@example.org>"));
+}
+
+TEST(SmtpSession, ARefusedRecipientSendsNothingSaysTheServersReasonAndKeepsTheSession) {
+    SmtpTestServer server;
+    SmtpClient client;
+    PointAt(client, server);
+    client.Connect();
+    MailMessage m = SimpleMessage();
+    m.Recipients = QStringLiteral("ann@example.org, refused@example.org");
+    try {
+        client.Send(m);
+        FAIL() << "sent with a refused recipient";
+    } catch (const SmtpError& e) {
+        EXPECT_EQ(e.Code(), 550);
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("Recipient address rejected"))) << e.Message().toStdString();
+    }
+    client.Send(SimpleMessage());
+    client.Disconnect();
+    const auto received = server.Messages();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].rcptTos, QStringList{QStringLiteral("ann@example.org")});
+}

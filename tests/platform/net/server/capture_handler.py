@@ -32,6 +32,13 @@ class CaptureHandler:
             parser.error("CaptureHandler needs the folder to write to")
         return cls(args[0])
 
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        # A mailbox the server refuses, for the tests of a refused recipient.
+        if address.startswith("refused"):
+            return "550 5.1.1 Recipient address rejected"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
         record = {
