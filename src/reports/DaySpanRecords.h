@@ -111,6 +111,8 @@ private:
         TDateTime last;
         int firstRecord;
         int count;
+        // Its last record as first read: the places of a span whose rows all went since take it.
+        Record lastRecord;
     };
     struct HeldSpan {
         size_t span;
@@ -126,7 +128,8 @@ private:
         const TDateTime last = std::min(next_ + spanDays_ - 1, last_);
         std::vector<Record> records = reader_(next_, last);
         const int days = static_cast<int>(last - next_) + 1;
-        spans_.push_back({next_, last, count_, static_cast<int>(records.size())});
+        spans_.push_back(
+            {next_, last, count_, static_cast<int>(records.size()), records.empty() ? Record{} : records.back()});
         count_ += static_cast<int>(records.size());
         // The next span is sized by this one's density, growing at most eightfold.
         const double perDay = double(records.size()) / days;
@@ -151,10 +154,11 @@ private:
             records = reader_(s.first, s.last);
             // Rows changed by someone since the span was first read keep the records' numbering: the pages
             // already made point into it. The places of rows gone take the span's last record again rather than
-            // an empty one, which would print as a booking of no one at no date.
+            // an empty one, which would print as a booking of no one at no date; when none is left, its last
+            // record as it was read for the pages already made.
             const size_t places = static_cast<size_t>(s.count);
-            if (records.size() < places && !records.empty()) {
-                const Record last = records.back();
+            if (records.size() < places) {
+                const Record last = records.empty() ? s.lastRecord : records.back();
                 records.resize(places, last);
             }
             records.resize(places);

@@ -6,6 +6,7 @@
 #include "platform/print/BaseReport.h"
 #include "platform/print/RvRenderPreview.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Application.h"
@@ -99,6 +100,25 @@ void TRvMonthView::BeforePrint(TBaseReport& report) {
     report.MarginBottom = paper.MarginBottom;
     report.MarginLeft = paper.MarginLeft;
     report.MarginRight = paper.MarginRight;
+    // Margins that leave a day's cell no room for its number would print pages of empty grids: refused before the
+    // job makes a page.
+    px_ = 1.0 / Screen->PixelsPerInch();
+    ComputeLayout(report);
+    if (!GridHasRoom(report)) {
+        MessageDlg(QStringLiteral("The margins leave no room on the page for the month's days. Make them smaller "
+                                  "in Page Setup and print again."),
+                   mtError, {mbOK});
+        Abort();
+    }
+}
+
+bool TRvMonthView::GridHasRoom(TBaseReport& report) const {
+    // A cell prints from a line below its row's top and ends two lines above the body's bottom; its number is
+    // right-aligned inside its column.
+    UseBodyFont(report);
+    const double widest = report.TextWidth(QStringLiteral("30")) + 4 * px_;
+    const TDRect& column = columns_[visible_.front()];
+    return body_.Top + 3 * lb_ <= body_.Bottom + 1e-9 && column.Right - column.Left >= widest;
 }
 
 void TRvMonthView::PreviewShow(TRvRenderPreview& preview) {

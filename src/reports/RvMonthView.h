@@ -81,6 +81,8 @@ private:
     bool AsksForPageCount() const;
     void ComputeHeaderFooter(TBaseReport& report);
     void ComputeLayout(TBaseReport& report);
+    // Whether the laid-out grid holds a day's number in its cells.
+    bool GridHasRoom(TBaseReport& report) const;
     void PrintHeaderFooter(TBaseReport& report);
     void CompletePage(TBaseReport& report, TDateTime month);
     void PrintMonth(TBaseReport& report, TDateTime month);

@@ -176,4 +176,27 @@ TEST_F(RBTaskListTest, AnEmptyTextOfACompletedTaskLeavesNoMark) {
     EXPECT_EQ(marks, 0);
 }
 
+// Tasks deleted by someone else after the list was read, before their rows were fetched, are left out rather than
+// printed as blank rows: the pages are those of the list read afresh without them.
+TEST_F(RBTaskListTest, TasksDeletedSinceTheListWasReadAreLeftOut) {
+    constexpr int kTasks = 450;
+    for (int i = 0; i < kTasks; ++i) AddTask(0, QStringLiteral("Job%1").arg(i, 3, 10, QLatin1Char('0')));
+    layout.ADOQuery.SetConnection(&db.connection);
+    layout.ADOQuery.SQL.SetText(QStringLiteral("select * from Tasks order by TaskId"));
+    layout.ADOQuery.Open();
+    // Past the rows read with the list.
+    db.connection.Execute(QStringLiteral("DELETE FROM Tasks WHERE Subject BETWEEN 'Job300' AND 'Job309'"));
+    const QList<QStringList> pages = Print();
+    QStringList expected;
+    for (int i = 0; i < kTasks; ++i)
+        if (i < 300 || i > 309) expected << QStringLiteral("Job%1").arg(i, 3, 10, QLatin1Char('0'));
+    QStringList printed;
+    for (const QString& line : Joined(pages))
+        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (word.startsWith(QLatin1String("Job"))) printed << word;
+    EXPECT_EQ(printed, expected);
+    layout.ADOQuery.Close();
+    EXPECT_EQ(Print(), pages) << "the pages of the list read afresh";
+}
+
 }  // namespace

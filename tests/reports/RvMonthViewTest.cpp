@@ -75,7 +75,12 @@ protected:
         view.Bookings = &bookings;
         if (!timeFormat.isEmpty()) view.TimeFormat = timeFormat;
         view.SetDestination(destination);
-        view.Print();
+        refused = false;
+        try {
+            view.Print();
+        } catch (const EAbort&) {
+            refused = true;
+        }
         EXPECT_EQ(system.OnPrint, nullptr) << "the events are unbound after the run";
     }
 
@@ -113,6 +118,8 @@ protected:
     // The chooser's format when set.
     QString timeFormat;
     TRvSystem system;
+    // The last run ended silently after its message.
+    bool refused = false;
 };
 
 TEST_F(RvMonthViewTest, FilteredWeekendLeavesFiveEqualColumnsMondayToFriday) {
@@ -299,8 +306,7 @@ TEST_F(RvMonthViewTest, TwoMonthsGiveTwoPagesEachWithHeaderAndCountedFooter) {
 }
 
 TEST_F(RvMonthViewTest, ContinuedPagesCountInTheFooterOfPagesPrintedAsTheyAreMade) {
-    // A hundred ten-minute bookings on Tuesday 10 February 2009 stretch its row over pages; a page too short for
-    // a line still ends its row.
+    // A hundred ten-minute bookings on Tuesday 10 February 2009 stretch its row over pages, short pages too.
     const TDateTime day = EncodeDate(2009, 2, 10);
     const TDateTime step = EncodeTime(0, 10, 0, 0);
     for (int i = 1; i <= 100; ++i) Add(i, day + i * step, day + (i + 1) * step - EncodeTime(0, 5, 0, 0));
@@ -313,7 +319,7 @@ TEST_F(RvMonthViewTest, ContinuedPagesCountInTheFooterOfPagesPrintedAsTheyAreMad
         QString footer;
     } cases[] = {
         {0.75, 0.75, ";&page of &pages"},
-        {5.0, 5.4, "&pages;&page"},
+        {4.6, 4.6, "&pages;&page"},
         {0.75, 0.75, ";&page"},
     };
     for (const auto& c : cases) {
@@ -375,14 +381,55 @@ TEST_F(RvMonthViewTest, TheSetupsPaperOrientationMarginsAndBinApplyWithTheBinFal
     }
 }
 
-TEST_F(RvMonthViewTest, MarginsLeavingNoRoomForALineStillEndTheJob) {
+// Margins that leave a day's cell no room for its number, down the page or across it, are refused with a message
+// before a page is made; margins a little smaller print the days' numbers. Stepped across the edge both ways.
+TEST_F(RvMonthViewTest, MarginsLeavingACellNoRoomForItsNumberAreRefusedBeforeAPageIsMade) {
     Add(1, EncodeDate(2009, 2, 10) + 0.4, EncodeDate(2009, 2, 10) + 0.5);
     setup.StretchRows = true;
-    setup.PaperSetup.MarginTop = 5.0;
-    setup.PaperSetup.MarginBottom = 5.4;
+    const QString refusal = QStringLiteral(
+        "The margins leave no room on the page for the month's days. Make them smaller in Page Setup and print again.");
+    const struct {
+        const char* across;
+        double* first;
+        double* second;
+        double from;
+    } edges[] = {{"down", &setup.PaperSetup.MarginTop, &setup.PaperSetup.MarginBottom, 4.88},
+                 {"across", &setup.PaperSetup.MarginLeft, &setup.PaperSetup.MarginRight, 3.48}};
+    for (const auto& edge : edges) {
+        int printed = 0;
+        int refusals = 0;
+        for (double margin = edge.from; margin < edge.from + 0.2; margin += 0.02) {
+            SCOPED_TRACE(testing::Message() << edge.across << " " << margin);
+            QDir(folder.path()).removeRecursively();
+            QDir().mkpath(folder.path());
+            testing_env::Messages().Clear();
+            *edge.first = *edge.second = margin;
+            Run(1, EncodeDate(2009, 2, 1), EncodeDate(2009, 2, 1));
+            if (refused) {
+                ++refusals;
+                EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{refusal});
+                EXPECT_EQ(testing_env::Messages().Requests()[0].type, mtError);
+                EXPECT_TRUE(Printed().isEmpty());
+                EXPECT_EQ(system.PageStore(), nullptr);
+                continue;
+            }
+            EXPECT_EQ(refusals, 0) << "smaller margins than one refused";
+            ++printed;
+            EXPECT_TRUE(testing_env::Messages().Texts().empty());
+            const QString pdf = Printed();
+            ASSERT_FALSE(pdf.isEmpty());
+            EXPECT_TRUE(testing_env::PdfPageTexts(pdf).join(' ').contains(QStringLiteral("10"))) << "the numbers";
+        }
+        EXPECT_GT(printed, 0);
+        EXPECT_GT(refusals, 0);
+        *edge.first = *edge.second = 0.5;
+    }
+    // Margins larger than the page.
+    setup.PaperSetup.MarginTop = setup.PaperSetup.MarginBottom = 6;
+    testing_env::Messages().Clear();
     Run(1, EncodeDate(2009, 2, 1), EncodeDate(2009, 2, 1));
-    // A page for the month and one for each row that did not fit the last.
-    EXPECT_LE(testing_env::ReadPdfInfo(Printed()).pages, 7);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{refusal});
 }
 
 TEST_F(RvMonthViewTest, EveryWeekdayFilteredSaysSoAndPrintsNothing) {

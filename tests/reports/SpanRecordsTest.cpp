@@ -114,6 +114,20 @@ TEST_F(SpanRecordsTest, ASpanReadAgainAfterRowsWentAnswersNoEmptyRecord) {
     EXPECT_EQ(records.Count(), 3000) << "the places stay";
 }
 
+// Every row of a span let go deleted before it is read again: its places answer its last record as it was first
+// read (the pages made from it stay as they were), never an empty one, and the spans around it are untouched.
+TEST_F(SpanRecordsTest, ASpanReadAgainAfterAllItsRowsWentAnswersItsLastRecordAsRead) {
+    records.SetHeldRecordBudget(1500);
+    Reset(3000);
+    EXPECT_EQ(records.Count(), 3000);
+    gone = {2, 3, 4, 5, 6, 7, 8, 9};
+    std::vector<int> answered;
+    for (int i = 0; i < 11; ++i) answered.push_back(*records.At(i));
+    EXPECT_EQ(answered, (std::vector<int>{10, 90, 90, 90, 90, 90, 90, 90, 90, 100, 110}));
+    EXPECT_EQ(records.Count(), 3000);
+    EXPECT_EQ(*records.At(2999), 30000);
+}
+
 // A list past the budget keeps the spans at its front through a pass: each pass after the first reads again only
 // the spans the budget could not hold, not every span.
 TEST_F(SpanRecordsTest, APassAfterTheFirstReadsAgainOnlyWhatTheBudgetCouldNotHold) {

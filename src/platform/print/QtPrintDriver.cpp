@@ -260,13 +260,10 @@ public:
 
     // The document goes to the queue as a job when it ends, written to a private file until then.
     QString WriteForQueue(const QString& documentName) {
-        QTemporaryFile work(QDir(QDir::tempPath()).filePath(QStringLiteral("tavorin-job-XXXXXX.pdf")));
-        work.setAutoRemove(false);
-        if (!work.open()) return QStringLiteral("Cannot create a file for the print job. %1").arg(work.errorString());
+        const QString error = CreateWork(QDir(QDir::tempPath()), QStringLiteral("tavorin-job-XXXXXX.pdf"));
+        if (!error.isNull()) return QStringLiteral("Cannot create a file for the print job. %1").arg(error);
         queue_ = printerName_;
         title_ = documentName;
-        work_ = work.fileName();
-        work.close();
         printer_.setOutputFormat(QPrinter::PdfFormat);
         printer_.setOutputFileName(work_);
         return {};
@@ -280,16 +277,10 @@ public:
         if (info.isDir())
             return QStringLiteral("Cannot create file \"%1\". %2")
                 .arg(target, QString::fromLocal8Bit(strerror(EISDIR)));
-        RemoveAbandonedWork(info);
-        QTemporaryFile work(
-            info.dir().filePath(QLatin1Char('.') + WorkStem(info.fileName()) + QStringLiteral(".XXXXXX.pdf")));
-        work.setAutoRemove(false);
-        if (!work.open()) return QStringLiteral("Cannot create file \"%1\". %2").arg(target, work.errorString());
+        const QString error =
+            CreateWork(info.dir(), QLatin1Char('.') + WorkStem(info.fileName()) + QStringLiteral(".XXXXXX.pdf"));
+        if (!error.isNull()) return QStringLiteral("Cannot create file \"%1\". %2").arg(target, error);
         target_ = target;
-        work_ = work.fileName();
-        // Locked before the name is let go, through the same open file.
-        workLock_ = Locked(fcntl(work.handle(), F_DUPFD_CLOEXEC, 0));
-        work.close();
         printer_.setOutputFormat(QPrinter::PdfFormat);
         printer_.setOutputFileName(work_);
         return {};
@@ -398,14 +389,30 @@ private:
     void UnlockWork() {
         if (workLock_ >= 0) close(std::exchange(workLock_, -1));
     }
-    static void RemoveAbandonedWork(const QFileInfo& target) {
-        const QRegularExpression name(QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}\\.pdf$")
-                                          .arg(QRegularExpression::escape(WorkStem(target.fileName()))));
-        const QDir folder = target.dir();
+    // Creates the work file in the folder, named by the pattern (its XXXXXX made unique) and locked, after taking
+    // away the work files by the same pattern that killed jobs left there: those no job holds locked. The
+    // system's reason when it cannot, else a null text.
+    QString CreateWork(const QDir& folder, const QString& pattern) {
+        RemoveAbandonedWork(folder, pattern);
+        QTemporaryFile work(folder.filePath(pattern));
+        work.setAutoRemove(false);
+        if (!work.open()) return work.errorString();
+        work_ = work.fileName();
+        // Locked before the name is let go, through the same open file.
+        workLock_ = Locked(fcntl(work.handle(), F_DUPFD_CLOEXEC, 0));
+        work.close();
+        return {};
+    }
+    static void RemoveAbandonedWork(const QDir& folder, const QString& pattern) {
+        const qsizetype unique = pattern.lastIndexOf(QStringLiteral("XXXXXX"));
+        const QRegularExpression name(QLatin1Char('^') + QRegularExpression::escape(pattern.left(unique)) +
+                                      QStringLiteral("[A-Za-z0-9]{6}") +
+                                      QRegularExpression::escape(pattern.mid(unique + 6)) + QLatin1Char('$'));
         for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden)) {
             if (!name.match(entry).hasMatch()) continue;
             const QString path = folder.filePath(entry);
-            const int fd = Locked(open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+            // Another user's file (in a shared folder such as /tmp) does not open; a link is not followed.
+            const int fd = Locked(open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
             if (fd < 0) continue;
             QFile::remove(path);
             close(fd);

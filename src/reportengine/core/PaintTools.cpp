@@ -92,12 +92,39 @@ bool JustifiesLine(const TppDrawText& text, const QString& line) {
 
 QString LineBreakMarkup() { return TppTextMarkups::LineBreakMarkup(); }
 
+namespace {
+
+bool IsLineBreak(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// A line break drawn on one line shows as nothing, joining the words on either side: between two words it
+// becomes a space, beside a blank or at an end it goes.
+QString OnOneLine(const QString& text) {
+    qsizetype at = 0;
+    while (at < text.size() && !IsLineBreak(text[at])) ++at;
+    if (at == text.size()) return text;
+    QString line = text.left(at);
+    while (at < text.size()) {
+        if (!IsLineBreak(text[at])) {
+            line += text[at++];
+            continue;
+        }
+        while (at < text.size() && IsLineBreak(text[at])) ++at;
+        if (!line.isEmpty() && !line.back().isSpace() && at < text.size() && !text[at].isSpace())
+            line += QLatin1Char(' ');
+    }
+    return line;
+}
+
+}  // namespace
+
 QStringList TextLinesOf(const TppDrawText& text) {
     QStringList lines;
     if (text.WordWrap) {
         for (int i = 0; i < text.WrappedText().Count(); ++i) lines.append(text.WrappedText().Get(i));
     } else if (!text.Text.isEmpty()) {
-        lines.append(text.Text);
+        lines.append(text.IsMemo ? text.Text : OnOneLine(text.Text));
     }
     return lines;
 }

@@ -91,7 +91,9 @@ void TppDevice::ReceivePage(TppPage& page) {
 }
 
 void TppDevice::CheckPageReceived(const TppPage& page) {
-    if (awaitingPages_ && page.Final && !page.Calculation) awaitingPages_ = !request_->IsLastRequestedPage(page);
+    if (page.Calculation) return;
+    if (!NonFinalPageIsMessage()) lastRequestedShown_ = request_->IsLastRequestedPage(page);
+    if (awaitingPages_ && page.Final) awaitingPages_ = !request_->IsLastRequestedPage(page);
 }
 
 void TppDevice::SetPublisher(TppPublisher* publisher) {
@@ -116,11 +118,16 @@ void TppDevice::SetActive(bool value) {
 void TppDevice::RequestPages() {
     if (!publisher_) return;
     awaitingPages_ = true;
+    lastRequestedShown_ = false;
     const std::shared_ptr<const bool> alive = alive_;
     try {
         publisher_->StartJob();
         publisher_->RequestPages();
+        // A request served with a provisional page (made on demand before the count) is served: the page comes
+        // again, final, once the count is known.
+        if (*alive && lastRequestedShown_) awaitingPages_ = false;
     } catch (...) {
+        if (*alive) RequestFailed();
         EndJobWhenSatisfied(alive);
         throw;
     }

@@ -88,6 +88,11 @@ public:
 protected:
     ~TppDevice() override;
     void Dismantle() override;
+    // A request whose pages failed to be made (the failure is on its way to the user): the job already ended as
+    // cancelled.
+    virtual void RequestFailed() {}
+    // A job that failed is not one the user cancelled: the next request may try again.
+    void ForgetFailedJob() { jobCancelled_ = false; }
 
 private:
     void CheckPageReceived(const TppPage& page);
@@ -96,6 +101,8 @@ private:
     bool active_ = true;
     bool inJob_ = false;
     bool jobCancelled_ = false;
+    // The last page a device showing provisional pages received was the last it asked for.
+    bool lastRequestedShown_ = false;
     bool messagePage_ = false;
     bool requestedPage_ = false;
     bool awaitingPages_ = true;

@@ -67,6 +67,7 @@ void TppScreenDevice::ReceivePage(TppPage& page) {
                                                      QString::number(page.AbsolutePageCount), page.DocumentName})
                              : calculating);
     } else if (RequestedPage()) {
+        shownBefore_ = {};
         page_->Assign(&page);
         RenderPage();
         if (viewer_) viewer_->UpdateScrollBars();
@@ -96,6 +97,11 @@ void TppScreenDevice::SetStatus(const QString& text) {
 
 void TppScreenDevice::StartJob() {
     if (Busy()) return;
+    shownBefore_ = {};
+    if (page_->AbsolutePageNo > 0) {
+        shownBefore_ = reportengine::EnginePtr<TppPage>(new TppPage(nullptr));
+        shownBefore_->Assign(page_.get());
+    }
     page_->Clear();
     TppRasterDevice::StartJob();
     SetStatus(EngineText(2));
@@ -117,7 +123,27 @@ void TppScreenDevice::Cancel() {
     if (viewer_) viewer_->PrintStateChanged(false);
 }
 
+void TppScreenDevice::JobFailed() {
+    // A failure that did not cancel the job still ends it.
+    if (Busy()) Cancel();
+    ForgetFailedJob();
+    PutBackPageShownBefore();
+    SetStatus(PageStatusText(*page_));
+}
+
+void TppScreenDevice::PutBackPageShownBefore() {
+    if (!shownBefore_) return;
+    page_->Assign(shownBefore_.get());
+    shownBefore_ = {};
+    RenderPage();
+    if (viewer_) {
+        viewer_->RepaintPage();
+        viewer_->PageChanged();
+    }
+}
+
 void TppScreenDevice::Reset() {
+    shownBefore_ = {};
     TppRasterDevice::Reset();
     if (viewer_ && viewer_->ViewerEnabled()) {
         page_->Clear();

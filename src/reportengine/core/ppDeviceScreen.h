@@ -57,7 +57,8 @@ public:
     // A provisional page is shown as it is.
     bool NonFinalPageIsMessage() const override { return false; }
     void ReceivePage(TppPage& page) override;
-    // A new job starts with an empty page.
+    // A new job starts with an empty page; the page shown before comes back when the job fails without giving
+    // the page asked for.
     void StartJob() override;
     void EndJob() override;
     void Cancel() override;
@@ -88,6 +89,9 @@ public:
     TppPage& Page() { return *page_; }
     TppPage* GetPage() { return page_.get(); }
     void CancelReport();
+    // Pages failed to be made (the failure is on its way to the user): the page shown before stays, and the next
+    // request for a page (first and last included) tries again.
+    void JobFailed();
 
     // Lays the page out at the viewer's zoom, fills the image and draws the page's commands into it.
     void RenderPage();
@@ -107,6 +111,7 @@ public:
 
 protected:
     ~TppScreenDevice() override;
+    void RequestFailed() override { JobFailed(); }
 
 private:
     // The page's size in screen pixels at 100 %, rounded.
@@ -127,6 +132,9 @@ private:
 
     QPainter* canvas_ = nullptr;
     reportengine::EnginePtr<TppPage> page_;
+    // The page shown when the job started, until the job gives the page asked for.
+    reportengine::EnginePtr<TppPage> shownBefore_;
+    void PutBackPageShownBefore();
     QImage bitmap_;
     int pageLeft_ = 0;
     int pageTop_ = 0;

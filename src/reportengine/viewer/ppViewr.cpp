@@ -295,6 +295,7 @@ void TppViewer::CalculatePagesAhead() {
         known = report_->CalculatePagesAhead(slicePages_);
     } catch (...) {
         device_->SetQuiet(false);
+        device_->JobFailed();
         throw;
     }
     device_->SetQuiet(false);

@@ -7,6 +7,7 @@
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/ModalRunner.h"
+#include "support/KilledPrintJob.h"
 #include "support/PdfReadBack.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SmallFileSystem.h"
@@ -297,26 +298,8 @@ TEST_F(FilePrinterTest, AKilledJobLeavesTheFileThatWasThereAndTheNextJobClearsIt
     }
     const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
     ASSERT_TRUE(mode.has_value());
-    const auto startPages = [&](int pages) {
-        QString reason;
-        std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
-        for (int page = 0; job && page < pages; ++page) {
-            job->StartPage(*mode);
-            job->Painter().drawText(QPoint(600, 1200), QStringLiteral("Page %1").arg(page));
-            job->EndPage();
-        }
-        return job;
-    };
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::unique_ptr<PrintJob> job = startPages(30);
-        kill(getpid(), SIGKILL);
-        _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    const auto startPages = [&](int pages) { return testing_env::StartPages(driver, *mode, target, pages); };
+    ASSERT_TRUE(testing_env::KillJobWhileItWrites(driver, *mode, target));
     const QDir::Filters all = QDir::Files | QDir::Hidden;
     const auto readTarget = [&] {
         QFile file(target);

@@ -6,10 +6,16 @@
 #include "reportengine/viewer/ppViewr.h"
 
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/Exceptions.h"
+#include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -132,4 +138,76 @@ TEST_F(PagesOnDemandTest, TheLastPageAskedForDuringASliceOfTheCountIsShown) {
     EXPECT_EQ(Text(Shown()), "Detail 10000 | Footer Page 10000 of 10000");
 }
 
+// A page that fails to be made (another program holding the file, say) is told; the page on display stays, and each
+// later request for a page, the last one too, tries again, so the pages come once the file is free, without
+// reopening the preview.
+TEST_F(PagesOnDemandTest, AFailedPageIsToldAndALaterRequestTriesAgain) {
+    report_->PagesOnDemand = true;
+    Open();
+    ASSERT_EQ(Viewer().GetAbsolutePageNo(), 1);
+    bool locked = true;
+    detail_->BeforePrint = [this, &locked](reportengine::EngineObject*) {
+        ++detailsMade;
+        if (locked) throw EDatabaseError(QStringLiteral("The file is locked by another program."));
+    };
+    const auto failure = [](const std::function<void()>& request) {
+        try {
+            request();
+        } catch (const Exception& error) {
+            return error.Message();
+        }
+        return QString();
+    };
+    for (const auto& [name, request] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"next", [this] { Viewer().NextPage(); }}, {"last", [this] { Viewer().LastPage(); }}}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(failure(request).contains(QStringLiteral("locked by another program")));
+        EXPECT_FALSE(Viewer().GetBusy());
+        EXPECT_EQ(Viewer().GetAbsolutePageNo(), 1);
+        EXPECT_EQ(Text(Shown()), "Detail 1 | Footer Page 1 of ?");
+    }
+    locked = false;
+    Viewer().LastPage();
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), kPages);
+    EXPECT_EQ(Text(Shown()), "Detail 10000 | Footer Page 10000 of 10000");
+}
+
+// The same failure met while the count is made between the user's events: told once, and the last page asked for
+// afterwards is made.
+TEST_F(PagesOnDemandTest, AFailureWhileCountingIsToldAndTheLastPageIsMadeAfterwards) {
+    report_->PagesOnDemand = true;
+    Open();
+    ASSERT_TRUE(report_->PageCountPending());
+    bool locked = true;
+    detail_->BeforePrint = [this, &locked](reportengine::EngineObject*) {
+        ++detailsMade;
+        if (locked) throw EDatabaseError(QStringLiteral("The file is locked by another program."));
+    };
+    testing_env::Messages().Clear();
+    for (int pass = 0; pass < 10; ++pass) QCoreApplication::processEvents();
+    ASSERT_EQ(testing_env::Messages().Texts().size(), 1u);
+    EXPECT_TRUE(testing_env::Messages().Texts()[0].contains(QStringLiteral("locked by another program")));
+    EXPECT_EQ(Text(Shown()), "Detail 1 | Footer Page 1 of ?");
+    locked = false;
+    Viewer().LastPage();
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), kPages);
+    EXPECT_EQ(Text(Shown()), "Detail 10000 | Footer Page 10000 of 10000");
+    testing_env::Messages().Clear();
+}
+
+// A page made on demand before the count (the next one) serves its request: the preview is free again, counts
+// between the user's events, and the last page comes.
+TEST_F(PagesOnDemandTest, TheNextPageBeforeTheCountLeavesThePreviewFreeToCountAndGoToTheLast) {
+    report_->PagesOnDemand = true;
+    Open();
+    Viewer().NextPage();
+    EXPECT_EQ(Text(Shown()), "Detail 2 | Footer Page 2 of ?");
+    EXPECT_FALSE(Viewer().GetBusy());
+    for (int slice = 0; slice < 2 * kPages && report_->PageCountPending(); ++slice) QCoreApplication::processEvents();
+    EXPECT_FALSE(report_->PageCountPending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Text(Shown()), "Detail 2 | Footer Page 2 of 10000");
+    Viewer().LastPage();
+    EXPECT_EQ(Viewer().GetAbsolutePageNo(), kPages);
+}
 }  // namespace

@@ -35,7 +35,9 @@
 #include "reports/PaperSetupFrame.h"
 #include "reports/ReportSetup.h"
 #include "reports/Reports.h"
+#include "support/KilledPrintJob.h"
 #include "support/PdfReadBack.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
@@ -354,6 +356,33 @@ TEST_F(PrintSystemTest, RestartAJobCutOffMidwayNamesThePrinterAndTheReason) {
     EXPECT_TRUE(failure.endsWith(QLatin1String("Nothing was printed."))) << qPrintable(failure);
     EXPECT_TRUE(failure.contains(QLatin1String("print system"))) << qPrintable(failure);
     ASSERT_TRUE(StartDaemon());
+}
+
+// A queue's job killed while it writes its document leaves its private work file; the next job on a queue takes it
+// away, while the work file of a job still writing stays.
+TEST_F(PrintSystemTest, AQueueJobKilledWhileItWritesLeavesWorkThatTheNextJobClears) {
+    QTemporaryDir temp;
+    testing_env::ScopedEnvironment env;
+    env.Set("TMPDIR", QFile::encodeName(temp.path()));
+    const std::optional<prn::DeviceMode> mode = prn::DefaultDeviceMode(kPlainA4);
+    ASSERT_TRUE(mode.has_value());
+    prn::QtPrintDriver queueDriver;
+    const auto startPages = [&](int pages) { return testing_env::StartPages(queueDriver, *mode, {}, pages); };
+    ASSERT_TRUE(testing_env::KillJobWhileItWrites(queueDriver, *mode, {}));
+    const QDir folder(temp.path());
+    const QDir::Filters all = QDir::Files | QDir::Hidden;
+    ASSERT_EQ(folder.entryList(all).size(), 1) << "the killed job's work file";
+
+    std::unique_ptr<prn::PrintJob> writing = startPages(1);
+    ASSERT_TRUE(writing);
+    const int last = LastJobId();
+    std::unique_ptr<prn::PrintJob> next = startPages(1);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->EndDocument(), QString());
+    EXPECT_TRUE(WaitForJobAfter(last).has_value());
+    EXPECT_EQ(folder.entryList(all).size(), 1) << "the work file of the job still writing";
+    EXPECT_EQ(writing->EndDocument(), QString());
+    EXPECT_TRUE(folder.entryList(all).isEmpty());
 }
 
 }  // namespace
