@@ -11,6 +11,7 @@
 #include "controls/grid/Wwdblook.h"
 #include "data/bookings/TaskRecord.h"
 #include "data/bookings/UDFField.h"
+#include "data/bookings/UserIdentity.h"
 #include "data/module/DataModule.h"
 #include "data/module/LookupQueries.h"
 #include "data/module/SQLDataModule.h"
@@ -641,15 +642,19 @@ void TBookingForm::FillClientFromCard(const TBookingClientCard& card) {
         return kept.join(separator);
     };
     TADOTable& bookings = data_.BookingsTable;
+    // A card's texts may be longer than the booking's columns: cut as typing them would be, or the save fails.
+    const auto set = [&bookings](const char* name, const QString& value) {
+        TField& field = bookings.FieldByName(QLatin1String(name));
+        field.SetAsString(data::FitToColumn(value, field.Size()));
+    };
     const QString client =
         card.DisplayName.isEmpty() ? card.FirstName + QLatin1Char(' ') + card.LastName : card.DisplayName;
-    bookings.FieldByName(QStringLiteral("Client")).SetAsString(client);
-    bookings.FieldByName(QStringLiteral("Email")).SetAsString(card.EmailAddress);
-    bookings.FieldByName(QStringLiteral("Phone")).SetAsString(card.Phone);
+    set("Client", client);
+    set("Email", card.EmailAddress);
+    set("Phone", card.Phone);
     const QString cityLine = joined({card.City, card.Prov, card.Postcode}, QStringLiteral(" "));
-    bookings.FieldByName(QStringLiteral("Address"))
-        .SetAsString(
-            joined({card.Company, card.Address1, card.Address2, cityLine, card.Country}, QStringLiteral("\r\n")));
+    set("Address",
+        joined({card.Company, card.Address1, card.Address2, cityLine, card.Country}, QStringLiteral("\r\n")));
 }
 
 bool TBookingForm::AskDeleteBooking() {

@@ -83,6 +83,22 @@ void TBookingGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int 
         ui::Fire(OnMoreButtonClick, this, ClickedCol, ClickedRow);
 }
 
+bool grids::KeyMovesSelection(const TCustomGrid& grid, const std::function<void()>& handleKey) {
+    const int col = grid.Col(), row = grid.Row();
+    const TGridRect selection = grid.Selection();
+    handleKey();
+    return grid.Col() != col || grid.Row() != row || grid.Selection() != selection;
+}
+
+void TBookingGrid::KeyDown(Word& key, TShiftState shift) {
+    if (!grids::KeyMovesSelection(*this, [&] { TCustomGrid::KeyDown(key, shift); })) return;
+    // Otherwise a command would act on the cell pressed before the keys moved away from it.
+    ClickedCol = Col();
+    ClickedRow = Row();
+    ClickInFixedCols = ClickInFixedRows = false;
+    InvalidateGrid();
+}
+
 grids::CellPaintOptions TBookingGrid::PaintOptions() const {
     grids::CellPaintOptions options;
     options.TextColor = TextColor;

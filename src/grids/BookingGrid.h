@@ -15,6 +15,13 @@
 
 using TMoreButtonClickEvent = std::function<void(QObject* Sender, int Col, int Row)>;
 
+namespace grids {
+
+// Runs a grid's own handling of a key; true when it moved the current cell or the selection.
+bool KeyMovesSelection(const TCustomGrid& grid, const std::function<void()>& handleKey);
+
+}  // namespace grids
+
 class TBookingGrid : public TCustomGrid {
 public:
     explicit TBookingGrid(QWidget* parent = nullptr);
@@ -39,8 +46,10 @@ public:
     // fixed column or row give 0, points beyond the last column or row -1.
     TGridCoord CellAtPoint(int x, int y) const;
     void SetShowRollover(bool value);
+    // A move of the current cell by keys makes it the cell the commands act on, as a press on it would.
+    void KeyDown(Word& key, TShiftState shift) override;
 
-    // The cell under the last press (-1 when it lay beyond the last column or row).
+    // The cell under the last press or the last move by keys (-1 when it lay beyond the last column or row).
     int ClickedCol = 1;
     int ClickedRow = 1;
     TColor TextColor = clBlack;

@@ -270,6 +270,15 @@ void TMonthGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
         ui::Fire(OnMoreButtonClick, this, ClickedCol, ClickedRow);
 }
 
+void TMonthGrid::KeyDown(Word& key, TShiftState shift) {
+    if (!grids::KeyMovesSelection(*this, [&] { TCustomGrid::KeyDown(key, shift); })) return;
+    // Otherwise a command would act on the booking line pressed before the keys moved away from it.
+    ClickedCol = Col();
+    ClickedRow = Row();
+    ClickedLine = 0;
+    InvalidateGrid();
+}
+
 void TMonthGrid::MouseMove(TShiftState shift, int x, int y) {
     TCustomGrid::MouseMove(shift, x, y);
     if (shift.Contains(ssLeft)) {

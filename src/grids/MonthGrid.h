@@ -117,6 +117,9 @@ public:
     TRect LineRect(int col, int row, int line) const;
     // The cell and line under a client point.
     void CellAndLineAt(int x, int y, int& col, int& row, int& line) const;
+    // A move of the current cell by keys makes its day, at its day number, the cell the commands act on, as a
+    // press on it would.
+    void KeyDown(Word& key, TShiftState shift) override;
 
 protected:
     void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;

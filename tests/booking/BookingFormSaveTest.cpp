@@ -260,6 +260,25 @@ TEST_F(BookingFormGroupTest, AConflictingMemberIsReviewedAndOkKeepsTheOthers) {
               QStringList{QStringLiteral("0")});
 }
 
+// The edit is checked for the window's booking only: a member it would leave ending before it starts, or beyond
+// a limit, is refused and reviewed as the others are, and never stored that way.
+TEST_F(BookingFormGroupTest, AMemberTheEditWouldMakeInvalidIsRefusedAndKeepsItsTimes) {
+    OpenGroup();
+    Type("BookingStart", Jan(5, 9));
+    Type("BookingEnd", Jan(5, 13));
+    form->OnModify();
+    EXPECT_TRUE(PressOk());
+    ASSERT_EQ(reviews.size(), 1u);
+    EXPECT_EQ(reviews[0].Results[1].Status, data::BookingStatus::Ok);
+    EXPECT_EQ(reviews[0].Results[2].Status, data::BookingStatus::Error);
+    EXPECT_EQ(Members(), (QStringList{Member(1001, Jan(5, 9), Jan(5, 13)), Member(1002, Jan(5, 11), Jan(5, 13)),
+                                      Member(1003, Jan(5, 14), Jan(5, 15, 30))}));
+    EXPECT_EQ(other->Rows(QStringLiteral("SELECT BookingId FROM History ORDER BY BookingId")),
+              (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
+    EXPECT_EQ(other->Rows(QStringLiteral("SELECT Count(*) FROM Bookings WHERE Trans = True")),
+              QStringList{QStringLiteral("0")});
+}
+
 TEST_F(BookingFormGroupTest, CancellingTheReviewKeepsNoneAndTheWindowOpen) {
     other->Book(2000, 1, Jan(8, 15), Jan(8, 16));
     const QStringList before = Stored();
@@ -358,4 +377,23 @@ TEST_F(BookingFormSaveTest, AResourceChosenInTheComboIsSaved) {
     EXPECT_EQ(other->Rows(QStringLiteral("SELECT ResourceId FROM Bookings")), QStringList{QStringLiteral("2")});
     EXPECT_TRUE(
         other->Rows(QStringLiteral("SELECT Description FROM History")).value(0).contains(QStringLiteral("Room B")));
+}
+
+// An address card may hold longer texts than a booking: they come in cut to the booking's columns, as typing
+// them would be, so that the booking saves rather than fail with no reason given.
+TEST_F(BookingFormSaveTest, ACardLongerThanTheBookingsColumnsIsCutToThemAndSaves) {
+    other->Book(1001, 1, Jan(5, 9), Jan(5, 10));
+    Open();
+    OpenBooking(1001);
+    const QString email = QString(60, u'e') + QStringLiteral("@x.org");
+    form->Hooks.SelectAddressCard = [&email](TBookingClientCard& card) {
+        card = {"Ann", "Lee", QString(50, u'D'), email, QString(25, u'5'), "", "", "", "", "", "", ""};
+        return true;
+    };
+    form->Init();
+    form->ClientSearchButton->Click();
+    EXPECT_TRUE(PressOk());
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(other->Rows(QStringLiteral("SELECT Client, Email, Phone FROM Bookings")),
+              QStringList{QString(30, u'D') + u'|' + email.left(50) + u'|' + QString(20, u'5')});
 }

@@ -198,4 +198,18 @@ TEST_F(MonthGridTest, HoveringOverADayNumberListsEveryBookingOfTheDayNumbered) {
               Rgb(clHighlight) & 0xFFFFFF);
 }
 
+// The commands act on the clicked day and line: a day moved to by keys is clicked on its day number.
+TEST_F(MonthGridTest, ADayMovedToByKeysIsTheClickedDayAtItsNumber) {
+    Add({{1, 1, At("9:00"), At("10:00")}});
+    Show(grid, 700, 600);
+    grid->ShowMonth(Day(1));
+    Load();
+    Click(*grid, Centre(grid->LineRect(1, 2, 1)));
+    ASSERT_EQ(grid->ClickedLine, 1);
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->ClickedCol, 2);
+    EXPECT_EQ(grid->ClickedRow, 2);
+    EXPECT_EQ(grid->ClickedLine, 0);
+}
+
 }  // namespace

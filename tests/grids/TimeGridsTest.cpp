@@ -114,6 +114,26 @@ TEST_F(DayGridTest, CellAtPointAtTheEdgesAndPressesBeyondTheCells) {
     EXPECT_TRUE(grid->ClickInFixedRows);
 }
 
+// The commands act on the clicked cell: moved to by keys, a cell is the clicked one as if pressed.
+TEST_F(DayGridTest, ACellMovedToByKeysIsTheClickedCell) {
+    Show(grid, 500, 300);
+    LoadDay({1, 2});
+    Click(*grid, Centre(grid->CellRect(1, 2)));
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->ClickedCol, 2);
+    EXPECT_EQ(grid->ClickedRow, 3);
+    // Shift extends the run from the cell, which stays the clicked one.
+    QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(grid->ClickedRow, 3);
+    EXPECT_EQ(grid->Selection(), (TGridRect{2, 3, 2, 4}));
+    // A key that moves nothing keeps the cell.
+    Click(*grid, Centre(grid->CellRect(1, 2)));
+    QTest::keyClick(grid, Qt::Key_Left);
+    EXPECT_EQ(grid->ClickedCol, 1);
+    EXPECT_FALSE(grid->ClickInFixedCols);
+}
+
 TEST_F(DayGridTest, AScrolledGridKeepsMoreButtonsInTheirCellsAndAPressOnOneRaisesItsEvent) {
     // Two bookings that start and end in the 11:00 slot of Room A overlap there.
     Add({{1, 1, At("11:00"), At("11:30")}, {2, 1, At("11:00"), At("11:20")}, {3, 2, At("9:00"), At("9:30")}});

@@ -2,6 +2,7 @@
 #include "data/bookings/BookingConflicts.h"
 #include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
+#include "data/bookings/BookingValidation.h"
 #include "data/bookings/Trans.h"
 #include "data/bookings/UserIdentity.h"
 #include "data/bookings/WriteTransaction.h"
@@ -104,8 +105,7 @@ void BookingEngine::StageSlots(RepeatRun& run) {
             table.Cancel();
             trans.UndoOperation(op);
             slot.Refusal = code;
-            slot.Status =
-                code >= ValidationCode::BeyondGlobalDaysAhead ? BookingStatus::BeyondLimit : BookingStatus::Error;
+            slot.Status = RefusalStatus(code);
         } else if (PostEntry() == PostResult::Posted) {
             slot.BookingId = newId;
             slot.Status = BookingStatus::Ok;

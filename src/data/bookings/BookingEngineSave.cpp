@@ -2,6 +2,7 @@
 #include "data/bookings/BookingConflicts.h"
 #include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
+#include "data/bookings/BookingValidation.h"
 #include "data/bookings/StagedRowOwners.h"
 #include "data/bookings/Trans.h"
 #include "data/bookings/WriteTransaction.h"
@@ -122,9 +123,12 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
         previous[size_t(i)] = trans.NewRecord(table);
         previous[size_t(i)]->Load();
         edited.SaveChanged();
-        posted[size_t(i)] = PostEntry() == PostResult::Posted;
+        // The edit was checked against the window's booking only: a member it would leave ending before it
+        // starts, or beyond a limit, is refused as a single save of it would be.
+        const ValidationCode code = ValidateEntry();
+        posted[size_t(i)] = code == ValidationCode::Valid && PostEntry() == PostResult::Posted;
         if (!posted[size_t(i)]) {
-            results[i].Status = BookingStatus::Error;
+            results[i].Status = code == ValidationCode::Valid ? BookingStatus::Error : RefusalStatus(code);
             // A working row that was never stored is withdrawn without deleting anything: left staged, the
             // commit would apply it over the booking it stands for.
             table.Cancel();

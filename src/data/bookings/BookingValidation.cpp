@@ -33,6 +33,10 @@ std::optional<ResourceLimits> FindResourceLimits(TDataSet& resources, int resour
                           static_cast<int>(resources.FieldByName(QStringLiteral("MaxBookDays")).AsInteger())};
 }
 
+BookingStatus RefusalStatus(ValidationCode code) {
+    return code >= ValidationCode::BeyondGlobalDaysAhead ? BookingStatus::BeyondLimit : BookingStatus::Error;
+}
+
 ValidationCode ValidateBookingValues(const BookingValues& booking, const std::optional<ResourceLimits>& resource,
                                      const RestrictLimit& global, TDateTime today) {
     const TDateTime startDate = DateOf(booking.Start);

@@ -37,6 +37,9 @@ RestrictLimit GlobalLimit(const TDataSet& global);
 // The resource's limits, located in the resources dataset; none when the resource does not exist.
 std::optional<ResourceLimits> FindResourceLimits(TDataSet& resources, int resourceId);
 
+// The status a booking refused with this code is listed with: Denied for a date limit, Error otherwise.
+BookingStatus RefusalStatus(ValidationCode code);
+
 // The validation code of a booking (Bookings.h): the first failing test wins. The resource limits apply only
 // when the global mode is neither days-ahead nor until-date; only the end date is held against the limits.
 ValidationCode ValidateBookingValues(const BookingValues& booking, const std::optional<ResourceLimits>& resource,

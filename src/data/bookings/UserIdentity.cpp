@@ -10,6 +10,12 @@ QString LoginUserName() {
     return name.isEmpty() ? QStringLiteral("n/a") : name;
 }
 
-QString FitToColumn(const QString& text, int size) { return size > 0 ? text.left(size) : text; }
+QString FitToColumn(const QString& text, int size) {
+    if (size <= 0 || text.size() <= size) return text;
+    QString fitted = text.left(size);
+    // Half of a character outside the basic plane would be stored as a broken text.
+    if (fitted.back().isHighSurrogate()) fitted.chop(1);
+    return fitted;
+}
 
 }  // namespace data

@@ -38,6 +38,10 @@ TEST(UserIdentity, LoginNameAndColumnFitting) {
     EXPECT_EQ(data::FitToColumn(longName, 20), QStringLiteral("firstname.middlename"));
     EXPECT_EQ(data::FitToColumn(QStringLiteral("ann"), 20), QStringLiteral("ann"));
     EXPECT_EQ(data::FitToColumn(longName, 0), longName);
+    // A character outside the basic plane is kept whole or left out, never cut in half.
+    const QString emoji = QStringLiteral("ab\U0001F600");
+    EXPECT_EQ(data::FitToColumn(emoji, 3), QStringLiteral("ab"));
+    EXPECT_EQ(data::FitToColumn(emoji, 4), emoji);
 }
 
 TEST(ReportPrinter, MadeOnFirstUseAndKept) {
