@@ -1,6 +1,7 @@
 // The list layouts' shared statement lines.
 #include "reports/LayoutQueries.h"
 
+#include "controls/edit/DatePickerPairs.h"
 #include "data/bookings/BookingPeriodQuery.h"
 #include "data/bookings/ResourceList.h"
 #include "platform/db/ADOConnection.h"
@@ -27,8 +28,6 @@ const QString kEndOfBookingMinute =
 }  // namespace
 
 int MinuteOfDay(TDateTime value) { return HourOf(value) * 60 + MinuteOf(value); }
-
-QString SqlDate(TDateTime date) { return FormatDateTime(QStringLiteral("m\"/\"d\"/\"yyyy"), date); }
 
 QString SqlDateTime(TDateTime value) {
     return QLatin1Char('#') + FormatDateTime(QStringLiteral("m\"/\"d\"/\"yyyy h:mm am/pm"), value) + QLatin1Char('#');
@@ -132,13 +131,12 @@ void AddBookingResourceLine(QStringList& sql, const TResourceList& resources, Bo
 }
 
 void AddDateWindowLines(QStringList& sql, TDateTime first, TDateTime lastDay) {
-    const QString s = SqlDate(first);
-    const QString e = SqlDate(lastDay + 1);
-    const QString l = SqlDate(lastDay);
-    sql << QStringLiteral("   and ((([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < #%2#))").arg(s, e)
-        << QStringLiteral("       or (([Bookings].BookingEnd >= #%1#) and ([Bookings].BookingEnd < #%2#))").arg(s, e)
-        << QStringLiteral("       or (([Bookings].BookingStart <= #%1#) and ([Bookings].BookingEnd >= #%2#)))")
-               .arg(s, l);
+    const QString s = controls::DateBound(first);
+    const QString e = controls::DayAfterBound(lastDay);
+    const QString l = controls::DateBound(lastDay);
+    sql << QStringLiteral("   and ((([Bookings].BookingStart >= %1) and ([Bookings].BookingStart < %2))").arg(s, e)
+        << QStringLiteral("       or (([Bookings].BookingEnd >= %1) and ([Bookings].BookingEnd < %2))").arg(s, e)
+        << QStringLiteral("       or (([Bookings].BookingStart <= %1) and ([Bookings].BookingEnd >= %2)))").arg(s, l);
 }
 
 void AddDateTimeWindowLines(QStringList& sql, TDateTime start, TDateTime end) {
@@ -156,7 +154,8 @@ namespace {
 void AddStartBoundsLine(QStringList& sql, TDateTime from, TDateTime before,
                         BookingAccess access = BookingAccess::Indexed) {
     const QString start = BookingColumn(QStringLiteral("BookingStart"), access);
-    sql << QStringLiteral("   and (%1 >= #%2#) and (%1 < #%3#)").arg(start, SqlDate(from), SqlDate(before));
+    sql << QStringLiteral("   and (%1 >= %2) and (%1 < %3)")
+               .arg(start, controls::DateBound(from), controls::DateBound(before));
 }
 
 // A fifth: below it the index's random fetches cost less than reading every page of the table.

@@ -21,8 +21,6 @@ inline constexpr int kMinutesPerDay = 1440;
 
 // Hour x 60 + minute.
 int MinuteOfDay(TDateTime value);
-// The date as month/day/year, whatever the user's separator.
-QString SqlDate(TDateTime date);
 // A date-time literal: "#", month/day/year, a blank, "h:mm am/pm", "#".
 QString SqlDateTime(TDateTime value);
 // A text literal between double quotes, embedded double quotes doubled so that the text stays one value.

@@ -557,3 +557,27 @@ TEST_F(RBDailyListTest, ALayoutPrintedAgainKeepsItsRowsPerPage) {
 }
 
 }  // namespace
+
+// A window up to the last day a date can have prints its bookings: the day after it, which no date literal names,
+// bounds the statements by its number.
+TEST_F(RBDailyListTest, ListsUpToTheLastDayADateCanHavePrintTheirBookings) {
+    const TDateTime lastDay = EncodeDate(9999, 12, 31);
+    db.Add({9001, 1, lastDay - 1 + 0.5, lastDay + 0.25, QStringLiteral("Lastday"), {}});
+
+    form.emplace(db.connection);
+    Prepare(*form);
+    form->SetResources(&resources);
+    form->SetStartDate(lastDay - 1);
+    form->SetEndDate(lastDay);
+    form->SetEndTime(0.99);
+    form->LoadBookings();
+    EXPECT_EQ(Joined(Print()).filter(QStringLiteral("Lastday")).size(), 2) << "a line on each of the two days";
+
+    TRBDurationListForm duration(db.connection);
+    duration.SetResources(&resources);
+    duration.SetStartDate(lastDay - 1);
+    duration.SetEndDate(lastDay);
+    duration.SetEndTime(0.99);
+    Prepare(duration);
+    EXPECT_EQ(Joined(PrintWith([&] { duration.PrintReport(); })).filter(QStringLiteral("Lastday")).size(), 1);
+}

@@ -12,11 +12,12 @@ QString UsDateText(TDateTime date) {
     return QStringLiteral("%1/%2/%3").arg(month).arg(day).arg(year);
 }
 
-QString DayAfterBound(TDateTime lastDate) {
-    const TDateTime next = DateOf(lastDate) + 1;
-    if (next > EncodeDate(9999, 12, 31)) return QString::number(next, 'f', 0);
-    return QLatin1Char('#') + UsDateText(next) + QLatin1Char('#');
+QString DateBound(TDateTime day) {
+    if (day > EncodeDate(9999, 12, 31)) return QString::number(DateOf(day), 'f', 0);
+    return QLatin1Char('#') + UsDateText(day) + QLatin1Char('#');
 }
+
+QString DayAfterBound(TDateTime lastDate) { return DateBound(DateOf(lastDate) + 1); }
 
 void KeepDatesInOrder(TwwDBDateTimePicker& first, TwwDBDateTimePicker& last, bool firstChanged) {
     const TDateTime from = DateOf(first.Date()), to = DateOf(last.Date());
