@@ -26,7 +26,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -275,6 +279,38 @@ TEST_F(MainFormViewsTest, TheMultiDayViewPaintsItsScrollBarOnceAtEachChange) {
     QApplication::processEvents();
     EXPECT_EQ(painted.counts.value(bar), 0);
     EXPECT_EQ(painted.counts.value(form->MultiDayGrid->viewport()), 2);
+}
+
+// A change of view repaints only what it changed, yet the screen shows what a whole repaint of the window draws:
+// every view from every other, through the code's and the user's ways of choosing a tab.
+TEST_F(MainFormViewsTest, EachChangeOfViewLeavesOnScreenWhatAWholeRepaintDraws) {
+    auto form = Open(QStringLiteral("day"));
+    form->resize(800, 600);
+    Select(*form, form->GroupsNode, QStringLiteral("Floor 1"));
+    QApplication::processEvents();
+    const auto expectWhole = [&form](const QString& step) {
+        QApplication::processEvents();
+        const QImage shown =
+            form->windowHandle()->screen()->grabWindow(form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage whole = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), whole.size());
+        EXPECT_TRUE(shown == whole) << step.toStdString();
+    };
+    TTabSheet* const views[] = {form->DayViewTabSheet,   form->MultiDayViewTabSheet, form->WeekViewTabSheet,
+                                form->MonthViewTabSheet, form->RemindersTabSheet,    form->TasksTabSheet};
+    for (TTabSheet* from : views)
+        for (TTabSheet* to : views) {
+            if (from == to) continue;
+            form->DataPageControl->SetActivePage(from);
+            QApplication::processEvents();
+            form->DataPageControl->SetActivePage(to);
+            expectWhole(from->Caption() + QStringLiteral(" to ") + to->Caption());
+        }
+    QTabBar* tabs = form->DataPageControl->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(form->WeekViewTabSheet->PageIndex()).center());
+    EXPECT_EQ(form->DataPageControl->ActivePage(), form->WeekViewTabSheet);
+    expectWhole(QStringLiteral("a click on the week's tab"));
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
 }
 
 // A window on the group "Floor 1" in the day view, opened on the fixture; the other views' bookings are being read
