@@ -1,12 +1,16 @@
 #include "platform/rtl/CaseFold.h"
 
+#include <algorithm>
+
 namespace rtl {
 
 QString FoldCase(const QString& text) {
+    const auto turkishI = [](QChar c) { return c == QChar(0x0130) || c == QChar(0x0131); };
     QString folded = text.toCaseFolded();
-    for (QChar& c : folded) {
-        if (c == QChar(0x0130) || c == QChar(0x0131)) c = u'i';
-    }
+    // Looked for first: writing through the text would copy a text that folding left shared, at every row a
+    // search compares.
+    if (std::any_of(folded.cbegin(), folded.cend(), turkishI))
+        std::replace_if(folded.begin(), folded.end(), turkishI, QChar(u'i'));
     return folded;
 }
 
