@@ -3,6 +3,7 @@
 
 #include "controls/edit/WwParsing.h"
 
+#include <QLocale>
 #include <algorithm>
 
 namespace {
@@ -15,8 +16,11 @@ constexpr int IncompleteOpen = 6;
 // Code 128 itself is no letter; everything above it is.
 bool IsLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c.unicode() > 128; }
 
-QChar UpperOf(QChar c) { return QString(c).toUpper().at(0); }
-QChar LowerOf(QChar c) { return QString(c).toLower().at(0); }
+// By the user's language (a Turkish i becomes a dotted capital I); a letter whose other case takes more than one
+// character (the German sharp s) stays as typed rather than lose a letter.
+QChar OneCharacterOr(QChar c, const QString& converted) { return converted.size() == 1 ? converted.at(0) : c; }
+QChar UpperOf(QChar c) { return OneCharacterOr(c, QLocale().toUpper(QString(c))); }
+QChar LowerOf(QChar c) { return OneCharacterOr(c, QLocale().toLower(QString(c))); }
 
 // Literals compare with only the ASCII letters folded.
 QChar FoldAscii(QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; }

@@ -1,6 +1,8 @@
 // TIniFile over the file's lines: read, change a line or a section, write back atomically.
 #include "platform/ini/IniFiles.h"
 
+#include "platform/rtl/KillPoints.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <optional>
@@ -38,6 +40,7 @@ void Save(const QString& fileName, const IniText& ini) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
         throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fileName));
+    rtl::KillPoint("ini-written");
 }
 
 // The name of a "[Section]" line.

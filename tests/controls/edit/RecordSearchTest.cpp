@@ -67,6 +67,37 @@ TEST_F(RecordSearch, TheSameWhetherTheEngineOrTheScanFindsTheFirst) {
     TwwIntl::Global().ADO.UseLocateWhenFindingValue = true;
 }
 
+TEST_F(RecordSearch, WithoutCaseAScanReadsTheTurkishDottedAndDotlessIAsI) {
+    connection.Execute(QStringLiteral("INSERT INTO Resources (ResourceName) VALUES (\"İstanbul hall\")"));
+    connection.Execute(QStringLiteral("INSERT INTO Resources (ResourceName) VALUES (\"Diyarbakır\")"));
+    table.Close();
+    table.Open();
+    TwwIntl::Global().ADO.UseLocateWhenFindingValue = false;
+    struct Case {
+        const char* text;
+        TwwLocateMatchType type;
+        bool caseSensitive;
+        std::vector<QString> found;
+    };
+    const Case cases[] = {
+        {"istanbul hall", mtExactMatch, false, {"İstanbul hall"}},
+        {"ISTANBUL", mtPartialMatchStart, false, {"İstanbul hall"}},
+        {"bakir", mtPartialMatchAny, false, {"Diyarbakır"}},
+        {"DİYARBAKIR", mtExactMatch, false, {"Diyarbakır"}},
+        {"istanbul hall", mtExactMatch, true, {}},
+        {"İstanbul", mtPartialMatchStart, true, {"İstanbul hall"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " type " + std::to_string(c.type) + (c.caseSensitive ? " case" : ""));
+        EXPECT_EQ(AllMatches("ResourceName", QString::fromUtf8(c.text), c.type, c.caseSensitive), c.found);
+    }
+    // The current record answers at once by the same rule.
+    table.Last();
+    EXPECT_TRUE(LocateFieldValue(table, QStringLiteral("DIYARBAKIR"), "ResourceName", mtExactMatch, false));
+    EXPECT_EQ(Name(), QStringLiteral("Diyarbakır"));
+    TwwIntl::Global().ADO.UseLocateWhenFindingValue = true;
+}
+
 TEST_F(RecordSearch, AFloatSearchedAs250Matches25AndTextThatIsNoNumberMatchesNothing) {
     for (const bool engine : {true, false}) {
         SCOPED_TRACE(engine ? "locate" : "scan");
