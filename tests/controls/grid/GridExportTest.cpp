@@ -8,6 +8,7 @@
 #include "controls/grid/WwMultiSelect.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Form.h"
+#include "support/OrdinaryUser.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -365,6 +366,44 @@ TEST_F(GridExport, FailedExportLeavesTheOldFileWhole) {
 
     exporter->FileName = QDir(testing_env::TempDir()).filePath(QStringLiteral("missing/tasks.out"));
     EXPECT_THROW(exporter->Save(), EFCreateError);
+}
+
+TEST_F(GridExport, AReplacedFileKeepsItsModeAndAFileTheUserMayNotWriteIsRefused) {
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    const QFileDevice::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+    ASSERT_TRUE(QFile::setPermissions(file, shared));
+    exporter->Save();
+    EXPECT_NE(Written(), QByteArray("old contents"));
+    EXPECT_EQ(QFile::permissions(file) & 0x7077, shared & 0x7077);
+
+    // In a folder anyone may write to, a file that is only to be read stays as it is.
+    const QString folder = QDir(testing_env::TempDir()).filePath(QStringLiteral("open-folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    const QString readOnly = QDir(folder).filePath(QStringLiteral("kept.txt"));
+    {
+        QFile kept(readOnly);
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("kept");
+    }
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    exporter->FileName = readOnly;
+    const QString answer = testing_env::AsAnOrdinaryUser([this] {
+        try {
+            exporter->Save();
+            return QStringLiteral("saved");
+        } catch (const EFCreateError&) {
+            return QStringLiteral("refused");
+        }
+    });
+    EXPECT_EQ(answer, QStringLiteral("refused"));
+    QFile kept(readOnly);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
 }
 
 TEST_F(GridExport, InactiveGridWritesAnEmptyFile) {
