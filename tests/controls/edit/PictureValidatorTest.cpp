@@ -131,6 +131,37 @@ TEST(PictureValidator, SyntaxErrorsAnswerFourAndSetStatus) {
     }
 }
 
+TEST(PictureValidator, AMaskNestedTooDeepOrLongerThanItsCountersIsASyntaxErrorNotACrash) {
+    const auto nested = [](const QString& open, const QString& middle, const QString& close, int levels) -> QString {
+        return open.repeated(levels) + middle + close.repeated(levels);
+    };
+    for (const QString& mask : QStringList{
+             nested(QStringLiteral("["), QStringLiteral("#"), QStringLiteral("]"), 30000),
+             nested(QStringLiteral("{"), QStringLiteral("#"), QStringLiteral("}"), 30000),
+             nested(QStringLiteral("*"), QStringLiteral("#"), QString(), 60000),
+             nested(QStringLiteral("[*"), QStringLiteral("#"), QStringLiteral("]"), 20000),
+             nested(QStringLiteral("{#,"), QStringLiteral("#"), QStringLiteral("}"), 20000), QString(65536, u'#')}) {
+        TwwPictureValidator validator(mask, true);
+        for (const QString& typed : {QStringLiteral("1"), QStringLiteral("a")}) {
+            QString text = typed;
+            EXPECT_EQ(validator.Picture(text, true), TwwPictureValidator::SyntaxError) << mask.left(8).toStdString();
+            EXPECT_EQ(text, typed);
+        }
+    }
+    // Nesting and length within the bounds still match.
+    for (const QString& mask : QStringList{nested(QStringLiteral("["), QStringLiteral("#"), QStringLiteral("]"), 200),
+                                           nested(QStringLiteral("{"), QStringLiteral("#"), QStringLiteral("}"), 200),
+                                           nested(QStringLiteral("*"), QStringLiteral("#"), QString(), 200)}) {
+        TwwPictureValidator validator(mask, true);
+        QString text = QStringLiteral("1");
+        EXPECT_EQ(validator.Picture(text, true), TwwPictureValidator::Complete) << mask.left(8).toStdString();
+    }
+    TwwPictureValidator longest(QString(65535, u'#'), false);
+    QString text = QStringLiteral("1");
+    EXPECT_EQ(longest.Status(), 0);
+    EXPECT_EQ(longest.Picture(text, false), TwwPictureValidator::Incomplete);
+}
+
 TEST(PictureValidator, CountRunningToTheEndIsASyntaxErrorOnceMatchingReachesIt) {
     TwwPictureValidator validator(QStringLiteral("*3"), false);
     EXPECT_EQ(validator.Status(), 0);
