@@ -8,6 +8,7 @@
 #include "controls/edit/WwIntl.h"
 #include "controls/edit/WwLibraryDataSets.h"
 #include "platform/db/Field.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -122,7 +123,8 @@ bool TwwDummyForm::TestCriterion(TDataSet& dataSet, const TwwFieldInfo& criterio
     if (IsBlobType(type) && (IsRichTextField(*field, false) || text.startsWith(QLatin1String("{\\rtf"))))
         text = RtfToPlainText(text.toUtf8(), richText_).left(GetFilterMemoSize());
     const bool caseSensitive = criterion.CaseSensitive;
-    const auto cased = [&](const QString& s) { return caseSensitive ? s : s.toUpper(); };
+    // Without case, texts are folded as the user means them: the Turkish dotted and dotless i are i.
+    const auto cased = [&](const QString& s) { return caseSensitive ? s : rtl::FoldCase(s); };
     const QString nullWord = component_.FieldOperators.NullChar();
 
     if (criterion.MatchType == fdMatchRange) return TestRange(*field, text, criterion);

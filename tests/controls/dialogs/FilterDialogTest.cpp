@@ -241,6 +241,24 @@ TEST_F(LocalFilter, EachRecordIsTestedByTheCriteria) {
     EXPECT_EQ(Names({}).size(), 7);
 }
 
+TEST_F(LocalFilter, WithoutCaseTheTurkishDottedAndDotlessIAreI) {
+    connection.Execute(QStringLiteral("INSERT INTO Orders (Name, Price) VALUES ('\u0130zmir', 1)"));
+    connection.Execute(QStringLiteral("INSERT INTO Orders (Name, Price) VALUES ('Diyarbak\u0131r', 1)"));
+    table.Close();
+    OpenTable(table);
+    const struct {
+        TwwFieldInfo criterion;
+        QStringList names;
+    } cases[] = {
+        {Value("Name", "izmir", fdMatchExact), {"\u0130zmir"}},
+        {Value("Name", "IZM", fdMatchStart), {"\u0130zmir"}},
+        {Value("Name", "BAKIR", fdMatchAny), {"Diyarbak\u0131r"}},
+        {Value("Name", "D\u0130YARBAKIR", fdMatchEnd), {"Diyarbak\u0131r"}},
+        {Value("Name", "izmir", fdMatchExact, true), {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Names({c.criterion}), c.names) << c.criterion.FilterValue.toStdString();
+}
+
 TEST_F(LocalFilter, AnIndexRangeNarrowsTheTableAndIsCancelledByTheNextSearch) {
     dialog.FilterOptimization = fdUseAllIndexes;
     EXPECT_EQ(Names({Value("City", "Paris", fdMatchExact)}), (QStringList{"Brown", "Smith"}));
