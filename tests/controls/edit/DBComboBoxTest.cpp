@@ -178,6 +178,20 @@ TEST_F(DBComboBox, ShowMatchTextCompletesFromTheFirstItemBeginningWithTheTypedTe
     EXPECT_TRUE(combo->Modified());
 }
 
+TEST_F(DBComboBox, TypedTextMatchesItemsWithoutCaseAsTheUserMeansIt) {
+    // The Turkish dotted capital I and dotless small i are i: typed "IZ" completes "İzmir".
+    Fill(combo->Items(), {"Ankara", "\u0130zmir", "Diyarbak\u0131r"});
+    combo->ShowMatchText = true;
+    combo->Loaded();
+    ShowForm();
+    Focus();
+    Type(combo, QStringLiteral("IZ"));
+    EXPECT_EQ(combo->Text(), QStringLiteral("\u0130zmir"));
+    EXPECT_EQ(combo->selectedText(), QStringLiteral("mir"));
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->FindItemIndex(QStringLiteral("D\u0130YARBAKIR"), 1), 2);
+}
+
 TEST_F(DBComboBox, ShowMatchTextInABoundListOnlyBoxEditsTheRecordAndRefusesTextNoItemBeginsWith) {
     combo->ShowMatchText = true;
     BindStatus();
