@@ -9,6 +9,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "support/ScopedLocale.h"
 
 namespace {
 
@@ -257,6 +258,24 @@ TEST_F(LocalFilter, WithoutCaseTheTurkishDottedAndDotlessIAreI) {
         {Value("Name", "izmir", fdMatchExact, true), {}},
     };
     for (const auto& c : cases) EXPECT_EQ(Names({c.criterion}), c.names) << c.criterion.FilterValue.toStdString();
+}
+
+TEST_F(LocalFilter, NumbersAreReadAndShownWithTheLocalesDecimalSeparator) {
+    const testing_env::ScopedLocale german("de_DE");
+    const struct {
+        TwwFieldInfo criterion;
+        QStringList names;
+    } cases[] = {
+        {Range("Price", "12,5", "12,5"), {"Smith"}},
+        {Range("Price", "9,99991", "10"), {"Edge low"}},
+        {Range("Price", "", "9,5"), {"Jones"}},
+        {Range("Price", "zehn", ""), {}},
+        {Value("Price", "12,5", fdMatchExact), {"Smith"}},
+        {Value("Price", "9,99", fdMatchStart), {"Edge low", "Below"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Names({c.criterion}), c.names)
+            << c.criterion.FilterValue.toStdString() << c.criterion.MinValue.toStdString();
 }
 
 TEST_F(LocalFilter, AnIndexRangeNarrowsTheTableAndIsCancelledByTheNextSearch) {
