@@ -93,6 +93,17 @@ TEST_F(FilterDialog, RangesAndNumbersAreWrittenByTheirType) {
     EXPECT_EQ(Column(query, "Name"), (QStringList{"Smith", "Jones"}));
 }
 
+TEST_F(FilterDialog, NumbersTypedWithTheLocalesDecimalSeparatorAreWrittenAsSQLNumbers) {
+    const testing_env::ScopedLocale german("de_DE");
+    SearchSQL("SELECT * FROM Orders", {Range("Price", "9,5", "12,5"), Value("Price", "12,5 or 30,0", fdMatchExact)});
+    EXPECT_EQ(SQLText(), (QStringList{"SELECT * FROM Orders", "Where", "   Orders.Price >= 9.5", " and",
+                                      "   Orders.Price <= 12.5", " and", "(Orders.Price=12.5 or Orders.Price=30.0)"}));
+    EXPECT_EQ(Column(query, "Name"), (QStringList{"Smith"}));
+    // Text that is no number stays a quoted literal.
+    SearchSQL("SELECT * FROM Orders", {Value("Price", "1,2,3", fdMatchExact)});
+    EXPECT_EQ(SQLText().last(), QStringLiteral("(Orders.Price='1,2,3')"));
+}
+
 // Values typed by a user (or handed over by a handler) stay literals: they never end the statement's text.
 TEST_F(FilterDialog, HostileValuesStayInsideTheirLiterals) {
     connection.Execute("INSERT INTO Orders (A, Name, City) VALUES (9, 'O''Brien', 'Cork')");
