@@ -761,6 +761,7 @@ void TwwExportOptions::Save() {
         return;
     }
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // Flushed before the commit: a commit that meets a full disk while flushing reports success over an empty file.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(target, file.errorString()));
 }

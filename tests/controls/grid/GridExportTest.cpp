@@ -9,6 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Form.h"
 #include "support/OrdinaryUser.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -404,6 +405,31 @@ TEST_F(GridExport, AReplacedFileKeepsItsModeAndAFileTheUserMayNotWriteIsRefused)
     QFile kept(readOnly);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+}
+
+TEST_F(GridExport, AFullDiskRefusesTheExportAndLeavesTheOldFileAlone) {
+    const QString folder = QDir(testing_env::TempDir()).filePath(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QStringLiteral("tasks.out"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    testing_env::SmallFileSystem disk(folder);
+    if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
+    exporter->FileName = target;
+    disk.Fill();
+    EXPECT_THROW(exporter->Save(), EFCreateError);
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old contents"));
+    kept.close();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"filler", "tasks.out"}));
+    disk.Free();
+    exporter->Save();
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().startsWith("\"Subject\""));
 }
 
 TEST_F(GridExport, InactiveGridWritesAnEmptyFile) {
