@@ -294,6 +294,8 @@ private:
     void CloseWithoutQuestion();
     // A save that stored nothing, with why.
     void ShowSaveFailure(const QString& cause);
+    // False, with why, when the edit puts the booking on a resource the user may not book.
+    bool MayBookChosenResource();
     int AskGroupQuestion(const QString& caption, const QString& text);
     // The delete question; true for OK.
     bool AskDeleteBooking();

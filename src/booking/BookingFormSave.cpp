@@ -167,6 +167,7 @@ bool TBookingForm::SaveBooking() {
     const TTableControlsOff controlsOff(data_);
     EditRecord->Load();
     SetEditedFlags();
+    if (!MayBookChosenResource()) return false;
     std::unique_ptr<GroupMembersRead> membersRead;
     if (!NewBooking && !SingleBookingMode && EditRecord->GroupBookingId != 0)
         membersRead = std::make_unique<GroupMembersRead>(data_, EditRecord->GroupBookingId);
@@ -365,6 +366,20 @@ void TBookingForm::StoreEntry(bool tellIfGone) {
         // The file cannot be read now; what was typed stays in EditRecord for the next save.
     }
     if (!stored) BookingDeleted(tellIfGone);
+}
+
+bool TBookingForm::MayBookChosenResource() {
+    // The rights the window opened with are those of the booking's resource as stored; a booking moved or entered
+    // on another resource must be one the user may book there, whether it is saved alone or with its group.
+    if (!NewBooking && !EditRecord->ResourceIdChanged) return true;
+    if (sqlData_.CanWriteResourceBookings(EditRecord->ResourceId, !NewBooking, EditRecord->Owner)) return true;
+    const QString name =
+        data_.ResourceShadowTable
+            .Lookup(QStringLiteral("ResourceId"), EditRecord->ResourceId, QStringLiteral("ResourceName"))
+            .toString();
+    ShowMessage(data::PermissionRefusal(QStringLiteral("You are not allowed to book the resource \"") + name +
+                                        QStringLiteral("\".")));
+    return false;
 }
 
 void TBookingForm::ShowSaveFailure(const QString& cause) {
