@@ -401,9 +401,11 @@ TEST_F(BookingFormSaveTest, MovingABookingToAResourceTheUserMayNotBookSaysWhyAnd
         ASSERT_TRUE(rooms.Locate(QStringLiteral("ResourceName"), QStringLiteral("Room B")));
         form->ResourceNameLookupCombo->OnCloseUp(form->ResourceNameLookupCombo, &rooms, nullptr, true);
     };
-    for (const int id : {1001, 1002}) {
+    // -1 stands for a new booking of Room A; a group member is saved alone.
+    for (const int id : {1001, 1002, -1}) {
         SCOPED_TRACE(id);
-        OpenBooking(id);
+        if (id > 0) OpenBooking(id);
+        else OpenNew(Jan(8, 9), Jan(8, 10));
         ASSERT_FALSE(form->ReadOnly);
         form->Hooks.AskGroupQuestion = [](const QString&, const QString&) { return int(mrNo); };
         chooseRoomB();
@@ -413,13 +415,6 @@ TEST_F(BookingFormSaveTest, MovingABookingToAResourceTheUserMayNotBookSaysWhyAnd
         EXPECT_EQ(Stored(), before);
         form->CancelButtonClick();
     }
-    OpenNew(Jan(8, 9), Jan(8, 10));
-    chooseRoomB();
-    testing_env::Messages().Clear();
-    EXPECT_FALSE(PressOk());
-    EXPECT_EQ(Shown(), std::vector<QString>{refusal});
-    EXPECT_EQ(Stored(), before);
-    form->CancelButtonClick();
 
     other->Execute(QStringLiteral("INSERT INTO ResourceManagers (ResourceId, Username) VALUES (2, \"%1\")")
                        .arg(data->CurrentUserId()));
