@@ -368,20 +368,6 @@ void TBookingForm::StoreEntry(bool tellIfGone) {
     if (!stored) BookingDeleted(tellIfGone);
 }
 
-bool TBookingForm::MayBookChosenResource() {
-    // The rights the window opened with are those of the booking's resource as stored; a booking moved or entered
-    // on another resource must be one the user may book there, whether it is saved alone or with its group.
-    if (!NewBooking && !EditRecord->ResourceIdChanged) return true;
-    if (sqlData_.CanWriteResourceBookings(EditRecord->ResourceId, !NewBooking, EditRecord->Owner)) return true;
-    const QString name =
-        data_.ResourceShadowTable
-            .Lookup(QStringLiteral("ResourceId"), EditRecord->ResourceId, QStringLiteral("ResourceName"))
-            .toString();
-    ShowMessage(data::PermissionRefusal(QStringLiteral("You are not allowed to book the resource \"") + name +
-                                        QStringLiteral("\".")));
-    return false;
-}
-
 void TBookingForm::ShowSaveFailure(const QString& cause) {
     MessageDlg(QStringLiteral("An unknown error occurred while checking for conflicts. Please try again.\r\r") + cause,
                mtError, {mbOK});

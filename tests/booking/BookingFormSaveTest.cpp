@@ -427,6 +427,35 @@ TEST_F(BookingFormSaveTest, MovingABookingToAResourceTheUserMayNotBookSaysWhyAnd
               QStringList{QStringLiteral("2")});
 }
 
+// Rights taken away while the window is open are met at the save with the reason, for an ungrouped booking and for a
+// group member saved alone alike, and nothing is stored.
+TEST_F(BookingFormSaveTest, RightsLostWhileTheWindowIsOpenStopTheSaveWithTheReason) {
+    other->Book(1001, 1, Jan(5, 9), Jan(5, 10));
+    other->Book(1002, 1, Jan(6, 9), Jan(6, 10), QStringLiteral("Smith"), 1002);
+    other->Book(1003, 1, Jan(7, 9), Jan(7, 10), QStringLiteral("Smith"), 1002);
+    other->Execute(
+        QStringLiteral("UPDATE RanvelGlobal SET BookingAllowUserCreate = True, BookingOwnerOnlyModify = False"));
+    Open();
+    data->AdministratorMode = false;
+    for (const int id : {1001, 1002}) {
+        SCOPED_TRACE(id);
+        other->Execute(QStringLiteral("UPDATE Resources SET OnlyAllowManagersWrite = False"));
+        const QStringList before = Stored();
+        OpenBooking(id);
+        ASSERT_FALSE(form->ReadOnly);
+        form->Hooks.AskGroupQuestion = [](const QString&, const QString&) { return int(mrNo); };
+        other->Execute(QStringLiteral("UPDATE Resources SET OnlyAllowManagersWrite = True"));
+        Type("Client", QStringLiteral("Jones"));
+        testing_env::Messages().Clear();
+        EXPECT_FALSE(PressOk());
+        EXPECT_EQ(Shown(), std::vector<QString>{QStringLiteral("You may not change this booking: only the managers of "
+                                                               "its resource may change it. ") +
+                                                data::kAdministratorRightsHint});
+        EXPECT_EQ(Stored(), before);
+        form->CancelButtonClick();
+    }
+}
+
 // An address card may hold longer texts than a booking: they come in cut to the booking's columns, as typing
 // them would be, so that the booking saves rather than fail with no reason given.
 TEST_F(BookingFormSaveTest, ACardLongerThanTheBookingsColumnsIsCutToThemAndSaves) {
