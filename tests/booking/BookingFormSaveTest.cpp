@@ -28,6 +28,15 @@ protected:
         form->OkButtonClick();
         return form->isHidden();
     }
+    // Booking 1001 alone and 1002 with 1003 in a group, all of Room A, in a database where everyone may book and
+    // change any booking; the window's user is no administrator once Open has run.
+    void BookForAnOrdinaryUser() {
+        other->Book(1001, 1, Jan(5, 9), Jan(5, 10));
+        other->Book(1002, 1, Jan(6, 9), Jan(6, 10), QStringLiteral("Smith"), 1002);
+        other->Book(1003, 1, Jan(7, 9), Jan(7, 10), QStringLiteral("Smith"), 1002);
+        other->Execute(
+            QStringLiteral("UPDATE RanvelGlobal SET BookingAllowUserCreate = True, BookingOwnerOnlyModify = False"));
+    }
 };
 
 TEST_F(BookingFormSaveTest, ABlankClientIsRefusedAndNothingIsWritten) {
@@ -384,11 +393,7 @@ TEST_F(BookingFormSaveTest, AResourceChosenInTheComboIsSaved) {
 // why and stores nothing, for an ungrouped booking, a group member saved alone and a new booking; a manager of that
 // resource moves it.
 TEST_F(BookingFormSaveTest, MovingABookingToAResourceTheUserMayNotBookSaysWhyAndStoresNothing) {
-    other->Book(1001, 1, Jan(5, 9), Jan(5, 10));
-    other->Book(1002, 1, Jan(6, 9), Jan(6, 10), QStringLiteral("Smith"), 1002);
-    other->Book(1003, 1, Jan(7, 9), Jan(7, 10), QStringLiteral("Smith"), 1002);
-    other->Execute(
-        QStringLiteral("UPDATE RanvelGlobal SET BookingAllowUserCreate = True, BookingOwnerOnlyModify = False"));
+    BookForAnOrdinaryUser();
     other->Execute(QStringLiteral("UPDATE Resources SET OnlyAllowManagersWrite = True WHERE ResourceId = 2"));
     const QStringList before = Stored();
     Open();
@@ -430,11 +435,7 @@ TEST_F(BookingFormSaveTest, MovingABookingToAResourceTheUserMayNotBookSaysWhyAnd
 // Rights taken away while the window is open are met at the save with the reason, for an ungrouped booking and for a
 // group member saved alone alike, and nothing is stored.
 TEST_F(BookingFormSaveTest, RightsLostWhileTheWindowIsOpenStopTheSaveWithTheReason) {
-    other->Book(1001, 1, Jan(5, 9), Jan(5, 10));
-    other->Book(1002, 1, Jan(6, 9), Jan(6, 10), QStringLiteral("Smith"), 1002);
-    other->Book(1003, 1, Jan(7, 9), Jan(7, 10), QStringLiteral("Smith"), 1002);
-    other->Execute(
-        QStringLiteral("UPDATE RanvelGlobal SET BookingAllowUserCreate = True, BookingOwnerOnlyModify = False"));
+    BookForAnOrdinaryUser();
     Open();
     data->AdministratorMode = false;
     for (const int id : {1001, 1002}) {
