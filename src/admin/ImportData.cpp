@@ -51,6 +51,8 @@ QString ValidationMessage(data::ValidationCode code) {
         case ValidationCode::BeyondGlobalUntilDate: return QStringLiteral("Error - exceeds global until date: ");
         case ValidationCode::BeyondResourceDaysAhead:
             return QStringLiteral("Error - exceeds max resource days ahead: ");
+        case ValidationCode::OutsideDateRange:
+            return QStringLiteral("Error - outside the dates Dec 30 1899 to Dec 31 9999: ");
         default: return QStringLiteral("Error - exceeds resource until date: ");
     }
 }

@@ -2,6 +2,7 @@
 #include "core/mail/AddressBook.h"
 
 #include "platform/db/ADOConnection.h"
+#include "platform/rtl/EightBitText.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/EngineError.h"
@@ -140,7 +141,8 @@ public:
         // A byte order mark opens the text, not its first line.
         if (first_ && kept.startsWith("\xEF\xBB\xBF")) kept.remove(0, 3);
         first_ = false;
-        line.text = QString::fromUtf8(kept);
+        // LDIF is UTF-8, but address books saved by older mail programs are 8-bit Windows text.
+        line.text = rtl::EightBitOrUtf8Text(kept);
         line.blank = restBlank && IsBlank(line.text);
         return true;
     }

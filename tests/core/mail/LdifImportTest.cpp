@@ -99,6 +99,21 @@ TEST_F(LdifImportTest, BlankLinesAndEntriesWithoutKnownAttributes) {
     EXPECT_EQ(cards[1].EmailAddress, QStringLiteral("ospace@example.org"));
 }
 
+// Address books saved by older mail programs are 8-bit Windows text: their letters beyond ASCII are kept, not
+// turned into replacement characters; a UTF-8 file, with or without its byte order mark, reads as before.
+TEST_F(LdifImportTest, EightBitWindowsTextReadsAsItsLetters) {
+    book.ImportLdif(WriteLdif("cn: Zo\xeb M\xfcller\r\no: Caf\xe9 \x80\r\n"));
+    book.ImportLdif(
+        WriteLdif("\xef\xbb\xbf"
+                  "cn: \xc3\x85sa\no: \xe2\x82\xac\n"));
+    const std::vector<TAddressBookCard> cards = Imported();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].DisplayName, QStringLiteral("Zoë Müller"));
+    EXPECT_EQ(cards[0].Company, QStringLiteral("Café €"));
+    EXPECT_EQ(cards[1].DisplayName, QStringLiteral("Åsa"));
+    EXPECT_EQ(cards[1].Company, QStringLiteral("€"));
+}
+
 TEST_F(LdifImportTest, AFailingInsertStopsTheImportAndKeepsTheCardsBeforeIt) {
     const QByteArray tooLong(51, 'x');
     EXPECT_THROW(book.ImportLdif(WriteLdif("cn: First\nmail: a@example.org\n\ncn: " + tooLong +
