@@ -118,6 +118,7 @@ bool TwpsCsvParser::OpenFile(const QString& fileName) {
     buffer_.clear();
     bufferStart_ = 0;
     bufferPos_ = 0;
+    unclosedFrom_ = -1;
     size_ = stream_.size();
     AtStart = true;
     FileOpen = true;
@@ -145,6 +146,17 @@ bool TwpsCsvParser::FillBuffer() {
     buffer_ = stream_.read(kCsvBlockSize);
     bufferPos_ = 0;
     return !buffer_.isEmpty();
+}
+
+void TwpsCsvParser::Seek(qint64 position) {
+    if (position >= bufferStart_ && position <= bufferStart_ + buffer_.size()) {
+        bufferPos_ = static_cast<int>(position - bufferStart_);
+        return;
+    }
+    stream_.seek(position);
+    buffer_.clear();
+    bufferStart_ = position;
+    bufferPos_ = 0;
 }
 
 QByteArray TwpsCsvParser::ReadLine(QByteArray* lineEnd) {
@@ -182,13 +194,20 @@ bool TwpsCsvParser::ReadNextRecord() {
     const char delimiter = static_cast<char>(Delimiter.toLatin1());
     QByteArray lineEnd;
     QByteArray record = ReadLine(&lineEnd);
+    const qint64 afterFirst = GetPosition();
     bool open = EndsQuoted(record, delimiter, CsvScan::FieldStart);
-    while (open && GetPosition() < GetSize()) {
-        QByteArray nextEnd;
-        const QByteArray next = ReadLine(&nextEnd);
-        open = EndsQuoted(next, delimiter, CsvScan::Quoted);
-        record += lineEnd + next;
-        lineEnd = nextEnd;
+    if (open && (unclosedFrom_ < 0 || afterFirst < unclosedFrom_)) {
+        // Where the field closes is found first, without holding the lines: a stray quote would otherwise take
+        // the rest of the file into one record.
+        while (open && GetPosition() < GetSize()) open = EndsQuoted(ReadLine(nullptr), delimiter, CsvScan::Quoted);
+        const qint64 end = GetPosition();
+        Seek(afterFirst);
+        if (open) unclosedFrom_ = afterFirst;
+        while (!open && GetPosition() < end) {
+            QByteArray nextEnd;
+            record += lineEnd + ReadLine(&nextEnd);
+            lineEnd = nextEnd;
+        }
     }
     Line = rtl::EightBitOrUtf8Text(record);
     SplitCsvLine(Line, Fields, Delimiter);

@@ -81,10 +81,12 @@ TEST_F(CsvParserFile, RecordsEndAtCrLfOrCrOrLfOutsideQuotes) {
         {"\"a\nb\",c\r\nd", {"\"a\nb\",c|a\nb;c", "d|d"}},
         {"x,\"1\r\n\"\"2\"\"\r3\"\ny", {"x,\"1\r\n\"\"2\"\"\r3\"|x;1\r\n\"2\"\r3", "y|y"}},
         {"\"\"\nb", {"\"\"|", "b|b"}},
-        // A quote inside an unquoted field opens nothing; a quote still open at the end of the file is lost.
+        // A quote inside an unquoted field opens nothing; a quote that no later line closes is a stray one: its
+        // field is lost and the lines after it are records of their own.
         {"a\"b\nc", {"a\"b|a\"b", "c|c"}},
         {"\"x\r", {"\"x|"}},
-        {"a\n\"open\nb,c\n", {"a|a", "\"open\nb,c|"}},
+        {"a\n\"open\nb,c\n", {"a|a", "\"open|", "b,c|b;c"}},
+        {"\"one\r\nb,\"\"\r\nc\r\n", {"\"one|", "b,\"\"|b;", "c|c"}},
     };
     for (const FileCase& c : cases) EXPECT_EQ(ReadAll(c.bytes), c.records) << c.bytes.toStdString();
 }
