@@ -122,6 +122,8 @@ bool TwpsCsvParser::OpenFile(const QString& fileName) {
     size_ = stream_.size();
     AtStart = true;
     FileOpen = true;
+    // Spreadsheets save UTF-8 with a byte order mark, which opens the text and is no part of its first field.
+    if (FillBuffer() && buffer_.startsWith("\xEF\xBB\xBF")) bufferPos_ = 3;
     return true;
 }
 

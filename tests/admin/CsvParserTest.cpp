@@ -134,6 +134,11 @@ TEST_F(CsvParserFile, PositionCountsTheBytesConsumedAcrossBlocks) {
 TEST_F(CsvParserFile, ReadsUtf8AndFallsBackToWindows1252) {
     EXPECT_EQ(ReadAll("Zo\xc3\xab,\xe2\x82\xac"), std::vector<QString>({QStringLiteral("Zoë,€|Zoë;€")}));
     EXPECT_EQ(ReadAll("Zo\xeb,\x80"), std::vector<QString>({QStringLiteral("Zoë,€|Zoë;€")}));
+    // A byte order mark opens the text, in whichever encoding the rest of its line turns out to be.
+    EXPECT_EQ(ReadAll("\xef\xbb\xbfName,Zo\xc3\xab\r\nx"),
+              std::vector<QString>({QStringLiteral("Name,Zoë|Name;Zoë"), QStringLiteral("x|x")}));
+    EXPECT_EQ(ReadAll("\xef\xbb\xbfName,Zo\xeb"), std::vector<QString>({QStringLiteral("Name,Zoë|Name;Zoë")}));
+    EXPECT_EQ(ReadAll("\xef\xbb\xbfhead\r\nrow", true), std::vector<QString>({QStringLiteral("row|row")}));
 }
 
 }  // namespace
