@@ -94,7 +94,9 @@ TEST_F(CsvParserFile, RecordsEndAtCrLfOrCrOrLfOutsideQuotes) {
 TEST_F(CsvParserFile, WhatTheWriterWritesReadsBackValueForValue) {
     EXPECT_EQ(QuoteCsvValue(QStringLiteral("plain")), QStringLiteral("plain"));
     EXPECT_EQ(QuoteCsvValue(QStringLiteral("Lee, Ann")), QStringLiteral("\"Lee, Ann\""));
-    EXPECT_EQ(QuoteCsvValue(QStringLiteral("say \"hi\"")), QStringLiteral("\"say \"\"hi\"\"\""));
+    EXPECT_EQ(QuoteCsvValue(QStringLiteral("say \"hi\"")), QStringLiteral("say \"hi\""));
+    EXPECT_EQ(QuoteCsvValue(QStringLiteral("\"The\" Club")), QStringLiteral("\"\"\"The\"\" Club\""));
+    EXPECT_EQ(QuoteCsvValue(QStringLiteral("Lee, \"Bo\"")), QStringLiteral("\"Lee, \"\"Bo\"\"\""));
     EXPECT_EQ(QuoteCsvValue(QStringLiteral("a\nb")), QStringLiteral("\"a\nb\""));
     const QStringList values = {"plain",   "",        "Lee, Ann",  "say \"hi\"", "\"",    "\"\"", "first\r\nsecond",
                                 "a\nb\rc", "end\r\n", ",\"\r\n\"", " blank ",    "Zoë €", "last"};
