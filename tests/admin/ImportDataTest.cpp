@@ -151,6 +151,24 @@ TEST_F(ImportData, AHeaderWithoutRequiredColumnsImportsNothing) {
     EXPECT_TRUE(Rows(QStringLiteral("select BookingId from Bookings")).isEmpty());
 }
 
+// Column and resource names are compared as a user means them in any language: the Turkish dotted capital and
+// dotless small i are i, so a sheet upper-cased by Turkish rules still names its columns and its resources.
+TEST_F(ImportData, ColumnAndResourceNamesMatchTheTurkishIsInAnyCase) {
+    data.ADOConnection.Execute(QStringLiteral(
+        "insert into Resources (ResourceName, MaxBookDays, BookingRestrictMode) values ('İzmir', 0, 1)"));
+    WriteCsv(
+        "RESOURCENAME,CL\xc4\xb0\x45NT,BOOK\xc4\xb0NGSTART,BOOK\xc4\xb0NGEND\r\n"
+        "izmir,Ann,3/5/2024 9:00,3/5/2024 10:00\r\n"
+        "IZMIR,Bob,3/6/2024 9:00,3/6/2024 10:00\r\n"
+        "\xc4\xb0ZM\xc4\xb0R,Cy,3/7/2024 9:00,3/7/2024 10:00\r\n"
+        "\xc4\xb1zm\xc4\xb1r,Di,3/8/2024 9:00,3/8/2024 10:00\r\n");
+    Run({}, [](TImportForm& form) { form.OkButton->Click(); });
+    EXPECT_EQ(status, QStringLiteral("Records imported 4   Errors 0   Conflicts 0")) << Log().join(u'\n').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from Bookings B inner join Resources R on R.ResourceId = "
+                                  "B.ResourceId where R.ResourceName = 'İzmir'")),
+              QStringList{QStringLiteral("4")});
+}
+
 TEST_F(ImportData, RowsEndedByLfOrCrImportAsThoseEndedByCrLfAndAFileWithoutRowsSaysSo) {
     for (const QByteArray& end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
         SCOPED_TRACE(end.toHex().toStdString());

@@ -2,6 +2,7 @@
 #include "core/mail/AddressBook.h"
 
 #include "platform/db/ADOConnection.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/EightBitText.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sql/Connection.h"
@@ -34,6 +35,9 @@ const std::array<std::pair<const char*, TAddressBookCard::Text>, 15> kLdifAttrib
     {"ou:", &TAddressBookCard::Department},
     {"o:", &TAddressBookCard::Company},
 }};
+
+// The longest beginning of the table ("facsimiletelephonenumber:").
+constexpr qsizetype kLongestAttribute = 25;
 
 bool IsBlank(const QString& line) { return line.trimmed().isEmpty(); }
 
@@ -72,10 +76,11 @@ public:
     // The value starts at the second character after the colon: the one right after it, normally a blank, is
     // dropped. A later line of an attribute replaces the value of an earlier one, an over-long one too.
     void Take(const LdifLine& line) {
-        const QString lower = line.text.toLower();
+        // Attribute names in capitals are recognised, those upper-cased by Turkish rules too.
+        const QString folded = rtl::FoldCase(line.text.left(kLongestAttribute));
         for (const auto& [beginning, text] : kLdifAttributes) {
             const QLatin1String name(beginning);
-            if (!lower.startsWith(name)) continue;
+            if (!folded.startsWith(name)) continue;
             if (!text) return;
             const size_t column = ColumnOf(text);
             const QString value = line.cut ? QString() : line.text.mid(name.size() + 1);
@@ -165,7 +170,7 @@ void TAddressBook::ImportLdif(const QString& fileName) {
     };
     LdifLine line;
     bool more = reader.ReadLine(line);
-    if (more && line.text.toLower().startsWith(QLatin1String("version:"))) {
+    if (more && rtl::StartsWithFolded(line.text, QStringLiteral("version:"))) {
         do more = reader.ReadLine(line);
         while (more && line.blank);
     }

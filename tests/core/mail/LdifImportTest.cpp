@@ -114,6 +114,21 @@ TEST_F(LdifImportTest, EightBitWindowsTextReadsAsItsLetters) {
     EXPECT_EQ(cards[1].Company, QStringLiteral("€"));
 }
 
+// Attribute names upper-cased by Turkish rules, with the dotted capital I, are the names they spell.
+TEST_F(LdifImportTest, AttributesInTurkishCapitalsAreRecognised) {
+    book.ImportLdif(
+        WriteLdif("VERS\xc4\xb0ON: 1\n\n"
+                  "MA\xc4\xb0L: ayse@example.org\n"
+                  "T\xc4\xb0TLE: M\xc3\xbc"
+                  "d\xc3\xbcr\n"
+                  "G\xc4\xb0VENNAME: Ay\xc5\x9f\x65\n"));
+    const std::vector<TAddressBookCard> cards = Imported();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].EmailAddress, QStringLiteral("ayse@example.org"));
+    EXPECT_EQ(cards[0].Title, QStringLiteral("Müdür"));
+    EXPECT_EQ(cards[0].FirstName, QStringLiteral("Ayşe"));
+}
+
 TEST_F(LdifImportTest, AFailingInsertStopsTheImportAndKeepsTheCardsBeforeIt) {
     const QByteArray tooLong(51, 'x');
     EXPECT_THROW(book.ImportLdif(WriteLdif("cn: First\nmail: a@example.org\n\ncn: " + tooLong +
