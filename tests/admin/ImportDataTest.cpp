@@ -154,8 +154,11 @@ TEST_F(ImportData, AHeaderWithoutRequiredColumnsImportsNothing) {
 // Column and resource names are compared as a user means them in any language: the Turkish dotted capital and
 // dotless small i are i, so a sheet upper-cased by Turkish rules still names its columns and its resources.
 TEST_F(ImportData, ColumnAndResourceNamesMatchTheTurkishIsInAnyCase) {
-    data.ADOConnection.Execute(QStringLiteral(
-        "insert into Resources (ResourceName, MaxBookDays, BookingRestrictMode) values ('İzmir', 0, 1)"));
+    data.DisconnectDatabase();
+    sql::Connection(data_test::Plain(ImportDatabase()))
+        .Execute(QStringLiteral(
+            "insert into Resources (ResourceName, MaxBookDays, BookingRestrictMode) values ('İzmir', 0, 1)"));
+    ASSERT_TRUE(data.ConnectDatabase(ImportDatabase(), {}));
     WriteCsv(
         "RESOURCENAME,CL\xc4\xb0\x45NT,BOOK\xc4\xb0NGSTART,BOOK\xc4\xb0NGEND\r\n"
         "izmir,Ann,3/5/2024 9:00,3/5/2024 10:00\r\n"
