@@ -13,7 +13,9 @@ enum class CsvScan { FieldStart, Unquoted, Quoted, AfterQuote };
 
 // The scanner's states alone, over the bytes of a line from the given state: true when the line ends inside a
 // quoted field. The quote and the delimiter are plain ASCII in every text the reader takes, so bytes will do.
-bool EndsQuoted(QByteArrayView line, char delimiter, CsvScan state) {
+// badClose, when given, is set when a quoted field is closed by a quote that neither the delimiter, a second
+// quote nor the line's end follows.
+bool EndsQuoted(QByteArrayView line, char delimiter, CsvScan state, bool* badClose = nullptr) {
     for (qsizetype i = 0; i < line.size(); ++i) {
         const char c = line[i];
         switch (state) {
@@ -26,6 +28,7 @@ bool EndsQuoted(QByteArrayView line, char delimiter, CsvScan state) {
             case CsvScan::Quoted:
                 if (c != '"') break;
                 if (i == line.size() - 1) return false;
+                if (badClose && line[i + 1] != delimiter && line[i + 1] != '"') *badClose = true;
                 state = line[i + 1] == delimiter ? CsvScan::Unquoted : CsvScan::AfterQuote;
                 break;
             case CsvScan::AfterQuote:
@@ -200,12 +203,16 @@ bool TwpsCsvParser::ReadNextRecord() {
     bool open = EndsQuoted(record, delimiter, CsvScan::FieldStart);
     if (open && (unclosedFrom_ < 0 || afterFirst < unclosedFrom_)) {
         // Where the field closes is found first, without holding the lines: a stray quote would otherwise take
-        // the rest of the file into one record.
-        while (open && GetPosition() < GetSize()) open = EndsQuoted(ReadLine(nullptr), delimiter, CsvScan::Quoted);
+        // the rest of the file into one record. A field over several lines ends at a quote followed by the
+        // delimiter or the line's end; a quote followed by anything else opens a field of a later row, so the
+        // quote of this line was a stray one too.
+        bool badClose = false;
+        while (open && !badClose && GetPosition() < GetSize())
+            open = EndsQuoted(ReadLine(nullptr), delimiter, CsvScan::Quoted, &badClose);
         const qint64 end = GetPosition();
         Seek(afterFirst);
         if (open) unclosedFrom_ = afterFirst;
-        while (!open && GetPosition() < end) {
+        while (!open && !badClose && GetPosition() < end) {
             QByteArray nextEnd;
             record += lineEnd + ReadLine(&nextEnd);
             lineEnd = nextEnd;

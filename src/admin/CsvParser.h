@@ -28,7 +28,8 @@ public:
     void SetDelimiterMode(int mode);
     // Reads the next record into Line and Fields; false at the end of the file. A record ends at a CR, an LF or
     // CR LF outside a quoted field; inside one, the line end is part of the field. A quote that no later line
-    // closes is a stray one: its line is a record of its own, and the lines after it are read as ever.
+    // closes, or that a later line closes by a quote with more text after it, is a stray one: its line is a
+    // record of its own, and the lines after it are read as ever.
     bool ReadNextRecord();
 
     bool AtStart = false;

@@ -87,6 +87,7 @@ TEST_F(CsvParserFile, RecordsEndAtCrLfOrCrOrLfOutsideQuotes) {
         {"\"x\r", {"\"x|"}},
         {"a\n\"open\nb,c\n", {"a|a", "\"open|", "b,c|b;c"}},
         {"\"one\r\nb,\"\"\r\nc\r\n", {"\"one|", "b,\"\"|b;", "c|c"}},
+        {"\"one\r\nb\r\nc,\"two\"\r\nd", {"\"one|", "b|b", "c,\"two\"|c;two", "d|d"}},
     };
     for (const FileCase& c : cases) EXPECT_EQ(ReadAll(c.bytes), c.records) << c.bytes.toStdString();
 }
@@ -131,6 +132,21 @@ TEST_F(CsvParserFile, PositionCountsTheBytesConsumedAcrossBlocks) {
     EXPECT_EQ(parser.Line, QStringLiteral("ab"));
     EXPECT_FALSE(parser.ReadNextRecord());
     EXPECT_FALSE(parser.OpenFile(dir.filePath(QStringLiteral("missing.csv"))));
+}
+
+// The search for a stray quote's end runs over several read blocks and back again; a quoted field over two
+// lines after it is still one record.
+TEST_F(CsvParserFile, AStrayQuoteBeforeManyBlocksOfRowsLeavesEveryRowAfterIt) {
+    QByteArray bytes = "head\r\n\"stray,1\r\n";
+    for (int i = 0; i < 20000; ++i) bytes += "row " + QByteArray::number(i) + ",x\r\n";
+    bytes += "\"two\r\nlines\",end\r\nlast";
+    const std::vector<QString> records = ReadAll(bytes);
+    ASSERT_EQ(records.size(), 20004u);
+    EXPECT_EQ(records[1], QStringLiteral("\"stray,1|"));
+    EXPECT_EQ(records[2], QStringLiteral("row 0,x|row 0;x"));
+    EXPECT_EQ(records[20001], QStringLiteral("row 19999,x|row 19999;x"));
+    EXPECT_EQ(records[20002], QStringLiteral("\"two\r\nlines\",end|two\r\nlines;end"));
+    EXPECT_EQ(records[20003], QStringLiteral("last|last"));
 }
 
 TEST_F(CsvParserFile, ReadsUtf8AndFallsBackToWindows1252) {
