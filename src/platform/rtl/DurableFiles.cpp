@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -117,5 +118,8 @@ void SyncFolderOf(const QString& fileName) {
     fsync(folder);
     close(folder);
 }
+
+// Not committed, the save file drops its work file when it goes; its error names why the disk refused.
+bool CommitWhole(QSaveFile& file) { return file.flush() && file.commit(); }
 
 }  // namespace rtl

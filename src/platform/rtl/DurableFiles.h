@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QSaveFile;
+
 namespace rtl {
 
 // Copies source to target (replaced when it exists) with the source's permissions and group, every byte written
@@ -19,5 +21,10 @@ bool PublishFileDurably(const QString& from, const QString& to);
 bool RemoveFileDurably(const QString& fileName);
 // Makes renames and removals in the file's folder durable.
 void SyncFolderOf(const QString& fileName);
+
+// Commits a save file over its target, its buffered bytes written first: a commit that meets a full disk while
+// it writes them reports success over a file cut short. False, with the target as it was and the file's error naming
+// why, when the disk refuses.
+bool CommitWhole(QSaveFile& file);
 
 }  // namespace rtl

@@ -1,6 +1,7 @@
 // Temporary files made by the system, unique and created at once so that no other program can take the name.
 #include "reportengine/core/ppUtilsFiles.h"
 
+#include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 
@@ -26,7 +27,7 @@ QString CreateTempFileName(const QString& folder, const QString& prefix) {
 
 bool WriteFileWhole(const QString& fileName, const QByteArray& bytes, QString& error) {
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !rtl::CommitWhole(file)) {
         error = file.errorString();
         return false;
     }
