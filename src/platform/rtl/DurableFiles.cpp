@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -78,6 +79,18 @@ QString CopyFileDurably(const QString& source, const QString& target) {
     if (close(out) != 0 && error.isEmpty()) error = ErrorText(target);
     if (!error.isEmpty()) QFile::remove(target);
     return error;
+}
+
+bool WriteFileWhole(const QString& fileName, const QByteArray& bytes, QString& error) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || FaultInjection::Fails() ||
+        !file.commit()) {
+        error =
+            file.error() != QFileDevice::NoError ? file.errorString() : QString::fromLocal8Bit(std::strerror(ENOSPC));
+        return false;
+    }
+    SyncFolderOf(fileName);
+    return true;
 }
 
 bool FlushFileDurably(const QString& fileName) {
