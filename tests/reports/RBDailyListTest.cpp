@@ -253,6 +253,28 @@ TEST_F(RBDailyListTest, MarginsThatLeaveThePageNoRoomAreRefusedBeforeTheJob) {
     }
 }
 
+// A body font whose one line is taller than the page leaves every record without room: the job ends with the
+// engine's message instead of turning empty pages for ever, and nothing is printed.
+TEST_F(RBDailyListTest, ARowTallerThanThePageEndsTheJobWithTheEnginesMessage) {
+    for (const int size : {700, 2000}) {
+        SCOPED_TRACE(size);
+        setup.FontSize = size;
+        Layout(1);
+        QString error;
+        try {
+            EXPECT_TRUE(Print().isEmpty());
+        } catch (const Exception& e) {
+            error = e.Message();
+        }
+        EXPECT_TRUE(error.endsWith("Band height cannot exceed page height.")) << error.toStdString();
+        EXPECT_TRUE(QDir(output.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+    }
+    // A large font that still fits prints.
+    setup.FontSize = 72;
+    Layout(1);
+    EXPECT_FALSE(Print().isEmpty());
+}
+
 // A booking over several days is kept when one of its days meets the daily window, though neither its start
 // nor its end does.
 TEST_F(RBDailyListTest, ALongBookingMeetsADailyWindowOnADayInBetween) {
