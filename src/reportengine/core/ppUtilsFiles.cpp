@@ -1,13 +1,11 @@
 // Temporary files made by the system, unique and created at once so that no other program can take the name.
 #include "reportengine/core/ppUtilsFiles.h"
 
-#include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 
 #include <unistd.h>
 #include <QDir>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,13 +21,4 @@ QString CreateTempFileName(const QString& folder, const QString& prefix) {
     }
     ::close(handle);
     return QFile::decodeName(pattern);
-}
-
-bool WriteFileWhole(const QString& fileName, const QByteArray& bytes, QString& error) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !rtl::CommitWhole(file)) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
 }
