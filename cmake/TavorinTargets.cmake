@@ -56,15 +56,90 @@ function(tavorin_text_fit_on_x name sources)
   endforeach()
 endfunction()
 
-# tavorin_test(<name> [CORE] [SHARDS <n>] [ALONE <tests...>] DEPS <targets...>): the test sources of the current
-# folder as one GoogleTest program. CORE programs run without windows and must not link Qt Widgets. Its tests run in
-# <n> processes (4 by default), each taking every n-th test: a process started for each test cost more than most
-# tests. A test named under ALONE ("Suite.Name", one that takes as long as a share of the others, such as a crash
-# test running many child processes) runs in a process of its own, so that no share holds two of them. Run one test
-# with the program's own --gtest_filter. Every process takes seconds, also on a busy machine: one that runs past
-# the time limit has hung.
+# tavorin_shards_by_time(<out> <file> <n> <alone>): the GoogleTest filters of <n> processes that share the tests
+# listed in <file> by their time. Longest first, each goes to the process with the least time so far. Process 0
+# runs everything the others do not, so that a test missing from the list (a new one) still runs exactly once;
+# the others run what they were given. The tests of <alone> run in none of them.
+function(tavorin_shards_by_time out file shards alone)
+  file(STRINGS ${file} lines REGEX "^[A-Za-z]")
+  set(entries "")
+  set(suites "")
+  foreach(line ${lines})
+    if(NOT line MATCHES "^([A-Za-z0-9_]+)(\\.[A-Za-z0-9_]+)? ([0-9]+)$")
+      message(FATAL_ERROR "${file}: \"${line}\" is not \"Suite[.Name] milliseconds\"")
+    endif()
+    # Zero-padded, so that sorting the text sorts the times.
+    string(LENGTH "${CMAKE_MATCH_3}" digits)
+    math(EXPR pad "10 - ${digits}")
+    string(REPEAT "0" ${pad} zeros)
+    list(APPEND entries "${zeros}${CMAKE_MATCH_3} ${CMAKE_MATCH_1}${CMAKE_MATCH_2}")
+    if(CMAKE_MATCH_2)
+      list(APPEND split "${CMAKE_MATCH_1}")
+    else()
+      list(APPEND suites "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  foreach(suite ${split})
+    if(suite IN_LIST suites)
+      message(FATAL_ERROR "${file}: ${suite} is listed both whole and by its tests")
+    endif()
+  endforeach()
+  list(SORT entries ORDER DESCENDING)
+  math(EXPR last "${shards} - 1")
+  foreach(shard RANGE ${last})
+    set(load_${shard} 0)
+    set(tests_${shard} "")
+  endforeach()
+  foreach(entry ${entries})
+    string(REGEX MATCH "^0*([0-9]+) (.*)$" _ "${entry}")
+    set(ms ${CMAKE_MATCH_1})
+    set(test ${CMAKE_MATCH_2})
+    if(NOT test MATCHES "\\.")
+      set(test "${test}.*")
+    endif()
+    set(lightest 0)
+    foreach(shard RANGE ${last})
+      if(load_${shard} LESS load_${lightest})
+        set(lightest ${shard})
+      endif()
+    endforeach()
+    math(EXPR load_${lightest} "${load_${lightest}} + ${ms}")
+    list(APPEND tests_${lightest} "${test}")
+  endforeach()
+  set(others "")
+  set(filters "")
+  foreach(shard RANGE 1 ${last})
+    list(APPEND others ${tests_${shard}})
+    list(JOIN tests_${shard} ":" positive)
+    set(negative "")
+    if(alone)
+      list(JOIN alone ":" negative)
+      set(negative "-${negative}")
+    endif()
+    # An empty share would run every test: it runs none instead.
+    if(positive STREQUAL "")
+      set(positive "-*")
+      set(negative "")
+    endif()
+    list(APPEND filters "${positive}${negative}")
+  endforeach()
+  list(APPEND others ${alone})
+  list(JOIN others ":" rest)
+  list(PREPEND filters "-${rest}")
+  set(${out} "${filters}" PARENT_SCOPE)
+endfunction()
+
+# tavorin_test(<name> [CORE] [SHARDS <n>] [TIMES <file>] [ALONE <tests...>] DEPS <targets...>): the test sources of
+# the current folder as one GoogleTest program. CORE programs run without windows and must not link Qt Widgets. Its
+# tests run in <n> processes (4 by default), each taking every n-th test: a process started for each test cost more
+# than most tests. A program whose tests differ much in length names under TIMES a file of the milliseconds its
+# suites took ("Suite 1234" a line; a suite longer than a share is listed by its tests, "Suite.Name 1234", and then
+# never as a whole), and the processes share them by time instead (tavorin_shards_by_time). A test named under ALONE
+# ("Suite.Name", one that takes as long as a share of the others, such as a crash test running many child
+# processes) runs in a process of its own, so that no share holds two of them. Run one test with the program's own
+# --gtest_filter. Every process takes seconds, also on a busy machine: one that runs past the time limit has hung.
 function(tavorin_test name)
-  cmake_parse_arguments(ARG "CORE" "SHARDS" "DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "CORE" "SHARDS;TIMES" "DEPS;ALONE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
   if(ARG_CORE)
@@ -86,11 +161,20 @@ function(tavorin_test name)
     set(shared_filter "--gtest_filter=-${alone}")
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
-  foreach(shard RANGE ${last})
-    add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1 ${shared_filter})
-    set_tests_properties(${name}/${shard} PROPERTIES TIMEOUT 300 ENVIRONMENT
-                         "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
-  endforeach()
+  if(ARG_TIMES)
+    tavorin_shards_by_time(filters ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_TIMES} ${ARG_SHARDS} "${ARG_ALONE}")
+    foreach(shard RANGE ${last})
+      list(GET filters ${shard} filter)
+      add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1 --gtest_filter=${filter})
+      set_tests_properties(${name}/${shard} PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    endforeach()
+  else()
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}/${shard} COMMAND ${name} --gtest_brief=1 ${shared_filter})
+      set_tests_properties(${name}/${shard} PROPERTIES TIMEOUT 300 ENVIRONMENT
+                           "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  endif()
   foreach(test ${ARG_ALONE})
     add_test(NAME ${name}/${test} COMMAND ${name} --gtest_brief=1 --gtest_filter=${test})
     set_tests_properties(${name}/${test} PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -147,7 +147,7 @@ void TRBTaskListForm::ReportBeforePrint() {
 void TRBTaskListForm::DetailBandBeforePrint() {
     // A task deleted by someone else since the list was read comes as a row without values: left out, as the
     // other lists leave out the rows that went, rather than printed blank.
-    const bool gone = DBPipeline->GetFieldValue(QStringLiteral("TaskId")).isNull();
+    const bool gone = DBPipeline->GetFieldIsNull(QStringLiteral("TaskId"));
     DetailBand->SetVisible(!gone);
     if (gone) return;
     const bool completed = DBPipeline->GetFieldValue(QStringLiteral("PercentCompleted")).toInt() == 100;

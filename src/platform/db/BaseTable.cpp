@@ -30,7 +30,8 @@ TFieldType FieldTypeOfJet(int jetType) {
 }
 
 QVariant ReadValue(const sql::Statement& statement, int column, TFieldType type) {
-    const QVariant value = statement.Value(column);
+    // Not const: the value is moved out, not copied, on every field of every row read.
+    QVariant value = statement.Value(column);
     if (type == ftBoolean && !value.isNull()) return value.toLongLong() != 0;
     return value;
 }

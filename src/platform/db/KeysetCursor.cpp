@@ -32,10 +32,11 @@ void KeysetCursor::ReadPage(int index) {
     std::vector<bool> read(wanted.size());
     sql::Statement& page = PageStatement(wanted);
     while (page.Step()) {
-        const qint64 rowId = page.Value(0).toLongLong();
+        const qint64 rowId = page.Int64(0);
         const auto it = std::lower_bound(wanted.begin(), wanted.end(), rowId);
         if (it == wanted.end() || *it != rowId) continue;
-        cache_.Put(rowId, table_.ReadRow(page, 1));
+        // None of the wanted rows was held above, and putting the others brings none of them back.
+        cache_.PutAbsent(rowId, table_.ReadRow(page, 1));
         read[it - wanted.begin()] = true;
     }
     page.Reset();

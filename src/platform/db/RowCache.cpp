@@ -18,6 +18,10 @@ Row& RowCache::Put(qint64 rowId, Row row) {
         it->second = std::move(row);
         return it->second;
     }
+    return PutAbsent(rowId, std::move(row));
+}
+
+Row& RowCache::PutAbsent(qint64 rowId, Row row) {
     Age();
     return current_.emplace(rowId, std::move(row)).first->second;
 }

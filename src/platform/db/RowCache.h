@@ -16,6 +16,8 @@ public:
     // Null when the row is not held.
     Row* Find(qint64 rowId);
     Row& Put(qint64 rowId, Row row);
+    // Put for a row known not to be held: the page read puts hundreds, each without looking for it first.
+    Row& PutAbsent(qint64 rowId, Row row);
     void Erase(qint64 rowId);
     int Size() const { return static_cast<int>(current_.size() + previous_.size()); }
 

@@ -33,6 +33,25 @@ QList<int> ConvertTabStops(const TStrings& positions, const PaintSurface& surfac
 
 void PaintText(PaintSurface& surface, TppDrawText& text) {
     QPainter& painter = surface.Painter;
+    constexpr quint32 kWhite = 0xFFFFFF;
+    // Most texts are one line, and many of a list's fields blank: neither needs a list of lines, and a blank one
+    // that keeps its box needs neither font nor metrics.
+    const bool listed = text.WordWrap || text.AutoSize;
+    const QStringList list = listed ? TextLinesOf(text) : QStringList();
+    const QString one = listed || text.Text.isEmpty() ? QString() : OneLineOf(text);
+    const QString* lines = listed ? list.constData() : &one;
+    const qsizetype lineCount = listed ? list.size() : text.Text.isEmpty() ? 0 : 1;
+    const QColor ink = PaintColour(PrintableColour(text.Font.Color, surface.Colour));
+    if (lineCount == 0 && !text.AutoSize) {
+        const QRect box(QPoint(text.DrawRectLeft, text.DrawRectTop),
+                        QPoint(text.DrawRectRight - 1, text.DrawRectBottom - 1));
+        if (!text.Transparent && !(surface.State && text.Color == kWhite && surface.State->Blank(box)))
+            painter.fillRect(box, PaintColour(text.Color));
+        if (!surface.State || painter.pen().color() != ink || painter.pen().style() != Qt::SolidLine)
+            painter.setPen(ink);
+        if (surface.State) surface.State->Painted(box.united(QRect(box.left(), box.top(), box.width(), 0)));
+        return;
+    }
     const QList<int> stops = text.IsMemo ? ConvertTabStops(text.TabStopPositions(), surface) : QList<int>();
     const PaintFont* paintFont = surface.State ? &surface.State->FontFor(text.Font, painter.device()) : nullptr;
     // The kept font and metrics are used as they are: copying them costs more than the comparison.
@@ -52,18 +71,15 @@ void PaintText(PaintSurface& surface, TppDrawText& text) {
 
     QRect box(QPoint(text.DrawRectLeft, text.DrawRectTop), QPoint(text.DrawRectRight - 1, text.DrawRectBottom - 1));
     if (text.AutoSize && !text.WordWrap && !text.Text.isEmpty() && box.height() < lineHeight) box.setHeight(lineHeight);
-    const QStringList lines = TextLinesOf(text);
-    if (text.AutoSize) box = AutoSizedBox(text, box, WidestLine(lines, metrics, stops));
-    constexpr quint32 kWhite = 0xFFFFFF;
+    if (text.AutoSize) box = AutoSizedBox(text, box, WidestLine(list, metrics, stops));
     if (!text.Transparent && !(surface.State && text.Color == kWhite && surface.State->Blank(box)))
         painter.fillRect(box, PaintColour(text.Color));
 
-    const QColor ink = PaintColour(PrintableColour(text.Font.Color, surface.Colour));
     if (!surface.State || painter.pen().color() != ink || painter.pen().style() != Qt::SolidLine) painter.setPen(ink);
     int offset = 0;
-    for (const QString& line : lines) {
-        PaintTextLine(painter, text, metrics, QRect(QPoint(box.left(), box.top() + offset), box.bottomRight()), line,
-                      stops, true, paintFont);
+    for (qsizetype i = 0; i < lineCount; ++i) {
+        PaintTextLine(painter, text, metrics, QRect(QPoint(box.left(), box.top() + offset), box.bottomRight()),
+                      lines[i], stops, true, paintFont);
         offset += lineHeight;
     }
     if (text.AutoSize) {

@@ -98,12 +98,22 @@ bool IsLineBreak(QChar c) {
     return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
 }
 
+// Every text painted asks this, and few hold a break: the test runs through without stopping or branching, so
+// that the compiler checks many characters at a time.
+bool HoldsLineBreak(const QString& text) {
+    const ushort* c = text.utf16();
+    bool any = false;
+    for (qsizetype i = 0, size = text.size(); i < size; ++i)
+        any |= (c[i] == u'\n') | (c[i] == u'\r') | ((c[i] & 0xFFFE) == 0x2028);
+    return any;
+}
+
 // A line break drawn on one line shows as nothing, joining the words on either side: between two words it
 // becomes a space, beside a blank or at an end it goes.
 QString OnOneLine(const QString& text) {
+    if (!HoldsLineBreak(text)) return text;
     qsizetype at = 0;
-    while (at < text.size() && !IsLineBreak(text[at])) ++at;
-    if (at == text.size()) return text;
+    while (!IsLineBreak(text[at])) ++at;
     QString line = text.left(at);
     while (at < text.size()) {
         if (!IsLineBreak(text[at])) {
@@ -119,12 +129,14 @@ QString OnOneLine(const QString& text) {
 
 }  // namespace
 
+QString OneLineOf(const TppDrawText& text) { return text.IsMemo ? text.Text : OnOneLine(text.Text); }
+
 QStringList TextLinesOf(const TppDrawText& text) {
     QStringList lines;
     if (text.WordWrap) {
         for (int i = 0; i < text.WrappedText().Count(); ++i) lines.append(text.WrappedText().Get(i));
     } else if (!text.Text.isEmpty()) {
-        lines.append(text.IsMemo ? text.Text : OnOneLine(text.Text));
+        lines.append(OneLineOf(text));
     }
     return lines;
 }
@@ -231,9 +243,15 @@ bool PaintState::Blank(const QRect& area) const {
     // Pages fill from the top, so most areas lie below everything painted so far.
     if (!anyPainted_ || area.top() > paintedBottom_) return true;
     const int last = std::min(StripOf(area.bottom()), usedStrips_ - 1);
+    // The areas kept are never empty: for an area that is not either, the overlap is four comparisons, without
+    // the library's call that first puts both corners in order.
+    const bool plain = area.isValid();
     for (int strip = StripOf(area.top()); strip <= last; ++strip)
         for (const QRect& done : strips_[size_t(strip)])
-            if (done.intersects(area)) return false;
+            if (plain ? done.left() <= area.right() && area.left() <= done.right() && done.top() <= area.bottom() &&
+                            area.top() <= done.bottom()
+                      : done.intersects(area))
+                return false;
     return true;
 }
 

@@ -115,6 +115,8 @@ private:
 
 // The lines a text command shows: its wrapped lines when it wraps, else its text as the one line (none when empty).
 QStringList TextLinesOf(const TppDrawText& text);
+// The one line of a text that does not wrap, its line breaks drawn as OnOneLine draws them (a memo keeps them).
+QString OneLineOf(const TppDrawText& text);
 // The widest of the lines with their tabs, the line-break markup left out.
 int WidestLine(const QStringList& lines, const QFontMetrics& metrics, const QList<int>& stops);
 // An AutoSize text's box as wide as its widest line, kept at the edge its alignment names.

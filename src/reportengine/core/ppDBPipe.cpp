@@ -300,6 +300,9 @@ TField* TppFieldLookupLink::Find(TDataSource* source, const QString& fieldName) 
         found_.clear();
         SetDataSource(source);
     }
+    // A text asks with its own kept name at every record: the same characters are found without comparing them.
+    for (const auto& [name, field] : found_)
+        if (name.constData() == fieldName.constData() && name.size() == fieldName.size()) return field;
     for (const auto& [name, field] : found_) {
         if (name == fieldName) return field;
     }

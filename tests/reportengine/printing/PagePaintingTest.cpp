@@ -132,11 +132,17 @@ TEST(PagePainting, TextsAlignInTheirRectangleAndAutoSizeWidensByAlignment) {
 }
 
 // A one-line text's line breaks of every kind part its words as a space would; one beside a blank adds no gap.
+// A break is found past the first characters of a long text too.
 TEST(PagePainting, ALineBreakInAOneLineTextPartsItsWords) {
     PdfPage page;
     PaintSurface surface = page.Surface();
-    const QStringList texts{"alpha\nbravo", "charlie\r\ndelta", "echo\rfoxtrot", QString("golf\u2028hotel"),
-                            "india \njuliet\n"};
+    const QStringList texts{"alpha\nbravo",
+                            "charlie\r\ndelta",
+                            "echo\rfoxtrot",
+                            QString("golf\u2028hotel"),
+                            "india \njuliet\n",
+                            QString("kilo\u2029lima"),
+                            "mikemikemikemikemikemikemikemikemike\nnovember"};
     for (int i = 0; i < texts.size(); ++i) {
         EnginePtr<TppDrawText> text = Text(texts[i], 600, 600 + 300 * i, 4000, 800 + 300 * i);
         reportengine::PaintText(surface, *text);
@@ -144,8 +150,8 @@ TEST(PagePainting, ALineBreakInAOneLineTextPartsItsWords) {
     const QList<PdfWord> words = page.Words();
     QStringList read;
     for (const PdfWord& word : words) read << word.text;
-    EXPECT_EQ(read, QStringList(
-                        {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india", "juliet"}));
+    EXPECT_EQ(read, QStringList({"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india",
+                                 "juliet", "kilo", "lima", "mikemikemikemikemikemikemikemikemike", "november"}));
     // Parted by a space's width, not by the two-space gap a break beside a blank would leave.
     const double gap = WordOf(words, "juliet").box.left() - WordOf(words, "india").box.right();
     EXPECT_NEAR(WordOf(words, "bravo").box.left() - WordOf(words, "alpha").box.right(), gap, 1);
