@@ -5,6 +5,8 @@
 #include "reportengine/core/ppPrintrPrinter.h"
 #include "reportengine/core/ppUtilsFont.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <cmath>
 
@@ -336,10 +338,18 @@ void TppTextWrapper::BreakLine() {
 }
 
 void TppTextWrapper::SplitToken() {
+    // A character is what the reader sees as one: a pair of surrogates or a letter with its accents stays whole.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, token_);
+    const auto nextCharacterEnd = [&characters](qsizetype from) {
+        characters.setPosition(from);
+        return characters.toNextBoundary();
+    };
     qsizetype fits = 0;
-    while (fits < token_.size() && MeasureText(currentLine_ + token_.left(fits + 1)) <= availableWidth_) ++fits;
+    for (qsizetype next = nextCharacterEnd(0);
+         next > 0 && MeasureText(currentLine_ + token_.left(next)) <= availableWidth_; next = nextCharacterEnd(next))
+        fits = next;
     if (fits == 0) {
-        if (currentLine_.isEmpty()) fits = 1;  // a line always takes at least one character
+        if (currentLine_.isEmpty()) fits = std::max<qsizetype>(nextCharacterEnd(0), 1);  // a line always takes one
     }
     if (fits == 0) {
         remainder_ = token_;

@@ -100,6 +100,14 @@ TEST_P(PlainTextWrap, Table) {
          {QString::fromUtf8("caf\u00e9 cr\u00e8me")}},
         {"one justified line ends its paragraph", "one two", "one two", {"one two" + kMark}, false, taFullJustified},
         {"one line, one character too wide", "one twox", "one two", {"one", "twox"}},
+        {"a character beyond the basic plane is never split",
+         QString::fromUtf8("\U0001F600\U0001F600"),
+         "",
+         {QString::fromUtf8("\U0001F600"), QString::fromUtf8("\U0001F600")}},
+        {"a letter keeps its accent",
+         QString::fromUtf8("e\u0301e\u0301"),
+         "",
+         {QString::fromUtf8("e\u0301"), QString::fromUtf8("e\u0301")}},
     };
     const qint32 lineHeight = LineHeight();
     for (const WrapCase& c : cases) {
