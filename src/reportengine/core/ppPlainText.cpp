@@ -418,12 +418,15 @@ int TppPlainText::GetTabbedTextWidth(const reportengine::TextCanvas& canvas, con
 QString TppPlainText::SpaceOutCharacters(const QString& line, int& blankCount, int& first, int& last) {
     QString spaced;
     blankCount = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (i > 0) {
+    // Blanks go between the characters the reader sees, never inside a surrogate pair or before an accent.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
+    for (qsizetype start = 0, end = characters.toNextBoundary(); end > 0;
+         start = end, end = characters.toNextBoundary()) {
+        if (start > 0) {
             spaced += QLatin1Char(' ');
             ++blankCount;
         }
-        spaced += line[i];
+        spaced += QStringView(line).mid(start, end - start);
     }
     first = 0;
     while (first < spaced.size() && spaced[first] == QLatin1Char(' ')) ++first;

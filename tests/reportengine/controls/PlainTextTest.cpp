@@ -273,6 +273,13 @@ TEST(PlainTextJustify, BlanksTakeTheExtraWidthAndALoneWordIsSpacedOut) {
     EXPECT_EQ(line, "a b c");
     line = "   ";
     EXPECT_EQ(TppPlainText::JustifyLine(canvas, 100, {}, line).Blanks, 0);
+    // Spacing out keeps each character whole: a pair of surrogates, a letter with its accent.
+    line = QString::fromUtf8("a\U0001F600e\u0301");
+    EXPECT_EQ(TppPlainText::JustifyLine(canvas, 100, {}, line).Blanks, 2);
+    EXPECT_EQ(line, QString::fromUtf8("a \U0001F600 e\u0301"));
+    line = QString::fromUtf8("\U0001F600");
+    EXPECT_EQ(TppPlainText::JustifyLine(canvas, 100, {}, line).Blanks, 0);
+    EXPECT_EQ(line, QString::fromUtf8("\U0001F600"));
     const QList<reportengine::TextPiece> pieces = TppPlainText::JustifiedPieces(canvas, 100, "ab cd");
     ASSERT_EQ(pieces.size(), 2);
     EXPECT_EQ(pieces[1].X + canvas.TextWidth("cd"), 100);
