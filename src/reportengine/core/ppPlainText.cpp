@@ -164,6 +164,9 @@ bool TppPlainTextParser::EndsWord(int index) const {
 QString TppPlainTextParser::NextToken() {
     if (position_ < 0) position_ = 0;
     if (position_ >= text_.size() || text_[position_].unicode() == 0) {
+        // Nothing after a character 0 is ever placed: the text counts as done there, so that a caller that goes on
+        // while the position lies inside the text does not go on for ever.
+        position_ = int(text_.size());
         endOfText_ = true;
         return QString();
     }
