@@ -2,6 +2,7 @@
 #include "admin/CsvText.h"
 
 #include "core/util/DvSysUtils.h"
+#include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/Files.h"
@@ -61,7 +62,7 @@ void CsvFile::Write(const QString& line) {
 }
 
 void CsvFile::Commit() {
-    if (rtl::FaultInjection::Fails() || !file_.commit()) Fail();
+    if (rtl::FaultInjection::Fails() || !rtl::CommitWhole(file_)) Fail();
 }
 
 void CsvFile::Fail() {

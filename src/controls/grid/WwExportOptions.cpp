@@ -9,6 +9,7 @@
 #include "controls/grid/WwURLLink.h"
 #include "controls/grid/Wwdbigrd.h"
 #include "platform/db/Field.h"
+#include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/FormatSettings.h"
@@ -761,7 +762,6 @@ void TwwExportOptions::Save() {
         return;
     }
     const QByteArray bytes = text.toUtf8();
-    // Flushed before the commit: a commit that meets a full disk while flushing reports success over an empty file.
-    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+    if (file.write(bytes) != bytes.size() || !rtl::CommitWhole(file))
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(target, file.errorString()));
 }

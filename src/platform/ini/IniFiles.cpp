@@ -1,6 +1,7 @@
 // TIniFile over the file's lines: read, change a line or a section, write back atomically.
 #include "platform/ini/IniFiles.h"
 
+#include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/KillPoints.h"
 
 #include <QFile>
@@ -38,8 +39,7 @@ void Save(const QString& fileName, const IniText& ini) {
     QString text = ini.byteOrderMark ? QString(QChar(0xFEFF)) : QString();
     for (const QString& line : ini.lines) text += line + ini.lineEnd;
     QSaveFile file(fileName);
-    // Flushed before the commit: a commit that meets a full disk while flushing reports success over an empty file.
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.flush() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !rtl::CommitWhole(file))
         throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fileName));
     rtl::KillPoint("ini-written");
 }
