@@ -57,7 +57,14 @@ const EngineClass& TppFileDevice::StaticClass() {
 }
 
 void TppFileDevice::Dismantle() {
-    if (Busy()) EndJob();
+    if (Busy()) {
+        // Freeing has no one to report to: a job that cannot be finished now is dropped, and the file it would
+        // have replaced stays as it was.
+        try {
+            EndJob();
+        } catch (const std::exception&) {
+        }
+    }
     TppDevice::Dismantle();
 }
 

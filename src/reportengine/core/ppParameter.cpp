@@ -11,6 +11,7 @@
 #include "reportengine/core/ppTypes.h"
 
 #include <cmath>
+#include <limits>
 
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
@@ -42,6 +43,17 @@ QString ParameterToText(const QVariant& value) {
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float || reportengine::VarIsCurrency(value))
         return FloatToStr(value.toDouble());
     return value.toString();
+}
+
+// Rounds to the nearest whole number the integer type can hold; anything past its range is refused.
+template <typename Integer>
+Integer ParameterToInteger(const QVariant& value) {
+    const double rounded = std::nearbyint(ParameterToNumber(value));
+    constexpr double low = double(std::numeric_limits<Integer>::min());
+    constexpr double high = -low;  // the first value past the top, exact in a double
+    if (!(rounded >= low && rounded < high))
+        throw EConvertError(QStringLiteral("Could not convert variant: the value is out of range for the type"));
+    return static_cast<Integer>(rounded);
 }
 
 bool ParameterToBoolean(const QVariant& value) {
@@ -113,11 +125,11 @@ QVariant TppParameter::ConvertToDataType(const QVariant& value, TppDataType type
     switch (type) {
         case dtBoolean: return ParameterToBoolean(value);
         case dtDateTime: return reportengine::DateVariant(ParameterToNumber(value));
-        case dtInteger: return static_cast<int>(std::lround(ParameterToNumber(value)));
+        case dtInteger: return ParameterToInteger<qint32>(value);
         case dtSingle: return static_cast<float>(ParameterToNumber(value));
         case dtDouble: return ParameterToNumber(value);
         case dtCurrency: return reportengine::CurrencyVariant(ParameterToNumber(value));
-        case dtLargeInt: return static_cast<qint64>(std::llround(ParameterToNumber(value)));
+        case dtLargeInt: return ParameterToInteger<qint64>(value);
         case dtString: return ParameterToText(value);
         default: return value;
     }

@@ -5,6 +5,8 @@
 #include "reportengine/core/ppPrintrPrinter.h"
 #include "reportengine/core/ppUtilsFont.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <cmath>
 
@@ -162,6 +164,9 @@ bool TppPlainTextParser::EndsWord(int index) const {
 QString TppPlainTextParser::NextToken() {
     if (position_ < 0) position_ = 0;
     if (position_ >= text_.size() || text_[position_].unicode() == 0) {
+        // Nothing after a character 0 is ever placed: the text counts as done there, so that a caller that goes on
+        // while the position lies inside the text does not go on for ever.
+        position_ = int(text_.size());
         endOfText_ = true;
         return QString();
     }
@@ -336,10 +341,18 @@ void TppTextWrapper::BreakLine() {
 }
 
 void TppTextWrapper::SplitToken() {
+    // A character is what the reader sees as one: a pair of surrogates or a letter with its accents stays whole.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, token_);
+    const auto nextCharacterEnd = [&characters](qsizetype from) {
+        characters.setPosition(from);
+        return characters.toNextBoundary();
+    };
     qsizetype fits = 0;
-    while (fits < token_.size() && MeasureText(currentLine_ + token_.left(fits + 1)) <= availableWidth_) ++fits;
+    for (qsizetype next = nextCharacterEnd(0);
+         next > 0 && MeasureText(currentLine_ + token_.left(next)) <= availableWidth_; next = nextCharacterEnd(next))
+        fits = next;
     if (fits == 0) {
-        if (currentLine_.isEmpty()) fits = 1;  // a line always takes at least one character
+        if (currentLine_.isEmpty()) fits = std::max<qsizetype>(nextCharacterEnd(0), 1);  // a line always takes one
     }
     if (fits == 0) {
         remainder_ = token_;
@@ -408,12 +421,15 @@ int TppPlainText::GetTabbedTextWidth(const reportengine::TextCanvas& canvas, con
 QString TppPlainText::SpaceOutCharacters(const QString& line, int& blankCount, int& first, int& last) {
     QString spaced;
     blankCount = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (i > 0) {
+    // Blanks go between the characters the reader sees, never inside a surrogate pair or before an accent.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, line);
+    for (qsizetype start = 0, end = characters.toNextBoundary(); end > 0;
+         start = end, end = characters.toNextBoundary()) {
+        if (start > 0) {
             spaced += QLatin1Char(' ');
             ++blankCount;
         }
-        spaced += line[i];
+        spaced += QStringView(line).mid(start, end - start);
     }
     first = 0;
     while (first < spaced.size() && spaced[first] == QLatin1Char(' ')) ++first;

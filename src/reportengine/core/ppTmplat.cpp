@@ -33,6 +33,9 @@ constexpr int kModalCancel = 2;
 constexpr int kModalAll = 8;
 constexpr qint64 kTextSignatureLength = 6;
 constexpr qint64 kBinarySignatureLength = 4;
+// Far past any report definition: a larger file is read no further than its size, so that a wrong or hostile
+// file cannot take the memory of the program.
+constexpr qint64 kMostTemplateFileBytes = qint64(256) << 20;
 
 // Whether a template starts at the position: "object" or "TPF0".
 bool TemplateStartsAt(TStream& stream, qint64 position) {
@@ -259,7 +262,10 @@ void TppTemplate::LoadFromDatabase() {
 }
 
 void TppTemplate::LoadFromFile() {
-    if (!QFileInfo(FileName()).isFile()) throw ETemplateLoadError(EngineText(kTextFileNotFound) + u' ' + FileName());
+    const QFileInfo file(FileName());
+    if (!file.isFile()) throw ETemplateLoadError(EngineText(kTextFileNotFound) + u' ' + FileName());
+    if (file.size() > kMostTemplateFileBytes)
+        throw ETemplateLoadError(QStringLiteral("The file %1 is too large to be a report template.").arg(FileName()));
     const BusyCursor cursor(ShowBusyCursor);
     TMemoryStream bytes;
     bytes.LoadFromFile(FileName());

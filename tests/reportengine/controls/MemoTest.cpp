@@ -196,6 +196,15 @@ TEST_F(Memos, EmptyMemosProduceNoLinesAndAStretchingOneNoSpace) {
     EXPECT_TRUE(memo->GenerationComplete());
 }
 
+// A character 0 (from a field, say) ends the text: the memo is done there instead of asking for more pages.
+TEST_F(Memos, AStretchingMemoEndsAtACharacterZero) {
+    TppMemo* memo = MakeMemo({QString::fromLatin1("one\0two", 7), "three"});
+    PrintPage(*memo);
+    EXPECT_EQ(memo->PrintLines().ToStringList(), QStringList({"one"}));
+    EXPECT_FALSE(memo->OverFlow());
+    EXPECT_TRUE(memo->GenerationComplete());
+}
+
 TEST_F(Memos, LeadingMakesEveryLineTallerAtThePrintersResolution) {
     struct Resolution : reportengine::PrinterResolution {
         int PixelsPerInch(int) const override { return 600; }

@@ -100,6 +100,18 @@ TEST_P(PlainTextWrap, Table) {
          {QString::fromUtf8("caf\u00e9 cr\u00e8me")}},
         {"one justified line ends its paragraph", "one two", "one two", {"one two" + kMark}, false, taFullJustified},
         {"one line, one character too wide", "one twox", "one two", {"one", "twox"}},
+        {"a character beyond the basic plane is never split",
+         QString::fromUtf8("\U0001F600\U0001F600"),
+         "",
+         {QString::fromUtf8("\U0001F600"), QString::fromUtf8("\U0001F600")}},
+        {"a character 0 ends the text, and the text counts as placed",
+         QString::fromLatin1("ab\0cd", 5),
+         "abcd",
+         {"ab"}},
+        {"a letter keeps its accent",
+         QString::fromUtf8("e\u0301e\u0301"),
+         "",
+         {QString::fromUtf8("e\u0301"), QString::fromUtf8("e\u0301")}},
     };
     const qint32 lineHeight = LineHeight();
     for (const WrapCase& c : cases) {
@@ -265,6 +277,13 @@ TEST(PlainTextJustify, BlanksTakeTheExtraWidthAndALoneWordIsSpacedOut) {
     EXPECT_EQ(line, "a b c");
     line = "   ";
     EXPECT_EQ(TppPlainText::JustifyLine(canvas, 100, {}, line).Blanks, 0);
+    // Spacing out keeps each character whole: a pair of surrogates, a letter with its accent.
+    line = QString::fromUtf8("a\U0001F600e\u0301");
+    EXPECT_EQ(TppPlainText::JustifyLine(canvas, 100, {}, line).Blanks, 2);
+    EXPECT_EQ(line, QString::fromUtf8("a \U0001F600 e\u0301"));
+    line = QString::fromUtf8("\U0001F600");
+    EXPECT_EQ(TppPlainText::JustifyLine(canvas, 100, {}, line).Blanks, 0);
+    EXPECT_EQ(line, QString::fromUtf8("\U0001F600"));
     const QList<reportengine::TextPiece> pieces = TppPlainText::JustifiedPieces(canvas, 100, "ab cd");
     ASSERT_EQ(pieces.size(), 2);
     EXPECT_EQ(pieces[1].X + canvas.TextWidth("cd"), 100);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using reportengine::EnginePtr;
 
 namespace {
@@ -75,6 +77,19 @@ TEST_F(ParameterFixture, ChangingTheDataTypeConvertsTheValue) {
     }
     TppParameter* text = list->Add(QStringLiteral("T"), dtString, QStringLiteral("twelve"));
     EXPECT_THROW(text->SetDataType(dtInteger), EConvertError);
+}
+
+// A number that the integer types cannot hold is refused, not wrapped round to another value.
+TEST_F(ParameterFixture, ANumberOutsideTheIntegerTypeRaises) {
+    TppParameter* integer = list->Add(QStringLiteral("I"), dtInteger, 2147483647.0);
+    EXPECT_EQ(integer->Value(), 2147483647);
+    EXPECT_THROW(integer->SetValue(2147483648.0), EConvertError);
+    EXPECT_THROW(integer->SetValue(QStringLiteral("-1e12")), EConvertError);
+    EXPECT_EQ(integer->Value(), 2147483647);
+    TppParameter* large = list->Add(QStringLiteral("L"), dtLargeInt, QStringLiteral("-9e15"));
+    EXPECT_EQ(large->Value(), qint64(-9000000000000000));
+    EXPECT_THROW(large->SetValue(1e19), EConvertError);
+    EXPECT_THROW(large->SetValue(std::nan("")), EConvertError);
 }
 
 // A date turned into text by the user's patterns (month names included) turns back into the same date.

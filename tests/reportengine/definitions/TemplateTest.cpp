@@ -167,6 +167,25 @@ TEST_F(Templates, LoadErrorsNameWhatIsWrongAndLeaveTheReportAsItWas) {
     EXPECT_EQ(Pages(Generate(report_)), Pages(original_));
 }
 
+// A file past the bound is refused by its size, before it is read into memory; smaller ones load as before.
+TEST_F(Templates, AFileFarLargerThanAnyDefinitionIsRefusedUnread) {
+    const QString huge = Path("huge.rtm");
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.write("TPF0") == 4);
+        ASSERT_TRUE(file.resize((qint64(256) << 20) + 1));  // sparse: takes no room on the disk
+    }
+    try {
+        Load(huge);
+        ADD_FAILURE() << "a huge file was read";
+    } catch (const ETemplateLoadError& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("The file %1 is too large to be a report template.").arg(huge));
+    }
+    EXPECT_EQ(ReportCount(form_.get()), 1);
+    EXPECT_EQ(Pages(Generate(report_)), Pages(original_));
+}
+
 TEST_F(Templates, LoadingIntoTheFormThatHoldsTheReportRenamesTheReadReportAndLeavesNoExtraOne) {
     const QString file = Save("sample.rtm", ftASCII);
     report_->FreeBandsAndGroups();

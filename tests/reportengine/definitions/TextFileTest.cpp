@@ -185,6 +185,26 @@ TEST_F(TextFiles, ACancelledOrUnopenedJobLeavesThePreviousFile) {
     }
 }
 
+// A device freed in the middle of its job finishes it; when that fails, freeing still succeeds and leaves no
+// half-written file.
+TEST_F(TextFiles, ADeviceFreedDuringItsJobFinishesItOrDropsItQuietly) {
+    auto pages = MakePages({{{1, 1, "kept"}}}, true);
+    auto finished = NewDevice(ftComma);
+    finished->StartJob();
+    finished->WritePage(*pages.front());
+    finished.reset();
+    EXPECT_EQ(ReadFile(Path("job.txt")), QByteArray("kept"));
+
+    auto device = NewDevice(ftComma);
+    device->SetFileName(Path("blocked.txt"));
+    device->StartJob();
+    device->WritePage(*pages.front());
+    // A folder where the file is to go makes the finishing rename fail.
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("blocked.txt/inside"));
+    EXPECT_NO_THROW(reportengine::EngineObject::FreeObject(device.release()));
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList({"job.txt"}));
+}
+
 TEST_F(TextFiles, TheProducerExportsTheSavedTextsThroughTheReportsHandler) {
     Form form = NewForm();
     TppReport* report = BuildSampleReport(form.get(), AddPipeline(form.get(), 60));
