@@ -257,6 +257,13 @@ void TMainForm::ResourceInformationClick() {
             std::clamp(UpDownWeekViewResource->Position(), 0, SelectedResources.GetCount() - 1)));
     } else if (page == MonthViewTabSheet) {
         resourceId = idOf(SelectedResources.GetItem(0));
+        // A booking line under the last click names its own resource, one of several a group shows.
+        // "<more>" on an overflowing cell's last line is no booking line.
+        const int clicked = MonthGrid->ClickedLine;
+        const TMonthGridCellInfo* info = MonthGrid->GetCellInfo(MonthGrid->ClickedCol, MonthGrid->ClickedRow);
+        if (info && clicked > 0 && clicked < info->LineCount() &&
+            !(info->Overflow && clicked == MonthGrid->LinesPerCell() - 1))
+            if (const TMonthDateBookingCellRow* line = info->GetLine(clicked)) resourceId = line->ResourceId;
     } else {
         MessageDlg(QStringLiteral("There is no resource selected to view."), mtInformation, {mbOK});
         return;

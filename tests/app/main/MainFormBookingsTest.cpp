@@ -454,4 +454,35 @@ TEST_F(MainFormBookingsTest, GroupBookingsListsTheGroupOfABookingThatHasOne) {
                                    {booking::BookingAction::View, 11, booking::GroupSelection::None, false, true}}));
 }
 
+TEST_F(MainFormBookingsTest, ResourceInformationOnTheMonthViewNamesTheResourceOfTheClickedBookingLine) {
+    TMainWindowServices services = Services();
+    std::vector<int> shown;
+    services.ResourceInformation = [&shown](TMainForm&, int id) { shown.push_back(id); };
+    auto form = Open(QStringLiteral("month"), std::move(services));
+    Select(*form, form->GroupsNode, QStringLiteral("Floor 1"));
+    TTavorinMonthGrid& month = *form->MonthGrid;
+    month.ClearMonth();
+    form->RefreshView();
+    const int offset = static_cast<int>(kViewsDay - month.Info.FirstShownDate);
+    month.ClickedCol = offset % 7;
+    month.ClickedRow = offset / 7 + 1;
+    const TMonthGridCellInfo* info = month.GetCellInfo(month.ClickedCol, month.ClickedRow);
+    ASSERT_NE(info, nullptr);
+    // The day's lines hold Room B's booking at 8:00 and Room A's at 9:00: each line names its own resource.
+    std::vector<int> expected;
+    for (int line = 1; line < info->LineCount(); ++line)
+        if (const TMonthDateBookingCellRow* row = info->GetLine(line)) {
+            month.ClickedLine = line;
+            form->Item(QStringLiteral("ResourceInformationItem"))->Click();
+            expected.push_back(row->ResourceId);
+        }
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_NE(expected[0], expected[1]);
+    // On the day number the first selected resource.
+    month.ClickedLine = 0;
+    form->Item(QStringLiteral("ResourceInformationItem"))->Click();
+    expected.push_back(form->SelectedResources.GetItem(0)->ResourceId);
+    EXPECT_EQ(shown, expected);
+}
+
 }  // namespace
