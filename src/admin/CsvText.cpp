@@ -19,9 +19,12 @@ QString Quoted(const QString& text) {
 
 }  // namespace
 
+// A double quote inside an unquoted value reads back as itself; only one that opens the value would open a
+// quoted field, so that value is quoted like those holding a comma or a line break.
 QString QuoteCsvValue(const QString& text) {
+    if (text.startsWith(u'"')) return Quoted(text);
     for (const QChar c : text)
-        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') return Quoted(text);
+        if (c == u',' || c == u'\r' || c == u'\n') return Quoted(text);
     return text;
 }
 
