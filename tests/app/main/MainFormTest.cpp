@@ -323,6 +323,18 @@ TEST_F(MainFormTest, AMissingRecentFileIsNamedAndLeavesTheList) {
     form->DvMru->MenuItem()->Items(0)->Click();
     EXPECT_TRUE(form->DatabaseOpen());
     EXPECT_EQ(data.DatabaseFileName, path);
+
+    // A folder where the file was is no file either.
+    form->CloseDatabase();
+    const QString folder = Path(QStringLiteral("folder.tvd"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    form->DvMru->AddFile(folder);
+    testing_env::Messages().Clear();
+    form->DvMru->MenuItem()->Items(0)->Click();
+    EXPECT_EQ(testing_env::Messages().Texts(),
+              std::vector<QString>{QStringLiteral("Could not find file ") + folder + u'.'});
+    EXPECT_EQ(form->DvMru->GetFileName(0), path);
+    EXPECT_FALSE(form->DatabaseOpen());
 }
 
 TEST_F(MainFormTest, TheAdministratorLoginChecksThePasswordTheFileWasOpenedWith) {
