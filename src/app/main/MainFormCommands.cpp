@@ -250,10 +250,11 @@ void TMainForm::ResourceInformationClick() {
     const TTabSheet* page = DataPageControl->ActivePage();
     const auto idOf = [](const TResourceItem* item) { return item ? item->ResourceId : -1; };
     int resourceId = -1;
+    // The pressed cell, which keys move too, as for the booking commands: a drag leaves it where it began.
     if (page == DayViewTabSheet) {
-        resourceId = idOf(DayGrid->GetResource(DayGrid->Selection().Left, 0));
+        resourceId = idOf(DayGrid->GetResource(DayGrid->ClickedCol, 0));
     } else if (page == MultiDayViewTabSheet) {
-        resourceId = idOf(MultiDayGrid->GetResource(0, MultiDayGrid->Selection().Top));
+        resourceId = idOf(MultiDayGrid->GetResource(0, MultiDayGrid->ClickedRow));
     } else if (page == WeekViewTabSheet) {
         resourceId = idOf(SelectedResources.GetItem(
             std::clamp(UpDownWeekViewResource->Position(), 0, SelectedResources.GetCount() - 1)));

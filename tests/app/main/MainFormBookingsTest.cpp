@@ -454,6 +454,26 @@ TEST_F(MainFormBookingsTest, GroupBookingsListsTheGroupOfABookingThatHasOne) {
                                    {booking::BookingAction::View, 11, booking::GroupSelection::None, false, true}}));
 }
 
+TEST_F(MainFormBookingsTest, ResourceInformationNamesTheResourceOfThePressedColumnOrRow) {
+    TMainWindowServices services = Services();
+    std::vector<int> shown;
+    services.ResourceInformation = [&shown](TMainForm&, int id) { shown.push_back(id); };
+    auto form = Open(QStringLiteral("day"), std::move(services));
+    Select(*form, form->GroupsNode, QStringLiteral("Floor 1"));
+    // A drag from the second resource's column back over the first: the press decides.
+    TDayGrid& day = *form->DayGrid;
+    Press(day, 2, 3, TGridRect{1, 3, 2, 3});
+    form->Item(QStringLiteral("ResourceInformationItem"))->Click();
+    const int second = day.GetResource(2, 0)->ResourceId;
+    ASSERT_NE(second, day.GetResource(1, 0)->ResourceId);
+    form->DataPageControl->SetActivePage(form->MultiDayViewTabSheet);
+    form->ShowActiveView();
+    TMultiDayGrid& multiDay = *form->MultiDayGrid;
+    Press(multiDay, 3, 2, TGridRect{3, 1, 3, 2});
+    form->Item(QStringLiteral("ResourceInformationItem"))->Click();
+    EXPECT_EQ(shown, (std::vector<int>{second, multiDay.GetResource(0, 2)->ResourceId}));
+}
+
 TEST_F(MainFormBookingsTest, ResourceInformationOnTheMonthViewNamesTheResourceOfTheClickedBookingLine) {
     TMainWindowServices services = Services();
     std::vector<int> shown;
