@@ -176,14 +176,19 @@ TEST(DvLog, RegistryKeysAreListedThenExportedAfterTheMemoryLines) {
                               }));
 }
 
-TEST(DvLog, AnExistingFileIsReplacedOnlyAfterOk) {
+// An earlier log at LogPath, and a system information dialog prepared to write there.
+void PrepareOverAnEarlierLog(TDvLogSystemInfoDialog& dialog) {
     QFile old(LogPath());
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old report");
     old.close();
-    TDvLogSystemInfoDialog dialog;
     dialog.FileNameEdit->SetText(LogPath());
     dialog.PrepareOutput();
+}
+
+TEST(DvLog, AnExistingFileIsReplacedOnlyAfterOk) {
+    TDvLogSystemInfoDialog dialog;
+    PrepareOverAnEarlierLog(dialog);
 
     testing_env::Messages().QueueAnswer(mrCancel);
     dialog.WriteLogFile();
@@ -202,13 +207,8 @@ TEST(DvLog, AnExistingFileIsReplacedOnlyAfterOk) {
 TEST(DvLog, AWriteThatFailsIsReportedAndLeavesTheEarlierLogWhole) {
     // The report's bytes, then putting them under the name: a full disk at either keeps the old log.
     for (int failAt : {1, 2}) {
-        QFile old(LogPath());
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old report");
-        old.close();
         TDvLogSystemInfoDialog dialog;
-        dialog.FileNameEdit->SetText(LogPath());
-        dialog.PrepareOutput();
+        PrepareOverAnEarlierLog(dialog);
         testing_env::Messages().Clear();
         testing_env::Messages().QueueAnswer(mrOk);
         {

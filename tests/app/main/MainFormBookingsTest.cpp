@@ -90,6 +90,15 @@ protected:
         return form;
     }
 
+    // The view over the group "Floor 1", the resource ids Resource Information is asked for kept in shown.
+    std::unique_ptr<TMainForm> OpenShowingResourceInformation(const QString& view, std::vector<int>& shown) {
+        TMainWindowServices services = Services();
+        services.ResourceInformation = [&shown](TMainForm&, int id) { shown.push_back(id); };
+        auto form = Open(view, std::move(services));
+        Select(*form, form->GroupsNode, QStringLiteral("Floor 1"));
+        return form;
+    }
+
     // A press on the cell that leaves the selection as given, as the grid keeps them.
     static void Press(TBookingGrid& grid, int col, int row, const TGridRect& selection) {
         grid.ClickedCol = col;
@@ -455,11 +464,8 @@ TEST_F(MainFormBookingsTest, GroupBookingsListsTheGroupOfABookingThatHasOne) {
 }
 
 TEST_F(MainFormBookingsTest, ResourceInformationNamesTheResourceOfThePressedColumnOrRow) {
-    TMainWindowServices services = Services();
     std::vector<int> shown;
-    services.ResourceInformation = [&shown](TMainForm&, int id) { shown.push_back(id); };
-    auto form = Open(QStringLiteral("day"), std::move(services));
-    Select(*form, form->GroupsNode, QStringLiteral("Floor 1"));
+    auto form = OpenShowingResourceInformation(QStringLiteral("day"), shown);
     // A drag from the second resource's column back over the first: the press decides.
     TDayGrid& day = *form->DayGrid;
     Press(day, 2, 3, TGridRect{1, 3, 2, 3});
@@ -475,11 +481,8 @@ TEST_F(MainFormBookingsTest, ResourceInformationNamesTheResourceOfThePressedColu
 }
 
 TEST_F(MainFormBookingsTest, ResourceInformationOnTheMonthViewNamesTheResourceOfTheClickedBookingLine) {
-    TMainWindowServices services = Services();
     std::vector<int> shown;
-    services.ResourceInformation = [&shown](TMainForm&, int id) { shown.push_back(id); };
-    auto form = Open(QStringLiteral("month"), std::move(services));
-    Select(*form, form->GroupsNode, QStringLiteral("Floor 1"));
+    auto form = OpenShowingResourceInformation(QStringLiteral("month"), shown);
     TTavorinMonthGrid& month = *form->MonthGrid;
     month.ClearMonth();
     form->RefreshView();
