@@ -9,7 +9,6 @@
 #include "controls/grid/WwURLLink.h"
 #include "controls/grid/Wwdbigrd.h"
 #include "platform/db/Field.h"
-#include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/FormatSettings.h"
@@ -19,8 +18,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QMimeData>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -716,16 +715,17 @@ QString TwwExportOptions::ExportText() {
 void TwwExportOptions::Save() {
     const bool clipboard = Options.Contains(esoClipboard);
     const QString target = EffectiveFileName();
-    // The export is written beside the target first, so that a failure part-way leaves the old file whole.
-    const QString work = target + QStringLiteral(".export-tmp");
-    QFile file(work);
-    if (!clipboard && !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The export is written under a name of its own beside the target and takes the target's name only when
+    // whole and on the disk: a failure or a crash part-way leaves the old file, two exports to one name do not
+    // write into each other, and a file the user may not write is refused as it was, keeping its mode.
+    QSaveFile file(target);
+    if (!clipboard && !file.open(QIODevice::WriteOnly))
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(target, file.errorString()));
     QString text;
     try {
         text = ExportText();
     } catch (...) {
-        if (!clipboard) file.remove();
+        if (!clipboard) file.cancelWriting();
         throw;
     }
     if (clipboard) {
@@ -761,14 +761,7 @@ void TwwExportOptions::Save() {
         return;
     }
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.remove();
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(target, reason));
-    }
-    file.close();
-    if (!rtl::ReplaceFileDurably(work, target)) {
-        QFile::remove(work);
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(target));
-    }
+    // Flushed before the commit: a commit that meets a full disk while flushing reports success over an empty file.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(target, file.errorString()));
 }
