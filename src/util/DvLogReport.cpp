@@ -4,13 +4,15 @@
 #include "core/mail/DvMapi.h"
 #include "core/util/DvSysUtils.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Messages.h"
-#include "platform/rtl/Streams.h"
 #include "platform/rtl/SystemFacts.h"
 #include "util/DvSystemInfo.h"
+
+#include <QSaveFile>
 
 namespace util {
 namespace {
@@ -112,16 +114,23 @@ bool WriteLogFile(const QString& fileName, const QStringList& lines) {
     if (FileExists(fileName) &&
         MessageDlg(QStringLiteral("Overwrite ") + fileName, mtConfirmation, {mbOK, mbCancel}) != mrOk)
         return false;
-    std::unique_ptr<TFileStream> file;
-    try {
-        file = std::make_unique<TFileStream>(fileName, fmCreate);
-    } catch (const Exception& e) {
-        MessageDlg(QStringLiteral("Could not create log file.\r\n\r\n") + e.Message(), mtError, {mbOK});
+    const auto refuse = [](const QString& reason) {
+        MessageDlg(QStringLiteral("Could not create log file.\r\n\r\n") + reason, mtError, {mbOK});
         return false;
-    }
+    };
+    // Written beside its place and renamed over it only when whole, so that a full disk or a crash leaves an
+    // earlier log as it was and no half report under the name.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return refuse(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
     QByteArray text;
     for (const QString& line : lines) text += line.toUtf8() + "\r\n";
-    file->WriteBuffer(text.constData(), text.size());
+    if (rtl::FaultInjection::Fails() || file.write(text) != text.size() || rtl::FaultInjection::Fails() ||
+        !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return refuse(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, reason));
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/registry/Registry.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FaultInjection.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
@@ -175,14 +176,19 @@ TEST(DvLog, RegistryKeysAreListedThenExportedAfterTheMemoryLines) {
                               }));
 }
 
-TEST(DvLog, AnExistingFileIsReplacedOnlyAfterOk) {
+// An earlier log at LogPath, and a system information dialog prepared to write there.
+void PrepareOverAnEarlierLog(TDvLogSystemInfoDialog& dialog) {
     QFile old(LogPath());
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old report");
     old.close();
-    TDvLogSystemInfoDialog dialog;
     dialog.FileNameEdit->SetText(LogPath());
     dialog.PrepareOutput();
+}
+
+TEST(DvLog, AnExistingFileIsReplacedOnlyAfterOk) {
+    TDvLogSystemInfoDialog dialog;
+    PrepareOverAnEarlierLog(dialog);
 
     testing_env::Messages().QueueAnswer(mrCancel);
     dialog.WriteLogFile();
@@ -196,6 +202,29 @@ TEST(DvLog, AnExistingFileIsReplacedOnlyAfterOk) {
     testing_env::Messages().QueueAnswer(mrOk);
     dialog.WriteLogFile();
     EXPECT_TRUE(ReadBytes(LogPath()).startsWith("Operating System: "));
+}
+
+TEST(DvLog, AWriteThatFailsIsReportedAndLeavesTheEarlierLogWhole) {
+    // The report's bytes, then putting them under the name: a full disk at either keeps the old log.
+    for (int failAt : {1, 2}) {
+        TDvLogSystemInfoDialog dialog;
+        PrepareOverAnEarlierLog(dialog);
+        testing_env::Messages().Clear();
+        testing_env::Messages().QueueAnswer(mrOk);
+        {
+            rtl::ScopedFault fault(failAt, rtl::Fault::DiskFull);
+            dialog.WriteLogFile();
+            EXPECT_TRUE(fault.Hit()) << failAt;
+        }
+        EXPECT_EQ(ReadBytes(LogPath()), QByteArray("old report")) << failAt;
+        ASSERT_EQ(testing_env::Messages().Requests().size(), 2u) << failAt;
+        const rtl::MessageRequest& shown = testing_env::Messages().Requests()[1];
+        EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Could not create log file.\r\n\r\n"))) << failAt;
+        EXPECT_EQ(shown.type, mtError);
+        EXPECT_EQ(QDir(testing_env::TempDir()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("log.txt")})
+            << "nothing is left beside it";
+    }
 }
 
 TEST(DvLog, AFileThatCannotBeCreatedIsReported) {

@@ -463,8 +463,10 @@ void TMainForm::FormClose() {
     Preferences.ResourcePanel = ResourcePanel->Width();
     Preferences.StatusBar = Item(QStringLiteral("StatusBarItem"))->Checked();
     Preferences.Toolbar = Item(QStringLiteral("ToolbarItem"))->Checked();
-    Preferences.SaveLayout(*VersionHistory, DvMru);
-    DvFormPosition->SavePosition(QString());
+    SaveSettingsOrSay([this] {
+        Preferences.SaveLayout(*VersionHistory, DvMru);
+        DvFormPosition->SavePosition(QString());
+    });
 }
 
 TMenuItem* TMainForm::Item(const QString& name) const {

@@ -250,15 +250,23 @@ void TMainForm::ResourceInformationClick() {
     const TTabSheet* page = DataPageControl->ActivePage();
     const auto idOf = [](const TResourceItem* item) { return item ? item->ResourceId : -1; };
     int resourceId = -1;
+    // The pressed cell, which keys move too, as for the booking commands: a drag leaves it where it began.
     if (page == DayViewTabSheet) {
-        resourceId = idOf(DayGrid->GetResource(DayGrid->Selection().Left, 0));
+        resourceId = idOf(DayGrid->GetResource(DayGrid->ClickedCol, 0));
     } else if (page == MultiDayViewTabSheet) {
-        resourceId = idOf(MultiDayGrid->GetResource(0, MultiDayGrid->Selection().Top));
+        resourceId = idOf(MultiDayGrid->GetResource(0, MultiDayGrid->ClickedRow));
     } else if (page == WeekViewTabSheet) {
         resourceId = idOf(SelectedResources.GetItem(
             std::clamp(UpDownWeekViewResource->Position(), 0, SelectedResources.GetCount() - 1)));
     } else if (page == MonthViewTabSheet) {
         resourceId = idOf(SelectedResources.GetItem(0));
+        // A booking line under the last click names its own resource, one of several a group shows.
+        // "<more>" on an overflowing cell's last line is no booking line.
+        const int clicked = MonthGrid->ClickedLine;
+        const TMonthGridCellInfo* info = MonthGrid->GetCellInfo(MonthGrid->ClickedCol, MonthGrid->ClickedRow);
+        if (info && clicked > 0 && clicked < info->LineCount() &&
+            !(info->Overflow && clicked == MonthGrid->LinesPerCell() - 1))
+            if (const TMonthDateBookingCellRow* line = info->GetLine(clicked)) resourceId = line->ResourceId;
     } else {
         MessageDlg(QStringLiteral("There is no resource selected to view."), mtInformation, {mbOK});
         return;

@@ -7,6 +7,7 @@
 #include "data/forms/PasswordForms.h"
 #include "data/module/DataModule.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Containers.h"
@@ -327,7 +328,7 @@ void TMainForm::MruClick(QObject* sender) {
     const int index = DvMru->MenuItem()->IndexOf(item);
     if (index < 0) return;
     const QString fileName = DvMru->GetFileName(index);
-    if (QFileInfo::exists(fileName)) {
+    if (FileExists(fileName)) {
         OpenDatabase(fileName, QString(), QStringLiteral("Opening database..."));
         return;
     }

@@ -1,6 +1,7 @@
 // The program's run from the loaded per-user settings to the saved ones.
 #include "app/main/ProgramRun.h"
 
+#include "app/main/UserPreferences.h"
 #include "data/module/DataModule.h"
 
 TStartupChoice RunProgram(TData& data, bool openMostRecent, const QStringList& arguments,
@@ -11,6 +12,6 @@ TStartupChoice RunProgram(TData& data, bool openMostRecent, const QStringList& a
     OpenStartupDatabase(choice, window.OpenDatabase);
     if (window.CheckForUpdates) window.CheckForUpdates();
     window.RunLoop();
-    if (!choice.SkipSettingsSave) data.SaveUserSettings();
+    if (!choice.SkipSettingsSave) SaveSettingsOrSay([&data] { data.SaveUserSettings(); });
     return choice;
 }

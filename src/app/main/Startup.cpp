@@ -4,6 +4,8 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Messages.h"
 
+#include <QFileInfo>
+
 TStartupChoice ChooseStartupDatabase(const QStringList& arguments, bool openMostRecent, const QString& mruDatabase) {
     TStartupChoice choice;
     if (!arguments.isEmpty()) {
@@ -23,7 +25,10 @@ TStartupChoice ChooseStartupDatabase(const QStringList& arguments, bool openMost
 void OpenStartupDatabase(const TStartupChoice& choice,
                          const std::function<void(const QString&, const QString&, const QString&)>& open) {
     if (choice.SkipSettingsSave || choice.StartupFileName.isEmpty()) return;
-    if (FileExists(choice.StartupFileName)) open(choice.StartupFileName, QString(), choice.StartupMessage);
+    // A name relative to the folder the program was started in is opened by its full path, which is what the
+    // recent files and the next start's most recent database keep: they are read from any folder.
+    if (FileExists(choice.StartupFileName))
+        open(QFileInfo(choice.StartupFileName).absoluteFilePath(), QString(), choice.StartupMessage);
     else
         MessageDlg(QStringLiteral("Could not find most recent database ") + choice.StartupFileName + u'.',
                    mtInformation, {mbOK});

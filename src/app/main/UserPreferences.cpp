@@ -4,6 +4,8 @@
 #include "core/util/DvRegistry.h"
 #include "core/util/VersionHistory.h"
 #include "data/layout/ViewTimes.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Messages.h"
 #include "util/CodeNames.h"
 #include "util/DvMru.h"
 
@@ -164,6 +166,14 @@ TDateTime DefaultEndTime() { return EncodeTime(22, 0, 0, 0); }
 TDateTime DefaultInitialTime() { return EncodeTime(9, 0, 0, 0); }
 
 std::span<const TPreferenceValue> PreferenceValues() { return kValues; }
+
+void SaveSettingsOrSay(const std::function<void()>& save) {
+    try {
+        save();
+    } catch (const Exception& error) {
+        MessageDlg(rtl::WithCause(QStringLiteral("Your settings could not be saved."), error), mtWarning, {mbOK});
+    }
+}
 
 bool IsLegacySettingsKey(const QString& readKey) {
     static const QStringList legacy{QStringLiteral("\\Software\\Dulvex\\Tavorin\\6.0"),

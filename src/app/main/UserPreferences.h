@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <variant>
 
@@ -134,6 +135,11 @@ public:
 
 // An earlier version's key, whose time grid values have their older names.
 bool IsLegacySettingsKey(const QString& readKey);
+
+// Runs a save of per-user settings at the program's end. A store that refuses the write (a full disk, a settings
+// folder that may not be written) is told with its cause and the program goes on closing: the settings are lost,
+// never the close.
+void SaveSettingsOrSay(const std::function<void()>& save);
 
 // One stored value: its name, the member it fills and the writers that store it.
 enum TPreferenceWriter : unsigned { pwPreferences = 1, pwRollover = 2, pwLayout = 4, pwBackup = 8 };

@@ -90,6 +90,15 @@ protected:
         return form;
     }
 
+    // The view over the group "Floor 1", the resource ids Resource Information is asked for kept in shown.
+    std::unique_ptr<TMainForm> OpenShowingResourceInformation(const QString& view, std::vector<int>& shown) {
+        TMainWindowServices services = Services();
+        services.ResourceInformation = [&shown](TMainForm&, int id) { shown.push_back(id); };
+        auto form = Open(view, std::move(services));
+        Select(*form, form->GroupsNode, QStringLiteral("Floor 1"));
+        return form;
+    }
+
     // A press on the cell that leaves the selection as given, as the grid keeps them.
     static void Press(TBookingGrid& grid, int col, int row, const TGridRect& selection) {
         grid.ClickedCol = col;
@@ -452,6 +461,51 @@ TEST_F(MainFormBookingsTest, GroupBookingsListsTheGroupOfABookingThatHasOne) {
     EXPECT_EQ(testing_env::Messages().Requests()[1].type, mtError);
     EXPECT_EQ(window->checked, (std::vector<RecordingBookingWindow::Check>{
                                    {booking::BookingAction::View, 11, booking::GroupSelection::None, false, true}}));
+}
+
+TEST_F(MainFormBookingsTest, ResourceInformationNamesTheResourceOfThePressedColumnOrRow) {
+    std::vector<int> shown;
+    auto form = OpenShowingResourceInformation(QStringLiteral("day"), shown);
+    // A drag from the second resource's column back over the first: the press decides.
+    TDayGrid& day = *form->DayGrid;
+    Press(day, 2, 3, TGridRect{1, 3, 2, 3});
+    form->Item(QStringLiteral("ResourceInformationItem"))->Click();
+    const int second = day.GetResource(2, 0)->ResourceId;
+    ASSERT_NE(second, day.GetResource(1, 0)->ResourceId);
+    form->DataPageControl->SetActivePage(form->MultiDayViewTabSheet);
+    form->ShowActiveView();
+    TMultiDayGrid& multiDay = *form->MultiDayGrid;
+    Press(multiDay, 3, 2, TGridRect{3, 1, 3, 2});
+    form->Item(QStringLiteral("ResourceInformationItem"))->Click();
+    EXPECT_EQ(shown, (std::vector<int>{second, multiDay.GetResource(0, 2)->ResourceId}));
+}
+
+TEST_F(MainFormBookingsTest, ResourceInformationOnTheMonthViewNamesTheResourceOfTheClickedBookingLine) {
+    std::vector<int> shown;
+    auto form = OpenShowingResourceInformation(QStringLiteral("month"), shown);
+    TTavorinMonthGrid& month = *form->MonthGrid;
+    month.ClearMonth();
+    form->RefreshView();
+    const int offset = static_cast<int>(kViewsDay - month.Info.FirstShownDate);
+    month.ClickedCol = offset % 7;
+    month.ClickedRow = offset / 7 + 1;
+    const TMonthGridCellInfo* info = month.GetCellInfo(month.ClickedCol, month.ClickedRow);
+    ASSERT_NE(info, nullptr);
+    // The day's lines hold Room B's booking at 8:00 and Room A's at 9:00: each line names its own resource.
+    std::vector<int> expected;
+    for (int line = 1; line < info->LineCount(); ++line)
+        if (const TMonthDateBookingCellRow* row = info->GetLine(line)) {
+            month.ClickedLine = line;
+            form->Item(QStringLiteral("ResourceInformationItem"))->Click();
+            expected.push_back(row->ResourceId);
+        }
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_NE(expected[0], expected[1]);
+    // On the day number the first selected resource.
+    month.ClickedLine = 0;
+    form->Item(QStringLiteral("ResourceInformationItem"))->Click();
+    expected.push_back(form->SelectedResources.GetItem(0)->ResourceId);
+    EXPECT_EQ(shown, expected);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/support/BookingDatabaseFixture.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FaultInjection.h"
 #include "platform/sql/Connection.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Containers.h"
@@ -34,6 +35,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -321,6 +323,18 @@ TEST_F(MainFormTest, AMissingRecentFileIsNamedAndLeavesTheList) {
     form->DvMru->MenuItem()->Items(0)->Click();
     EXPECT_TRUE(form->DatabaseOpen());
     EXPECT_EQ(data.DatabaseFileName, path);
+
+    // A folder where the file was is no file either.
+    form->CloseDatabase();
+    const QString folder = Path(QStringLiteral("folder.tvd"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    form->DvMru->AddFile(folder);
+    testing_env::Messages().Clear();
+    form->DvMru->MenuItem()->Items(0)->Click();
+    EXPECT_EQ(testing_env::Messages().Texts(),
+              std::vector<QString>{QStringLiteral("Could not find file ") + folder + u'.'});
+    EXPECT_EQ(form->DvMru->GetFileName(0), path);
+    EXPECT_FALSE(form->DatabaseOpen());
 }
 
 TEST_F(MainFormTest, TheAdministratorLoginChecksThePasswordTheFileWasOpenedWith) {
@@ -420,6 +434,37 @@ TEST_F(MainFormTest, SlashSOpensNothingButTheWindowStillSavesItsLayout) {
     TRegistry after;
     ASSERT_TRUE(after.OpenKeyReadOnly(kTavorin7));
     EXPECT_EQ(after.ReadInteger(QStringLiteral("ResourcePanel")), 174);
+}
+
+TEST_F(MainFormTest, ASettingsStoreThatRefusesTheSaveAtTheEndIsToldAndTheProgramStillEnds) {
+    // The window's layout as it closes, then the data module's settings after the loop.
+    for (const bool windowSave : {true, false}) {
+        {
+            TRegistry reg;
+            ASSERT_TRUE(reg.OpenKey(kTavorin7, true));
+            reg.WriteString(QStringLiteral("MRUDatabase"), QStringLiteral("before.tvd"));
+            reg.WriteInteger(QStringLiteral("ResourcePanel"), 1);
+        }
+        auto form = MakeForm();
+        data.MRUDatabase.clear();
+        testing_env::Messages().Clear();
+        std::optional<rtl::ScopedFault> fault;
+        TProgramWindow window;
+        window.OpenDatabase = [](const QString&, const QString&, const QString&) {};
+        window.RunLoop = [&] {
+            form->ResourcePanel->SetWidth(187);
+            if (windowSave) fault.emplace(1, rtl::Fault::DiskFull);
+            form->Close();
+            if (!windowSave) fault.emplace(1, rtl::Fault::DiskFull);
+        };
+        EXPECT_NO_THROW(RunProgram(data, false, {}, window)) << windowSave;
+        EXPECT_TRUE(fault->Hit()) << windowSave;
+        fault.reset();
+        EXPECT_FALSE(form->isVisible()) << windowSave;
+        const std::vector<QString> texts = testing_env::Messages().Texts();
+        ASSERT_EQ(texts.size(), 1u) << windowSave;
+        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Your settings could not be saved."))) << windowSave;
+    }
 }
 
 TEST_F(MainFormTest, ShowsEveryTextWholeClosedAndOpenAtEachFont) {

@@ -3,7 +3,9 @@
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TEST(Startup, TheFirstArgumentOrTheMostRecentDatabaseIsChosen) {
     struct Case {
@@ -46,6 +48,19 @@ TEST(Startup, AnExistingFileIsOpenedAndAMissingOneNamed) {
     OpenStartupDatabase(ChooseStartupDatabase({existing}, true, QString()), open);
     EXPECT_EQ(opened, (QStringList{existing, QString(), QStringLiteral("Opening specified database...")}));
     EXPECT_TRUE(testing_env::Messages().Texts().empty());
+
+    // A name relative to the working folder opens by its full path; a missing one is named as typed.
+    opened.clear();
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(testing_env::TempDir()));
+    OpenStartupDatabase(ChooseStartupDatabase({QStringLiteral("here.tvd")}, true, QString()), open);
+    OpenStartupDatabase(ChooseStartupDatabase({QStringLiteral("gone.tvd")}, true, QString()), open);
+    QDir::setCurrent(started);
+    EXPECT_EQ(opened, (QStringList{QFileInfo(existing).absoluteFilePath(), QString(),
+                                   QStringLiteral("Opening specified database...")}));
+    EXPECT_EQ(testing_env::Messages().Texts(),
+              std::vector<QString>{QStringLiteral("Could not find most recent database gone.tvd.")});
+    testing_env::Messages().Clear();
 
     opened.clear();
     OpenStartupDatabase(ChooseStartupDatabase({}, true, QStringLiteral("/no/such/file.tvd")), open);
