@@ -198,11 +198,12 @@ void TMainForm::ConnectListsAndCommands() {
 }
 
 void TMainForm::OpenMakersAddress(const QString& address) {
+    // The notice comes first: it tells what is about to happen, whether or not the connection is there.
+    if (address.startsWith(QLatin1String("mailto:"))) mail::ShowMailProgramNotice(this);
     if (!IsInternetConnected(true)) {
         MessageDlg(kNotConnected, mtInformation, {mbOK});
         return;
     }
-    if (address.startsWith(QLatin1String("mailto:"))) mail::ShowMailProgramNotice(this);
     const bool opened = services_.OpenAddress ? services_.OpenAddress(address) : util::OpenWithDesktop(QUrl(address));
     if (!opened) MessageDlg(NoProgramFor(address), mtInformation, {mbOK});
 }

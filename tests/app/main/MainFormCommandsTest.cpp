@@ -14,6 +14,7 @@
 #include "data/support/BookingDatabaseFixture.h"
 #include "grids/BookingGrid.h"
 #include "platform/registry/Registry.h"
+#include "platform/rtl/Clock.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
@@ -317,8 +318,14 @@ TEST_F(MainFormCommandsTest, TheTutorialSaysWhyItCannotShow) {
 TEST_F(MainFormCommandsTest, TheMakersAddressesSayWhenNothingOpensThem) {
     auto form = Open();
     desktopOpens = false;
+    // The mail notice shows for its time first, with or without a connection; the home page shows none.
+    const auto clock = std::make_shared<rtl::FakeClock>();
+    const rtl::ScopedService<rtl::Clock> installedClock(rtl::ClockSlot(), clock);
+    const quint32 start = GetTickCount();
     Run(*form, "EmailItem");
+    EXPECT_EQ(GetTickCount() - start, 1250u);
     Run(*form, "HomePageItem");
+    EXPECT_EQ(GetTickCount() - start, 1250u);
     const std::vector<QString> texts = testing_env::Messages().Texts();
     ASSERT_EQ(texts.size(), 2u);
     if (!IsInternetConnected(true)) {
