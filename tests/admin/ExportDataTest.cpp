@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 
 using namespace admin_test;
@@ -224,14 +225,8 @@ TEST_F(ExportData, DecliningToOverwriteOrAFailedWriteKeepsTheOldFile) {
 }
 
 TEST_F(ExportData, AReallyFullDiskIsAnErrorAndKeepsTheOldFile) {
-    const QString folder = data_test::DbPath(QStringLiteral("full"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString target = QDir(folder).filePath(QStringLiteral("TavorinExport.csv"));
-    {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-    }
+    const QString target = testing_env::FileInNewFolder("full", "TavorinExport.csv", "old");
+    const QString folder = QFileInfo(target).path();
     testing_env::SmallFileSystem disk(folder);
     if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
     disk.Fill();

@@ -1,6 +1,8 @@
 // The test's folder as a small file system of its own, to meet a disk that is really full.
 #pragma once
 
+#include "support/TestEnvironment.h"
+
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <QByteArray>
@@ -11,6 +13,17 @@
 #include <vector>
 
 namespace testing_env {
+
+// A file holding contents in a folder of that name made in the test's temporary folder, for a SmallFileSystem to
+// go over; answers the file's path.
+inline QString FileInNewFolder(const QString& folder, const QString& name, const QByteArray& contents) {
+    const QString path = QDir(TempDir()).filePath(folder);
+    EXPECT_TRUE(QDir().mkpath(path));
+    QFile file(QDir(path).filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    return file.fileName();
+}
 
 // The folder as a small file system (mounting needs the right to, which a test run may not have), holding what it
 // held before; Fill takes its last free block.

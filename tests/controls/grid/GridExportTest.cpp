@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 
 using grid_test::GridTest;
@@ -408,14 +409,8 @@ TEST_F(GridExport, AReplacedFileKeepsItsModeAndAFileTheUserMayNotWriteIsRefused)
 }
 
 TEST_F(GridExport, AFullDiskRefusesTheExportAndLeavesTheOldFileAlone) {
-    const QString folder = QDir(testing_env::TempDir()).filePath(QStringLiteral("full"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString target = QDir(folder).filePath(QStringLiteral("tasks.out"));
-    {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old contents");
-    }
+    const QString target = testing_env::FileInNewFolder("full", "tasks.out", "old contents");
+    const QString folder = QFileInfo(target).path();
     testing_env::SmallFileSystem disk(folder);
     if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
     exporter->FileName = target;

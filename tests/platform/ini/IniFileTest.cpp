@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace {
@@ -137,15 +138,8 @@ TEST(IniFile, NewFilesGetLineFeedsAndUnwritableFilesRaise) {
 }
 
 TEST(IniFile, AFullDiskRaisesAndLeavesTheFileAsItWas) {
-    const QString folder = QDir(testing_env::TempDir()).filePath(QStringLiteral("full"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString path = QDir(folder).filePath(QStringLiteral("settings.ini"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Window]\nLeft=10\nTop=20\n");
-    }
-    testing_env::SmallFileSystem disk(folder);
+    const QString path = testing_env::FileInNewFolder("full", "settings.ini", "[Window]\nLeft=10\nTop=20\n");
+    testing_env::SmallFileSystem disk(QFileInfo(path).path());
     if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
     disk.Fill();
     TIniFile ini(path);
