@@ -7,4 +7,6 @@ namespace data {
 
 int CanvasTextMeasurer::TextWidth(const QString& text) { return canvas_.TextWidth(text); }
 
+QString CanvasTextMeasurer::Key() { return canvas_.Font().ToQFont().key(); }
+
 }  // namespace data
