@@ -305,4 +305,6 @@ private:
     QString dateCaptionMeasured_;
     QFont dateCaptionFont_;
     int dateCaptionWidth_ = 0;
+    // The names the week view's chooser was last given.
+    QStringList weekChooserNames_;
 };

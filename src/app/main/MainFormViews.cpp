@@ -55,8 +55,9 @@ bool SameMonth(TDateTime a, TDateTime b) { return YearOf(a) == YearOf(b) && Mont
 // shows when there are none; false then.
 bool ShowGrid(TCustomGrid* grid, TLabel* label, const TResourceList& resources) {
     const bool show = resources.GetCount() > 0;
-    grid->SetVisible(show);
-    label->SetVisible(!show);
+    // Set only when it changes: an aligned control's setting arranges its tab's controls again.
+    if (grid->Visible() != show) grid->SetVisible(show);
+    if (label->Visible() == show) label->SetVisible(!show);
     return show;
 }
 
@@ -403,17 +404,19 @@ void TMainForm::LoadWeekView(bool reload) {
         // not put in again, which would repaint the box at every load.
         const TResourceList& resources = WeekBookings->Resources;
         TStrings& items = combo->Items();
-        bool same = items.Count() == resources.GetCount();
-        for (int i = 0; same && i < resources.GetCount(); ++i)
-            same = items.Get(i) == resources.GetItem(i)->ResourceName;
-        if (!same) {
-            QStringList names;
-            for (int i = 0; i < resources.GetCount(); ++i) names << resources.GetItem(i)->ResourceName;
+        QStringList names;
+        for (int i = 0; i < resources.GetCount(); ++i) names << resources.GetItem(i)->ResourceName;
+        // Compared with the names last put in: asking the box for its items costs more than the load.
+        if (items.Count() != names.size() || names != weekChooserNames_) {
             items.SetStrings(names);
+            weekChooserNames_ = names;
         }
         combo->SetItemIndex(UpDownWeekViewResource->Position());
-        UpDownWeekViewResource->SetLeft(DateCaptionWidth() / 2 + width() / 2 + 32);
-        combo->SetLeft(UpDownWeekViewResource->Left() + UpDownWeekViewResource->Width() + 4);
+        // Moved only when it moves: a move arranges the panel's controls again.
+        const int upDownLeft = DateCaptionWidth() / 2 + width() / 2 + 32;
+        if (UpDownWeekViewResource->Left() != upDownLeft) UpDownWeekViewResource->SetLeft(upDownLeft);
+        const int comboLeft = upDownLeft + UpDownWeekViewResource->Width() + 4;
+        if (combo->Left() != comboLeft) combo->SetLeft(comboLeft);
     }
     combo->OnChange = onChange;
 }
