@@ -33,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
@@ -93,6 +94,8 @@ struct Clocks {
     std::chrono::steady_clock::time_point wall;
     double cpu = 0;
     qint64 baseKb = 0;
+    // The process's own temporary folders, which its destructors would remove, had it not ended at once.
+    QStringList folders;
 
     void Start() {
         baseKb = StatusKb("VmRSS:");
@@ -111,6 +114,8 @@ struct Clocks {
         std::printf("RESULT wall_ms=%.3f cpu_ms=%.3f peak_kb=%lld base_kb=%lld pages=%d\n", wallMs, CpuMs() - cpu,
                     static_cast<long long>(StatusKb("VmHWM:")), static_cast<long long>(baseKb), pages);
         std::fflush(stdout);
+        million_bookings::RemoveOpenedCopies();
+        for (const QString& folder : folders) QDir(folder).removeRecursively();
         std::_Exit(0);
     }
 };
@@ -238,6 +243,7 @@ int RunChild(Kind kind, Mode mode) {
     TDvIntegerList found;
     if (kind == Kind::SearchResults) FoundIds(found);
     Clocks clocks;
+    clocks.folders = {printer.folder.path()};
     if (mode == Mode::Floor) RunFloor(kind, clocks, list.get());
 
     std::unique_ptr<TRBLayoutForm> layout;

@@ -133,8 +133,17 @@ QString DatabasePath(bool encrypted) {
                  [&](const QString& path) { sql::CompactDatabase(Plain(plain), ConnectionString(path, true)); });
 }
 
-TData& OpenedCopy(bool encrypted) {
+namespace {
+
+QTemporaryDir& CopiesFolder() {
     static QTemporaryDir dir;
+    return dir;
+}
+
+}  // namespace
+
+TData& OpenedCopy(bool encrypted) {
+    const QTemporaryDir& dir = CopiesFolder();
     static TData modules[2];
     TData& data = modules[encrypted];
     if (data.ADOConnection.Connected()) return data;
@@ -144,6 +153,8 @@ TData& OpenedCopy(bool encrypted) {
         std::abort();
     return data;
 }
+
+void RemoveOpenedCopies() { CopiesFolder().remove(); }
 
 std::unique_ptr<sql::Statement> PeriodRowsStatement(const sql::Database& database, const QList<int>& resourceIds) {
     QStringList ids;

@@ -38,6 +38,9 @@ QString DatabasePath(bool encrypted);
 // A copy of it of this run's own, plain or encrypted, made at the first call and opened by the data module (which
 // adds what an open adds to a file before anything is measured); later calls answer the same module.
 TData& OpenedCopy(bool encrypted);
+// Removes the opened copies' folder now, for a process that ends without running its destructors (std::_Exit):
+// otherwise each such process would leave its copy of the file under /tmp.
+void RemoveOpenedCopies();
 
 // A connection string the program would use for it, optionally read-only (Mode=Read).
 QString ConnectionString(const QString& path, bool encrypted, bool readOnly = false);

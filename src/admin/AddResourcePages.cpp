@@ -4,6 +4,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
@@ -92,7 +93,10 @@ void TAddResourceNamesPage::Fill(TDataSet& names, const QString& field) {
 void TAddResourceNamesPage::NewButtonClick() {
     QString name;
     if (!InputQuery(texts_.inputTitle, texts_.prompt, name) || name.trimmed().isEmpty()) return;
-    if (CheckList->Items().IndexOf(name) >= 0) {
+    const TStrings& listed = CheckList->Items();
+    bool found = false;
+    for (int i = 0; i < listed.Count() && !found; ++i) found = rtl::SameTextFolded(listed[i], name);
+    if (found) {
         MessageDlg(texts_.noun + u' ' + name + QStringLiteral(" already exists."), mtInformation, {mbOK});
         return;
     }

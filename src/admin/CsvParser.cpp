@@ -1,39 +1,21 @@
 // The CSV reader: records ended by CR, LF or CR LF (except inside a quoted field), split by a four-state scanner.
 #include "admin/CsvParser.h"
 
-#include <QStringDecoder>
+#include "platform/rtl/EightBitText.h"
+
 #include <algorithm>
 
 namespace {
 
 constexpr qint64 kCsvBlockSize = 64 * 1024;
 
-// Windows-1252 at 0x80..0x9F; the other bytes are the same as in Latin-1. Undefined bytes keep their code.
-constexpr char16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                           0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-// Files from this program are UTF-8; older ones are 8-bit Windows text, which is rarely valid UTF-8.
-QString CsvBytesToText(const QByteArray& bytes) {
-    if (std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
-        return QString::fromLatin1(bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-    text.resize(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        text[i] = QChar(byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : char16_t(byte));
-    }
-    return text;
-}
-
 enum class CsvScan { FieldStart, Unquoted, Quoted, AfterQuote };
 
 // The scanner's states alone, over the bytes of a line from the given state: true when the line ends inside a
 // quoted field. The quote and the delimiter are plain ASCII in every text the reader takes, so bytes will do.
-bool EndsQuoted(QByteArrayView line, char delimiter, CsvScan state) {
+// badClose, when given, is set when a quoted field is closed by a quote that neither the delimiter, a second
+// quote nor the line's end follows.
+bool EndsQuoted(QByteArrayView line, char delimiter, CsvScan state, bool* badClose = nullptr) {
     for (qsizetype i = 0; i < line.size(); ++i) {
         const char c = line[i];
         switch (state) {
@@ -46,6 +28,7 @@ bool EndsQuoted(QByteArrayView line, char delimiter, CsvScan state) {
             case CsvScan::Quoted:
                 if (c != '"') break;
                 if (i == line.size() - 1) return false;
+                if (badClose && line[i + 1] != delimiter && line[i + 1] != '"') *badClose = true;
                 state = line[i + 1] == delimiter ? CsvScan::Unquoted : CsvScan::AfterQuote;
                 break;
             case CsvScan::AfterQuote:
@@ -138,9 +121,12 @@ bool TwpsCsvParser::OpenFile(const QString& fileName) {
     buffer_.clear();
     bufferStart_ = 0;
     bufferPos_ = 0;
+    unclosedFrom_ = -1;
     size_ = stream_.size();
     AtStart = true;
     FileOpen = true;
+    // Spreadsheets save UTF-8 with a byte order mark, which opens the text and is no part of its first field.
+    if (FillBuffer() && buffer_.startsWith("\xEF\xBB\xBF")) bufferPos_ = 3;
     return true;
 }
 
@@ -165,6 +151,17 @@ bool TwpsCsvParser::FillBuffer() {
     buffer_ = stream_.read(kCsvBlockSize);
     bufferPos_ = 0;
     return !buffer_.isEmpty();
+}
+
+void TwpsCsvParser::Seek(qint64 position) {
+    if (position >= bufferStart_ && position <= bufferStart_ + buffer_.size()) {
+        bufferPos_ = static_cast<int>(position - bufferStart_);
+        return;
+    }
+    stream_.seek(position);
+    buffer_.clear();
+    bufferStart_ = position;
+    bufferPos_ = 0;
 }
 
 QByteArray TwpsCsvParser::ReadLine(QByteArray* lineEnd) {
@@ -202,15 +199,26 @@ bool TwpsCsvParser::ReadNextRecord() {
     const char delimiter = static_cast<char>(Delimiter.toLatin1());
     QByteArray lineEnd;
     QByteArray record = ReadLine(&lineEnd);
+    const qint64 afterFirst = GetPosition();
     bool open = EndsQuoted(record, delimiter, CsvScan::FieldStart);
-    while (open && GetPosition() < GetSize()) {
-        QByteArray nextEnd;
-        const QByteArray next = ReadLine(&nextEnd);
-        open = EndsQuoted(next, delimiter, CsvScan::Quoted);
-        record += lineEnd + next;
-        lineEnd = nextEnd;
+    if (open && (unclosedFrom_ < 0 || afterFirst < unclosedFrom_)) {
+        // Where the field closes is found first, without holding the lines: a stray quote would otherwise take
+        // the rest of the file into one record. A field over several lines ends at a quote followed by the
+        // delimiter or the line's end; a quote followed by anything else opens a field of a later row, so the
+        // quote of this line was a stray one too.
+        bool badClose = false;
+        while (open && !badClose && GetPosition() < GetSize())
+            open = EndsQuoted(ReadLine(nullptr), delimiter, CsvScan::Quoted, &badClose);
+        const qint64 end = GetPosition();
+        Seek(afterFirst);
+        if (open) unclosedFrom_ = afterFirst;
+        while (!open && !badClose && GetPosition() < end) {
+            QByteArray nextEnd;
+            record += lineEnd + ReadLine(&nextEnd);
+            lineEnd = nextEnd;
+        }
     }
-    Line = CsvBytesToText(record);
+    Line = rtl::EightBitOrUtf8Text(record);
     SplitCsvLine(Line, Fields, Delimiter);
     return true;
 }

@@ -27,7 +27,9 @@ public:
     // 0 comma, 1 tab; any other value leaves the delimiter as it was.
     void SetDelimiterMode(int mode);
     // Reads the next record into Line and Fields; false at the end of the file. A record ends at a CR, an LF or
-    // CR LF outside a quoted field; inside one, the line end is part of the field.
+    // CR LF outside a quoted field; inside one, the line end is part of the field. A quote that no later line
+    // closes, or that a later line closes by a quote with more text after it, is a stray one: its line is a
+    // record of its own, and the lines after it are read as ever.
     bool ReadNextRecord();
 
     bool AtStart = false;
@@ -46,6 +48,8 @@ private:
     QByteArray ReadLine(QByteArray* lineEnd);
     // False at the end of the file.
     bool FillBuffer();
+    // Moves back to a position already read.
+    void Seek(qint64 position);
 
     QFile stream_;
     // Taken at open: asking the file system for each record costs more than reading the record.
@@ -54,4 +58,8 @@ private:
     QByteArray buffer_;
     qint64 bufferStart_ = 0;
     int bufferPos_ = 0;
+    // The end of the first line whose quote ran open to the end of the file, -1 before one was met. Every line
+    // end after it lay inside that open field, so a quote open at any of them runs to the end as well: the file
+    // is walked to its end once, however many stray quotes follow.
+    qint64 unclosedFrom_ = -1;
 };

@@ -2,6 +2,7 @@
 #include "admin/CsvText.h"
 
 #include "core/util/DvSysUtils.h"
+#include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/Files.h"
@@ -19,9 +20,12 @@ QString Quoted(const QString& text) {
 
 }  // namespace
 
+// A double quote inside an unquoted value reads back as itself; only one that opens the value would open a
+// quoted field, so that value is quoted like those holding a comma or a line break.
 QString QuoteCsvValue(const QString& text) {
+    if (text.startsWith(u'"')) return Quoted(text);
     for (const QChar c : text)
-        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') return Quoted(text);
+        if (c == u',' || c == u'\r' || c == u'\n') return Quoted(text);
     return text;
 }
 
@@ -58,7 +62,7 @@ void CsvFile::Write(const QString& line) {
 }
 
 void CsvFile::Commit() {
-    if (rtl::FaultInjection::Fails() || !file_.commit()) Fail();
+    if (rtl::FaultInjection::Fails() || !rtl::CommitWhole(file_)) Fail();
 }
 
 void CsvFile::Fail() {

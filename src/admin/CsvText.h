@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-// The text enclosed in double quotes when it holds a comma, a double quote or a line break, else unchanged; a
-// double quote inside a quoted value is doubled, so that the reader gives the value back as it was.
+// The text enclosed in double quotes when it holds a comma or a line break or begins with a double quote, else
+// unchanged; a double quote inside a quoted value is doubled, so that the reader gives the value back as it was.
 QString QuoteCsvValue(const QString& text);
 
 namespace admin {

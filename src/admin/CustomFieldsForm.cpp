@@ -13,11 +13,17 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Lists.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTextType = 24;
 
 QString QuotedLabel(const QString& text) { return u'"' + text + u'"'; }
+
+bool IsOneWord(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
+}
 
 QString DeleteQuestion(const QString& label) {
     return QStringLiteral("You are about to permanently delete field ") + QuotedLabel(label) +
@@ -212,6 +218,13 @@ bool TCustomFieldsForm::CheckFieldRows() {
         const FieldRow r = Row(row);
         const QString name = r.name->Text().trimmed();
         if (name.isEmpty()) continue;
+        // The name becomes part of the column's name in the statements that add it and read it, as typed.
+        if (!r.field && !IsOneWord(r.name->Text())) {
+            MessageDlg(QuotedLabel(r.name->Text()) +
+                           QStringLiteral(" is not a valid field name. Use letters, digits and the underscore only."),
+                       mtInformation, {mbOK});
+            return false;
+        }
         if (r.type->ItemIndex() < 0) {
             MessageDlg(QuotedLabel(r.name->Text()) + QStringLiteral(" type not specified"), mtInformation, {mbOK});
             return false;

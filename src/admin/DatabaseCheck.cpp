@@ -9,6 +9,7 @@
 #include "data/bookings/Bookings.h"
 #include "data/module/DataModule.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/KillPoints.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Statement.h"
@@ -54,6 +55,13 @@ QString Reason(data::ValidationCode code, const std::optional<data::ResourceLimi
                    FormatDateTime(QStringLiteral("mmm dd yyyy"), resource ? resource->Restrict.UntilDate : 0) + u')';
         default: return {};
     }
+}
+
+// A moment as whole milliseconds on one scale, so that equal times compare equal and days before the scale's
+// start still come in order.
+qint64 Milliseconds(TDateTime value) {
+    const TTimeStamp stamp = DateTimeToTimeStamp(value);
+    return qint64(stamp.Date) * 86400000 + stamp.Time;
 }
 
 int RowCount(sql::Connection& connection, const QString& table) {
@@ -156,7 +164,9 @@ void TDatabaseCheck::CheckBookings() {
     int transactionConflicts = 0;
     const int errorsBefore = Results.Errors;
     const int warningsBefore = Results.Warnings;
-    Booking previous;
+    // The earlier booking of the current resource that ends last: a booking that begins before it ends overlaps
+    // it, whichever day it began on and however many rows lie between them.
+    Booking latest;
     while (Running() && statement->Step()) {
         Booking booking{statement->Value(0).toLongLong(), statement->Value(1).toBool(),
                         statement->Value(2).toInt(),      statement->Value(3).toDouble(),
@@ -166,8 +176,12 @@ void TDatabaseCheck::CheckBookings() {
         RowDone(QStringLiteral("Checking Bookings"), done, total);
         if (done == 1 || booking.End > Results.LatestEnd) Results.LatestEnd = booking.End;
         if (!booking.Staged) ValidateBooking(booking);
-        if (done > 1) CheckOverlap(previous, booking, transactionConflicts);
-        previous = std::move(booking);
+        if (done > 1 && booking.ResourceId == latest.ResourceId) {
+            CheckOverlap(latest, booking, transactionConflicts);
+            if (Milliseconds(booking.End) > Milliseconds(latest.End)) latest = std::move(booking);
+        } else {
+            latest = std::move(booking);
+        }
     }
     if (transactionConflicts > 0) {
         ++Results.Errors;
@@ -203,24 +217,22 @@ void TDatabaseCheck::ValidateBooking(const Booking& booking) {
                booking.Description + kCrLf);
 }
 
-void TDatabaseCheck::CheckOverlap(const Booking& previous, const Booking& booking, int& transactionConflicts) {
-    if (booking.ResourceId != previous.ResourceId || DateOf(booking.Start) != DateOf(previous.Start) ||
-        !(TimeOf(booking.Start) < TimeOf(previous.End)))
-        return;
-    if (booking.Staged || previous.Staged) {
+void TDatabaseCheck::CheckOverlap(const Booking& latest, const Booking& booking, int& transactionConflicts) {
+    if (Milliseconds(booking.Start) >= Milliseconds(latest.End)) return;
+    if (booking.Staged || latest.Staged) {
         ++transactionConflicts;
         return;
     }
     ++Results.Errors;
-    log_.Write(kCrLf + QStringLiteral("Error - Booking ") + QString::number(previous.Id) +
+    log_.Write(kCrLf + QStringLiteral("Error - Booking ") + QString::number(latest.Id) +
                QStringLiteral(" ends after ") + QString::number(booking.Id) + QStringLiteral(" begins.") + kCrLf +
-               QStringLiteral("Id: ") + QString::number(previous.Id) + QStringLiteral("   Resource: ") +
+               QStringLiteral("Id: ") + QString::number(latest.Id) + QStringLiteral("   Resource: ") +
                ResourceName(booking.ResourceId) + QStringLiteral(" (id=") + QString::number(booking.ResourceId) +
                QStringLiteral(") Date:") + FormatDateTime(QStringLiteral("mmm dd yy"), booking.Start) +
-               QStringLiteral("   Start: ") + BookingTime(data_.DisplayAs24Hour, previous.Start) +
-               QStringLiteral("   End: ") + BookingTime(data_.DisplayAs24Hour, previous.End) +
-               QStringLiteral("   Client: ") + previous.Client + QStringLiteral("   Description: ") +
-               previous.Description + kCrLf);
+               QStringLiteral("   Start: ") + BookingTime(data_.DisplayAs24Hour, latest.Start) +
+               QStringLiteral("   End: ") + BookingTime(data_.DisplayAs24Hour, latest.End) +
+               QStringLiteral("   Client: ") + latest.Client + QStringLiteral("   Description: ") + latest.Description +
+               kCrLf);
     log_.Write(QStringLiteral("Id: ") + QString::number(booking.Id) + QStringLiteral("   Start: ") +
                BookingTime(data_.DisplayAs24Hour, booking.Start) + QStringLiteral("   End: ") +
                BookingTime(data_.DisplayAs24Hour, booking.End) + QStringLiteral("   Client: ") + booking.Client +

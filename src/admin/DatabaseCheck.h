@@ -46,7 +46,7 @@ private:
     QString BookingDeletionLine(qint64 id);
     QString HistoryDeletionLine(qint64 id);
     void ValidateBooking(const Booking& booking);
-    void CheckOverlap(const Booking& previous, const Booking& booking, int& transactionConflicts);
+    void CheckOverlap(const Booking& latest, const Booking& booking, int& transactionConflicts);
     QString ResourceName(int resourceId);
 
     TData& data_;

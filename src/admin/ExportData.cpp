@@ -11,6 +11,7 @@
 #include "platform/db/Field.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Messages.h"
+#include "platform/sql/DateLiterals.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
@@ -39,8 +40,8 @@ bool IsExported(const QString& column) {
 QString Condition(bool duration, TDateTime from, TDateTime to) {
     QString condition = QStringLiteral("[Resources].ResourceId = [Bookings].ResourceId");
     if (duration)
-        condition += QStringLiteral("\n   and ([Bookings].BookingStart >= #%1#) and ([Bookings].BookingStart < %2)")
-                         .arg(controls::UsDateText(DateOf(from)), controls::DayAfterBound(to));
+        condition += QStringLiteral("\n   and ([Bookings].BookingStart >= %1) and ([Bookings].BookingStart < %2)")
+                         .arg(sql::DateLiteral(from), sql::DayAfterBound(to));
     return condition;
 }
 

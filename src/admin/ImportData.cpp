@@ -9,6 +9,7 @@
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "platform/db/ADOConnection.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/KillPoints.h"
@@ -51,6 +52,8 @@ QString ValidationMessage(data::ValidationCode code) {
         case ValidationCode::BeyondGlobalUntilDate: return QStringLiteral("Error - exceeds global until date: ");
         case ValidationCode::BeyondResourceDaysAhead:
             return QStringLiteral("Error - exceeds max resource days ahead: ");
+        case ValidationCode::OutsideDateRange:
+            return QStringLiteral("Error - outside the dates Dec 30 1899 to Dec 31 9999: ");
         default: return QStringLiteral("Error - exceeds resource until date: ");
     }
 }
@@ -62,7 +65,7 @@ public:
 
     int Position(const QString& name) const {
         for (int i = 0; i < header_.size(); ++i)
-            if (header_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+            if (rtl::SameTextFolded(header_[i], name)) return i;
         return -1;
     }
     bool Has(int position) const { return position >= 0 && position < fields_.size(); }
@@ -73,6 +76,14 @@ private:
     const QStringList& header_;
     const QStringList& fields_;
 };
+
+// The first resource of that name without regard to case, as users of any language mean it; -1 when none.
+int ResourceIndex(const TResourceList& resources, const QString& name) {
+    const QString folded = rtl::FoldCase(name);
+    for (int i = 0; i < resources.GetCount(); ++i)
+        if (rtl::FoldCase(resources.GetItem(i)->ResourceName) == folded) return i;
+    return -1;
+}
 
 }  // namespace
 
@@ -320,7 +331,7 @@ int TImportForm::ImportRow(TwpsCsvParser& parser, data::BookingBatch& batch) {
     const int resourceColumn = row.Position(QStringLiteral("ResourceName"));
     if (resourceColumn < 0) return refuse(QStringLiteral("Error - resource name column not found in CSV file: "));
     const QString resourceName = row.Value(resourceColumn);
-    const int resource = Resources.IndexOfName(resourceName);
+    const int resource = ResourceIndex(Resources, resourceName);
     if (resource < 0)
         return refuse(QStringLiteral("Error - resource ") + resourceName + QStringLiteral(" does not exist: "));
     int group = 0;

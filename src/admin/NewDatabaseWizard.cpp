@@ -3,6 +3,7 @@
 
 #include "admin/NewDatabasePages.h"
 #include "data/module/DataModule.h"
+#include "data/module/LookupQueries.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Messages.h"
@@ -113,10 +114,7 @@ bool TNewDatabaseWizard::NameAccepted() {
 void TNewDatabaseWizard::CreateAndOpen() {
     rtl::HourGlass hourGlass;
     try {
-        if (Create()) {
-            WritePermissions();
-            data_.AdministratorMode = true;
-        }
+        if (Create()) data_.AdministratorMode = true;
     } catch (...) {
         admin::Call(mainWindow_.UpdateCaption);
         throw;
@@ -133,8 +131,10 @@ bool TNewDatabaseWizard::Create() {
     }
     const bool protect = !NamePage->NoPasswordRadioButton->Checked();
     const QString password = protect ? PasswordPage->GetPassword() : QString();
-    // The file is made with its password in one step, so that it never exists under its name unprotected.
-    if (!data_.CreateDatabase(fileName_, overwrite_, password)) {
+    // The file is made with its password and its permissions in one step, so that it never exists under its
+    // name unprotected or open to more than was chosen, whenever the program stops.
+    if (!data_.CreateDatabase(fileName_, overwrite_, password,
+                              [this](TADOConnection& connection) { WritePermissions(connection); })) {
         admin::Call(mainWindow_.CloseDatabase);
         return false;
     }
@@ -157,16 +157,13 @@ bool TNewDatabaseWizard::Create() {
     return data_.ADOConnection.Connected() && data_.GlobalTable.Active();
 }
 
-void TNewDatabaseWizard::WritePermissions() {
-    TADOTable& global = data_.GlobalTable;
-    global.Edit();
-    global.FieldByName(QStringLiteral("BookingAllowUserCreate"))
-        .SetAsBoolean(UserAccessPage->BookingAllowUserCreate->Checked());
-    global.FieldByName(QStringLiteral("BookingOwnerOnlyModify"))
-        .SetAsBoolean(UserAccessPage->BookingOwnerOnlyModify->Checked());
-    global.FieldByName(QStringLiteral("TaskAllowUserCreate"))
-        .SetAsBoolean(UserAccessPage->TaskAllowUserCreate->Checked());
-    global.FieldByName(QStringLiteral("TaskOwnerOnlyModify"))
-        .SetAsBoolean(UserAccessPage->TaskOwnerOnlyModify->Checked());
-    global.Post();
+void TNewDatabaseWizard::WritePermissions(TADOConnection& connection) {
+    data::ExecuteWith(connection,
+                      QStringLiteral("UPDATE RanvelGlobal SET BookingAllowUserCreate = :BookingAllowUserCreate, "
+                                     "BookingOwnerOnlyModify = :BookingOwnerOnlyModify, TaskAllowUserCreate = "
+                                     ":TaskAllowUserCreate, TaskOwnerOnlyModify = :TaskOwnerOnlyModify"),
+                      {{QStringLiteral("BookingAllowUserCreate"), UserAccessPage->BookingAllowUserCreate->Checked()},
+                       {QStringLiteral("BookingOwnerOnlyModify"), UserAccessPage->BookingOwnerOnlyModify->Checked()},
+                       {QStringLiteral("TaskAllowUserCreate"), UserAccessPage->TaskAllowUserCreate->Checked()},
+                       {QStringLiteral("TaskOwnerOnlyModify"), UserAccessPage->TaskOwnerOnlyModify->Checked()}});
 }

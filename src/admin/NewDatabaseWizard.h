@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+class TADOConnection;
+
 class TData;
 class TNewNameWizardForm;
 class TNewPasswordWizardForm;
@@ -38,7 +40,8 @@ private:
     // Creates and opens the database; false when it stopped after showing why.
     bool Create();
     void CreateAndOpen();
-    void WritePermissions();
+    // Writes the permission page's four flags on the new file's connection.
+    void WritePermissions(TADOConnection& connection);
 
     TData& data_;
     admin::MainWindowServices mainWindow_;

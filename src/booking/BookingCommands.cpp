@@ -6,6 +6,7 @@
 #include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/UDFField.h"
+#include "data/bookings/WriteTransaction.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "platform/db/Field.h"
@@ -237,46 +238,61 @@ int TBookingCommands::CheckBookingDeletable(QList<int>& ids) {
 bool TBookingCommands::DeleteChosenBookings(const QList<int>& ids) {
     data::BookingEngine engine = data_.Engine();
     const auto mayDeleteTask = [this](const QString& owner) { return sqlData_.CanWriteTask(true, owner); };
-    bool deleted = false;
-    bool keptStale = false;
-    for (const int id : ids) {
-        // The window's own booking must still be what it read, or be what the user was shown and agreed to delete.
-        std::unique_ptr<TBookingRecord> shown;
-        const TBookingRecord* read = ReadRecord && ReadRecord->BookingId == id ? ReadRecord : nullptr;
-        bool stale = false;
-        for (;;) {
-            const auto stillAsRead = [read](const TBookingRecord& stored) { return stored.SameValues(*read); };
-            const data::DeleteOutcome outcome =
-                read ? engine.DeleteBooking(id, mayDeleteTask, stillAsRead) : engine.DeleteBooking(id, mayDeleteTask);
-            if (outcome.Result == data::DeleteResult::Deleted) deleted = true;
-            if (outcome.Result == data::DeleteResult::TaskRefused)
-                ShowMessage(
-                    QStringLiteral("Booking Id: ") + QString::number(id) + QStringLiteral(" not deleted. ") +
-                    QStringLiteral("You do not have sufficient authorization to delete its associated task id: .") +
-                    QString::number(outcome.TaskId));
-            if (read && outcome.Result == data::DeleteResult::Gone) {
-                // The views no longer hold it either.
-                Changed = true;
-                stale = true;
-                MessageDlg(booking::DeletedByOtherNote(id), mtWarning, {mbOK});
+    // The window's own booking must still be what it read, or be what the user was shown and agreed to delete.
+    std::unique_ptr<TBookingRecord> shown;
+    const TBookingRecord* read = ReadRecord && ids.contains(ReadRecord->BookingId) ? ReadRecord : nullptr;
+    // The bookings the user kept after being shown another user's change to them.
+    QList<int> kept;
+    for (;;) {
+        bool deleted = false;
+        bool gone = false;
+        // Told once the deletes are on disk, so that nobody waits for the file while a message is open.
+        QStringList refusals;
+        std::optional<int> changed;
+        {
+            // The chosen bookings go together: a failure or a kill part way leaves every one of them in place.
+            data::WriteTransaction all(data_.ADOConnection);
+            for (const int id : ids) {
+                if (kept.contains(id)) continue;
+                const TBookingRecord* own = read && read->BookingId == id ? read : nullptr;
+                const auto stillAsRead = [own](const TBookingRecord& stored) { return stored.SameValues(*own); };
+                const data::DeleteOutcome outcome = own ? engine.DeleteBooking(id, mayDeleteTask, stillAsRead)
+                                                        : engine.DeleteBooking(id, mayDeleteTask);
+                if (outcome.Result == data::DeleteResult::ChangedByOther) {
+                    changed = id;
+                    break;
+                }
+                if (outcome.Result == data::DeleteResult::Deleted) deleted = true;
+                if (outcome.Result == data::DeleteResult::TaskRefused)
+                    refusals
+                        << QStringLiteral("Booking Id: ") + QString::number(id) + QStringLiteral(" not deleted. ") +
+                               QStringLiteral(
+                                   "You do not have sufficient authorization to delete its associated task id: .") +
+                               QString::number(outcome.TaskId);
+                if (own && outcome.Result == data::DeleteResult::Gone) gone = true;
             }
-            if (outcome.Result != data::DeleteResult::ChangedByOther) break;
-            stale = true;
-            shown = booking::ReadStoredBooking(data_, id);
-            if (!shown) {
-                Changed = true;
-                MessageDlg(booking::DeletedByOtherNote(id), mtWarning, {mbOK});
-                break;
-            }
-            if (MessageDlg(booking::ChangedByOtherNote(data_, *shown) + QStringLiteral("\r\rDelete it as it is now?"),
-                           mtConfirmation, {mbYes, mbNo}) != mrYes)
-                break;
-            stale = false;
-            read = shown.get();
+            if (!changed) all.Commit();
         }
-        keptStale = keptStale || stale;
+        if (changed) {
+            // Nothing was deleted: the user decides about the changed booking with the file free, and the
+            // deletes run again.
+            shown = booking::ReadStoredBooking(data_, *changed);
+            if (shown &&
+                MessageDlg(booking::ChangedByOtherNote(data_, *shown) + QStringLiteral("\r\rDelete it as it is now?"),
+                           mtConfirmation, {mbYes, mbNo}) == mrYes)
+                read = shown.get();
+            else if (shown) kept << *changed;
+            // A booking deleted meanwhile is found gone by the next run, which says so.
+            continue;
+        }
+        for (const QString& refusal : refusals) ShowMessage(refusal);
+        if (gone) {
+            // The views no longer hold it either.
+            Changed = true;
+            MessageDlg(booking::DeletedByOtherNote(read->BookingId), mtWarning, {mbOK});
+        }
+        return deleted || (kept.isEmpty() && !gone);
     }
-    return deleted || !keptStale;
 }
 
 // Attach and detach.

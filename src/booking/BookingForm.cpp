@@ -567,6 +567,25 @@ void TBookingForm::ExplainCompose(bool readOnly) {
     if (QMenu* menu = Item(QStringLiteral("EmailMenu"))->Action()->menu()) menu->setToolTipsVisible(true);
 }
 
+bool TBookingForm::MayBookChosenResource() {
+    // Asked again at the save: the rights the window opened with may have been taken away since, and a booking
+    // moved or entered on another resource must be one the user may book there, saved alone or with its group.
+    const data::BookingRefusal refusal =
+        sqlData_.BookingWriteRefusal(EditRecord->ResourceId, !NewBooking, EditRecord->Owner);
+    if (refusal == data::BookingRefusal::None) return true;
+    if (NewBooking || EditRecord->ResourceIdChanged) {
+        const QString name =
+            data_.ResourceShadowTable
+                .Lookup(QStringLiteral("ResourceId"), EditRecord->ResourceId, QStringLiteral("ResourceName"))
+                .toString();
+        ShowMessage(data::PermissionRefusal(QStringLiteral("You are not allowed to book the resource \"") + name +
+                                            QStringLiteral("\".")));
+    } else {
+        ShowMessage(ReadOnlyText(false, refusal));
+    }
+    return false;
+}
+
 int TBookingForm::AskGroupQuestion(const QString& caption, const QString& text) {
     if (Hooks.AskGroupQuestion) return Hooks.AskGroupQuestion(caption, text);
     TShowGroupForm question(this);

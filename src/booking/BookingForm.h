@@ -294,6 +294,8 @@ private:
     void CloseWithoutQuestion();
     // A save that stored nothing, with why.
     void ShowSaveFailure(const QString& cause);
+    // False, with why, when the user may not (or no longer) write the booking on the resource the edit puts it on.
+    bool MayBookChosenResource();
     int AskGroupQuestion(const QString& caption, const QString& text);
     // The delete question; true for OK.
     bool AskDeleteBooking();

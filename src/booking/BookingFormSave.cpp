@@ -167,6 +167,7 @@ bool TBookingForm::SaveBooking() {
     const TTableControlsOff controlsOff(data_);
     EditRecord->Load();
     SetEditedFlags();
+    if (!MayBookChosenResource()) return false;
     std::unique_ptr<GroupMembersRead> membersRead;
     if (!NewBooking && !SingleBookingMode && EditRecord->GroupBookingId != 0)
         membersRead = std::make_unique<GroupMembersRead>(data_, EditRecord->GroupBookingId);

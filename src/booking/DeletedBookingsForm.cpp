@@ -1,8 +1,8 @@
 // The deleted-bookings window's choices and the query each builds.
 #include "booking/DeletedBookingsForm.h"
 
-#include "controls/edit/DatePickerPairs.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/sql/DateLiterals.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ void TDeletedBookingsForm::BuildQuery() {
             else sql << QStringLiteral("and BookingId = %1").arg(bookingId_);
             break;
         case Kind::DateRange:
-            sql << QStringLiteral("and (HistoryTimeStamp >= #%1#) and (HistoryTimeStamp < %2)")
-                       .arg(controls::UsDateText(firstDate_), controls::DayAfterBound(lastDate_));
+            sql << QStringLiteral("and (HistoryTimeStamp >= %1) and (HistoryTimeStamp < %2)")
+                       .arg(sql::DateLiteral(firstDate_), sql::DayAfterBound(lastDate_));
             break;
     }
     sql << QStringLiteral("   and [History].HistoryCode <> %1").arg(kHiddenHistoryCode) << QStringLiteral("   )")

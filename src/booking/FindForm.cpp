@@ -13,6 +13,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/ScreenService.h"
+#include "platform/sql/DateLiterals.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
@@ -34,8 +35,6 @@ const QString kMatchAnywhere = QStringLiteral("Match anywhere");
 
 // The fields the first three criteria rows preselect.
 const char* const kDefaultFields[] = {"Client", "Resource", "Description"};
-
-QString UsDate(TDateTime date) { return QLatin1Char('#') + controls::UsDateText(date) + QLatin1Char('#'); }
 
 int MinutesOf(TDateTime time) {
     int hour = 0, minute = 0, second = 0, ms = 0;
@@ -237,7 +236,7 @@ void TFindForm::FindButtonClick() {
         QStringLiteral("where [Resources].ResourceId = [Bookings].ResourceId")};
     if (DatesCheckBox->Checked()) {
         const TDateTime first = DateOf(FromDatePicker->Date()), last = DateOf(ToDatePicker->Date());
-        const QString s = UsDate(first), e = UsDate(last), next = controls::DayAfterBound(last);
+        const QString s = sql::DateLiteral(first), e = sql::DateLiteral(last), next = sql::DayAfterBound(last);
         sql << QStringLiteral("   and ((([Bookings].BookingStart >= %1) and ([Bookings].BookingStart < %2))")
                    .arg(s, next)
             << QStringLiteral("       or (([Bookings].BookingEnd >= %1) and ([Bookings].BookingEnd < %2))").arg(s, next)

@@ -1,7 +1,7 @@
 // The booking history window's kinds of list and the query each builds.
 #include "booking/HistoryForm.h"
 
-#include "controls/edit/DatePickerPairs.h"
+#include "platform/sql/DateLiterals.h"
 #include "platform/ui/Label.h"
 
 THistoryForm::THistoryForm(QWidget* owner, TData& data)
@@ -55,8 +55,8 @@ void THistoryForm::BuildQuery() {
         case Kind::All: sql << QStringLiteral("where [History].HistoryCode <> %1").arg(kHiddenHistoryCode); break;
         case Kind::Maintenance: sql << QStringLiteral("where BookingId is null and TaskId is null"); break;
         case Kind::DateRange:
-            sql << QStringLiteral("where (HistoryTimeStamp >= #%1#) and (HistoryTimeStamp < %2)")
-                       .arg(controls::UsDateText(firstDate_), controls::DayAfterBound(lastDate_));
+            sql << QStringLiteral("where (HistoryTimeStamp >= %1) and (HistoryTimeStamp < %2)")
+                       .arg(sql::DateLiteral(firstDate_), sql::DayAfterBound(lastDate_));
             break;
         case Kind::Task: sql << QStringLiteral("where TaskId = %1").arg(taskId_); break;
         case Kind::Booking:

@@ -515,7 +515,6 @@ int TRepeatBookingForm::BuildMonthlyDates(TDvDateTimeList& dates) {
     const bool byDay = MonthlyDayRadioButton->Checked();
     const int interval = BoxNumber(byDay ? *MonthlyMonthEdit : *MonthlyTheEdit);
     const int dayNumber = BoxNumber(*MonthlyDayEdit);
-    if (byDay && dayNumber < 1) throw EConvertError(QStringLiteral("Invalid argument to date encode"));
     TDateTime cursor = StartOfTheMonth(MonthlyStartDate->Date());
     const TDateTime last =
         MonthlyEndOnRadioButton->Checked()
@@ -526,6 +525,8 @@ int TRepeatBookingForm::BuildMonthlyDates(TDvDateTimeList& dates) {
     for (int k = 0; cursor <= last; ++k, cursor = NextPatternMonth(cursor)) {
         if (k % interval != 0) continue;
         if (byDay) {
+            // Day 0 is no day of any month: refused as the first month it would be made for is reached.
+            if (dayNumber < 1) throw EConvertError(QStringLiteral("Invalid argument to date encode"));
             int year = 0, month = 0, day = 0;
             DecodeDate(cursor, year, month, day);
             TDateTime date = 0;

@@ -175,7 +175,7 @@ void TEmailComposeForm::ConnectHandlers() {
         if (!TimerSearchWindow->Enabled()) TimerSearchWindow->SetEnabled(true);
     };
     AddressBookComboBox->OnSelect = [this](QObject*) {
-        SearchEdit->Clear();
+        ClearSearchText();
         RunPanelSearch();
     };
     PanelRightTop->OnResize = [this](QObject*) { PanelRightTopResize(); };

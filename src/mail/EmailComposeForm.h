@@ -84,6 +84,7 @@ public:
 
     void ShowAddressPanel();
     void FillSources();
+    void ClearSearchText();
     void RunPanelSearch();
     // "name <address>", or the address alone without a name.
     static QString FormatRecipient(const QString& name, const QString& address);

@@ -13,9 +13,11 @@
 void TEmailComposeForm::ShowAddressPanel() {
     FillSources();
     AddressBookComboBox->SetItemIndex(AddressBookComboBox->Items().Count() > 0 ? 0 : -1);
-    SearchEdit->Clear();
+    ClearSearchText();
     RunPanelSearch();
 }
+
+void TEmailComposeForm::ClearSearchText() { SearchEdit->Clear(); }
 
 void TEmailComposeForm::FillSources() {
     sources_.clear();

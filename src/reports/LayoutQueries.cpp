@@ -1,7 +1,6 @@
 // The list layouts' shared statement lines.
 #include "reports/LayoutQueries.h"
 
-#include "controls/edit/DatePickerPairs.h"
 #include "data/bookings/BookingPeriodQuery.h"
 #include "data/bookings/ResourceList.h"
 #include "platform/db/ADOConnection.h"
@@ -9,6 +8,7 @@
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/WrittenDates.h"
 #include "platform/sql/Connection.h"
+#include "platform/sql/DateLiterals.h"
 #include "platform/sql/Statement.h"
 #include "platform/sql/TextCompare.h"
 
@@ -131,9 +131,9 @@ void AddBookingResourceLine(QStringList& sql, const TResourceList& resources, Bo
 }
 
 void AddDateWindowLines(QStringList& sql, TDateTime first, TDateTime lastDay) {
-    const QString s = controls::DateBound(first);
-    const QString e = controls::DayAfterBound(lastDay);
-    const QString l = controls::DateBound(lastDay);
+    const QString s = sql::DateBound(first);
+    const QString e = sql::DayAfterBound(lastDay);
+    const QString l = sql::DateBound(lastDay);
     sql << QStringLiteral("   and ((([Bookings].BookingStart >= %1) and ([Bookings].BookingStart < %2))").arg(s, e)
         << QStringLiteral("       or (([Bookings].BookingEnd >= %1) and ([Bookings].BookingEnd < %2))").arg(s, e)
         << QStringLiteral("       or (([Bookings].BookingStart <= %1) and ([Bookings].BookingEnd >= %2)))").arg(s, l);
@@ -154,8 +154,7 @@ namespace {
 void AddStartBoundsLine(QStringList& sql, TDateTime from, TDateTime before,
                         BookingAccess access = BookingAccess::Indexed) {
     const QString start = BookingColumn(QStringLiteral("BookingStart"), access);
-    sql << QStringLiteral("   and (%1 >= %2) and (%1 < %3)")
-               .arg(start, controls::DateBound(from), controls::DateBound(before));
+    sql << QStringLiteral("   and (%1 >= %2) and (%1 < %3)").arg(start, sql::DateBound(from), sql::DateBound(before));
 }
 
 // A fifth: below it the index's random fetches cost less than reading every page of the table.

@@ -167,6 +167,7 @@ void TRBLayoutForm::PrintReport() {
         MessageDlg(QStringLiteral("There is nothing to print"), mtInformation, {mbOK});
         return;
     }
+    if (!MarginsLeaveRoom()) return;
     Report->Reset();
     BeforeReportPrint();
     struct After {
@@ -181,7 +182,17 @@ void TRBLayoutForm::PrintReport() {
     Report->Print();
 }
 
+bool TRBLayoutForm::MarginsLeaveRoom() const {
+    // Without width every column lies over the others; without height no band fits.
+    if (PrintableWidth() > 0 && PrintableHeight() > 0) return true;
+    MessageDlg(QStringLiteral("The margins leave no room on the page for the report. Make them smaller in Page "
+                              "Setup and print again."),
+               mtError, {mbOK});
+    return false;
+}
+
 void TRBLayoutForm::PrintPagesAsMade() {
+    if (!MarginsLeaveRoom()) return;
     Report->SetPassSetting(Report->DeviceType() == QLatin1String("Screen") ? psTwoPass : psOnePass);
     Report->Reset();
     Report->Print();

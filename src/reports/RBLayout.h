@@ -61,6 +61,8 @@ protected:
     // a printer or file takes each page as it is laid out, in one pass; the preview still counts ahead to show how
     // many pages there are.
     void PrintPagesAsMade();
+    // Says so and answers false when the margins leave the paper no printable width or height.
+    bool MarginsLeaveRoom() const;
 
     // Text measured in screen pixels on the layout's canvas in the font at the size.
     int TextHeight(const QString& font, int size);

@@ -24,6 +24,63 @@ QStringList SectionLines(const QString& text, const QString& header) {
     return section;
 }
 
+SectionReader::SectionReader(const QString& text, const QString& header)
+    : lines_(SectionLines(text, header)), dates_(WriterDates(*this)) {}
+
+namespace {
+
+// The date a time was written on: the text before its first blank.
+QString DatePart(const QString& written) { return written.trimmed().section(u' ', 0, 0); }
+
+// A time of day written in a format unknown here: its hours, minutes and seconds are its first three numbers, in
+// the afternoon when a PM word of the user or of US English follows a morning hour.
+bool TryReadTimeNumbers(const QString& text, TDateTime& time) {
+    int parts[3] = {0, 0, 0};
+    int count = 0;
+    for (qsizetype i = 0; i < text.size() && count < 3;) {
+        if (!text[i].isDigit() || text[i].unicode() >= 128) {
+            ++i;
+            continue;
+        }
+        int number = 0;
+        for (int digits = 0; i < text.size() && text[i].isDigit() && text[i].unicode() < 128 && digits < 3; ++digits)
+            number = number * 10 + (text[i++].unicode() - u'0');
+        parts[count++] = number;
+    }
+    if (count < 2) return false;
+    int hour = parts[0];
+    const auto says = [&text](const QString& word) {
+        return !word.isEmpty() && text.contains(word, Qt::CaseInsensitive);
+    };
+    const TFormatSettings us = rtl::UsEnglishFormatSettings();
+    if (hour < 12 && (says(FormatSettings.TimePMString) || says(us.TimePMString))) hour += 12;
+    else if (hour == 12 && (says(FormatSettings.TimeAMString) || says(us.TimeAMString))) hour = 0;
+    return TryEncodeTime(hour, parts[1], parts[2], 0, time);
+}
+
+}  // namespace
+
+TFormatSettings WriterDates(const SectionReader& section) {
+    QString sample = DatePart(section.String(QStringLiteral("StartTime")));
+    if (sample.isEmpty()) sample = DatePart(section.String(QStringLiteral("EndTime")));
+    const auto readsBaseDate = [&sample](const TFormatSettings& settings) {
+        TDateTime value = 0;
+        return rtl::TryReadWrittenDate(sample, value, settings) && value == 0;
+    };
+    if (sample.isEmpty() || readsBaseDate(FormatSettings)) return FormatSettings;
+    // The writer's date separator is the first character after the first number.
+    qsizetype at = 0;
+    while (at < sample.size() && sample[at].isDigit()) ++at;
+    if (at == 0 || at >= sample.size()) return FormatSettings;
+    for (const char* order : {"M/d/yyyy", "d/M/yyyy", "yyyy/M/d"}) {
+        TFormatSettings settings = FormatSettings;
+        settings.ShortDateFormat = QLatin1String(order);
+        settings.DateSeparator = sample[at];
+        if (readsBaseDate(settings)) return settings;
+    }
+    return FormatSettings;
+}
+
 bool SectionReader::Has(const QString& key) const {
     for (const QString& line : lines_) {
         const qsizetype eq = line.indexOf(u'=');
@@ -55,18 +112,34 @@ bool SectionReader::Boolean(const QString& key, bool fallback) const {
 }
 
 double SectionReader::Float(const QString& key, double fallback) const {
+    if (!Has(key)) return fallback;
+    const QString text = String(key);
     double value = 0;
-    return Has(key) && TryStrToFloat(String(key), value) ? value : fallback;
+    if (TryStrToFloat(text, value)) return value;
+    // Written by a user whose decimal separator is the other one; the text form has no thousands separators.
+    QString swapped = text;
+    for (QChar& c : swapped)
+        if (c == u'.' || c == u',') c = FormatSettings.DecimalSeparator;
+    return text.count(u'.') + text.count(u',') == 1 && TryStrToFloat(swapped, value) ? value : fallback;
 }
 
 TDateTime SectionReader::Date(const QString& key, TDateTime fallback) const {
     TDateTime value = 0;
-    return Has(key) && rtl::TryReadWrittenDate(String(key), value) ? value : fallback;
+    return Has(key) && rtl::TryReadWrittenDate(String(key), value, dates_) ? value : fallback;
 }
 
 TDateTime SectionReader::DateTime(const QString& key, TDateTime fallback) const {
+    if (!Has(key)) return fallback;
+    const QString text = String(key).trimmed();
     TDateTime value = 0;
-    return Has(key) && rtl::TryReadWrittenDateTime(String(key), value) ? value : fallback;
+    if (rtl::TryReadWrittenDateTime(text, value, dates_)) return value;
+    // A time written in another locale's time format, on a date that reads.
+    TDateTime date = 0;
+    TDateTime time = 0;
+    if (!rtl::TryReadWrittenDate(DatePart(text), date, dates_) ||
+        !TryReadTimeNumbers(text.mid(DatePart(text).size()), time))
+        return fallback;
+    return date < 0 ? date - time : date + time;
 }
 
 void SectionWriter::String(const QString& key, const QString& value) { text_ += key + u'=' + value + kCrLf; }

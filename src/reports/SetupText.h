@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/FormatSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,19 +18,27 @@ QStringList SectionLines(const QString& text, const QString& header);
 // Reads values of one section; a missing key or a value that does not convert gives the default.
 class SectionReader {
 public:
-    SectionReader(const QString& text, const QString& header) : lines_(SectionLines(text, header)) {}
+    SectionReader(const QString& text, const QString& header);
     bool Has(const QString& key) const;
     QString String(const QString& key, const QString& fallback = {}) const;
     int Integer(const QString& key, int fallback) const;
     // "True"/"False" in any case, or a number (0 false).
     bool Boolean(const QString& key, bool fallback) const;
+    // In the user's format, else with the other of "." and "," as the decimal separator.
     double Float(const QString& key, double fallback) const;
+    // Dates in the order of day, month and year their writer used (see WriterDates).
     TDateTime Date(const QString& key, TDateTime fallback) const;
     TDateTime DateTime(const QString& key, TDateTime fallback) const;
 
 private:
     QStringList lines_;
+    TFormatSettings dates_;
 };
+
+// The settings that read a [Date] section's dates as written: the user's, or, when the section came from a
+// user of another locale, the user's with that writer's order of day, month and year. The times are written on
+// the base date, 30 December 1899, so the order that reads them as that day is the writer's.
+TFormatSettings WriterDates(const SectionReader& section);
 
 // Builds one section: its header line, then one key=value line each.
 class SectionWriter {

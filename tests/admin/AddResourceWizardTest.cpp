@@ -121,6 +121,24 @@ TEST_F(AddResourceWizard, TextsWithDoubleQuotesAreStoredAsTyped) {
     EXPECT_EQ(Rows(QStringLiteral("select Feature from Features")), QStringList{"3\" screen"});
 }
 
+// A new feature is the listed one when it differs only in case, in Turkish capitals too.
+TEST_F(AddResourceWizard, ANewFeatureInTurkishCapitalsOfAListedOneIsRefused) {
+    Execute(QStringLiteral("insert into Features (Feature) values ('İnternet')"));
+    TypeName(QStringLiteral("Room 1"));
+    OnPage<TAddResourceFeaturesWizardForm>(kFeatures, [](auto& p) {
+        auto& messages = testing_env::Messages();
+        for (const QString& typed : {QStringLiteral("INTERNET"), QStringLiteral("ınternet")}) {
+            messages.QueueAnswer(mrOk, typed);
+            p.NewFeatureButton->Click();
+            EXPECT_EQ(messages.Texts().back(), QStringLiteral("Feature ") + typed + QStringLiteral(" already exists."));
+        }
+        EXPECT_EQ(Items(*p.FeaturesCheckList), QStringList{"[ ] İnternet"});
+        p.CancelButton->Click();
+    });
+    Run();
+    EXPECT_EQ(Rows(QStringLiteral("select Feature from Features")), QStringList{"İnternet"});
+}
+
 TEST_F(AddResourceWizard, NewNamesStayCheckedBackAndForthAndCreateAnotherStartsEmpty) {
     Execute(QStringLiteral("insert into Features (Feature) values ('Projector')"));
     Execute(QStringLiteral("insert into Groups (GroupName) values ('North')"));

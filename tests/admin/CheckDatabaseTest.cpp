@@ -110,6 +110,51 @@ TEST_F(CheckDatabase, TheLogsTimesFollowTheTwentyFourHourSetting) {
     EXPECT_FALSE(log.contains(QStringLiteral(" am")) || log.contains(QStringLiteral(" pm"))) << log.toStdString();
 }
 
+// A booking overlaps any earlier one of its resource that has not ended when it begins: one that runs on past
+// its neighbour, or one that began the day before, too. Starting as the other ends is no overlap.
+TEST_F(CheckDatabase, OverlapsPastTheNeighbourAndAcrossMidnightAreErrors) {
+    data.DisconnectDatabase();
+    {
+        sql::Connection connection(data_test::Plain(path));
+        connection.Execute(
+            QStringLiteral("INSERT INTO Resources (ResourceId, ResourceName, MaxBookDays) VALUES (3, 'Yard', 0)"));
+        const TDateTime day = EncodeDate(2026, 3, 10);
+        for (const auto& [id, start, end] :
+             std::initializer_list<std::tuple<int, double, double>>{{2001, day + 9.0 / 24, day + 17.0 / 24},
+                                                                    {2002, day + 10.0 / 24, day + 11.0 / 24},
+                                                                    {2003, day + 12.0 / 24, day + 13.0 / 24},
+                                                                    {2004, day + 1 + 22.0 / 24, day + 2 + 6.0 / 24},
+                                                                    {2005, day + 2 + 5.0 / 24, day + 2 + 7.0 / 24},
+                                                                    {2006, day + 2 + 7.0 / 24, day + 2 + 8.0 / 24},
+                                                                    {2007, day + 3 + 8.0 / 24, day + 3 + 9.0 / 24}})
+            connection.Execute(QStringLiteral("INSERT INTO Bookings (BookingId, ResourceId, BookingStart, "
+                                              "BookingEnd, Client) VALUES (%1, 3, %2, %3, 'Ed')")
+                                   .arg(id)
+                                   .arg(start, 0, 'f', 8)
+                                   .arg(end, 0, 'f', 8));
+    }
+    ASSERT_TRUE(data.ConnectDatabase(path, {}));
+    TCheckDatabaseForm form(data);
+    form.FormShow();
+    form.CheckDatabaseRecords(false);
+    const QString log = Log();
+    for (const char* pair : {"2001 ends after 2002", "2001 ends after 2003", "2004 ends after 2005"})
+        EXPECT_TRUE(log.contains(QStringLiteral("Error - Booking ") + QLatin1String(pair) + QStringLiteral(" begins.")))
+            << pair << "\n"
+            << log.toStdString();
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("\r\nId: 2004   Resource: Yard (id=3) Date:Mar 12 26   Start: Mar 11 26  "
+                                    "10:00 pm   End: Mar 12 26  6:00 am   Client: Ed")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral(" 2006 begins."))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral(" 2007 begins."))) << log.toStdString();
+    // The fixture's own overlap, its booking without a client, the three above and the id source, which the rows
+    // written here passed.
+    EXPECT_EQ(form.CheckDatabaseErrorsEdit->Text(), QStringLiteral("6"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Error - NextBookingId is lower than the highest BookingId.")))
+        << log.toStdString();
+}
+
 TEST_F(CheckDatabase, WarningsStagedConflictsAndDatesOutsideTheRange) {
     data.DisconnectDatabase();
     {

@@ -81,10 +81,13 @@ TEST_F(CsvParserFile, RecordsEndAtCrLfOrCrOrLfOutsideQuotes) {
         {"\"a\nb\",c\r\nd", {"\"a\nb\",c|a\nb;c", "d|d"}},
         {"x,\"1\r\n\"\"2\"\"\r3\"\ny", {"x,\"1\r\n\"\"2\"\"\r3\"|x;1\r\n\"2\"\r3", "y|y"}},
         {"\"\"\nb", {"\"\"|", "b|b"}},
-        // A quote inside an unquoted field opens nothing; a quote still open at the end of the file is lost.
+        // A quote inside an unquoted field opens nothing; a quote that no later line closes is a stray one: its
+        // field is lost and the lines after it are records of their own.
         {"a\"b\nc", {"a\"b|a\"b", "c|c"}},
         {"\"x\r", {"\"x|"}},
-        {"a\n\"open\nb,c\n", {"a|a", "\"open\nb,c|"}},
+        {"a\n\"open\nb,c\n", {"a|a", "\"open|", "b,c|b;c"}},
+        {"\"one\r\nb,\"\"\r\nc\r\n", {"\"one|", "b,\"\"|b;", "c|c"}},
+        {"\"one\r\nb\r\nc,\"two\"\r\nd", {"\"one|", "b|b", "c,\"two\"|c;two", "d|d"}},
     };
     for (const FileCase& c : cases) EXPECT_EQ(ReadAll(c.bytes), c.records) << c.bytes.toStdString();
 }
@@ -92,7 +95,9 @@ TEST_F(CsvParserFile, RecordsEndAtCrLfOrCrOrLfOutsideQuotes) {
 TEST_F(CsvParserFile, WhatTheWriterWritesReadsBackValueForValue) {
     EXPECT_EQ(QuoteCsvValue(QStringLiteral("plain")), QStringLiteral("plain"));
     EXPECT_EQ(QuoteCsvValue(QStringLiteral("Lee, Ann")), QStringLiteral("\"Lee, Ann\""));
-    EXPECT_EQ(QuoteCsvValue(QStringLiteral("say \"hi\"")), QStringLiteral("\"say \"\"hi\"\"\""));
+    EXPECT_EQ(QuoteCsvValue(QStringLiteral("say \"hi\"")), QStringLiteral("say \"hi\""));
+    EXPECT_EQ(QuoteCsvValue(QStringLiteral("\"The\" Club")), QStringLiteral("\"\"\"The\"\" Club\""));
+    EXPECT_EQ(QuoteCsvValue(QStringLiteral("Lee, \"Bo\"")), QStringLiteral("\"Lee, \"\"Bo\"\"\""));
     EXPECT_EQ(QuoteCsvValue(QStringLiteral("a\nb")), QStringLiteral("\"a\nb\""));
     const QStringList values = {"plain",   "",        "Lee, Ann",  "say \"hi\"", "\"",    "\"\"", "first\r\nsecond",
                                 "a\nb\rc", "end\r\n", ",\"\r\n\"", " blank ",    "Zoë €", "last"};
@@ -129,9 +134,29 @@ TEST_F(CsvParserFile, PositionCountsTheBytesConsumedAcrossBlocks) {
     EXPECT_FALSE(parser.OpenFile(dir.filePath(QStringLiteral("missing.csv"))));
 }
 
+// The search for a stray quote's end runs over several read blocks and back again; a quoted field over two
+// lines after it is still one record.
+TEST_F(CsvParserFile, AStrayQuoteBeforeManyBlocksOfRowsLeavesEveryRowAfterIt) {
+    QByteArray bytes = "head\r\n\"stray,1\r\n";
+    for (int i = 0; i < 20000; ++i) bytes += "row " + QByteArray::number(i) + ",x\r\n";
+    bytes += "\"two\r\nlines\",end\r\nlast";
+    const std::vector<QString> records = ReadAll(bytes);
+    ASSERT_EQ(records.size(), 20004u);
+    EXPECT_EQ(records[1], QStringLiteral("\"stray,1|"));
+    EXPECT_EQ(records[2], QStringLiteral("row 0,x|row 0;x"));
+    EXPECT_EQ(records[20001], QStringLiteral("row 19999,x|row 19999;x"));
+    EXPECT_EQ(records[20002], QStringLiteral("\"two\r\nlines\",end|two\r\nlines;end"));
+    EXPECT_EQ(records[20003], QStringLiteral("last|last"));
+}
+
 TEST_F(CsvParserFile, ReadsUtf8AndFallsBackToWindows1252) {
     EXPECT_EQ(ReadAll("Zo\xc3\xab,\xe2\x82\xac"), std::vector<QString>({QStringLiteral("Zoë,€|Zoë;€")}));
     EXPECT_EQ(ReadAll("Zo\xeb,\x80"), std::vector<QString>({QStringLiteral("Zoë,€|Zoë;€")}));
+    // A byte order mark opens the text, in whichever encoding the rest of its line turns out to be.
+    EXPECT_EQ(ReadAll("\xef\xbb\xbfName,Zo\xc3\xab\r\nx"),
+              std::vector<QString>({QStringLiteral("Name,Zoë|Name;Zoë"), QStringLiteral("x|x")}));
+    EXPECT_EQ(ReadAll("\xef\xbb\xbfName,Zo\xeb"), std::vector<QString>({QStringLiteral("Name,Zoë|Name;Zoë")}));
+    EXPECT_EQ(ReadAll("\xef\xbb\xbfhead\r\nrow", true), std::vector<QString>({QStringLiteral("row|row")}));
 }
 
 }  // namespace

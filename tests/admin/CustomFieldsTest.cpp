@@ -130,11 +130,13 @@ TEST_F(CustomFields, AFailedRowKeepsTheDialogOpenAndASecondOkAddsOnlyWhatIsMissi
     Open();
     Run([](TCustomFieldsForm& form) {
         form.Field1NameEdit->SetText(QStringLiteral("Room"));
-        form.Field2NameEdit->SetText(QStringLiteral("Bad ] name"));
+        // A text longer than a text column can be passes the dialog's checks and fails at the database.
+        form.Field2NameEdit->SetText(QStringLiteral("Seats"));
+        form.Field2DataSizeEdit->SetText(QStringLiteral("256"));
         form.OkButton->Click();
         EXPECT_TRUE(form.Visible());
         EXPECT_FALSE(form.Field1NameEdit->Enabled());
-        form.Field2NameEdit->SetText(QStringLiteral("Seats"));
+        form.Field2DataSizeEdit->SetText(QStringLiteral("255"));
         form.OkButton->Click();
     });
     ASSERT_EQ(Shown().size(), 1u);
@@ -158,6 +160,31 @@ TEST_F(CustomFields, OkChecksTheRowsBeforeChangingAnything) {
     // An empty size is the longest text.
     EXPECT_EQ(data.Udf1Field->Size, 255);
     EXPECT_EQ(data.Udf2Field->DataType, ftMemo);
+}
+
+// A new field's name becomes part of a column name: one that is no single word is refused with words the user
+// can act on, before any statement runs; letters beyond ASCII, digits and the underscore are words.
+TEST_F(CustomFields, ANewNameThatIsNoSingleWordIsRefusedBeforeAnythingChanges) {
+    Open();
+    const QStringList refused = {"Room Colour", " Room", "Room ", "a-b", "x TEXT(5), udf2y", "[x]"};
+    Run([&](TCustomFieldsForm& form) {
+        for (const QString& name : refused) {
+            form.Field1NameEdit->SetText(name);
+            form.OkButton->Click();
+            EXPECT_TRUE(form.Visible()) << name.toStdString();
+        }
+        form.Field1NameEdit->SetText(QStringLiteral("Größe_2"));
+        form.OkButton->Click();
+    });
+    std::vector<QString> expected;
+    for (const QString& name : refused)
+        expected.push_back(u'"' + name +
+                           QStringLiteral("\" is not a valid field name. Use letters, digits and the "
+                                          "underscore only."));
+    EXPECT_EQ(Shown(), expected);
+    ASSERT_TRUE(data.Udf1Field);
+    EXPECT_EQ(data.Udf1Field->FieldName, QStringLiteral("udf1Größe_2"));
+    EXPECT_FALSE(data.Udf2Field);
 }
 
 TEST_F(CustomFields, AColumnOfAnotherTypeCanOnlyBeCleared) {

@@ -10,11 +10,13 @@
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
+#include "support/SmallFileSystem.h"
 #include "support/TextFit.h"
 #include "util/DesktopOpen.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 
@@ -77,7 +79,7 @@ protected:
     QString Exported() const { return QString::fromUtf8(data_test::FileBytes(exportFile)); }
 };
 
-TEST_F(ExportData, EntireDatabaseInResourceAndStartOrderWithQuotesDoubledAndLineBreaksKept) {
+TEST_F(ExportData, EntireDatabaseInResourceAndStartOrderQuotedWhereNeededWithLineBreaksKept) {
     QString status;
     Run([&](TExportForm& form) {
         EXPECT_EQ(form.FilenameEdit->Text(), exportFile);
@@ -95,8 +97,7 @@ TEST_F(ExportData, EntireDatabaseInResourceAndStartOrderWithQuotesDoubledAndLine
         << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Room A,3,"))) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Room B,1,,3/5/2024 11:00:00 PM,3/6/2024 1:00:00 AM,")));
-    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(",\"Lee, Ann\",,,,\"say \"\"hi\"\"\",\"first")))
-        << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(",\"Lee, Ann\",,,,say \"hi\",\"first"))) << lines[3].toStdString();
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("second\",,"))) << lines[4].toStdString();
     EXPECT_TRUE(lines[5].isEmpty());
 }
@@ -220,6 +221,34 @@ TEST_F(ExportData, DecliningToOverwriteOrAFailedWriteKeepsTheOldFile) {
         EXPECT_EQ(Exported(), QStringLiteral("old")) << failAt;
     }
     EXPECT_GT(failures, 2);
+}
+
+TEST_F(ExportData, AReallyFullDiskIsAnErrorAndKeepsTheOldFile) {
+    const QString folder = data_test::DbPath(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QStringLiteral("TavorinExport.csv"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    testing_env::SmallFileSystem disk(folder);
+    if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
+    disk.Fill();
+    // The few lines stay in the file's buffer until it is put in place: that is where the disk refuses them.
+    testing_env::Messages().QueueAnswer(mrOk);
+    QString status;
+    Run([&](TExportForm& form) {
+        form.FilenameEdit->SetText(target);
+        try {
+            form.StartButton->Click();
+        } catch (const Exception&) {
+        }
+        status = form.StatusBar->PanelText(1);
+    });
+    EXPECT_FALSE(status.startsWith(QStringLiteral("Records exported"))) << status.toStdString();
+    EXPECT_EQ(data_test::FileBytes(target), QByteArray("old"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"filler", "TavorinExport.csv"}));
 }
 
 TEST_F(ExportData, AFileThatCannotBeCreatedIsNamedWithItsCause) {

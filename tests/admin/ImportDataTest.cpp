@@ -151,6 +151,27 @@ TEST_F(ImportData, AHeaderWithoutRequiredColumnsImportsNothing) {
     EXPECT_TRUE(Rows(QStringLiteral("select BookingId from Bookings")).isEmpty());
 }
 
+// Column and resource names are compared as a user means them in any language: the Turkish dotted capital and
+// dotless small i are i, so a sheet upper-cased by Turkish rules still names its columns and its resources.
+TEST_F(ImportData, ColumnAndResourceNamesMatchTheTurkishIsInAnyCase) {
+    data.DisconnectDatabase();
+    sql::Connection(data_test::Plain(ImportDatabase()))
+        .Execute(QStringLiteral(
+            "insert into Resources (ResourceName, MaxBookDays, BookingRestrictMode) values ('İzmir', 0, 1)"));
+    ASSERT_TRUE(data.ConnectDatabase(ImportDatabase(), {}));
+    WriteCsv(
+        "RESOURCENAME,CL\xc4\xb0\x45NT,BOOK\xc4\xb0NGSTART,BOOK\xc4\xb0NGEND\r\n"
+        "izmir,Ann,3/5/2024 9:00,3/5/2024 10:00\r\n"
+        "IZMIR,Bob,3/6/2024 9:00,3/6/2024 10:00\r\n"
+        "\xc4\xb0ZM\xc4\xb0R,Cy,3/7/2024 9:00,3/7/2024 10:00\r\n"
+        "\xc4\xb1zm\xc4\xb1r,Di,3/8/2024 9:00,3/8/2024 10:00\r\n");
+    Run({}, [](TImportForm& form) { form.OkButton->Click(); });
+    EXPECT_EQ(status, QStringLiteral("Records imported 4   Errors 0   Conflicts 0")) << Log().join(u'\n').toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from Bookings B inner join Resources R on R.ResourceId = "
+                                  "B.ResourceId where R.ResourceName = 'İzmir'")),
+              QStringList{QStringLiteral("4")});
+}
+
 TEST_F(ImportData, RowsEndedByLfOrCrImportAsThoseEndedByCrLfAndAFileWithoutRowsSaysSo) {
     for (const QByteArray& end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
         SCOPED_TRACE(end.toHex().toStdString());
@@ -227,6 +248,7 @@ TEST_F(ImportData, RefusedRowsAreLoggedWithTheirReasonAndDatesFollowTheChosenOrd
              "Room A,Di,06/03/2024 10:00,06/03/2024 11:00,x\r\n"
              "Room A,Ed,31/31/2024,06/03/2024 11:00\r\n"
              "Room A,Fay,06/03/2024 10:00\r\n"
+             "Room A,Ivy,06/03/1850 10:00,06/03/1850 11:00\r\n"
              "Room A,,06/03/2024 10:00,06/03/2024 11:00\r\n"
              "Room A,A client name longer than its column,06/03/2024 10:00,06/03/2024 11:00\r\n"
              "\r\n");
@@ -236,13 +258,15 @@ TEST_F(ImportData, RefusedRowsAreLoggedWithTheirReasonAndDatesFollowTheChosenOrd
             form.DateFormatComboBox->SetText(QStringLiteral("dd/mm/yyyy"));
         },
         [](TImportForm& form) { form.OkButton->Click(); });
-    EXPECT_EQ(status, QStringLiteral("Records imported 3   Errors 8   Conflicts 0"));
+    EXPECT_EQ(status, QStringLiteral("Records imported 3   Errors 9   Conflicts 0"));
     EXPECT_EQ(Log(), QStringList({
                          "Error - Start dates exceeds end date: Room A,Bob,06/03/2024 10:00,05/03/2024 9:00",
                          "Error - resource Room C does not exist: Room C,Cy,06/03/2024 10:00,06/03/2024 11:00",
                          "Error - Field 5 is not an integer: Room A,Di,06/03/2024 10:00,06/03/2024 11:00,x",
                          "Error - Field 3 is not a valid date time: Room A,Ed,31/31/2024,06/03/2024 11:00",
                          "Error - BookingEnd was not found: Room A,Fay,06/03/2024 10:00",
+                         "Error - outside the dates Dec 30 1899 to Dec 31 9999: Room A,Ivy,06/03/1850 10:00,"
+                         "06/03/1850 11:00",
                          "Error - Client missing: Room A,,06/03/2024 10:00,06/03/2024 11:00",
                          "Error - unknown error during Post: Room A,A client name longer than its column,06/03/2024 "
                          "10:00,06/03/2024 11:00   Cause: " +

@@ -162,7 +162,17 @@ TEST_F(NewDatabaseWizard, RememberedPasswordProtectsTheFileAndReopensWithoutProm
         p.NextButton->Click();
     });
 
-    TNewDatabaseWizard(data, MainWindow()).Execute();
+    // The file has the chosen permissions from the moment it has its name: a program stopped before the open
+    // leaves no file open to more than was chosen.
+    admin::MainWindowServices services = MainWindow();
+    QStringList flagsAtOpen;
+    services.OpenDatabase = [&, open = services.OpenDatabase](const QString& file, const QString& typed,
+                                                              const QString& progress) {
+        flagsAtOpen = Rows(path, kFlags, password);
+        open(file, typed, progress);
+    };
+    TNewDatabaseWizard(data, services).Execute();
+    EXPECT_EQ(flagsAtOpen, QStringList{"0|-1|-1|0"});
     EXPECT_EQ(runner->Runs(),
               (std::vector<QString>{"SaveDialog", kWizardName, kPassword, kWizardName, kPassword, kSecurity, kAccess}));
     EXPECT_EQ(calls, (std::vector<QString>{"CloseDatabase", "OpenDatabase protected.tvd Secret7 ", "UpdateCaption"}));

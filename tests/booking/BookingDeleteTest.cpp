@@ -198,4 +198,14 @@ TEST_F(BookingDeleteTest, ABookingIsDeletedWithItsTaskAndHistoryWholeOrNotAtAll)
     ExpectWholeOrNothing([this] { Position(1001); }, [this] { commands->DeleteBookings(); });
 }
 
+// The chosen bookings of a group, each with its task and History rows, go together or not at all: a failure at
+// any statement (as a kill at any point) never leaves part of the choice deleted.
+TEST_F(BookingDeleteTest, TheChosenBookingsOfAGroupAreDeletedAllOrNone) {
+    for (const int id : {1001, 1002, 1003}) Add({id, 1, QStringLiteral("1001")});
+    AddTask(1002);
+    groupAnswer = mrYes;
+    chosen = {1001, 1002, 1003};
+    ExpectWholeOrNothing([this] { Position(1001); }, [this] { commands->DeleteBookings(); });
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "BookingFormFixture.h"
 
 #include "controls/grid/Wwdblook.h"
+#include "data/module/SQLDataModule.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Messages.h"
 #include "platform/sql/Connection.h"
@@ -26,6 +27,15 @@ protected:
         if (form->isHidden()) form->Show();
         form->OkButtonClick();
         return form->isHidden();
+    }
+    // Booking 1001 alone and 1002 with 1003 in a group, all of Room A, in a database where everyone may book and
+    // change any booking; the window's user is no administrator once Open has run.
+    void BookForAnOrdinaryUser() {
+        other->Book(1001, 1, Jan(5, 9), Jan(5, 10));
+        other->Book(1002, 1, Jan(6, 9), Jan(6, 10), QStringLiteral("Smith"), 1002);
+        other->Book(1003, 1, Jan(7, 9), Jan(7, 10), QStringLiteral("Smith"), 1002);
+        other->Execute(
+            QStringLiteral("UPDATE RanvelGlobal SET BookingAllowUserCreate = True, BookingOwnerOnlyModify = False"));
     }
 };
 
@@ -377,6 +387,74 @@ TEST_F(BookingFormSaveTest, AResourceChosenInTheComboIsSaved) {
     EXPECT_EQ(other->Rows(QStringLiteral("SELECT ResourceId FROM Bookings")), QStringList{QStringLiteral("2")});
     EXPECT_TRUE(
         other->Rows(QStringLiteral("SELECT Description FROM History")).value(0).contains(QStringLiteral("Room B")));
+}
+
+// A user who may change a booking may still not move it to a resource that is kept to its managers: the save says
+// why and stores nothing, for an ungrouped booking, a group member saved alone and a new booking; a manager of that
+// resource moves it.
+TEST_F(BookingFormSaveTest, MovingABookingToAResourceTheUserMayNotBookSaysWhyAndStoresNothing) {
+    BookForAnOrdinaryUser();
+    other->Execute(QStringLiteral("UPDATE Resources SET OnlyAllowManagersWrite = True WHERE ResourceId = 2"));
+    const QStringList before = Stored();
+    Open();
+    data->AdministratorMode = false;
+    const QString refusal =
+        data::PermissionRefusal(QStringLiteral("You are not allowed to book the resource \"Room B\"."));
+    const auto chooseRoomB = [this] {
+        TADOTable& rooms = form->ResourceLookupTable;
+        if (!rooms.Active()) rooms.Open();
+        ASSERT_TRUE(rooms.Locate(QStringLiteral("ResourceName"), QStringLiteral("Room B")));
+        form->ResourceNameLookupCombo->OnCloseUp(form->ResourceNameLookupCombo, &rooms, nullptr, true);
+    };
+    // -1 stands for a new booking of Room A; a group member is saved alone.
+    for (const int id : {1001, 1002, -1}) {
+        SCOPED_TRACE(id);
+        if (id > 0) OpenBooking(id);
+        else OpenNew(Jan(8, 9), Jan(8, 10));
+        ASSERT_FALSE(form->ReadOnly);
+        form->Hooks.AskGroupQuestion = [](const QString&, const QString&) { return int(mrNo); };
+        chooseRoomB();
+        testing_env::Messages().Clear();
+        EXPECT_FALSE(PressOk());
+        EXPECT_EQ(Shown(), std::vector<QString>{refusal});
+        EXPECT_EQ(Stored(), before);
+        form->CancelButtonClick();
+    }
+
+    other->Execute(QStringLiteral("INSERT INTO ResourceManagers (ResourceId, Username) VALUES (2, \"%1\")")
+                       .arg(data->CurrentUserId()));
+    OpenBooking(1001);
+    chooseRoomB();
+    testing_env::Messages().Clear();
+    EXPECT_TRUE(PressOk());
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(other->Rows(QStringLiteral("SELECT ResourceId FROM Bookings WHERE BookingId = 1001")),
+              QStringList{QStringLiteral("2")});
+}
+
+// Rights taken away while the window is open are met at the save with the reason, for an ungrouped booking and for a
+// group member saved alone alike, and nothing is stored.
+TEST_F(BookingFormSaveTest, RightsLostWhileTheWindowIsOpenStopTheSaveWithTheReason) {
+    BookForAnOrdinaryUser();
+    Open();
+    data->AdministratorMode = false;
+    for (const int id : {1001, 1002}) {
+        SCOPED_TRACE(id);
+        other->Execute(QStringLiteral("UPDATE Resources SET OnlyAllowManagersWrite = False"));
+        const QStringList before = Stored();
+        OpenBooking(id);
+        ASSERT_FALSE(form->ReadOnly);
+        form->Hooks.AskGroupQuestion = [](const QString&, const QString&) { return int(mrNo); };
+        other->Execute(QStringLiteral("UPDATE Resources SET OnlyAllowManagersWrite = True"));
+        Type("Client", QStringLiteral("Jones"));
+        testing_env::Messages().Clear();
+        EXPECT_FALSE(PressOk());
+        EXPECT_EQ(Shown(), std::vector<QString>{QStringLiteral("You may not change this booking: only the managers of "
+                                                               "its resource may change it. ") +
+                                                data::kAdministratorRightsHint});
+        EXPECT_EQ(Stored(), before);
+        form->CancelButtonClick();
+    }
 }
 
 // An address card may hold longer texts than a booking: they come in cut to the booking's columns, as typing

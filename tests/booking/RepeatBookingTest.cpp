@@ -257,6 +257,9 @@ TEST_F(RepeatBookingTest, OkChecksItsInputInOrderBeforeAnythingBegins) {
     form->MonthlyRadioButton->SetChecked(true);
     form->MonthlyDayEdit->SetText("0");
     EXPECT_THROW(form->OkButtonClick(), EConvertError);
+    // The day is made only for a month the pattern takes: with none taken there is no date to make.
+    form->MonthlyMonthEdit->SetText("0");
+    EXPECT_EQ(form->BuildPatternDates(form->Dates), 0);
     EXPECT_FALSE(data.BookingsTrans.Active);
     EXPECT_EQ(BookingsAndHistory(), before);
 }

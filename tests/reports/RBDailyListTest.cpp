@@ -220,6 +220,61 @@ TEST_F(RBDailyListTest, AnEmptyListBeepsSaysSoAndPrintsNothing) {
     EXPECT_TRUE(runner->Runs().empty());
 }
 
+// Margins that leave the Letter page no width or no height are refused before the print dialog, with a message;
+// a sliver of width still prints.
+TEST_F(RBDailyListTest, MarginsThatLeaveThePageNoRoomAreRefusedBeforeTheJob) {
+    const struct {
+        double left, right, top, bottom;
+        bool prints;
+    } cases[] = {{4.25, 4.25, 0.25, 0.25, false},
+                 {5, 5, 0.25, 0.25, false},
+                 {0.25, 0.25, 5.5, 5.5, false},
+                 {4.2, 4.2, 0.25, 0.25, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left << " " << c.right << " " << c.top << " " << c.bottom);
+        messages->Clear();
+        Layout(1);
+        TPaperSetup paper;
+        paper.PaperName = QStringLiteral("Letter");
+        paper.MarginLeft = c.left;
+        paper.MarginRight = c.right;
+        paper.MarginTop = c.top;
+        paper.MarginBottom = c.bottom;
+        paper.ApplyToPrinterSetup(*form->Report->PrinterSetup());
+        const QList<QStringList> pages = Print();
+        EXPECT_EQ(!pages.isEmpty(), c.prints);
+        if (c.prints) continue;
+        ASSERT_EQ(messages->Requests().size(), 1u);
+        EXPECT_EQ(messages->Requests()[0].text,
+                  "The margins leave no room on the page for the report. Make them "
+                  "smaller in Page Setup and print again.");
+        EXPECT_EQ(messages->Requests()[0].type, mtError);
+        EXPECT_EQ(beeps, 0);
+    }
+}
+
+// A body font whose one line is taller than the page leaves every record without room: the job ends with the
+// engine's message instead of turning empty pages for ever, and nothing is printed.
+TEST_F(RBDailyListTest, ARowTallerThanThePageEndsTheJobWithTheEnginesMessage) {
+    for (const int size : {700, 2000}) {
+        SCOPED_TRACE(size);
+        setup.FontSize = size;
+        Layout(1);
+        QString error;
+        try {
+            EXPECT_TRUE(Print().isEmpty());
+        } catch (const Exception& e) {
+            error = e.Message();
+        }
+        EXPECT_TRUE(error.endsWith("Band height cannot exceed page height.")) << error.toStdString();
+        EXPECT_TRUE(QDir(output.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).isEmpty());
+    }
+    // A large font that still fits prints.
+    setup.FontSize = 72;
+    Layout(1);
+    EXPECT_FALSE(Print().isEmpty());
+}
+
 // A booking over several days is kept when one of its days meets the daily window, though neither its start
 // nor its end does.
 TEST_F(RBDailyListTest, ALongBookingMeetsADailyWindowOnADayInBetween) {

@@ -12,6 +12,8 @@
 #include "reports/ReportSetup.h"
 #include "reports/ReportTexts.h"
 
+#include "support/ScopedLocale.h"
+
 #include <gtest/gtest.h>
 #include <QImage>
 
@@ -39,6 +41,40 @@ TEST_F(ReportSetupTest, TheTextFormIsTheGoldenTextAndReadsBackToTheSameText) {
     EXPECT_EQ(read.SaveToText(), QString::fromLatin1(kGolden));
     EXPECT_EQ(read.ClientFilter, QStringLiteral("Anna\r\nDisplayAs24Hour=True"));
     EXPECT_FALSE(read.DisplayAs24Hour);
+}
+
+// A saved report is shared by everyone who opens the file: a setup written under one locale's formats reads back
+// with its dates, times and margins under another's, a day first or a month first read as the writer meant.
+TEST_F(ReportSetupTest, ATextWrittenInOneLocaleReadsTheSameInAnother) {
+    const char* const locales[] = {"en_US", "de_DE", "tr_TR", "en_GB", "ja_JP"};
+    for (const char* writer : locales) {
+        QString text;
+        {
+            const testing_env::ScopedLocale locale(writer);
+            TReportSetup setup;
+            FillEverything(setup);
+            // A day that reads as another valid date with day and month swapped, and one that does not.
+            setup.DateSettings.DatesStartOn = EncodeDate(2027, 3, 7);
+            setup.DateSettings.DatesEndOn = EncodeDate(2027, 3, 14);
+            setup.PaperSetup.MarginTop = 0.25;
+            text = setup.SaveToText();
+        }
+        for (const char* reader : locales) {
+            SCOPED_TRACE(std::string(writer) + " read in " + reader);
+            const testing_env::ScopedLocale locale(reader);
+            TReportSetup read;
+            read.LoadFromText(text);
+            const TReportDateSettings& d = read.DateSettings;
+            EXPECT_EQ(d.DatesStartOn, EncodeDate(2027, 3, 7));
+            EXPECT_EQ(d.DatesEndOn, EncodeDate(2027, 3, 14));
+            EXPECT_TRUE(SameDateTime(d.StartTime, EncodeTime(8, 0, 0, 0))) << d.StartTime;
+            EXPECT_TRUE(SameDateTime(d.EndTime, EncodeTime(17, 30, 0, 0))) << d.EndTime;
+            EXPECT_EQ(read.PaperSetup.MarginTop, 0.25);
+            EXPECT_EQ(read.PaperSetup.MarginLeft, 1.25);
+            EXPECT_EQ(read.ColInches, 1.5);
+            EXPECT_EQ(read.RowInches, 0.25);
+        }
+    }
 }
 
 TEST_F(ReportSetupTest, AClientFilterWithoutTheEncodingReadsAsOneName) {

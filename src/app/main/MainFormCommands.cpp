@@ -11,6 +11,7 @@
 #include "data/module/DataModule.h"
 #include "grids/BookingGrid.h"
 #include "grids/MonthGrid.h"
+#include "mail/EmailDulvexInfoForm.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Messages.h"
@@ -201,6 +202,7 @@ void TMainForm::OpenMakersAddress(const QString& address) {
         MessageDlg(kNotConnected, mtInformation, {mbOK});
         return;
     }
+    if (address.startsWith(QLatin1String("mailto:"))) mail::ShowMailProgramNotice(this);
     const bool opened = services_.OpenAddress ? services_.OpenAddress(address) : util::OpenWithDesktop(QUrl(address));
     if (!opened) MessageDlg(NoProgramFor(address), mtInformation, {mbOK});
 }

@@ -26,10 +26,12 @@ constexpr int kMaxNodes = (std::numeric_limits<quint16>::max() - kHeaderSize - k
 constexpr double kDateDelta = 693594.0;
 constexpr double kMsPerDay = 86400000.0;
 
+// Codes from 146 up: the upper half of the user's character set, which past Latin-1 holds the letters of other
+// languages (a Turkish S with cedilla, a dotless i).
 bool InNameStart(QChar c) {
     const ushort u = c.unicode();
     return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u == '!' || u == '#' || u == '$' || u == '*' ||
-           u == '+' || u == '-' || u == '/' || u == '@' || u == '_' || u == '`' || (u >= 146 && u <= 255);
+           u == '+' || u == '-' || u == '/' || u == '@' || u == '_' || u == '`' || u >= 146;
 }
 
 bool InName(QChar c) { return InNameStart(c) || c == u' ' || (c >= u'0' && c <= u'9'); }

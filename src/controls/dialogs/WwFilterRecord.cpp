@@ -8,8 +8,11 @@
 #include "controls/edit/WwIntl.h"
 #include "controls/edit/WwLibraryDataSets.h"
 #include "platform/db/Field.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FloatFormat.h"
+#include "platform/rtl/NumberParse.h"
 
 #include <QTextDocument>
 #include <cmath>
@@ -61,8 +64,15 @@ QString FieldText(const TField& field, const QVariant& value) {
         return text.left(GetFilterMemoSize());
     }
     if (type == ftBoolean) return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    // Numbers as the user reads and types them, with the locale's decimal separator.
+    bool number = false;
+    const double fraction = value.toDouble(&number);
+    if (IsFractionType(type) && number) return FloatToStr(fraction);
     return value.toString();
 }
+
+// A number typed or shown in the user's locale.
+bool ReadFraction(const QString& text, double& value) { return TryStrToFloat(text.trimmed(), value); }
 
 bool ReadDateTime(TFieldType type, const QString& text, TDateTime& value) {
     if (type == ftDate) return TryStrToDate(text, value);
@@ -80,8 +90,8 @@ bool SameValue(TFieldType type, const QString& text, const QString& term, const 
         return text.toLongLong(&a) == term.trimmed().toLongLong(&b) && a && b;
     }
     if (IsFractionType(type)) {
-        bool a = false, b = false;
-        return text.toDouble(&a) == term.trimmed().toDouble(&b) && a && b;
+        double a = 0, b = 0;
+        return ReadFraction(text, a) && ReadFraction(term, b) && a == b;
     }
     if (IsTemporalType(type)) {
         TDateTime a = 0, b = 0;
@@ -122,7 +132,8 @@ bool TwwDummyForm::TestCriterion(TDataSet& dataSet, const TwwFieldInfo& criterio
     if (IsBlobType(type) && (IsRichTextField(*field, false) || text.startsWith(QLatin1String("{\\rtf"))))
         text = RtfToPlainText(text.toUtf8(), richText_).left(GetFilterMemoSize());
     const bool caseSensitive = criterion.CaseSensitive;
-    const auto cased = [&](const QString& s) { return caseSensitive ? s : s.toUpper(); };
+    // Without case, texts are folded as the user means them: the Turkish dotted and dotless i are i.
+    const auto cased = [&](const QString& s) { return caseSensitive ? s : rtl::FoldCase(s); };
     const QString nullWord = component_.FieldOperators.NullChar();
 
     if (criterion.MatchType == fdMatchRange) return TestRange(*field, text, criterion);
@@ -166,9 +177,12 @@ bool TwwDummyForm::TestRange(const TField& field, const QString& text, const Tww
                (max.isEmpty() || value <= max.trimmed().toLongLong());
     }
     if (IsFractionType(type)) {
-        const double value = text.toDouble(), epsilon = component_.Rounding.Epsilon;
-        return (min.isEmpty() || min.trimmed().toDouble() <= value + epsilon) &&
-               (max.isEmpty() || value - epsilon <= max.trimmed().toDouble());
+        // A bound that is no number lets no record through.
+        double value = 0, low = 0, high = 0;
+        const double epsilon = component_.Rounding.Epsilon;
+        if (!ReadFraction(text, value)) return false;
+        if (!min.isEmpty() && (!ReadFraction(min, low) || low > value + epsilon)) return false;
+        return max.isEmpty() || (ReadFraction(max, high) && value - epsilon <= high);
     }
     if (IsTemporalType(type)) {
         TDateTime value = 0, low = 0, high = 0;

@@ -1,6 +1,9 @@
 // Field type classes and literals of the filter dialog.
 #include "controls/dialogs/WwFilterTypes.h"
 
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/NumberParse.h"
+
 #include <QRegularExpression>
 
 namespace dialogs {
@@ -36,6 +39,13 @@ QString NumberLiteral(const QString& text) {
     static const QRegularExpression truth(QStringLiteral("^(true|false)$"), QRegularExpression::CaseInsensitiveOption);
     const QString trimmed = text.trimmed();
     if (number.match(trimmed).hasMatch() || truth.match(trimmed).hasMatch()) return trimmed;
+    // A number typed with the locale's decimal separator ("12,5") is written as SQL writes numbers.
+    double value = 0;
+    if (FormatSettings.DecimalSeparator != u'.' && TryStrToFloat(trimmed, value)) {
+        QString written = trimmed;
+        written.replace(FormatSettings.DecimalSeparator, u'.');
+        if (number.match(written).hasMatch()) return written;
+    }
     return QuotedLiteral(text);
 }
 

@@ -5,6 +5,7 @@
 #include "controls/edit/WwWindows.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/ui/Dispatch.h"
 
 #include <QMetaObject>
@@ -12,10 +13,11 @@
 
 namespace {
 
-// Whether the text equals one of the ";"-separated alternatives, in any case.
+// Whether the text equals one of the ";"-separated alternatives, in any case as the user means it (a Turkish
+// "HAYIR" is "Hayır").
 bool IsOneOf(const QString& text, const QString& alternatives) {
     for (const QString& alternative : alternatives.split(u';'))
-        if (text.compare(alternative, Qt::CaseInsensitive) == 0) return true;
+        if (rtl::SameTextFolded(text, alternative)) return true;
     return false;
 }
 

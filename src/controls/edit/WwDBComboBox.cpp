@@ -5,6 +5,7 @@
 #include "controls/edit/WwWindows.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/PopupTracker.h"
@@ -27,7 +28,8 @@ QString ValuePart(const QString& item) {
     return tab < 0 ? QString() : item.mid(tab + 1);
 }
 
-bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// Without case as the user means it: the Turkish dotted and dotless i are i.
+bool SameText(const QString& a, const QString& b) { return rtl::SameTextFolded(a, b); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "controls/edit/WwWindows.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Clock.h"
 #include "platform/ui/Dispatch.h"
 
@@ -112,7 +113,7 @@ void TwwDBCustomComboBox::KeyPress(QChar& key) {
         const int start = ItemIndex();
         for (int k = 1; k <= count; ++k) {
             const int i = (start + k + count) % count;
-            if (list_->Item(i).startsWith(key, Qt::CaseInsensitive)) {
+            if (rtl::StartsWithFolded(list_->Item(i), key)) {
                 if (Field()) EnsureEditMode();
                 if (!Field() || IsEditing()) {
                     SetItemIndex(i);
@@ -158,7 +159,7 @@ bool TwwDBCustomComboBox::CompleteTypedText(QChar key) {
     if (end == text.length())
         for (int k = 0; k < count && match < 0; ++k) {
             const int i = (first + k) % count;
-            if (list_->Item(i).startsWith(candidate, Qt::CaseInsensitive)) match = i;
+            if (rtl::StartsWithFolded(list_->Item(i), candidate)) match = i;
         }
     // A list-only box takes no text that no item begins with.
     if (match < 0) return style_ == csDropDownList;
@@ -201,13 +202,13 @@ void TwwDBCustomComboBox::SearchList(QChar key) {
     const int first = history_.Enabled ? history_.MRUCount() : 0;
     int match = -1;
     for (int i = first; i < list_->Count() && match < 0; ++i)
-        if (list_->Item(i).startsWith(search, Qt::CaseInsensitive)) match = i;
+        if (rtl::StartsWithFolded(list_->Item(i), search)) match = i;
     if (match >= 0) {
         list_->SetItemIndex(match);
         if (key == u'\b' && IsTextEditable()) {
             setText(search);
             setCursorPosition(search.length());
-            if (list_->Item(match).compare(search, Qt::CaseInsensitive) != 0) list_->SetItemIndex(-1);
+            if (!rtl::SameTextFolded(list_->Item(match), search)) list_->SetItemIndex(-1);
         }
     } else if (IsTextEditable()) {
         list_->SetItemIndex(-1);

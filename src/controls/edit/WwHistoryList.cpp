@@ -4,6 +4,7 @@
 
 #include "controls/edit/WwIntl.h"
 #include "platform/ini/IniFiles.h"
+#include "platform/ini/IniSection.h"
 #include "platform/registry/Hive.h"
 #include "platform/registry/Registry.h"
 #include "platform/rtl/Files.h"
@@ -67,9 +68,13 @@ void TwwHistoryList::Save() {
         if (registry.OpenKey(name, true)) registry.WriteBinaryData(Section, bytes.constData(), int(bytes.size()));
         return;
     }
-    TIniFile ini(IniPath(name));
-    ini.EraseSection(Section);
-    // The newest MaxSize entries keep their index numbers.
+    // The newest MaxSize entries keep their index numbers; the section is replaced whole, so that a crash
+    // part-way keeps the history saved before.
     const int first = MaxSize > 0 ? qMax(0, entries_.Count() - MaxSize) : 0;
-    for (int i = first; i < entries_.Count(); ++i) ini.WriteString(Section, QString::number(i), entries_.Get(i));
+    QStringList names, values;
+    for (int i = first; i < entries_.Count(); ++i) {
+        names << QString::number(i);
+        values << entries_.Get(i);
+    }
+    ini::ReplaceIniSection(IniPath(name), Section, names, values);
 }

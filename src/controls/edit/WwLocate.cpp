@@ -6,6 +6,7 @@
 #include "controls/edit/WwValueChecks.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSet.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/ScreenService.h"
@@ -19,7 +20,7 @@ class FieldMatcher {
 public:
     FieldMatcher(const TField& field, const QString& searchText, TwwLocateMatchType matchType, bool caseSensitive)
         : field_(field),
-          text_(caseSensitive ? searchText : searchText.toUpper()),
+          text_(caseSensitive ? searchText : rtl::FoldCase(searchText)),
           matchType_(matchType),
           caseSensitive_(caseSensitive) {
         numeric_ = matchType == mtExactMatch && IsFloatType(field.DataType()) && !searchText.isEmpty() &&
@@ -89,7 +90,8 @@ bool LocateRecord(TDataSet& dataSet, const TField& field, bool fromFirst, const 
 
 bool controls::locate::TextMatches(const QString& value, const QString& searchText, TwwLocateMatchType matchType,
                                    bool caseSensitive) {
-    const QString text = caseSensitive ? value : value.toUpper();
+    // Without case, both sides are folded as the user means it: the Turkish dotted and dotless i are i.
+    const QString text = caseSensitive ? value : rtl::FoldCase(value);
     switch (matchType) {
         case mtExactMatch: return text == searchText;
         case mtPartialMatchStart: return text.startsWith(searchText);
@@ -135,6 +137,6 @@ bool LocateFieldValue(TDataSet& dataSet, const QString& searchText, const QStrin
                       TwwLocateMatchType matchType, bool caseSensitive) {
     const TField& field = dataSet.FieldByName(fieldName);
     const QString current = field.Text();
-    if (caseSensitive ? current == searchText : current.toLower() == searchText.toLower()) return true;
+    if (caseSensitive ? current == searchText : rtl::SameTextFolded(current, searchText)) return true;
     return SearchFieldValue(true, dataSet, fieldName, searchText, matchType, caseSensitive, false);
 }

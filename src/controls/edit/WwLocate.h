@@ -24,7 +24,7 @@ Q_ENUM_NS(TwwFieldSelection)
 enum TwwLocateDlgOption { ldoCaseSensitiveBelow, ldoCloseOnMatch, ldoPreserveSearchText };
 Q_ENUM_NS(TwwLocateDlgOption)
 
-// The record's text (upper-cased unless caseSensitive) against a search text prepared the same way.
+// The record's text (folded by rtl::FoldCase unless caseSensitive) against a search text prepared the same way.
 bool TextMatches(const QString& value, const QString& searchText, TwwLocateMatchType matchType, bool caseSensitive);
 
 }  // namespace controls::locate

@@ -4,6 +4,7 @@
 #include "controls/edit/WwStrings.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/rtl/TypedDates.h"
 
 #include <QLineEdit>
 
@@ -82,11 +83,17 @@ bool ScanNumberOrName(const QString& text, int& position, quint16& value, bool& 
         value = quint16(number);
         return true;
     }
-    const QString candidate = controls::AsciiUpper(text.mid(position - 1, 3));
-    for (int month = 0; month < 12; ++month) {
-        if (candidate == controls::AsciiUpper(settings.ShortMonthNames[month])) {
-            value = quint16(month + 1);
-            position += 3;
+    // A month's name, as the program reads typed month names everywhere: the user's language or English, short
+    // or long, at least its first three letters, in any case (the Turkish dotted and dotless i read as i). The
+    // word ends before a dot, so that "3.Jan.2027" keeps its separators.
+    qsizetype end = position - 1;
+    while (end < text.size() && text[end].isLetter()) ++end;
+    const QString word = text.mid(position - 1, end - (position - 1));
+    if (word.size() < 3) return false;
+    for (int month = 1; month <= 12; ++month) {
+        if (rtl::TypedMonthNameMatches(month, word, false, settings)) {
+            value = quint16(month);
+            position += int(word.size());
             fromName = true;
             return true;
         }

@@ -26,7 +26,8 @@ inline constexpr int DefaultEpochYear = 1950;
 // writes no value but may have moved the position.
 int CurrentYear();
 void SkipBlanks(const QString& text, int& position);
-// Up to four significant digits, or a short month name (its number), after blanks.
+// Up to four significant digits, or a month's name (its number: at least three letters of its short or long name in the
+// user's language or English, in any case), after blanks.
 bool ScanNumber(const QString& text, int& position, quint16& value, const TFormatSettings& settings = FormatSettings);
 // The expected text, in any case, after blanks; an empty one never stands there.
 bool ScanText(const QString& text, int& position, const QString& expected);

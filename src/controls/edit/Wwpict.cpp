@@ -3,6 +3,7 @@
 
 #include "controls/edit/WwParsing.h"
 
+#include <QLocale>
 #include <algorithm>
 
 namespace {
@@ -15,8 +16,11 @@ constexpr int IncompleteOpen = 6;
 // Code 128 itself is no letter; everything above it is.
 bool IsLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c.unicode() > 128; }
 
-QChar UpperOf(QChar c) { return QString(c).toUpper().at(0); }
-QChar LowerOf(QChar c) { return QString(c).toLower().at(0); }
+// By the user's language (a Turkish i becomes a dotted capital I); a letter whose other case takes more than one
+// character (the German sharp s) stays as typed rather than lose a letter.
+QChar OneCharacterOr(QChar c, const QString& converted) { return converted.size() == 1 ? converted.at(0) : c; }
+QChar UpperOf(QChar c) { return OneCharacterOr(c, QLocale().toUpper(QString(c))); }
+QChar LowerOf(QChar c) { return OneCharacterOr(c, QLocale().toLower(QString(c))); }
 
 // Literals compare with only the ASCII letters folded.
 QChar FoldAscii(QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; }
@@ -43,8 +47,14 @@ bool IsLiteral(QChar c) {
     }
 }
 
+// Positions in a mask are 16-bit counters.
+constexpr qsizetype kMaxMaskLength = 65535;
+// Parts, groups and repetitions nest no deeper than this: the interpreter goes one call deeper per level, and a
+// hostile mask must not run it out of stack.
+constexpr int kMaxNesting = 500;
+
 bool PassesSyntaxCheck(const QString& mask) {
-    if (mask.isEmpty() || mask.back() == u';') return false;
+    if (mask.isEmpty() || mask.size() > kMaxMaskLength || mask.back() == u';') return false;
     if (mask.back() == u'*' && (mask.size() < 2 || mask.at(mask.size() - 2) != u';')) return false;
     int brackets = 0;
     int braces = 0;
@@ -68,8 +78,12 @@ public:
 
     qsizetype i = 0;
     qsizetype j = 0;
+    // Set when the mask nests deeper than kMaxNesting: the answer is then a syntax error.
+    bool TooDeep() const { return tooDeep_; }
 
     int MatchSpan(qsizetype end) {
+        const Level level(*this);
+        if (tooDeep_) return TwwPictureValidator::SyntaxError;
         qsizetype oldI = i;
         const qsizetype oldJ = j;
         bool incompleteSeen = false;
@@ -103,6 +117,20 @@ public:
     }
 
 private:
+    // One level deeper for the life of the object.
+    class Level {
+    public:
+        explicit Level(const Matcher& m) : m_(m) {
+            if (++m_.depth_ > kMaxNesting) m_.tooDeep_ = true;
+        }
+        ~Level() { --m_.depth_; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        const Matcher& m_;
+    };
+
     QChar MaskAt(qsizetype p) const { return p < mask_.size() ? mask_.at(p) : QChar(); }
 
     void Consume(QChar c) {
@@ -170,7 +198,8 @@ private:
 
     // The text ran out at mask position k: answers open-complete when the rest of the span may be left out.
     int CheckSkippable(int s, qsizetype k, qsizetype end) const {
-        if (!IsIncomplete(s)) return s;
+        const Level level(*this);
+        if (!IsIncomplete(s) || tooDeep_) return s;
         // An empty span (an empty alternative, also the last of its group) is left out.
         while (k < end) {
             const QChar c = MaskAt(k);
@@ -259,6 +288,8 @@ private:
 
     // The position after the item that starts at p (an item never reaches past end).
     qsizetype ItemEnd(qsizetype p, qsizetype end) const {
+        const Level level(*this);
+        if (tooDeep_) return end;
         int brackets = 0;
         int braces = 0;
         do {
@@ -270,8 +301,11 @@ private:
                 case u'}': --braces, ++p; break;
                 case u';': p = std::min(p + 2, end); break;
                 case u'*':
-                    ++p;
-                    while (p < end && IsDigitChar(MaskAt(p))) ++p;
+                    // A run of repetitions is one item with the item after the last of them.
+                    while (p < end && MaskAt(p) == u'*') {
+                        ++p;
+                        while (p < end && IsDigitChar(MaskAt(p))) ++p;
+                    }
                     p = ItemEnd(p, end);
                     break;
                 default: ++p; break;
@@ -282,6 +316,8 @@ private:
 
     const QString& mask_;
     QString& text_;
+    mutable int depth_ = 0;
+    mutable bool tooDeep_ = false;
 };
 
 }  // namespace
@@ -309,6 +345,10 @@ int TwwPictureValidator::Picture(QString& text, bool autoFill) {
     const QString original = text;
     Matcher matcher(mask_, text);
     int r = matcher.MatchSpan(mask_.size());
+    if (matcher.TooDeep()) {
+        text = original;
+        return SyntaxError;
+    }
     if (r != Error && r != SyntaxError && matcher.j < text.size()) r = Error;
     if (r == Incomplete && autoFill) {
         qsizetype i = matcher.i;
@@ -322,6 +362,10 @@ int TwwPictureValidator::Picture(QString& text, bool autoFill) {
         if (appended) {
             Matcher again(mask_, text);
             r = again.MatchSpan(mask_.size());
+            if (again.TooDeep()) {
+                text = original;
+                return SyntaxError;
+            }
             // Literals that make the text wrong are taken back.
             if (r == Error) {
                 text = original;

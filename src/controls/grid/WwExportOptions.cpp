@@ -19,8 +19,8 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QMimeData>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -716,16 +716,17 @@ QString TwwExportOptions::ExportText() {
 void TwwExportOptions::Save() {
     const bool clipboard = Options.Contains(esoClipboard);
     const QString target = EffectiveFileName();
-    // The export is written beside the target first, so that a failure part-way leaves the old file whole.
-    const QString work = target + QStringLiteral(".export-tmp");
-    QFile file(work);
-    if (!clipboard && !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The export is written under a name of its own beside the target and takes the target's name only when
+    // whole and on the disk: a failure or a crash part-way leaves the old file, two exports to one name do not
+    // write into each other, and a file the user may not write is refused as it was, keeping its mode.
+    QSaveFile file(target);
+    if (!clipboard && !file.open(QIODevice::WriteOnly))
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(target, file.errorString()));
     QString text;
     try {
         text = ExportText();
     } catch (...) {
-        if (!clipboard) file.remove();
+        if (!clipboard) file.cancelWriting();
         throw;
     }
     if (clipboard) {
@@ -761,14 +762,6 @@ void TwwExportOptions::Save() {
         return;
     }
     const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.remove();
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(target, reason));
-    }
-    file.close();
-    if (!rtl::ReplaceFileDurably(work, target)) {
-        QFile::remove(work);
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(target));
-    }
+    if (file.write(bytes) != bytes.size() || !rtl::CommitWhole(file))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(target, file.errorString()));
 }

@@ -8,13 +8,12 @@
 #include "controls/grid/Wwdbigrd.h"
 #include "platform/db/Field.h"
 #include "platform/ini/IniFiles.h"
+#include "platform/ini/IniSection.h"
 #include "platform/registry/Registry.h"
-#include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/StringList.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace {
@@ -39,37 +38,6 @@ void WriteRegistrySection(const QString& key, const QString& section, const QStr
     if (registry.KeyExists(path)) registry.DeleteKey(path);
     if (!registry.OpenKey(path, true)) return;
     for (int i = 0; i < names.size(); ++i) registry.WriteString(names[i], values[i]);
-}
-
-// Empties the section and writes the entries into a copy of the file that then replaces it, so that a
-// failure part-way leaves the file's earlier layout whole. An empty name goes to TIniFile as it is.
-void WriteIniSection(const QString& fileName, const QString& section, const QStringList& names,
-                     const QStringList& values) {
-    if (fileName.isEmpty()) {
-        TIniFile ini(fileName);
-        ini.EraseSection(section);
-        for (int i = 0; i < names.size(); ++i) ini.WriteString(section, names[i], values[i]);
-        return;
-    }
-    const QString work = fileName + QStringLiteral(".layout-tmp");
-    QFile::remove(work);
-    if (FileExists(fileName)) {
-        const QString reason = rtl::CopyFileDurably(fileName, work);
-        if (!reason.isEmpty()) throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fileName));
-    }
-    try {
-        TIniFile ini(work);
-        ini.EraseSection(section);
-        for (int i = 0; i < names.size(); ++i) ini.WriteString(section, names[i], values[i]);
-    } catch (...) {
-        QFile::remove(work);
-        throw;
-    }
-    if (!FileExists(work)) return;  // nothing to write and no file before
-    if (!rtl::ReplaceFileDurably(work, fileName)) {
-        QFile::remove(work);
-        throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fileName));
-    }
 }
 
 void Warn(const QString& text) { MessageDlg(text, mtWarning, TMsgDlgButtons{mbOK}); }
@@ -154,7 +122,7 @@ void TwwIniAttributes::SaveLayout(bool destroying) {
         values << EntryValue(i);
     }
     if (SaveToRegistry) WriteRegistrySection(FileName(), SectionName(), names, values);
-    else WriteIniSection(FileName(), SectionName(), names, values);
+    else ini::ReplaceIniSection(FileName(), SectionName(), names, values);
 }
 
 void TwwIniAttributes::LoadLayout() {

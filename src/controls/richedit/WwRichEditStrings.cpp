@@ -2,6 +2,8 @@
 #include "controls/richedit/WwRichEditStrings.h"
 
 #include "controls/richedit/WwRichEdit.h"
+#include "platform/rtl/DurableFiles.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
 namespace {
@@ -88,8 +90,12 @@ void TwwRichEditStrings::LoadFromFile(const QString& fileName) {
 }
 
 void TwwRichEditStrings::SaveToFile(const QString& fileName) const {
-    TFileStream stream(fileName, fmCreate);
-    SaveToStream(stream);
+    // Written beside the file and renamed over it, so a full disk or a crash leaves the old file whole.
+    const QByteArray bytes =
+        edit_.StreamOut(edit_.PlainText ? controls::RichFormat::Text : controls::RichFormat::Rtf, false);
+    QString error;
+    if (!rtl::WriteFileWhole(fileName, bytes, error))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error));
 }
 
 void TwwRichEditStrings::SetUpdateState(bool updating) {

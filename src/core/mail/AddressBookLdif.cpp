@@ -2,6 +2,8 @@
 #include "core/mail/AddressBook.h"
 
 #include "platform/db/ADOConnection.h"
+#include "platform/rtl/CaseFold.h"
+#include "platform/rtl/EightBitText.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/EngineError.h"
@@ -33,6 +35,9 @@ const std::array<std::pair<const char*, TAddressBookCard::Text>, 15> kLdifAttrib
     {"ou:", &TAddressBookCard::Department},
     {"o:", &TAddressBookCard::Company},
 }};
+
+// The longest beginning of the table ("facsimiletelephonenumber:").
+constexpr qsizetype kLongestAttribute = 25;
 
 bool IsBlank(const QString& line) { return line.trimmed().isEmpty(); }
 
@@ -71,10 +76,11 @@ public:
     // The value starts at the second character after the colon: the one right after it, normally a blank, is
     // dropped. A later line of an attribute replaces the value of an earlier one, an over-long one too.
     void Take(const LdifLine& line) {
-        const QString lower = line.text.toLower();
+        // Attribute names in capitals are recognised, those upper-cased by Turkish rules too.
+        const QString folded = rtl::FoldCase(line.text.left(kLongestAttribute));
         for (const auto& [beginning, text] : kLdifAttributes) {
             const QLatin1String name(beginning);
-            if (!lower.startsWith(name)) continue;
+            if (!folded.startsWith(name)) continue;
             if (!text) return;
             const size_t column = ColumnOf(text);
             const QString value = line.cut ? QString() : line.text.mid(name.size() + 1);
@@ -140,7 +146,8 @@ public:
         // A byte order mark opens the text, not its first line.
         if (first_ && kept.startsWith("\xEF\xBB\xBF")) kept.remove(0, 3);
         first_ = false;
-        line.text = QString::fromUtf8(kept);
+        // LDIF is UTF-8, but address books saved by older mail programs are 8-bit Windows text.
+        line.text = rtl::EightBitOrUtf8Text(kept);
         line.blank = restBlank && IsBlank(line.text);
         return true;
     }
@@ -163,7 +170,7 @@ void TAddressBook::ImportLdif(const QString& fileName) {
     };
     LdifLine line;
     bool more = reader.ReadLine(line);
-    if (more && line.text.toLower().startsWith(QLatin1String("version:"))) {
+    if (more && rtl::StartsWithFolded(line.text, QStringLiteral("version:"))) {
         do more = reader.ReadLine(line);
         while (more && line.blank);
     }

@@ -178,8 +178,10 @@ public:
     void AddAllResources(TResourceList& list);
 
     // A new file with the full current schema, protected by the password when one is given; the connection is
-    // closed afterwards. Every failure has been shown when it returns false.
-    bool CreateDatabase(const QString& fileName, bool overwrite, const QString& password = QString());
+    // closed afterwards. Every failure has been shown when it returns false. `settle` runs on the new file's
+    // connection before the file has its name, so that what it writes is there from the file's first moment.
+    bool CreateDatabase(const QString& fileName, bool overwrite, const QString& password = QString(),
+                        const std::function<void(TADOConnection&)>& settle = {});
     // With the connection open: recognises the schema and, after the user's confirmation, upgrades it to
     // the current version. False when the database cannot be used; every reason has been shown.
     bool CheckAndUpgradeSchema(const QString& fileName, bool readOnly);

@@ -64,7 +64,8 @@ void ReportCreationException(const Exception& error) {
 
 }  // namespace
 
-bool TData::CreateDatabase(const QString& fileName, bool overwrite, const QString& password) {
+bool TData::CreateDatabase(const QString& fileName, bool overwrite, const QString& password,
+                           const std::function<void(TADOConnection&)>& settle) {
     // Said before anything is made: the file is built under a longer name, and its upgrade steps keep a copy
     // under a longer one still.
     if (!NameFitsWith(fileName, QStringLiteral(".creating") + sql::SnapshotWorkPath(QString()))) {
@@ -105,6 +106,7 @@ bool TData::CreateDatabase(const QString& fileName, bool overwrite, const QStrin
         if (!UpgradeSchema63()) DatabaseError(QStringLiteral("Upgrade to 6Rev3 failed"));
         // Made with the file, so that one only ever opened read-only has it too.
         data::EnsureBookingIndexes(ADOConnection);
+        if (settle) settle(ADOConnection);
         ADOConnection.Close();
         // In a folder a group shares, the group's members must be able to write the file, not only its creator.
         rtl::ShareWithFolderGroup(building);

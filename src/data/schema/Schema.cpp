@@ -1,6 +1,8 @@
 // The schema as Jet SQL: creation of a 5.2 database and the five upgrade steps up to 6.3.
 #include "data/schema/Schema.h"
 
+#include "platform/sql/DateLiterals.h"
+
 namespace data {
 
 namespace {
@@ -17,15 +19,6 @@ const QStringList kTasks = {
 };
 
 const QString kReports = QStringLiteral("CREATE TABLE Reports (ReportName TEXT(32) PRIMARY KEY,ReportSetup TEXT)");
-
-// A Jet date literal in the form the engine reads whatever the user's date settings.
-QString JetDateLiteral(TDateTime date) {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    DecodeDate(date, year, month, day);
-    return QStringLiteral("#%1/%2/%3#").arg(month).arg(day).arg(year);
-}
 
 std::vector<UpgradeStatement> Statements(const QStringList& texts) {
     std::vector<UpgradeStatement> statements;
@@ -45,7 +38,7 @@ QStringList CreationStatements(TDateTime untilDate) {
         QStringLiteral("INSERT INTO RanvelGlobal (BookingRestrictMode, BookingRestrictUntilDate, "
                        "BookingRestrictDaysAhead, BookingPasswordPermitted, UseridMode, CheckReclaim, "
                        "CheckReclaimSize) VALUES (1, %1, 365, False, 1, True, 10)")
-            .arg(JetDateLiteral(untilDate)),
+            .arg(sql::DateLiteral(untilDate)),
         QStringLiteral("CREATE TABLE NextBookingId (NextBookingId AUTOINCREMENT(1000,1), DUMMY INTEGER)"),
         QStringLiteral("CREATE TABLE AddressBook (EmailAddress TEXT(64) NOT NULL, LastUsed DATETIME NOT NULL, "
                        "FirstName TEXT(20), LastName TEXT(30), Nickname TEXT(20), DisplayName TEXT(50), "

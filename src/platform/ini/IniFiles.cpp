@@ -1,6 +1,9 @@
 // TIniFile over the file's lines: read, change a line or a section, write back atomically.
 #include "platform/ini/IniFiles.h"
 
+#include "platform/rtl/DurableFiles.h"
+#include "platform/rtl/KillPoints.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <optional>
@@ -36,8 +39,9 @@ void Save(const QString& fileName, const IniText& ini) {
     QString text = ini.byteOrderMark ? QString(QChar(0xFEFF)) : QString();
     for (const QString& line : ini.lines) text += line + ini.lineEnd;
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !rtl::CommitWhole(file))
         throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fileName));
+    rtl::KillPoint("ini-written");
 }
 
 // The name of a "[Section]" line.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -80,6 +81,18 @@ QString CopyFileDurably(const QString& source, const QString& target) {
     return error;
 }
 
+bool WriteFileWhole(const QString& fileName, const QByteArray& bytes, QString& error) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || FaultInjection::Fails() ||
+        !CommitWhole(file)) {
+        error =
+            file.error() != QFileDevice::NoError ? file.errorString() : QString::fromLocal8Bit(std::strerror(ENOSPC));
+        return false;
+    }
+    SyncFolderOf(fileName);
+    return true;
+}
+
 bool FlushFileDurably(const QString& fileName) {
     if (FaultInjection::Fails()) return false;
     const int fd = open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
@@ -117,5 +130,8 @@ void SyncFolderOf(const QString& fileName) {
     fsync(folder);
     close(folder);
 }
+
+// Not committed, the save file drops its work file when it goes; its error names why the disk refused.
+bool CommitWhole(QSaveFile& file) { return file.flush() && file.commit(); }
 
 }  // namespace rtl

@@ -107,7 +107,9 @@ void TppDetailBandEngine::AfterGenerateObjects() {
     TppEngine* engine = PageGenerator();
     if (!band_->OverFlow && engine->AllDataTraversed()) band_->GenerationComplete = true;
     engine->SetFirstDetailPrinted(true);
-    if (!engine->HasPageContent()) engine->SetHasPageContent(true);
+    // A record that found no room and printed nothing is no content: the page it moves to must not count as
+    // progress, or a record taller than any page would turn pages for ever.
+    if (!engine->HasPageContent() && !(band_->OutOfSpace && band_->SpaceUsed <= 0)) engine->SetHasPageContent(true);
     band_->DoAfterGenerate();
 }
 

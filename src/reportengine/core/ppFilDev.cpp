@@ -2,6 +2,7 @@
 // numbers, then the pages gathered in an "arc" file during the job.
 #include "reportengine/core/ppFilDev.h"
 
+#include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "reportengine/core/EngineFiler.h"
@@ -96,7 +97,7 @@ void TppFileDevice::FinishJob(const std::function<void()>& endDeviceJob) {
 
 void TppFileDevice::FinishFile() {
     if (!file_) return;
-    const bool committed = file_->commit();
+    const bool committed = rtl::CommitWhole(*file_);
     const QString reason = file_->errorString();
     file_.reset();
     if (!committed) throw EPrintError(EngineTextFormat(kTextUnableToOpen, {fileName_}) + u' ' + reason);

@@ -2,6 +2,8 @@
 #include "reportengine/core/ppRichText.h"
 
 #include "platform/richtext/RtfWriter.h"
+#include "platform/rtl/DurableFiles.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "reportengine/core/ReportLink.h"
 #include "reportengine/core/ppDB.h"
@@ -97,9 +99,10 @@ void TppCustomRichText::LoadFromFile(const QString& aFileName) {
 }
 
 void TppCustomRichText::SaveToFile(const QString& aFileName) const {
-    const QByteArray bytes = SaveToRTFStream();
-    TFileStream file(aFileName, fmCreate);
-    file.WriteBuffer(bytes.constData(), bytes.size());
+    // Written beside the file and renamed over it, so a full disk or a crash leaves the old file whole.
+    QString error;
+    if (!rtl::WriteFileWhole(aFileName, SaveToRTFStream(), error))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(aFileName, error));
 }
 
 int TppCustomRichText::FindText(const QString& searchStr, int startPos, int length, bool wholeWord,

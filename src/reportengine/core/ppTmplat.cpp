@@ -4,13 +4,13 @@
 
 #include "platform/db/DbTypes.h"
 #include "platform/rtl/ComponentStreamText.h"
+#include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/ScreenService.h"
 #include "platform/rtl/Streams.h"
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppTypesTexts.h"
-#include "reportengine/core/ppUtilsFiles.h"
 #include "reportengine/core/ppUtilsThreads.h"
 
 #include <QFileInfo>
@@ -396,7 +396,7 @@ void TppTemplate::SaveToFile() {
         DoSaveStream(memory);
         if (IsReadOnly()) throw ETemplateSaveError(EngineText(kTextReadOnly));
         QString error;
-        if (!WriteFileWhole(FileName(), memory.Memory(), error))
+        if (!rtl::WriteFileWhole(FileName(), memory.Memory(), error))
             throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName(), error));
     });
 }

@@ -6,7 +6,6 @@
 
 #include <unistd.h>
 #include <QDir>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,13 +21,4 @@ QString CreateTempFileName(const QString& folder, const QString& prefix) {
     }
     ::close(handle);
     return QFile::decodeName(pattern);
-}
-
-bool WriteFileWhole(const QString& fileName, const QByteArray& bytes, QString& error) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "support/ScopedLocale.h"
 
 namespace {
 
@@ -90,6 +91,17 @@ TEST_F(FilterDialog, RangesAndNumbersAreWrittenByTheirType) {
     EXPECT_EQ(SQLText(), (QStringList{"SELECT * FROM Orders", "Where", "   Orders.Amount >= 50", " and",
                                       "   Orders.Amount <= 200", " and", "(Orders.Qty=3 or Orders.Qty=7)"}));
     EXPECT_EQ(Column(query, "Name"), (QStringList{"Smith", "Jones"}));
+}
+
+TEST_F(FilterDialog, NumbersTypedWithTheLocalesDecimalSeparatorAreWrittenAsSQLNumbers) {
+    const testing_env::ScopedLocale german("de_DE");
+    SearchSQL("SELECT * FROM Orders", {Range("Price", "9,5", "12,5"), Value("Price", "12,5 or 30,0", fdMatchExact)});
+    EXPECT_EQ(SQLText(), (QStringList{"SELECT * FROM Orders", "Where", "   Orders.Price >= 9.5", " and",
+                                      "   Orders.Price <= 12.5", " and", "(Orders.Price=12.5 or Orders.Price=30.0)"}));
+    EXPECT_EQ(Column(query, "Name"), (QStringList{"Smith"}));
+    // Text that is no number stays a quoted literal.
+    SearchSQL("SELECT * FROM Orders", {Value("Price", "1,2,3", fdMatchExact)});
+    EXPECT_EQ(SQLText().last(), QStringLiteral("(Orders.Price='1,2,3')"));
 }
 
 // Values typed by a user (or handed over by a handler) stay literals: they never end the statement's text.
@@ -239,6 +251,42 @@ TEST_F(LocalFilter, EachRecordIsTestedByTheCriteria) {
 
     // No criteria: every record again.
     EXPECT_EQ(Names({}).size(), 7);
+}
+
+TEST_F(LocalFilter, WithoutCaseTheTurkishDottedAndDotlessIAreI) {
+    connection.Execute(QStringLiteral("INSERT INTO Orders (Name, Price) VALUES ('\u0130zmir', 1)"));
+    connection.Execute(QStringLiteral("INSERT INTO Orders (Name, Price) VALUES ('Diyarbak\u0131r', 1)"));
+    table.Close();
+    OpenTable(table);
+    const struct {
+        TwwFieldInfo criterion;
+        QStringList names;
+    } cases[] = {
+        {Value("Name", "izmir", fdMatchExact), {"\u0130zmir"}},
+        {Value("Name", "IZM", fdMatchStart), {"\u0130zmir"}},
+        {Value("Name", "BAKIR", fdMatchAny), {"Diyarbak\u0131r"}},
+        {Value("Name", "D\u0130YARBAKIR", fdMatchEnd), {"Diyarbak\u0131r"}},
+        {Value("Name", "izmir", fdMatchExact, true), {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Names({c.criterion}), c.names) << c.criterion.FilterValue.toStdString();
+}
+
+TEST_F(LocalFilter, NumbersAreReadAndShownWithTheLocalesDecimalSeparator) {
+    const testing_env::ScopedLocale german("de_DE");
+    const struct {
+        TwwFieldInfo criterion;
+        QStringList names;
+    } cases[] = {
+        {Range("Price", "12,5", "12,5"), {"Smith"}},
+        {Range("Price", "9,99991", "10"), {"Edge low"}},
+        {Range("Price", "", "9,5"), {"Jones"}},
+        {Range("Price", "zehn", ""), {}},
+        {Value("Price", "12,5", fdMatchExact), {"Smith"}},
+        {Value("Price", "9,99", fdMatchStart), {"Edge low", "Below"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Names({c.criterion}), c.names)
+            << c.criterion.FilterValue.toStdString() << c.criterion.MinValue.toStdString();
 }
 
 TEST_F(LocalFilter, AnIndexRangeNarrowsTheTableAndIsCancelledByTheNextSearch) {

@@ -148,6 +148,12 @@ TEST_F(FilterCompilerTest, ConstantsTakeTheTypeOfTheFieldOnTheLeft) {
         {"State = \"C A\"", 1, QByteArray("C A", 4)},
         {"State = CA  ", 1, QByteArray("CA", 3)},
         {"Name = Zoë", 1, QByteArray("Zo\xC3\xAB", 5)},
+        // Letters past Latin-1 (a Turkish user's S with cedilla, dotless i) are name characters as well.
+        {"Name = Şehir", 1,
+         QByteArray("\xC5\x9E"
+                    "ehir",
+                    7)},
+        {"Name = Diyarbakır", 1, QByteArray("Diyarbak\xC4\xB1r", 12)},
     };
     for (const Case& c : cases) {
         const Block block = Compile(QString::fromUtf8(c.text));

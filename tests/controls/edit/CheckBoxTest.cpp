@@ -92,6 +92,22 @@ TEST_F(CheckBox, ValueListsMapFieldTextsToStatesAndTheFirstValueIsWritten) {
     EXPECT_FALSE(box->Checked());
 }
 
+TEST_F(CheckBox, ValuesMatchWithoutCaseAsTheUserMeansIt) {
+    // The Turkish dotless i is i: a field holding "HAYIR" is the unchecked "hayır", "EVET" the checked "evet".
+    connection.Execute(QStringLiteral("INSERT INTO Resources (ResourceName, Shared) VALUES (\"Kayak\", \"HAYIR\")"));
+    connection.Execute(QStringLiteral("INSERT INTO Resources (ResourceName, Shared) VALUES (\"Tent\", \"EVET\")"));
+    table.Close();
+    table.Open();
+    box->NullAndBlankState = cbGrayed;
+    Bind("Shared", QStringLiteral("evet"), QStringLiteral("hay\u0131r"));
+    Go("Kayak");
+    EXPECT_EQ(box->State(), cbUnchecked);
+    Go("Tent");
+    EXPECT_EQ(box->State(), cbChecked);
+    Go("Van");
+    EXPECT_EQ(box->State(), cbGrayed);
+}
+
 TEST_F(CheckBox, ABoundBoxThatAllowsGrayCyclesThroughThreeStatesByClicks) {
     box->SetAllowGrayed(true);
     Bind("Shared", "Y;Yes", "N;No");

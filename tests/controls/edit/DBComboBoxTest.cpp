@@ -7,10 +7,14 @@
 #include "platform/registry/Registry.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/TimerService.h"
+#include "support/CrashChild.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
 
 namespace {
 
@@ -172,6 +176,20 @@ TEST_F(DBComboBox, ShowMatchTextCompletesFromTheFirstItemBeginningWithTheTypedTe
         }
     }
     EXPECT_TRUE(combo->Modified());
+}
+
+TEST_F(DBComboBox, TypedTextMatchesItemsWithoutCaseAsTheUserMeansIt) {
+    // The Turkish dotted capital I and dotless small i are i: typed "IZ" completes "İzmir".
+    Fill(combo->Items(), {"Ankara", "\u0130zmir", "Diyarbak\u0131r"});
+    combo->ShowMatchText = true;
+    combo->Loaded();
+    ShowForm();
+    Focus();
+    Type(combo, QStringLiteral("IZ"));
+    EXPECT_EQ(combo->Text(), QStringLiteral("\u0130zmir"));
+    EXPECT_EQ(combo->selectedText(), QStringLiteral("mir"));
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->FindItemIndex(QStringLiteral("D\u0130YARBAKIR"), 1), 2);
 }
 
 TEST_F(DBComboBox, ShowMatchTextInABoundListOnlyBoxEditsTheRecordAndRefusesTextNoItemBeginsWith) {
@@ -341,6 +359,50 @@ TEST(HistoryList, InTheRegistryItIsOneBinaryValueOfLinesKeptToItsNewestMaxSize) 
     nameless.FileName = history.FileName;
     nameless.Load();
     EXPECT_FALSE(nameless.IsLoaded());
+}
+
+// The child of the crash test: saves a history of four entries into the INI file it is given.
+TEST(HistoryCrashChild, DISABLED_SavesFourEntries) {
+    TwwHistoryList history;
+    history.FileName = qEnvironmentVariable("TAVORIN_CHILD_FILE");
+    history.Section = QStringLiteral("Cities");
+    for (const char* city : {"Oslo", "Bergen", "Tromso", "Narvik"}) history.Entries().Add(QString::fromLatin1(city));
+    history.Save();
+}
+
+TEST(HistoryList, AKillWhileTheIniFileIsWrittenLeavesTheOldHistoryOrTheNewWhole) {
+    const QString file = QDir(testing_env::TempDir()).filePath(QStringLiteral("killed-history.ini"));
+    const QStringList before{"Oslo", "Bergen"};
+    const QStringList after{"Oslo", "Bergen", "Tromso", "Narvik"};
+    auto entries = [&file] {
+        TwwHistoryList reader;
+        reader.FileName = file;
+        reader.Section = QStringLiteral("Cities");
+        reader.Load();
+        QStringList lines;
+        for (int i = 0; i < reader.Entries().Count(); ++i) lines << reader.Entries().Get(i);
+        return lines;
+    };
+    for (int pass = 1; pass < 20; ++pass) {
+        QFile::remove(file);
+        TIniFile(file).WriteString(QStringLiteral("Other"), QStringLiteral("Key"), QStringLiteral("1"));
+        TIniFile(file).WriteString(QStringLiteral("Cities"), QStringLiteral("0"), QStringLiteral("Oslo"));
+        TIniFile(file).WriteString(QStringLiteral("Cities"), QStringLiteral("1"), QStringLiteral("Bergen"));
+        QProcessEnvironment environment;
+        environment.insert("TAVORIN_CHILD_FILE", file);
+        environment.insert("TAVORIN_KILL_AT", QStringLiteral("ini-written:%1").arg(pass));
+        const testing_env::ChildResult result =
+            testing_env::RunChildTest(QStringLiteral("HistoryCrashChild.DISABLED_SavesFourEntries"), environment);
+        ASSERT_TRUE(result.killed || result.exitCode == 0) << pass;
+        const QStringList found = entries();
+        EXPECT_TRUE(found == before || found == after) << pass << " " << found.join(u',').toStdString();
+        EXPECT_EQ(TIniFile(file).ReadString(QStringLiteral("Other"), QStringLiteral("Key"), QString()),
+                  QStringLiteral("1"));
+        if (!result.killed) {
+            EXPECT_EQ(found, after);
+            break;
+        }
+    }
 }
 
 TEST(RadioGroupHelpers, ValuesFallBackToItemsAndCaptionsAreFoundByExactValue) {

@@ -2,6 +2,7 @@
 #include "controls/edit/Wwpict.h"
 
 #include <gtest/gtest.h>
+#include <QLocale>
 
 namespace {
 
@@ -80,6 +81,37 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"#{,A}", "1", false, 0, "1"},  //
         PictureCase{"#{A,}", "1", false, 0, "1"}));
 
+// Case is converted by the user's language, one letter for one letter.
+TEST(PictureValidator, CaseFollowsTheUsersLanguageAndNeverLosesALetter) {
+    const struct {
+        const char* locale;
+        const char* mask;
+        const char* text;
+        const char* afterwards;
+    } cases[] = {
+        {"en_US", "&&&", "iab", "IAB"},
+        {"tr_TR", "&&&", "i\xc4\xb1\xc5\x9f", "\xc4\xb0I\xc5\x9e"},  // iış -> İIŞ
+        {"tr_TR", "~~", "\xc4\xb0I", "i\xc4\xb1"},                   // İI -> iı
+        {"en_US", "~~", "AB", "ab"},
+        // The sharp s has no capital of one letter: it stays as typed, and the letters around it still convert.
+        {"de_DE", "*!",
+         "stra\xc3\x9f"
+         "e",
+         "STRA\xc3\x9f"
+         "E"},
+        {"de_DE", "&&", "\xc3\xa4\xc3\x9f", "\xc3\x84\xc3\x9f"},
+    };
+    const QLocale saved;
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        TwwPictureValidator validator(QString::fromUtf8(c.mask), false);
+        QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(validator.Picture(text, false), TwwPictureValidator::Complete) << c.locale << " " << c.text;
+        EXPECT_EQ(text, QString::fromUtf8(c.afterwards)) << c.locale << " " << c.text;
+    }
+    QLocale::setDefault(saved);
+}
+
 TEST(PictureValidator, EmptyTextIsEmptyForEveryValidMask) {
     for (const char* mask : {"#", "*#", "[#]", "{#,?}", "&&-##"}) {
         TwwPictureValidator validator(QString::fromUtf8(mask), true);
@@ -97,6 +129,37 @@ TEST(PictureValidator, SyntaxErrorsAnswerFourAndSetStatus) {
         EXPECT_EQ(validator.Picture(text, false), TwwPictureValidator::SyntaxError) << mask;
         EXPECT_EQ(validator.Status(), 1) << mask;
     }
+}
+
+TEST(PictureValidator, AMaskNestedTooDeepOrLongerThanItsCountersIsASyntaxErrorNotACrash) {
+    const auto nested = [](const QString& open, const QString& middle, const QString& close, int levels) -> QString {
+        return open.repeated(levels) + middle + close.repeated(levels);
+    };
+    for (const QString& mask : QStringList{
+             nested(QStringLiteral("["), QStringLiteral("#"), QStringLiteral("]"), 30000),
+             nested(QStringLiteral("{"), QStringLiteral("#"), QStringLiteral("}"), 30000),
+             nested(QStringLiteral("*"), QStringLiteral("#"), QString(), 60000),
+             nested(QStringLiteral("[*"), QStringLiteral("#"), QStringLiteral("]"), 20000),
+             nested(QStringLiteral("{#,"), QStringLiteral("#"), QStringLiteral("}"), 20000), QString(65536, u'#')}) {
+        TwwPictureValidator validator(mask, true);
+        for (const QString& typed : {QStringLiteral("1"), QStringLiteral("a")}) {
+            QString text = typed;
+            EXPECT_EQ(validator.Picture(text, true), TwwPictureValidator::SyntaxError) << mask.left(8).toStdString();
+            EXPECT_EQ(text, typed);
+        }
+    }
+    // Nesting and length within the bounds still match.
+    for (const QString& mask : QStringList{nested(QStringLiteral("["), QStringLiteral("#"), QStringLiteral("]"), 200),
+                                           nested(QStringLiteral("{"), QStringLiteral("#"), QStringLiteral("}"), 200),
+                                           nested(QStringLiteral("*"), QStringLiteral("#"), QString(), 200)}) {
+        TwwPictureValidator validator(mask, true);
+        QString text = QStringLiteral("1");
+        EXPECT_EQ(validator.Picture(text, true), TwwPictureValidator::Complete) << mask.left(8).toStdString();
+    }
+    TwwPictureValidator longest(QString(65535, u'#'), false);
+    QString text = QStringLiteral("1");
+    EXPECT_EQ(longest.Status(), 0);
+    EXPECT_EQ(longest.Picture(text, false), TwwPictureValidator::Incomplete);
 }
 
 TEST(PictureValidator, CountRunningToTheEndIsASyntaxErrorOnceMatchingReachesIt) {

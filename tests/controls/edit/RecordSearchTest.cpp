@@ -12,8 +12,23 @@ namespace {
 
 using locate_test::LocateFixture;
 
+// A search of the resource names and the names it finds, in order.
+struct SearchCase {
+    const char* text;
+    TwwLocateMatchType type;
+    bool caseSensitive;
+    std::vector<QString> found;
+};
+
 class RecordSearch : public LocateFixture {
 protected:
+    void ExpectSearches(std::initializer_list<SearchCase> cases) {
+        for (const SearchCase& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " type " + std::to_string(c.type) + (c.caseSensitive ? " case" : ""));
+            EXPECT_EQ(AllMatches("ResourceName", QString::fromUtf8(c.text), c.type, c.caseSensitive), c.found);
+        }
+    }
+
     // Finds from the first record and then on, and answers the names in the order found.
     std::vector<QString> AllMatches(const QString& field, const QString& text, TwwLocateMatchType type,
                                     bool caseSensitive) {
@@ -28,13 +43,7 @@ protected:
 };
 
 TEST_F(RecordSearch, KindsOfMatchAndCaseRules) {
-    struct Case {
-        const char* text;
-        TwwLocateMatchType type;
-        bool caseSensitive;
-        std::vector<QString> found;
-    };
-    const Case cases[] = {
+    ExpectSearches({
         {"room a", mtExactMatch, false, {"Room A"}},
         {"room a", mtExactMatch, true, {}},
         {"room b", mtExactMatch, true, {"room b"}},
@@ -45,11 +54,7 @@ TEST_F(RecordSearch, KindsOfMatchAndCaseRules) {
         {"Room", mtPartialMatchAny, true, {"Room A"}},
         {"oject", mtPartialMatchAny, false, {"Projector"}},
         {"xyz", mtPartialMatchAny, false, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text) + " type " + std::to_string(c.type) + (c.caseSensitive ? " case" : ""));
-        EXPECT_EQ(AllMatches("ResourceName", QString::fromLatin1(c.text), c.type, c.caseSensitive), c.found);
-    }
+    });
     EXPECT_TRUE(testing_env::Messages().Requests().empty());
 }
 
@@ -64,6 +69,27 @@ TEST_F(RecordSearch, TheSameWhetherTheEngineOrTheScanFindsTheFirst) {
         EXPECT_EQ(AllMatches("ResourceName", "VAN", mtExactMatch, false), std::vector<QString>{"Van"});
         EXPECT_EQ(AllMatches("ResourceName", "van", mtExactMatch, true), std::vector<QString>{});
     }
+    TwwIntl::Global().ADO.UseLocateWhenFindingValue = true;
+}
+
+TEST_F(RecordSearch, WithoutCaseAScanReadsTheTurkishDottedAndDotlessIAsI) {
+    connection.Execute(QStringLiteral("INSERT INTO Resources (ResourceName) VALUES (\"İstanbul hall\")"));
+    connection.Execute(QStringLiteral("INSERT INTO Resources (ResourceName) VALUES (\"Diyarbakır\")"));
+    table.Close();
+    table.Open();
+    TwwIntl::Global().ADO.UseLocateWhenFindingValue = false;
+    ExpectSearches({
+        {"istanbul hall", mtExactMatch, false, {"İstanbul hall"}},
+        {"ISTANBUL", mtPartialMatchStart, false, {"İstanbul hall"}},
+        {"bakir", mtPartialMatchAny, false, {"Diyarbakır"}},
+        {"DİYARBAKIR", mtExactMatch, false, {"Diyarbakır"}},
+        {"istanbul hall", mtExactMatch, true, {}},
+        {"İstanbul", mtPartialMatchStart, true, {"İstanbul hall"}},
+    });
+    // The current record answers at once by the same rule.
+    table.Last();
+    EXPECT_TRUE(LocateFieldValue(table, QStringLiteral("DIYARBAKIR"), "ResourceName", mtExactMatch, false));
+    EXPECT_EQ(Name(), QStringLiteral("Diyarbakır"));
     TwwIntl::Global().ADO.UseLocateWhenFindingValue = true;
 }
 

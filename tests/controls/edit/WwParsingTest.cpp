@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <QLineEdit>
+#include <QLocale>
+#include <vector>
 
 namespace {
 
@@ -20,7 +22,7 @@ struct DateRow {
     int day;
 };
 
-void ExpectDates(const TFormatSettings& settings, std::initializer_list<DateRow> rows) {
+void ExpectDates(const TFormatSettings& settings, const std::vector<DateRow>& rows) {
     for (const DateRow& row : rows) {
         TDateTime date = -1;
         const bool parsed = ParseDateText(row.text, date, settings);
@@ -55,6 +57,38 @@ TEST(DateParsing, MonthDayYear) {
                                                     {"2/3/", 0, 0, 0},
                                                     {"", 0, 0, 0},
                                                 });
+}
+
+// A month's name in the user's language, with its own letters in any case; English names are read too.
+TEST(DateParsing, MonthNamesOfTheUsersLanguageInAnyCase) {
+    const struct {
+        const char* locale;
+        std::vector<DateRow> rows;
+    } locales[] = {
+        {"de_DE",
+         {{"3.Jan.2007", 2007, 1, 3},
+          {"3.M\xc3\x84R.2007", 2007, 3, 3},
+          {"3.m\xc3\xa4rz.2007", 2007, 3, 3},
+          {"3.Sept.2007", 2007, 9, 3},
+          {"3.okt.07", 2007, 10, 3},
+          {"3.Mar.2007", 2007, 3, 3},
+          {"3.Ma.2007", 0, 0, 0},
+          {"3.Foo.2007", 0, 0, 0}}},
+        {"tr_TR",
+         {{"3.\xc5\x9f"
+           "ub.2007",
+           2007, 2, 3},
+          {"3.EK\xc4\xb0.2007", 2007, 10, 3},
+          {"3.eki.2007", 2007, 10, 3},
+          {"3.A\xc4\x9eU.2007", 2007, 8, 3},
+          {"3.Ekim.2007", 2007, 10, 3},
+          {"3.MAYIS.2007", 2007, 5, 3}}},
+        {"en_US", {{"feb/3/07", 2007, 2, 3}, {"February/3/07", 2007, 2, 3}, {"fe/3/07", 0, 0, 0}}},
+    };
+    for (const auto& l : locales) {
+        SCOPED_TRACE(l.locale);
+        ExpectDates(rtl::FormatSettingsFromLocale(QLocale(QString::fromLatin1(l.locale))), l.rows);
+    }
 }
 
 TEST(DateParsing, OtherOrdersAndEpochs) {

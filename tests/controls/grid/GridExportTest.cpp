@@ -8,6 +8,8 @@
 #include "controls/grid/WwMultiSelect.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Form.h"
+#include "support/OrdinaryUser.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -365,6 +367,69 @@ TEST_F(GridExport, FailedExportLeavesTheOldFileWhole) {
 
     exporter->FileName = QDir(testing_env::TempDir()).filePath(QStringLiteral("missing/tasks.out"));
     EXPECT_THROW(exporter->Save(), EFCreateError);
+}
+
+TEST_F(GridExport, AReplacedFileKeepsItsModeAndAFileTheUserMayNotWriteIsRefused) {
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    const QFileDevice::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
+    ASSERT_TRUE(QFile::setPermissions(file, shared));
+    exporter->Save();
+    EXPECT_NE(Written(), QByteArray("old contents"));
+    EXPECT_EQ(QFile::permissions(file) & 0x7077, shared & 0x7077);
+
+    // In a folder anyone may write to, a file that is only to be read stays as it is.
+    const QString folder = QDir(testing_env::TempDir()).filePath(QStringLiteral("open-folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    const QString readOnly = QDir(folder).filePath(QStringLiteral("kept.txt"));
+    {
+        QFile kept(readOnly);
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("kept");
+    }
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    exporter->FileName = readOnly;
+    const QString answer = testing_env::AsAnOrdinaryUser([this] {
+        try {
+            exporter->Save();
+            return QStringLiteral("saved");
+        } catch (const EFCreateError&) {
+            return QStringLiteral("refused");
+        }
+    });
+    EXPECT_EQ(answer, QStringLiteral("refused"));
+    QFile kept(readOnly);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+}
+
+TEST_F(GridExport, AFullDiskRefusesTheExportAndLeavesTheOldFileAlone) {
+    const QString folder = QDir(testing_env::TempDir()).filePath(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath(QStringLiteral("tasks.out"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    testing_env::SmallFileSystem disk(folder);
+    if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
+    exporter->FileName = target;
+    disk.Fill();
+    EXPECT_THROW(exporter->Save(), EFCreateError);
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old contents"));
+    kept.close();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"filler", "tasks.out"}));
+    disk.Free();
+    exporter->Save();
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().startsWith("\"Subject\""));
 }
 
 TEST_F(GridExport, InactiveGridWritesAnEmptyFile) {

@@ -53,7 +53,7 @@ TEST_F(GridIniLayout, SectionIsFormAndGridNameAndLinesRoundTrip) {
     grid->Selected().SetStrings({"Client\t25\tClient\tF"});
     ini->SaveLayout();
     EXPECT_EQ(FileText(), QStringLiteral("[Other]\nKey=1\n[MainFormTasksGrid]\nClient=25;;Client;;F\n"));
-    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".layout-tmp")));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".section-tmp")));
 }
 
 TEST_F(GridIniLayout, NewFieldsComeBackAtTheEndOnlyWithCheckNewFields) {

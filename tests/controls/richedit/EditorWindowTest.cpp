@@ -13,6 +13,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/ToolBar.h"
 #include "support/PdfReadBack.h"
+#include "support/SmallFileSystem.h"
 #include "support/TextFit.h"
 
 #include <QFile>
@@ -243,6 +244,41 @@ TEST_F(EditorWindow, FilesLoadAndSaveAsRtfOrTextAndFailuresLoseNothing) {
     ASSERT_EQ(Shown().size(), 2u);
     EXPECT_EQ(Shown()[0], "OK to overwrite " + text);
     EXPECT_EQ(runner->PendingCount(), 0);
+}
+
+TEST_F(EditorWindow, SavingOverAFileOnAFullDiskSaysSoAndKeepsTheOldFileWhole) {
+    Bind(kTwoParagraphs);
+    edit->EditorOptions.Include(reoShowSaveAs);
+    const QString folder = QDir(testing_env::TempDir()).filePath(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString name = QDir(folder).filePath(QStringLiteral("notes.rtf"));
+    const QByteArray before = "{\\rtf1 the old notes}";
+    {
+        QFile old(name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(before);
+    }
+    testing_env::SmallFileSystem disk(folder);
+    if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
+    disk.Fill();
+    runner->OnShown<QFileDialog>(QStringLiteral("TSaveDialog"), [name](QFileDialog& dialog) {
+        dialog.selectFile(name);
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    testing_env::Messages().QueueAnswer(mrYes);
+    OpenWith([&](TwwRichEditForm& form) {
+        Type(form, QString(20000, u'x'));
+        form.Item(QStringLiteral("SaveAs1"))->Click();
+        form.RichEdit1->SetModified(false);
+        form.Close();
+    });
+    QFile old(name);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), before);
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[0], "OK to overwrite " + name);
+    EXPECT_TRUE(Shown()[1].startsWith("Cannot create file \"" + name + "\"")) << Shown()[1].toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"filler", "notes.rtf"}));
 }
 
 TEST_F(EditorWindow, FormatBarSetsTheSelectionAndShowsAnUnknownFaceInRed) {

@@ -99,6 +99,36 @@ TEST_F(LdifImportTest, BlankLinesAndEntriesWithoutKnownAttributes) {
     EXPECT_EQ(cards[1].EmailAddress, QStringLiteral("ospace@example.org"));
 }
 
+// Address books saved by older mail programs are 8-bit Windows text: their letters beyond ASCII are kept, not
+// turned into replacement characters; a UTF-8 file, with or without its byte order mark, reads as before.
+TEST_F(LdifImportTest, EightBitWindowsTextReadsAsItsLetters) {
+    book.ImportLdif(WriteLdif("cn: Zo\xeb M\xfcller\r\no: Caf\xe9 \x80\r\n"));
+    book.ImportLdif(
+        WriteLdif("\xef\xbb\xbf"
+                  "cn: \xc3\x85sa\no: \xe2\x82\xac\n"));
+    const std::vector<TAddressBookCard> cards = Imported();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].DisplayName, QStringLiteral("Zoë Müller"));
+    EXPECT_EQ(cards[0].Company, QStringLiteral("Café €"));
+    EXPECT_EQ(cards[1].DisplayName, QStringLiteral("Åsa"));
+    EXPECT_EQ(cards[1].Company, QStringLiteral("€"));
+}
+
+// Attribute names upper-cased by Turkish rules, with the dotted capital I, are the names they spell.
+TEST_F(LdifImportTest, AttributesInTurkishCapitalsAreRecognised) {
+    book.ImportLdif(
+        WriteLdif("VERS\xc4\xb0ON: 1\n\n"
+                  "MA\xc4\xb0L: ayse@example.org\n"
+                  "T\xc4\xb0TLE: M\xc3\xbc"
+                  "d\xc3\xbcr\n"
+                  "G\xc4\xb0VENNAME: Ay\xc5\x9f\x65\n"));
+    const std::vector<TAddressBookCard> cards = Imported();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].EmailAddress, QStringLiteral("ayse@example.org"));
+    EXPECT_EQ(cards[0].Title, QStringLiteral("Müdür"));
+    EXPECT_EQ(cards[0].FirstName, QStringLiteral("Ayşe"));
+}
+
 TEST_F(LdifImportTest, AFailingInsertStopsTheImportAndKeepsTheCardsBeforeIt) {
     const QByteArray tooLong(51, 'x');
     EXPECT_THROW(book.ImportLdif(WriteLdif("cn: First\nmail: a@example.org\n\ncn: " + tooLong +

@@ -5,6 +5,7 @@
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"
 #include "support/ScopedLocale.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -133,4 +134,26 @@ TEST(IniFile, NewFilesGetLineFeedsAndUnwritableFilesRaise) {
     } catch (const EIniFileException& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to ") + missingFolder);
     }
+}
+
+TEST(IniFile, AFullDiskRaisesAndLeavesTheFileAsItWas) {
+    const QString folder = QDir(testing_env::TempDir()).filePath(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("settings.ini"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Window]\nLeft=10\nTop=20\n");
+    }
+    testing_env::SmallFileSystem disk(folder);
+    if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
+    disk.Fill();
+    TIniFile ini(path);
+    EXPECT_THROW(ini.WriteInteger(QStringLiteral("Window"), QStringLiteral("Width"), 640), EIniFileException);
+    EXPECT_THROW(ini.WriteString(QStringLiteral("Window"), QStringLiteral("Top"), QString(600, u'9')),
+                 EIniFileException);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Window"), QStringLiteral("Top"), 0), 20);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[Window]\nLeft=10\nTop=20\n"));
 }

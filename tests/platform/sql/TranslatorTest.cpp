@@ -2,7 +2,9 @@
 #include "SqlFixture.h"
 
 #include "platform/rtl/DateUtils.h"
+#include "platform/sql/DateLiterals.h"
 #include "platform/sql/Translator.h"
+#include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,22 @@ protected:
     }
     std::unique_ptr<sql::Connection> connection;
 };
+
+TEST_F(TranslatorResults, DatesWrittenAsBoundsReadBackAsTheirDayWhateverTheUsersDateSettings) {
+    const testing_env::ScopedLocale german("de_DE");
+    const TDateTime lastDay = EncodeDate(9999, 12, 31);
+    for (const TDateTime day :
+         {EncodeDate(100, 1, 1), EncodeDate(2004, 3, 7), EncodeDate(2004, 7, 3) + 0.75, lastDay, lastDay + 1}) {
+        const QString bound = sql::DateBound(day);
+        EXPECT_EQ(Rows(*connection, "select " + bound).value(0).value(0).toDouble(), DateOf(day))
+            << bound.toStdString();
+    }
+    EXPECT_EQ(sql::DateLiteral(EncodeDate(2004, 3, 7) + 0.5), "#3/7/2004#");
+    EXPECT_EQ(sql::DayAfterBound(lastDay - 0.5), sql::DateLiteral(lastDay));
+    EXPECT_EQ(Column(*connection, "select BookingId from Bookings where BookingEnd < " + sql::DayAfterBound(lastDay) +
+                                      " order by BookingId"),
+              (QStringList{"1", "2"}));
+}
 
 TEST_F(TranslatorResults, DoubleQuotedTextIsNeverAColumn) {
     connection->Execute("update Bookings set Client = \"Description\" where BookingId = 1");

@@ -1,6 +1,7 @@
 // Rich text components printed by the page generator: a long rich text fills its page and goes on at the next
 // character, KeepTogether moves it whole, a DB rich text prints each record's field (or what its event gives), a
 // mail merge fills tags from the report's fields; the descriptions reach text, selection, search and files.
+#include "platform/rtl/FaultInjection.h"
 #include "reportengine/core/ppDBField.h"
 #include "reportengine/core/ppDrwCmdRichText.h"
 #include "reportengine/core/ppRTTI.h"
@@ -8,6 +9,8 @@
 #include "reportengine/support/EngineTestFixture.h"
 #include "reportengine/support/GoldenPages.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -256,6 +259,21 @@ TEST(RichTextComponent, TheDescriptionsReachTheTextTheSelectionSearchAndFiles) {
     loaded->LoadFromFile(file);
     EXPECT_EQ(loaded->RichEdit().PlainText(), rich->RichEdit().PlainText());
     EXPECT_THROW(loaded->LoadFromFile(folder.filePath(QStringLiteral("missing.rtf"))), EFOpenError);
+    {
+        // A write that fails on the way leaves the file as it was, not cut short.
+        QFile before(file);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray bytes = before.readAll();
+        rich->RichEdit().SelectAll();
+        rich->RichEdit().SetSelText(QStringLiteral("changed"));
+        const rtl::ScopedFault fault(1, rtl::Fault::DiskFull);
+        EXPECT_THROW(rich->SaveToFile(file), EFCreateError);
+        EXPECT_TRUE(fault.Hit());
+        QFile after(file);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"notes.rtf"});
+    }
 
     const TraRTTI* dbDescription = TraRTTIClassRegistry::FindRTTIClass(TppDBRichText::StaticClass());
     ASSERT_NE(dbDescription, nullptr);

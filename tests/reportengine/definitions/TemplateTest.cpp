@@ -12,6 +12,7 @@
 #include "reportengine/core/ppDBPipe.h"
 #include "reportengine/core/ppTmplat.h"
 #include "reportengine/support/ScopedFormClass.h"
+#include "support/SmallFileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -272,6 +273,20 @@ TEST_F(Templates, AFailedSaveLeavesThePreviousFileAndAReadOnlyFileIsRefused) {
         EXPECT_EQ(error.Message(), QStringLiteral("File is read-only."));
     }
     EXPECT_EQ(ReadFile(file), before);
+}
+
+TEST_F(Templates, AReallyFullDiskRefusesTheSaveAndLeavesThePreviousFile) {
+    const QString folder = Path(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = Save(QStringLiteral("full/kept.rtm"), ftBinary);
+    const QByteArray before = ReadFile(file);
+    testing_env::SmallFileSystem disk(folder);
+    if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here";
+    disk.Fill();
+    report_->GetBands(0)->SetmmHeight(1000);
+    EXPECT_ANY_THROW(report_->Template()->SaveToFile());
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"filler", "kept.rtm"}));
 }
 
 TEST_F(Templates, ABrokenTemplateRaisesAndLeavesTheReportAsItWas) {
