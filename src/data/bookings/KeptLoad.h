@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/bookings/ResourceList.h"
+#include "platform/db/ADOConnection.h"
 #include "platform/sql/Connection.h"
 
 #include <QList>
@@ -22,6 +23,17 @@ public:
     static std::optional<sql::ChangeMark> MarkNow(const sql::Connection& engine) {
         if (!engine.MayKeepReads()) return std::nullopt;
         return engine.Mark();
+    }
+
+    // Begins a load's read of the file on the connection, when there is one, and marks what is asked with the mark
+    // read there; true when the kept load holds what is asked, which the container then keeps.
+    static bool Keeps(const std::optional<KeptLoad>& kept, KeptLoad& asked, TADOConnection* connection,
+                      std::optional<sql::ReadTogether>& together) {
+        if (!connection) return false;
+        const sql::Connection& engine = connection->Engine();
+        together.emplace(engine);
+        asked.SetMark(MarkNow(engine));
+        return kept && kept->Holds(asked);
     }
 
     bool Holds(const KeptLoad& asked) const {

@@ -56,12 +56,7 @@ bool TResourceBookings::Load(const TResourceList& resources, int slotMinutes, TD
     try {
         // One read of the file for the mark and the rows; ended before a failure is shown.
         std::optional<sql::ReadTogether> together;
-        if (Query.Connection()) {
-            const sql::Connection& engine = Query.Connection()->Engine();
-            together.emplace(engine);
-            asked.SetMark(data::KeptLoad::MarkNow(engine));
-            if (kept_ && kept_->Holds(asked)) return true;
-        }
+        if (data::KeptLoad::Keeps(kept_, asked, Query.Connection(), together)) return true;
         kept_.reset();
         begin();
         referencePoint = 2;

@@ -28,12 +28,7 @@ bool TResourceDateBookings::LoadBookings(const TResourceList& resources, quint8 
     try {
         // One read of the file for the mark and the rows.
         std::optional<sql::ReadTogether> together;
-        if (Query.Connection()) {
-            const sql::Connection& engine = Query.Connection()->Engine();
-            together.emplace(engine);
-            asked.SetMark(data::KeptLoad::MarkNow(engine));
-            if (kept_ && kept_->Holds(asked)) return true;
-        }
+        if (data::KeptLoad::Keeps(kept_, asked, Query.Connection(), together)) return true;
         begin();
         if (!Query.Connection()) DatabaseError(QStringLiteral("Missing Connection or ConnectionString"));
         const sql::StatementLease rows = data::OpenBookingPeriod(*Query.Connection(), Resources, FirstDate, LastDate);
