@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 using TMoreButtonClickEvent = std::function<void(QObject* Sender, int Col, int Row)>;
 
@@ -157,6 +158,15 @@ protected:
 
 private:
     void FillSlotTimes();
+
+    // The labels last made and what they were made of (the rows' times, the format, the top row): a load lays the
+    // same rows again and again, and formatting every time costs more than the rest of its labelling.
+    struct Labels {
+        std::vector<double> times;
+        QString format;
+        int topRow = -1;
+        QStringList texts;
+    } labels_;
 };
 
 // One column per resource for one date.

@@ -65,20 +65,30 @@ void TTimeIntervalBookingGrid::TopLeftChanged() {
 
 void TTimeIntervalBookingGrid::RefreshLabels() {
     const QString format = TimeFormat();
+    // The settings the format reads at every call, with it.
+    const QString made = format + u'|' + FormatSettings.TimeAMString + u'|' + FormatSettings.TimePMString + u'|' +
+                         FormatSettings.TimeSeparator;
     const int last = std::min(SlotTimes.Count(), RowCount()) - 1;
-    for (int row = 1; row <= last; ++row) {
-        QString label = FormatDateTime(format, SlotTimes.GetItem(row));
-        const bool firstAfterNoon = row > 1 && grids::DayFraction(SlotTimes.GetItem(row)) >= kNoon &&
-                                    grids::DayFraction(SlotTimes.GetItem(row - 1)) < kNoon;
-        if (!Use24Hour && row != TopRow() && !firstAfterNoon) {
-            for (const QString& suffix : {QStringLiteral("am"), QStringLiteral("pm")}) {
-                const int at = label.indexOf(suffix);
-                if (at >= 0) label.remove(at, suffix.size());
+    std::vector<double> times;
+    for (int row = 1; row <= last; ++row) times.push_back(SlotTimes.GetItem(row));
+    if (times != labels_.times || made != labels_.format || TopRow() != labels_.topRow) {
+        QStringList texts;
+        for (int row = 1; row <= last; ++row) {
+            QString label = FormatDateTime(format, SlotTimes.GetItem(row));
+            const bool firstAfterNoon = row > 1 && grids::DayFraction(SlotTimes.GetItem(row)) >= kNoon &&
+                                        grids::DayFraction(SlotTimes.GetItem(row - 1)) < kNoon;
+            if (!Use24Hour && row != TopRow() && !firstAfterNoon) {
+                for (const QString& suffix : {QStringLiteral("am"), QStringLiteral("pm")}) {
+                    const int at = label.indexOf(suffix);
+                    if (at >= 0) label.remove(at, suffix.size());
+                }
+                label = label.trimmed();
             }
-            label = label.trimmed();
+            texts << label;
         }
-        SetText(0, row, label);
+        labels_ = {std::move(times), made, TopRow(), std::move(texts)};
     }
+    for (int row = 1; row <= last; ++row) SetText(0, row, labels_.texts[row - 1]);
     // The labels are all the top row changes: the rest of a scroll moves pixels already painted.
     InvalidateCol(0);
 }

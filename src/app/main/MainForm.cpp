@@ -391,7 +391,9 @@ void TMainForm::OrderTabStops() {
 
 void TMainForm::FormCreate() {
     DayBookings = std::make_unique<TResourceBookings>();
+    WeekBookings = std::make_unique<TResourceBookings>();
     DateBookings = std::make_unique<TResourceDateBookings>();
+    MonthBookings = std::make_unique<TResourceDateBookings>();
     MakeGrids();
     Preferences.LoadUserPreferences(*VersionHistory, ClientWidth(), ClientHeight(), DvMru);
     // Fonts and row heights, grid times, weekday flags, the month grid's options, colours, rollover hints and
@@ -447,7 +449,9 @@ void TMainForm::FormCreate() {
 
 void TMainForm::FormShow() {
     DayBookings->SetConnection(&data_.ADOConnection);
+    WeekBookings->SetConnection(&data_.ADOConnection);
     DateBookings->SetConnection(&data_.ADOConnection);
+    MonthBookings->SetConnection(&data_.ADOConnection);
     // The data module's per-user settings are read by now; they were not when the window was made.
     ApplyDisplayAs24Hour();
     if (!DatabaseOpen()) ShowDatabasePanels(false);

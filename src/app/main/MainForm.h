@@ -157,8 +157,12 @@ public:
     TMultiDayGrid* MultiDayGrid;
     TWeekGrid* WeekGrid;
     TTavorinMonthGrid* MonthGrid;
+    // Each view's bookings in a container of its own (the multi-day view's are DateBookings), each kept, laid out,
+    // while the file's rows stay the same: a view read ahead, or shown before, is only painted at a change to it.
     std::unique_ptr<TResourceBookings> DayBookings;
+    std::unique_ptr<TResourceBookings> WeekBookings;
     std::unique_ptr<TResourceDateBookings> DateBookings;
+    std::unique_ptr<TResourceDateBookings> MonthBookings;
     TResourceList SelectedResources;
     QString SelectedGroupName;
     TTreeNode* ResourcesNode;
@@ -244,6 +248,9 @@ private:
     void ShowLoadFailure();
     void StartReadAhead();
     void ReadAheadStep();
+    // Lays out the bookings of the index-th booking view other than the one shown, for the calendar's date, as its
+    // load would, and its grid over them; false when there is no such view or it was not read.
+    bool ReadViewAhead(int index);
     void DataPageControlChange();
     void CalendarClick();
     // Makes the list tabs' lists and gives the task commands and the other windows' commands (MainFormTasks.cpp,
@@ -298,4 +305,6 @@ private:
     QString dateCaptionMeasured_;
     QFont dateCaptionFont_;
     int dateCaptionWidth_ = 0;
+    // The names the week view's chooser was last given.
+    QStringList weekChooserNames_;
 };

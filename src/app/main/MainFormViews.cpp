@@ -55,8 +55,9 @@ bool SameMonth(TDateTime a, TDateTime b) { return YearOf(a) == YearOf(b) && Mont
 // shows when there are none; false then.
 bool ShowGrid(TCustomGrid* grid, TLabel* label, const TResourceList& resources) {
     const bool show = resources.GetCount() > 0;
-    grid->SetVisible(show);
-    label->SetVisible(!show);
+    // Set only when it changes: an aligned control's setting arranges its tab's controls again.
+    if (grid->Visible() != show) grid->SetVisible(show);
+    if (label->Visible() == show) label->SetVisible(!show);
     return show;
 }
 
@@ -69,6 +70,24 @@ void UseHintColor(TColor color) {
 // The date label shows the view's dates; the same caption is not set again, which would lay the label out anew.
 void ShowDates(TLabel* label, const QString& caption) {
     if (label->Caption() != caption) label->SetCaption(caption);
+}
+
+// A time grid's bookings of the dates through its container, with the grid's slots and times; a quiet load only
+// answers a failure.
+bool LoadTimeBookings(TResourceBookings& bookings, const TTimeIntervalBookingGrid& grid, const TResourceList& resources,
+                      TDateTime firstDate, TDateTime lastDate, bool quietly) {
+    bookings.SetDisplayAs24Hour(grid.Use24Hour);
+    return quietly
+               ? bookings.LoadQuietly(resources, grid.SlotMinutes, firstDate, lastDate, grid.StartTime, grid.EndTime)
+               : bookings.LoadDays(resources, grid.SlotMinutes, firstDate, lastDate, grid.StartTime, grid.EndTime);
+}
+
+// The month the month view shows for the date: the one it shows already, else the date's.
+TMonthGridInfo MonthShown(const TTavorinMonthGrid& grid, TDateTime date) {
+    TMonthGridInfo month;
+    month.SetFirstDayOfWeek(grid.FirstDayOfWeek);
+    month.ComputeMonthLayout(grid.Info.MonthStart != 0 ? grid.Info.MonthStart : date);
+    return month;
 }
 
 }  // namespace
@@ -272,9 +291,7 @@ void TMainForm::StartReadAhead() {
     TWeekGridInfo week;
     week.FirstDayOfWeek = WeekGrid->FirstDayOfWeek;
     week.ComputeWeekRange(date);
-    TMonthGridInfo month;
-    month.SetFirstDayOfWeek(MonthGrid->FirstDayOfWeek);
-    month.ComputeMonthLayout(MonthGrid->Info.MonthStart != 0 ? MonthGrid->Info.MonthStart : date);
+    const TMonthGridInfo month = MonthShown(*MonthGrid, date);
     readAheadFirst_ = std::min({date - MultiDayGrid->DaysBefore, week.FirstDate, month.FirstShownDate});
     readAheadLast_ = std::max({date + MultiDayGrid->DaysAfter, week.LastDate, month.LastShownDate});
     readAheadNext_ = 0;
@@ -286,12 +303,53 @@ void TMainForm::StartReadAhead() {
 
 void TMainForm::ReadAheadStep() {
     // A file busy with another user's change, or anything else that stops a read, ends it: the views read
-    // what they need themselves.
-    const bool read = DatabaseOpen() && readAheadNext_ < readAheadResources_.GetCount() &&
-                      data::ReadAheadBookings(data_.ADOConnection, readAheadResources_, readAheadNext_++,
-                                              readAheadFirst_, readAheadLast_);
-    if (!read || readAheadNext_ >= readAheadResources_.GetCount()) readAheadTimer_->SetEnabled(false);
+    // what they need themselves. The resources' rows first, a resource a step, then the other views laid out.
+    const int resources = readAheadResources_.GetCount();
+    bool read = DatabaseOpen();
+    if (read && readAheadNext_ < resources)
+        read = data::ReadAheadBookings(data_.ADOConnection, readAheadResources_, readAheadNext_, readAheadFirst_,
+                                       readAheadLast_);
+    else if (read) read = ReadViewAhead(readAheadNext_ - resources);
+    ++readAheadNext_;
+    if (!read) readAheadTimer_->SetEnabled(false);
     else if (readAheadTimer_->Interval() != 1) readAheadTimer_->SetInterval(1);
+}
+
+bool TMainForm::ReadViewAhead(int index) {
+    QStringList views;
+    for (const char* view : {"day", "multiday", "week", "month"})
+        if (!IsView(Preferences.BookingView, view)) views << QLatin1String(view);
+    if (index >= views.size() || SelectedResources.GetCount() == 0) return false;
+    const QString& view = views[index];
+    const TDateTime date = DateOf(Calendar->Date());
+    const TResourceList& resources = SelectedResources;
+    // Each grid is laid over its new container at once, so that none keeps cells of the one before.
+    bool loaded = false;
+    const bool read = data_.ADOConnection.Engine().ReadWithoutWaiting([&] {
+        if (IsView(view, "day")) {
+            loaded = LoadTimeBookings(*DayBookings, *DayGrid, resources, date, date, true);
+            if (loaded) DayGrid->LoadDayBookings(*DayBookings);
+        } else if (IsView(view, "week")) {
+            TWeekGridInfo week = WeekGrid->WeekInfo;
+            week.ComputeWeekRange(date);
+            loaded = LoadTimeBookings(*WeekBookings, *WeekGrid, resources, week.FirstDate, week.LastDate, true);
+            if (loaded) {
+                WeekGrid->SetDate(date);
+                WeekGrid->LoadWeekBookings(*WeekBookings, UpDownWeekViewResource->Position());
+            }
+        } else if (IsView(view, "multiday")) {
+            loaded = DateBookings->LoadBookings(resources, 0, date - MultiDayGrid->DaysBefore,
+                                                date + MultiDayGrid->DaysAfter);
+            if (loaded) MultiDayGrid->LoadMultiDayBookings(*DateBookings);
+        } else {
+            const TMonthGridInfo month = MonthShown(*MonthGrid, date);
+            loaded =
+                MonthBookings->LoadBookings(resources, 2, DateOf(month.FirstShownDate), DateOf(month.LastShownDate));
+            // A grid showing another month (or none) is left to its load, which chooses the month it shows.
+            if (loaded && MonthGrid->Info.MonthStart == month.MonthStart) MonthGrid->LoadMonthBookings(*MonthBookings);
+        }
+    });
+    return read && loaded;
 }
 
 void TMainForm::ShowLoadFailure() {
@@ -302,12 +360,8 @@ void TMainForm::ShowLoadFailure() {
 
 void TMainForm::LoadDayView(bool reload, const TResourceList& resources) {
     if (!ShowGrid(DayGrid, DayNoResourcesLabel, resources)) return;
-    if (reload) {
-        DayBookings->SetDisplayAs24Hour(DayGrid->Use24Hour);
-        if (!DayBookings->LoadDay(resources, DayGrid->SlotMinutes, DateOf(Calendar->Date()), DayGrid->StartTime,
-                                  DayGrid->EndTime))
-            ShowLoadFailure();
-    }
+    const TDateTime date = DateOf(Calendar->Date());
+    if (reload && !LoadTimeBookings(*DayBookings, *DayGrid, resources, date, date, false)) ShowLoadFailure();
     DayGrid->LoadDayBookings(*DayBookings);
     ScrollToInitialTime(*DayGrid, dayGridToInitialTime_);
     DayGrid->Invalidate();
@@ -348,19 +402,21 @@ void TMainForm::LoadWeekView(bool reload) {
     } else {
         // The container sorts its copy by name, so the combo box's names follow the same order; the same names are
         // not put in again, which would repaint the box at every load.
-        const TResourceList& resources = DayBookings->Resources;
+        const TResourceList& resources = WeekBookings->Resources;
         TStrings& items = combo->Items();
-        bool same = items.Count() == resources.GetCount();
-        for (int i = 0; same && i < resources.GetCount(); ++i)
-            same = items.Get(i) == resources.GetItem(i)->ResourceName;
-        if (!same) {
-            QStringList names;
-            for (int i = 0; i < resources.GetCount(); ++i) names << resources.GetItem(i)->ResourceName;
+        QStringList names;
+        for (int i = 0; i < resources.GetCount(); ++i) names << resources.GetItem(i)->ResourceName;
+        // Compared with the names last put in: asking the box for its items costs more than the load.
+        if (items.Count() != names.size() || names != weekChooserNames_) {
             items.SetStrings(names);
+            weekChooserNames_ = names;
         }
         combo->SetItemIndex(UpDownWeekViewResource->Position());
-        UpDownWeekViewResource->SetLeft(DateCaptionWidth() / 2 + width() / 2 + 32);
-        combo->SetLeft(UpDownWeekViewResource->Left() + UpDownWeekViewResource->Width() + 4);
+        // Moved only when it moves: a move arranges the panel's controls again.
+        const int upDownLeft = DateCaptionWidth() / 2 + width() / 2 + 32;
+        if (UpDownWeekViewResource->Left() != upDownLeft) UpDownWeekViewResource->SetLeft(upDownLeft);
+        const int comboLeft = upDownLeft + UpDownWeekViewResource->Width() + 4;
+        if (combo->Left() != comboLeft) combo->SetLeft(comboLeft);
     }
     combo->OnChange = onChange;
 }
@@ -379,29 +435,26 @@ int TMainForm::DateCaptionWidth() {
 void TMainForm::LoadWeekViewBookings(bool reload, const TResourceList& resources, int resourceIndex, TDateTime date) {
     if (!ShowGrid(WeekGrid, WeekNoResourcesLabel, resources)) return;
     WeekGrid->SetDate(date);
-    if (reload) {
-        DayBookings->SetDisplayAs24Hour(WeekGrid->Use24Hour);
-        if (!DayBookings->LoadDays(resources, WeekGrid->SlotMinutes, WeekGrid->WeekInfo.FirstDate,
-                                   WeekGrid->WeekInfo.LastDate, WeekGrid->StartTime, WeekGrid->EndTime))
-            ShowLoadFailure();
-    }
-    WeekGrid->LoadWeekBookings(*DayBookings, resourceIndex);
+    if (reload && !LoadTimeBookings(*WeekBookings, *WeekGrid, resources, WeekGrid->WeekInfo.FirstDate,
+                                    WeekGrid->WeekInfo.LastDate, false))
+        ShowLoadFailure();
+    WeekGrid->LoadWeekBookings(*WeekBookings, resourceIndex);
     ScrollToInitialTime(*WeekGrid, weekGridToInitialTime_);
     if (DateOf(Calendar->Date()) != WeekGrid->GetSelectedDate()) WeekGrid->SelectDate(DateOf(Calendar->Date()));
     WeekGrid->Invalidate();
-    if (reload && DayBookings->HasOverlaps) MessageDlg(kDayOverlaps, mtInformation, {mbOK});
+    if (reload && WeekBookings->HasOverlaps) MessageDlg(kDayOverlaps, mtInformation, {mbOK});
 }
 
 void TMainForm::LoadMonthView(bool reload, const TResourceList& resources, TDateTime date) {
     if (!ShowGrid(MonthGrid, MonthNoResourcesLabel, resources)) return;
     MonthGrid->ShowMonth(date);
-    if (reload && !DateBookings->LoadBookings(resources, 2, DateOf(MonthGrid->Info.FirstShownDate),
-                                              DateOf(MonthGrid->Info.LastShownDate)))
+    if (reload && !MonthBookings->LoadBookings(resources, 2, DateOf(MonthGrid->Info.FirstShownDate),
+                                               DateOf(MonthGrid->Info.LastShownDate)))
         ShowLoadFailure();
-    MonthGrid->LoadMonthBookings(*DateBookings);
+    MonthGrid->LoadMonthBookings(*MonthBookings);
     if (DateOf(Calendar->Date()) != MonthGrid->GetSelectedDate()) MonthGrid->SelectDate(DateOf(Calendar->Date()));
     MonthGrid->Invalidate();
-    if (reload && DateBookings->HasOverlaps) MessageDlg(kDatesOverlaps, mtInformation, {mbOK});
+    if (reload && MonthBookings->HasOverlaps) MessageDlg(kDatesOverlaps, mtInformation, {mbOK});
 }
 
 void TMainForm::DataPageControlChange() {

@@ -7,6 +7,7 @@
 #include "data/layout/BookingTimeText.h"
 #include "data/layout/ListIndex.h"
 #include "data/layout/TimeSlotLayout.h"
+#include "platform/db/ADOConnection.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sql/Statement.h"
 
@@ -29,14 +30,35 @@ bool TResourceBookings::LoadDays(const TResourceList& resources, int slotMinutes
 
 bool TResourceBookings::LoadResourceBookings(const TResourceList& resources, int slotMinutes, TDateTime firstDate,
                                              TDateTime lastDate, TDateTime startTime, TDateTime endTime) {
+    return Load(resources, slotMinutes, firstDate, lastDate, startTime, endTime, true);
+}
+
+bool TResourceBookings::LoadQuietly(const TResourceList& resources, int slotMinutes, TDateTime firstDate,
+                                    TDateTime lastDate, TDateTime startTime, TDateTime endTime) {
+    return Load(resources, slotMinutes, firstDate, lastDate, startTime, endTime, false);
+}
+
+bool TResourceBookings::Load(const TResourceList& resources, int slotMinutes, TDateTime firstDate, TDateTime lastDate,
+                             TDateTime startTime, TDateTime endTime, bool report) {
     // The step reached, for the exception report.
     int referencePoint = 1;
-    try {
+    data::KeptLoad asked(resources,
+                         {double(slotMinutes), firstDate, lastDate, startTime, endTime, DisplayAs24Hour ? 1.0 : 0.0});
+    bool begun = false;
+    const auto begin = [&] {
+        begun = true;
         ResourceCount = 0;
         days_.clear();
         Resources.Clear();
         for (int i = 0; i < resources.GetCount(); ++i) Resources.AddItem(*resources.GetItem(i));
         Resources.Sort();
+    };
+    try {
+        // One read of the file for the mark and the rows; ended before a failure is shown.
+        std::optional<sql::ReadTogether> together;
+        if (data::KeptLoad::Keeps(kept_, asked, Query.Connection(), together)) return true;
+        kept_.reset();
+        begin();
         referencePoint = 2;
 
         data::TimeSlotWindow window;
@@ -67,10 +89,13 @@ bool TResourceBookings::LoadResourceBookings(const TResourceList& resources, int
         }
         referencePoint = 10;
         ResourceCount = Resources.GetCount();
+        kept_ = std::move(asked);
         return true;
     } catch (const Exception& error) {
+        if (!begun) begin();
+        kept_.reset();
         days_.clear();
-        data::ReportBookingRetrievalError(error, referencePoint);
+        if (report) data::ReportBookingRetrievalError(error, referencePoint);
         return false;
     }
 }
@@ -81,6 +106,7 @@ TDayListBookings* TResourceBookings::GetResourceDays(int index) const {
 }
 
 void TResourceBookings::Clear() {
+    kept_.reset();
     days_.clear();
     Resources.Clear();
     SlotTimes.Clear();

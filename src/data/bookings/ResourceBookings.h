@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/util/DvLists.h"
+#include "data/bookings/KeptLoad.h"
 #include "data/bookings/ResourceList.h"
 #include "data/layout/DayBookings.h"
 #include "platform/db/ADODataSet.h"
@@ -42,14 +43,23 @@ public:
     bool LoadDays(const TResourceList& resources, int slotMinutes, TDateTime firstDate, TDateTime lastDate,
                   TDateTime startTime, TDateTime endTime);
     // Reads the bookings of the resources that touch the window with one statement and lays them out; false
-    // when the window is empty (its start not before its end) or the load failed, the container then empty.
+    // when the window is empty (its start not before its end) or the load failed, the container then empty. A load
+    // asked what the last one was, while the file's rows stayed the same, keeps the last one's layout (and its
+    // cells' wrapped texts). A failure shows the exception log.
     bool LoadResourceBookings(const TResourceList& resources, int slotMinutes, TDateTime firstDate, TDateTime lastDate,
                               TDateTime startTime, TDateTime endTime);
+    // The same, a failure only answered: for reading ahead.
+    bool LoadQuietly(const TResourceList& resources, int slotMinutes, TDateTime firstDate, TDateTime lastDate,
+                     TDateTime startTime, TDateTime endTime);
 
     // The days of Resources[index].
     TDayListBookings* GetResourceDays(int index) const;
     void Clear();
 
 private:
+    bool Load(const TResourceList& resources, int slotMinutes, TDateTime firstDate, TDateTime lastDate,
+              TDateTime startTime, TDateTime endTime, bool report);
+
     std::vector<std::unique_ptr<TDayListBookings>> days_;
+    std::optional<data::KeptLoad> kept_;
 };

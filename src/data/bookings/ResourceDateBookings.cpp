@@ -5,6 +5,7 @@
 #include "data/bookings/BookingRowReader.h"
 #include "data/layout/DateLayout.h"
 #include "data/layout/ListIndex.h"
+#include "platform/db/ADOConnection.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/sql/Statement.h"
@@ -13,13 +14,22 @@
 
 bool TResourceDateBookings::LoadBookings(const TResourceList& resources, quint8 mode, TDateTime firstDate,
                                          TDateTime lastDate) {
-    Mode = mode;
-    Clear();
-    for (int i = 0; i < resources.GetCount(); ++i) Resources.AddItem(*resources.GetItem(i));
-    FirstDate = DateOf(firstDate);
-    LastDate = DateOf(lastDate);
+    data::KeptLoad asked(resources, {double(mode), DateOf(firstDate), DateOf(lastDate)});
+    bool begun = false;
+    const auto begin = [&] {
+        begun = true;
+        Mode = mode;
+        Clear();
+        for (int i = 0; i < resources.GetCount(); ++i) Resources.AddItem(*resources.GetItem(i));
+        FirstDate = DateOf(firstDate);
+        LastDate = DateOf(lastDate);
+    };
     bool loaded = true;
     try {
+        // One read of the file for the mark and the rows.
+        std::optional<sql::ReadTogether> together;
+        if (data::KeptLoad::Keeps(kept_, asked, Query.Connection(), together)) return true;
+        begin();
         if (!Query.Connection()) DatabaseError(QStringLiteral("Missing Connection or ConnectionString"));
         const sql::StatementLease rows = data::OpenBookingPeriod(*Query.Connection(), Resources, FirstDate, LastDate);
         const int dayCount = std::max(0, data::DayNumber(LastDate) - data::DayNumber(FirstDate) + 1);
@@ -33,7 +43,9 @@ bool TResourceDateBookings::LoadBookings(const TResourceList& resources, quint8 
             if (Mode == 2) data::PlaceMonthBooking(*dates_[resource], span, row);
             else data::PlaceDateBooking(*dates_[resource], span, row);
         });
+        kept_ = std::move(asked);
     } catch (const std::exception&) {
+        if (!begun) begin();
         loaded = false;
     }
     ResourceCount = static_cast<int>(dates_.size());
@@ -46,6 +58,7 @@ TDateListBookings* TResourceDateBookings::GetResourceDates(int index) const {
 }
 
 void TResourceDateBookings::Clear() {
+    kept_.reset();
     dates_.clear();
     Resources.Clear();
     DateCaptions.Clear();

@@ -1,6 +1,7 @@
 // TResourceDateBookings: the bookings of chosen resources over whole dates, one cell per date (multi-day and month).
 #pragma once
 
+#include "data/bookings/KeptLoad.h"
 #include "data/bookings/ResourceList.h"
 #include "data/layout/DateBookings.h"
 #include "platform/db/ADODataSet.h"
@@ -28,7 +29,8 @@ public:
 
     void SetConnection(TADOConnection* connection) { Query.SetConnection(connection); }
     // Reads the bookings of the resources that touch FirstDate..LastDate (FirstDate not after LastDate) with one
-    // statement and lays them out by the mode; false when the load failed.
+    // statement and lays them out by the mode; false when the load failed. A load asked what the last one was,
+    // while the file's rows stayed the same, keeps the last one's layout.
     bool LoadBookings(const TResourceList& resources, quint8 mode, TDateTime firstDate, TDateTime lastDate);
     // The dates of Resources[index].
     TDateListBookings* GetResourceDates(int index) const;
@@ -36,4 +38,5 @@ public:
 
 private:
     std::vector<std::unique_ptr<TDateListBookings>> dates_;
+    std::optional<data::KeptLoad> kept_;
 };

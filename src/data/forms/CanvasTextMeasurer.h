@@ -11,6 +11,7 @@ class CanvasTextMeasurer : public TextMeasurer {
 public:
     explicit CanvasTextMeasurer(TCanvas& canvas) : canvas_(canvas) {}
     int TextWidth(const QString& text) override;
+    QString Key() override;
 
 private:
     TCanvas& canvas_;

@@ -4,7 +4,13 @@
 #include "data/layout/CellTextWrap.h"
 #include "data/layout/ListIndex.h"
 
-void TDayBookings::WrapCellTexts(data::TextMeasurer& canvas, int width) { data::WrapCellTexts(cells_, canvas, width); }
+void TDayBookings::WrapCellTexts(data::TextMeasurer& canvas, int width) {
+    QString key = canvas.Key();
+    if (!key.isEmpty() && key == wrappedBy_ && width == wrappedWidth_) return;
+    data::WrapCellTexts(cells_, canvas, width);
+    wrappedBy_ = std::move(key);
+    wrappedWidth_ = width;
+}
 
 TDayListBookings::TDayListBookings(int dayCount, int slotCount) {
     for (int i = 0; i < dayCount; ++i) days_.push_back(std::make_unique<TDayBookings>(slotCount));

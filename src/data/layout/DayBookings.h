@@ -14,15 +14,28 @@ public:
     int GetCount() const { return cells_.Count(); }
     // Nil for an empty slot.
     TBookingCell* GetCell(int index) const { return cells_.Get(index); }
-    void SetCell(int index, std::unique_ptr<TBookingCell> cell) { cells_.Set(index, std::move(cell)); }
-    // Flows each booking's description over its continuation slots, one line a slot, cut to Width.
+    void SetCell(int index, std::unique_ptr<TBookingCell> cell) {
+        wrappedBy_.clear();
+        cells_.Set(index, std::move(cell));
+    }
+    // Flows each booking's description over its continuation slots, one line a slot, cut to Width. Wrapped
+    // again with the same width and a measurer of the same key, with no cell set since, the texts stand as they are.
     void WrapCellTexts(data::TextMeasurer& canvas, int width);
-    void Clear() { cells_.Clear(); }
+    void Clear() {
+        wrappedBy_.clear();
+        cells_.Clear();
+    }
 
-    data::CellSlots& Slots() { return cells_; }
+    data::CellSlots& Slots() {
+        wrappedBy_.clear();
+        return cells_;
+    }
 
 private:
     data::CellSlots cells_;
+    // The measurer's key and the width of the last wrap; empty when none stands.
+    QString wrappedBy_;
+    int wrappedWidth_ = 0;
 };
 
 class TDayListBookings {

@@ -14,9 +14,15 @@
 #include <sqlite3.h>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 
 namespace sql {
 namespace {
+
+qint64 NextSerial() {
+    static std::atomic<qint64> last{0};
+    return ++last;
+}
 
 constexpr int kBusyTimeoutMs = 5000;
 
@@ -149,7 +155,7 @@ struct Connection::StatementGuard {
     }
 };
 
-Connection::Connection(const ConnectOptions& options) : fileName_(options.dataSource) {
+Connection::Connection(const ConnectOptions& options) : fileName_(options.dataSource), serial_(NextSerial()) {
     const QFileInfo info(fileName_);
     if (!info.isFile()) RaiseEngineError(QStringLiteral("Could not find file '%1'.").arg(fileName_));
     readOnly_ = options.readOnly || !info.isWritable();
@@ -258,9 +264,8 @@ StatementLease Connection::CachedNative(const QString& nativeSql) const {
 }
 
 QVariant Connection::Derived(const QString& key, const std::function<QVariant()>& work) const {
-    if (InTransaction()) return work();
-    const auto mark = [this] { return qMakePair(database_.DataVersion(), database_.TotalChanges()); };
-    const QPair<qint64, qint64> before = mark();
+    if (!MayKeepReads()) return work();
+    const ChangeMark before = Mark();
     if (before != derivedMark_) {
         derived_.clear();
         derivedMark_ = before;
@@ -269,8 +274,28 @@ QVariant Connection::Derived(const QString& key, const std::function<QVariant()>
     if (found != derived_.constEnd()) return *found;
     QVariant value = work();
     // A commit between the two marks may or may not be in the value: it is kept only when there was none.
-    if (mark() == before) derived_.insert(key, value);
+    if (Mark() == before) derived_.insert(key, value);
     return value;
+}
+
+ChangeMark Connection::Mark() const { return {serial_, database_.DataVersion(), database_.TotalChanges()}; }
+
+bool Connection::MayKeepReads() const { return readingTogether_ || !InTransaction(); }
+
+ReadTogether::ReadTogether(const Connection& connection) {
+    if (connection.InTransaction()) return;
+    connection.database_.Exec(QStringLiteral("BEGIN"));
+    connection.readingTogether_ = true;
+    began_ = &connection;
+}
+
+ReadTogether::~ReadTogether() {
+    if (!began_) return;
+    began_->readingTogether_ = false;
+    // Ending a transaction that wrote nothing only lets the read lock go; it cannot fail for want of the file.
+    sqlite3* handle = began_->database_.Handle();
+    if (sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 bool Connection::TableSeen(const QString& name) const {

@@ -55,6 +55,17 @@ private:
     std::unique_ptr<Statement> own_;
 };
 
+// What changes whenever the file's rows may have: the commits other connections made (the engine's data version)
+// and the rows this connection changed (rolled back ones included), with the connection they count on (a number
+// no other connection of the process has had). Two equal marks read outside a transaction of this connection's
+// writes mean the rows read at the first are the rows of the second.
+struct ChangeMark {
+    qint64 connection = -1;
+    qint64 dataVersion = -1;
+    qint64 ownChanges = -1;
+    bool operator==(const ChangeMark&) const = default;
+};
+
 class Connection {
 public:
     // Opens the file. Raises "Not a valid password" for a protected file and a missing or wrong password,
@@ -86,6 +97,11 @@ public:
     // another connection committed (the engine's data version) or this one changed rows. Inside a transaction,
     // where what is read may yet be rolled back, work() runs every time.
     QVariant Derived(const QString& key, const std::function<QVariant()>& work) const;
+    // The file's mark now (reading the data version takes the file's read lock, unless a read transaction holds it).
+    ChangeMark Mark() const;
+    // Whether what is read now may be kept by the mark: not inside a transaction of this connection's own, whose
+    // reads may yet be rolled back (a ReadTogether's transaction writes nothing and is not one).
+    bool MayKeepReads() const;
     // Runs read, which reads through this connection, without waiting for the file: meanwhile a read that meets
     // another connection's write lock fails at once rather than after the busy timeout. False when read raised
     // (busy or otherwise), and, without running it, inside a transaction. For reading ahead in idle time, which
@@ -123,6 +139,7 @@ public:
     const Database& Native() const { return database_; }
 
 private:
+    friend class ReadTogether;
     struct StatementGuard;
 
     void OpenChecked(const QString& password, int flags);
@@ -143,7 +160,25 @@ private:
     mutable QHash<QString, std::shared_ptr<StatementLease::Entry>> cache_;
     mutable QStringList tablesSeen_;
     mutable QHash<QString, QVariant> derived_;
-    mutable QPair<qint64, qint64> derivedMark_{-1, -1};
+    const qint64 serial_;
+    mutable ChangeMark derivedMark_;
+    // A ReadTogether's read transaction is open.
+    mutable bool readingTogether_ = false;
+};
+
+// The reads of its scope in one read transaction of the file: its lock is taken and the file checked once for all of
+// them (the mark, the values derived from the rows, the rows), not once a statement, and all read the same state of
+// the file. Nothing may be written within. Inside a transaction already open it adds nothing. Declared before the
+// statements it spans, so that they are reset before it ends.
+class ReadTogether {
+public:
+    explicit ReadTogether(const Connection& connection);
+    ~ReadTogether();
+    ReadTogether(const ReadTogether&) = delete;
+    ReadTogether& operator=(const ReadTogether&) = delete;
+
+private:
+    const Connection* began_ = nullptr;
 };
 
 }  // namespace sql

@@ -363,6 +363,81 @@ TEST_F(MainFormViewsTest, AnOpenReadsTheOtherViewsAheadLeavingTheFileFreeAndThei
     EXPECT_TRUE(testing_env::Messages().Texts().empty());
 }
 
+// What the index-th booking view (day, multi-day, week, month) shows: each booking's id at each cell it fills.
+QStringList Shown(TMainForm& form, int view) {
+    TTabSheet* const pages[] = {form.DayViewTabSheet, form.MultiDayViewTabSheet, form.WeekViewTabSheet,
+                                form.MonthViewTabSheet};
+    form.DataPageControl->SetActivePage(pages[view]);
+    QStringList shown;
+    const auto add = [&shown](int id, int col, int row) {
+        shown << QStringLiteral("%1@%2,%3").arg(id).arg(col).arg(row);
+    };
+    if (view == 3) {
+        for (int row = 1; row < form.MonthGrid->RowCount(); ++row)
+            for (int col = 0; col < 7; ++col)
+                if (const TMonthGridCellInfo* info = form.MonthGrid->GetCellInfo(col, row))
+                    for (int line = 0; line < info->LineCount(); ++line)
+                        if (const TMonthDateBookingCellRow* booking = info->GetLine(line))
+                            add(booking->BookingId, col, row);
+    } else {
+        const TBookingGrid* const grids[] = {form.DayGrid, form.MultiDayGrid, form.WeekGrid};
+        const TBookingGrid& grid = *grids[view];
+        for (int col = 1; col < grid.ColCount(); ++col)
+            for (int row = 1; row < grid.RowCount(); ++row)
+                if (const TBookingCell* cell = grid.GetCell(col, row))
+                    for (int i = 0; i < cell->BookingIds.Count(); ++i) add(cell->BookingIds.GetItem(i), col, row);
+    }
+    return shown;
+}
+
+// The views laid out ahead (and each view kept since it was last shown) show what another user adds, moves and
+// deletes at their next load exactly as a window that reads the file afresh shows it; so do this window's own
+// changes.
+TEST_F(MainFormViewsTest, ViewsLaidOutAheadShowEveryChangeToTheFileAtTheirNextLoad) {
+    const rtl::ScopedService<rtl::Clock> clock{rtl::ClockSlot(),
+                                               std::make_shared<rtl::FakeClock>(At(kViewsDay, 10, 0))};
+    const QString path = Fixture();
+    auto form = OpenReadingAhead(data, path);
+    FinishReadingAhead(*form);
+    const auto update = [&path](const QString& sql) {
+        ChangeFile(path, [&sql](TADOConnection& other) { other.Execute(sql); });
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"another user adds",
+         [this] {
+             AddAsAnotherUser({20, 2, At(kViewsDay + 1, 16, 0), At(kViewsDay + 1, 17, 0)});
+         }},
+        {"another user moves",
+         [&update] {
+             update(
+                 QStringLiteral("UPDATE Bookings SET BookingStart = BookingStart + 1, BookingEnd = BookingEnd + 1 "
+                                "WHERE BookingId = 11"));
+         }},
+        {"another user deletes", [&update] { update(QStringLiteral("DELETE FROM Bookings WHERE BookingId = 10")); }},
+        {"this window's connection changes",
+         [this] { data.ADOConnection.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = 12")); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        QList<QStringList> before;
+        for (int view = 0; view < 4; ++view) before << Shown(*form, view);
+        change.make();
+        TData freshData;
+        auto fresh = OpenReadingAhead(freshData, path);
+        bool changed = false;
+        for (int view = 0; view < 4; ++view) {
+            const QStringList shown = Shown(*form, view);
+            EXPECT_EQ(shown, Shown(*fresh, view)) << view;
+            changed = changed || shown != before[view];
+        }
+        EXPECT_TRUE(changed);
+    }
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+}
+
 TEST_F(MainFormViewsTest, TheRefreshTimerReloadsTheViewAndRunsOnAfterwards) {
     auto form = Open();
     form->Preferences.RefreshMins = 1;

@@ -324,3 +324,103 @@ TEST_F(BookingLoad, ReadingAheadNeitherWaitsForAWriterNorKeepsTheFile) {
     ASSERT_TRUE(LoadWeek(bookings, resources));
     EXPECT_NE(bookings.GetResourceDays(0)->GetDay(0)->GetCell(2), nullptr);
 }
+
+// A load asked what the last one was, with the file's rows unchanged, keeps the last one's layout: a cell planted
+// in it stays. Any other question, a change of another connection or of this one, and a new connection to the file
+// lay the rows out afresh.
+TEST_F(BookingLoad, ALoadAskedAgainKeepsItsLayoutOnlyWhileTheQuestionAndTheRowsStayTheSame) {
+    Add({{1, 1, At("9:00"), At("10:00")}});
+    const TDateTime eight = EncodeTime(8, 0, 0, 0);
+    const TDateTime five = EncodeTime(17, 0, 0, 0);
+    TResourceBookings days;
+    TResourceDateBookings dates;
+    const auto loadAsFirst = [&] {
+        days.SetConnection(&connection);
+        dates.SetConnection(&connection);
+        days.SetDisplayAs24Hour(false);
+        return days.LoadDays(List({{1, "Room A"}}), 30, Day(1), Day(3), eight, five) &&
+               dates.LoadBookings(List({{1, "Room A"}}), 2, Day(1), Day(3));
+    };
+    // Plants an empty cell where no booking lies; true when both containers still hold the planted ones.
+    const auto plant = [&] {
+        days.GetResourceDays(0)->GetDay(2)->SetCell(17, std::make_unique<TBookingCell>());
+        dates.GetResourceDates(0)->SetMonthCell(2, std::make_unique<TMonthDateBookingCell>());
+    };
+    const auto kept = [&] {
+        const bool day = days.GetResourceDays(0)->GetDay(2)->GetCell(17) != nullptr;
+        const bool date = dates.GetResourceDates(0)->GetMonthCell(2) != nullptr;
+        EXPECT_EQ(day, date);
+        return day && date;
+    };
+    ASSERT_TRUE(loadAsFirst());
+    plant();
+    ASSERT_TRUE(loadAsFirst());
+    EXPECT_TRUE(kept());
+
+    const struct {
+        const char* change;
+        std::function<void()> between;
+    } cases[] = {
+        {"other resources",
+         [&] {
+             days.LoadDays(List({{1, "Room A"}, {2, "Room B"}}), 30, Day(1), Day(3), eight, five);
+             dates.LoadBookings(List({{1, "Room A"}, {2, "Room B"}}), 2, Day(1), Day(3));
+         }},
+        {"a resource's new name",
+         [&] {
+             days.LoadDays(List({{1, "Room A2"}}), 30, Day(1), Day(3), eight, five);
+             dates.LoadBookings(List({{1, "Room A2"}}), 2, Day(1), Day(3));
+         }},
+        {"other dates",
+         [&] {
+             days.LoadDays(List({{1, "Room A"}}), 30, Day(1), Day(4), eight, five);
+             dates.LoadBookings(List({{1, "Room A"}}), 2, Day(0), Day(3));
+         }},
+        {"other slots, times and mode",
+         [&] {
+             days.LoadDays(List({{1, "Room A"}}), 15, Day(1), Day(3), eight, five);
+             days.LoadDays(List({{1, "Room A"}}), 30, Day(1), Day(3), eight, EncodeTime(18, 0, 0, 0));
+             dates.LoadBookings(List({{1, "Room A"}}), 0, Day(1), Day(3));
+         }},
+        {"the 24-hour clock",
+         [&] {
+             days.SetDisplayAs24Hour(true);
+             days.LoadDays(List({{1, "Room A"}}), 30, Day(1), Day(3), eight, five);
+             dates.Clear();
+         }},
+        {"another user's booking",
+         [&] {
+             TADOConnection other;
+             other.ConnectionString = connection.ConnectionString;
+             other.Open();
+             booking_db::BookingWriter(other).Add({2, 2, At("9:00"), At("10:00")});
+         }},
+        {"this connection's change",
+         [&] { connection.Execute(QStringLiteral("UPDATE Bookings SET Client = 'x' WHERE BookingId = 2")); }},
+        {"a new connection to the file",
+         [&] {
+             connection.Close();
+             connection.Open();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        plant();
+        c.between();
+        ASSERT_TRUE(loadAsFirst());
+        EXPECT_FALSE(kept());
+    }
+    // Inside this connection's own transaction nothing read is kept, nor used.
+    plant();
+    connection.BeginTrans();
+    ASSERT_TRUE(loadAsFirst());
+    EXPECT_FALSE(kept());
+    plant();
+    ASSERT_TRUE(loadAsFirst());
+    EXPECT_FALSE(kept());
+    connection.RollbackTrans();
+    ASSERT_TRUE(loadAsFirst());
+    plant();
+    ASSERT_TRUE(loadAsFirst());
+    EXPECT_TRUE(kept());
+}
