@@ -3,6 +3,7 @@
 
 #include "core/mail/DvMapi.h"
 #include "core/util/DvSysUtils.h"
+#include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/Files.h"
@@ -126,7 +127,7 @@ bool WriteLogFile(const QString& fileName, const QStringList& lines) {
     QByteArray text;
     for (const QString& line : lines) text += line.toUtf8() + "\r\n";
     if (rtl::FaultInjection::Fails() || file.write(text) != text.size() || rtl::FaultInjection::Fails() ||
-        !file.commit()) {
+        !rtl::CommitWhole(file)) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return refuse(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, reason));
