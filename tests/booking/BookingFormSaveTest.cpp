@@ -231,6 +231,12 @@ protected:
             QStringLiteral("SELECT BookingId, BookingStart, BookingEnd FROM Bookings WHERE "
                            "GroupBookingId = 77 ORDER BY BookingId"));
     }
+    // The bookings the History table names, in order.
+    QStringList HistoryIds() { return other->Rows(QStringLiteral("SELECT BookingId FROM History ORDER BY BookingId")); }
+    // How many bookings are still staged (a change set left open).
+    QString StagedCount() {
+        return other->Rows(QStringLiteral("SELECT Count(*) FROM Bookings WHERE Trans = True")).value(0);
+    }
     static QString Member(int id, TDateTime start, TDateTime end) {
         return QStringLiteral("%1|%2|%3")
             .arg(id)
@@ -264,10 +270,8 @@ TEST_F(BookingFormGroupTest, AConflictingMemberIsReviewedAndOkKeepsTheOthers) {
     EXPECT_EQ(reviews[0].Results[2].Status, data::BookingStatus::Conflict);
     EXPECT_EQ(Members(), (QStringList{Member(1001, Jan(8, 9), Jan(8, 10)), Member(1002, Jan(8, 11), Jan(8, 12)),
                                       Member(1003, Jan(5, 14), Jan(5, 15, 30))}));
-    EXPECT_EQ(other->Rows(QStringLiteral("SELECT BookingId FROM History ORDER BY BookingId")),
-              (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
-    EXPECT_EQ(other->Rows(QStringLiteral("SELECT Count(*) FROM Bookings WHERE Trans = True")),
-              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(HistoryIds(), (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
+    EXPECT_EQ(StagedCount(), QStringLiteral("0"));
 }
 
 // The edit is checked for the window's booking only: a member it would leave ending before it starts, or beyond
@@ -283,10 +287,8 @@ TEST_F(BookingFormGroupTest, AMemberTheEditWouldMakeInvalidIsRefusedAndKeepsItsT
     EXPECT_EQ(reviews[0].Results[2].Status, data::BookingStatus::Error);
     EXPECT_EQ(Members(), (QStringList{Member(1001, Jan(5, 9), Jan(5, 13)), Member(1002, Jan(5, 11), Jan(5, 13)),
                                       Member(1003, Jan(5, 14), Jan(5, 15, 30))}));
-    EXPECT_EQ(other->Rows(QStringLiteral("SELECT BookingId FROM History ORDER BY BookingId")),
-              (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
-    EXPECT_EQ(other->Rows(QStringLiteral("SELECT Count(*) FROM Bookings WHERE Trans = True")),
-              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(HistoryIds(), (QStringList{QStringLiteral("1001"), QStringLiteral("1002")}));
+    EXPECT_EQ(StagedCount(), QStringLiteral("0"));
 }
 
 TEST_F(BookingFormGroupTest, CancellingTheReviewKeepsNoneAndTheWindowOpen) {
@@ -315,8 +317,7 @@ TEST_F(BookingFormGroupTest, ACommitFailingBecauseTheBookingWasDeletedShowsWhyAn
     EXPECT_NE(form->LastModifiedBookingId, 1001);
     EXPECT_TRUE(form->IsModified());
     EXPECT_EQ(Members(), (QStringList{Member(1002, Jan(8, 11), Jan(8, 12)), Member(1003, Jan(5, 14), Jan(5, 15, 30))}));
-    EXPECT_EQ(other->Rows(QStringLiteral("SELECT BookingId FROM History ORDER BY BookingId")),
-              QStringList{QStringLiteral("1002")});
+    EXPECT_EQ(HistoryIds(), QStringList{QStringLiteral("1002")});
 }
 
 TEST_F(BookingFormGroupTest, NoToTheGroupQuestionChangesOnlyThisBooking) {
@@ -345,8 +346,7 @@ TEST_F(BookingFormGroupTest, AWorkingCopyThatCannotBeStoredLosesNoBooking) {
         EXPECT_EQ(result.Status, data::BookingStatus::Error);
     EXPECT_EQ(Members(), (QStringList{Member(1001, Jan(5, 9), Jan(5, 10)), Member(1002, Jan(5, 11), Jan(5, 12)),
                                       Member(1003, Jan(5, 14), Jan(5, 15, 30))}));
-    EXPECT_EQ(other->Rows(QStringLiteral("SELECT Count(*) FROM Bookings WHERE Trans = True")),
-              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(StagedCount(), QStringLiteral("0"));
 }
 
 TEST_F(BookingFormSaveTest, SavingBeforeACommandAsksOnlyWhenThereIsSomethingToSave) {
