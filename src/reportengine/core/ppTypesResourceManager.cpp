@@ -15,15 +15,25 @@ namespace {
 // A string-table load fills a buffer of this many characters, its terminating zero included.
 constexpr int kStringBufferSize = 1024;
 
+// Only the program's own folders: a module found in the current folder would let any file planted where the
+// program happens to be started word its messages and dialogs.
 QString ReadableModuleFile(const QString& fileName) {
-    const QString besideProgram = QFileInfo(rtl::ExeName()).dir().filePath(fileName);
-    for (const QString& candidate : {besideProgram, QDir::current().filePath(fileName)}) {
+    QStringList folders;
+    if (const std::optional<QString>& first = ModuleFolderOverride(); first && !first->isEmpty()) folders << *first;
+    folders << QFileInfo(rtl::ExeName()).dir().path();
+    for (const QString& folder : folders) {
+        const QString candidate = QDir(folder).filePath(fileName);
         if (QFileInfo(candidate).isFile()) return candidate;
     }
     return QString();
 }
 
 }  // namespace
+
+std::optional<QString>& ModuleFolderOverride() {
+    static std::optional<QString> folder;
+    return folder;
+}
 
 std::unique_ptr<LanguageModule> LanguageModule::Load(const QString& fileName) {
     const QString path = ReadableModuleFile(fileName);

@@ -10,21 +10,20 @@
 
 namespace {
 
-// Runs a test in a temporary current folder, where module files are looked for after the program's own folder,
-// and leaves the shared manager as it found it: default language, no modules.
+// Writes its module files into a temporary folder looked in before the program's own, and leaves the shared
+// manager as it found it: default language, no modules.
 class EngineTextFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(folder_.path());
+        reportengine::ModuleFolderOverride() = folder_.path();
     }
     void TearDown() override {
         TppResourceManager& manager = GetResourceManager();
         manager.RemoveModule(QStringLiteral("rbPrint"));
         manager.RemoveModule(QStringLiteral("rbOther"));
         manager.SetLanguage(lgDefault);
-        QDir::setCurrent(previous_);
+        reportengine::ModuleFolderOverride().reset();
     }
     void WriteModule(const QString& name, const QByteArray& bytes) {
         QFile file(QDir(folder_.path()).filePath(name));
@@ -33,7 +32,6 @@ protected:
     }
 
     QTemporaryDir folder_;
-    QString previous_;
 };
 
 TEST(EngineText, ProgramTableByNumber) {
@@ -118,6 +116,27 @@ TEST_F(EngineTextFixture, LanguageWithoutModuleFileIsRefused) {
     // The program's own table always serves the default language.
     manager.RemoveModule(QStringLiteral("rbPrint"));
     EXPECT_TRUE(manager.SetLanguage(lgDefault));
+}
+
+// A module in the folder the program was started from is someone else's file: only the program's folders count.
+TEST_F(EngineTextFixture, AModuleInTheCurrentFolderIsNotLoaded) {
+    QTemporaryDir current;
+    ASSERT_TRUE(current.isValid());
+    QFile planted(QDir(current.path()).filePath(QStringLiteral("rbPrint.deu")));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("43018\tPlanted\n");
+    planted.close();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(current.path());
+    TppResourceManager& manager = GetResourceManager();
+    manager.AddModule(QStringLiteral("rbPrint"));
+    EXPECT_FALSE(manager.SetLanguage(lgGerman));
+    EXPECT_EQ(EngineText(18), QStringLiteral("Page"));
+    // The same file among the program's folders is loaded.
+    WriteModule(QStringLiteral("rbPrint.deu"), "43018\tSeite\n");
+    EXPECT_TRUE(manager.SetLanguage(lgGerman));
+    EXPECT_EQ(EngineText(18), QStringLiteral("Seite"));
+    QDir::setCurrent(previous);
 }
 
 TEST_F(EngineTextFixture, RegisteringTwiceKeepsOneModule) {
