@@ -317,14 +317,24 @@ TEST_F(ImportData, ABookingWithTheCountersNextIdStallsNothing) {
               QStringList{QStringLiteral("200|200|1001")});
 }
 
+// The cut keeps whole characters: one whose second half would be the 1,024th goes whole.
 TEST_F(ImportData, LogLinesAreCutTo1023Characters) {
-    const QByteArray longLine = "Room Z,Ann,3/5/2024 9:00,3/5/2024 10:00," + QByteArray(2000, 'x');
-    WriteCsv(kImportHeader + longLine + "\r\n");
-    Run({});
-    const QStringList log = Log();
-    ASSERT_EQ(log.size(), 1);
-    const QString expected = QStringLiteral("Error - resource Room Z does not exist: ") + QString::fromLatin1(longLine);
-    EXPECT_EQ(log[0], expected.left(1023));
+    const QString prefix = QStringLiteral("Error - resource Room Z does not exist: ");
+    const QString line = QStringLiteral("Room Z,Ann,3/5/2024 9:00,3/5/2024 10:00,");
+    const QString emoji = QStringLiteral("\U0001F600");
+    const std::pair<QString, QString> cases[] = {
+        {QString(2000, u'x'), (prefix + line + QString(2000, u'x')).left(1023)},
+        {QString(942, u'x') + emoji + u'y', prefix + line + QString(942, u'x')},
+        {QString(941, u'x') + emoji + u'y', prefix + line + QString(941, u'x') + emoji},
+    };
+    for (const auto& [tail, expected] : cases) {
+        QFile::remove(logFile);
+        WriteCsv(kImportHeader + (line + tail).toUtf8() + "\r\n");
+        Run({});
+        const QStringList log = Log();
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(log[0], expected);
+    }
 }
 
 TEST_F(ImportData, StopRollsTheRunBackAndStartAgainOrClosingDropsAFinishedRun) {
