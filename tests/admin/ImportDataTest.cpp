@@ -323,7 +323,7 @@ TEST_F(ImportData, LogLinesAreCutTo1023Characters) {
     const QString line = QStringLiteral("Room Z,Ann,3/5/2024 9:00,3/5/2024 10:00,");
     const QString emoji = QStringLiteral("\U0001F600");
     const std::pair<QString, QString> cases[] = {
-        {QString(2000, u'x'), (prefix + line + QString(2000, u'x')).left(1023)},
+        {QString(2000, u'x'), QString(prefix + line + QString(2000, u'x')).left(1023)},
         {QString(942, u'x') + emoji + u'y', prefix + line + QString(942, u'x')},
         {QString(941, u'x') + emoji + u'y', prefix + line + QString(941, u'x') + emoji},
     };

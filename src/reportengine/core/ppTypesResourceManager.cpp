@@ -2,6 +2,7 @@
 #include "reportengine/core/ppTypesResourceManager.h"
 
 #include "platform/rtl/SystemFacts.h"
+#include "platform/rtl/WholeCharacters.h"
 #include "reportengine/core/ppTypesTexts.h"
 
 #include <QDir>
@@ -62,8 +63,8 @@ QString LanguageModule::String(qint32 id) const {
     QString text = texts_.value(id);
     const qsizetype zero = text.indexOf(QChar(0));
     if (zero >= 0) text.truncate(zero);
-    text.truncate(kStringBufferSize - 1);
-    return text;
+    // The buffer's cut never leaves half a character.
+    return rtl::LeftWholeCharacters(text, kStringBufferSize - 1);
 }
 
 }  // namespace reportengine

@@ -169,13 +169,14 @@ TEST_F(EngineTextFixture, FirstRegisteredModuleWins) {
 TEST_F(EngineTextFixture, MalformedAndBinaryModulesAreReadLineByLine) {
     QByteArray bytes(
         "\xEF\xBB\xBF"
-        "43018\tSeite\r\n");                                 // byte-order mark, CR LF
-    bytes += "not a line\n\t43016\tno id\n43x17\tbad id\n";  // skipped
-    bytes += QByteArray("\x00\xFF\xFE\x89PNG\n", 9);         // not text at all
-    bytes += "43016\t\n";                                    // empty: not in the module
-    bytes += QByteArray("43062\tcut\0here\n", 15);           // a zero character ends the text
-    bytes += "43063\t" + QByteArray(2000, 'x') + "\n";       // longer than the buffer
-    bytes += "43018\tsecond\n";                              // the first line of an id counts
+        "43018\tSeite\r\n");                                            // byte-order mark, CR LF
+    bytes += "not a line\n\t43016\tno id\n43x17\tbad id\n";             // skipped
+    bytes += QByteArray("\x00\xFF\xFE\x89PNG\n", 9);                    // not text at all
+    bytes += "43016\t\n";                                               // empty: not in the module
+    bytes += QByteArray("43062\tcut\0here\n", 15);                      // a zero character ends the text
+    bytes += "43063\t" + QByteArray(2000, 'x') + "\n";                  // longer than the buffer
+    bytes += "43064\t" + QByteArray(1022, 'x') + "\xF0\x9F\x98\x80\n";  // a character across the buffer's end
+    bytes += "43018\tsecond\n";                                         // the first line of an id counts
     WriteModule(QStringLiteral("rbPrint.deu"), bytes);
     TppResourceManager& manager = GetResourceManager();
     manager.AddModule(QStringLiteral("rbPrint"));
@@ -185,6 +186,7 @@ TEST_F(EngineTextFixture, MalformedAndBinaryModulesAreReadLineByLine) {
     EXPECT_EQ(EngineText(17), QStringLiteral("OK"));
     EXPECT_EQ(EngineText(62), QStringLiteral("cut"));
     EXPECT_EQ(EngineText(63), QString(1023, u'x'));
+    EXPECT_EQ(EngineText(64), QString(1022, u'x'));
 }
 
 TEST_F(EngineTextFixture, DefaultModuleBesideTheProgramWordsTheErrorsTheTableLacks) {
