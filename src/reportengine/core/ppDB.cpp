@@ -506,7 +506,8 @@ void TppDataPipeline::Last() {
         case reCurrentRecord: GotoCurrentRecord(); break;
         case reCount:
             First();
-            while (traversalCount_ < rangeEndCount_) Next();
+            // A count beyond the records ends with them: the steps past the end would move nothing.
+            while (traversalCount_ < rangeEndCount_ && !GetEOF()) Next();
             break;
     }
     ComputeState();
