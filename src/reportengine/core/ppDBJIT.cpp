@@ -122,8 +122,8 @@ qint64 TppJITPipeline::LastIndex() const {
 
 void TppJITPipeline::SetRecordIndex(qint64 value) {
     RecordMayHaveChanged();
-    if (OnNeedRecord) OnNeedRecord(int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
-                                                          std::numeric_limits<int>::max())));
+    if (OnNeedRecord)
+        OnNeedRecord(int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     eof_ = LastIndex() < value;
     if (eof_) value = LastIndex();
     bof_ = value < InitialIndex;

@@ -63,15 +63,16 @@ TEST_P(JITWalk, DeliversTheRangeInTraversalOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, JITWalk,
-    ::testing::Values(JITCase{"OneRecord", 0, 1, rbFirstRecord, reLastRecord, 0, {0}, {0}},
-                      JITCase{"FromInitialIndex", 5, 3, rbFirstRecord, reLastRecord, 0, {5, 6, 7}, {0, 1, 2}},
-                      JITCase{"CountOfThree", 0, 10, rbFirstRecord, reCount, 3, {0, 1, 2}, {0, 1, 2}},
-                      JITCase{"CountBeyondRecords", 0, 2, rbFirstRecord, reCount, 5, {0, 1}, {0, 1}},
-                      JITCase{"CurrentToCurrent", 0, 10, rbCurrentRecord, reCurrentRecord, 0, {0}, {0}},
-                      JITCase{"Backwards", 0, 4, rbLastRecord, reFirstRecord, 0, {3, 2, 1, 0}, {0, 1, 2, 3}},
-                      // Indexes that run into the end of the integers stop there instead of wrapping round.
-                      JITCase{"AtTheEndOfTheIntegers", 2147483646, 3, rbFirstRecord, reLastRecord, 0,
-                              {2147483646, 2147483647}, {0, 1}}),
+    ::testing::Values(
+        JITCase{"OneRecord", 0, 1, rbFirstRecord, reLastRecord, 0, {0}, {0}},
+        JITCase{"FromInitialIndex", 5, 3, rbFirstRecord, reLastRecord, 0, {5, 6, 7}, {0, 1, 2}},
+        JITCase{"CountOfThree", 0, 10, rbFirstRecord, reCount, 3, {0, 1, 2}, {0, 1, 2}},
+        JITCase{"CountBeyondRecords", 0, 2, rbFirstRecord, reCount, 5, {0, 1}, {0, 1}},
+        JITCase{"CurrentToCurrent", 0, 10, rbCurrentRecord, reCurrentRecord, 0, {0}, {0}},
+        JITCase{"Backwards", 0, 4, rbLastRecord, reFirstRecord, 0, {3, 2, 1, 0}, {0, 1, 2, 3}},
+        // Indexes that run into the end of the integers stop there instead of wrapping round.
+        JITCase{
+            "AtTheEndOfTheIntegers", 2147483646, 3, rbFirstRecord, reLastRecord, 0, {2147483646, 2147483647}, {0, 1}}),
     [](const ::testing::TestParamInfo<JITCase>& info) { return std::string(info.param.name); });
 
 TEST(JITPipeline, BackwardRangeTurnsMoveByNegative) {
