@@ -92,6 +92,9 @@ TEST(Units, PaperSizesInTenths) {
     EXPECT_EQ(TenthsMMToUnits(2100, utInches), 8.2708f);
     EXPECT_EQ(TenthsMMToUnits(2100, utMMThousandths), 210000.0f);
     EXPECT_EQ(TenthsMMToUnits(254, utScreenPixels), 96.0f);
+    // Tenths whose thousandths pass the 32-bit range still convert.
+    EXPECT_EQ(TenthsMMToUnits(30000000, utMMThousandths), 3e9f);
+    EXPECT_EQ(TenthsMMToUnits(-30000000, utMillimeters), -3e6f);
     EXPECT_EQ(UnitsToTenthsMM(utInches, kHorizontal, nullptr, 8.5f), 2159);
     EXPECT_EQ(UnitsToTenthsMM(utMMThousandths, kHorizontal, nullptr, 215900.0f), 2159);
     EXPECT_EQ(UnitsToTenthsMM(utMillimeters, kHorizontal, nullptr, 215.9f), 2159);
