@@ -256,7 +256,7 @@ void TppEngine::PrepareGeneration() {
     runFlags_ = HasData() ? 0 : kRunNoData;
     if (OnResetPageCache) OnResetPageCache();
     // A subreport's report starts a run for every record, while the pages of earlier records keep its bookmarks.
-    if (!report_->ParentReport()) bookmarks_.clear();
+    if (!report_->ParentReport()) ForgetBookmarks();
     firstPassStarted_ = firstPassEnded_ = secondPassStarted_ = secondPassEnded_ = false;
     firstPassComplete_ = false;
     SpaceUsed = 0;
