@@ -10,6 +10,7 @@
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppReport.h"
 #include "reportengine/core/ppTypesTexts.h"
+#include "reportengine/core/ppUtils.h"
 
 #include <algorithm>
 
@@ -616,12 +617,11 @@ qint32 TppEngine::ColumnLeft(int index) const {
     const QStringList column{QString::number(index + 1)};
     if (index >= positions.Count())
         report_->HandlePrintException(EPrintError(EngineTextFormat(kTextNoColumnPosition, column) + QLatin1Char('.')));
-    bool ok = false;
-    const float position = positions.Strings(index).trimmed().toFloat(&ok);
-    if (!ok)
+    double position = 0;
+    if (!TryReadLength(positions.Strings(index), position))
         report_->HandlePrintException(
             EPrintError(EngineTextFormat(kTextColumnPositionNotANumber, column) + QLatin1Char('.')));
-    return ConvertToMMThousandths(report_->Units(), kHorizontal, report_->ReportPrinter(), position);
+    return ConvertToMMThousandths(report_->Units(), kHorizontal, report_->ReportPrinter(), float(position));
 }
 
 bool TppEngine::ColumnFits(int column, qint32& left) const {
