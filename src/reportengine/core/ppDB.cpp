@@ -99,7 +99,8 @@ void TppDataPipeline::UpdateDirection() {
 }
 
 void TppDataPipeline::SetMoveBy(int value) {
-    if (moveBy_ == value) return;
+    // A step of no records never reaches the end of the range: the report would repeat one record for ever.
+    if (moveBy_ == value || value == 0) return;
     moveBy_ = value;
     DataChange();
 }

@@ -84,6 +84,20 @@ TEST(JITPipeline, BackwardRangeTurnsMoveByNegative) {
     EXPECT_EQ(pipeline->MoveBy(), 1);
 }
 
+TEST(JITPipeline, AStepOfNoRecordsIsRefusedSoTheWalkEnds) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->RecordCount = 5;
+    pipeline->SetMoveBy(0);
+    EXPECT_EQ(pipeline->MoveBy(), 1);
+    pipeline->SetMoveBy(2);
+    pipeline->SetMoveBy(0);
+    EXPECT_EQ(pipeline->MoveBy(), 2);
+    pipeline->Open();
+    const auto walked = WalkRecords(
+        *pipeline, [](TppDataPipeline& p) { return static_cast<TppJITPipeline&>(p).RecordIndex(); }, 10);
+    EXPECT_EQ(walked, std::vector<int>({0, 2, 4}));
+}
+
 TEST(JITPipeline, NoRecordsFiresNoFirstAndReadsNoValue) {
     EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
     pipeline->RecordCount = 0;
