@@ -1,7 +1,7 @@
 // Printables: the defaults of a new one, the exclusive and coupled settings, geometry in every unit, values
 // written while reading and the conversion of older definitions, draw commands and the generation flags.
 #include "EngineTestClasses.h"
-#include "platform/rtl/ScreenService.h"
+#include "ScreenAt.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppPage.h"
@@ -60,19 +60,6 @@ TEST_F(PrintableFixture, NewPrintableIs65By17WhiteOpaqueVisibleInInchesLeftJusti
     EXPECT_EQ(printable->Alignment(), taLeftJustify);
     EXPECT_EQ(printable->TextAlignment(), taLeftJustified);
 }
-
-// A screen of another resolution.
-class ScreenAt : public rtl::ScreenService {
-public:
-    explicit ScreenAt(int ppi) : ppi_(ppi) {}
-    TCursor Cursor() const override { return crDefault; }
-    void SetCursor(TCursor) override {}
-    void RepaintMainForm() override {}
-    int PixelsPerInch() const override { return ppi_; }
-
-private:
-    int ppi_;
-};
 
 TEST_F(PrintableFixture, NewComponentsTakeTheirSizeInPixelsOfTheScreenTheyAreMadeOn) {
     for (int ppi : {96, 120}) {

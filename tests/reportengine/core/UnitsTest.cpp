@@ -1,7 +1,7 @@
 // Unit conversions at 96 pixels per inch, the page definition and version numbers.
 #include "reportengine/core/ppUtilsUnits.h"
 
-#include "platform/rtl/ScreenService.h"
+#include "ScreenAt.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,19 +16,6 @@ public:
 private:
     int horizontal_;
     int vertical_;
-};
-
-// A screen of another resolution, to show that the conversions ask it at every call.
-class ScreenAt : public rtl::ScreenService {
-public:
-    explicit ScreenAt(int ppi) : ppi_(ppi) {}
-    TCursor Cursor() const override { return crDefault; }
-    void SetCursor(TCursor) override {}
-    void RepaintMainForm() override {}
-    int PixelsPerInch() const override { return ppi_; }
-
-private:
-    int ppi_;
 };
 
 using reportengine::kHorizontal;
