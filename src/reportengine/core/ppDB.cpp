@@ -458,6 +458,9 @@ void TppDataPipeline::GotoCurrentRecord() {
 
 void TppDataPipeline::First() {
     RecordMayHaveChanged();
+    // A range that ends at the last record is walked forwards and one that ends at the first backwards; a step
+    // the other way (a definition that sets the range but not its step) would never reach the end.
+    if ((rangeEnd_ == reLastRecord && moveBy_ < 0) || (rangeEnd_ == reFirstRecord && moveBy_ > 0)) moveBy_ = -moveBy_;
     dataTraversed_ = false;
     traversalCount_ = 0;
     const bool linked = IsLinked();

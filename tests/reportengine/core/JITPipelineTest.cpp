@@ -5,6 +5,7 @@
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
+#include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppDBField.h"
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppDisplayFormat.h"
@@ -96,6 +97,33 @@ TEST(JITPipeline, AStepOfNoRecordsIsRefusedSoTheWalkEnds) {
     const auto walked = WalkRecords(
         *pipeline, [](TppDataPipeline& p) { return static_cast<TppJITPipeline&>(p).RecordIndex(); }, 10);
     EXPECT_EQ(walked, std::vector<int>({0, 2, 4}));
+}
+
+TEST(JITPipeline, AStepAgainstTheRangeTurnsToReachItsEnd) {
+    struct Case {
+        TppRangeBeginType begin;
+        TppRangeEndType end;
+        int moveBy;
+        std::vector<int> indexes;
+    };
+    for (const Case& c :
+         {Case{rbFirstRecord, reLastRecord, -1, {0, 1, 2, 3}}, Case{rbLastRecord, reFirstRecord, 2, {3, 1}}}) {
+        SCOPED_TRACE(c.moveBy);
+        EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+        pipeline->RecordCount = 4;
+        // Read from a definition: the range does not set the step.
+        {
+            reportengine::LoadingScope loading;
+            loading.Include(pipeline.get());
+            pipeline->SetRangeBegin(c.begin);
+            pipeline->SetRangeEnd(c.end);
+        }
+        pipeline->SetMoveBy(c.moveBy);
+        pipeline->Open();
+        const auto walked = WalkRecords(
+            *pipeline, [](TppDataPipeline& p) { return static_cast<TppJITPipeline&>(p).RecordIndex(); }, 10);
+        EXPECT_EQ(walked, c.indexes);
+    }
 }
 
 TEST(JITPipeline, NoRecordsFiresNoFirstAndReadsNoValue) {
