@@ -102,7 +102,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
     p.restore();
 }
 
-int TCanvas::TextWidth(const QString& text) { return QFontMetrics(font_.ToQFont()).horizontalAdvance(text); }
+int TCanvas::TextWidth(const QString& text) { return ui::TextAdvance(text, font_.ToQFont()); }
 
 int TCanvas::TextHeight(const QString&) { return QFontMetrics(font_.ToQFont()).height(); }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/TextLayoutCache.h"
 
 #include <QCache>
+#include <QFontMetrics>
 #include <QHashFunctions>
 
 namespace ui {
@@ -29,6 +30,15 @@ const QStaticText& LaidOutText(const QString& text, const QFont& font) {
     laidOut->setTextFormat(Qt::PlainText);
     kept.insert(key, laidOut);
     return *laidOut;
+}
+
+int TextAdvance(const QString& text, const QFont& font) {
+    thread_local QCache<TextKey, int> kept(kKeptTexts);
+    TextKey key{text, font};
+    if (const int* advance = kept.object(key)) return *advance;
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    kept.insert(key, new int(advance));
+    return advance;
 }
 
 }  // namespace ui

@@ -11,5 +11,7 @@ namespace ui {
 // painter's font set to that font, it puts the same glyphs in the same places as QPainter::drawText, without
 // shaping the text again at each paint.
 const QStaticText& LaidOutText(const QString& text, const QFont& font);
+// QFontMetrics(font).horizontalAdvance(text), kept likewise: a header measured to centre it is measured once.
+int TextAdvance(const QString& text, const QFont& font);
 
 }  // namespace ui

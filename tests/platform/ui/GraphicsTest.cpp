@@ -102,6 +102,25 @@ TEST(Canvas, TextRectDrawsTheGlyphsTheToolkitDrawsFirstAndAgain) {
     }
 }
 
+// TextWidth keeps what it measured, per text and font: asked again, or after the font changed, it answers as the
+// font's metrics do.
+TEST(Canvas, TextWidthAnswersAsTheFontsMetricsFirstAndAgain) {
+    TBitmap bitmap;
+    bitmap.SetSize(10, 10);
+    TCanvas& canvas = bitmap.Canvas();
+    for (const QString& text : {QStringLiteral("Monday - Dec 14"), QStringLiteral("Émile 😀"), QString()}) {
+        for (int height : {-11, -16}) {
+            for (const TFontStyles& style : {TFontStyles{}, TFontStyles{fsBold}}) {
+                canvas.Font().SetHeight(height);
+                canvas.Font().SetStyle(style);
+                const int expected = QFontMetrics(canvas.Font().ToQFont()).horizontalAdvance(text);
+                EXPECT_EQ(canvas.TextWidth(text), expected) << text.toStdString() << " " << height;
+                EXPECT_EQ(canvas.TextWidth(text), expected) << text.toStdString() << " " << height << " again";
+            }
+        }
+    }
+}
+
 TEST(Canvas, ShapesLeaveTheRightAndBottomEdgesOut) {
     TBitmap bitmap;
     bitmap.SetSize(20, 20);
