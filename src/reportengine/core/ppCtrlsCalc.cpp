@@ -292,10 +292,11 @@ void TppDBCalc::SetBand(TppBand* band) {
 }
 
 QString TppDBCalc::LookAheadKey() const {
-    QString prefix;
     int breakNo = 0;
     int column = 0;
     TppCustomReport* report = Report();
+    // Each print of a subreport totals apart: its report's path tells them apart.
+    const QString prefix = report && UsesLookAhead() && report != MainReport() ? report->GetReportPath() : QString();
     if (ResetGroup()) {
         breakNo = ResetGroup()->BreakNo();
     } else {

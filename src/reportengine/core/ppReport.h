@@ -118,6 +118,9 @@ public:
     // A top report answers itself.
     virtual TppCustomReport* GetMainReport() { return parentReport_ ? parentReport_->GetMainReport() : this; }
     TppCustomReport* ParentReport() const { return parentReport_; }
+    // What places the report among nested subreports: for a report inside a subreport, the subreport's print
+    // counter in 8 places and "|", then the path of the report around it; empty for a top report.
+    virtual QString GetReportPath() const { return QString(); }
     // The report that prints this one inside a subreport; linked both ways, not owned.
     void SetParentReport(TppCustomReport* value);
 

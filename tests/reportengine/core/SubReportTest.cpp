@@ -1,5 +1,6 @@
 // Subreports: a child report flowing into its band over pages, sections on pages of their own with their own page
 // numbers, fixed pages that move whole, drill-down expansion and the property rules between the behaviours.
+#include "reportengine/core/ppCtrlsCalc.h"
 #include "reportengine/core/ppOutline.h"
 #include "reportengine/core/ppRegion.h"
 #include "reportengine/core/ppReportChild.h"
@@ -145,6 +146,24 @@ TEST_F(SubReportFixture, ATwoPassReportPrintsItsSubreportsAsOnePassDoes) {
     EXPECT_EQ(Text(PageTexts()), Text(onePass));
     ASSERT_EQ(onePass.size(), 2);
     EXPECT_TRUE(onePass[1].startsWith(QStringLiteral("Item 49,"))) << onePass[1].toStdString();
+}
+
+TEST_F(SubReportFixture, ALookAheadTotalInAChildsTitleShowsTheTotalOfItsOwnPrint) {
+    BuildMasterDetail({2, 3, 4});
+    auto* title = AddChildBand<TppTitleBand>(5000);
+    auto* total = new TppDBCalc(form_.get());
+    total->SetBand(title);
+    total->SetDataPipeline(items_);
+    total->SetDataField(QStringLiteral("No"));
+    total->SetmmHeight(5000);
+    total->SetLookAhead(true);
+    ASSERT_EQ(report_->PassSetting(), psTwoPass);
+    Print();
+    QStringList totals;
+    for (const QString& page : DrawnPages())
+        for (const QString& line : Lines(page))
+            if (line.startsWith(QStringLiteral("Title "))) totals << line.mid(6);
+    EXPECT_EQ(Text(totals), Text({"3", "6", "10"}));
 }
 
 TEST_F(SubReportFixture, AKeptTogetherChildThatDoesNotFitMovesWholeToTheNextPage) {
