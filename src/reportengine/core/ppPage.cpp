@@ -3,6 +3,7 @@
 
 #include "reportengine/core/ppDeviceOutput.h"
 #include "reportengine/core/ppDrwCmdOutline.h"
+#include "reportengine/core/ppUtils.h"
 
 #include <algorithm>
 
@@ -143,8 +144,7 @@ void TppPage::Clear() {
 }
 
 void TppPage::AddDrawCommand(TppDrawCommand* command) {
-    if (command->InheritsFrom(TppOutlineDrawCommand::StaticClass()) &&
-        FindDrawCommandOfClass(TppOutlineDrawCommand::StaticClass()))
+    if (command->InheritsFrom(TppOutlineDrawCommand::StaticClass()) && GetOutlineDrawCommand())
         throw EOutlineError(
             QStringLiteral("TppPage.AddDrawCommand: Cannot add more than one draw outline command per page."));
     command->SetParent(this);
@@ -201,4 +201,20 @@ TppDrawCommand* TppPage::FindDrawCommandOfClass(const EngineClass& cls) const {
     for (int index = 0; index < GetDrawCommandCount(); ++index)
         if (GetDrawCommand(index)->InheritsFrom(cls)) return GetDrawCommand(index);
     return nullptr;
+}
+
+TppDrawCommand* TppPage::GetOutlineDrawCommand() const {
+    return FindDrawCommandOfClass(TppOutlineDrawCommand::StaticClass());
+}
+
+QString TppPage::GetPageNoText() const {
+    QString text;
+    SystemVariableText(vtPageNoDesc, AbsolutePageNo, AbsolutePageCount, 0.0, true, text);
+    return text;
+}
+
+QString TppPage::GetPageOfPagesText() const {
+    QString text;
+    SystemVariableText(vtPageSetDesc, AbsolutePageNo, AbsolutePageCount, 0.0, true, text);
+    return text;
 }

@@ -1,5 +1,6 @@
 // Pages: draw commands in page order, the clickable and updatable lists kept in step, and the deep page copy.
 #include "reportengine/core/ppDrwCmd.h"
+#include "reportengine/core/ppTypesTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,17 @@ TEST(Page, ClearFreesTheCommandsAndKeepsFirstPageAndColor) {
     EXPECT_FALSE(page->Final);
     EXPECT_TRUE(page->FirstPage);
     EXPECT_EQ(page->Color, 0x00FF00u);
+}
+
+TEST(Page, ItsNumberTextsCountOverTheWholeReportNotThePageSet) {
+    EnginePtr<TppPage> page{new TppPage(nullptr)};
+    page->AbsolutePageNo = 3;
+    page->AbsolutePageCount = 10;
+    page->PageNo = 1;
+    page->PageCount = 2;
+    EXPECT_EQ(page->GetPageNoText(), QString(EngineText(18) + " 3"));
+    EXPECT_EQ(page->GetPageOfPagesText(), QString(EngineText(18) + " 3 " + EngineText(16) + " 10"));
+    EXPECT_EQ(page->GetPageOfPagesText().toStdString(), "Page 3 of 10");
 }
 
 }  // namespace
