@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using reportengine::kHorizontal;
 using reportengine::kVertical;
@@ -18,6 +19,12 @@ namespace {
 constexpr int kPlainTextMaxTabStops = 100;
 constexpr double kMetresPerInch = 0.0254;
 constexpr double kToleranceOfBlank = 0.3;
+
+// A line's height with its leading, which a damaged definition may hold at any value: at least one unit, so that
+// lines never take negative room, and far enough below the integers' end that the sums of a page cannot overflow.
+int BoundedLineHeight(qint64 height) {
+    return int(std::clamp<qint64>(height, 1, std::numeric_limits<qint32>::max() / 4));
+}
 
 // Where a tab moves the pen to, counted from the text's start: the next stop beyond it; without stops every
 // eight average characters; one stop repeats; past the last of several stops, one blank further.
@@ -236,12 +243,13 @@ void TppTextWrapper::Execute() {
     canvas_ = canvas.get();
     joinBound_ = canvas_->FontHeight();
     lineBound_ = -1;
-    lineHeight_ = ConvertToMMThousandths(utPrinterPixels, kVertical, canvas_, float(canvas_->FontHeight())) + Leading;
+    lineHeight_ = BoundedLineHeight(
+        qint64(ConvertToMMThousandths(utPrinterPixels, kVertical, canvas_, float(canvas_->FontHeight()))) + Leading);
     if (tabStops_.Count() > 0) tabStopPixels_ = TppPlainText::ConvertTabStops(utPrinterPixels, tabStops_, canvas_);
     const int tolerance = Tolerance ? int(std::nearbyint(kToleranceOfBlank * MeasureText(TppTextMarkups::Space()))) : 0;
     // A rectangle exactly one line high takes that line, by the same rule as every further line: a text component
     // sized to its own text would otherwise print nothing.
-    if (Rectangle.Top + lineHeight_ <= Rectangle.Bottom) {
+    if (qint64(Rectangle.Top) + lineHeight_ <= Rectangle.Bottom) {
         parser_.SetText(Text);
         parser_.SetPosition(CharacterPosition);
         lineStart_ = CharacterPosition != 0;
@@ -490,11 +498,12 @@ QList<int> TppPlainText::ConvertTabStops(TppUnitType unit, const TStrings& posit
 int TppPlainText::CalcLinesThatFit(const TppDrawFont& font, int leading, int height,
                                    const reportengine::PrinterResolution* printer, int& lineHeight) {
     const reportengine::MeasuringCanvasPool::Lease canvas = reportengine::MeasuringCanvasFor(printer, font);
-    int linePixels = canvas->FontHeight();
-    if (leading != 0) linePixels += int(ConvertFromMMThousandths(leading, utPrinterPixels, kVertical, canvas.get()));
+    qint64 linePixels = canvas->FontHeight();
+    if (leading != 0) linePixels += qint64(ConvertFromMMThousandths(leading, utPrinterPixels, kVertical, canvas.get()));
+    linePixels = BoundedLineHeight(linePixels);
     const int heightPixels = int(ConvertFromMMThousandths(height, utPrinterPixels, kVertical, canvas.get()));
-    lineHeight = ConvertToMMThousandths(utPrinterPixels, kVertical, canvas.get(), float(linePixels));
-    return linePixels > 0 ? heightPixels / linePixels : 0;
+    lineHeight = BoundedLineHeight(ConvertToMMThousandths(utPrinterPixels, kVertical, canvas.get(), float(linePixels)));
+    return int(std::max<qint64>(0, heightPixels / linePixels));
 }
 
 QString TppPlainText::RemoveText(const QString& text, const QString& part) {
