@@ -286,7 +286,9 @@ TEST_F(ReportPrintTest, AnUnreachableOrGonePrinterIsAWarningNamingItAndNoJob) {
         };
         EXPECT_NO_THROW(report->Print());
         ASSERT_EQ(messages->Requests().size(), 1u);
-        EXPECT_EQ(messages->Requests()[0].text, "The printer \"Office Laser\" cannot be reached.");
+        EXPECT_EQ(messages->Requests()[0].text,
+                  "Windows cannot print due to a problem with the current printer setup.\n\n"
+                  "The printer \"Office Laser\" cannot be reached.");
         EXPECT_EQ(messages->Requests()[0].type, mtWarning);
         EXPECT_TRUE(Files().isEmpty());
         EXPECT_EQ(afterPrint + completed, 0);
