@@ -289,6 +289,10 @@ TEST_F(Memos, TheDescriptionReachesLeadingAndOnGetMemoByName) {
     QVariant pixels;
     ASSERT_TRUE(description->GetPropValue(memo, "spLeading", pixels));
     EXPECT_EQ(pixels.toInt(), 9);
+    QVariant stored;
+    ASSERT_TRUE(description->GetPropValue(memo, "mmLeading", stored));
+    EXPECT_EQ(stored.toInt(), 2500);
+    EXPECT_FALSE(description->SetPropValue(memo, "mmLeading", 1));
     TraPropRec rec;
     ASSERT_TRUE(description->GetPropRec(memo->ClassType(), "OnGetMemo", rec));
     EXPECT_EQ(rec.EventID, 86);
