@@ -223,17 +223,19 @@ void TppDrawVariable::SetUpdatable(bool value) {
     listener_ = new TppCommunicator(this);
     listener_->EventMask().reset();
     listener_->EventMask().set(reportengine::kEventLookAheadValue);
-    listener_->OnEventNotify = [this](TppCommunicator*, TppCommunicator*, int eventId, TraParamList* params) {
-        ListenerEventNotify(eventId, params);
+    listener_->OnEventNotify = [this](TppCommunicator*, TppCommunicator* sender, int eventId, TraParamList* params) {
+        ListenerEventNotify(sender, eventId, params);
     };
 }
 
-void TppDrawVariable::ListenerEventNotify(int eventId, TraParamList* params) {
+void TppDrawVariable::ListenerEventNotify(TppCommunicator* sender, int eventId, TraParamList* params) {
     if (eventId != reportengine::kEventLookAheadValue || !params) return;
     const QString key = DrawVariableParam(*params, "aLookAheadKey").toString();
     if (key != LookAheadKey) {
-        // Another key: this value is final and the command stops listening.
+        // Another key: this value is final and the command stops listening. It also leaves the sender's
+        // listeners, which every text of the sender walks at every record.
         listener_->EventMask().reset();
+        if (sender) sender->RemoveEventListener(listener_);
         return;
     }
     const int count = DrawVariableParam(*params, "aTraversalCount").toInt();

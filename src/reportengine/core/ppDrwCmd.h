@@ -122,7 +122,7 @@ protected:
     ~TppDrawVariable() override;
 
 private:
-    void ListenerEventNotify(int eventId, TraParamList* params);
+    void ListenerEventNotify(TppCommunicator* sender, int eventId, TraParamList* params);
 
     bool updatable_ = false;
     TppCommunicator* listener_ = nullptr;
