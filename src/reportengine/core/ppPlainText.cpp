@@ -19,6 +19,8 @@ namespace {
 constexpr int kPlainTextMaxTabStops = 100;
 constexpr double kMetresPerInch = 0.0254;
 constexpr double kToleranceOfBlank = 0.3;
+// How much of a long word is shaped first to tell that it does not fit, and where splitting it looks first.
+constexpr qsizetype kMeasuredPrefix = 256;
 
 // A line's height with its leading, which a damaged definition may hold at any value: at least one unit, so that
 // lines never take negative room, and far enough below the integers' end that the sums of a page cannot overflow.
@@ -193,7 +195,16 @@ QString TppPlainTextParser::NextToken() {
         return TppTextMarkups::LineBreak();
     }
     const int start = position_;
-    while (position_ < text_.size() && !EndsWord(position_)) ++position_;
+    while (position_ < text_.size() && !EndsWord(position_)) {
+        if (position_ - start == kLongestWordPiece) {
+            // The piece ends before a character, never inside one or before its accents.
+            int end = position_;
+            while (end > start + 1 && (text_[end].isLowSurrogate() || text_[end].isMark())) --end;
+            position_ = end;
+            break;
+        }
+        ++position_;
+    }
     return text_.mid(start, position_ - start);
 }
 
@@ -225,6 +236,10 @@ bool TppTextWrapper::TokenFits() {
             return true;
         }
     }
+    // A long word's start already wider than the line tells without shaping all of it.
+    if (token_.size() > kMeasuredPrefix && !token_.contains(tab) &&
+        MeasureText(token_.left(kMeasuredPrefix)) > availableWidth_)
+        return false;
     const QString joined = currentLine_ + token_;
     if (joined.contains(tab)) {
         lineBound_ = -1;
@@ -350,17 +365,28 @@ void TppTextWrapper::BreakLine() {
 
 void TppTextWrapper::SplitToken() {
     // A character is what the reader sees as one: a pair of surrogates or a letter with its accents stays whole.
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, token_);
-    const auto nextCharacterEnd = [&characters](qsizetype from) {
-        characters.setPosition(from);
-        return characters.toNextBoundary();
-    };
+    // The characters are found in a growing start of the token: a line holds few of a long word's.
     qsizetype fits = 0;
-    for (qsizetype next = nextCharacterEnd(0);
-         next > 0 && MeasureText(currentLine_ + token_.left(next)) <= availableWidth_; next = nextCharacterEnd(next))
-        fits = next;
+    qsizetype firstEnd = 0;
+    for (qsizetype window = std::min<qsizetype>(token_.size(), kMeasuredPrefix);; window *= 2) {
+        window = std::min(window, token_.size());
+        const bool whole = window == token_.size();
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, token_.constData(), window);
+        fits = 0;
+        firstEnd = characters.toNextBoundary();
+        bool overflowed = false;
+        // The window's own end is a character's end only when the window is the whole token.
+        for (qsizetype next = firstEnd; next > 0 && (whole || next < window); next = characters.toNextBoundary()) {
+            if (MeasureText(currentLine_ + token_.left(next)) > availableWidth_) {
+                overflowed = true;
+                break;
+            }
+            fits = next;
+        }
+        if (overflowed || whole) break;
+    }
     if (fits == 0) {
-        if (currentLine_.isEmpty()) fits = std::max<qsizetype>(nextCharacterEnd(0), 1);  // a line always takes one
+        if (currentLine_.isEmpty()) fits = std::max<qsizetype>(firstEnd, 1);  // a line always takes one
     }
     if (fits == 0) {
         remainder_ = token_;
