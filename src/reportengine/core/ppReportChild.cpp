@@ -43,6 +43,11 @@ QString TppChildReport::GetReportPath() const {
     return QString::asprintf("%8d|", holder->PrintCount()) + (outer ? outer->GetReportPath() : QString());
 }
 
+QString TppChildReport::GetDescription() const {
+    TppSubReport* holder = SubReport();
+    return holder ? holder->GetDescription() : QString();
+}
+
 const TppPageDef& TppChildReport::ReportPageDef() const {
     if (!generationPageDef_) return TppBandedReport::ReportPageDef();
     pageDefAnswer_ = *generationPageDef_;

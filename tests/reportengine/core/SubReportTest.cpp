@@ -6,6 +6,7 @@
 #include "reportengine/core/ppReportChild.h"
 #include "reportengine/core/ppSubRpt.h"
 #include "reportengine/core/ppTypesResourceManager.h"
+#include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/support/EngineTestFixture.h"
 #include "reportengine/support/GoldenPages.h"
 
@@ -426,6 +427,14 @@ TEST_F(SubReportFixture, ANestedSubreportsExpansionKeyStartsWithTheOuterCounter)
     EXPECT_EQ(inner->CurrentExpansionKey().toStdString(), "       0|       0");
     EXPECT_EQ(inner->GetCaption().toStdString(), inner->GetUserName().toStdString() + ": No Data Pipeline Assigned");
     EXPECT_EQ(outer->GetCaption().toStdString(), "Sub: Items");
+}
+
+TEST_F(SubReportFixture, AReportIsDescribedByItsPipelineAndAChildReportByItsSubreport) {
+    EXPECT_EQ(report_->GetDescription(), QString(EngineText(374) + ": No Data Pipeline Assigned"));
+    TppSubReport* subReport = BuildMasterDetail({1});
+    EXPECT_EQ(report_->GetDescription(), QString(EngineText(374) + ": Numbers"));
+    EXPECT_EQ(child_->GetDescription(), subReport->GetDescription());
+    EXPECT_EQ(child_->GetDescription().toStdString(), "Sub");
 }
 
 TEST_F(SubReportFixture, TheChildReportStartsAndEndsWithTheReport) {
