@@ -178,12 +178,18 @@ TEST(Page, ClearFreesTheCommandsAndKeepsFirstPageAndColor) {
     EXPECT_EQ(page->Color, 0x00FF00u);
 }
 
-TEST(Page, ItsNumberTextsCountOverTheWholeReportNotThePageSet) {
+// Page 1 of 2 in its page set, the absolute numbers given.
+EnginePtr<TppPage> SetPage(int absoluteNo, int absoluteCount) {
     EnginePtr<TppPage> page{new TppPage(nullptr)};
-    page->AbsolutePageNo = 3;
-    page->AbsolutePageCount = 10;
+    page->AbsolutePageNo = absoluteNo;
+    page->AbsolutePageCount = absoluteCount;
     page->PageNo = 1;
     page->PageCount = 2;
+    return page;
+}
+
+TEST(Page, ItsNumberTextsCountOverTheWholeReportNotThePageSet) {
+    const EnginePtr<TppPage> page = SetPage(3, 10);
     EXPECT_EQ(page->GetPageNoText(), QString(EngineText(18) + " 3"));
     EXPECT_EQ(page->GetPageOfPagesText(), QString(EngineText(18) + " 3 " + EngineText(16) + " 10"));
     EXPECT_EQ(page->GetPageOfPagesText().toStdString(), "Page 3 of 10");
@@ -192,11 +198,7 @@ TEST(Page, ItsNumberTextsCountOverTheWholeReportNotThePageSet) {
 // An archive holds each page as the page streams itself: its numbers and flags, and each command with what a
 // device needs to draw it, so that a page read back draws the same.
 TEST(Page, APageStreamsItsNumbersAndEveryCommandToDrawItAgain) {
-    EnginePtr<TppPage> page{new TppPage(nullptr)};
-    page->AbsolutePageNo = 3;
-    page->AbsolutePageCount = 7;
-    page->PageNo = 1;
-    page->PageCount = 2;
+    const EnginePtr<TppPage> page = SetPage(3, 7);
     page->Final = true;
     page->LastPage = false;
     page->DocumentName = QStringLiteral("Rooms");
