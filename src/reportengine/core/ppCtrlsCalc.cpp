@@ -69,11 +69,14 @@ void TppLookAheadList::AddOrUpdate(const QString& key, int traversalCount, const
 }
 
 TppDrawVariable* TppLookAheadList::Find(const QString& key) {
-    for (TppDrawVariable* entry : entries_) {
-        if (entry->LookAheadKey == key) return entry;
-        if (entry->Listener()) owner_->RemoveEventListener(entry->Listener());
-    }
-    return nullptr;
+    const auto found = index_.constFind(key);
+    UnlinkBefore(found != index_.cend() ? *found : entries_.size());
+    return found != index_.cend() ? entries_[*found] : nullptr;
+}
+
+void TppLookAheadList::UnlinkBefore(size_t end) {
+    for (; unlinked_ < end; ++unlinked_)
+        if (TppCommunicator* listener = entries_[unlinked_]->Listener()) owner_->RemoveEventListener(listener);
 }
 
 void TppLookAheadList::Add(const QString& key, int traversalCount, const QString& text) {
@@ -84,6 +87,7 @@ void TppLookAheadList::Add(const QString& key, int traversalCount, const QString
     entry->LookAheadKey = key;
     entry->TraversalCount = traversalCount;
     owner_->AddEventListener(entry->Listener());
+    index_.insert(key, entries_.size());
     entries_.push_back(entry);
 }
 
@@ -120,12 +124,15 @@ void TppLookAheadList::FillDrawVariable(TppDrawVariable& variable, const QString
 void TppLookAheadList::UnlinkEntries() {
     for (TppDrawVariable* entry : entries_)
         if (entry->Listener()) owner_->RemoveEventListener(entry->Listener());
+    unlinked_ = entries_.size();
 }
 
 void TppLookAheadList::Clear() {
     UnlinkEntries();
     for (TppDrawVariable* entry : entries_) entry->Free();
     entries_.clear();
+    index_.clear();
+    unlinked_ = 0;
 }
 
 // ---- TppDBCalc
@@ -292,10 +299,11 @@ void TppDBCalc::SetBand(TppBand* band) {
 }
 
 QString TppDBCalc::LookAheadKey() const {
-    QString prefix;
     int breakNo = 0;
     int column = 0;
     TppCustomReport* report = Report();
+    // Each print of a subreport totals apart: its report's path tells them apart.
+    const QString prefix = report && UsesLookAhead() && report != MainReport() ? report->GetReportPath() : QString();
     if (ResetGroup()) {
         breakNo = ResetGroup()->BreakNo();
     } else {

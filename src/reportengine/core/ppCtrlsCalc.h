@@ -6,6 +6,7 @@
 #include "reportengine/core/ppCtrls.h"
 #include "reportengine/core/ppEventIds.h"
 
+#include <QHash>
 #include <memory>
 #include <vector>
 
@@ -36,8 +37,14 @@ private:
     void Add(const QString& key, int traversalCount, const QString& text);
     void Update(const QString& key, int traversalCount, const QString& text);
 
+    // Stops the listening of the entries before the index; those before unlinked_ stopped already.
+    void UnlinkBefore(size_t end);
+
     TppCommunicator* owner_;
     std::vector<TppDrawVariable*> entries_;
+    // Each key's entry: a report with a group per few records asks for thousands of keys at every record.
+    QHash<QString, size_t> index_;
+    size_t unlinked_ = 0;
 };
 
 class TppDBCalc : public TppDBText {

@@ -53,10 +53,7 @@ TppScreenDevice::~TppScreenDevice() = default;
 bool TppScreenDevice::Complete() const { return Publisher() && Publisher()->LastPagePublished(); }
 
 QString TppScreenDevice::PageStatusText(const TppPage& page) const {
-    QString text;
-    SystemVariableText(Complete() ? vtPageSetDesc : vtPageNoDesc, page.AbsolutePageNo, page.AbsolutePageCount, 0.0,
-                       true, text);
-    return text;
+    return Complete() ? page.GetPageOfPagesText() : page.GetPageNoText();
 }
 
 void TppScreenDevice::ReceivePage(TppPage& page) {
@@ -117,9 +114,7 @@ void TppScreenDevice::EndJob() {
 
 void TppScreenDevice::Cancel() {
     TppRasterDevice::Cancel();
-    QString text;
-    SystemVariableText(vtPageNoDesc, page_->AbsolutePageNo, page_->AbsolutePageCount, 0.0, true, text);
-    SetStatus(text);
+    SetStatus(page_->GetPageNoText());
     if (viewer_) viewer_->PrintStateChanged(false);
 }
 

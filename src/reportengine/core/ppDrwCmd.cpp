@@ -1,10 +1,13 @@
 // The text kinds, shapes, lines and images.
 #include "reportengine/core/ppDrwCmd.h"
 
+#include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppDisplayFormat.h"
 #include "reportengine/core/ppEventIds.h"
+#include "reportengine/core/ppMemo.h"
 #include "reportengine/core/ppRTTI.h"
 #include "reportengine/core/ppUtils.h"
+#include "reportengine/core/ppUtilsFont.h"
 
 #include <vector>
 
@@ -29,11 +32,14 @@ struct DrawCommandClassRegistration {
 const DrawCommandClassRegistration drawCommandClassRegistration;
 const TraUnitRegistration<TraTppDrawTextRTTI> drawTextUnitRegistration;
 
-// Draw command kinds are created by name with an owner, like every component.
-template <class Kind>
-const EngineClass& DrawCommandKindClass(const char* name, const EngineClass& parent) {
+// Draw command kinds are created by name with an owner, like every component; publish names what an archive
+// keeps of the kind.
+template <class Kind, class Publish = std::nullptr_t>
+const EngineClass& DrawCommandKindClass(const char* name, const EngineClass& parent, Publish publish = nullptr) {
     static EngineClass info(QString::fromLatin1(name), &parent);
-    reportengine::ClassBuilder<Kind>(info).Creatable();
+    reportengine::ClassBuilder<Kind> builder(info);
+    builder.Creatable();
+    if constexpr (!std::is_same_v<Publish, std::nullptr_t>) publish(builder);
     return info;
 }
 
@@ -58,7 +64,42 @@ bool UpdateFromPage(TppDrawText& text, TppVarType type) {
 }  // namespace
 
 const EngineClass& TppDrawText::StaticClass() {
-    static const EngineClass& cls = DrawCommandKindClass<TppDrawText>("TppDrawText", TppDrawCommand::StaticClass());
+    static const EngineClass& cls =
+        DrawCommandKindClass<TppDrawText>("TppDrawText", TppDrawCommand::StaticClass(), [](auto& text) {
+            using T = TppDrawText;
+            text.Member(QStringLiteral("AutoSize"), &T::AutoSize)
+                .Default(0)
+                .Member(QStringLiteral("Color"), &T::Color)
+                .Default(0xFFFFFF)
+                .Property(QStringLiteral("Font"), &T::StreamedFont)
+                .Member(QStringLiteral("ForceJustifyLastLine"), &T::ForceJustifyLastLine)
+                .Default(0)
+                .Member(QStringLiteral("IsMemo"), &T::IsMemo)
+                .Default(0)
+                .Member(QStringLiteral("Leading"), &T::Leading)
+                .Default(0)
+                .Property(QStringLiteral("TabStopPositions"), &T::StreamedTabStopPositions)
+                .Member(QStringLiteral("Text"), &T::Text)
+                .EnumProperty(QStringLiteral("TextAlignment"),
+                              reportengine::EngineEnumType<TppTextAlignment>("TppTextAlignment"), &T::TextAlignment,
+                              &T::SetTextAlignment)
+                .Default(taLeftJustified)
+                .Member(QStringLiteral("Transparent"), &T::Transparent)
+                .Default(0)
+                .Member(QStringLiteral("WordWrap"), &T::WordWrap)
+                .Default(0)
+                .Property(QStringLiteral("WrappedText"), &T::StreamedWrappedText)
+                .Member(QStringLiteral("BandSave"), &T::BandSave)
+                .Default(0)
+                .Member(QStringLiteral("BandSaveNo"), &T::BandSaveNo)
+                .Default(0)
+                .Member(QStringLiteral("ComponentSave"), &T::ComponentSave)
+                .Default(0)
+                .Member(QStringLiteral("ComponentSaveNo"), &T::ComponentSaveNo)
+                .Default(0)
+                .Member(QStringLiteral("SaveLength"), &T::SaveLength)
+                .Default(0);
+        });
     return cls;
 }
 
@@ -125,6 +166,54 @@ void TppDrawText::operator delete(void* block, std::size_t size) {
 TppDrawText::TppDrawText(EngineComponent* owner) : TppDrawCommand(owner) {}
 
 TppDrawText::~TppDrawText() = default;
+
+struct TppDrawText::StreamParts {
+    explicit StreamParts(TppDrawText& text)
+        : wrappedText(text.wrappedText_, [] {}), tabStopPositions(text.tabStopPositions_, [] {}) {}
+    reportengine::EnginePtr<TppFont> font{new TppFont};
+    reportengine::MemoStrings wrappedText;
+    reportengine::MemoStrings tabStopPositions;
+};
+
+TppDrawText::StreamParts& TppDrawText::Streamed() const {
+    if (!streamParts_) streamParts_ = std::make_unique<StreamParts>(const_cast<TppDrawText&>(*this));
+    return *streamParts_;
+}
+
+const reportengine::EnginePersistent* TppDrawText::StreamedFont() const {
+    TppFont& font = *Streamed().font;
+    // Read, the stream fills it in part by part, and the text takes it when loaded.
+    if (ComponentState() & (reportengine::csReading | reportengine::csLoading)) return &font;
+    font.SetName(Font.Name);
+    font.SetSize(Font.Size);
+    font.SetStyle(Font.Style);
+    font.SetColor(Font.Color);
+    return &font;
+}
+
+const reportengine::EnginePersistent* TppDrawText::StreamedWrappedText() const { return &Streamed().wrappedText; }
+
+const reportengine::EnginePersistent* TppDrawText::StreamedTabStopPositions() const {
+    return &Streamed().tabStopPositions;
+}
+
+void TppDrawText::DefineProperties(reportengine::Filer& filer) {
+    TppDrawCommand::DefineProperties(filer);
+    filer.DefineProperty(
+        QStringLiteral("Alignment"),
+        [this](reportengine::ComponentReader& reader) {
+            const QString name = reader.ReadIdent();
+            if (name == QLatin1String("taLeftJustify")) SetAlignment(taLeftJustify);
+            else if (name == QLatin1String("taCenter")) SetAlignment(taCenter);
+            else if (name == QLatin1String("taRightJustify")) SetAlignment(taRightJustify);
+        },
+        nullptr, false);
+}
+
+void TppDrawText::Loaded() {
+    if (streamParts_) Font = streamParts_->font->ToDrawFont();
+    TppDrawCommand::Loaded();
+}
 
 void TppDrawText::Assign(reportengine::EnginePersistent* source) {
     TppDrawCommand::Assign(source);
@@ -223,17 +312,19 @@ void TppDrawVariable::SetUpdatable(bool value) {
     listener_ = new TppCommunicator(this);
     listener_->EventMask().reset();
     listener_->EventMask().set(reportengine::kEventLookAheadValue);
-    listener_->OnEventNotify = [this](TppCommunicator*, TppCommunicator*, int eventId, TraParamList* params) {
-        ListenerEventNotify(eventId, params);
+    listener_->OnEventNotify = [this](TppCommunicator*, TppCommunicator* sender, int eventId, TraParamList* params) {
+        ListenerEventNotify(sender, eventId, params);
     };
 }
 
-void TppDrawVariable::ListenerEventNotify(int eventId, TraParamList* params) {
+void TppDrawVariable::ListenerEventNotify(TppCommunicator* sender, int eventId, TraParamList* params) {
     if (eventId != reportengine::kEventLookAheadValue || !params) return;
     const QString key = DrawVariableParam(*params, "aLookAheadKey").toString();
     if (key != LookAheadKey) {
-        // Another key: this value is final and the command stops listening.
+        // Another key: this value is final and the command stops listening. It also leaves the sender's
+        // listeners, which every text of the sender walks at every record.
         listener_->EventMask().reset();
+        if (sender) sender->RemoveEventListener(listener_);
         return;
     }
     const int count = DrawVariableParam(*params, "aTraversalCount").toInt();
@@ -245,7 +336,17 @@ void TppDrawVariable::ListenerEventNotify(int eventId, TraParamList* params) {
 bool TppDrawVariable::Update() { return updatable_ && listener_ && listener_->EventMask().any(); }
 
 const EngineClass& TppDrawLine::StaticClass() {
-    static const EngineClass& cls = DrawCommandKindClass<TppDrawLine>("TppDrawLine", TppDrawCommand::StaticClass());
+    static const EngineClass& cls =
+        DrawCommandKindClass<TppDrawLine>("TppDrawLine", TppDrawCommand::StaticClass(), [](auto& line) {
+            line.EnumMember(QStringLiteral("LinePosition"),
+                            reportengine::EngineEnumType<TppLinePositionType>("TppLinePositionType"),
+                            &TppDrawLine::LinePosition)
+                .Default(lpTop)
+                .EnumMember(QStringLiteral("LineStyle"),
+                            reportengine::EngineEnumType<TppLineStyleType>("TppLineStyleType"), &TppDrawLine::LineStyle)
+                .Default(lsSingle)
+                .Member(QStringLiteral("Weight"), &TppDrawLine::Weight);
+        });
     return cls;
 }
 
@@ -270,7 +371,12 @@ bool TppDrawLine::SameBounds(const TppDrawCommand& other) const {
 }
 
 const EngineClass& TppDrawVar::StaticClass() {
-    static const EngineClass& cls = DrawCommandKindClass<TppDrawVar>("TppDrawVar", TppDrawText::StaticClass());
+    static const EngineClass& cls =
+        DrawCommandKindClass<TppDrawVar>("TppDrawVar", TppDrawText::StaticClass(), [](auto& var) {
+            var.EnumMember(QStringLiteral("VarType"), reportengine::EngineEnumType<TppVarType>("TppVarType"),
+                           &TppDrawVar::VarType)
+                .Default(vtDate);
+        });
     return cls;
 }
 
@@ -305,7 +411,12 @@ bool TppDrawVar::Update() {
 }
 
 const EngineClass& TppDrawCalc::StaticClass() {
-    static const EngineClass& cls = DrawCommandKindClass<TppDrawCalc>("TppDrawCalc", TppDrawText::StaticClass());
+    static const EngineClass& cls =
+        DrawCommandKindClass<TppDrawCalc>("TppDrawCalc", TppDrawText::StaticClass(), [](auto& calc) {
+            calc.EnumMember(QStringLiteral("CalcType"), reportengine::EngineEnumType<TppCalcType>("TppCalcType"),
+                            &TppDrawCalc::CalcType)
+                .Default(ctDate);
+        });
     return cls;
 }
 
@@ -328,7 +439,13 @@ bool TppDrawCalc::Update() {
 }
 
 const EngineClass& TppDrawShape::StaticClass() {
-    static const EngineClass& cls = DrawCommandKindClass<TppDrawShape>("TppDrawShape", TppDrawCommand::StaticClass());
+    static const EngineClass& cls =
+        DrawCommandKindClass<TppDrawShape>("TppDrawShape", TppDrawCommand::StaticClass(), [](auto& shape) {
+            shape.Member(QStringLiteral("XCornerRound"), &TppDrawShape::XCornerRound)
+                .Default(0)
+                .Member(QStringLiteral("YCornerRound"), &TppDrawShape::YCornerRound)
+                .Default(0);
+        });
     return cls;
 }
 
@@ -355,7 +472,23 @@ bool TppDrawShape::SameBounds(const TppDrawCommand& other) const {
 }
 
 const EngineClass& TppDrawImage::StaticClass() {
-    static const EngineClass& cls = DrawCommandKindClass<TppDrawImage>("TppDrawImage", TppDrawCommand::StaticClass());
+    static const EngineClass& cls =
+        DrawCommandKindClass<TppDrawImage>("TppDrawImage", TppDrawCommand::StaticClass(), [](auto& image) {
+            using T = TppDrawImage;
+            image.Member(QStringLiteral("Center"), &T::Center)
+                .Default(0)
+                .Member(QStringLiteral("MaintainAspectRatio"), &T::MaintainAspectRatio)
+                .Default(0)
+                .Member(QStringLiteral("Scale"), &T::Scale)
+                .Default(0)
+                .Member(QStringLiteral("Stretch"), &T::Stretch)
+                .Default(0)
+                .Member(QStringLiteral("Transparent"), &T::Transparent)
+                .Default(0)
+                .Member(QStringLiteral("DirectDraw"), &T::DirectDraw)
+                .Default(0)
+                .Member(QStringLiteral("ImageName"), &T::ImageName);
+        });
     return cls;
 }
 

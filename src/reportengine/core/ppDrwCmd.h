@@ -9,6 +9,7 @@
 #include "reportengine/core/ppPageRTTI.h"
 
 #include <QImage>
+#include <memory>
 
 // A font as plain values: the engine core draws nothing, so it needs no GUI font.
 // The flags live in a namespace of their own so that a window's code may include this and the class library's
@@ -68,6 +69,13 @@ public:
     // Band save number, then component save number, each right-aligned in eight places: the text file
     // devices sort a page's texts by it.
     QString GetSaveOrderKey() const;
+    // What a page's stream holds of the font and the two lists, made only when the command is streamed; a text
+    // read from a stream takes its font when it is loaded. The old "Alignment" is read, never written.
+    const reportengine::EnginePersistent* StreamedFont() const;
+    const reportengine::EnginePersistent* StreamedWrappedText() const;
+    const reportengine::EnginePersistent* StreamedTabStopPositions() const;
+    void DefineProperties(reportengine::Filer& filer) override;
+    void Loaded() override;
 
     bool AutoSize = false;
     quint32 Color = 0xFFFFFF;
@@ -92,6 +100,9 @@ protected:
     ~TppDrawText() override;
 
 private:
+    struct StreamParts;
+    StreamParts& Streamed() const;
+    mutable std::unique_ptr<StreamParts> streamParts_;
     TAlignment alignment_ = taLeftJustify;
     TppTextAlignment textAlignment_ = taLeftJustified;
     TStringList wrappedText_;
@@ -122,7 +133,7 @@ protected:
     ~TppDrawVariable() override;
 
 private:
-    void ListenerEventNotify(int eventId, TraParamList* params);
+    void ListenerEventNotify(TppCommunicator* sender, int eventId, TraParamList* params);
 
     bool updatable_ = false;
     TppCommunicator* listener_ = nullptr;

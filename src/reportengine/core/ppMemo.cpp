@@ -6,6 +6,7 @@
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppPlainText.h"
 #include "reportengine/core/ppRTTI.h"
+#include "reportengine/core/ppUtils.h"
 #include "reportengine/core/ppUtilsReader.h"
 
 #include <algorithm>
@@ -154,25 +155,16 @@ void TppCustomMemo::SetmmLeading(qint32 value) {
 
 TStrings& TppCustomMemo::GetTabStopPositions() {
     if (IsReadingOrLoading() || (ComponentState() & reportengine::csWriting)) return tabStopPositions_;
-    tabStopsInUnits_.Clear();
-    for (int i = 0; i < tabStopPositions_.Count(); ++i) {
-        bool number = false;
-        const int value = tabStopPositions_.Get(i).trimmed().toInt(&number);
-        tabStopsInUnits_.Add(number ? QString::number(FromMMThousandths(value, reportengine::kHorizontal))
-                                    : tabStopPositions_.Get(i));
-    }
+    tabStopsInUnits_.Assign(tabStopPositions_);
+    MMThousandthsListToUnits(tabStopsInUnits_, Units(), reportengine::kHorizontal, UnitsPrinter());
     return tabStopsInUnits_;
 }
 
 void TppCustomMemo::SetTabStopPositions(const TStrings& value) {
     tabStopPositions_.Assign(value);
-    if (!IsReadingOrLoading()) {
-        for (int i = 0; i < tabStopPositions_.Count(); ++i) {
-            bool number = false;
-            const float position = tabStopPositions_.Get(i).trimmed().toFloat(&number);
-            if (number) tabStopPositions_.Put(i, QString::number(ToMMThousandths(position, reportengine::kHorizontal)));
-        }
-    }
+    // Typed in the report's units, with the user's decimal separator.
+    if (!IsReadingOrLoading())
+        UnitsListToMMThousandths(tabStopPositions_, Units(), reportengine::kHorizontal, UnitsPrinter());
     LayoutChanged();
 }
 

@@ -77,6 +77,10 @@ protected:
 
 private:
     void WrapText(const reportengine::Rect& area);
+    // The printer that lengths in the report's units need: only printer pixels do.
+    const reportengine::PrinterResolution* UnitsPrinter() const {
+        return Units() == utPrinterPixels ? GetPrinter() : nullptr;
+    }
     // Continues a stretching memo from the character position down to the page bottom.
     void PrintStretching();
 

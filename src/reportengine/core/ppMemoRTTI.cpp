@@ -15,6 +15,7 @@ const TraUnitRegistration<TraTppDBMemoRTTI> dbMemoUnitRegistration;
 
 const QString kLeading = QStringLiteral("Leading");
 const QString kScreenLeading = QStringLiteral("spLeading");
+const QString kStoredLeading = QStringLiteral("mmLeading");
 const QString kGetMemoEvent = QStringLiteral("OnGetMemo");
 
 bool IsName(const QString& name, const QString& wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; }
@@ -25,11 +26,13 @@ void TraTppCustomMemoRTTI::GetPropList(const EngineClass& cls, QStringList& list
     TraTppPrintableRTTI::GetPropList(cls, list);
     AddPropToList(list, kLeading);
     AddPropToList(list, kScreenLeading);
+    AddPropToList(list, kStoredLeading);
 }
 
 bool TraTppCustomMemoRTTI::GetPropRec(const EngineClass& cls, const QString& name, TraPropRec& rec) const {
     if (IsName(name, kLeading)) InitPropRec(kLeading, DataCode::Single, false, rec);
     else if (IsName(name, kScreenLeading)) InitPropRec(kScreenLeading, DataCode::Integer, true, rec);
+    else if (IsName(name, kStoredLeading)) InitPropRec(kStoredLeading, DataCode::Integer, true, rec);
     else return TraTppPrintableRTTI::GetPropRec(cls, name, rec);
     return true;
 }
@@ -37,6 +40,7 @@ bool TraTppCustomMemoRTTI::GetPropRec(const EngineClass& cls, const QString& nam
 bool TraTppCustomMemoRTTI::GetPropValue(EngineObject* object, const QString& name, QVariant& value) const {
     auto* memo = dynamic_cast<TppCustomMemo*>(object);
     if (memo && IsName(name, kLeading)) value = double(memo->Leading());
+    else if (memo && IsName(name, kStoredLeading)) value = int(memo->mmLeading());
     else if (memo && IsName(name, kScreenLeading))
         value =
             int(std::nearbyint(ConvertFromMMThousandths(memo->mmLeading(), utScreenPixels, reportengine::kVertical)));
@@ -46,7 +50,7 @@ bool TraTppCustomMemoRTTI::GetPropValue(EngineObject* object, const QString& nam
 
 bool TraTppCustomMemoRTTI::SetPropValue(EngineObject* object, const QString& name, const QVariant& value) const {
     auto* memo = dynamic_cast<TppCustomMemo*>(object);
-    if (memo && IsName(name, kScreenLeading)) return false;
+    if (memo && (IsName(name, kScreenLeading) || IsName(name, kStoredLeading))) return false;
     if (!memo || !IsName(name, kLeading)) return TraTppPrintableRTTI::SetPropValue(object, name, value);
     memo->SetLeading(value.toFloat());
     return true;

@@ -3,6 +3,7 @@
 
 #include "reportengine/core/ppDeviceOutput.h"
 #include "reportengine/core/ppDrwCmdOutline.h"
+#include "reportengine/core/ppUtils.h"
 
 #include <algorithm>
 
@@ -10,6 +11,9 @@ using reportengine::EngineClass;
 using reportengine::EngineComponent;
 
 namespace {
+
+// Not white: the colour of an ordinary page is written.
+constexpr qint64 kPageColorDefault = 167772155;
 
 struct PageClassRegistration {
     PageClassRegistration() { reportengine::RegisterClass(TppPage::StaticClass()); }
@@ -22,7 +26,18 @@ const PageClassRegistration pageClassRegistration;
 const EngineClass& TppDrawCommand::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppDrawCommand"), &TppRelative::StaticClass());
-        reportengine::ClassBuilder<TppDrawCommand>(info).Creatable();
+        // What an archive keeps of every command.
+        reportengine::ClassBuilder<TppDrawCommand>(info)
+            .Creatable()
+            .Member(QStringLiteral("Clickable"), &TppDrawCommand::Clickable)
+            .Default(0)
+            .EnumMember(QStringLiteral("DataType"), reportengine::EngineEnumType<TppDataType>("TppDataType"),
+                        &TppDrawCommand::DataType)
+            .Default(dtString)
+            .Member(QStringLiteral("Left"), &TppDrawCommand::Left)
+            .Member(QStringLiteral("Height"), &TppDrawCommand::Height)
+            .Member(QStringLiteral("Top"), &TppDrawCommand::Top)
+            .Member(QStringLiteral("Width"), &TppDrawCommand::Width);
         return info;
     }();
     return cls;
@@ -78,7 +93,26 @@ void TppDrawCommand::DoClick() {
 const EngineClass& TppPage::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppPage"), &TppRelative::StaticClass());
-        reportengine::ClassBuilder<TppPage>(info).Creatable();
+        // What an archive keeps of every page; its commands follow as its children.
+        reportengine::ClassBuilder<TppPage>(info)
+            .Creatable()
+            .Member(QStringLiteral("AbsolutePageNo"), &TppPage::AbsolutePageNo)
+            .Member(QStringLiteral("AbsolutePageCount"), &TppPage::AbsolutePageCount)
+            .Member(QStringLiteral("Calculation"), &TppPage::Calculation)
+            .Member(QStringLiteral("Color"), &TppPage::Color)
+            .Default(kPageColorDefault)
+            .Member(QStringLiteral("ControlGroupBreakNo"), &TppPage::ControlGroupBreakNo)
+            .Member(QStringLiteral("DocumentName"), &TppPage::DocumentName)
+            .Member(QStringLiteral("FirstPage"), &TppPage::FirstPage)
+            .Member(QStringLiteral("Final"), &TppPage::Final)
+            .Member(QStringLiteral("LanguageIndex"), &TppPage::LanguageIndex)
+            .Member(QStringLiteral("LastPage"), &TppPage::LastPage)
+            .Member(QStringLiteral("PageNo"), &TppPage::PageNo)
+            .Member(QStringLiteral("PageCount"), &TppPage::PageCount)
+            .EnumMember(QStringLiteral("PassSetting"),
+                        reportengine::EngineEnumType<TppPassSettingType>("TppPassSettingType"), &TppPage::PassSetting)
+            .Member(QStringLiteral("PrintDateTime"), &TppPage::PrintDateTime)
+            .Property(QStringLiteral("PrinterSetup"), &TppPage::PrinterSetup, &TppPage::SetPrinterSetup);
         return info;
     }();
     return cls;
@@ -143,8 +177,7 @@ void TppPage::Clear() {
 }
 
 void TppPage::AddDrawCommand(TppDrawCommand* command) {
-    if (command->InheritsFrom(TppOutlineDrawCommand::StaticClass()) &&
-        FindDrawCommandOfClass(TppOutlineDrawCommand::StaticClass()))
+    if (command->InheritsFrom(TppOutlineDrawCommand::StaticClass()) && GetOutlineDrawCommand())
         throw EOutlineError(
             QStringLiteral("TppPage.AddDrawCommand: Cannot add more than one draw outline command per page."));
     command->SetParent(this);
@@ -201,4 +234,20 @@ TppDrawCommand* TppPage::FindDrawCommandOfClass(const EngineClass& cls) const {
     for (int index = 0; index < GetDrawCommandCount(); ++index)
         if (GetDrawCommand(index)->InheritsFrom(cls)) return GetDrawCommand(index);
     return nullptr;
+}
+
+TppDrawCommand* TppPage::GetOutlineDrawCommand() const {
+    return FindDrawCommandOfClass(TppOutlineDrawCommand::StaticClass());
+}
+
+QString TppPage::GetPageNoText() const {
+    QString text;
+    SystemVariableText(vtPageNoDesc, AbsolutePageNo, AbsolutePageCount, 0.0, true, text);
+    return text;
+}
+
+QString TppPage::GetPageOfPagesText() const {
+    QString text;
+    SystemVariableText(vtPageSetDesc, AbsolutePageNo, AbsolutePageCount, 0.0, true, text);
+    return text;
 }

@@ -92,6 +92,10 @@ public:
     void UpdateDrawCommands(TppDevice* device = nullptr);
     // The first command of the class or a descendant, in page order.
     TppDrawCommand* FindDrawCommandOfClass(const reportengine::EngineClass& cls) const;
+    TppDrawCommand* GetOutlineDrawCommand() const;
+    // "Page 3" and "Page 3 of 10" in the engine's language, by the absolute numbers.
+    QString GetPageNoText() const;
+    QString GetPageOfPagesText() const;
     // A command added or taken away is not told to the others: none watches its siblings, and telling each of them
     // of each one would make a page cost the square of its commands. One linked to be told of another's going is.
     void Notification(reportengine::EngineComponent* component, reportengine::TOperation operation) override;

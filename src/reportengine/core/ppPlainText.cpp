@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using reportengine::kHorizontal;
 using reportengine::kVertical;
@@ -18,6 +19,14 @@ namespace {
 constexpr int kPlainTextMaxTabStops = 100;
 constexpr double kMetresPerInch = 0.0254;
 constexpr double kToleranceOfBlank = 0.3;
+// How much of a long word is shaped first to tell that it does not fit, and where splitting it looks first.
+constexpr qsizetype kMeasuredPrefix = 256;
+
+// A line's height with its leading, which a damaged definition may hold at any value: at least one unit, so that
+// lines never take negative room, and far enough below the integers' end that the sums of a page cannot overflow.
+int BoundedLineHeight(qint64 height) {
+    return int(std::clamp<qint64>(height, 1, std::numeric_limits<qint32>::max() / 4));
+}
 
 // Where a tab moves the pen to, counted from the text's start: the next stop beyond it; without stops every
 // eight average characters; one stop repeats; past the last of several stops, one blank further.
@@ -186,7 +195,16 @@ QString TppPlainTextParser::NextToken() {
         return TppTextMarkups::LineBreak();
     }
     const int start = position_;
-    while (position_ < text_.size() && !EndsWord(position_)) ++position_;
+    while (position_ < text_.size() && !EndsWord(position_)) {
+        if (position_ - start == kLongestWordPiece) {
+            // The piece ends before a character, never inside one or before its accents.
+            int end = position_;
+            while (end > start + 1 && (text_[end].isLowSurrogate() || text_[end].isMark())) --end;
+            position_ = end;
+            break;
+        }
+        ++position_;
+    }
     return text_.mid(start, position_ - start);
 }
 
@@ -218,6 +236,10 @@ bool TppTextWrapper::TokenFits() {
             return true;
         }
     }
+    // A long word's start already wider than the line tells without shaping all of it.
+    if (token_.size() > kMeasuredPrefix && !token_.contains(tab) &&
+        MeasureText(token_.left(kMeasuredPrefix)) > availableWidth_)
+        return false;
     const QString joined = currentLine_ + token_;
     if (joined.contains(tab)) {
         lineBound_ = -1;
@@ -236,12 +258,13 @@ void TppTextWrapper::Execute() {
     canvas_ = canvas.get();
     joinBound_ = canvas_->FontHeight();
     lineBound_ = -1;
-    lineHeight_ = ConvertToMMThousandths(utPrinterPixels, kVertical, canvas_, float(canvas_->FontHeight())) + Leading;
+    lineHeight_ = BoundedLineHeight(
+        qint64(ConvertToMMThousandths(utPrinterPixels, kVertical, canvas_, float(canvas_->FontHeight()))) + Leading);
     if (tabStops_.Count() > 0) tabStopPixels_ = TppPlainText::ConvertTabStops(utPrinterPixels, tabStops_, canvas_);
     const int tolerance = Tolerance ? int(std::nearbyint(kToleranceOfBlank * MeasureText(TppTextMarkups::Space()))) : 0;
     // A rectangle exactly one line high takes that line, by the same rule as every further line: a text component
     // sized to its own text would otherwise print nothing.
-    if (Rectangle.Top + lineHeight_ <= Rectangle.Bottom) {
+    if (qint64(Rectangle.Top) + lineHeight_ <= Rectangle.Bottom) {
         parser_.SetText(Text);
         parser_.SetPosition(CharacterPosition);
         lineStart_ = CharacterPosition != 0;
@@ -342,17 +365,28 @@ void TppTextWrapper::BreakLine() {
 
 void TppTextWrapper::SplitToken() {
     // A character is what the reader sees as one: a pair of surrogates or a letter with its accents stays whole.
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, token_);
-    const auto nextCharacterEnd = [&characters](qsizetype from) {
-        characters.setPosition(from);
-        return characters.toNextBoundary();
-    };
+    // The characters are found in a growing start of the token: a line holds few of a long word's.
     qsizetype fits = 0;
-    for (qsizetype next = nextCharacterEnd(0);
-         next > 0 && MeasureText(currentLine_ + token_.left(next)) <= availableWidth_; next = nextCharacterEnd(next))
-        fits = next;
+    qsizetype firstEnd = 0;
+    for (qsizetype window = std::min<qsizetype>(token_.size(), kMeasuredPrefix);; window *= 2) {
+        window = std::min(window, token_.size());
+        const bool whole = window == token_.size();
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, token_.constData(), window);
+        fits = 0;
+        firstEnd = characters.toNextBoundary();
+        bool overflowed = false;
+        // The window's own end is a character's end only when the window is the whole token.
+        for (qsizetype next = firstEnd; next > 0 && (whole || next < window); next = characters.toNextBoundary()) {
+            if (MeasureText(currentLine_ + token_.left(next)) > availableWidth_) {
+                overflowed = true;
+                break;
+            }
+            fits = next;
+        }
+        if (overflowed || whole) break;
+    }
     if (fits == 0) {
-        if (currentLine_.isEmpty()) fits = std::max<qsizetype>(nextCharacterEnd(0), 1);  // a line always takes one
+        if (currentLine_.isEmpty()) fits = std::max<qsizetype>(firstEnd, 1);  // a line always takes one
     }
     if (fits == 0) {
         remainder_ = token_;
@@ -490,11 +524,12 @@ QList<int> TppPlainText::ConvertTabStops(TppUnitType unit, const TStrings& posit
 int TppPlainText::CalcLinesThatFit(const TppDrawFont& font, int leading, int height,
                                    const reportengine::PrinterResolution* printer, int& lineHeight) {
     const reportengine::MeasuringCanvasPool::Lease canvas = reportengine::MeasuringCanvasFor(printer, font);
-    int linePixels = canvas->FontHeight();
-    if (leading != 0) linePixels += int(ConvertFromMMThousandths(leading, utPrinterPixels, kVertical, canvas.get()));
+    qint64 linePixels = canvas->FontHeight();
+    if (leading != 0) linePixels += qint64(ConvertFromMMThousandths(leading, utPrinterPixels, kVertical, canvas.get()));
+    linePixels = BoundedLineHeight(linePixels);
     const int heightPixels = int(ConvertFromMMThousandths(height, utPrinterPixels, kVertical, canvas.get()));
-    lineHeight = ConvertToMMThousandths(utPrinterPixels, kVertical, canvas.get(), float(linePixels));
-    return linePixels > 0 ? heightPixels / linePixels : 0;
+    lineHeight = BoundedLineHeight(ConvertToMMThousandths(utPrinterPixels, kVertical, canvas.get(), float(linePixels)));
+    return int(std::max<qint64>(0, heightPixels / linePixels));
 }
 
 QString TppPlainText::RemoveText(const QString& text, const QString& part) {

@@ -166,8 +166,10 @@ public:
     void SetPosition(int position);
     int Position() const { return position_; }
     bool EndOfText() const { return endOfText_; }
-    // Empty at the end of the text (its length or a character 0).
+    // Empty at the end of the text (its length or a character 0). A word longer than any line can hold comes in
+    // pieces, each ending between two characters, so that wrapping it costs in proportion to its length.
     QString NextToken();
+    static constexpr int kLongestWordPiece = 4096;
 
 private:
     bool IsMarkupAt(int index) const;

@@ -157,9 +157,9 @@ bool TppProducer::PrepareJob() {
     }
     if (!fileDevice_) {
         // A printer the print system cannot reach, or that refuses jobs, is named with the reason before any
-        // page is made.
+        // page is made, below the engine's own warning.
         if (const QString problem = printerDevice_->Printer().Problem(); !problem.isEmpty()) {
-            MessageDlg(problem, mtWarning, {mbOK});
+            MessageDlg(EngineText(1020) + QStringLiteral("\n\n") + problem, mtWarning, {mbOK});
             return false;
         }
         if (printDialog_) printerDevice_->AssignPageRequest(*printDialog_->PageRequest());

@@ -118,6 +118,11 @@ public:
     // A top report answers itself.
     virtual TppCustomReport* GetMainReport() { return parentReport_ ? parentReport_->GetMainReport() : this; }
     TppCustomReport* ParentReport() const { return parentReport_; }
+    // What places the report among nested subreports: for a report inside a subreport, the subreport's print
+    // counter in 8 places and "|", then the path of the report around it; empty for a top report.
+    virtual QString GetReportPath() const { return QString(); }
+    // The report's name in the engine's texts and its data pipeline's user name.
+    virtual QString GetDescription() const;
     // The report that prints this one inside a subreport; linked both ways, not owned.
     void SetParentReport(TppCustomReport* value);
 

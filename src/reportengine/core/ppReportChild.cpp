@@ -36,6 +36,18 @@ void TppChildReport::SetParent(TppRelative* parent) {
     if (after) after->SetReport(this);
 }
 
+QString TppChildReport::GetReportPath() const {
+    const TppSubReport* holder = SubReport();
+    if (!holder) return QString();
+    const TppCustomReport* outer = holder->BandReport();
+    return QString::asprintf("%8d|", holder->PrintCount()) + (outer ? outer->GetReportPath() : QString());
+}
+
+QString TppChildReport::GetDescription() const {
+    TppSubReport* holder = SubReport();
+    return holder ? holder->GetDescription() : QString();
+}
+
 const TppPageDef& TppChildReport::ReportPageDef() const {
     if (!generationPageDef_) return TppBandedReport::ReportPageDef();
     pageDefAnswer_ = *generationPageDef_;

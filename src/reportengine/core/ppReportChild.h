@@ -18,6 +18,9 @@ public:
     TppSubReport* SubReport() const;
     // Moving to another subreport makes it that subreport's report.
     void SetParent(TppRelative* parent) override;
+    QString GetReportPath() const override;
+    // The subreport's; empty outside one.
+    QString GetDescription() const override;
 
     // The area the subreport lays the report out on while it generates; outside that, the printer setup's page.
     const TppPageDef& ReportPageDef() const override;

@@ -13,6 +13,7 @@
 #include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppParameter.h"
+#include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/core/ppUtils.h"
 
 using reportengine::EngineClass;
@@ -101,6 +102,12 @@ TppReport::TppReport(EngineComponent* owner)
     engine->OnResetPageCache = [this] { cacheManager_->Reset(); };
     engine->OnRestorePageState = [this](int aPageNo) { cacheManager_->RestorePage(aPageNo); };
     engine->OnSavePageState = [this](int aPageNo) { cacheManager_->SavePage(aPageNo); };
+}
+
+QString TppCustomReport::GetDescription() const {
+    const TppDataPipeline* pipeline = DataPipeline();
+    return EngineText(374) + QStringLiteral(": ") +
+           (pipeline ? pipeline->GetUserName() : QStringLiteral("No Data Pipeline Assigned"));
 }
 
 void TppReport::SetCachePages(bool value) {

@@ -287,14 +287,8 @@ bool TppSubReport::IsExpanded() const {
 }
 
 QString TppSubReport::CurrentReportKey() const {
-    QString key;
-    for (TppCustomReport* report = BandReport(); auto* child = dynamic_cast<TppChildReport*>(report);) {
-        const TppSubReport* holder = child->SubReport();
-        if (!holder) break;
-        key += CounterKey(holder->printCount_) + QLatin1Char('|');
-        report = holder->BandReport();
-    }
-    return key;
+    const TppCustomReport* report = BandReport();
+    return report ? report->GetReportPath() : QString();
 }
 
 QString TppSubReport::CurrentExpansionKey() const { return CurrentReportKey() + CounterKey(printCount_); }

@@ -73,6 +73,8 @@ public:
     const QStringList& Expansions() const { return expansions_; }
     // How many times the child report completed inside this subreport since generation started.
     int PrintCount() const { return printCount_; }
+    // The report whose band holds the subreport.
+    TppCustomReport* BandReport() const;
     // Empty on the main report; else each enclosing subreport's count in eight places and "|", innermost first.
     QString CurrentReportKey() const;
     QString CurrentExpansionKey() const;
@@ -118,7 +120,6 @@ protected:
     void RestoreContentState(const quint8* record) override;
 
 private:
-    TppCustomReport* BandReport() const;
     TppCustomReport* MainReport() const;
     TppEngine* ParentEngine() const;
     TppEngine* ChildEngine() const;

@@ -9,9 +9,11 @@
 #include "reportengine/core/ppPlainText.h"
 #include "reportengine/core/ppRTTI.h"
 #include "reportengine/support/PageDump.h"
+#include "support/ScopedLocale.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using reportengine::EnginePtr;
 
@@ -205,6 +207,20 @@ TEST_F(Memos, AStretchingMemoEndsAtACharacterZero) {
     EXPECT_TRUE(memo->GenerationComplete());
 }
 
+// Leading read from a damaged definition: lines never take negative room, and one taller than any page does not
+// stop the report.
+TEST_F(Memos, LeadingBeyondAnyPageOrBelowTheFontsHeightLeavesSaneSpace) {
+    for (const qint32 leading : {std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min(), -1000000}) {
+        SCOPED_TRACE(leading);
+        TppMemo* memo = MakeMemo(NumberedLines(5));
+        memo->SetmmLeading(leading);
+        PrintPage(*memo);
+        EXPECT_GE(memo->SpaceUsed(), 0);
+        EXPECT_LE(memo->SpaceUsed(), kPageBottom - kBandTop);
+        memo->Free();
+    }
+}
+
 TEST_F(Memos, LeadingMakesEveryLineTallerAtThePrintersResolution) {
     struct Resolution : reportengine::PrinterResolution {
         int PixelsPerInch(int) const override { return 600; }
@@ -226,6 +242,12 @@ TEST_F(Memos, TabStopsInMillimetresAreStoredInThousandths) {
     memo->SetTabStopPositions(stops);
     EXPECT_EQ(memo->mmTabStopPositions().ToStringList(), (QStringList{"10000", "20000"}));
     EXPECT_EQ(memo->GetTabStopPositions().ToStringList(), (QStringList{"10", "20"}));
+    // Fractions are written and shown with the user's decimal separator.
+    const testing_env::ScopedLocale german("de_DE");
+    stops.SetStrings({"12,5", "20"});
+    memo->SetTabStopPositions(stops);
+    EXPECT_EQ(memo->mmTabStopPositions().ToStringList(), (QStringList{"12500", "20000"}));
+    EXPECT_EQ(memo->GetTabStopPositions().ToStringList(), (QStringList{"12,5", "20"}));
 }
 
 TEST_F(Memos, AStreamCarriesTheLinesTabStopsLeadingAndAnchorInThousandths) {
@@ -267,6 +289,10 @@ TEST_F(Memos, TheDescriptionReachesLeadingAndOnGetMemoByName) {
     QVariant pixels;
     ASSERT_TRUE(description->GetPropValue(memo, "spLeading", pixels));
     EXPECT_EQ(pixels.toInt(), 9);
+    QVariant stored;
+    ASSERT_TRUE(description->GetPropValue(memo, "mmLeading", stored));
+    EXPECT_EQ(stored.toInt(), 2500);
+    EXPECT_FALSE(description->SetPropValue(memo, "mmLeading", 1));
     TraPropRec rec;
     ASSERT_TRUE(description->GetPropRec(memo->ClassType(), "OnGetMemo", rec));
     EXPECT_EQ(rec.EventID, 86);

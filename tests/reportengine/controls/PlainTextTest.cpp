@@ -139,6 +139,38 @@ TEST_P(PlainTextWrap, ToleranceAllowsAThirdOfABlankOverTheEdge) {
     EXPECT_EQ(lines.ToStringList(), QStringList{"one two"});
 }
 
+// A word far longer than any line (a pasted block without blanks) is broken line by line as one word: every line
+// as full as the width allows, a letter and its accent never parted where the word is read in pieces, and a run
+// that fills its area goes on at the next character.
+TEST_P(PlainTextWrap, AWordLongerThanAnyLineBreaksAsOneWordAcrossItsPieces) {
+    const int piece = TppPlainTextParser::kLongestWordPiece;
+    const QString accented = QString::fromUtf8("e\u0301");
+    const QString word = QString(piece - 1, QLatin1Char('m')) + accented + QString(piece, QLatin1Char('m'));
+    const QString text = "go " + word + " on";
+    const reportengine::Rect rect{0, 0, WidthOf("mmmmmmm"), 100000 * LineHeight()};
+    TStringList lines;
+    int position = 0;
+    TppPlainText::WordWrap(text, rect, taLeftJustified, false, PinnedFont(), false, 0, nullptr, Printer(), position,
+                           lines);
+    const QStringList got = lines.ToStringList();
+    ASSERT_GE(got.size(), 3);
+    // The word starts on the first line and ends on the last: nothing is lost, doubled or moved.
+    EXPECT_TRUE(got.join(QString()) == text);
+    for (int i = 1; i + 2 < got.size(); ++i) {
+        EXPECT_FALSE(got[i + 1].front().isMark()) << "line " << i + 1;
+        EXPECT_GT(WidthOf(got[i] + got[i + 1].front()), rect.Right) << "line " << i << " could hold more";
+    }
+    // Two lines at a time: each run goes on where the last one stopped.
+    QString joined;
+    position = 0;
+    for (int runs = 0; position < text.size() && runs < 10000; ++runs) {
+        TppPlainText::WordWrap(text, {0, 0, rect.Right, 2 * LineHeight()}, taLeftJustified, false, PinnedFont(), false,
+                               0, nullptr, Printer(), position, lines);
+        joined += lines.ToStringList().join(QString());
+    }
+    EXPECT_TRUE(joined == text);
+}
+
 // A line of many kerned words breaks exactly at its measured width: on the edge it stays whole, a thousandth of a
 // millimetre less moves its last word on, whatever shortcut the wrapper takes far from the edge.
 TEST_P(PlainTextWrap, ALongLineBreaksExactlyAtItsMeasuredWidth) {

@@ -1,5 +1,7 @@
 // Pages: draw commands in page order, the clickable and updatable lists kept in step, and the deep page copy.
+#include "StreamTestSupport.h"
 #include "reportengine/core/ppDrwCmd.h"
+#include "reportengine/core/ppTypesTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,81 @@ TEST(Page, ClearFreesTheCommandsAndKeepsFirstPageAndColor) {
     EXPECT_FALSE(page->Final);
     EXPECT_TRUE(page->FirstPage);
     EXPECT_EQ(page->Color, 0x00FF00u);
+}
+
+// Page 1 of 2 in its page set, the absolute numbers given.
+EnginePtr<TppPage> SetPage(int absoluteNo, int absoluteCount) {
+    EnginePtr<TppPage> page{new TppPage(nullptr)};
+    page->AbsolutePageNo = absoluteNo;
+    page->AbsolutePageCount = absoluteCount;
+    page->PageNo = 1;
+    page->PageCount = 2;
+    return page;
+}
+
+TEST(Page, ItsNumberTextsCountOverTheWholeReportNotThePageSet) {
+    const EnginePtr<TppPage> page = SetPage(3, 10);
+    EXPECT_EQ(page->GetPageNoText(), QString(EngineText(18) + " 3"));
+    EXPECT_EQ(page->GetPageOfPagesText(), QString(EngineText(18) + " 3 " + EngineText(16) + " 10"));
+    EXPECT_EQ(page->GetPageOfPagesText().toStdString(), "Page 3 of 10");
+}
+
+// An archive holds each page as the page streams itself: its numbers and flags, and each command with what a
+// device needs to draw it, so that a page read back draws the same.
+TEST(Page, APageStreamsItsNumbersAndEveryCommandToDrawItAgain) {
+    const EnginePtr<TppPage> page = SetPage(3, 7);
+    page->Final = true;
+    page->LastPage = false;
+    page->DocumentName = QStringLiteral("Rooms");
+    page->PassSetting = psTwoPass;
+    page->PrintDateTime = 46000.5;
+    auto* text = PutOnPage<TppDrawText>(*page);
+    text->Left = 1000;
+    text->Top = 2000;
+    text->Width = 30000;
+    text->Height = 9000;
+    text->Text = QStringLiteral("one two three");
+    text->WordWrap = true;
+    TStringList wrapped;
+    wrapped.SetStrings({"one two", "three"});
+    text->SetWrappedText(wrapped);
+    text->Font.Name = QStringLiteral("Courier New");
+    text->Font.Size = 14;
+    text->Font.Style = reportengine::fontstyle::fsBold;
+    text->SetTextAlignment(taRightJustified);
+    text->Color = 0x00FF00;
+    text->Leading = 500;
+    auto* var = PutOnPage<TppDrawVar>(*page);
+    var->VarType = vtPageSetDesc;
+    var->Text = QStringLiteral("Page 3 of 7");
+    auto* line = PutOnPage<TppDrawLine>(*page);
+    line->LinePosition = lpBottom;
+    line->LineStyle = lsDouble;
+    line->Weight = 1.5f;
+    line->Width = 40000;
+
+    const QByteArray bytes = WriteStream(page.get(), page.get());
+    EnginePtr<TppPage> read{new TppPage(nullptr)};
+    ReadStream(bytes, read.get(), read.get());
+    EXPECT_EQ(read->AbsolutePageNo, 3);
+    EXPECT_EQ(read->AbsolutePageCount, 7);
+    EXPECT_EQ(read->PageNo, 1);
+    EXPECT_EQ(read->PageCount, 2);
+    EXPECT_TRUE(read->Final);
+    EXPECT_EQ(read->DocumentName, "Rooms");
+    EXPECT_EQ(read->PassSetting, psTwoPass);
+    EXPECT_EQ(read->PrintDateTime, 46000.5);
+    ASSERT_EQ(read->GetDrawCommandCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(read->GetDrawCommand(i)->ClassName(), page->GetDrawCommand(i)->ClassName()) << i;
+        EXPECT_TRUE(read->GetDrawCommand(i)->SameBounds(*page->GetDrawCommand(i))) << i;
+    }
+    auto* readText = dynamic_cast<TppDrawText*>(read->GetDrawCommand(0));
+    ASSERT_NE(readText, nullptr);
+    EXPECT_EQ(readText->WrappedText().ToStringList(), (QStringList{"one two", "three"}));
+    EXPECT_EQ(readText->Font.Name, "Courier New");
+    EXPECT_EQ(readText->Alignment(), taRightJustify);
+    EXPECT_EQ(dynamic_cast<TppDrawLine*>(read->GetDrawCommand(2))->Weight, 1.5f);
 }
 
 }  // namespace

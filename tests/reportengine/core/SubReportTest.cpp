@@ -1,10 +1,12 @@
 // Subreports: a child report flowing into its band over pages, sections on pages of their own with their own page
 // numbers, fixed pages that move whole, drill-down expansion and the property rules between the behaviours.
+#include "reportengine/core/ppCtrlsCalc.h"
 #include "reportengine/core/ppOutline.h"
 #include "reportengine/core/ppRegion.h"
 #include "reportengine/core/ppReportChild.h"
 #include "reportengine/core/ppSubRpt.h"
 #include "reportengine/core/ppTypesResourceManager.h"
+#include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/support/EngineTestFixture.h"
 #include "reportengine/support/GoldenPages.h"
 
@@ -145,6 +147,24 @@ TEST_F(SubReportFixture, ATwoPassReportPrintsItsSubreportsAsOnePassDoes) {
     EXPECT_EQ(Text(PageTexts()), Text(onePass));
     ASSERT_EQ(onePass.size(), 2);
     EXPECT_TRUE(onePass[1].startsWith(QStringLiteral("Item 49,"))) << onePass[1].toStdString();
+}
+
+TEST_F(SubReportFixture, ALookAheadTotalInAChildsTitleShowsTheTotalOfItsOwnPrint) {
+    BuildMasterDetail({2, 3, 4});
+    auto* title = AddChildBand<TppTitleBand>(5000);
+    auto* total = new TppDBCalc(form_.get());
+    total->SetBand(title);
+    total->SetDataPipeline(items_);
+    total->SetDataField(QStringLiteral("No"));
+    total->SetmmHeight(5000);
+    total->SetLookAhead(true);
+    ASSERT_EQ(report_->PassSetting(), psTwoPass);
+    Print();
+    QStringList totals;
+    for (const QString& page : DrawnPages())
+        for (const QString& line : Lines(page))
+            if (line.startsWith(QStringLiteral("Title "))) totals << line.mid(6);
+    EXPECT_EQ(Text(totals), Text({"3", "6", "10"}));
 }
 
 TEST_F(SubReportFixture, AKeptTogetherChildThatDoesNotFitMovesWholeToTheNextPage) {
@@ -406,6 +426,14 @@ TEST_F(SubReportFixture, ANestedSubreportsExpansionKeyStartsWithTheOuterCounter)
     EXPECT_EQ(inner->CurrentExpansionKey().toStdString(), "       0|       0");
     EXPECT_EQ(inner->GetCaption().toStdString(), inner->GetUserName().toStdString() + ": No Data Pipeline Assigned");
     EXPECT_EQ(outer->GetCaption().toStdString(), "Sub: Items");
+}
+
+TEST_F(SubReportFixture, AReportIsDescribedByItsPipelineAndAChildReportByItsSubreport) {
+    EXPECT_EQ(report_->GetDescription(), QString(EngineText(374) + ": No Data Pipeline Assigned"));
+    TppSubReport* subReport = BuildMasterDetail({1});
+    EXPECT_EQ(report_->GetDescription(), QString(EngineText(374) + ": Numbers"));
+    EXPECT_EQ(child_->GetDescription(), subReport->GetDescription());
+    EXPECT_EQ(child_->GetDescription().toStdString(), "Sub");
 }
 
 TEST_F(SubReportFixture, TheChildReportStartsAndEndsWithTheReport) {

@@ -2,17 +2,21 @@
 // back from the PDF with poppler; a job the printer cannot take raises and leaves the report as it was.
 #include "PdfPrinterTest.h"
 #include "platform/rtl/Messages.h"
+#include "reportengine/core/ppBackgroundPrintSettings.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppCtrls.h"
 #include "reportengine/core/ppDBJIT.h"
+#include "reportengine/core/ppForms.h"
 #include "reportengine/core/ppPrintrCanvas.h"
 #include "reportengine/core/ppReportComponent.h"
+#include "reportengine/support/ScopedFormClass.h"
 #include "support/PdfReadBack.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <optional>
 
 using prn::FakePrinterCatalog;
@@ -64,6 +68,44 @@ private:
 
     prn::QtPrintDriver inner_;
 };
+
+// The print dialog as the user leaves it with OK: the pages the test chooses.
+class PageChoosingDialog : public TppCustomPrintDialog {
+    REPORTENGINE_CLASS(PageChoosingDialog)
+public:
+    explicit PageChoosingDialog(reportengine::EngineComponent* owner) : TppCustomPrintDialog(owner) {
+        SetPageRequest(request_.get());
+    }
+    static inline std::function<void(TppPageRequest&)> Choose;
+    TppBackgroundPrintSettings& GetBackgroundPrintSettings() override { return *settings_; }
+    void SetBackgroundPrinting(bool) override {}
+    void AssignBackgroundPrintSettings(TppBackgroundPrintSettings*) override {}
+    void InitDialog() override {}
+    void Show() override {}
+    int ShowModal() override {
+        if (Choose) Choose(*request_);
+        return mrOk;
+    }
+    void Close() override {}
+    void SetModalResult(int) override {}
+
+protected:
+    ~PageChoosingDialog() override = default;
+
+private:
+    EnginePtr<TppPageRequest> request_{new TppPageRequest};
+    EnginePtr<TppBackgroundPrintSettings> settings_{new TppBackgroundPrintSettings};
+};
+
+const reportengine::EngineClass& PageChoosingDialog::StaticClass() {
+    static const reportengine::EngineClass& cls = []() -> const reportengine::EngineClass& {
+        static reportengine::EngineClass info(QStringLiteral("PageChoosingDialog"),
+                                              &TppCustomPrintDialog::StaticClass());
+        reportengine::ClassBuilder<PageChoosingDialog>(info).Creatable();
+        return info;
+    }();
+    return cls;
+}
 
 class ReportPrintTest : public PdfPrinterTest {
 protected:
@@ -286,7 +328,9 @@ TEST_F(ReportPrintTest, AnUnreachableOrGonePrinterIsAWarningNamingItAndNoJob) {
         };
         EXPECT_NO_THROW(report->Print());
         ASSERT_EQ(messages->Requests().size(), 1u);
-        EXPECT_EQ(messages->Requests()[0].text, "The printer \"Office Laser\" cannot be reached.");
+        EXPECT_EQ(messages->Requests()[0].text,
+                  "Windows cannot print due to a problem with the current printer setup.\n\n"
+                  "The printer \"Office Laser\" cannot be reached.");
         EXPECT_EQ(messages->Requests()[0].type, mtWarning);
         EXPECT_TRUE(Files().isEmpty());
         EXPECT_EQ(afterPrint + completed, 0);
@@ -329,6 +373,44 @@ TEST_F(ReportPrintTest, ASetupChangedDuringTheJobStaysOnlyWhenAskedTo) {
     report->Print();
     EXPECT_EQ(report->PrinterSetup()->DocumentName(), "Changed");
     EXPECT_EQ(Files().size(), 2);
+}
+
+// The pages chosen in the print dialog, a list as "1,3-5" gives it or the first or last page, each with odd, even
+// or all pages, are the pages printed, in their order and with the report's own numbers.
+TEST_F(ReportPrintTest, ThePagesChosenInThePrintDialogAreThePagesPrinted) {
+    const ScopedFormClass dialog(TppCustomPrintDialog::StaticClass(), PageChoosingDialog::StaticClass());
+    Build(220);
+    struct Case {
+        TppPageSettingType setting;
+        TppPageRangeType range;
+        QList<int> printed;
+    };
+    const Case cases[] = {
+        {psPageList, prAll, {1, 3, 4, 5}}, {psPageList, prOddPages, {1, 3, 5}},
+        {psPageList, prEvenPages, {4}},    {psFirstPage, prAll, {1}},
+        {psLastPage, prAll, {6}},          {psLastPage, prEvenPages, {6}},
+        {psAll, prEvenPages, {2, 4, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setting " << int(c.setting) << " range " << int(c.range));
+        PageChoosingDialog::Choose = [&c](TppPageRequest& request) {
+            request.SetPageSetting(c.setting);
+            request.SetPageRange(c.range);
+            TStringList pages;
+            pages.SetStrings({"1", "3", "4", "5"});
+            request.SetPageList(pages);
+        };
+        for (const QString& file : Files()) QFile::remove(QDir(folder.path()).filePath(file));
+        report->Print();
+        ASSERT_EQ(Files().size(), 1);
+        QStringList expected;
+        for (const int page : c.printed) expected << QString("Page %1 of 6").arg(page);
+        QStringList footers;
+        for (const QString& text : testing_env::PdfPageTexts(QDir(folder.path()).filePath(Files().first())))
+            footers << text.section(' ', -4);
+        EXPECT_EQ(footers, expected);
+    }
+    PageChoosingDialog::Choose = nullptr;
 }
 
 }  // namespace

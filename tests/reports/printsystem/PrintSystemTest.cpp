@@ -300,7 +300,8 @@ TEST_F(PrintSystemTest, AQueueThatRefusesJobsIsNamedWithItsReasonAndNothingIsPri
     const QString shown = ShownMessages();
     EXPECT_TRUE(shown.contains(kRefusing)) << qPrintable(shown);
     EXPECT_TRUE(shown.contains(kRefusingReason)) << qPrintable(shown);
-    EXPECT_EQ(shown, QStringLiteral("The printer \"Refusing\" does not accept jobs (Closed for the tests)."));
+    EXPECT_EQ(shown, QStringLiteral("Windows cannot print due to a problem with the current printer setup.\n\n"
+                                    "The printer \"Refusing\" does not accept jobs (Closed for the tests)."));
     EXPECT_EQ(LastJobId(), last);
 }
 
