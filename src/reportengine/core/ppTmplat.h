@@ -142,9 +142,9 @@ protected:
 private:
     bool LocateTemplateRecord();
     // The template bytes with the definition and the end of the component list, in the chosen format.
-    QByteArray TemplateBytes();
+    QByteArray TemplateBytes(TppFormatType format);
     // BeforeSave, the start event and the busy cursor around storing the bytes; AfterSave in every case.
-    void Save(const std::function<void(TMemoryStream&)>& store);
+    void Save(const std::function<void(TMemoryStream&)>& store, TppFormatType format);
     void DetectFormat(TStream& stream);
 
     reportengine::EnginePtr<TppTemplate> savedSettings_;

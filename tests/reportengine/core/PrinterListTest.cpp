@@ -50,6 +50,19 @@ TEST_F(PrinterListTest, DefaultAndScreenComeFirstAndDefaultResolvesToTheSystemsD
     EXPECT_EQ(list.GetPrinterInfo("Screen")->Device(), "Screen");
 }
 
+TEST_F(PrinterListTest, ANameFindsItsPrinterWhateverItsLetterCase) {
+    catalog->SetPrinters({FakePrinterCatalog::MakePrinter("P", {"A4"}, {9}, {QSize(2100, 2970)}),
+                          FakePrinterCatalog::MakePrinter("Office Laser", {"A4"}, {9}, {QSize(2100, 2970)})});
+    catalog->SetDefaultPrinter("P");
+    TppPrinterList list;
+    const std::shared_ptr<TppPrinterInfo> laser = list.GetPrinterInfo("Office Laser");
+    ASSERT_NE(laser, nullptr);
+    EXPECT_EQ(laser->Name(), "Office Laser");
+    for (const char* spelling : {"office laser", "OFFICE LASER"}) EXPECT_EQ(list.GetPrinterInfo(spelling), laser);
+    EXPECT_EQ(list.GetPrinterInfo("screen")->Name(), "Screen");
+    EXPECT_EQ(list.GetPrinterInfo("default"), list.GetPrinterInfo("P"));
+}
+
 TEST_F(PrinterListTest, WithoutPrintersOnlyDefaultAndScreenAndTheScreenIsTheDefault) {
     catalog->SetPrinters({});
     catalog->SetDefaultPrinter("");

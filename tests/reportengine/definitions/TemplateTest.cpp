@@ -412,3 +412,47 @@ TEST_F(Templates, SavingToADatabaseRecordInsertsItOnceAndEditsItAfterwards) {
         EXPECT_EQ(error.Message(), QStringLiteral("Cannot store a template to a field of this type."));
     }
 }
+
+// A memo field holds a template of either format as text; a name too long for its field refuses that save only.
+TEST_F(Templates, AFailedDatabaseSaveLeavesNoHalfRecordAndTheNextSaveWorks) {
+    const QString database = Path("memo.tvd");
+    sql::Connection::CreateDatabase({database, {}});
+    TADOConnection connection;
+    connection.ConnectionString = "Data Source=" + database;
+    connection.Open();
+    connection.Execute("CREATE TABLE Templates (Seq COUNTER PRIMARY KEY, TemplateName TEXT(10), Body MEMO)");
+    TADOQuery query;
+    query.SetConnection(&connection);
+    query.SQL.SetText("SELECT * FROM Templates");
+    TDataSource source;
+    source.SetDataSet(&query);
+    auto* table = Named(new TppDBPipeline(form_.get()), "plTemplates");
+    table->SetDataSource(&source);
+    TppReportTemplate* plate = report_->Template();
+    plate->SaveTo = stDatabase;
+    TppTemplateDBSettings* settings = plate->DatabaseSettings();
+    settings->SetDataPipeline(table);
+    settings->NameField = QStringLiteral("TemplateName");
+    settings->TemplateField = QStringLiteral("Body");
+    settings->SetName(QStringLiteral("Daily"));
+    for (TppFormatType format : {ftBinary, ftASCII}) {
+        plate->Format = format;
+        plate->SaveTemplate();
+        report_->FreeBandsAndGroups();
+        plate->LoadTemplate();
+        EXPECT_EQ(Pages(Generate(report_)), Pages(original_)) << int(format);
+    }
+
+    settings->SetName(QStringLiteral("Eleven long"));
+    EXPECT_THROW(plate->SaveTemplate(), Exception);
+    EXPECT_EQ(query.State(), dsBrowse);
+    settings->SetName(QStringLiteral("Weekly"));
+    plate->SaveTemplate();
+    TADOQuery names;
+    names.SetConnection(&connection);
+    names.SQL.SetText("SELECT TemplateName FROM Templates ORDER BY Seq");
+    names.Open();
+    QStringList saved;
+    for (; !names.Eof(); names.Next()) saved << names.FieldByName("TemplateName").AsString();
+    EXPECT_EQ(saved, QStringList({"Daily", "Weekly"}));
+}
