@@ -238,11 +238,10 @@ TEST_F(PrinterSetupTest, CallbacksMayReadTheSetupAndAreSilentWhileTheOwnerLoads)
     EXPECT_EQ(loading->PageDef().mmHeight, 200000);
 }
 
-TEST_F(PrinterSetupTest, PrinterPixelsComeFromTheSuppliedPrinterElseTheScreen) {
+TEST_F(PrinterSetupTest, PrinterPixelsComeFromTheSuppliedPrinterElseTheSharedOne) {
     auto setup = NewSetup();
     setup->SetUnits(utPrinterPixels);
-    const float onScreen = setup->PaperWidth();
-    EXPECT_NEAR(onScreen, 8.5f * reportengine::ScreenPixelsPerInch(), 1);
+    EXPECT_NEAR(setup->PaperWidth(), 8.5f * FakePrinterCatalog::kResolution, 1);
     const SetupTestResolution printer;
     setup->OnGetPrinter = [&](TppPrinterSetup*, const reportengine::PrinterResolution*& supplied) {
         supplied = &printer;
