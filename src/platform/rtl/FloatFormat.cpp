@@ -262,7 +262,8 @@ QString FloatToStr(double value, const TFormatSettings& settings) {
 }
 
 QString FormatFloat(const QString& format, double value, const TFormatSettings& settings) {
-    if (format.isEmpty()) return FloatToStr(value, settings);
+    // No picture has digits for these.
+    if (format.isEmpty() || !std::isfinite(value)) return FloatToStr(value, settings);
     const QStringList sections = Sections(format);
     const bool negative = value < 0;
     const bool ownNegative = negative && sections.size() > 1 && !sections[1].isEmpty();

@@ -5,6 +5,7 @@
 #include "platform/rtl/NumberParse.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(Format, WritesEachSpecifier) {
     EXPECT_EQ(Format("%d items in %s", {3, "Room 1"}), "3 items in Room 1");
@@ -123,6 +124,9 @@ TEST(FormatFloat, FollowsThePictureSections) {
         {"0", 0.5, "1"},
         {"0", 0.49999, "0"},
         {"#,##0.00", 999999.995, "1,000,000.00"},
+        {"#,##0.00", std::numeric_limits<double>::infinity(), "INF"},
+        {"#,##0.00", -std::numeric_limits<double>::infinity(), "-INF"},
+        {"#,##0.00", std::numeric_limits<double>::quiet_NaN(), "NAN"},
         {"", 1234.4, "1234.4"},
     };
     for (const Case& c : cases)
