@@ -99,6 +99,18 @@ TEST_F(ReportDefinition, ADefinitionBeforeThreeIsConvertedToThousandthsAndTwoPas
         positions.get());
     ASSERT_NE(withPositions, nullptr);
     EXPECT_EQ(withPositions->mmColumnPositions()->Lines().ToStringList(), QStringList({"12500", ""}));
+
+    // Where numbers are written with a comma, the positions read after their point became one.
+    const TFormatSettings saved = FormatSettings;
+    FormatSettings.DecimalSeparator = u',';
+    Form commaForm = NewForm();
+    TppReport* withComma = ReadText(
+        "object ppReport1: TppReport\r\n  Units = utMillimeters\r\n  ColumnPositions.Strings = (\r\n    '12.5'\r\n"
+        "    '30')\r\n  Version = '2.9'\r\nend\r\n",
+        commaForm.get());
+    FormatSettings = saved;
+    ASSERT_NE(withComma, nullptr);
+    EXPECT_EQ(withComma->mmColumnPositions()->Lines().ToStringList(), QStringList({"12500", "30000"}));
 }
 
 TEST_F(ReportDefinition, ColumnPositionsTakeTheLocalesDecimalSeparatorAfterLoading) {
