@@ -262,9 +262,11 @@ void SwitchView(benchmark::State& state, const QString& view, Kind kind) {
 // reading ahead left undone.
 void FirstSwitch(benchmark::State& state, const QString& view, Kind kind, bool pause) {
     PrivateSettings();
-    ProgramWindow window(QStringLiteral("week"));
+    // The window remembers the other view, so that every open, the first included, shows that one.
+    const QString otherView = view == QLatin1String("day") ? QStringLiteral("week") : QStringLiteral("day");
+    ProgramWindow window(otherView);
     TTabSheet* target = TabOf(window.form, view);
-    TTabSheet* other = view == QLatin1String("day") ? window.form.WeekViewTabSheet : window.form.DayViewTabSheet;
+    TTabSheet* other = TabOf(window.form, otherView);
     double aheadMs = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,6 +1,7 @@
 // Panels draw their caption and border; page controls keep their sheets as Qt tabs.
 #include "platform/ui/Containers.h"
 
+#include "platform/ui/CachedTabBar.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/KeyRouting.h"
 
@@ -63,6 +64,11 @@ void TPanel::paintEvent(QPaintEvent* e) {
 
 TPageControl::TPageControl(QWidget* parent) : ControlOf<QTabWidget>(parent) {
     pages_ = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    // Set up as the tab widget set up its own bar, which it deletes.
+    auto* tabs = new ui::CachedTabBar(this);
+    tabs->setObjectName(tabBar()->objectName());
+    tabs->setDrawBase(tabBar()->drawBase());
+    setTabBar(tabs);
     ui::ForwardKeys(*tabBar(), *this);
     connect(this, &QTabWidget::currentChanged, this, [this] {
         if (!changing_) ui::Dispatch(this, [this] { ui::Fire(OnChange, this); });

@@ -298,3 +298,61 @@ TEST(PageControl, TheScreenAfterAPageChangeIsAsAWholeRepaintDrawsIt) {
         EXPECT_TRUE(shown == whole) << step;
     }
 }
+
+// The tabs look as the toolkit's own tab widget draws them, whether painted anew or copied from an earlier look:
+// each tab chosen in turn, twice, a caption changed, a tab hidden, the focus on the tabs, disabled.
+TEST(PageControl, TabsLookAsTheToolkitDrawsThem) {
+    const QStringList captions = {QStringLiteral("Day View"),  QStringLiteral("Multi Day View"),
+                                  QStringLiteral("Week View"), QStringLiteral("Month View"),
+                                  QStringLiteral("Reminders"), QStringLiteral("Tasks")};
+    TForm form;
+    form.resize(640, 400);
+    auto* pages = new TPageControl(&form);
+    pages->setGeometry(0, 0, 620, 180);
+    auto* plain = new QTabWidget(&form);
+    plain->setGeometry(0, 200, 620, 180);
+    for (const QString& caption : captions) {
+        (new TTabSheet(pages))->SetCaption(caption);
+        plain->addTab(new QWidget, caption);
+    }
+    // The same colours and font as the page control's, which the control takes from its window.
+    plain->tabBar()->setPalette(pages->tabBar()->palette());
+    plain->tabBar()->setFont(pages->tabBar()->font());
+    form.Show();
+    const auto expectSame = [&](const std::string& what) {
+        QApplication::processEvents();
+        const QImage ours = pages->tabBar()->grab().toImage();
+        const QImage theirs = plain->tabBar()->grab().toImage();
+        ASSERT_EQ(ours.size(), theirs.size()) << what;
+        // Tabs drawn onto a clear layer and laid over the frame round their smoothed edges apart by a shade or two.
+        int worst = 0;
+        for (int y = 0; y < ours.height(); ++y) {
+            for (int x = 0; x < ours.width(); ++x) {
+                const QRgb a = ours.pixel(x, y);
+                const QRgb b = theirs.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        }
+        EXPECT_LE(worst, 2) << what;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (int index = int(captions.size()) - 1; index >= 0; --index) {
+            pages->SetActivePageIndex(index);
+            plain->setCurrentIndex(index);
+            expectSame("round " + std::to_string(round) + ", tab " + std::to_string(index));
+        }
+    }
+    pages->Pages(2)->SetCaption(QStringLiteral("A week"));
+    plain->setTabText(2, QStringLiteral("A week"));
+    expectSame("a caption changed");
+    pages->Pages(1)->SetTabVisible(false);
+    plain->setTabVisible(1, false);
+    expectSame("a hidden tab");
+    pages->tabBar()->setFocus();
+    plain->tabBar()->setFocus();
+    expectSame("the focus on the tabs");
+    pages->setEnabled(false);
+    plain->setEnabled(false);
+    expectSame("disabled");
+}
