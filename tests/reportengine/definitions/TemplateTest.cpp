@@ -10,6 +10,7 @@
 #include "platform/sql/Connection.h"
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppDBPipe.h"
+#include "reportengine/core/ppParameter.h"
 #include "reportengine/core/ppTmplat.h"
 #include "reportengine/support/ScopedFormClass.h"
 #include "support/SmallFileSystem.h"
@@ -352,6 +353,24 @@ TEST_F(Templates, MutatedTemplatesLoadOrRaiseAndNeverTakeTheReportApart) {
         ASSERT_GE(report_->GetBandCount(), 1) << round;
         for (int i = 0; i < report_->GetBandCount(); ++i) ASSERT_EQ(report_->GetBands(i)->Report(), report_) << round;
     }
+}
+
+TEST_F(Templates, NewStartsFromTheDefaultBandsWithTheDetailsPipelineAndNoParameters) {
+    auto* detail = dynamic_cast<TppDetailBand*>(report_->GetBand(TppBandType::Detail));
+    ASSERT_NE(detail, nullptr);
+    auto* details = Named(new TppJITPipeline(form_.get()), "plDetails");
+    detail->SetDataPipeline(details);
+    report_->Parameters()->Add(QStringLiteral("Client"), dtString, QStringLiteral("Acme"));
+    TppReportTemplate* plate = report_->Template();
+    plate->SetFileName(Path("old.rtm"));
+    plate->New();
+    EXPECT_EQ(report_->GetGroupCount(), 0);
+    EXPECT_EQ(report_->GetBand(TppBandType::Title), nullptr);
+    auto* created = dynamic_cast<TppDetailBand*>(report_->GetBand(TppBandType::Detail));
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->DataPipeline(), details);
+    EXPECT_FALSE(report_->HasParameters());
+    EXPECT_TRUE(plate->FileName().isEmpty());
 }
 
 // A table of templates in a new database, the report's template saving to it under the name "Daily".
