@@ -87,6 +87,12 @@ TppPrinterInfo::TppPrinterInfo(const QString& name, const QString& driver, const
 
 TppPrinterInfo::~TppPrinterInfo() = default;
 
+QString TppPrinterInfo::GetDescription() const {
+    const std::lock_guard<std::mutex> guard(lock_);
+    if (device_.isNull() || port_.isNull()) return QString();
+    return QStringLiteral("%1 on %2").arg(device_, port_);
+}
+
 TppPrinterCapabilities& TppPrinterInfo::GetCapabilities() {
     const std::lock_guard<std::mutex> guard(lock_);
     if (!capabilities_) capabilities_ = ReadCapabilities();

@@ -48,6 +48,10 @@ TEST_F(PrinterListTest, DefaultAndScreenComeFirstAndDefaultResolvesToTheSystemsD
     for (const char* unknown : {"Nowhere", "Monitor", "Ghost on LPT1:"}) EXPECT_EQ(list.GetPrinterInfo(unknown), p);
     EXPECT_EQ(list.GetPrinterInfo("P on LPT1:"), p);
     EXPECT_EQ(list.GetPrinterInfo("Screen")->Device(), "Screen");
+    // Only a printer with both a device and a port describes itself by them.
+    EXPECT_EQ(TppPrinterInfo("P", QString(), "P", "LPT1:", false).GetDescription(), "P on LPT1:");
+    EXPECT_EQ(p->GetDescription(), "");
+    EXPECT_EQ(list.GetPrinterInfo("Screen")->GetDescription(), "");
 }
 
 TEST_F(PrinterListTest, ANameFindsItsPrinterWhateverItsLetterCase) {
