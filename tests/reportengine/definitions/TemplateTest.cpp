@@ -373,6 +373,39 @@ TEST_F(Templates, NewStartsFromTheDefaultBandsWithTheDetailsPipelineAndNoParamet
     EXPECT_TRUE(plate->FileName().isEmpty());
 }
 
+TEST_F(Templates, TheDescriptionsSaveAndLoadByNameAndReachTheSettings) {
+    TppReportTemplate* plate = report_->Template();
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(TppReportTemplate::StaticClass());
+    ASSERT_EQ(description, &TraTppReportTemplateRTTI::Instance());
+    EXPECT_TRUE(description->SetPropValue(plate, "FileName", Path("named.rtm")));
+    EXPECT_TRUE(description->SetPropValue(plate, "Format", int(ftASCII)));
+    QVariant value;
+    ASSERT_TRUE(description->GetPropValue(plate, "Description", value));
+    EXPECT_EQ(value.toString(), Path("named.rtm"));
+    EXPECT_FALSE(description->SetPropValue(plate, "Description", QStringLiteral("other")));
+    ASSERT_TRUE(description->GetPropValue(plate, "Report", value));
+    EXPECT_EQ(value.value<reportengine::EngineObject*>(), report_);
+
+    TraPropRec rec;
+    ASSERT_TRUE(description->GetPropRec(TppReportTemplate::StaticClass(), "savetofile", rec));
+    EXPECT_EQ(rec.DataType, reportengine::DataCode::Method);
+    TraParamList none;
+    ASSERT_TRUE(description->CallMethod(plate, "SaveToFile", none));
+    EXPECT_TRUE(ReadFile(Path("named.rtm")).startsWith("object"));
+    report_->FreeBandsAndGroups();
+    ASSERT_TRUE(description->CallMethod(plate, "LoadFromFile", none));
+    EXPECT_EQ(Pages(Generate(report_)), Pages(original_));
+    ASSERT_TRUE(description->GetPropValue(plate, "ReadOnly", value));
+    EXPECT_FALSE(value.toBool());
+
+    const TraRTTI* settings = TraRTTIClassRegistry::FindRTTIClass(TppTemplateDBSettings::StaticClass());
+    ASSERT_EQ(settings, &TraTppTemplateDBSettingsRTTI::Instance());
+    EXPECT_TRUE(settings->SetPropValue(plate->DatabaseSettings(), "Name", QStringLiteral("Daily")));
+    EXPECT_TRUE(description->SetPropValue(plate, "SaveTo", int(stDatabase)));
+    ASSERT_TRUE(description->GetPropValue(plate, "Description", value));
+    EXPECT_EQ(value.toString(), "Daily");
+}
+
 // A table of templates in a new database, the report's template saving to it under the name "Daily".
 class DatabaseTemplates : public Templates {
 protected:
