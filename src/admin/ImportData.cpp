@@ -15,6 +15,7 @@
 #include "platform/rtl/KillPoints.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/NumberParse.h"
+#include "platform/rtl/WholeCharacters.h"
 #include "platform/rtl/WrittenDates.h"
 #include "platform/sql/EngineError.h"
 #include "platform/ui/Application.h"
@@ -219,7 +220,7 @@ void TImportForm::ShowTotals() {
 }
 
 void TImportForm::WriteLogLine(const QString& text) {
-    const QByteArray bytes = (text.left(kLogLineLength) + QStringLiteral("\r\n")).toUtf8();
+    const QByteArray bytes = (rtl::LeftWholeCharacters(text, kLogLineLength) + QStringLiteral("\r\n")).toUtf8();
     if (log_.write(bytes) != bytes.size())
         throw Exception(QStringLiteral("Could not write the log file \"%1\": %2")
                             .arg(QDir::toNativeSeparators(log_.fileName()), log_.errorString()));

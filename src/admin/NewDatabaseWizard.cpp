@@ -131,27 +131,17 @@ bool TNewDatabaseWizard::Create() {
     }
     const bool protect = !NamePage->NoPasswordRadioButton->Checked();
     const QString password = protect ? PasswordPage->GetPassword() : QString();
-    // The file is made with its password and its permissions in one step, so that it never exists under its
-    // name unprotected or open to more than was chosen, whenever the program stops.
-    if (!data_.CreateDatabase(fileName_, overwrite_, password,
-                              [this](TADOConnection& connection) { WritePermissions(connection); })) {
+    // The file is made with its password, its remembered password's file and its permissions in one step, so
+    // that it never exists under its name unprotected, unopenable as chosen or open to more than was chosen,
+    // whenever the program stops.
+    if (!data_.CreateDatabase(
+            fileName_, overwrite_, password, [this](TADOConnection& connection) { WritePermissions(connection); },
+            !password.isEmpty() && SecurityPage->RememberPassword())) {
         admin::Call(mainWindow_.CloseDatabase);
         return false;
     }
     const QString passwordFile = TData::PasswordFileName(fileName_);
-    if (password.isEmpty()) {
-        if (FileExists(passwordFile)) DeleteFile(passwordFile);
-    } else if (SecurityPage->RememberPassword()) {
-        try {
-            TData::WritePasswordFile(passwordFile, password, fileName_);
-        } catch (const Exception& error) {
-            // Without the file the users could not open the database as chosen: nothing is kept.
-            DeleteFile(fileName_);
-            ShowInformation(QStringLiteral("Could not create the database ") + fileName_ + QStringLiteral(".\r\r") +
-                            error.Message());
-            return false;
-        }
-    }
+    if (password.isEmpty() && FileExists(passwordFile)) DeleteFile(passwordFile);
     admin::Call(mainWindow_.OpenDatabase, fileName_, password, QString());
     // The open has shown why it failed.
     return data_.ADOConnection.Connected() && data_.GlobalTable.Active();

@@ -162,11 +162,15 @@ void TBookingGrid::SizeDataColumns(bool autoSize, int columnSize, int leastAutoW
 }
 
 void TBookingGrid::FillDataCell(const TRect& rect) {
+    SetDataCellColours();
+    Canvas().FillRect(rect);
+}
+
+void TBookingGrid::SetDataCellColours() {
     TCanvas& canvas = Canvas();
     canvas.Brush().Style = bsSolid;
     canvas.Brush().Color = clWindow;
     canvas.Font().SetColor(clWindowText);
-    canvas.FillRect(rect);
 }
 
 void TBookingGrid::KeepHeaderCells() {

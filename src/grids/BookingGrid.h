@@ -87,6 +87,8 @@ protected:
     void SizeDataColumns(bool autoSize, int columnSize, int leastAutoWidth = 0);
     // A data cell's ground: the window colour, window-text font.
     void FillDataCell(const TRect& rect);
+    // The canvas set as for that ground, for a cell whose painter fills it whole.
+    void SetDataCellColours();
     // The header column and row become fixed again once there is room for them: a grid of no resources
     // has only the header, and the class library lets no grid be all fixed.
     void KeepHeaderCells();

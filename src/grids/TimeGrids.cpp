@@ -18,7 +18,12 @@ const TDateTime kNoon = 0.5;
 
 }  // namespace
 
-TTimeIntervalBookingGrid::TTimeIntervalBookingGrid(QWidget* parent) : TBookingGrid(parent) { FillSlotTimes(); }
+TTimeIntervalBookingGrid::TTimeIntervalBookingGrid(QWidget* parent) : TBookingGrid(parent) {
+    // Every cell paints its whole ground itself: a header in the button face colour, a data cell in its booking's
+    // colour or the window colour. A fill beneath each would only be painted over.
+    SetDefaultDrawing(false);
+    FillSlotTimes();
+}
 
 QString TTimeIntervalBookingGrid::TimeFormat() const { return TimeFormatFor(Use24Hour); }
 
@@ -158,7 +163,8 @@ void TTimeIntervalBookingGrid::DrawCell(int col, int row, const TRect& rect, TGr
     } else if (col == 0) {
         DrawHeaderCell(rect, GetText(0, row));
     } else {
-        FillDataCell(rect);
+        // The booking cell's painter fills the cell whole, the window colour where no booking is.
+        SetDataCellColours();
         const TGridRect selection = Selection();
         const bool selected = col == ClickedCol && row >= selection.Top && row <= selection.Bottom;
         DrawBookingCell(Canvas(), Font(), PaintOptions(), col, row, GetCell(col, row), selected, rect);

@@ -5,6 +5,7 @@
 #include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "mail/MailWindowParts.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/ScreenService.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
@@ -417,9 +418,8 @@ void TAddressBookForm::CardListViewColumnClick(int column) {
 void TAddressBookForm::SortCards() { CardListView->AlphaSort(); }
 
 int TAddressBookForm::CompareCards(const TListItem& a, const TListItem& b) const {
-    const int result =
-        SortColumn == 0 ? QString::compare(a.Caption(), b.Caption(), Qt::CaseInsensitive)
-                        : QString::compare(a.SubItem(SortColumn - 1), b.SubItem(SortColumn - 1), Qt::CaseInsensitive);
+    const int result = SortColumn == 0 ? rtl::CompareTextAsUser(a.Caption(), b.Caption())
+                                       : rtl::CompareTextAsUser(a.SubItem(SortColumn - 1), b.SubItem(SortColumn - 1));
     return SortDescending ? -result : result;
 }
 

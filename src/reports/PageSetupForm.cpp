@@ -25,7 +25,7 @@ void TPageSetupForm::FormShow() {
 }
 
 void TPageSetupForm::OkButtonClick() {
-    if (paperSetup_) PaperSetupFrame->StorePaperSetup(*paperSetup_);
+    if (paperSetup_ && !PaperSetupFrame->StorePaperSetup(*paperSetup_)) return;
     SetModalResult(mrOk);
 }
 

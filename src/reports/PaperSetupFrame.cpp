@@ -3,6 +3,7 @@
 #include "reports/PaperSetupFrame.h"
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Messages.h"
 #include "platform/rtl/NumberParse.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
@@ -16,6 +17,7 @@
 #include "reports/ReportSetup.h"
 
 #include <QPainter>
+#include <utility>
 
 namespace {
 
@@ -125,11 +127,19 @@ void TPaperSetupFrame::ShowPaperSetup(const TPaperSetup& setup, const QString& p
     MarginRightEdit->SetText(Format(QStringLiteral("%0.2f"), {setup.MarginRight}));
 }
 
-void TPaperSetupFrame::StorePaperSetup(TPaperSetup& setup) const {
+bool TPaperSetupFrame::StorePaperSetup(TPaperSetup& setup) const {
     const double top = StrToFloat(MarginTopEdit->Text());
     const double bottom = StrToFloat(MarginBottomEdit->Text());
     const double left = StrToFloat(MarginLeftEdit->Text());
     const double right = StrToFloat(MarginRightEdit->Text());
+    // The printer setup ignores a negative margin, so the setup would keep a margin that never prints.
+    for (const auto& [value, edit] : {std::pair{top, MarginTopEdit}, std::pair{bottom, MarginBottomEdit},
+                                      std::pair{left, MarginLeftEdit}, std::pair{right, MarginRightEdit}}) {
+        if (value >= 0) continue;
+        MessageDlg(kNegativeMarginText, mtInformation, {mbOK});
+        edit->SetFocus();
+        return false;
+    }
     setup.PaperName = PaperNameCombo->Text();
     setup.Orientation = PortraitRadioButton->Checked() ? poPortrait : poLandscape;
     setup.BinName = BinNameCombo->Text();
@@ -137,4 +147,5 @@ void TPaperSetupFrame::StorePaperSetup(TPaperSetup& setup) const {
     setup.MarginBottom = bottom;
     setup.MarginLeft = left;
     setup.MarginRight = right;
+    return true;
 }

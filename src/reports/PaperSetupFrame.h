@@ -11,6 +11,9 @@ class TLabel;
 class TPaperSetup;
 class TRadioButton;
 
+// Said when OK finds a negative margin: the dialog stays open on it.
+inline const QString kNegativeMarginText = QStringLiteral("Margins cannot be negative.");
+
 class TPaperSetupFrame : public TForm {
 public:
     explicit TPaperSetupFrame(QWidget* owner);
@@ -39,6 +42,6 @@ public:
     // not touched.
     void ShowPaperSetup(const TPaperSetup& setup, const QString& printerName = QStringLiteral("Default"));
     // Writes the controls into the setup. A margin that is not a number raises the conversion error and leaves
-    // the setup as it was.
-    void StorePaperSetup(TPaperSetup& setup) const;
+    // the setup as it was; a negative one is refused with kNegativeMarginText (false, the setup as it was).
+    bool StorePaperSetup(TPaperSetup& setup) const;
 };

@@ -16,12 +16,6 @@
 #include "reportengine/dialogs/ppForms.h"
 #include "reportengine/dialogs/ppPrintOptions.h"
 
-namespace {
-
-constexpr int kPrintFrameMaxCopies = 999;
-
-}  // namespace
-
 TPrintDialogFrame::TPrintDialogFrame(QWidget* owner) : TForm(owner), pageRequest_(new TppPageRequest) {
     ui::DescribeForm(
         *this, {"PrintDialogFrame", "", bsNone, poDesigned, 484, 296},
@@ -138,8 +132,6 @@ bool TPrintDialogFrame::StoreChoices() {
     if (rdbPages->Checked() && !ReadPageList(edtPageRange->Text(), *pageRequest_)) return false;
     if (rdbCurrentPage->Checked()) pageRequest_->SetPageSetting(psSinglePage);
     if (rdbAll->Checked()) pageRequest_->SetPageSetting(psAll);
-    bool ok = false;
-    const int copies = CopiesEdit->Text().toInt(&ok);
-    if (Printer) Printer->GetPrinterSetup().SetCopies(ok ? std::clamp(copies, 1, kPrintFrameMaxCopies) : 1);
+    if (Printer) Printer->GetPrinterSetup().SetCopies(CopiesFromText(CopiesEdit->Text()));
     return true;
 }

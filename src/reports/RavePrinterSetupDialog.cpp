@@ -18,6 +18,7 @@
 #include "reports/DvMetaBitmap.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 namespace {
 
@@ -175,8 +176,10 @@ void TRavePrinterSetupDialog::RefreshPrinterInfo() {
         lblPrinterWhereDesc->SetCaption(QString());
     }
     cbxCollate->SetChecked(device.Collate);
-    spnCopies->SetText(QString::number(device.Copies));
-    spnCopiesButtons->SetPosition(device.Copies);
+    // The spin edit's range: a device left at 0 copies shows, and prints, one.
+    const int copies = std::clamp(device.Copies, 1, kRaveMaxCopies);
+    spnCopies->SetText(QString::number(copies));
+    spnCopiesButtons->SetPosition(copies);
 }
 
 void TRavePrinterSetupDialog::cbxPrintersClick() {

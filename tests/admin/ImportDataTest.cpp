@@ -129,7 +129,15 @@ TEST_F(ImportData, OkCommitsEveryRowWithItsHistoryGroupsAndCustomColumn) {
 }
 
 TEST_F(ImportData, AHeaderWithoutRequiredColumnsImportsNothing) {
-    for (const QByteArray& header : {QByteArray("ResourceName,BookingStart\r\nRoom A,3/5/2024\r\n"), QByteArray()}) {
+    const QString all = QStringLiteral("ResourceName, Client, BookingStart, BookingEnd");
+    const std::pair<QByteArray, QString> cases[] = {
+        {"ResourceName,BookingStart\r\nRoom A,3/5/2024\r\n", "Client, BookingEnd"},
+        {QByteArray(), all},
+        // Fields are separated by commas whatever the locale's list separator: a semicolon file names none.
+        {"ResourceName;Client;BookingStart;BookingEnd\r\nRoom A;Ann;3/5/2024 9:00;3/5/2024 10:00\r\n", all},
+    };
+    bool first = true;
+    for (const auto& [header, missing] : cases) {
         testing_env::Messages().Clear();
         WriteCsv(header);
         bool okEnabled = false;
@@ -137,9 +145,8 @@ TEST_F(ImportData, AHeaderWithoutRequiredColumnsImportsNothing) {
             okEnabled = form.OkButton->Enabled();
             form.CancelButton->Click();
         });
-        const QString missing =
-            header.isEmpty() ? QStringLiteral("ResourceName, Client, BookingStart, BookingEnd") : "Client, BookingEnd";
-        ASSERT_EQ(Shown().size(), header.isEmpty() ? 2u : 1u);  // the second run asks before overwriting the log
+        ASSERT_EQ(Shown().size(), first ? 1u : 2u);  // later runs ask before overwriting the log
+        first = false;
         EXPECT_EQ(Shown().back(), QStringLiteral("The import file does not have the required fields specified on the "
                                                  "first line of the file. Missing Fields: ") +
                                       missing);
@@ -310,14 +317,24 @@ TEST_F(ImportData, ABookingWithTheCountersNextIdStallsNothing) {
               QStringList{QStringLiteral("200|200|1001")});
 }
 
+// The cut keeps whole characters: one whose second half would be the 1,024th goes whole.
 TEST_F(ImportData, LogLinesAreCutTo1023Characters) {
-    const QByteArray longLine = "Room Z,Ann,3/5/2024 9:00,3/5/2024 10:00," + QByteArray(2000, 'x');
-    WriteCsv(kImportHeader + longLine + "\r\n");
-    Run({});
-    const QStringList log = Log();
-    ASSERT_EQ(log.size(), 1);
-    const QString expected = QStringLiteral("Error - resource Room Z does not exist: ") + QString::fromLatin1(longLine);
-    EXPECT_EQ(log[0], expected.left(1023));
+    const QString prefix = QStringLiteral("Error - resource Room Z does not exist: ");
+    const QString line = QStringLiteral("Room Z,Ann,3/5/2024 9:00,3/5/2024 10:00,");
+    const QString emoji = QStringLiteral("\U0001F600");
+    const std::pair<QString, QString> cases[] = {
+        {QString(2000, u'x'), QString(prefix + line + QString(2000, u'x')).left(1023)},
+        {QString(942, u'x') + emoji + u'y', prefix + line + QString(942, u'x')},
+        {QString(941, u'x') + emoji + u'y', prefix + line + QString(941, u'x') + emoji},
+    };
+    for (const auto& [tail, expected] : cases) {
+        QFile::remove(logFile);
+        WriteCsv(kImportHeader + (line + tail).toUtf8() + "\r\n");
+        Run({});
+        const QStringList log = Log();
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(log[0], expected);
+    }
 }
 
 TEST_F(ImportData, StopRollsTheRunBackAndStartAgainOrClosingDropsAFinishedRun) {

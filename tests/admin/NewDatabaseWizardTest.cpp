@@ -8,11 +8,13 @@
 #include "platform/sql/EngineError.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
+#include "support/CrashChild.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QProcessEnvironment>
 
 using namespace admin_test;
 using data_test::DbPath;
@@ -249,6 +251,34 @@ TEST_F(NewDatabaseWizard, APasswordFileThatCannotBeWrittenLeavesNoDatabase) {
     EXPECT_FALSE(FileExists(path));
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_TRUE(Shown()[0].startsWith(QStringLiteral("Could not create the database ") + path));
-    EXPECT_EQ(calls, (std::vector<QString>{"CloseDatabase", "UpdateCaption"}));
+    EXPECT_FALSE(FileExists(path + QStringLiteral(".creating")));
+    // As after every failed creation, the database is closed again.
+    EXPECT_EQ(calls, (std::vector<QString>{"CloseDatabase", "CloseDatabase", "UpdateCaption"}));
     EXPECT_FALSE(data.ADOConnection.Connected());
+}
+
+// The child: the wizard creates the database the parent names, its password remembered.
+TEST_F(NewDatabaseWizard, DISABLED_ChildCreatesARememberedDatabase) {
+    ChooseFile(qEnvironmentVariable("TAVORIN_CHILD_FILE"));
+    ScriptProtectedRun(QStringLiteral("Secret7"), true);
+    TNewDatabaseWizard(data, MainWindow()).Execute();
+}
+
+// Killed at any point, a creation with a remembered password leaves no database, or one with its password file:
+// never a protected file that its users cannot open.
+TEST_F(NewDatabaseWizard, ACreationKilledAtAnyPointLeavesNoDatabaseOrOneWithItsPasswordFile) {
+    for (const char* point : {"creation-built", "creation-password-file", "creation-published"}) {
+        const QString path = DbPath(QStringLiteral("killed-%1.tvd").arg(QLatin1String(point)));
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("TAVORIN_CHILD_FILE"), path);
+        environment.insert(QStringLiteral("TAVORIN_KILL_AT"), QLatin1String(point) + QStringLiteral(":1"));
+        const testing_env::ChildResult result = testing_env::RunChildTest(
+            QStringLiteral("NewDatabaseWizard.DISABLED_ChildCreatesARememberedDatabase"), environment);
+        EXPECT_TRUE(result.killed) << point;
+        if (!FileExists(path)) continue;
+        EXPECT_TRUE(FileExists(TData::PasswordFileName(path))) << point;
+        TData reopened;
+        EXPECT_TRUE(reopened.ConnectDatabase(path, {})) << point;
+        EXPECT_FALSE(reopened.AdministratorMode) << point;
+    }
 }

@@ -225,6 +225,35 @@ TEST_F(DayGridTest, CellColoursForStagedReminderSelectedAndOtherMeetings) {
     EXPECT_EQ(colourAt(8), Rgb(clAqua) & 0xFFFFFF);
 }
 
+// Every cell paints its whole ground, so the grid leaves out the base's fill beneath: the picture is the one drawn
+// over that fill, for headers, empty, booked, staged, meeting and selected cells, a selection across an empty cell.
+TEST_F(DayGridTest, EveryCellPaintsItsWholeGroundOverWhatLiesBeneath) {
+    Add({{1, 1, At("9:00"), At("10:00"), true},
+         {2, 1, At("10:00"), At("11:00"), false, QStringLiteral("call")},
+         {3, 2, At("13:00"), At("15:00")},
+         {4, 2, At("13:30"), At("14:00")}});
+    Show(grid, 400, 520);
+    grid->SetScrollBars(ssNone);
+    LoadDay({1, 2});
+    ASSERT_FALSE(grid->DefaultDrawing());
+    const auto samePictureOverTheBaseFill = [&](const char* what) {
+        const QImage own = Picture(*grid);
+        grid->SetDefaultDrawing(true);
+        const QImage overFill = Picture(*grid);
+        grid->SetDefaultDrawing(false);
+        EXPECT_TRUE(own == overFill) << what;
+    };
+    samePictureOverTheBaseFill("nothing selected");
+    Click(*grid, Centre(grid->CellRect(1, 4)));
+    samePictureOverTheBaseFill("a booking selected");
+    Click(*grid, Centre(grid->CellRect(2, 2)));
+    samePictureOverTheBaseFill("an empty cell selected");
+    SendMouse(*grid, QEvent::MouseButtonPress, Centre(grid->CellRect(2, 10)));
+    SendMouse(*grid, QEvent::MouseMove, Centre(grid->CellRect(2, 14)), Qt::NoButton, Qt::LeftButton);
+    SendMouse(*grid, QEvent::MouseButtonRelease, Centre(grid->CellRect(2, 14)), Qt::LeftButton, Qt::NoButton);
+    samePictureOverTheBaseFill("a selection from empty cells across the meeting");
+}
+
 TEST(WeekGridInfo, TheWeekOfADateByTheFirstDayOfTheWeek) {
     TWeekGridInfo info;
     info.ComputeWeekRange(EncodeDate(2008, 1, 2) + 0.75);

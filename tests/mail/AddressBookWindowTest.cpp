@@ -158,6 +158,19 @@ TEST_F(AddressBookWindowTest, HeaderClicksSortAndMoveTheArrow) {
     });
 }
 
+// Names sort as the user reads them: an accented letter beside its plain one, and small letters among capitals.
+TEST_F(AddressBookWindowTest, NamesSortInTheUsersOrderWithoutRegardToCase) {
+    for (const char* first : {"zoe", "\u00C9mile", "adam", "Bea", "eve"})
+        AddCard(QString::fromUtf8(first), "X", "a@x.org");
+    Run([&](TAddressBookForm& w) {
+        timers.Advance(1);
+        const std::vector<QString> ascending{"adam X", "Bea X", QString::fromUtf8("\u00C9mile X"), "eve X", "zoe X"};
+        EXPECT_EQ(Captions(*w.CardListView), ascending);
+        w.CardListViewColumnClick(0);
+        EXPECT_EQ(Captions(*w.CardListView), std::vector<QString>(ascending.rbegin(), ascending.rend()));
+    });
+}
+
 TEST_F(AddressBookWindowTest, DeletingOwnCardsAsksFirstAndDirectoryRowsAreNeverDeleted) {
     AddCard(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("ann@x.org"));
     AddCard(QStringLiteral("Bob"), QStringLiteral("Lee"), QStringLiteral("bob@x.org"));

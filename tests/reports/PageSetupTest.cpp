@@ -109,6 +109,36 @@ TEST_F(PageSetupTest, OkStoresTheChoicesAndAMarginThatIsNoNumberKeepsTheDialogOp
     EXPECT_DOUBLE_EQ(setup.MarginRight, 0.4);
 }
 
+// A negative margin would be stored and then ignored by the printer setup: OK refuses it, whichever edit holds it,
+// and stores nothing; a margin of 0 is a margin.
+TEST_F(PageSetupTest, ANegativeMarginIsRefusedAndNothingIsStored) {
+    const std::vector<TEdit * TPaperSetupFrame::*> edits{
+        &TPaperSetupFrame::MarginTopEdit, &TPaperSetupFrame::MarginBottomEdit, &TPaperSetupFrame::MarginLeftEdit,
+        &TPaperSetupFrame::MarginRightEdit};
+    const QString before = setup.SaveToText();
+    for (TEdit* TPaperSetupFrame::*edit : edits) {
+        testing_env::Messages().Clear();
+        OnPageSetup([&](TPageSetupForm& d) {
+            TPaperSetupFrame& f = *d.PaperSetupFrame;
+            f.PaperNameCombo->SetItemIndex(2);
+            (f.*edit)->SetText(QStringLiteral("-0.1"));
+            Click(d.OkButton);
+            EXPECT_EQ(d.ModalResult(), mrNone);
+            EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"Margins cannot be negative."});
+            EXPECT_EQ(setup.SaveToText(), before);
+            Click(d.CancelButton);
+        });
+        EXPECT_FALSE(ExecutePageSetup(setup));
+        EXPECT_EQ(setup.SaveToText(), before);
+    }
+    OnPageSetup([](TPageSetupForm& d) {
+        d.PaperSetupFrame->MarginLeftEdit->SetText(QStringLiteral("0"));
+        Click(d.OkButton);
+    });
+    EXPECT_TRUE(ExecutePageSetup(setup));
+    EXPECT_DOUBLE_EQ(setup.MarginLeft, 0);
+}
+
 TEST_F(PageSetupTest, MarginsShowAndReadWithTheLocalesDecimalSeparator) {
     const testing_env::ScopedLocale german("de_DE");
     OnPageSetup([](TPageSetupForm& d) {

@@ -13,6 +13,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/WholeCharacters.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Color.h"
@@ -112,7 +113,12 @@ QString SylkFontDescription(const TFont& font) {
 QString SylkText(QString text) {
     text.replace(u';', QStringLiteral(";;"));
     text.replace(kCrLf, QStringLiteral(" "));
-    return text.left(255);
+    // The cut keeps whole characters, and never half of a doubled ";", which would end the record's field.
+    text = rtl::LeftWholeCharacters(text, 255);
+    qsizetype semicolons = 0;
+    while (semicolons < text.size() && text[text.size() - 1 - semicolons] == u';') ++semicolons;
+    if (semicolons % 2 != 0) text.chop(1);
+    return text;
 }
 
 }  // namespace

@@ -123,7 +123,8 @@ public:
             throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file_.errorString()));
     }
 
-    // False at the end of the file. The line's end (LF or CR LF) is not part of it.
+    // False at the end of the file. A line ends at LF, CR LF or a lone CR (address books saved on older Macs);
+    // the end is not part of it.
     bool ReadLine(LdifLine& line) {
         if (file_.atEnd()) return false;
         QByteArray kept;
@@ -131,18 +132,20 @@ public:
         bool restBlank = true;
         char buffer[1024];
         for (bool ended = false; !ended && !file_.atEnd();) {
-            qint64 read = file_.readLine(buffer, sizeof buffer);
-            if (read < 0) throw EInOutError(QStringLiteral("Read error: ") + file_.errorString());
-            ended = read > 0 && buffer[read - 1] == '\n';
-            if (ended) --read;
-            const qint64 keep = std::clamp<qint64>(kKeptBytes - kept.size(), 0, read);
+            const qint64 read = file_.peek(buffer, sizeof buffer);
+            if (read <= 0) throw EInOutError(QStringLiteral("Read error: ") + file_.errorString());
+            const char* end = std::find_if(buffer, buffer + read, [](char c) { return c == '\n' || c == '\r'; });
+            const qint64 taken = end - buffer;
+            ended = taken < read;
+            const qint64 keep = std::clamp<qint64>(kKeptBytes - kept.size(), 0, taken);
             kept.append(buffer, keep);
-            for (qint64 i = keep; i < read && restBlank; ++i)
+            for (qint64 i = keep; i < taken && restBlank; ++i)
                 restBlank = std::isspace(static_cast<unsigned char>(buffer[i]));
-            length += read;
+            length += taken;
+            Skip(taken);
+            if (ended) SkipLineEnd();
         }
         line.cut = length > kKeptBytes;
-        if (!line.cut && kept.endsWith('\r')) kept.chop(1);
         // A byte order mark opens the text, not its first line.
         if (first_ && kept.startsWith("\xEF\xBB\xBF")) kept.remove(0, 3);
         first_ = false;
@@ -153,6 +156,18 @@ public:
     }
 
 private:
+    void Skip(qint64 count) {
+        if (count > 0 && file_.skip(count) != count)
+            throw EInOutError(QStringLiteral("Read error: ") + file_.errorString());
+    }
+
+    // LF, CR LF or CR.
+    void SkipLineEnd() {
+        char c = 0;
+        if (!file_.getChar(&c)) throw EInOutError(QStringLiteral("Read error: ") + file_.errorString());
+        if (c == '\r' && file_.peek(&c, 1) == 1 && c == '\n') Skip(1);
+    }
+
     QFile file_;
     bool first_ = true;
 };

@@ -180,8 +180,10 @@ public:
     // A new file with the full current schema, protected by the password when one is given; the connection is
     // closed afterwards. Every failure has been shown when it returns false. `settle` runs on the new file's
     // connection before the file has its name, so that what it writes is there from the file's first moment.
+    // With rememberPassword the password file is written before the file has its name too, and removed when
+    // the file does not get it.
     bool CreateDatabase(const QString& fileName, bool overwrite, const QString& password = QString(),
-                        const std::function<void(TADOConnection&)>& settle = {});
+                        const std::function<void(TADOConnection&)>& settle = {}, bool rememberPassword = false);
     // With the connection open: recognises the schema and, after the user's confirmation, upgrades it to
     // the current version. False when the database cannot be used; every reason has been shown.
     bool CheckAndUpgradeSchema(const QString& fileName, bool readOnly);

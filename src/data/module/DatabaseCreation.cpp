@@ -3,6 +3,7 @@
 #include "data/bookings/ExceptionLogWindow.h"
 #include "data/module/ConnectionStrings.h"
 #include "data/module/DataModule.h"
+#include "data/module/PasswordFile.h"
 #include "data/schema/Schema.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/DurableFiles.h"
@@ -65,7 +66,7 @@ void ReportCreationException(const Exception& error) {
 }  // namespace
 
 bool TData::CreateDatabase(const QString& fileName, bool overwrite, const QString& password,
-                           const std::function<void(TADOConnection&)>& settle) {
+                           const std::function<void(TADOConnection&)>& settle, bool rememberPassword) {
     // Said before anything is made: the file is built under a longer name, and its upgrade steps keep a copy
     // under a longer one still.
     if (!NameFitsWith(fileName, QStringLiteral(".creating") + sql::SnapshotWorkPath(QString()))) {
@@ -111,14 +112,32 @@ bool TData::CreateDatabase(const QString& fileName, bool overwrite, const QStrin
         // In a folder a group shares, the group's members must be able to write the file, not only its creator.
         rtl::ShareWithFolderGroup(building);
         rtl::KillPoint("creation-built");
+        // The password file is written before the database has its name: a protected database that its users
+        // open through the file never stands without it, whenever the program stops. One left beside no database
+        // opens nothing.
+        const QString passwordFile = rememberPassword && !password.isEmpty() ? PasswordFileName(fileName) : QString();
+        if (!passwordFile.isEmpty()) {
+            try {
+                data::WritePasswordFile(passwordFile, password, building);
+            } catch (const Exception& error) {
+                RemoveUnfinishedBuild(building);
+                MessageDlg(QStringLiteral("Could not create the database ") + fileName + QStringLiteral(".\r\r") +
+                               error.Message(),
+                           mtError, {mbOK});
+                return false;
+            }
+            rtl::KillPoint("creation-password-file");
+        }
         if (!rtl::PublishFileDurably(building, fileName)) {
             RemoveUnfinishedBuild(building);
+            if (!passwordFile.isEmpty()) DeleteFile(passwordFile);
             MessageDlg(QStringLiteral("Could not create the database ") + fileName +
                            (FileExists(fileName) ? QStringLiteral(". Another program created a file of that name.")
                                                  : QStringLiteral(". The file could not be given its name.")),
                        mtError, {mbOK});
             return false;
         }
+        rtl::KillPoint("creation-published");
         return true;
     } catch (const Exception& error) {
         ADOConnection.Close();

@@ -1,5 +1,7 @@
 #include "platform/rtl/CaseFold.h"
 
+#include <QCollator>
+#include <QLocale>
 #include <algorithm>
 
 namespace rtl {
@@ -17,5 +19,17 @@ QString FoldCase(const QString& text) {
 bool SameTextFolded(const QString& a, const QString& b) { return FoldCase(a) == FoldCase(b); }
 
 bool StartsWithFolded(const QString& text, const QString& start) { return FoldCase(text).startsWith(FoldCase(start)); }
+
+int CompareTextAsUser(const QString& a, const QString& b) {
+    // Made once per thread: a collator is costly to make and not safe to share between threads.
+    thread_local QCollator collator = [] {
+        QLocale locale;
+        if (locale.language() == QLocale::C) locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        QCollator made(locale);
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    return collator.compare(a, b);
+}
 
 }  // namespace rtl

@@ -13,4 +13,9 @@ QString FoldCase(const QString& text);
 bool SameTextFolded(const QString& a, const QString& b);
 bool StartsWithFolded(const QString& text, const QString& start);
 
+// The order of texts in a list the user sorts: the user's language's (accented letters beside their plain ones),
+// without regard to case; <0, 0 or >0. A machine set to the plain "C" locale gets English order rather than the
+// order of character codes, which would put every accented name after "z".
+int CompareTextAsUser(const QString& a, const QString& b);
+
 }  // namespace rtl

@@ -2,6 +2,7 @@
 // whose cell is the "0" of "Courier New" on the screen.
 #include "reportengine/core/ppFilDevReportText.h"
 
+#include "platform/rtl/WholeCharacters.h"
 #include "reportengine/core/ppDeviceClasses.h"
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppPlainText.h"
@@ -152,8 +153,13 @@ void TppReportTextFileDevice::WritePage(const TppPage& page) {
         int fieldWidth = text.width / cellWidth_ + 1;
         if (text.autoSize && text.text.size() >= fieldWidth) fieldWidth = int(text.text.size());
         const QString field = PadToLength(text.text, fieldWidth, text.alignment);
-        if (column >= line.size()) line += field;
-        else line.replace(column, fieldWidth, field);
+        if (column >= line.size()) {
+            line += field;
+        } else {
+            line.replace(column, fieldWidth, field);
+            // An overlapping field may have taken half of an earlier text's character.
+            rtl::BlankSplitSurrogates(line, column, field.size());
+        }
         ++i;
     }
     while (lineNo <= GridRows) {

@@ -2,6 +2,7 @@
 #include "reportengine/core/ppTypesResourceManager.h"
 
 #include "platform/rtl/SystemFacts.h"
+#include "platform/rtl/WholeCharacters.h"
 #include "reportengine/core/ppTypesTexts.h"
 
 #include <QDir>
@@ -15,15 +16,25 @@ namespace {
 // A string-table load fills a buffer of this many characters, its terminating zero included.
 constexpr int kStringBufferSize = 1024;
 
+// Only the program's own folders: a module found in the current folder would let any file planted where the
+// program happens to be started word its messages and dialogs.
 QString ReadableModuleFile(const QString& fileName) {
-    const QString besideProgram = QFileInfo(rtl::ExeName()).dir().filePath(fileName);
-    for (const QString& candidate : {besideProgram, QDir::current().filePath(fileName)}) {
+    QStringList folders;
+    if (const std::optional<QString>& first = ModuleFolderOverride(); first && !first->isEmpty()) folders << *first;
+    folders << QFileInfo(rtl::ExeName()).dir().path();
+    for (const QString& folder : folders) {
+        const QString candidate = QDir(folder).filePath(fileName);
         if (QFileInfo(candidate).isFile()) return candidate;
     }
     return QString();
 }
 
 }  // namespace
+
+std::optional<QString>& ModuleFolderOverride() {
+    static std::optional<QString> folder;
+    return folder;
+}
 
 std::unique_ptr<LanguageModule> LanguageModule::Load(const QString& fileName) {
     const QString path = ReadableModuleFile(fileName);
@@ -52,8 +63,8 @@ QString LanguageModule::String(qint32 id) const {
     QString text = texts_.value(id);
     const qsizetype zero = text.indexOf(QChar(0));
     if (zero >= 0) text.truncate(zero);
-    text.truncate(kStringBufferSize - 1);
-    return text;
+    // The buffer's cut never leaves half a character.
+    return rtl::LeftWholeCharacters(text, kStringBufferSize - 1);
 }
 
 }  // namespace reportengine

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace reportengine {
@@ -14,7 +15,7 @@ namespace reportengine {
 // full resource ids. Lines that are not of that shape are skipped.
 class LanguageModule {
 public:
-    // The module file of that name beside the executable, else in the current folder; null when neither can be read.
+    // The module file of that name beside the executable (never in the current folder); null when it cannot be read.
     static std::unique_ptr<LanguageModule> Load(const QString& fileName);
     // The module's text for a full id, as a string-table load into a buffer of 1,024 characters gives it: cut
     // at its first zero character and to 1,023 characters; empty when the module lacks it.
@@ -23,6 +24,9 @@ public:
 private:
     QHash<qint32, QString> texts_;
 };
+
+// A folder looked in for module files before the executable's, for tests; none by default.
+std::optional<QString>& ModuleFolderOverride();
 
 }  // namespace reportengine
 

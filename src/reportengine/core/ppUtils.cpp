@@ -10,6 +10,7 @@
 #include "platform/rtl/NumberParse.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/WholeCharacters.h"
 #include "reportengine/core/EngineComponent.h"
 #include "reportengine/core/ppTypesTexts.h"
 
@@ -55,12 +56,16 @@ void StringsToStream(const TStrings* list, TMemoryStream* stream) {
 }
 
 QString PadToLength(const QString& text, int length, int alignment) {
-    if (text.size() >= length) return text.left(qMax(length, 0));
-    const int blanks = length - int(text.size());
+    if (text.size() == length) return text;
+    // A cut never leaves half a character (a surrogate pair, a letter without its accent); the units it frees
+    // are padded like a shorter text's.
+    const QString kept = rtl::LeftWholeCharacters(text, length);
+    const int blanks = length - int(kept.size());
+    if (blanks <= 0) return kept;
     switch (alignment) {
-        case 1: return QString(blanks, u' ') + text;
-        case 2: return QString(blanks / 2, u' ') + text + QString(blanks - blanks / 2, u' ');
-        default: return text + QString(blanks, u' ');
+        case 1: return QString(blanks, u' ') + kept;
+        case 2: return QString(blanks / 2, u' ') + kept + QString(blanks - blanks / 2, u' ');
+        default: return kept + QString(blanks, u' ');
     }
 }
 

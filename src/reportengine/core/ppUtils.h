@@ -26,7 +26,8 @@ QString RemoveCharFromText(QChar character, const QString& text);
 QString ExtractPathWithSlash(const QString& fileName);
 // Clears the stream and writes the list's text, every line followed by CR LF; nothing when either is missing.
 void StringsToStream(const TStrings* list, TMemoryStream* stream);
-// Cut to length, or padded with blanks: alignment 0 behind, 1 in front, 2 half (rounded down) in front.
+// Cut to length on whole characters, or padded with blanks: alignment 0 behind, 1 in front, 2 half (rounded
+// down) in front; a cut that would split a character is padded the same way.
 QString PadToLength(const QString& text, int length, int alignment);
 // The first "." of every line becomes the locale's decimal separator.
 void LocalizeDecimalSeparators(TStrings& list);

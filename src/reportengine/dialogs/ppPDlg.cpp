@@ -310,7 +310,7 @@ void TppPrintDialogWindow::RefreshPrinterTexts() {
 void TppPrintDialogWindow::FillPageRangeAndCopies() {
     ShowPageRequest(*dialog_.PageRequest(), *rdbAll, *rdbCurrentPage, *rdbPages, *edtPageRange);
     cbxPrintWhat->SetItemIndex(int(dialog_.PageRequest()->PageRange()));
-    edtCopies->SetText(QString::number(dialog_.Printer->Copies()));
+    edtCopies->SetText(QString::number(CopiesFromText(QString::number(dialog_.Printer->Copies()))));
     cbxCollate->SetChecked(dialog_.Printer->Collation());
     ShowCollation();
 }
@@ -336,11 +336,9 @@ void TppPrintDialogWindow::btnPrinterPropertiesClick() {
     dialog_.PrinterChanged = true;
 }
 
-void TppPrintDialogWindow::edtCopiesExit() {
-    bool ok = false;
-    const int copies = edtCopies->Text().toInt(&ok);
-    edtCopies->SetText(QString::number(ok ? copies : 1));
-}
+// A count below 1 would be ignored by the setup, which would then print the copies it had while the dialog showed
+// another count: the edit shows what will print.
+void TppPrintDialogWindow::edtCopiesExit() { edtCopies->SetText(QString::number(CopiesFromText(edtCopies->Text()))); }
 
 void TppPrintDialogWindow::CopiesStep(TUDBtnType button) { StepCopies(*edtCopies, button); }
 
@@ -449,7 +447,7 @@ void TppPrintDialogWindow::btnOKClick() {
     if (!ValidateFile()) return;
     if (rdbCurrentPage->Checked()) dialog_.PageRequest()->SetPageSetting(psSinglePage);
     if (rdbAll->Checked()) dialog_.PageRequest()->SetPageSetting(psAll);
-    if (dialog_.Printer) dialog_.Printer->SetCopies(edtCopies->Text().toInt());
+    if (dialog_.Printer) dialog_.Printer->SetCopies(CopiesFromText(edtCopies->Text()));
     dialog_.PrintToFile = dialog_.PrintToArchive = false;
     if ((dialog_.AllowPrintToFile || dialog_.AllowPrintToArchive) && cbxPrintToFile->Checked()) {
         if (const TppCustomPrintDialog::FileType* type = SelectedFileType()) {

@@ -15,6 +15,8 @@
 #include "reportengine/core/ppUtils.h"
 #include "reportengine/dialogs/ppMetaBitmap.h"
 
+#include <algorithm>
+
 QStringList PrintDialogPrinterNames(const TppPrinterSetup& setup) {
     QStringList names = setup.PrinterNames();
     names.removeAll(QStringLiteral("Screen"));
@@ -61,8 +63,17 @@ void StepCopies(TEdit& copies, TUDBtnType button) {
     bool ok = false;
     int count = copies.Text().toInt(&ok);
     if (!ok) count = 1;
-    if (button == btPrev && copies.Text() != QStringLiteral("1")) copies.SetText(QString::number(count - 1));
-    if (button == btNext && copies.Text() != QStringLiteral("999")) copies.SetText(QString::number(count + 1));
+    // A typed 0 or a number past the edit's three digits steps back into the range, never further out of it.
+    if (button == btPrev && copies.Text() != QStringLiteral("1"))
+        copies.SetText(QString::number(std::clamp(count - 1, 1, kMaxPrintCopies)));
+    if (button == btNext && copies.Text() != QStringLiteral("999"))
+        copies.SetText(QString::number(std::clamp(count + 1, 1, kMaxPrintCopies)));
+}
+
+int CopiesFromText(const QString& text) {
+    bool ok = false;
+    const int copies = text.trimmed().toInt(&ok);
+    return ok ? std::clamp(copies, 1, kMaxPrintCopies) : 1;
 }
 
 void AddCollationPictures(TImageList& list) {

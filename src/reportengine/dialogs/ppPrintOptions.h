@@ -25,9 +25,14 @@ void ShowPageRequest(const TppPageRequest& request, TRadioButton& all, TRadioBut
 // leaves the request as it was.
 bool ReadPageList(const QString& text, TppPageRequest& request);
 
+// The most copies the three-digit copies edits take.
+inline constexpr int kMaxPrintCopies = 999;
+
 // One step of the copies' up-down: it stops at "1" going down and at "999" going up; a text that is not a number
 // counts as 1.
 void StepCopies(TEdit& copies, TUDBtnType button);
+// The copies a copies edit's text asks for: its number kept between 1 and 999, 1 when it is not a number.
+int CopiesFromText(const QString& text);
 
 // The collated (number 0) and uncollated (number 1) pictures of copies, added to the list.
 void AddCollationPictures(TImageList& list);

@@ -212,6 +212,38 @@ TEST_F(GridExport, SylkWithTwoTitleLinesPutsGroupsAboveTitlesAndRecordsFromRowTh
     EXPECT_TRUE(written.contains("B;Y4;X3\r\n"));
 }
 
+// A SYLK cell is cut to 255 characters: never inside a character nor between the two halves of a doubled ";".
+TEST_F(GridExport, SylkCutsLongTextsOnWholeCharactersAndWholeSemicolons) {
+    const QString emoji = QStringLiteral("\U0001F600");
+    const struct {
+        const char* name;
+        QString body;
+        QString cell;
+    } cases[] = {
+        {"a pair across the cut goes whole", QString(254, u'x') + emoji, QString(254, u'x')},
+        {"a pair before the cut stays", QString(253, u'x') + emoji, QString(253, u'x') + emoji},
+        {"a doubled semicolon across the cut goes whole", QString(254, u'x') + u';', QString(254, u'x')},
+        {"a doubled semicolon before the cut stays", QString(253, u'x') + u';', QString(253, u'x') + ";;"},
+        {"a text of 255 is written whole", QString(255, u'x'), QString(255, u'x')},
+    };
+    connection.Execute(QStringLiteral("CREATE TABLE Lines (Body TEXT(255))"));
+    grid->Selected().SetStrings({"Body\t10\tBody\tF"});
+    exporter->ExportType = wwgetSYLK;
+    for (const auto& c : cases) {
+        query.Close();
+        connection.Execute(QStringLiteral("DELETE FROM Lines"));
+        const auto insert = connection.Engine().Prepare("INSERT INTO Lines (Body) VALUES (:B)");
+        insert->Bind(0, c.body);
+        insert->Step();
+        query.SQL.SetText(QStringLiteral("select Body from Lines"));
+        query.Open();
+        exporter->Save();
+        const QString written = QString::fromUtf8(Written());
+        EXPECT_TRUE(written.contains(QStringLiteral("C;K\"") + c.cell + QStringLiteral("\"\r\n"))) << c.name;
+        EXPECT_FALSE(written.contains(QChar(QChar::ReplacementCharacter))) << c.name;
+    }
+}
+
 TEST_F(GridExport, UrlColumnsBecomeLinksAndBareAddressesMailLinks) {
     connection.Execute("UPDATE Tasks SET Subject = 'someone@example.com' WHERE TaskId = 1");
     connection.Execute("UPDATE Tasks SET Subject = 'Site#http://example.org/?a=1&b=\"2\"' WHERE TaskId = 2");

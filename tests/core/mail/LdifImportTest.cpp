@@ -78,6 +78,28 @@ TEST_F(LdifImportTest, TwoEntriesAfterAVersionLineGiveTwoCardsWithoutAFinalBlank
     EXPECT_EQ(cards[1].EmailAddress, QStringLiteral("zoe@example.org"));
 }
 
+// Files saved on older Macs end their lines with CR alone; LF, CR LF and CR may even share a file.
+TEST_F(LdifImportTest, LinesEndAtCrLfOrCrLfAlike) {
+    for (const QByteArray& end : {QByteArray("\r"), QByteArray("\n"), QByteArray("\r\n")}) {
+        connection.Execute(QStringLiteral("DELETE FROM AddressBook"));
+        const QByteArray file = "version: 1" + end + end + "dn: cn=Ann" + end + "cn: Ann Lee" + end +
+                                "mail: ann@example.org" + end + end + "cn: Bo" + end + "mail: bo@example.org" + end;
+        book.ImportLdif(WriteLdif(file));
+        const std::vector<TAddressBookCard> cards = Imported();
+        ASSERT_EQ(cards.size(), 2u) << end.toHex().toStdString();
+        EXPECT_EQ(cards[0].DisplayName, QStringLiteral("Ann Lee")) << end.toHex().toStdString();
+        EXPECT_EQ(cards[0].EmailAddress, QStringLiteral("ann@example.org")) << end.toHex().toStdString();
+        EXPECT_EQ(cards[1].EmailAddress, QStringLiteral("bo@example.org")) << end.toHex().toStdString();
+    }
+    connection.Execute(QStringLiteral("DELETE FROM AddressBook"));
+    book.ImportLdif(WriteLdif("cn: Mixed\rmail: m@example.org\r\n\ncn: Next\nmail: n@example.org\r"));
+    const std::vector<TAddressBookCard> cards = Imported();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].DisplayName, QStringLiteral("Mixed"));
+    EXPECT_EQ(cards[0].EmailAddress, QStringLiteral("m@example.org"));
+    EXPECT_EQ(cards[1].EmailAddress, QStringLiteral("n@example.org"));
+}
+
 TEST_F(LdifImportTest, BlankLinesAndEntriesWithoutKnownAttributes) {
     // Blank lines at the top insert nothing; an entry of dn and objectClass lines inserts an empty card; a
     // base64 value is taken as written.

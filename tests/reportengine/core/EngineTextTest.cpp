@@ -10,21 +10,20 @@
 
 namespace {
 
-// Runs a test in a temporary current folder, where module files are looked for after the program's own folder,
-// and leaves the shared manager as it found it: default language, no modules.
+// Writes its module files into a temporary folder looked in before the program's own, and leaves the shared
+// manager as it found it: default language, no modules.
 class EngineTextFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.isValid());
-        previous_ = QDir::currentPath();
-        QDir::setCurrent(folder_.path());
+        reportengine::ModuleFolderOverride() = folder_.path();
     }
     void TearDown() override {
         TppResourceManager& manager = GetResourceManager();
         manager.RemoveModule(QStringLiteral("rbPrint"));
         manager.RemoveModule(QStringLiteral("rbOther"));
         manager.SetLanguage(lgDefault);
-        QDir::setCurrent(previous_);
+        reportengine::ModuleFolderOverride().reset();
     }
     void WriteModule(const QString& name, const QByteArray& bytes) {
         QFile file(QDir(folder_.path()).filePath(name));
@@ -33,7 +32,6 @@ protected:
     }
 
     QTemporaryDir folder_;
-    QString previous_;
 };
 
 TEST(EngineText, ProgramTableByNumber) {
@@ -120,6 +118,27 @@ TEST_F(EngineTextFixture, LanguageWithoutModuleFileIsRefused) {
     EXPECT_TRUE(manager.SetLanguage(lgDefault));
 }
 
+// A module in the folder the program was started from is someone else's file: only the program's folders count.
+TEST_F(EngineTextFixture, AModuleInTheCurrentFolderIsNotLoaded) {
+    QTemporaryDir current;
+    ASSERT_TRUE(current.isValid());
+    QFile planted(QDir(current.path()).filePath(QStringLiteral("rbPrint.deu")));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.write("43018\tPlanted\n");
+    planted.close();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(current.path());
+    TppResourceManager& manager = GetResourceManager();
+    manager.AddModule(QStringLiteral("rbPrint"));
+    EXPECT_FALSE(manager.SetLanguage(lgGerman));
+    EXPECT_EQ(EngineText(18), QStringLiteral("Page"));
+    // The same file among the program's folders is loaded.
+    WriteModule(QStringLiteral("rbPrint.deu"), "43018\tSeite\n");
+    EXPECT_TRUE(manager.SetLanguage(lgGerman));
+    EXPECT_EQ(EngineText(18), QStringLiteral("Seite"));
+    QDir::setCurrent(previous);
+}
+
 TEST_F(EngineTextFixture, RegisteringTwiceKeepsOneModule) {
     WriteModule(QStringLiteral("rbPrint.deu"), "43018\tSeite\n");
     TppResourceManager& manager = GetResourceManager();
@@ -150,13 +169,14 @@ TEST_F(EngineTextFixture, FirstRegisteredModuleWins) {
 TEST_F(EngineTextFixture, MalformedAndBinaryModulesAreReadLineByLine) {
     QByteArray bytes(
         "\xEF\xBB\xBF"
-        "43018\tSeite\r\n");                                 // byte-order mark, CR LF
-    bytes += "not a line\n\t43016\tno id\n43x17\tbad id\n";  // skipped
-    bytes += QByteArray("\x00\xFF\xFE\x89PNG\n", 9);         // not text at all
-    bytes += "43016\t\n";                                    // empty: not in the module
-    bytes += QByteArray("43062\tcut\0here\n", 15);           // a zero character ends the text
-    bytes += "43063\t" + QByteArray(2000, 'x') + "\n";       // longer than the buffer
-    bytes += "43018\tsecond\n";                              // the first line of an id counts
+        "43018\tSeite\r\n");                                            // byte-order mark, CR LF
+    bytes += "not a line\n\t43016\tno id\n43x17\tbad id\n";             // skipped
+    bytes += QByteArray("\x00\xFF\xFE\x89PNG\n", 9);                    // not text at all
+    bytes += "43016\t\n";                                               // empty: not in the module
+    bytes += QByteArray("43062\tcut\0here\n", 15);                      // a zero character ends the text
+    bytes += "43063\t" + QByteArray(2000, 'x') + "\n";                  // longer than the buffer
+    bytes += "43064\t" + QByteArray(1022, 'x') + "\xF0\x9F\x98\x80\n";  // a character across the buffer's end
+    bytes += "43018\tsecond\n";                                         // the first line of an id counts
     WriteModule(QStringLiteral("rbPrint.deu"), bytes);
     TppResourceManager& manager = GetResourceManager();
     manager.AddModule(QStringLiteral("rbPrint"));
@@ -166,6 +186,7 @@ TEST_F(EngineTextFixture, MalformedAndBinaryModulesAreReadLineByLine) {
     EXPECT_EQ(EngineText(17), QStringLiteral("OK"));
     EXPECT_EQ(EngineText(62), QStringLiteral("cut"));
     EXPECT_EQ(EngineText(63), QString(1023, u'x'));
+    EXPECT_EQ(EngineText(64), QString(1022, u'x'));
 }
 
 TEST_F(EngineTextFixture, DefaultModuleBesideTheProgramWordsTheErrorsTheTableLacks) {

@@ -201,23 +201,22 @@ TEST_F(SubReportFixture, InATwoPassReportASectionShowsItsFinalPageCountOnEveryPa
     }
 }
 
-// A German module in a temporary current folder, where modules are looked for after the program's folder; the
-// default language and folder come back afterwards.
+// A German module in a temporary folder looked in before the program's; the default language comes back
+// afterwards.
 class GermanModule {
 public:
-    GermanModule() : previous_(QDir::currentPath()) {
-        QDir::setCurrent(folder_.path());
-        QFile module(QStringLiteral("rbPrint.deu"));
+    GermanModule() {
+        reportengine::ModuleFolderOverride() = folder_.path();
+        QFile module(QDir(folder_.path()).filePath(QStringLiteral("rbPrint.deu")));
         if (module.open(QIODevice::WriteOnly)) module.write("43018\tSeite\n");
     }
     ~GermanModule() {
         GetResourceManager().SetLanguage(lgDefault);
-        QDir::setCurrent(previous_);
+        reportengine::ModuleFolderOverride().reset();
     }
 
 private:
     QTemporaryDir folder_;
-    QString previous_;
 };
 
 TEST_F(SubReportFixture, AChildReportFollowsItsReportsLanguage) {

@@ -88,6 +88,10 @@ TEST_F(ReportTextFiles, AFixedGridGivesTheseBytes) {
          {{{"a", 0, 0, 1000}}, {{"b", 0, 0, 1000}}},
          "a\r\n\r\n\r\n\r\nb\r\n\r\n\r\n"},
         {"a page without texts adds nothing", {{}, {{"b", 0, 0, 1000}}}, "b\r\n\r\n\r\n"},
+        {"a text cut to its field keeps whole characters", {{{"ab\U0001F600cd", 0, 0, 2000}}}, "ab\r\n\r\n\r\n"},
+        {"a later text over half of a character blanks the other half",
+         {{{"a\U0001F600", 0, 0, 2000}, {"X", 2000, 0, 0}}},
+         "a X\r\n\r\n\r\n"},
     };
     for (const auto& c : cases) {
         auto device = NewDevice();

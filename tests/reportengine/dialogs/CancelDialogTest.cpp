@@ -159,8 +159,7 @@ TEST(EngineForms, CenteredPositionAndScaling) {
 TEST(CancelDialog, ALongerCancelTextInALanguageModuleWidensTheButtonAndKeepsItCentredAtEachFont) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(folder.path());
+    reportengine::ModuleFolderOverride() = folder.path();
     QFile module(QDir(folder.path()).filePath(QStringLiteral("rbPrint.deu")));
     ASSERT_TRUE(module.open(QIODevice::WriteOnly));
     module.write("43005\tDruckauftrag abbrechen\n43024\tDrucken\n");
@@ -187,7 +186,7 @@ TEST(CancelDialog, ALongerCancelTextInALanguageModuleWidensTheButtonAndKeepsItCe
     }
     manager.RemoveModule(QStringLiteral("rbPrint"));
     manager.SetLanguage(lgDefault);
-    QDir::setCurrent(previous);
+    reportengine::ModuleFolderOverride().reset();
 }
 
 // While the registration lives each abstract dialog class finds its form, which owns its window for its own life;

@@ -131,6 +131,30 @@ TEST_F(PrintDialogTest, CopiesStopAtOneAnd999AndCollationChangesPictureAndSetupA
     EXPECT_NE(dialog.FormWindow()->CollationImages().Image(0), dialog.FormWindow()->CollationImages().Image(1));
 }
 
+// The setup ignores a count below 1, so a typed 0 must not stand in the dialog while the old count prints.
+TEST_F(PrintDialogTest, ACountBelowOneTypedBecomesOneAndIsWhatPrints) {
+    const struct {
+        const char* typed;
+        bool step;  // a step down instead of leaving the edit
+        const char* shown;
+    } cases[] = {{"0", false, "1"}, {"-5", false, "1"}, {"0", true, "1"},
+                 {"2", true, "1"},  {"1", false, "1"},  {"007", false, "7"}};
+    for (const auto& c : cases) {
+        setup->SetCopies(3);
+        auto form = MakeDialog();
+        QString shown;
+        Run(*form, [&](TppPrintDialogWindow& d) {
+            d.edtCopies->SetText(QString::fromLatin1(c.typed));
+            if (c.step) d.CopiesStep(btPrev);
+            else d.edtCopiesExit();
+            shown = d.edtCopies->Text();
+            d.btnOKClick();
+        });
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(setup->Copies(), shown.toInt()) << c.typed;
+    }
+}
+
 TEST_F(PrintDialogTest, PrintingToAFileAddsTheTypesExtensionAndAsksBeforeReplacingAFile) {
     const QString out = QDir(testing_env::TempDir()).filePath(QStringLiteral("out"));
     {
