@@ -2,6 +2,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/TextLayoutCache.h"
 
 #include <QFontMetrics>
 #include <cstdlib>
@@ -92,9 +93,12 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
     p.save();
     p.setClipRect(ui::ToQRect(rect), Qt::IntersectClip);
     if (brush_.Style != bsClear) p.fillRect(ui::ToQRect(rect), ui::ToQColor(brush_.Color));
-    p.setFont(font_.ToQFont());
+    const QFont font = font_.ToQFont();
+    p.setFont(font);
     p.setPen(ui::ToQColor(font_.Color()));
-    p.drawText(QPoint(x, y + QFontMetrics(p.font()).ascent()), text);
+    // Kept layouts draw their own underline and strike-out lines apart from the toolkit's: those are drawn anew.
+    if (font.underline() || font.strikeOut()) p.drawText(QPoint(x, y + QFontMetrics(font).ascent()), text);
+    else p.drawStaticText(QPoint(x, y), ui::LaidOutText(text, font));
     p.restore();
 }
 

@@ -43,6 +43,8 @@ public:
     // The engine's state while it generates.
     virtual int AbsolutePageNo() const = 0;
     virtual TppPage* EnginePage() = 0;
+    // Real content has been placed on the engine's page: page headers, titles and column headers are none.
+    virtual bool EnginePageHasContent() const = 0;
     virtual TppGroup* KeepTogetherGroup() const = 0;
     // The engine as a sender of generation events (record changes); none while the report has no engine.
     virtual TppCommunicator* EngineCommunicator() const { return nullptr; }

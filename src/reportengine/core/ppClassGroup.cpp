@@ -406,10 +406,11 @@ void TppGroup::ResetKeepTogetherCache() {
 
 void TppGroup::SaveKeepTogetherState() {
     if (!IsKeepTogetherGroup()) return;
-    TppPage* page = report_->EnginePage();
-    // An occurrence that starts a page has nothing to roll back.
-    if (page && page->GetDrawCommandCount() == 0) keptTogether_ = true;
+    // An occurrence that starts a page has nothing to roll back. The engine knows: a page that is only
+    // computed holds no draw commands, and page headers hold some though they are no content.
+    if (!report_->EnginePageHasContent()) keptTogether_ = true;
     if (!keepTogether_ || keptTogether_ || !cacheManager_) return;
+    TppPage* page = report_->EnginePage();
     ResetKeepTogetherCache();
     cacheManager_->SavePage(0);
     cacheManager_->NotifyOnDump = true;

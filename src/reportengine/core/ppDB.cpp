@@ -99,7 +99,8 @@ void TppDataPipeline::UpdateDirection() {
 }
 
 void TppDataPipeline::SetMoveBy(int value) {
-    if (moveBy_ == value) return;
+    // A step of no records never reaches the end of the range: the report would repeat one record for ever.
+    if (moveBy_ == value || value == 0) return;
     moveBy_ = value;
     DataChange();
 }
@@ -457,6 +458,9 @@ void TppDataPipeline::GotoCurrentRecord() {
 
 void TppDataPipeline::First() {
     RecordMayHaveChanged();
+    // A range that ends at the last record is walked forwards and one that ends at the first backwards; a step
+    // the other way (a definition that sets the range but not its step) would never reach the end.
+    if ((rangeEnd_ == reLastRecord && moveBy_ < 0) || (rangeEnd_ == reFirstRecord && moveBy_ > 0)) moveBy_ = -moveBy_;
     dataTraversed_ = false;
     traversalCount_ = 0;
     const bool linked = IsLinked();
@@ -506,7 +510,8 @@ void TppDataPipeline::Last() {
         case reCurrentRecord: GotoCurrentRecord(); break;
         case reCount:
             First();
-            while (traversalCount_ < rangeEndCount_) Next();
+            // A count beyond the records ends with them: the steps past the end would move nothing.
+            while (traversalCount_ < rangeEndCount_ && !GetEOF()) Next();
             break;
     }
     ComputeState();

@@ -5,6 +5,9 @@
 #include "reportengine/core/ppDBField.h"
 #include "reportengine/core/ppDisplayFormat.h"
 
+#include <algorithm>
+#include <limits>
+
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
 
@@ -113,14 +116,19 @@ void TppJITPipeline::Dismantle() {
     TppCustomDataPipeline::Dismantle();
 }
 
-void TppJITPipeline::SetRecordIndex(int value) {
+qint64 TppJITPipeline::LastIndex() const {
+    return std::min<qint64>(qint64(InitialIndex) + RecordCount - 1, std::numeric_limits<int>::max());
+}
+
+void TppJITPipeline::SetRecordIndex(qint64 value) {
     RecordMayHaveChanged();
-    if (OnNeedRecord) OnNeedRecord(value);
-    recordIndex_ = value;
+    if (OnNeedRecord)
+        OnNeedRecord(int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
     eof_ = LastIndex() < value;
-    if (eof_) recordIndex_ = LastIndex();
-    bof_ = recordIndex_ < InitialIndex;
-    if (bof_) recordIndex_ = InitialIndex;
+    if (eof_) value = LastIndex();
+    bof_ = value < InitialIndex;
+    if (bof_) value = InitialIndex;
+    recordIndex_ = int(value);
 }
 
 bool TppJITPipeline::GetActive() { return OnGetActive ? OnGetActive() : open_; }
@@ -162,7 +170,7 @@ void TppJITPipeline::GotoLastRecord() {
 
 int TppJITPipeline::TraverseBy(int increment) {
     const int old = recordIndex_;
-    SetRecordIndex(old + increment);
+    SetRecordIndex(qint64(old) + increment);
     if (OnTraverseBy) OnTraverseBy(increment);
     return recordIndex_ - old;
 }

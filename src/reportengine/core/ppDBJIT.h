@@ -78,9 +78,10 @@ protected:
     void Dismantle() override;
 
 private:
-    int LastIndex() const { return InitialIndex + RecordCount - 1; }
+    // Counted wide: an index near the end of the integers must not wrap round to before the first record.
+    qint64 LastIndex() const;
     // Every positioning goes through here: an index past either end is clamped and sets that end's flag.
-    void SetRecordIndex(int value);
+    void SetRecordIndex(qint64 value);
 
     // The text GetFieldAsString made last of a value that is not a text: a value alike on many records (a
     // group's break on a day, say) is formatted once.

@@ -10,6 +10,7 @@
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppReport.h"
 #include "reportengine/core/ppTypesTexts.h"
+#include "reportengine/core/ppUtils.h"
 
 #include <algorithm>
 
@@ -256,7 +257,7 @@ void TppEngine::PrepareGeneration() {
     runFlags_ = HasData() ? 0 : kRunNoData;
     if (OnResetPageCache) OnResetPageCache();
     // A subreport's report starts a run for every record, while the pages of earlier records keep its bookmarks.
-    if (!report_->ParentReport()) bookmarks_.clear();
+    if (!report_->ParentReport()) ForgetBookmarks();
     firstPassStarted_ = firstPassEnded_ = secondPassStarted_ = secondPassEnded_ = false;
     firstPassComplete_ = false;
     SpaceUsed = 0;
@@ -616,12 +617,11 @@ qint32 TppEngine::ColumnLeft(int index) const {
     const QStringList column{QString::number(index + 1)};
     if (index >= positions.Count())
         report_->HandlePrintException(EPrintError(EngineTextFormat(kTextNoColumnPosition, column) + QLatin1Char('.')));
-    bool ok = false;
-    const float position = positions.Strings(index).trimmed().toFloat(&ok);
-    if (!ok)
+    double position = 0;
+    if (!TryReadLength(positions.Strings(index), position))
         report_->HandlePrintException(
             EPrintError(EngineTextFormat(kTextColumnPositionNotANumber, column) + QLatin1Char('.')));
-    return ConvertToMMThousandths(report_->Units(), kHorizontal, report_->ReportPrinter(), position);
+    return ConvertToMMThousandths(report_->Units(), kHorizontal, report_->ReportPrinter(), float(position));
 }
 
 bool TppEngine::ColumnFits(int column, qint32& left) const {

@@ -308,8 +308,16 @@ private:
     PipelineState masterState_, detailState_;
     bool statesSaved_ = false;
     bool statesRead_ = false;
-    // The bookmarks the page records name, by their number in the record.
-    std::vector<TppBookmark> bookmarks_;
+    // The bookmarks the page records name, by their number in the record. The page cache and a kept-together
+    // group's snapshot both keep records of the engine, so a cache that drops its records frees only the
+    // bookmarks those name, and their places are taken again.
+    struct KeptBookmark {
+        TppBookmark bookmark;
+        bool kept = false;
+    };
+    std::vector<KeptBookmark> bookmarks_;
+    std::vector<size_t> freeBookmarks_;
+    void ForgetBookmarks();
     // The message a page without data shows.
     TppDrawText* noDataMessage_ = nullptr;
     // The band that ran out of space on the page being ended, and the one that ended the last page without

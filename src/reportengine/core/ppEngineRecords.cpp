@@ -9,6 +9,7 @@
 #include "reportengine/core/ppReport.h"
 #include "reportengine/core/ppTypesTexts.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace reportengine;
@@ -316,9 +317,16 @@ void TppEngine::SaveToCache(int aPageNo) {
         record.traversalCount = state.traversalCount;
         record.recordNo = state.recordNo;
         if (state.bookmarked) {
-            bookmarks_.push_back(state.bookmark);
+            size_t slot = bookmarks_.size();
+            if (freeBookmarks_.empty()) {
+                bookmarks_.emplace_back();
+            } else {
+                slot = freeBookmarks_.back();
+                freeBookmarks_.pop_back();
+            }
+            bookmarks_[slot] = {state.bookmark, true};
             record.bookmarked = true;
-            record.bookmark = static_cast<qint32>(bookmarks_.size());
+            record.bookmark = static_cast<qint32>(slot + 1);
         }
         return record;
     };
@@ -372,8 +380,9 @@ void TppEngine::RestoreFromCache(int aPageNo) {
         state.noRecords = kept.noRecords;
         state.atLast = kept.atLast;
         state.atFirst = kept.atFirst;
-        state.bookmarked = kept.bookmarked && kept.bookmark > 0 && kept.bookmark <= int(bookmarks_.size());
-        if (state.bookmarked) state.bookmark = bookmarks_[static_cast<size_t>(kept.bookmark - 1)];
+        state.bookmarked = kept.bookmarked && kept.bookmark > 0 && kept.bookmark <= int(bookmarks_.size()) &&
+                           bookmarks_[static_cast<size_t>(kept.bookmark - 1)].kept;
+        if (state.bookmarked) state.bookmark = bookmarks_[static_cast<size_t>(kept.bookmark - 1)].bookmark;
         state.traversalCount = kept.traversalCount;
         state.recordNo = kept.recordNo;
         return state;
@@ -384,7 +393,25 @@ void TppEngine::RestoreFromCache(int aPageNo) {
 }
 
 void TppEngine::CacheDumped(int aPageCount) {
-    if (aPageCount == 0) bookmarks_.clear();
+    const auto release = [this](const EnginePipelineRecord& kept) {
+        if (!kept.bookmarked || kept.bookmark <= 0 || kept.bookmark > int(bookmarks_.size())) return;
+        KeptBookmark& entry = bookmarks_[static_cast<size_t>(kept.bookmark - 1)];
+        if (!entry.kept) return;
+        entry = KeptBookmark();
+        freeBookmarks_.push_back(static_cast<size_t>(kept.bookmark - 1));
+    };
+    // The records this cache drops are read from its own stream, which the manager set before telling.
+    for (int page = std::max(aPageCount, 0); page <= CachePageCount(); ++page) {
+        CacheRecord record;
+        if (RestoreState(page, &record) < qint64(sizeof(CacheRecord))) continue;
+        release(record.master);
+        release(record.detail);
+    }
+}
+
+void TppEngine::ForgetBookmarks() {
+    bookmarks_.clear();
+    freeBookmarks_.clear();
 }
 
 void TppEngine::Notify(TppCommunicator* aCommunicator, int aOperation) {

@@ -101,6 +101,8 @@ bool TppCustomReport::MainReportPrinting() const {
 
 TppPage* TppCustomReport::EnginePage() { return engine_->GetPage(); }
 
+bool TppCustomReport::EnginePageHasContent() const { return engine_->HasPageContent(); }
+
 TppGroup* TppCustomReport::KeepTogetherGroup() const { return engine_->KeepTogetherGroup(); }
 
 TppCommunicator* TppCustomReport::EngineCommunicator() const { return engine_; }

@@ -216,6 +216,7 @@ public:
     TppDataPipeline* ReportDataPipeline() const override { return dataPipeline_; }
     int AbsolutePageNo() const override { return GetAbsolutePageNo(); }
     TppPage* EnginePage() override;
+    bool EnginePageHasContent() const override;
     TppGroup* KeepTogetherGroup() const override;
     TppCommunicator* EngineCommunicator() const override;
 

@@ -99,11 +99,11 @@ reportengine::EngineStrings* TppCustomReport::mmColumnPositions() const {
     TStringList& lines = mmColumnPositions_->Lines();
     lines.Clear();
     for (int i = 0; i < columnPositions_.Count(); ++i) {
-        bool number = false;
-        const float position = columnPositions_.Get(i).trimmed().toFloat(&number);
-        lines.Add(
-            number ? QString::number(ConvertToMMThousandths(units_, reportengine::kHorizontal, GetPrinter(), position))
-                   : columnPositions_.Get(i));
+        double position = 0;
+        const bool number = TryReadLength(columnPositions_.Get(i), position);
+        lines.Add(number ? QString::number(
+                               ConvertToMMThousandths(units_, reportengine::kHorizontal, GetPrinter(), float(position)))
+                         : columnPositions_.Get(i));
     }
     return mmColumnPositions_.get();
 }
@@ -119,7 +119,7 @@ void TppCustomReport::ColumnPositionsFromMM() {
     for (int i = 0; i < lines.Count(); ++i) {
         bool number = false;
         const int value = lines.Get(i).trimmed().toInt(&number);
-        positions.Add(number ? QString::number(ConvertFromMMThousandths(value, units_)) : lines.Get(i));
+        positions.Add(number ? LengthText(ConvertFromMMThousandths(value, units_)) : lines.Get(i));
     }
     SetColumnPositions(positions);
     syncedColumnPositions_ = columnPositions_.ToStringList();

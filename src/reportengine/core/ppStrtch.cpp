@@ -22,9 +22,9 @@ namespace {
 const TraUnitRegistration<TraTppStretchableRTTI> stretchableDescriptionRegistration;
 
 constexpr qint32 kTextCannotShiftRelativeTo = 342;
-// 185 x 89 screen pixels at 96 pixels an inch.
-constexpr qint32 kDefaultWidth = 48948;
-constexpr qint32 kDefaultHeight = 23548;
+// A new stretchable's size in pixels of the screen it is made on.
+constexpr int kDefaultWidthPixels = 185;
+constexpr int kDefaultHeightPixels = 89;
 
 // A page record, zeroed: every stretchable saves and restores one at every page, and they are a few bytes, so they
 // stay off the heap unless some kind ever needs more.
@@ -50,7 +50,9 @@ const EngineClass& TppStretchable::StaticClass() {
 
 TppStretchable::TppStretchable(EngineComponent* owner) : TppComponent(owner) {
     SetCacheRecordSize(kStretchRecordSize);
-    StoreBounds(mmLeft(), mmTop(), kDefaultWidth, kDefaultHeight);
+    StoreBounds(mmLeft(), mmTop(),
+                ConvertToMMThousandths(utScreenPixels, reportengine::kHorizontal, nullptr, kDefaultWidthPixels),
+                ConvertToMMThousandths(utScreenPixels, reportengine::kVertical, nullptr, kDefaultHeightPixels));
 }
 
 TppStretchable::~TppStretchable() = default;

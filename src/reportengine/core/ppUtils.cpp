@@ -117,11 +117,21 @@ float ScaleToFit(qint32 width, qint32 height, qint32 boxWidth, qint32 boxHeight)
     return float(std::min(double(boxWidth) / width, double(boxHeight) / height));
 }
 
+bool TryReadLength(const QString& text, double& value) {
+    const QString trimmed = text.trimmed();
+    if (TryStrToFloat(trimmed, value)) return true;
+    bool ok = false;
+    value = trimmed.toDouble(&ok);
+    return ok;
+}
+
+QString LengthText(double value) { return FloatToStrF(value, ffGeneral, 7, 0); }
+
 void MMThousandthsListToUnits(TStrings& list, TppUnitType unit, int axis,
                               const reportengine::PrinterResolution* printer) {
     for (int i = 0; i < list.Count(); ++i) {
         const float value = ConvertFromMMThousandths(StrToIntDef(list.Get(i), 0), unit, axis, printer);
-        list.Put(i, FloatToStrF(value, ffGeneral, 7, 0));
+        list.Put(i, LengthText(value));
     }
 }
 

@@ -31,6 +31,11 @@ void StringsToStream(const TStrings* list, TMemoryStream* stream);
 QString PadToLength(const QString& text, int length, int alignment);
 // The first "." of every line becomes the locale's decimal separator.
 void LocalizeDecimalSeparators(TStrings& list);
+// A length in a report's units as a user types it, with the locale's decimal separator; "." is read as well,
+// as definitions written under another locale hold it.
+bool TryReadLength(const QString& text, double& value);
+// A length in a report's units as the user reads it: at most seven significant digits, the locale's separator.
+QString LengthText(double value);
 // The locale's date-time conversion; raises EConvertError for a text it cannot read.
 TDateTime TextToDateTime(const QString& text);
 reportengine::Rect MakeRect(qint32 left, qint32 top, qint32 right, qint32 bottom);

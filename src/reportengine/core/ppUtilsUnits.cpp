@@ -72,14 +72,16 @@ qint32 UnitsToScreenPixels(TppUnitType unit, int axis, const reportengine::Print
 }
 
 float TenthsMMToUnits(qint32 value, TppUnitType unit, int axis, const reportengine::PrinterResolution* printer) {
+    // Widened first: a length past 21 km in tenths would overflow as thousandths.
+    const double thousandths = double(value) * 100;
     switch (unit) {
         case utScreenPixels:
-        case utPrinterPixels: return ConvertFromMMThousandths(value * 100, unit, axis, printer);
+        case utPrinterPixels: return ConvertFromMMThousandths(RoundLength(thousandths), unit, axis, printer);
         case utInches:
-            return ScreenPixelsToUnits(UnitsToScreenPixels(utMMThousandths, axis, printer, float(value * 100)),
+            return ScreenPixelsToUnits(UnitsToScreenPixels(utMMThousandths, axis, printer, float(thousandths)),
                                        utInches, axis, printer);
         case utMillimeters: return float(std::nearbyint(value / 10.0));
-        case utMMThousandths: return float(value * 100);
+        case utMMThousandths: return float(thousandths);
     }
     return 0;
 }

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QPainter>
 
 using testing_env::EncodeJpeg;
 
@@ -47,6 +49,57 @@ TEST(Canvas, TextRectClipsToItsRectangle) {
         }
     EXPECT_GT(darkInside, 20);
     EXPECT_EQ(image.pixelColor(cell.Right - 1, cell.Bottom - 1).rgb() & 0xFFFFFF, 0xFFFF00u);  // opaque fill
+}
+
+// TextRect keeps each text laid out; its glyphs land where the toolkit's own drawing of the text at the baseline
+// puts them, drawn the first time and again, for scripts, fallback fonts and every style.
+TEST(Canvas, TextRectDrawsTheGlyphsTheToolkitDrawsFirstAndAgain) {
+    const QString texts[] = {QStringLiteral("Room A - Dec 14"), QStringLiteral("Émile Zoë ﬁ ß"),
+                             QStringLiteral("שלום עולם 12"),    QStringLiteral("مرحبا بالعالم"),
+                             QStringLiteral("会议室 😀 x"),      QStringLiteral("tab\there  two spaces ")};
+    const TFontStyles styles[] = {{}, {fsBold}, {fsItalic}, {fsUnderline, fsStrikeOut}};
+    for (const QString& text : texts) {
+        for (const TFontStyles& style : styles) {
+            for (int height : {-11, -16}) {
+                TBitmap ours;
+                ours.SetSize(240, 30);
+                TCanvas& canvas = ours.Canvas();
+                canvas.Brush().Color = clWhite;
+                canvas.FillRect(Rect(0, 0, 240, 30));
+                canvas.Font().SetHeight(height);
+                canvas.Font().SetStyle(style);
+                canvas.Font().SetColor(clNavy);
+                canvas.Brush().Style = bsClear;
+                canvas.TextRect(Rect(4, 2, 230, 28), 6, 3, text);
+                const QImage first = ours.Image().copy();
+                canvas.TextRect(Rect(4, 2, 230, 28), 6, 3, text);
+
+                QImage theirs(ours.Image().size(), ours.Image().format());
+                theirs.fill(Qt::white);
+                QPainter painter(&theirs);
+                painter.setClipRect(QRect(4, 2, 226, 26));
+                painter.setFont(canvas.Font().ToQFont());
+                painter.setPen(ui::ToQColor(clNavy));
+                painter.drawText(QPoint(6, 3 + QFontMetrics(painter.font()).ascent()), text);
+                painter.drawText(QPoint(6, 3 + QFontMetrics(painter.font()).ascent()), text);
+                painter.end();
+                QImage firstTheirs(theirs.size(), theirs.format());
+                firstTheirs.fill(Qt::white);
+                QPainter once(&firstTheirs);
+                once.setClipRect(QRect(4, 2, 226, 26));
+                once.setFont(canvas.Font().ToQFont());
+                once.setPen(ui::ToQColor(clNavy));
+                once.drawText(QPoint(6, 3 + QFontMetrics(once.font()).ascent()), text);
+                once.end();
+
+                const std::string what = text.toStdString() + " " + std::to_string(height) + " style " +
+                                         std::to_string(int(style.Contains(fsBold)) + 2 * style.Contains(fsItalic) +
+                                                        4 * style.Contains(fsUnderline));
+                EXPECT_TRUE(first == firstTheirs) << what;
+                EXPECT_TRUE(ours.Image() == theirs) << what;
+            }
+        }
+    }
 }
 
 TEST(Canvas, ShapesLeaveTheRightAndBottomEdgesOut) {

@@ -34,6 +34,7 @@ public:
     int IndexOfGroup(const TppGroup*) const override { return -1; }
     int AbsolutePageNo() const override { return absolutePageNo; }
     TppPage* EnginePage() override { return nullptr; }
+    bool EnginePageHasContent() const override { return false; }
     TppGroup* KeepTogetherGroup() const override { return nullptr; }
 
     // Letter, with quarter-inch margins.

@@ -6,6 +6,7 @@
 #include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/support/EngineTestFixture.h"
 #include "reportengine/support/EngineTestStretchable.h"
+#include "support/ScopedLocale.h"
 
 namespace {
 
@@ -259,6 +260,25 @@ TEST_F(BandKindsFixture, ColumnsWiderThanHalfThePageEndEveryColumnWithItsPage) {
     ASSERT_EQ(pages.size(), 2U);
     EXPECT_EQ(pages[1].substr(0, 23), "Detail 54 @6350,6350 | ");
     EXPECT_EQ(Count(DrawnPages()[0], QStringLiteral("L=6350 ")), 53);
+}
+
+TEST_F(BandKindsFixture, ColumnPositionsAreReadAndShownWithTheLocalesDecimalSeparator) {
+    const testing_env::ScopedLocale german("de_DE");
+    report_->SetUnits(utMillimeters);
+    report_->SetColumns(2);
+    BuildDetail(100);
+    // As a German user types them, and as a definition written elsewhere holds them.
+    TStringList positions;
+    positions.SetStrings({QStringLiteral("10,5"), QStringLiteral("100.25")});
+    report_->SetColumnPositions(positions);
+    EXPECT_EQ(report_->mmColumnPositions()->Lines().ToStringList(), QStringList({"10500", "100250"}));
+    report_->SetmmColumnPositions(report_->mmColumnPositions());
+    EXPECT_EQ(report_->ColumnPositions().ToStringList(), QStringList({"10,5", "100,25"}));
+    Print();
+    const std::vector<std::string> pages = Layout();
+    ASSERT_EQ(pages.size(), 1U);
+    EXPECT_EQ(pages[0].substr(0, 22), "Detail 1 @10500,6350 |");
+    EXPECT_NE(pages[0].find("Detail 54 @100250,6350 "), std::string::npos);
 }
 
 TEST_F(BandKindsFixture, ColumnPositionsPlaceTheColumnsAndAMissingOrBadOneStopsTheReport) {

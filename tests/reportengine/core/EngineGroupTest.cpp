@@ -65,6 +65,44 @@ TEST_F(EngineGroupFixture, AKeptTogetherGroupThatDoesNotFitMovesWholeToTheNextPa
     EXPECT_EQ(Lines(pages[1]).count(), 12);
 }
 
+TEST_F(EngineGroupFixture, KeptTogetherGroupsLandAlikeInEitherPassAndOnAPageServedAgain) {
+    BuildDetail(120, 13);
+    header_ = AddBand<TppHeaderBand>(12700);
+    AddEngineTestText(header_, QStringLiteral("Page"), 5000, [this] { return PageText(); });
+    AddGroup(QStringLiteral("Group"), 5000, 5000)->SetKeepTogether(true);
+    for (TppPassSettingType passes : {psOnePass, psTwoPass}) {
+        SCOPED_TRACE(passes);
+        report_->SetPassSetting(passes);
+        device_->ClearRecord();
+        device_->PageRequest().SetPageSetting(psAll);
+        Print();
+        const QStringList pages = DrawnPages();
+        ASSERT_EQ(pages.size(), 3);
+        // Three groups of fifteen bands fill a page; the fourth moves whole to the next one.
+        EXPECT_EQ(Lines(pages[1]).value(1), QStringLiteral("GroupHeader Group 4"));
+        EXPECT_EQ(Lines(pages[2]).value(1), QStringLiteral("GroupHeader Group 7"));
+        EXPECT_EQ(Lines(pages[2]).last(), QStringLiteral("GroupFooter Group 10"));
+        for (int page : {3, 2}) {
+            device_->ClearRecord();
+            RequestSinglePage(page);
+            ASSERT_EQ(DrawnPages().size(), 1);
+            EXPECT_EQ(Text(Lines(DrawnPages()[0]).mid(1)), Text(Lines(pages[page - 1]).mid(1))) << page;
+        }
+    }
+}
+
+TEST_F(EngineGroupFixture, AKeptTogetherGroupTallerThanAPageStartsOnTheFirstPageUnderItsHeader) {
+    BuildDetail(120, 60);
+    header_ = AddBand<TppHeaderBand>(12700);
+    AddEngineTestText(header_, QStringLiteral("Page"), 5000, [this] { return PageText(); });
+    AddGroup(QStringLiteral("Group"), 5000, 5000)->SetKeepTogether(true);
+    Print();
+    const QStringList pages = DrawnPages();
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_EQ(Lines(pages[0]).value(1), QStringLiteral("GroupHeader Group 1"));
+    EXPECT_EQ(Lines(pages[2]).value(1), QStringLiteral("GroupHeader Group 2"));
+}
+
 TEST_F(EngineGroupFixture, AFooterContinuedOnANewPageReprintsTheHeadersAboveIt) {
     for (bool ownHeader : {true, false}) {
         form_.reset(new TppCommunicator(nullptr));

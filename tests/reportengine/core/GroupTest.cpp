@@ -175,6 +175,7 @@ TEST_F(GroupFixture, KeepTogetherRollsBackOncePerOccurrence) {
     ASSERT_NE(group->KeepTogetherCache(), nullptr);
 
     (new TppDrawText(nullptr))->SetPage(page.get());
+    report->pageHasContent = true;
     group->SetFirstPageNo(2);
     group->SaveKeepTogetherState();
     EXPECT_FALSE(group->KeptTogether());

@@ -5,6 +5,7 @@
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
+#include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppDBField.h"
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppDisplayFormat.h"
@@ -63,12 +64,16 @@ TEST_P(JITWalk, DeliversTheRangeInTraversalOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, JITWalk,
-    ::testing::Values(JITCase{"OneRecord", 0, 1, rbFirstRecord, reLastRecord, 0, {0}, {0}},
-                      JITCase{"FromInitialIndex", 5, 3, rbFirstRecord, reLastRecord, 0, {5, 6, 7}, {0, 1, 2}},
-                      JITCase{"CountOfThree", 0, 10, rbFirstRecord, reCount, 3, {0, 1, 2}, {0, 1, 2}},
-                      JITCase{"CountBeyondRecords", 0, 2, rbFirstRecord, reCount, 5, {0, 1}, {0, 1}},
-                      JITCase{"CurrentToCurrent", 0, 10, rbCurrentRecord, reCurrentRecord, 0, {0}, {0}},
-                      JITCase{"Backwards", 0, 4, rbLastRecord, reFirstRecord, 0, {3, 2, 1, 0}, {0, 1, 2, 3}}),
+    ::testing::Values(
+        JITCase{"OneRecord", 0, 1, rbFirstRecord, reLastRecord, 0, {0}, {0}},
+        JITCase{"FromInitialIndex", 5, 3, rbFirstRecord, reLastRecord, 0, {5, 6, 7}, {0, 1, 2}},
+        JITCase{"CountOfThree", 0, 10, rbFirstRecord, reCount, 3, {0, 1, 2}, {0, 1, 2}},
+        JITCase{"CountBeyondRecords", 0, 2, rbFirstRecord, reCount, 5, {0, 1}, {0, 1}},
+        JITCase{"CurrentToCurrent", 0, 10, rbCurrentRecord, reCurrentRecord, 0, {0}, {0}},
+        JITCase{"Backwards", 0, 4, rbLastRecord, reFirstRecord, 0, {3, 2, 1, 0}, {0, 1, 2, 3}},
+        // Indexes that run into the end of the integers stop there instead of wrapping round.
+        JITCase{
+            "AtTheEndOfTheIntegers", 2147483646, 3, rbFirstRecord, reLastRecord, 0, {2147483646, 2147483647}, {0, 1}}),
     [](const ::testing::TestParamInfo<JITCase>& info) { return std::string(info.param.name); });
 
 TEST(JITPipeline, BackwardRangeTurnsMoveByNegative) {
@@ -78,6 +83,47 @@ TEST(JITPipeline, BackwardRangeTurnsMoveByNegative) {
     EXPECT_EQ(pipeline->MoveBy(), -1);
     pipeline->SetRangeEnd(reLastRecord);
     EXPECT_EQ(pipeline->MoveBy(), 1);
+}
+
+TEST(JITPipeline, AStepOfNoRecordsIsRefusedSoTheWalkEnds) {
+    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+    pipeline->RecordCount = 5;
+    pipeline->SetMoveBy(0);
+    EXPECT_EQ(pipeline->MoveBy(), 1);
+    pipeline->SetMoveBy(2);
+    pipeline->SetMoveBy(0);
+    EXPECT_EQ(pipeline->MoveBy(), 2);
+    pipeline->Open();
+    const auto walked = WalkRecords(
+        *pipeline, [](TppDataPipeline& p) { return static_cast<TppJITPipeline&>(p).RecordIndex(); }, 10);
+    EXPECT_EQ(walked, std::vector<int>({0, 2, 4}));
+}
+
+TEST(JITPipeline, AStepAgainstTheRangeTurnsToReachItsEnd) {
+    struct Case {
+        TppRangeBeginType begin;
+        TppRangeEndType end;
+        int moveBy;
+        std::vector<int> indexes;
+    };
+    for (const Case& c :
+         {Case{rbFirstRecord, reLastRecord, -1, {0, 1, 2, 3}}, Case{rbLastRecord, reFirstRecord, 2, {3, 1}}}) {
+        SCOPED_TRACE(c.moveBy);
+        EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+        pipeline->RecordCount = 4;
+        // Read from a definition: the range does not set the step.
+        {
+            reportengine::LoadingScope loading;
+            loading.Include(pipeline.get());
+            pipeline->SetRangeBegin(c.begin);
+            pipeline->SetRangeEnd(c.end);
+        }
+        pipeline->SetMoveBy(c.moveBy);
+        pipeline->Open();
+        const auto walked = WalkRecords(
+            *pipeline, [](TppDataPipeline& p) { return static_cast<TppJITPipeline&>(p).RecordIndex(); }, 10);
+        EXPECT_EQ(walked, c.indexes);
+    }
 }
 
 TEST(JITPipeline, NoRecordsFiresNoFirstAndReadsNoValue) {
@@ -312,21 +358,30 @@ TEST(JITPipeline, TheDescriptionGivesFieldValuesStateAndEventIds) {
 namespace {
 
 TEST(JITPipeline, LastOverACountedRangeWalksFromTheFirstRecord) {
-    EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
-    pipeline->RecordCount = 10;
-    pipeline->SetRangeEnd(reCount);
-    pipeline->SetRangeEndCount(3);
-    int firsts = 0, nexts = 0;
-    pipeline->OnFirst = [&](reportengine::EngineObject*) { ++firsts; };
-    pipeline->OnNext = [&](reportengine::EngineObject*) { ++nexts; };
-    pipeline->Open();
-    pipeline->Last();
-    EXPECT_EQ(firsts, 1);
-    EXPECT_EQ(nexts, 3);
-    EXPECT_EQ(pipeline->RecordIndex(), 3);
-    EXPECT_TRUE(pipeline->StateContains(TppDataPipeline::LastRecord));
-    pipeline->OnFirst = nullptr;
-    pipeline->OnNext = nullptr;
+    struct Case {
+        int records, count, nexts, index;
+    };
+    // A count past the records stops at their end: "no limit" written as the largest count must not step on
+    // for ever.
+    for (const Case& c : {Case{10, 3, 3, 3}, Case{5, 2147483647, 5, 4}}) {
+        SCOPED_TRACE(c.count);
+        EnginePtr<TppJITPipeline> pipeline(new TppJITPipeline(nullptr));
+        pipeline->RecordCount = c.records;
+        pipeline->SetRangeEnd(reCount);
+        pipeline->SetRangeEndCount(c.count);
+        int firsts = 0, nexts = 0;
+        pipeline->OnFirst = [&](reportengine::EngineObject*) { ++firsts; };
+        pipeline->OnNext = [&](reportengine::EngineObject*) { ++nexts; };
+        pipeline->Open();
+        pipeline->Last();
+        EXPECT_EQ(firsts, 1);
+        EXPECT_EQ(nexts, c.nexts);
+        EXPECT_EQ(pipeline->RecordIndex(), c.index);
+        EXPECT_TRUE(pipeline->StateContains(TppDataPipeline::LastRecord));
+        EXPECT_TRUE(pipeline->GetEOF());
+        pipeline->OnFirst = nullptr;
+        pipeline->OnNext = nullptr;
+    }
 }
 
 TEST(JITPipeline, FieldsAreNamedInTheOwnerOrInAChildPipeline) {

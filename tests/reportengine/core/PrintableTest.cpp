@@ -1,12 +1,14 @@
 // Printables: the defaults of a new one, the exclusive and coupled settings, geometry in every unit, values
 // written while reading and the conversion of older definitions, draw commands and the generation flags.
 #include "EngineTestClasses.h"
+#include "ScreenAt.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppPrintrSetup.h"
 #include "reportengine/core/ppPrnabl.h"
 #include "reportengine/core/ppRTTI.h"
+#include "reportengine/support/EngineTestStretchable.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,20 @@ TEST_F(PrintableFixture, NewPrintableIs65By17WhiteOpaqueVisibleInInchesLeftJusti
     EXPECT_EQ(printable->Units(), utInches);
     EXPECT_EQ(printable->Alignment(), taLeftJustify);
     EXPECT_EQ(printable->TextAlignment(), taLeftJustified);
+}
+
+TEST_F(PrintableFixture, NewComponentsTakeTheirSizeInPixelsOfTheScreenTheyAreMadeOn) {
+    for (int ppi : {96, 120}) {
+        SCOPED_TRACE(ppi);
+        const rtl::ScopedService<rtl::ScreenService> screen(rtl::ScreenServiceSlot(), std::make_shared<ScreenAt>(ppi));
+        TestPrintable* printable = NewPrintable();
+        EXPECT_EQ(printable->spWidth(), 65);
+        EXPECT_EQ(printable->spHeight(), 17);
+        auto* stretchable = new EngineTestStretchable(form.get());
+        EXPECT_EQ(stretchable->spWidth(), 185);
+        EXPECT_EQ(stretchable->spHeight(), 89);
+        EXPECT_EQ(stretchable->mmWidth(), ConvertToMMThousandths(utScreenPixels, kHorizontal, nullptr, 185));
+    }
 }
 
 TEST_F(PrintableFixture, ShiftWithParentAndStretchWithParentClearEachOther) {

@@ -33,6 +33,7 @@ public:
     int IndexOfGroup(const TppGroup* group) const override { return IndexIn(groups, group); }
     int AbsolutePageNo() const override { return absolutePageNo; }
     TppPage* EnginePage() override { return page; }
+    bool EnginePageHasContent() const override { return pageHasContent; }
     TppGroup* KeepTogetherGroup() const override { return keepTogetherGroup; }
     void ListCacheables(std::vector<TppCacheable*>& into) override {
         into.insert(into.end(), groups.begin(), groups.end());
@@ -51,6 +52,7 @@ public:
     std::vector<TppGroup*> groups;
     int absolutePageNo = 1;
     TppPage* page = nullptr;
+    bool pageHasContent = false;
     TppGroup* keepTogetherGroup = nullptr;
 
 private:

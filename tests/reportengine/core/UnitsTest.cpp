@@ -1,7 +1,7 @@
 // Unit conversions at 96 pixels per inch, the page definition and version numbers.
 #include "reportengine/core/ppUtilsUnits.h"
 
-#include "platform/rtl/ScreenService.h"
+#include "ScreenAt.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,19 +16,6 @@ public:
 private:
     int horizontal_;
     int vertical_;
-};
-
-// A screen of another resolution, to show that the conversions ask it at every call.
-class ScreenAt : public rtl::ScreenService {
-public:
-    explicit ScreenAt(int ppi) : ppi_(ppi) {}
-    TCursor Cursor() const override { return crDefault; }
-    void SetCursor(TCursor) override {}
-    void RepaintMainForm() override {}
-    int PixelsPerInch() const override { return ppi_; }
-
-private:
-    int ppi_;
 };
 
 using reportengine::kHorizontal;
@@ -92,6 +79,9 @@ TEST(Units, PaperSizesInTenths) {
     EXPECT_EQ(TenthsMMToUnits(2100, utInches), 8.2708f);
     EXPECT_EQ(TenthsMMToUnits(2100, utMMThousandths), 210000.0f);
     EXPECT_EQ(TenthsMMToUnits(254, utScreenPixels), 96.0f);
+    // Tenths whose thousandths pass the 32-bit range still convert.
+    EXPECT_EQ(TenthsMMToUnits(30000000, utMMThousandths), 3e9f);
+    EXPECT_EQ(TenthsMMToUnits(-30000000, utMillimeters), -3e6f);
     EXPECT_EQ(UnitsToTenthsMM(utInches, kHorizontal, nullptr, 8.5f), 2159);
     EXPECT_EQ(UnitsToTenthsMM(utMMThousandths, kHorizontal, nullptr, 215900.0f), 2159);
     EXPECT_EQ(UnitsToTenthsMM(utMillimeters, kHorizontal, nullptr, 215.9f), 2159);

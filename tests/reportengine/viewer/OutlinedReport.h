@@ -41,6 +41,7 @@ public:
     int IndexOfGroup(const TppGroup*) const override { return -1; }
     int AbsolutePageNo() const override { return pageNo; }
     TppPage* EnginePage() override { return nullptr; }
+    bool EnginePageHasContent() const override { return false; }
     TppGroup* KeepTogetherGroup() const override { return nullptr; }
 
     // Adds further commands to each final page.

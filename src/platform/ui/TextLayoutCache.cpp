@@ -1,0 +1,34 @@
+#include "platform/ui/TextLayoutCache.h"
+
+#include <QCache>
+#include <QHashFunctions>
+
+namespace ui {
+
+namespace {
+
+// Enough for the texts of a few full-screen grids.
+constexpr int kKeptTexts = 2048;
+
+struct TextKey {
+    QString text;
+    QFont font;
+    bool operator==(const TextKey& other) const { return text == other.text && font == other.font; }
+};
+
+size_t qHash(const TextKey& key, size_t seed = 0) { return qHashMulti(seed, key.text, key.font); }
+
+}  // namespace
+
+const QStaticText& LaidOutText(const QString& text, const QFont& font) {
+    // One cache per thread: a report may print on a thread of its own.
+    thread_local QCache<TextKey, QStaticText> kept(kKeptTexts);
+    TextKey key{text, font};
+    if (QStaticText* laidOut = kept.object(key)) return *laidOut;
+    auto* laidOut = new QStaticText(text);
+    laidOut->setTextFormat(Qt::PlainText);
+    kept.insert(key, laidOut);
+    return *laidOut;
+}
+
+}  // namespace ui
