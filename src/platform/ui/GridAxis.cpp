@@ -10,6 +10,7 @@ namespace ui {
 void GridAxis::SetCount(int count) {
     count = std::max(count, 1);
     extents_.resize(count, defaultExtent_);
+    ExtentsChanged();
     fixedCount_ = std::min(fixedCount_, count - 1);
     Clamp();
 }
@@ -29,6 +30,7 @@ int GridAxis::Extent(int index) const {
 void GridAxis::SetExtent(int index, int extent) {
     if (index < 0 || index >= Count()) throw EInvalidGridOperation(QStringLiteral("Grid index out of range"));
     extents_[index] = extent;
+    ExtentsChanged();
     Clamp();
 }
 
@@ -36,13 +38,20 @@ void GridAxis::MoveCell(int from, int to) {
     if (from < 0 || to < 0 || from >= Count() || to >= Count())
         throw EInvalidGridOperation(QStringLiteral("Grid index out of range"));
     MoveItem(extents_, from, to);
+    ExtentsChanged();
     Clamp();
 }
 
 void GridAxis::SetDefaultExtent(int extent) {
     defaultExtent_ = extent;
     std::fill(extents_.begin(), extents_.end(), extent);
+    ExtentsChanged();
     Clamp();
+}
+
+void GridAxis::SetLineWidth(int width) {
+    lineWidth_ = width < 0 ? 0 : width;
+    ExtentsChanged();
 }
 
 void GridAxis::SetClientExtent(int extent) {
@@ -90,29 +99,24 @@ int GridAxis::Step(int index) const {
     return extent < 0 ? 0 : extent + lineWidth_;
 }
 
-int GridAxis::FixedBoundary() const {
-    int boundary = 0;
-    for (int i = 0; i < fixedCount_; ++i) boundary += Step(i);
-    return boundary;
+int GridAxis::Before(int index) const {
+    if (before_.empty()) {
+        before_.resize(extents_.size() + 1);
+        before_[0] = 0;
+        for (int i = 0; i < Count(); ++i) before_[i + 1] = before_[i] + Step(i);
+    }
+    return before_[index];
 }
 
-int GridAxis::ScrolledAway() const {
-    int away = 0;
-    for (int i = fixedCount_; i < first_; ++i) away += Step(i);
-    return away;
-}
+int GridAxis::FixedBoundary() const { return Before(fixedCount_); }
+
+int GridAxis::ScrolledAway() const { return Before(first_) - Before(fixedCount_); }
 
 int GridAxis::Start(int index) const {
     if (index < 0 || index >= Count()) return -1;
-    int position = 0;
-    if (index < fixedCount_) {
-        for (int i = 0; i < index; ++i) position += Step(i);
-        return position;
-    }
+    if (index < fixedCount_) return Before(index);
     if (index < first_) return -1;
-    position = FixedBoundary();
-    for (int i = first_; i < index; ++i) position += Step(i);
-    return position;
+    return FixedBoundary() + Before(index) - Before(first_);
 }
 
 bool GridAxis::IsShown(int index) const {
@@ -120,11 +124,7 @@ bool GridAxis::IsShown(int index) const {
     return start >= 0 && !IsHidden(index) && start < clientExtent_;
 }
 
-int GridAxis::GridEnd() const {
-    int end = FixedBoundary();
-    for (int i = first_; i < Count(); ++i) end += Step(i);
-    return end;
-}
+int GridAxis::GridEnd() const { return FixedBoundary() + Before(Count()) - Before(first_); }
 
 int GridAxis::CellAt(int position) const {
     if (position < 0 || position >= clientExtent_) return -1;

@@ -30,7 +30,7 @@ public:
     void MoveCell(int from, int to);
 
     int LineWidth() const { return lineWidth_; }
-    void SetLineWidth(int width) { lineWidth_ = width < 0 ? 0 : width; }
+    void SetLineWidth(int width);
     int ClientExtent() const { return clientExtent_; }
     // A larger client may scroll back so that it stays filled.
     void SetClientExtent(int extent);
@@ -64,6 +64,10 @@ public:
 
 private:
     void Clamp();
+    // The pixels of the cells before index, lines included (index up to Count()); kept until an extent, the count
+    // or the line width changes, as painting asks where each cell starts.
+    int Before(int index) const;
+    void ExtentsChanged() { before_.clear(); }
     // The smallest first cell from which the cells up to last all end inside the client.
     int EarliestFirstShowing(int last) const;
 
@@ -73,6 +77,7 @@ private:
     int lineWidth_ = 1;
     int clientExtent_ = 0;
     int first_ = 1;
+    mutable std::vector<int> before_;
 };
 
 }  // namespace ui

@@ -44,6 +44,32 @@ TEST(GridAxis, HiddenCellsTakeNoPixelsAndNoLine) {
     }
 }
 
+// Positions follow each change that moves cells: an extent, the default, the count, the line width, a moved cell.
+TEST(GridAxis, PositionsFollowEveryChangeOfTheCells) {
+    ui::GridAxis axis = MakeAxis();
+    const auto expectStartsSumTheSteps = [&axis](const char* after) {
+        int position = 0;
+        for (int i = 0; i < axis.Count(); ++i) {
+            EXPECT_EQ(axis.Start(i), position) << after << ", cell " << i;
+            position += axis.Step(i);
+        }
+        EXPECT_EQ(axis.GridEnd(), position) << after;
+    };
+    expectStartsSumTheSteps("made");
+    axis.SetExtent(1, 20);
+    expectStartsSumTheSteps("an extent");
+    axis.SetLineWidth(3);
+    expectStartsSumTheSteps("the line width");
+    axis.MoveCell(1, 4);
+    expectStartsSumTheSteps("a moved cell");
+    axis.SetCount(12);
+    expectStartsSumTheSteps("more cells");
+    axis.SetDefaultExtent(10);
+    expectStartsSumTheSteps("the default extent");
+    axis.SetCount(3);
+    expectStartsSumTheSteps("fewer cells");
+}
+
 TEST(GridAxis, ScrollsByWholeCellsAndKeepsTheFixedCells) {
     ui::GridAxis axis = MakeAxis();
     axis.SetFirst(3);
