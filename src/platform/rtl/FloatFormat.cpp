@@ -45,8 +45,42 @@ bool IsAllZero(const QString& plain) {
     return true;
 }
 
-// The magnitude with fixed decimals, as a plain number text ("1234.50").
-QString Fixed(double magnitude, int decimals) { return QString::number(magnitude, 'f', qBound(0, decimals, 18)); }
+// The magnitude with fixed decimals, as a plain number text ("1234.50"): read to the precision's significant
+// digits first, then rounded half away from zero, so that 2.675 shows as 2.68 as it was typed rather than as
+// 2.67 from the binary value just below it.
+QString Fixed(double magnitude, int decimals, int precision = 15) {
+    decimals = qBound(0, decimals, 18);
+    if (!(magnitude > 0)) return QString::number(0.0, 'f', decimals);
+    const Significant sig = SignificantDigits(magnitude, precision);
+    const int point = sig.exponent + 1;  // digits before the decimal point
+    QString intPart;
+    QString fraction;
+    if (point <= 0) {
+        intPart = QStringLiteral("0");
+        fraction = QString(-point, u'0') + sig.digits;
+    } else {
+        intPart = sig.digits.left(point).leftJustified(point, u'0');
+        fraction = sig.digits.mid(point);
+    }
+    const bool up = fraction.size() > decimals && fraction[decimals] >= u'5';
+    QString number = intPart + fraction.left(decimals).leftJustified(decimals, u'0');
+    for (qsizetype i = number.size() - 1; up; --i) {
+        if (i < 0) {
+            number.prepend(u'1');
+            break;
+        }
+        if (number[i] == u'9') {
+            number[i] = u'0';
+        } else {
+            number[i] = QChar(number[i].unicode() + 1);
+            break;
+        }
+    }
+    qsizetype lead = 0;
+    while (lead < number.size() - decimals - 1 && number[lead] == u'0') ++lead;
+    number.remove(0, lead);
+    return decimals == 0 ? number : number.left(number.size() - decimals) + u'.' + number.right(decimals);
+}
 
 QString Exponent(int exponent, int minDigits, bool alwaysSign) {
     const QString sign = exponent < 0 ? QStringLiteral("-") : alwaysSign ? QStringLiteral("+") : QString();
@@ -213,10 +247,10 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
                 WithDecimalSeparator(e.left(mark), s) + Exponent(e.mid(mark + 1).toInt(), qBound(0, digits, 4), true);
             break;
         }
-        case ffFixed: text = WithDecimalSeparator(Fixed(magnitude, digits), s); break;
-        case ffNumber: text = Grouped(Fixed(magnitude, digits), s); break;
+        case ffFixed: text = WithDecimalSeparator(Fixed(magnitude, digits, precision), s); break;
+        case ffNumber: text = Grouped(Fixed(magnitude, digits, precision), s); break;
         case ffCurrency: {
-            const QString plain = Fixed(magnitude, digits);
+            const QString plain = Fixed(magnitude, digits, precision);
             return CurrencyLayout(Grouped(plain, s), value < 0 && !IsAllZero(plain), s);
         }
     }
@@ -228,7 +262,8 @@ QString FloatToStr(double value, const TFormatSettings& settings) {
 }
 
 QString FormatFloat(const QString& format, double value, const TFormatSettings& settings) {
-    if (format.isEmpty()) return FloatToStr(value, settings);
+    // No picture has digits for these.
+    if (format.isEmpty() || !std::isfinite(value)) return FloatToStr(value, settings);
     const QStringList sections = Sections(format);
     const bool negative = value < 0;
     const bool ownNegative = negative && sections.size() > 1 && !sections[1].isEmpty();

@@ -199,6 +199,8 @@ public:
     virtual void Delete() {}
     virtual bool Locate(const QString& fieldName, const QVariant& value, unsigned options) { return false; }
     virtual void Post() {}
+    // Drops an edit or insert that could not be posted, so the next one starts from a browsing record.
+    virtual void Cancel() {}
     virtual void LoadFieldFromStream(const QString& fieldName, TStream& stream) {}
     virtual void SetFieldValue(const QString& fieldName, const QVariant& value) {}
     virtual bool IsLinked() const;

@@ -242,6 +242,10 @@ void TppDBPipeline::Insert() {
     if (TDataSet* dataSet = DataSet()) dataSet->Insert();
 }
 
+void TppDBPipeline::Cancel() {
+    if (TDataSet* dataSet = DataSet()) dataSet->Cancel();
+}
+
 void TppDBPipeline::Delete() {
     if (TDataSet* dataSet = DataSet()) dataSet->Delete();
 }

@@ -76,6 +76,7 @@ public:
     void Edit() override;
     void Insert() override;
     void Delete() override;
+    void Cancel() override;
     void Post() override;
     // A text longer than the field is searched by its first Size characters.
     bool Locate(const QString& fieldName, const QVariant& value, unsigned options) override;

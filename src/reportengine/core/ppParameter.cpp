@@ -226,10 +226,11 @@ TppParameter* TppParameterList::Find(const QString& name) const {
 TppParameter* TppParameterList::Add(const QString& name) {
     if (Find(name))
         throw EParameterError(QStringLiteral("TppParameterList.Add: a Parameter named, %1, already exists.").arg(name));
-    auto* parameter = new TppParameter(nullptr);
-    parameter->SetParent(this);
+    reportengine::EnginePtr<TppParameter> parameter(new TppParameter(nullptr));
+    // Named before it joins the list: a name that is no identifier leaves the list as it was.
     parameter->SetName(name);
-    return parameter;
+    parameter->SetParent(this);
+    return parameter.release();
 }
 
 TppParameter* TppParameterList::Add(const QString& name, TppDataType dataType, const QVariant& value) {

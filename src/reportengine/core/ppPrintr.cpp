@@ -3,6 +3,7 @@
 
 #include "platform/printcatalog/PrinterCatalog.h"
 #include "reportengine/core/ppPrintrPapers.h"
+#include "reportengine/core/ppUtils.h"
 
 namespace {
 
@@ -86,6 +87,12 @@ TppPrinterInfo::TppPrinterInfo(const QString& name, const QString& driver, const
 
 TppPrinterInfo::~TppPrinterInfo() = default;
 
+QString TppPrinterInfo::GetDescription() const {
+    const std::lock_guard<std::mutex> guard(lock_);
+    if (device_.isNull() || port_.isNull()) return QString();
+    return QStringLiteral("%1 on %2").arg(device_, port_);
+}
+
 TppPrinterCapabilities& TppPrinterInfo::GetCapabilities() {
     const std::lock_guard<std::mutex> guard(lock_);
     if (!capabilities_) capabilities_ = ReadCapabilities();
@@ -157,9 +164,10 @@ int TppPrinterList::GetCount() const {
     return static_cast<int>(infos_.size());
 }
 
+// A stored report may spell its printer in another letter case than the print system does now.
 int TppPrinterList::IndexOf(const QString& name) const {
     for (size_t i = 0; i < infos_.size(); ++i)
-        if (infos_[i]->Name() == name) return static_cast<int>(i);
+        if (TextEqualsIgnoreCase(infos_[i]->Name(), name)) return static_cast<int>(i);
     return -1;
 }
 
@@ -180,7 +188,7 @@ QString TppPrinterList::DeviceToName(const QString& device) const {
 
 std::shared_ptr<TppPrinterInfo> TppPrinterList::GetPrinterInfo(const QString& name) const {
     const std::lock_guard<std::recursive_mutex> guard(lock_);
-    int index = IndexOf(name == kDefaultName ? defaultPrinterName_ : name);
+    int index = IndexOf(TextEqualsIgnoreCase(name, kDefaultName) ? defaultPrinterName_ : name);
     // "P on port" names the printer by its device. A name holding "on" without " on" names no device: looked
     // up as one it would resolve to the "Default" entry itself, which has no device to print on.
     const int on = name.indexOf(QLatin1String(" on"));

@@ -49,6 +49,8 @@ public:
     const QString& Device() const { return device_; }
     const QString& Port() const { return port_; }
     bool Local() const { return local_; }
+    // "Device on Port" when the printer has both, else empty.
+    QString GetDescription() const;
     bool Usable = true;
 
 protected:
@@ -60,7 +62,7 @@ private:
     QString device_;
     QString port_;
     bool local_;
-    std::mutex lock_;
+    mutable std::mutex lock_;
     std::unique_ptr<TppPrinterCapabilities> capabilities_;
     std::vector<std::unique_ptr<TppPrinterCapabilities>> retired_;
 };

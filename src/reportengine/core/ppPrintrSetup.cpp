@@ -4,6 +4,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "reportengine/core/ppPrintr.h"
 #include "reportengine/core/ppPrintrPapers.h"
+#include "reportengine/core/ppPrintrPrinter.h"
 #include "reportengine/core/ppUtils.h"
 
 #include <cstdlib>
@@ -128,8 +129,8 @@ const reportengine::PrinterResolution* TppPrinterSetup::GetConversionPrinter() c
     if (units_ != utPrinterPixels) return nullptr;
     const reportengine::PrinterResolution* printer = nullptr;
     if (OnGetPrinter) OnGetPrinter(const_cast<TppPrinterSetup*>(this), printer);
-    // Without a printer of the engine's own the screen's resolution stands in.
-    return printer;
+    // A setup nobody supplies a printer for measures with the shared one; without printers the screen serves.
+    return printer ? printer : GlobalPrinter();
 }
 
 float TppPrinterSetup::FromPageDef(qint32 value, int axis) const {

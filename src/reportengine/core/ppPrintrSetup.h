@@ -4,6 +4,7 @@
 
 #include "platform/printcatalog/PrinterOrientation.h"
 #include "reportengine/core/EngineComponent.h"
+#include "reportengine/core/ppRTTITable.h"
 #include "reportengine/core/ppTypes.h"
 #include "reportengine/core/ppUtilsUnits.h"
 
@@ -163,4 +164,11 @@ private:
     mutable int pendingPaperCode_ = 0;
     float parkedHeight_ = 0;
     float parkedWidth_ = 0;
+};
+
+// The setup's names for tools that reach it by name: its lengths in its Units, the lists of its printer, the
+// page definition; writes go through the setters.
+class TraTppPrinterSetupRTTI : public TraTableDescription<TraTppPrinterSetupRTTI, TraTPersistentRTTI, TppPrinterSetup> {
+public:
+    static const reportengine::DescriptionTable<TppPrinterSetup>& Table();
 };

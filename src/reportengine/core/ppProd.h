@@ -105,6 +105,8 @@ public:
     int LanguageIndex() const { return languageIndex_; }
     bool EnableProcessMessages() const { return enableProcessMessages_; }
     virtual void SetEnableProcessMessages(bool value) { enableProcessMessages_ = value; }
+    // OnSaveText becomes the owner's published handler of that name, as older definitions named it.
+    void BindOnSaveText(const QString& methodName);
     TppPrinterSetup* PrinterSetup() const { return printerSetup_.get(); }
     // Copies the setup and announces a changed page or other settings.
     void SetPrinterSetup(TppPrinterSetup* value);

@@ -23,6 +23,14 @@ void TppProducer::SetArchiveFileName(const QString& value) {
 
 void TppProducer::ResetDevices() { publisher_->ResetDevices(); }
 
+void TppProducer::BindOnSaveText(const QString& methodName) {
+    reportengine::EngineComponent* owner = Owner();
+    const reportengine::MethodInfo* method = owner ? owner->ClassType().FindMethod(methodName) : nullptr;
+    if (!method) return;
+    const std::any handler = method->bind(*owner);
+    if (const auto* event = std::any_cast<TppSaveTextEvent>(&handler)) OnSaveText = *event;
+}
+
 void TppProducer::SetDeviceType(const QString& value) {
     const QString old = deviceType_;
     deviceType_ = value;

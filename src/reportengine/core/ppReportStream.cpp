@@ -2,6 +2,7 @@
 // properties, its bands and groups inside it, the pipeline resolved by name after loading, the conversion of
 // older definitions, and the transfer of a whole definition from another report.
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/NumberParse.h"
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppBands.h"
 #include "reportengine/core/ppClassGroup.h"
@@ -203,8 +204,9 @@ void TppCustomReport::Convert(int aVersion) {
         PrinterSetup()->SetUnits(units_);
         TStringList& positions = mmColumnPositions_->Lines();
         for (int i = 0; i < positions.Count(); ++i) {
-            bool number = false;
-            const float position = positions.Get(i).trimmed().toFloat(&number);
+            // Read as the locale writes numbers: loading gave the positions its decimal separator.
+            double position = 0;
+            const bool number = TryStrToFloat(positions.Get(i).trimmed(), position);
             positions.Put(i, number ? QString::number(ConvertToMMThousandths(units_, reportengine::kHorizontal,
                                                                              GetPrinter(), position))
                                     : QString());

@@ -349,21 +349,21 @@ void TppTemplate::ReadFromStream(TStream& stream) {
     if (OnTemplateLoadEnd) OnTemplateLoadEnd(Owner());
 }
 
-QByteArray TppTemplate::TemplateBytes() {
+QByteArray TppTemplate::TemplateBytes(TppFormatType format) {
     TMemoryStream binary;
     {
         reportengine::ComponentWriter writer(binary, Root);
         writer.WriteDescendent(DefinitionOwner(), nullptr);
         writer.WriteListEnd();
     }
-    if (Format == ftBinary) return binary.Memory();
+    if (format == ftBinary) return binary.Memory();
     // The text form holds the one record without the end of the list.
     QByteArray record = binary.Memory();
     record.chop(1);
     return ObjectBinaryToText(record);
 }
 
-void TppTemplate::Save(const std::function<void(TMemoryStream&)>& store) {
+void TppTemplate::Save(const std::function<void(TMemoryStream&)>& store, TppFormatType format) {
     if (!BeforeSave()) return;
     bool saved = false;
     try {
@@ -371,7 +371,7 @@ void TppTemplate::Save(const std::function<void(TMemoryStream&)>& store) {
         const BusyCursor cursor(ShowBusyCursor);
         // Offset bytes the template leaves as zeros, then the template.
         TMemoryStream memory;
-        const QByteArray bytes = QByteArray(qMax(Offset, 0), '\0') + TemplateBytes();
+        const QByteArray bytes = QByteArray(qMax(Offset, 0), '\0') + TemplateBytes(format);
         memory.WriteBuffer(bytes.constData(), bytes.size());
         memory.SetPosition(0);
         store(memory);
@@ -384,12 +384,14 @@ void TppTemplate::Save(const std::function<void(TMemoryStream&)>& store) {
 }
 
 void TppTemplate::WriteToStream(TStream& stream) {
-    Save([this, &stream](TMemoryStream& memory) {
-        DoSaveStream(memory);
-        if (Offset > 0) stream.Seek(Offset, soCurrent);
-        memory.SetPosition(qMax(Offset, 0));
-        stream.CopyFrom(memory, memory.Size() - memory.Position());
-    });
+    Save(
+        [this, &stream](TMemoryStream& memory) {
+            DoSaveStream(memory);
+            if (Offset > 0) stream.Seek(Offset, soCurrent);
+            memory.SetPosition(qMax(Offset, 0));
+            stream.CopyFrom(memory, memory.Size() - memory.Position());
+        },
+        Format);
 }
 
 void TppTemplate::SaveTemplate() {
@@ -398,31 +400,46 @@ void TppTemplate::SaveTemplate() {
 }
 
 void TppTemplate::SaveToFile() {
-    Save([this](TMemoryStream& memory) {
-        DoSaveStream(memory);
-        if (IsReadOnly()) throw ETemplateSaveError(EngineText(kTextReadOnly));
-        QString error;
-        if (!rtl::WriteFileWhole(FileName(), memory.Memory(), error))
-            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName(), error));
-    });
+    Save(
+        [this](TMemoryStream& memory) {
+            DoSaveStream(memory);
+            if (IsReadOnly()) throw ETemplateSaveError(EngineText(kTextReadOnly));
+            QString error;
+            if (!rtl::WriteFileWhole(FileName(), memory.Memory(), error))
+                throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName(), error));
+        },
+        Format);
 }
 
 void TppTemplate::SaveToDatabase() {
     if (!HasDatabaseSettings()) return;
-    Save([this](TMemoryStream& memory) {
-        TppDataPipeline* pipeline = DatabaseSettings()->DataPipeline();
-        if (!pipeline->Active()) pipeline->Open();
-        if (LocateTemplateRecord()) {
-            pipeline->Edit();
-        } else {
-            pipeline->Insert();
-            pipeline->SetFieldValue(DatabaseSettings()->NameField, DatabaseSettings()->Name());
-        }
-        DoSaveStream(memory);
-        memory.SetPosition(0);
-        pipeline->LoadFieldFromStream(DatabaseSettings()->TemplateField, memory);
-        pipeline->Post();
-    });
+    TppDataPipeline* target = DatabaseSettings()->DataPipeline();
+    // A memo holds text, which the bytes of the binary form do not survive; the load finds either form.
+    const TppFormatType format =
+        target->GetFieldDataType(DatabaseSettings()->TemplateField) == dtMemo ? ftASCII : Format;
+    Save(
+        [this](TMemoryStream& memory) {
+            TppDataPipeline* pipeline = DatabaseSettings()->DataPipeline();
+            if (!pipeline->Active()) pipeline->Open();
+            const bool found = LocateTemplateRecord();
+            try {
+                if (found) {
+                    pipeline->Edit();
+                } else {
+                    pipeline->Insert();
+                    pipeline->SetFieldValue(DatabaseSettings()->NameField, DatabaseSettings()->Name());
+                }
+                DoSaveStream(memory);
+                memory.SetPosition(0);
+                pipeline->LoadFieldFromStream(DatabaseSettings()->TemplateField, memory);
+                pipeline->Post();
+            } catch (...) {
+                // A record left half written would fail every later save and be posted by the next move.
+                pipeline->Cancel();
+                throw;
+            }
+        },
+        format);
 }
 
 void TppTemplate::New() {

@@ -4,6 +4,7 @@
 
 #include "reportengine/core/EngineComponent.h"
 #include "reportengine/core/ppForms.h"
+#include "reportengine/core/ppRTTITable.h"
 #include "reportengine/core/ppTypes.h"
 
 #include <QHash>
@@ -142,9 +143,9 @@ protected:
 private:
     bool LocateTemplateRecord();
     // The template bytes with the definition and the end of the component list, in the chosen format.
-    QByteArray TemplateBytes();
+    QByteArray TemplateBytes(TppFormatType format);
     // BeforeSave, the start event and the busy cursor around storing the bytes; AfterSave in every case.
-    void Save(const std::function<void(TMemoryStream&)>& store);
+    void Save(const std::function<void(TMemoryStream&)>& store, TppFormatType format);
     void DetectFormat(TStream& stream);
 
     reportengine::EnginePtr<TppTemplate> savedSettings_;
@@ -247,4 +248,33 @@ protected:
 
 private:
     TppDataPipeline* dataPipeline_ = nullptr;
+};
+
+// The descriptions of the template classes: where a template lives and, for a template, loading and saving by
+// name.
+class TraTppTemplateDBSettingsRTTI
+    : public TraTableDescription<TraTppTemplateDBSettingsRTTI, TraTPersistentRTTI, TppTemplateDBSettings> {
+public:
+    static const reportengine::DescriptionTable<TppTemplateDBSettings>& Table();
+};
+
+class TraTppCustomTemplateRTTI
+    : public TraTableDescription<TraTppCustomTemplateRTTI, TraTPersistentRTTI, TppCustomTemplate> {
+public:
+    static const reportengine::DescriptionTable<TppCustomTemplate>& Table();
+};
+
+class TraTppTemplateRTTI : public TraTableDescription<TraTppTemplateRTTI, TraTppCustomTemplateRTTI, TppTemplate> {
+public:
+    static const reportengine::DescriptionTable<TppTemplate>& Table();
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    bool GetPropRec(const reportengine::EngineClass& cls, const QString& name, TraPropRec& rec) const override;
+    std::unique_ptr<TraParamList> GetParams(const QString& name) const override;
+    bool CallMethod(reportengine::EngineObject* object, const QString& name, TraParamList& params) const override;
+};
+
+class TraTppReportTemplateRTTI
+    : public TraTableDescription<TraTppReportTemplateRTTI, TraTppTemplateRTTI, TppReportTemplate> {
+public:
+    static const reportengine::DescriptionTable<TppReportTemplate>& Table();
 };

@@ -4,7 +4,9 @@
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppDB.h"
+#include "reportengine/core/ppParameter.h"
 #include "reportengine/core/ppReport.h"
+#include "reportengine/core/ppReportComponent.h"
 #include "reportengine/core/ppTmplat.h"
 
 using reportengine::ComponentReader;
@@ -115,6 +117,9 @@ void TppReportTemplate::New() {
     auto* detail = dynamic_cast<TppDetailBand*>(report_->GetBand(TppBandType::Detail));
     TppDataPipeline* pipeline = detail ? detail->DataPipeline() : nullptr;
     report_->FreeBandsAndGroups();
+    // A new definition starts without the old one's parameters; the report forgets the list as it goes.
+    if (auto* report = dynamic_cast<TppReport*>(report_); report && report->HasParameters())
+        report->Parameters()->Free();
     report_->CreateDefaultBands();
     if (auto* created = dynamic_cast<TppDetailBand*>(report_->GetBand(TppBandType::Detail)))
         created->SetDataPipeline(pipeline);

@@ -5,6 +5,7 @@
 #include "platform/rtl/NumberParse.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(Format, WritesEachSpecifier) {
     EXPECT_EQ(Format("%d items in %s", {3, "Room 1"}), "3 items in Room 1");
@@ -113,6 +114,19 @@ TEST(FormatFloat, FollowsThePictureSections) {
         {"#", 0.0, ""},
         {"'Total: '0", 12.0, "Total: 12"},
         {"0.00", 1e6, "1000000.00"},
+        // Rounded as typed, half away from zero, not as the binary value just below.
+        {"0.00", 2.675, "2.68"},
+        {"0.00", -2.675, "-2.68"},
+        {"0.00", 1.005, "1.01"},
+        {"0.00", 0.045, "0.05"},
+        {"0.00", 0.044999, "0.04"},
+        {"0.00", 9.995, "10.00"},
+        {"0", 0.5, "1"},
+        {"0", 0.49999, "0"},
+        {"#,##0.00", 999999.995, "1,000,000.00"},
+        {"#,##0.00", std::numeric_limits<double>::infinity(), "INF"},
+        {"#,##0.00", -std::numeric_limits<double>::infinity(), "-INF"},
+        {"#,##0.00", std::numeric_limits<double>::quiet_NaN(), "NAN"},
         {"", 1234.4, "1234.4"},
     };
     for (const Case& c : cases)
@@ -125,6 +139,7 @@ TEST(FormatFloat, TakesTheSeparatorsFromTheSettings) {
     german.ThousandSeparator = u'.';
     EXPECT_EQ(FormatFloat("#,##0.00", 1234567.5, german), "1.234.567,50");
     EXPECT_EQ(FloatToStrF(1234.5, ffNumber, 15, 1, german), "1.234,5");
+    EXPECT_EQ(FloatToStrF(2.675, ffNumber, 15, 2, german), "2,68");
     EXPECT_EQ(FloatToStr(0.25, german), "0,25");
     EXPECT_EQ(StrToFloat("0,25", german), 0.25);
     double unused;

@@ -46,6 +46,9 @@ TEST(DisplayFormat, CurrencyAndNumbers) {
         {dtCurrency, "#,0.00", 1234.4, "1,234.40"},
         {dtCurrency, "", 1234.4, "$1,234.40"},
         {dtDouble, "", 1234.4, "1234.4"},
+        {dtDouble, "$#,0.00", 2.675, "$2.68"},  // amounts round as they were entered
+        {dtDouble, "#,0.00", 1.005, "1.01"},
+        {dtCurrency, "#,0.00", 0.045, "0.05"},
         {dtDouble, "#,0.00;(#,0.00)", -1234.4, "(1,234.40)"},
         {dtInteger, "#,0", 1234, "1,234"},
         {dtLargeInt, "", qint64(1234567890123), "1234567890123"},

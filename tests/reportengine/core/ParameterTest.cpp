@@ -25,6 +25,9 @@ TEST_F(ParameterFixture, NamesCompareIgnoringCase) {
     EXPECT_EQ(list->GetValue(QStringLiteral("startDATE")).toInt(), 7);
     list->Remove(QStringLiteral("STARTdate"));
     EXPECT_EQ(list->Count(), 0);
+    // A name that cannot name a component is refused whole.
+    EXPECT_THROW(list->Add(QStringLiteral("Start Date")), EComponentError);
+    EXPECT_EQ(list->Count(), 0);
 }
 
 TEST_F(ParameterFixture, InInsertModeReadingAMissingNameAddsNothingAndAssigningAddsOne) {

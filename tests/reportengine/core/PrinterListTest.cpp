@@ -48,6 +48,23 @@ TEST_F(PrinterListTest, DefaultAndScreenComeFirstAndDefaultResolvesToTheSystemsD
     for (const char* unknown : {"Nowhere", "Monitor", "Ghost on LPT1:"}) EXPECT_EQ(list.GetPrinterInfo(unknown), p);
     EXPECT_EQ(list.GetPrinterInfo("P on LPT1:"), p);
     EXPECT_EQ(list.GetPrinterInfo("Screen")->Device(), "Screen");
+    // Only a printer with both a device and a port describes itself by them.
+    EXPECT_EQ(TppPrinterInfo("P", QString(), "P", "LPT1:", false).GetDescription(), "P on LPT1:");
+    EXPECT_EQ(p->GetDescription(), "");
+    EXPECT_EQ(list.GetPrinterInfo("Screen")->GetDescription(), "");
+}
+
+TEST_F(PrinterListTest, ANameFindsItsPrinterWhateverItsLetterCase) {
+    catalog->SetPrinters({FakePrinterCatalog::MakePrinter("P", {"A4"}, {9}, {QSize(2100, 2970)}),
+                          FakePrinterCatalog::MakePrinter("Office Laser", {"A4"}, {9}, {QSize(2100, 2970)})});
+    catalog->SetDefaultPrinter("P");
+    TppPrinterList list;
+    const std::shared_ptr<TppPrinterInfo> laser = list.GetPrinterInfo("Office Laser");
+    ASSERT_NE(laser, nullptr);
+    EXPECT_EQ(laser->Name(), "Office Laser");
+    for (const char* spelling : {"office laser", "OFFICE LASER"}) EXPECT_EQ(list.GetPrinterInfo(spelling), laser);
+    EXPECT_EQ(list.GetPrinterInfo("screen")->Name(), "Screen");
+    EXPECT_EQ(list.GetPrinterInfo("default"), list.GetPrinterInfo("P"));
 }
 
 TEST_F(PrinterListTest, WithoutPrintersOnlyDefaultAndScreenAndTheScreenIsTheDefault) {

@@ -238,11 +238,10 @@ TEST_F(PrinterSetupTest, CallbacksMayReadTheSetupAndAreSilentWhileTheOwnerLoads)
     EXPECT_EQ(loading->PageDef().mmHeight, 200000);
 }
 
-TEST_F(PrinterSetupTest, PrinterPixelsComeFromTheSuppliedPrinterElseTheScreen) {
+TEST_F(PrinterSetupTest, PrinterPixelsComeFromTheSuppliedPrinterElseTheSharedOne) {
     auto setup = NewSetup();
     setup->SetUnits(utPrinterPixels);
-    const float onScreen = setup->PaperWidth();
-    EXPECT_NEAR(onScreen, 8.5f * reportengine::ScreenPixelsPerInch(), 1);
+    EXPECT_NEAR(setup->PaperWidth(), 8.5f * FakePrinterCatalog::kResolution, 1);
     const SetupTestResolution printer;
     setup->OnGetPrinter = [&](TppPrinterSetup*, const reportengine::PrinterResolution*& supplied) {
         supplied = &printer;
@@ -317,4 +316,32 @@ TEST_F(PrinterSetupTest, AReaderOnAnotherThreadNeverSeesHalfTurnedPaper) {
     }
     turner.join();
     EXPECT_EQ(torn, 0);
+}
+
+TEST_F(PrinterSetupTest, TheDescriptionReadsAndWritesTheSetupByName) {
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(TppPrinterSetup::StaticClass());
+    ASSERT_EQ(description, &TraTppPrinterSetupRTTI::Instance());
+    TraPropRec rec;
+    ASSERT_TRUE(description->GetPropRec(TppPrinterSetup::StaticClass(), "printernames", rec));
+    EXPECT_TRUE(rec.ReadOnly);
+    ASSERT_TRUE(description->GetPropRec(TppPrinterSetup::StaticClass(), "Orientation", rec));
+    EXPECT_EQ(rec.DataType, reportengine::DataCode::Enumerated);
+    EXPECT_EQ(rec.TypeName, "TPrinterOrientation");
+    EXPECT_FALSE(rec.ReadOnly);
+
+    auto setup = NewSetup();
+    QVariant value;
+    ASSERT_TRUE(description->GetPropValue(setup.get(), "PaperWidth", value));
+    EXPECT_FLOAT_EQ(value.toFloat(), 8.5f);
+    ASSERT_TRUE(description->GetPropValue(setup.get(), "PrinterNames", value));
+    EXPECT_EQ(value.toStringList(), QStringList({"Default", "Screen", "P", "Q"}));
+    ASSERT_TRUE(description->GetPropValue(setup.get(), "PrinterDescription", value));
+    EXPECT_EQ(value.toString(), "P");
+
+    EXPECT_TRUE(description->SetPropValue(setup.get(), "Orientation", int(poLandscape)));
+    EXPECT_FLOAT_EQ(setup->PaperWidth(), 11.0f);
+    EXPECT_TRUE(description->SetPropValue(setup.get(), "Copies", 3));
+    EXPECT_EQ(setup->Copies(), 3);
+    EXPECT_FALSE(description->SetPropValue(setup.get(), "PrintableWidth", 2.0f));
+    EXPECT_FLOAT_EQ(setup->PrintableWidth(), 10.5f);
 }

@@ -77,6 +77,25 @@ const TppDeviceClass& RecordingDeviceClass() {
     return deviceClass;
 }
 
+// A form publishing a save-text handler under the name an older definition gives it.
+class SaveTextForm : public TppCommunicator {
+    REPORTENGINE_CLASS(SaveTextForm)
+public:
+    using TppCommunicator::TppCommunicator;
+    TppSaveTextEvent QuoteText() {
+        return [](reportengine::EngineObject*, QString& text) { text = u'<' + text + u'>'; };
+    }
+};
+
+const EngineClass& SaveTextForm::StaticClass() {
+    static const EngineClass& cls = []() -> const EngineClass& {
+        static EngineClass info(QStringLiteral("SaveTextForm"), &TppCommunicator::StaticClass());
+        reportengine::ClassBuilder<SaveTextForm>(info).Method(QStringLiteral("QuoteText"), &SaveTextForm::QuoteText);
+        return info;
+    }();
+    return cls;
+}
+
 class ProducerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -227,6 +246,18 @@ TEST_F(ProducerFixture, TheDescriptionWritesThroughTheAccessorsAndCancels) {
     TraParamList none;
     EXPECT_TRUE(description->CallMethod(report_.get(), QStringLiteral("Cancel"), none));
     EXPECT_TRUE(report_->CancelRequested());
+}
+
+TEST(ProducerSaveText, TheOwnersPublishedHandlerIsBoundByNameAndAnUnknownNameChangesNothing) {
+    EnginePtr<SaveTextForm> form{new SaveTextForm(nullptr)};
+    auto* report = new CannedReport(form.get());
+    report->BindOnSaveText(QStringLiteral("Missing"));
+    EXPECT_FALSE(report->OnSaveText);
+    report->BindOnSaveText(QStringLiteral("QuoteText"));
+    ASSERT_TRUE(report->OnSaveText);
+    QString text = QStringLiteral("Smith");
+    report->OnSaveText(report, text);
+    EXPECT_EQ(text, QStringLiteral("<Smith>"));
 }
 
 TEST_F(ProducerFixture, TheScreenCannotPrintInTheBackground) {

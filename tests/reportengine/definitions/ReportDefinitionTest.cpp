@@ -11,7 +11,17 @@
 
 using reportengine::EnginePtr;
 
-class ReportDefinition : public DefinitionFixture {};
+class ReportDefinition : public DefinitionFixture {
+protected:
+    // A definition read where numbers are written with a decimal comma.
+    static TppReport* ReadTextWithDecimalComma(const char* text, reportengine::EngineComponent* form) {
+        const TFormatSettings saved = FormatSettings;
+        FormatSettings.DecimalSeparator = u',';
+        TppReport* report = ReadText(text, form);
+        FormatSettings = saved;
+        return report;
+    }
+};
 
 TEST_F(ReportDefinition, SavedAndLoadedIntoAFreshFormItGeneratesTheSamePages) {
     Form form = NewForm();
@@ -99,17 +109,23 @@ TEST_F(ReportDefinition, ADefinitionBeforeThreeIsConvertedToThousandthsAndTwoPas
         positions.get());
     ASSERT_NE(withPositions, nullptr);
     EXPECT_EQ(withPositions->mmColumnPositions()->Lines().ToStringList(), QStringList({"12500", ""}));
+
+    // Where numbers are written with a comma, the positions read after their point became one.
+    Form commaForm = NewForm();
+    TppReport* withComma = ReadTextWithDecimalComma(
+        "object ppReport1: TppReport\r\n  Units = utMillimeters\r\n  ColumnPositions.Strings = (\r\n    '12.5'\r\n"
+        "    '30')\r\n  Version = '2.9'\r\nend\r\n",
+        commaForm.get());
+    ASSERT_NE(withComma, nullptr);
+    EXPECT_EQ(withComma->mmColumnPositions()->Lines().ToStringList(), QStringList({"12500", "30000"}));
 }
 
 TEST_F(ReportDefinition, ColumnPositionsTakeTheLocalesDecimalSeparatorAfterLoading) {
-    const TFormatSettings saved = FormatSettings;
-    FormatSettings.DecimalSeparator = u',';
     Form form = NewForm();
-    TppReport* report = ReadText(
+    TppReport* report = ReadTextWithDecimalComma(
         "object ppReport1: TppReport\r\n  ColumnPositions.Strings = (\r\n    '1.5'\r\n    '2500')\r\n  Version = "
         "'7.04'\r\nend\r\n",
         form.get());
-    FormatSettings = saved;
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->mmColumnPositions()->Lines().ToStringList(), QStringList({"1,5", "2500"}));
 }

@@ -10,6 +10,7 @@
 #include "platform/sql/Connection.h"
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppDBPipe.h"
+#include "reportengine/core/ppParameter.h"
 #include "reportengine/core/ppTmplat.h"
 #include "reportengine/support/ScopedFormClass.h"
 #include "support/SmallFileSystem.h"
@@ -354,61 +355,142 @@ TEST_F(Templates, MutatedTemplatesLoadOrRaiseAndNeverTakeTheReportApart) {
     }
 }
 
-TEST_F(Templates, SavingToADatabaseRecordInsertsItOnceAndEditsItAfterwards) {
-    const QString database = Path("templates.tvd");
-    sql::Connection::CreateDatabase({database, {}});
-    TADOConnection connection;
-    connection.ConnectionString = "Data Source=" + database;
-    connection.Open();
-    connection.Execute(
-        "CREATE TABLE Templates (Seq COUNTER PRIMARY KEY, TemplateName TEXT(40), Body LONGBINARY, "
-        "Title TEXT(40))");
-    TADOQuery query;
-    query.SetConnection(&connection);
-    query.SQL.SetText("SELECT * FROM Templates");
-    TDataSource source;
-    source.SetDataSet(&query);
-    auto* table = Named(new TppDBPipeline(form_.get()), "plTemplates");
-    table->SetDataSource(&source);
-
+TEST_F(Templates, NewStartsFromTheDefaultBandsWithTheDetailsPipelineAndNoParameters) {
+    auto* detail = dynamic_cast<TppDetailBand*>(report_->GetBand(TppBandType::Detail));
+    ASSERT_NE(detail, nullptr);
+    auto* details = Named(new TppJITPipeline(form_.get()), "plDetails");
+    detail->SetDataPipeline(details);
+    report_->Parameters()->Add(QStringLiteral("Client"), dtString, QStringLiteral("Acme"));
     TppReportTemplate* plate = report_->Template();
-    plate->SaveTo = stDatabase;
-    TppTemplateDBSettings* settings = plate->DatabaseSettings();
-    settings->SetDataPipeline(table);
-    settings->NameField = QStringLiteral("TemplateName");
-    settings->TemplateField = QStringLiteral("Body");
-    settings->SetName(QStringLiteral("Daily"));
-    const auto rows = [&connection] {
-        TADOQuery count;
-        count.SetConnection(&connection);
-        count.SQL.SetText("SELECT COUNT(*) AS N FROM Templates WHERE TemplateName = 'Daily'");
-        count.Open();
-        return count.FieldByName("N").AsInteger();
-    };
-    plate->SaveTemplate();
-    EXPECT_EQ(rows(), 1);
+    plate->SetFileName(Path("old.rtm"));
+    plate->New();
+    EXPECT_EQ(report_->GetGroupCount(), 0);
+    EXPECT_EQ(report_->GetBand(TppBandType::Title), nullptr);
+    auto* created = dynamic_cast<TppDetailBand*>(report_->GetBand(TppBandType::Detail));
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->DataPipeline(), details);
+    EXPECT_FALSE(report_->HasParameters());
+    EXPECT_TRUE(plate->FileName().isEmpty());
+}
+
+TEST_F(Templates, TheDescriptionsSaveAndLoadByNameAndReachTheSettings) {
+    TppReportTemplate* plate = report_->Template();
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(TppReportTemplate::StaticClass());
+    ASSERT_EQ(description, &TraTppReportTemplateRTTI::Instance());
+    EXPECT_TRUE(description->SetPropValue(plate, "FileName", Path("named.rtm")));
+    EXPECT_TRUE(description->SetPropValue(plate, "Format", int(ftASCII)));
+    QVariant value;
+    ASSERT_TRUE(description->GetPropValue(plate, "Description", value));
+    EXPECT_EQ(value.toString(), Path("named.rtm"));
+    EXPECT_FALSE(description->SetPropValue(plate, "Description", QStringLiteral("other")));
+    ASSERT_TRUE(description->GetPropValue(plate, "Report", value));
+    EXPECT_EQ(value.value<reportengine::EngineObject*>(), report_);
+
+    TraPropRec rec;
+    ASSERT_TRUE(description->GetPropRec(TppReportTemplate::StaticClass(), "savetofile", rec));
+    EXPECT_EQ(rec.DataType, reportengine::DataCode::Method);
+    TraParamList none;
+    ASSERT_TRUE(description->CallMethod(plate, "SaveToFile", none));
+    EXPECT_TRUE(ReadFile(Path("named.rtm")).startsWith("object"));
+    report_->FreeBandsAndGroups();
+    ASSERT_TRUE(description->CallMethod(plate, "LoadFromFile", none));
+    EXPECT_EQ(Pages(Generate(report_)), Pages(original_));
+    ASSERT_TRUE(description->GetPropValue(plate, "ReadOnly", value));
+    EXPECT_FALSE(value.toBool());
+
+    const TraRTTI* settings = TraRTTIClassRegistry::FindRTTIClass(TppTemplateDBSettings::StaticClass());
+    ASSERT_EQ(settings, &TraTppTemplateDBSettingsRTTI::Instance());
+    EXPECT_TRUE(settings->SetPropValue(plate->DatabaseSettings(), "Name", QStringLiteral("Daily")));
+    EXPECT_TRUE(description->SetPropValue(plate, "SaveTo", int(stDatabase)));
+    ASSERT_TRUE(description->GetPropValue(plate, "Description", value));
+    EXPECT_EQ(value.toString(), "Daily");
+}
+
+// A table of templates in a new database, the report's template saving to it under the name "Daily".
+class DatabaseTemplates : public Templates {
+protected:
+    void Open(const char* createTable) {
+        const QString database = Path("templates.tvd");
+        sql::Connection::CreateDatabase({database, {}});
+        connection_.ConnectionString = "Data Source=" + database;
+        connection_.Open();
+        connection_.Execute(QString::fromLatin1(createTable));
+        query_.SetConnection(&connection_);
+        query_.SQL.SetText("SELECT * FROM Templates");
+        source_.SetDataSet(&query_);
+        auto* table = Named(new TppDBPipeline(form_.get()), "plTemplates");
+        table->SetDataSource(&source_);
+        plate_ = report_->Template();
+        plate_->SaveTo = stDatabase;
+        settings_ = plate_->DatabaseSettings();
+        settings_->SetDataPipeline(table);
+        settings_->NameField = QStringLiteral("TemplateName");
+        settings_->TemplateField = QStringLiteral("Body");
+        settings_->SetName(QStringLiteral("Daily"));
+    }
+    // The names of the saved templates in the order they were inserted.
+    QStringList SavedNames() {
+        TADOQuery names;
+        names.SetConnection(&connection_);
+        names.SQL.SetText("SELECT TemplateName FROM Templates ORDER BY Seq");
+        names.Open();
+        QStringList saved;
+        for (; !names.Eof(); names.Next()) saved << names.FieldByName("TemplateName").AsString();
+        return saved;
+    }
+
+    TADOConnection connection_;
+    TADOQuery query_;
+    TDataSource source_;
+    TppReportTemplate* plate_ = nullptr;
+    TppTemplateDBSettings* settings_ = nullptr;
+};
+
+TEST_F(DatabaseTemplates, SavingToADatabaseRecordInsertsItOnceAndEditsItAfterwards) {
+    Open("CREATE TABLE Templates (Seq COUNTER PRIMARY KEY, TemplateName TEXT(40), Body LONGBINARY, Title TEXT(40))");
+    plate_->SaveTemplate();
+    EXPECT_EQ(SavedNames(), QStringList({"Daily"}));
     report_->GetBands(0)->SetmmHeight(30000);
     const QStringList taller = Generate(report_);
-    plate->SaveTemplate();
-    EXPECT_EQ(rows(), 1);
+    plate_->SaveTemplate();
+    EXPECT_EQ(SavedNames(), QStringList({"Daily"}));
 
     report_->FreeBandsAndGroups();
-    settings->SetName(QStringLiteral("daily"));
-    plate->LoadTemplate();
+    settings_->SetName(QStringLiteral("daily"));
+    plate_->LoadTemplate();
     EXPECT_EQ(Pages(Generate(report_)), Pages(taller));
 
-    settings->SetName(QStringLiteral("Weekly"));
+    settings_->SetName(QStringLiteral("Weekly"));
     try {
-        plate->LoadTemplate();
+        plate_->LoadTemplate();
         ADD_FAILURE() << "a missing record loaded";
     } catch (const ETemplateLoadError& error) {
         EXPECT_EQ(error.Message(), QStringLiteral("Record not found: Weekly"));
     }
-    settings->TemplateField = QStringLiteral("Title");
+    settings_->TemplateField = QStringLiteral("Title");
     try {
-        plate->SaveTemplate();
+        plate_->SaveTemplate();
         ADD_FAILURE() << "a template went into a text field";
     } catch (const ETemplateSaveError& error) {
         EXPECT_EQ(error.Message(), QStringLiteral("Cannot store a template to a field of this type."));
     }
+}
+
+// A memo field holds a template of either format as text; a name too long for its field refuses that save only.
+TEST_F(DatabaseTemplates, AFailedSaveLeavesNoHalfRecordAndAMemoKeepsEitherFormat) {
+    Open("CREATE TABLE Templates (Seq COUNTER PRIMARY KEY, TemplateName TEXT(10), Body MEMO)");
+    for (TppFormatType format : {ftBinary, ftASCII}) {
+        plate_->Format = format;
+        plate_->SaveTemplate();
+        report_->FreeBandsAndGroups();
+        plate_->LoadTemplate();
+        EXPECT_EQ(Pages(Generate(report_)), Pages(original_)) << int(format);
+    }
+
+    settings_->SetName(QStringLiteral("Eleven long"));
+    EXPECT_THROW(plate_->SaveTemplate(), Exception);
+    EXPECT_EQ(query_.State(), dsBrowse);
+    settings_->SetName(QStringLiteral("Weekly"));
+    plate_->SaveTemplate();
+    EXPECT_EQ(SavedNames(), QStringList({"Daily", "Weekly"}));
 }
