@@ -96,9 +96,15 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
     const QFont font = font_.ToQFont();
     p.setFont(font);
     p.setPen(ui::ToQColor(font_.Color()));
+    const int baseline = y + QFontMetrics(font).ascent();
     // Kept layouts draw their own underline and strike-out lines apart from the toolkit's: those are drawn anew.
-    if (font.underline() || font.strikeOut()) p.drawText(QPoint(x, y + QFontMetrics(font).ascent()), text);
-    else p.drawStaticText(QPoint(x, y), ui::LaidOutText(text, font));
+    if (font.underline() || font.strikeOut()) {
+        p.drawText(QPoint(x, baseline), text);
+    } else {
+        const ui::LaidOut& laidOut = ui::LaidOutText(text, font);
+        // Glyphs land on whole pixels: the layout's own baseline is its ascent rounded.
+        p.drawStaticText(QPoint(x, baseline - qRound(laidOut.ascent)), laidOut.text);
+    }
     p.restore();
 }
 

@@ -4,6 +4,7 @@
 #include <QCache>
 #include <QFontMetrics>
 #include <QHashFunctions>
+#include <QTextLayout>
 
 namespace ui {
 
@@ -22,13 +23,19 @@ size_t qHash(const TextKey& key, size_t seed = 0) { return qHashMulti(seed, key.
 
 }  // namespace
 
-const QStaticText& LaidOutText(const QString& text, const QFont& font) {
+const LaidOut& LaidOutText(const QString& text, const QFont& font) {
     // One cache per thread: a report may print on a thread of its own.
-    thread_local QCache<TextKey, QStaticText> kept(kKeptTexts);
+    thread_local QCache<TextKey, LaidOut> kept(kKeptTexts);
     TextKey key{text, font};
-    if (QStaticText* laidOut = kept.object(key)) return *laidOut;
-    auto* laidOut = new QStaticText(text);
-    laidOut->setTextFormat(Qt::PlainText);
+    if (LaidOut* laidOut = kept.object(key)) return *laidOut;
+    auto* laidOut = new LaidOut{QStaticText(text)};
+    laidOut->text.setTextFormat(Qt::PlainText);
+    // The static text lays its first line out as this layout does.
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    laidOut->ascent = line.isValid() ? line.ascent() : QFontMetricsF(font).ascent();
     kept.insert(key, laidOut);
     return *laidOut;
 }

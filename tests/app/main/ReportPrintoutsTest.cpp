@@ -55,14 +55,25 @@ using testing_env::kViewsDay;
 
 constexpr int kTaskCount = 120;
 
-// The printout's first page has the rows of a day view from 7:00 to 18:00: 7:00 first, 5:30 last.
+// The printout's first page has the rows of a day view from 7:00 to 18:00, read row by row: under the column
+// heads, each row starts with its time, from 7:00 am to 5:30.
 void ExpectSevenToSix(const QString& pdf, const std::string& where) {
     ASSERT_FALSE(pdf.isEmpty()) << where;
-    const QString text = testing_env::PdfPageText(pdf, 1);
-    const auto has = [&text](const char* pattern) { return text.contains(QRegularExpression(pattern)); };
-    EXPECT_TRUE(has("Time Client 7:00 am 7:30 ")) << where << ": " << qPrintable(text);
-    EXPECT_TRUE(has(" 5:00 5:30 ")) << where << ": " << qPrintable(text);
-    EXPECT_FALSE(has("\\b6:[03]0\\b")) << where << ": " << qPrintable(text);
+    const QList<QStringList> pages = testing_env::PdfLayoutLines(pdf);
+    ASSERT_FALSE(pages.isEmpty()) << where;
+    const QStringList& rows = pages[0];
+    const qsizetype heads = rows.indexOf(QStringLiteral("Time Client Description"));
+    ASSERT_GE(heads, 0) << where << ": " << qPrintable(rows.join('\n'));
+    const QRegularExpression time(QStringLiteral("^\\d{1,2}:\\d\\d( am| pm)?(?= |$)"));
+    QStringList times;
+    for (const QString& row : rows.mid(heads + 1))
+        if (const QRegularExpressionMatch match = time.match(row); match.hasMatch()) times << match.captured();
+    const QStringList expected =
+        QStringLiteral(
+            "7:00 am,7:30,8:00,8:30,9:00,9:30,10:00,10:30,11:00,11:30,12:00 pm,12:30,1:00,1:30,2:00,2:30,3:00,"
+            "3:30,4:00,4:30,5:00,5:30")
+            .split(QLatin1Char(','));
+    EXPECT_EQ(times, expected) << where << ": " << qPrintable(rows.join('\n'));
 }
 
 class ReportPrintoutsTest : public testing_env::BookingViewsTest {
