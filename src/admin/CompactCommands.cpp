@@ -187,8 +187,10 @@ void SetDatabasePassword(TData& data, const MainWindowServices& mainWindow) {
     QString validPassword = oldPassword;
     if (outcome.Result == data::CompactResult::Compacted) {
         validPassword = newPassword;
+        // The backup is a copy under the new password, no more readable than the file.
         message = PasswordChanged(fileName, newPassword, dialog.SavePasswordFile()) + kParagraph +
                   QStringLiteral("Original file backed up as ") + outcome.BackupFileName;
+        if (!newPassword.isEmpty()) message += QStringLiteral(", protected by the new password");
     }
     panel.reset();
     ReseedShowingErrors(fileName, validPassword);

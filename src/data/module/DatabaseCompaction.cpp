@@ -4,7 +4,6 @@
 #include "data/module/ConnectionStrings.h"
 #include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FileAccess.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/KillPoints.h"
 #include "platform/rtl/Messages.h"
@@ -33,8 +32,12 @@ bool Confirmed(const QString& question, TMsgDlgType type) {
 }
 
 // The original under the backup's name as a second link to the same file (a copy where links are not
-// possible), so that the original never leaves its own name before the compacted copy takes it.
-bool KeepBackup(const QString& fileName, const QString& backupFileName) {
+// possible), so that the original never leaves its own name before the compacted copy takes it. When the password
+// changes, a copy of the compacted file instead (it has the original's access), so that no copy stays readable by
+// the old password, or by anyone, once the file is protected.
+bool KeepBackup(const QString& fileName, const QString& compactedFileName, bool passwordChanges,
+                const QString& backupFileName) {
+    if (passwordChanges) return rtl::CopyFileDurably(compactedFileName, backupFileName).isEmpty();
     if (link(QFile::encodeName(fileName).constData(), QFile::encodeName(backupFileName).constData()) == 0) {
         rtl::SyncFolderOf(backupFileName);
         return true;
@@ -76,15 +79,14 @@ CompactResult CompactAndSwap(std::unique_ptr<sql::Connection>& check, const Comp
             DeleteFile(tempFileName);
             return Failed(QStringLiteral("Could not delete existing backup file ") + backupFileName + u'.');
         }
-        if (makeBackup && !KeepBackup(fileName, backupFileName)) {
+        const bool passwordChanges = request.NewPassword != request.Password;
+        if (makeBackup && !KeepBackup(fileName, tempFileName, passwordChanges, backupFileName)) {
             DeleteFile(tempFileName);
             return Failed(QStringLiteral("Could not create backup file ") + backupFileName + u'.');
         }
         rtl::KillPoint("compact-backup-made");
         const std::shared_ptr<sql::LockFile> keepOut = check->Place();
         check.reset();
-        // Everyone who could use the database can use the compacted one.
-        rtl::TakeAccessOf(tempFileName, fileName);
         if (!rtl::ReplaceFileDurably(tempFileName, fileName))
             return Failed(QStringLiteral("Could not rename compacted file ") + tempFileName +
                           QStringLiteral(" to the original filename ") + fileName);

@@ -14,7 +14,9 @@ struct CompactRequest {
     // The file's password now, and the one the compacted file gets (the same to keep it); empty for none.
     QString Password;
     QString NewPassword;
-    // The original kept as "<name>.bak", after the question on read-only rights, which the user may cancel.
+    // The original kept as "<name>.bak", after the question on read-only rights, which the user may cancel. When
+    // the password changes, the backup is a copy of the compacted file: it is never readable by the old password or
+    // without one when the file is not.
     bool KeepBackup = true;
 };
 
