@@ -272,6 +272,8 @@ TEST_F(CompactCommands, APasswordChangeIsWholeAndAFailedPasswordFileIsSaid) {
         ASSERT_TRUE(data.ConnectDatabase(path, {}));
         testing_env::Messages().Clear();
     };
+    // The password file is written before the changed file takes its name: a failure to write it is said with its
+    // cause, and the password stays as it was.
     bool fileFailureSaid = false;
     testing_env::LoopOverFaults(
         prepare, [&] { SetPassword(QStringLiteral("Secret7")); },
@@ -279,15 +281,15 @@ TEST_F(CompactCommands, APasswordChangeIsWholeAndAFailedPasswordFileIsSaid) {
             const bool changed = Opens(path, QStringLiteral("Secret7")) && !Opens(path, {});
             EXPECT_TRUE(changed || Opens(path, {})) << "fault " << n;
             for (const QString& text : Shown()) {
-                if (text.startsWith(QStringLiteral("Password has been changed. Could not save encrypted password "
-                                                   "file"))) {
+                if (text.contains(QStringLiteral("compact.pwd.new"))) {
                     fileFailureSaid = true;
-                    EXPECT_TRUE(changed) << "fault " << n;
+                    EXPECT_FALSE(changed) << "fault " << n;
                 }
                 if (text == QStringLiteral("Password could not be changed")) {
                     EXPECT_FALSE(changed) << "fault " << n;
                 }
             }
+            EXPECT_TRUE(!changed || QFile::exists(passwordFile)) << "fault " << n;
         });
     EXPECT_TRUE(fileFailureSaid);
 }

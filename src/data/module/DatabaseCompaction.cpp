@@ -2,6 +2,8 @@
 #include "data/module/DatabaseCompaction.h"
 
 #include "data/module/ConnectionStrings.h"
+#include "data/module/PasswordChange.h"
+#include "data/module/PasswordFile.h"
 #include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
@@ -47,7 +49,8 @@ bool KeepBackup(const QString& fileName, const QString& compactedFileName, bool 
 
 // Steps after the checks: the copy, then the files swapped into place.
 CompactResult CompactAndSwap(std::unique_ptr<sql::Connection>& check, const CompactRequest& request,
-                             QString& backupFileName) {
+                             CompactOutcome& outcome) {
+    QString& backupFileName = outcome.BackupFileName;
     const QString& fileName = request.FileName;
     const bool makeBackup = request.KeepBackup;
     const QString tempFileName = ChangeFileExt(fileName, QStringLiteral(".tmp"));
@@ -69,31 +72,51 @@ CompactResult CompactAndSwap(std::unique_ptr<sql::Connection>& check, const Comp
     // The exclusive connection stays open until the copy has replaced the file, so nobody commits into the
     // file about to be replaced; at every moment the file's name holds the original or the compacted copy.
     sql::CompactInto(*check, NormalConnectionString(tempFileName, request.NewPassword));
+    const auto dropCopy = [&] {
+        DeleteFile(tempFileName);
+        if (request.RememberedPassword) DeleteFile(PendingPasswordFileName(fileName));
+    };
     // A step that fails from here on takes the copy away with it: a full disk gets its space back, and no copy
     // is left that no message names.
     try {
         rtl::KillPoint("compact-copied");
+        // The new password file stands beside before the changed file takes its name.
+        if (request.RememberedPassword) {
+            outcome.PasswordFileReplaced = FileExists(PasswordFileName(fileName));
+            try {
+                WritePendingPasswordFile(fileName, *request.RememberedPassword);
+            } catch (const Exception& error) {
+                dropCopy();
+                return Failed(error.Message());
+            }
+            rtl::KillPoint("compact-password-file-written");
+        }
         // The older backup goes only now, when the copy (the step a full disk stops) is made: a compaction that
         // fails before keeps it.
         if (makeBackup && FileExists(backupFileName) && !DeleteFile(backupFileName)) {
-            DeleteFile(tempFileName);
+            dropCopy();
             return Failed(QStringLiteral("Could not delete existing backup file ") + backupFileName + u'.');
         }
         const bool passwordChanges = request.NewPassword != request.Password;
         if (makeBackup && !KeepBackup(fileName, tempFileName, passwordChanges, backupFileName)) {
-            DeleteFile(tempFileName);
+            dropCopy();
             return Failed(QStringLiteral("Could not create backup file ") + backupFileName + u'.');
         }
         rtl::KillPoint("compact-backup-made");
         const std::shared_ptr<sql::LockFile> keepOut = check->Place();
         check.reset();
-        if (!rtl::ReplaceFileDurably(tempFileName, fileName))
+        if (!rtl::ReplaceFileDurably(tempFileName, fileName)) {
+            if (request.RememberedPassword) DeleteFile(PendingPasswordFileName(fileName));
             return Failed(QStringLiteral("Could not rename compacted file ") + tempFileName +
                           QStringLiteral(" to the original filename ") + fileName);
+        }
     } catch (...) {
-        DeleteFile(tempFileName);
+        dropCopy();
         throw;
     }
+    rtl::KillPoint("compact-swapped");
+    // Left undone (the disk refused), the next open finishes it.
+    if (request.RememberedPassword) CompletePasswordChange(fileName);
     return CompactResult::Compacted;
 }
 
@@ -101,6 +124,8 @@ CompactResult CompactAndSwap(std::unique_ptr<sql::Connection>& check, const Comp
 
 CompactOutcome CompactDatabaseFile(const CompactRequest& request) {
     CompactOutcome outcome;
+    // Before the file is held alone: telling what a stopped change left needs an open of its own.
+    SettlePasswordChange(request.FileName);
     try {
         // Opening it exclusively proves the password and that nobody else has the file open.
         auto check = std::make_unique<sql::Connection>(ExclusiveConnectionString(request.FileName, request.Password));
@@ -110,7 +135,7 @@ CompactOutcome CompactDatabaseFile(const CompactRequest& request) {
                                       "You must re-assign these rights after this operation."),
                        mtInformation))
             outcome.Result = CompactResult::Cancelled;
-        else outcome.Result = CompactAndSwap(check, request, outcome.BackupFileName);
+        else outcome.Result = CompactAndSwap(check, request, outcome);
     } catch (const Exception& error) {
         // A wrong current password is the caller's to handle (it asks again), so it is not shown.
         outcome.Result = error.Message() == sql::kNotValidPassword ? CompactResult::WrongPassword
