@@ -3,6 +3,7 @@
 
 #include "platform/sql/Connection.h"
 #include "platform/sql/EngineError.h"
+#include "platform/sql/TextIndexes.h"
 
 #include "platform/rtl/FileAccess.h"
 
@@ -58,6 +59,8 @@ void CompactInto(const Connection& source, const QString& destinationConnectionS
         database.Exec(QStringLiteral("ATTACH DATABASE %1 AS TvCompacted KEY %2")
                           .arg(QuoteText(destination.dataSource), QuoteText(destination.password)));
         database.QueryValue(QStringLiteral("SELECT sqlcipher_export('TvCompacted')"));
+        // The copy's indexes are built anew, under the fold of now.
+        database.Exec(QStringLiteral("PRAGMA TvCompacted.user_version = %1").arg(kTextFoldVersion));
         // Compacting also renews the planner's statistics, as the desktop engine's compaction does: with them a
         // search on the second column of an index (bookings of one day over every resource) skips through the
         // index instead of reading the whole table.
