@@ -226,6 +226,12 @@ TEST_F(CompactCommands, APasswordSetOnAPlainFileLeavesNoReadableCopyBesideIt) {
         stat(QFile::encodeName(file.filePath()).constData(), &info);
         EXPECT_EQ(info.st_mode & 0077 & ~0040, 0u) << file.fileName().toStdString();
     }
+    // The file keeps the access it had, and its backup has the same.
+    for (const QString& kept : {path, backup}) {
+        struct stat info {};
+        stat(QFile::encodeName(kept).constData(), &info);
+        EXPECT_EQ(info.st_mode & 0777, 0640u) << kept.toStdString();
+    }
 }
 
 // Without "Save encrypted password" no password file is left, not even the one an earlier change saved.
