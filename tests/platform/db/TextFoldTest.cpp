@@ -102,7 +102,8 @@ class TextFoldSearches : public db_test::AdoTest {};
 
 }  // namespace
 
-// Asked through =, through the index, through LIKE, and in memory (the comparison, the fold, a dataset's Locate),
+// Asked through =, through the index, through LIKE, and in memory (the comparison, the fold, a dataset's Locate and
+// filter),
 // each letter finds the same rows.
 TEST_F(TextFoldSearches, EachLetterFindsTheSameRowsThroughEqualsAnIndexLikeAndASearchInMemory) {
     connection.Execute(
@@ -140,6 +141,13 @@ TEST_F(TextFoldSearches, EachLetterFindsTheSameRowsThroughEqualsAnIndexLikeAndAS
             EXPECT_EQ(Sorted(folded), expected);
             ASSERT_TRUE(query.Locate("Letter", asked, {loCaseInsensitive}));
             EXPECT_TRUE(same.contains(query.FieldByName("Letter").AsString()));
+            // A dataset's filter on the beginning of a text.
+            query.SetFilter(QStringLiteral("Letter = '%1*'").arg(asked));
+            query.SetFiltered(true);
+            QStringList filtered;
+            for (query.First(); !query.Eof(); query.Next()) filtered << query.FieldByName("Letter").AsString();
+            query.SetFiltered(false);
+            EXPECT_EQ(Sorted(filtered), expected);
         }
     }
 }
