@@ -188,7 +188,8 @@ bool TCheckDatabaseForm::OpenLog(admin::LogFile& log) {
         MessageDlg(QStringLiteral("Overwrite ") + name, mtConfirmation, {mbOK, mbCancel}) != mrOk)
         return false;
     if (log.Create(name)) return true;
-    MessageDlg(QStringLiteral("Could not create log file \"") + name + u'"', mtError, {mbOK});
+    MessageDlg(rtl::WithCause(QStringLiteral("Could not create log file \"") + name + u'"', log.ErrorText()), mtError,
+               {mbOK});
     return false;
 }
 

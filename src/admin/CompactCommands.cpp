@@ -6,7 +6,6 @@
 #include "data/forms/PasswordForms.h"
 #include "data/module/DataModule.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Files.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/StringList.h"
@@ -152,21 +151,19 @@ void CompactDatabase(TData& data, const MainWindowServices& mainWindow) {
 
 namespace {
 
-// The message after a successful password compaction of the database file; its old password file is gone, the
-// new one written when asked for.
-QString PasswordChanged(const QString& fileName, const QString& newPassword, bool savePasswordFile) {
-    const QString passwordFileName = TData::PasswordFileName(fileName);
-    const bool deleted = FileExists(passwordFileName) && DeleteFile(passwordFileName);
+// The message after a successful password change: what became of the password file, and of the original (copied
+// under the new password, so that it is no more readable than the file).
+QString PasswordChanged(const data::CompactOutcome& outcome, const QString& newPassword, bool savePasswordFile) {
+    QString said;
     if (newPassword.isEmpty())
-        return deleted ? QStringLiteral("Password has been cleared and encrypted password file deleted")
-                       : QStringLiteral("Password has been cleared");
-    if (!savePasswordFile) return QStringLiteral("Password has been changed");
-    try {
-        TData::WritePasswordFile(passwordFileName, newPassword, fileName);
-        return QStringLiteral("Password has been changed and encrypted password file saved");
-    } catch (const Exception&) {
-        return QStringLiteral("Password has been changed. Could not save encrypted password file");
-    }
+        said = outcome.PasswordFileReplaced
+                   ? QStringLiteral("Password has been cleared and encrypted password file deleted")
+                   : QStringLiteral("Password has been cleared");
+    else if (!savePasswordFile) said = QStringLiteral("Password has been changed");
+    else said = QStringLiteral("Password has been changed and encrypted password file saved");
+    said += kParagraph + QStringLiteral("Original file backed up as ") + outcome.BackupFileName;
+    if (!newPassword.isEmpty()) said += QStringLiteral(", protected by the new password");
+    return said;
 }
 
 }  // namespace
@@ -181,14 +178,18 @@ void SetDatabasePassword(TData& data, const MainWindowServices& mainWindow) {
     const QString oldPassword = data.DatabasePassword;
     const QString newPassword = dialog.NewPassword();
     Call(mainWindow.CloseDatabase);
-    const data::CompactOutcome outcome = data.CompactDatabase(
-        {.FileName = fileName, .Password = oldPassword, .NewPassword = newPassword, .KeepBackup = true});
+    const bool savePasswordFile = dialog.SavePasswordFile() && !newPassword.isEmpty();
+    const data::CompactOutcome outcome =
+        data.CompactDatabase({.FileName = fileName,
+                              .Password = oldPassword,
+                              .NewPassword = newPassword,
+                              .KeepBackup = true,
+                              .RememberedPassword = savePasswordFile ? newPassword : QString()});
     QString message = QStringLiteral("Password could not be changed");
     QString validPassword = oldPassword;
     if (outcome.Result == data::CompactResult::Compacted) {
         validPassword = newPassword;
-        message = PasswordChanged(fileName, newPassword, dialog.SavePasswordFile()) + kParagraph +
-                  QStringLiteral("Original file backed up as ") + outcome.BackupFileName;
+        message = PasswordChanged(outcome, newPassword, savePasswordFile);
     }
     panel.reset();
     ReseedShowingErrors(fileName, validPassword);

@@ -5,6 +5,7 @@
 #include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FaultInjection.h"
+#include "platform/rtl/FileAccess.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Messages.h"
 
@@ -63,6 +64,8 @@ void CsvFile::Write(const QString& line) {
 
 void CsvFile::Commit() {
     if (rtl::FaultInjection::Fails() || !rtl::CommitWhole(file_)) Fail();
+    // The next colleague's export replaces it.
+    rtl::ShareWithFolderGroup(file_.fileName());
 }
 
 void CsvFile::Fail() {

@@ -9,6 +9,7 @@
 #include "data/module/DataModule.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateTimeFormat.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Application.h"
@@ -178,7 +179,8 @@ void TDeleteAndPurgeForm::Purge(bool bookings, bool history) {
         return;
     admin::LogFile log;
     if (!log.Create(logName)) {
-        MessageDlg(QStringLiteral("Could not create log file \"%1\"").arg(logName), mtError, {mbOK});
+        MessageDlg(rtl::WithCause(QStringLiteral("Could not create log file \"%1\"").arg(logName), log.ErrorText()),
+                   mtError, {mbOK});
         return;
     }
     const TDateTime bookingDate = DateOf(PurgeBookingsDatePicker->Date());

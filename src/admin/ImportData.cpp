@@ -11,6 +11,7 @@
 #include "platform/db/ADOConnection.h"
 #include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/FileAccess.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/KillPoints.h"
 #include "platform/rtl/Messages.h"
@@ -244,9 +245,12 @@ void TImportForm::RunImport() {
         return;
     log_.setFileName(logFile);
     if (!log_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        MessageDlg(QStringLiteral("Could not create log file \"%1\"").arg(logFile), mtError, {mbOK});
+        MessageDlg(rtl::WithCause(QStringLiteral("Could not create log file \"%1\"").arg(logFile), log_.errorString()),
+                   mtError, {mbOK});
         return;
     }
+    // The next colleague's import overwrites it.
+    rtl::ShareWithFolderGroup(logFile);
     CsvGroupIds.clear();
     NewGroupIds.clear();
     ShowStatus(QStringLiteral("0%"));

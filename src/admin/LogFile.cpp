@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FaultInjection.h"
+#include "platform/rtl/FileAccess.h"
 
 namespace admin {
 
@@ -15,7 +16,10 @@ const QString kLineEnd = QStringLiteral("\r\n");
 
 bool LogFile::Create(const QString& fileName) {
     file_.setFileName(fileName);
-    return !rtl::FaultInjection::Fails() && file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (rtl::FaultInjection::Fails() || !file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    // The next colleague's run overwrites it.
+    rtl::ShareWithFolderGroup(fileName);
+    return true;
 }
 
 void LogFile::Write(const QString& piece, bool flush) {

@@ -13,8 +13,10 @@ namespace admin {
 // next line still starts on its own). A piece the disk refuses raises EWriteError naming the file and the cause.
 class LogFile {
 public:
-    // False when the file cannot be created.
+    // False when the file cannot be created (ErrorText says why). In a folder a group shares, the log is the
+    // group's to overwrite.
     bool Create(const QString& fileName);
+    QString ErrorText() const { return file_.errorString(); }
     // Flushed at once unless told, so that a killed program leaves it.
     void Write(const QString& piece, bool flush = true);
     void Flush();

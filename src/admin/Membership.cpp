@@ -5,9 +5,12 @@
 #include "data/bookings/WriteTransaction.h"
 #include "data/module/LookupQueries.h"
 #include "platform/db/ADODataSet.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/ScreenService.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Lists.h"
+
+#include <algorithm>
 
 namespace admin {
 namespace {
@@ -80,7 +83,9 @@ std::optional<QStringList> ChooseMembers(const MembershipTexts& texts, const QSt
 QStringList NamesMissingFrom(const QStringList& names, const QStringList& others) {
     QStringList missing;
     for (const QString& name : names)
-        if (!others.contains(name, Qt::CaseInsensitive)) missing << name;
+        if (std::none_of(others.cbegin(), others.cend(),
+                         [&name](const QString& other) { return rtl::SameTextFolded(name, other); }))
+            missing << name;
     return missing;
 }
 

@@ -17,6 +17,8 @@
 #include "util/DesktopOpen.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <memory>
@@ -55,6 +57,41 @@ inline void MakeRoomsDatabase(const QString& path) {
                           QStringLiteral("insert into Resources (ResourceName, MaxBookDays) values (:n, 0)"),
                           {{QStringLiteral("n"), QString::fromLatin1(name)}});
 }
+
+// The folder a group shares for the scope (its group set, group-writable, passing its group on), under the usual
+// umask; the folder's mode and the umask are put back after.
+class ScopedGroupFolder {
+public:
+    static constexpr gid_t kGroup = 54321;
+    explicit ScopedGroupFolder(const QString& folder) : folder_(QFile::encodeName(folder)), oldMask_(umask(022)) {
+        struct stat info {};
+        stat(folder_.constData(), &info);
+        oldMode_ = info.st_mode & 07777;
+        oldGroup_ = info.st_gid;
+        EXPECT_EQ(chown(folder_.constData(), static_cast<uid_t>(-1), kGroup), 0);
+        EXPECT_EQ(chmod(folder_.constData(), 02770), 0);
+    }
+    ~ScopedGroupFolder() {
+        (void)chown(folder_.constData(), static_cast<uid_t>(-1), oldGroup_);
+        chmod(folder_.constData(), oldMode_);
+        umask(oldMask_);
+    }
+    ScopedGroupFolder(const ScopedGroupFolder&) = delete;
+    ScopedGroupFolder& operator=(const ScopedGroupFolder&) = delete;
+
+    // Whether the file's group is the folder's and its members may read and write it.
+    static bool Shared(const QString& fileName) {
+        struct stat info {};
+        return stat(QFile::encodeName(fileName).constData(), &info) == 0 && info.st_gid == kGroup &&
+               (info.st_mode & 0060) == 0060;
+    }
+
+private:
+    QByteArray folder_;
+    mode_t oldMask_;
+    mode_t oldMode_ = 0755;
+    gid_t oldGroup_ = 0;
+};
 
 class AdminTest : public ::testing::Test {
 protected:

@@ -243,6 +243,28 @@ TEST_F(CheckDatabase, CheckAndFixDeletesStagedRowsAndReopensForSharingAtClose) {
     EXPECT_TRUE(data.AdministratorMode);
 }
 
+// In a folder a group shares, the log is the group's, so that a colleague's next check can overwrite it; a log
+// that cannot be made is named with the cause.
+TEST_F(CheckDatabase, TheLogInAGroupsFolderIsTheGroupsAndOneThatCannotBeMadeIsNamedWithItsCause) {
+    {
+        const ScopedGroupFolder shared(QFileInfo(logPath).absolutePath());
+        TCheckDatabaseForm form(data);
+        form.FormShow();
+        form.CheckDatabaseRecords(false);
+        EXPECT_TRUE(ScopedGroupFolder::Shared(logPath));
+    }
+    TCheckDatabaseForm form(data);
+    form.FormShow();
+    const QString missing = data_test::DbPath(QStringLiteral("no such folder/error_log.txt"));
+    form.CheckLogFileEdit->SetText(missing);
+    testing_env::Messages().Clear();
+    form.CheckDatabaseRecords(false);
+    ASSERT_FALSE(Shown().empty());
+    const QString named = QStringLiteral("Could not create log file \"%1\"\r\r").arg(missing);
+    EXPECT_TRUE(Shown().back().startsWith(named)) << Shown().back().toStdString();
+    EXPECT_GT(Shown().back().size(), named.size()) << "no cause";
+}
+
 // A log on a full disk stops "Check && Fix" with the cause before any staged row is deleted.
 TEST_F(CheckDatabase, ALogTheDiskRefusesStopsTheFixBeforeAnythingIsDeleted) {
     if (!QFileInfo(QStringLiteral("/dev/full")).isWritable()) GTEST_SKIP() << "no /dev/full here";

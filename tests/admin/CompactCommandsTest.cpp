@@ -17,7 +17,9 @@
 #include "support/TextFit.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
@@ -173,7 +175,8 @@ TEST_F(CompactCommands, APasswordSetWithItsFileThenClearedDeletesTheFile) {
     ASSERT_EQ(Shown().size(), 2u);
     EXPECT_EQ(Shown()[1], QStringLiteral("Password has been changed and encrypted password file saved\r\rOriginal "
                                          "file backed up as ") +
-                              data_test::DbPath(QStringLiteral("compact.bak")));
+                              data_test::DbPath(QStringLiteral("compact.bak")) +
+                              QStringLiteral(", protected by the new password"));
     EXPECT_FALSE(Opens(path, {}));
     EXPECT_TRUE(Opens(path, QStringLiteral("Secret7")));
     EXPECT_TRUE(data.AdministratorMode);
@@ -193,6 +196,42 @@ TEST_F(CompactCommands, APasswordSetWithItsFileThenClearedDeletesTheFile) {
     EXPECT_TRUE(Shown()[2].startsWith(QStringLiteral("Password has been cleared and encrypted password file deleted")));
     EXPECT_FALSE(QFile::exists(passwordFile));
     EXPECT_TRUE(Opens(path, {}));
+}
+
+// A password set on a plain file leaves no copy of it readable without the password, nor by more users than the file:
+// the backup is the compacted copy, under the new password, with the file's access.
+TEST_F(CompactCommands, APasswordSetOnAPlainFileLeavesNoReadableCopyBesideIt) {
+    MakeRoom();
+    data.DisconnectDatabase();
+    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_TRUE(data.ConnectDatabase(path, {}));
+    SetPassword(QStringLiteral("Secret7"));
+    ASSERT_FALSE(Shown().empty());
+    EXPECT_TRUE(Shown().back().endsWith(QStringLiteral("Original file backed up as ") +
+                                        data_test::DbPath(QStringLiteral("compact.bak")) +
+                                        QStringLiteral(", protected by the new password")))
+        << Shown().back().toStdString();
+    data.DisconnectDatabase();
+    const QString backup = data_test::DbPath(QStringLiteral("compact.bak"));
+    ASSERT_TRUE(QFile::exists(backup));
+    EXPECT_FALSE(Opens(backup, {}));
+    EXPECT_EQ(Rows(backup, QStringLiteral("select count(*) from Resources"), QStringLiteral("Secret7")),
+              QStringList{"1"});
+    const QDir folder(QFileInfo(path).absolutePath());
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files)) {
+        if (file.fileName().endsWith(QStringLiteral(".tlk"))) continue;
+        EXPECT_FALSE(data_test::FileBytes(file.filePath()).startsWith("SQLite format 3"))
+            << file.fileName().toStdString();
+        struct stat info {};
+        stat(QFile::encodeName(file.filePath()).constData(), &info);
+        EXPECT_EQ(info.st_mode & 0077 & ~0040, 0u) << file.fileName().toStdString();
+    }
+    // The file keeps the access it had, and its backup has the same.
+    for (const QString& kept : {path, backup}) {
+        struct stat info {};
+        stat(QFile::encodeName(kept).constData(), &info);
+        EXPECT_EQ(info.st_mode & 0777, 0640u) << kept.toStdString();
+    }
 }
 
 // Without "Save encrypted password" no password file is left, not even the one an earlier change saved.
@@ -239,6 +278,8 @@ TEST_F(CompactCommands, APasswordChangeIsWholeAndAFailedPasswordFileIsSaid) {
         ASSERT_TRUE(data.ConnectDatabase(path, {}));
         testing_env::Messages().Clear();
     };
+    // The password file is written before the changed file takes its name: a failure to write it is said with its
+    // cause, and the password stays as it was.
     bool fileFailureSaid = false;
     testing_env::LoopOverFaults(
         prepare, [&] { SetPassword(QStringLiteral("Secret7")); },
@@ -246,15 +287,15 @@ TEST_F(CompactCommands, APasswordChangeIsWholeAndAFailedPasswordFileIsSaid) {
             const bool changed = Opens(path, QStringLiteral("Secret7")) && !Opens(path, {});
             EXPECT_TRUE(changed || Opens(path, {})) << "fault " << n;
             for (const QString& text : Shown()) {
-                if (text.startsWith(QStringLiteral("Password has been changed. Could not save encrypted password "
-                                                   "file"))) {
+                if (text.contains(QStringLiteral("compact.pwd.new"))) {
                     fileFailureSaid = true;
-                    EXPECT_TRUE(changed) << "fault " << n;
+                    EXPECT_FALSE(changed) << "fault " << n;
                 }
                 if (text == QStringLiteral("Password could not be changed")) {
                     EXPECT_FALSE(changed) << "fault " << n;
                 }
             }
+            EXPECT_TRUE(!changed || QFile::exists(passwordFile)) << "fault " << n;
         });
     EXPECT_TRUE(fileFailureSaid);
 }
@@ -375,7 +416,8 @@ TEST_F(CompactCommands, FileNamesWithBlanksAndLettersBeyondAsciiKeepTheirFiles) 
         ASSERT_EQ(Shown().size(), 2u);
         EXPECT_EQ(Shown()[1], QStringLiteral("Password has been changed and encrypted password file saved\r\r"
                                              "Original file backed up as ") +
-                                  ChangeFileExt(file, QStringLiteral(".bak")));
+                                  ChangeFileExt(file, QStringLiteral(".bak")) +
+                                  QStringLiteral(", protected by the new password"));
         EXPECT_TRUE(QFile::exists(ChangeFileExt(file, QStringLiteral(".pwd"))));
         {
             TData other;

@@ -150,6 +150,31 @@ TEST_F(DeleteAndPurge, NothingChosenOrDeclinedDeletesNothing) {
     EXPECT_FALSE(QFile::exists(form.PurgeLogfileEdit->Text()));
 }
 
+// In a folder a group shares, the log is the group's, so that a colleague's next purge can overwrite it; a log
+// that cannot be made is named with the cause, and nothing is purged.
+TEST_F(DeleteAndPurge, TheLogInAGroupsFolderIsTheGroupsAndOneThatCannotBeMadeIsNamedWithItsCause) {
+    ASSERT_TRUE(data.ConnectDatabase(path, {}));
+    TDeleteAndPurgeForm form(data);
+    form.Show();
+    const QString missing = data_test::DbPath(QStringLiteral("no such folder/purge.txt"));
+    const QString log = form.PurgeLogfileEdit->Text();
+    form.PurgeLogfileEdit->SetText(missing);
+    testing_env::Messages().QueueAnswer(mrOk);
+    Purge(form, true, false);
+    ASSERT_EQ(Shown().size(), 2u);
+    const QString named = QStringLiteral("Could not create log file \"%1\"\r\r").arg(missing);
+    EXPECT_TRUE(Shown().back().startsWith(named)) << Shown().back().toStdString();
+    EXPECT_GT(Shown().back().size(), named.size()) << "no cause";
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from Bookings")), QStringList{"2"});
+
+    const ScopedGroupFolder shared(QFileInfo(log).absolutePath());
+    form.PurgeLogfileEdit->SetText(log);
+    testing_env::Messages().QueueAnswer(mrOk);
+    Purge(form, true, false);
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from Bookings")), QStringList{"1"});
+    EXPECT_TRUE(ScopedGroupFolder::Shared(log));
+}
+
 TEST_F(DeleteAndPurge, TheCommandRecommendsABackupAndRefreshesTheBookings) {
     ASSERT_TRUE(data.ConnectDatabase(path, {}));
     runner->Answer(QStringLiteral("BackupRecommendationForm"), mrCancel);

@@ -129,6 +129,16 @@ TEST_F(ExportData, AnEmptyResultWritesTheHeaderOnly) {
     EXPECT_EQ(Exported(), kHeader + QStringLiteral("\r\n"));
 }
 
+// In a folder a group shares, the export is the group's, so that a colleague's next export can replace it.
+TEST_F(ExportData, AnExportInAGroupsFolderIsTheGroups) {
+    const ScopedGroupFolder shared(QFileInfo(exportFile).absolutePath());
+    for (int run = 0; run < 2; ++run) {
+        if (run == 1) testing_env::Messages().QueueAnswer(mrOk);  // "Overwrite ..."
+        Run([&](TExportForm& form) { form.StartButton->Click(); });
+        EXPECT_TRUE(ScopedGroupFolder::Shared(exportFile)) << run;
+    }
+}
+
 TEST_F(ExportData, ARangeUpToTheLastDayADateCanHaveExportsItsBookings) {
     const TDateTime last = EncodeDate(9999, 12, 31);
     Book(9, 1, last + EncodeTime(9, 0, 0, 0), last + EncodeTime(10, 0, 0, 0), QStringLiteral("Last"), {}, {});

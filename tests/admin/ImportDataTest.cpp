@@ -128,6 +128,30 @@ TEST_F(ImportData, OkCommitsEveryRowWithItsHistoryGroupsAndCustomColumn) {
     EXPECT_EQ(log[0], QStringLiteral("Added: Room A,Ann,3/5/2024 9:00,3/5/2024 10:00,7,red"));
 }
 
+// In a folder a group shares, the log is the group's, so that a colleague's next import can overwrite it; a log
+// that cannot be made is named with the cause.
+TEST_F(ImportData, TheLogInAGroupsFolderIsTheGroupsAndOneThatCannotBeMadeIsNamedWithItsCause) {
+    WriteCsv(kImportHeader + "Room A,Ann,3/5/2024 9:00,3/5/2024 10:00,0,\r\n");
+    {
+        const ScopedGroupFolder shared(QFileInfo(logFile).absolutePath());
+        Run({});
+        EXPECT_TRUE(ScopedGroupFolder::Shared(logFile));
+    }
+    const QString missing = data_test::DbPath(QStringLiteral("no such folder/Input_log.txt"));
+    testing_env::Messages().Clear();
+    runner->OnShown<TImportForm>(QStringLiteral("ImportForm"), [&](TImportForm& form) {
+        form.DataFilenameEdit->SetText(csv);
+        form.LogFilenameEdit->SetText(missing);
+        form.StartButton->Click();
+        form.CancelButton->Click();
+    });
+    TImportForm(data, *sqlData).ShowModal();
+    ASSERT_FALSE(Shown().empty());
+    const QString named = QStringLiteral("Could not create log file \"%1\"\r\r").arg(missing);
+    EXPECT_TRUE(Shown().back().startsWith(named)) << Shown().back().toStdString();
+    EXPECT_GT(Shown().back().size(), named.size()) << "no cause";
+}
+
 TEST_F(ImportData, AHeaderWithoutRequiredColumnsImportsNothing) {
     const QString all = QStringLiteral("ResourceName, Client, BookingStart, BookingEnd");
     const std::pair<QByteArray, QString> cases[] = {

@@ -91,6 +91,12 @@ protected:
     }
 };
 
+// Names compare as the engine compares them: the Turkish capital dotted I is the i of another spelling.
+TEST(MembershipNames, ANameMissingIsOneNoSpellingOfItsLettersMatches) {
+    EXPECT_EQ(admin::NamesMissingFrom({"İzmir", "Straße", "Kiel", "Oslo"}, {"izmir", "STRASSE", "\u212Aiel"}),
+              (QStringList{"Straße", "Oslo"}));
+}
+
 TEST_F(Membership, TwoResourcesInAndOneOutIsOneDeleteAndTwoInserts) {
     runner->OnShown<TListSelectionForm>(kDialog, [](TListSelectionForm& d) {
         EXPECT_EQ(d.Caption(), QStringLiteral("Resource Selection"));

@@ -12,7 +12,9 @@ public:
     static constexpr qint32 kPrefixMatch = 1;
 
     void Add(qint32 attribute, qint32 matchKind, const QString& value);
-    // "&" joins the terms when all must match, else "|"; values go in unescaped. Empty without terms.
+    // "&" joins the terms when all must match, else "|". A value is matched literally: its "*", "(", ")", "\" and
+    // NUL go in escaped, so that no text a user types or a file holds can change what the filter asks.
+    // Empty without terms.
     QString GetFilter(bool allMustMatch) const;
 
 private:

@@ -7,11 +7,13 @@
 #include "data/module/ConnectionStrings.h"
 #include "data/module/DataModule.h"
 #include "data/module/DatabaseFacts.h"
+#include "data/module/PasswordChange.h"
 #include "data/module/PasswordFile.h"
 #include "data/module/PasswordPrompts.h"
 #include "data/module/ProgramVersionCheck.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/ScreenService.h"
 #include "platform/sql/EngineError.h"
@@ -125,12 +127,18 @@ bool TData::ConnectDatabase(const QString& fileName, const QString& password) {
 }
 
 bool TData::ConnectThroughPasswords(const QString& password) {
+    // A password change stopped by a crash is finished or undone first, so that the password file opens the file.
+    data::SettlePasswordChange(openingFileName_);
     int result = ConnectWithPassword(password);
     bool administrator = result == data::kConnected;
     if (result == data::kWrongPassword) {
         // The password file lets the user in, but not as administrator.
         result = ReadPasswordFile();
         if (result == data::kWrongPassword) {
+            const QString passwordFile = PasswordFileName(openingFileName_);
+            if (FileExists(passwordFile))
+                ShowInformation(QStringLiteral("The password saved in ") + passwordFile +
+                                QStringLiteral(" no longer opens the database. It may have been changed since."));
             result = PromptDatabasePassword();
             if (result == data::kPromptCancelled) return false;
             administrator = result == data::kConnected;

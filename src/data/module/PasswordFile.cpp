@@ -35,13 +35,8 @@ QString PasswordText(const QByteArray& bytes) {
 // A byte from 1 to 254, never 0 or 255.
 char RandomByte() { return static_cast<char>(Random(254) + 1); }
 
-}  // namespace
-
-QString PasswordFileName(const QString& databaseFileName) {
-    return ChangeFileExt(databaseFileName, QStringLiteral(".pwd"));
-}
-
-void WritePasswordFile(const QString& fileName, const QString& password, const QString& databaseFileName) {
+// The file's scrambled content for the password.
+QByteArray PasswordFileContent(const QString& password) {
     const QByteArray bytes = PasswordBytes(password);
     if (bytes.size() > kMaxPasswordFileLength)
         throw EWriteError(
@@ -51,16 +46,42 @@ void WritePasswordFile(const QString& fileName, const QString& password, const Q
     plain.append(QByteArray::number(bytes.size()).rightJustified(kLengthDigits, '0'));
     plain.append(bytes);
     while (plain.size() < kShortFileLength) plain.append(RandomByte());
+    return ScrambleText(plain, kPasswordFileKeyWord, 0);
+}
 
-    // The file opens the database: whoever may read the database may read it, and nobody else.
-    QString error;
-    switch (WritePrivateFile(fileName, ScrambleText(plain, kPasswordFileKeyWord, 0), error, databaseFileName)) {
+// Raises what the writer's outcome says.
+void RaiseUnlessWritten(PrivateFileOutcome outcome, const QString& fileName, const QString& error) {
+    switch (outcome) {
         case PrivateFileOutcome::Written: return;
         case PrivateFileOutcome::CannotCreate:
             throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, error));
         case PrivateFileOutcome::CannotWrite:
             throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, error));
     }
+}
+
+}  // namespace
+
+QString PasswordFileName(const QString& databaseFileName) {
+    return ChangeFileExt(databaseFileName, QStringLiteral(".pwd"));
+}
+
+void WritePasswordFile(const QString& fileName, const QString& password, const QString& databaseFileName) {
+    // The file opens the database: whoever may read the database may read it, and nobody else.
+    const QByteArray content = PasswordFileContent(password);
+    QString error;
+    RaiseUnlessWritten(WritePrivateFile(fileName, content, error, databaseFileName), fileName, error);
+}
+
+QString PendingPasswordFileName(const QString& databaseFileName) {
+    return PasswordFileName(databaseFileName) + QStringLiteral(".new");
+}
+
+void WritePendingPasswordFile(const QString& databaseFileName, const QString& password) {
+    const QString fileName = PendingPasswordFileName(databaseFileName);
+    const QByteArray content = password.isEmpty() ? QByteArray() : PasswordFileContent(password);
+    QString error;
+    RaiseUnlessWritten(CreatePrivateFile(fileName, content, error, databaseFileName), fileName, error);
 }
 
 std::optional<QString> ReadPasswordFile(const QString& fileName) {

@@ -18,6 +18,13 @@ QString PasswordFileName(const QString& databaseFileName);
 // EFCreateError/EWriteError when the file cannot be written and EWriteError for a password longer than 99 bytes.
 void WritePasswordFile(const QString& fileName, const QString& password, const QString& databaseFileName = {});
 
+// A password change's password file, made beside the database before the changed file takes its name and put in
+// place after (PasswordChange.h): "<name>.pwd.new", empty when the change keeps no password file.
+QString PendingPasswordFileName(const QString& databaseFileName);
+// Writes it under its own name (never a copy under another), readable as the database is; raises as
+// WritePasswordFile.
+void WritePendingPasswordFile(const QString& databaseFileName, const QString& password);
+
 // The password kept in the file; none when the file is missing or unreadable. Digits that are no number
 // give an empty password.
 std::optional<QString> ReadPasswordFile(const QString& fileName);

@@ -3,7 +3,9 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/LocateMatch.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/sql/TextCompare.h"
 
 namespace db {
 
@@ -199,13 +201,13 @@ bool Compared(const Node& node, const TField& field) {
     if (textValue && (node.op == u"=" || node.op == u"<>") && node.value.toString().endsWith(u'*')) {
         if (field.Value().isNull()) return node.op == u"<>";
         const QString prefix = node.value.toString().chopped(1);
-        const bool starts = FieldText(node, field).startsWith(prefix, Qt::CaseInsensitive);
+        const bool starts = rtl::StartsWithFolded(FieldText(node, field), prefix);
         return node.op == u"=" ? starts : !starts;
     }
     int order = 0;
     bool nulls = field.Value().isNull() || node.value.isNull();
     if (node.function.isEmpty()) order = CompareFieldValue(field, field.Value(), node.value);
-    else order = FieldText(node, field).compare(node.value.toString(), Qt::CaseInsensitive);
+    else order = sql::CompareText(FieldText(node, field), node.value.toString());
     if (node.op == u"=") return order == 0;
     if (node.op == u"<>") return order != 0;
     if (nulls) return false;

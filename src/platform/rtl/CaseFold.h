@@ -6,7 +6,9 @@
 namespace rtl {
 
 // The text case-folded, with the Turkish capital dotted I and small dotless i read as i: Unicode folding keeps
-// them apart from I and i, so that "MAYIS" would not be "Mayıs" nor "İSTANBUL" "istanbul".
+// them apart from I and i, so that "MAYIS" would not be "Mayıs" nor "İSTANBUL" "istanbul". The program's one fold:
+// the engine's collation, its LIKE and indexes and every search in memory compare through it. Each letter folds to
+// one (Unicode's simple folding), so "ß" is not "SS", and a LIKE's "_" is one letter either way.
 QString FoldCase(const QString& text);
 
 // a and b the same text without regard to case (FoldCase); the second also when b begins a.

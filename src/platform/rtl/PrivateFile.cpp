@@ -5,6 +5,7 @@
 #include "platform/rtl/FileAccess.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
 #include <cerrno>
@@ -26,6 +27,18 @@ bool WriteAll(int fd, const QByteArray& data) {
     return ::fsync(fd) == 0;
 }
 
+// Writes the bytes to the file open at fd, created owner-only, and gives it the read access of readableAs; closes it.
+// False with errno set when a step fails.
+bool FillPrivateFile(int fd, const QByteArray& path, const QByteArray& data, const QString& readableAs) {
+    const bool written = !rtl::FaultInjection::Fails() && WriteAll(fd, data);
+    const int writeErrno = errno;
+    // A model that cannot be read leaves the file its owner's alone.
+    if (written && !readableAs.isEmpty()) rtl::TakeReadAccessOf(QFile::decodeName(path), readableAs);
+    const bool closed = ::close(fd) == 0;
+    if (!written) errno = writeErrno;
+    return written && closed;
+}
+
 }  // namespace
 
 PrivateFileOutcome WritePrivateFile(const QString& fileName, const QByteArray& data, QString& error,
@@ -38,15 +51,27 @@ PrivateFileOutcome WritePrivateFile(const QString& fileName, const QByteArray& d
         error = SystemError();
         return PrivateFileOutcome::CannotCreate;
     }
-    const bool written = !rtl::FaultInjection::Fails() && WriteAll(fd, data);
-    const int writeErrno = errno;
-    // A model that cannot be read leaves the file its owner's alone.
-    if (written && !readableAs.isEmpty()) rtl::TakeReadAccessOf(QFile::decodeName(temporary), readableAs);
-    if (::close(fd) == 0 && written && !rtl::FaultInjection::Fails() &&
+    if (FillPrivateFile(fd, temporary, data, readableAs) && !rtl::FaultInjection::Fails() &&
         ::rename(temporary.constData(), target.constData()) == 0)
         return PrivateFileOutcome::Written;
-    if (!written) errno = writeErrno;
     error = SystemError();
     ::unlink(temporary.constData());
+    return PrivateFileOutcome::CannotWrite;
+}
+
+PrivateFileOutcome CreatePrivateFile(const QString& fileName, const QByteArray& data, QString& error,
+                                     const QString& readableAs) {
+    const QByteArray target = QFile::encodeName(fileName);
+    ::unlink(target.constData());
+    const int fd = rtl::FaultInjection::Fails()
+                       ? -1
+                       : ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        error = SystemError();
+        return PrivateFileOutcome::CannotCreate;
+    }
+    if (FillPrivateFile(fd, target, data, readableAs)) return PrivateFileOutcome::Written;
+    error = SystemError();
+    ::unlink(target.constData());
     return PrivateFileOutcome::CannotWrite;
 }

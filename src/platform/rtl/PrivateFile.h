@@ -13,3 +13,7 @@ enum class PrivateFileOutcome { Written, CannotCreate, CannotWrite };
 // whoever may read that file may read this one.
 PrivateFileOutcome WritePrivateFile(const QString& fileName, const QByteArray& data, QString& error,
                                     const QString& readableAs = {});
+// As WritePrivateFile, but made new under its own name (one there is removed first) and written there: no copy under
+// another name is ever left, for a file whose reader tells a whole one from a cut one by what it holds.
+PrivateFileOutcome CreatePrivateFile(const QString& fileName, const QByteArray& data, QString& error,
+                                     const QString& readableAs = {});

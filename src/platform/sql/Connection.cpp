@@ -9,6 +9,7 @@
 #include "platform/sql/JetFunctions.h"
 #include "platform/sql/SnapshotRecovery.h"
 #include "platform/sql/TextCompare.h"
+#include "platform/sql/TextIndexes.h"
 #include "platform/sql/Translator.h"
 
 #include <sqlite3.h>
@@ -204,6 +205,7 @@ void Connection::Configure() {
     sqlite3_db_config(database_.Handle(), SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
     database_.Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     database_.Exec(QStringLiteral("PRAGMA cache_size = -16384"));
+    if (!readOnly_) RebuildTextIndexes(database_);
 }
 
 void Connection::CreateDatabase(const ConnectOptions& options) {
@@ -214,6 +216,8 @@ void Connection::CreateDatabase(const ConnectOptions& options) {
     if (!options.password.isEmpty()) Key(database, options.password);
     database.Exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
     Catalog::CreateStorage(database);
+    // A new file's indexes are built under the fold of now.
+    database.Exec(QStringLiteral("PRAGMA user_version = %1").arg(kTextFoldVersion));
 }
 
 void Connection::RefuseFileStatements() {

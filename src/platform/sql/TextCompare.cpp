@@ -94,7 +94,8 @@ bool MatchSteps(const QString& text, const std::vector<PatternStep>& steps) {
 
 }  // namespace
 
-int CompareText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive); }
+// The fold LIKE and the program's searches use too, so that = and LIKE, an index and a search in memory agree.
+int CompareText(const QString& a, const QString& b) { return rtl::FoldCase(a).compare(rtl::FoldCase(b)); }
 
 bool MatchesLike(const QString& text, const QString& pattern, QChar escape) {
     const QChar foldedEscape = escape.isNull() ? escape : rtl::FoldCase(QString(escape)).at(0);

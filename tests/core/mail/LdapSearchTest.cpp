@@ -10,6 +10,7 @@
 namespace {
 
 using testing_ldap::LdapTestServer;
+using testing_ldap::LdifLine;
 using testing_ldap::PersonLdif;
 
 QString DirectoryLdif() {
@@ -23,6 +24,11 @@ QString DirectoryLdif() {
                                {QStringLiteral("l"), QStringLiteral("Springfield")},
                                {QStringLiteral("labeledURI"), QStringLiteral("http://example.org/john")}});
     ldif += PersonLdif(QStringLiteral("Mary Ann"), QStringLiteral("Smith"), {});
+    ldif += PersonLdif(QStringLiteral("Mary"), QStringLiteral("O(Neil"), {});
+    // A surname that is filter syntax, under a plain entry name.
+    ldif += LdifLine(QStringLiteral("dn"), QStringLiteral("cn=odd,") + testing_ldap::kBase) +
+            QStringLiteral("objectClass: inetOrgPerson\n") + LdifLine(QStringLiteral("cn"), QStringLiteral("odd")) +
+            LdifLine(QStringLiteral("sn"), QStringLiteral("*)(uid=*")) + u'\n';
     ldif += PersonLdif(QStringLiteral("Zoë"), QStringLiteral("Ångström"),
                        {{QStringLiteral("title"), QStringLiteral("Ingénieure")}});
     for (int i = 0; i < 300; ++i)
@@ -57,11 +63,15 @@ TEST(LdapFilterTest, NameSearchesBuildPrefixFilters) {
         {"John Smith", "(&(givenname=John*)(sn=Smith*))"},
         {"Mary Ann Smith", "(&(givenname=Mary Ann*)(sn=Smith*))"},
         {"John  Smith", "(&(givenname=John *)(sn=Smith*))"},
-        {"a*(b)", "(|(cn=a*(b)*)(|(givenname=a*(b)*)(sn=a*(b)*)))"},
+        {"a*(b)", "(|(cn=a\\2a\\28b\\29*)(|(givenname=a\\2a\\28b\\29*)(sn=a\\2a\\28b\\29*)))"},
+        {"C:\\x y*", "(&(givenname=C:\\5cx*)(sn=y\\2a*))"},
     };
     for (const auto& [typed, filter] : cases)
         EXPECT_EQ(TDvLDAPServer::NameFilter(QString::fromUtf8(typed)), QString::fromUtf8(filter)) << typed;
     EXPECT_EQ(TDvLDAPSearchFilter().GetFilter(true), QString());
+    TDvLDAPSearchFilter withNul;
+    withNul.Add(TDvLDAPSearchFilter::faSurname, TDvLDAPSearchFilter::kPrefixMatch, QStringLiteral("a") + QChar(0));
+    EXPECT_EQ(withNul.GetFilter(true), QStringLiteral("(sn=a\\00*)"));
 }
 
 TEST(LdapFilterTest, ErrorTexts) {
@@ -97,6 +107,23 @@ TEST_F(LdapSearchTest, FindsEntriesWithTheirAttributesInLowerCaseAndTheLastValue
     // Nothing found is result 0 with no entries.
     EXPECT_EQ(directory.SearchName(QStringLiteral("Nobody")), 0);
     EXPECT_EQ(directory.Entries.Count(), 0);
+}
+
+TEST_F(LdapSearchTest, FilterSyntaxInATextFindsOnlyEntriesThatHoldItLiterally) {
+    const std::pair<const char*, QStringList> cases[] = {
+        {"*)(objectClass=", {}},
+        {"*)(uid=*", {QStringLiteral("odd")}},
+        {")(|(objectClass=*", {}},
+        {"O(Neil", {QStringLiteral("Mary O(Neil")}},
+        {"Mary O(", {QStringLiteral("Mary O(Neil")}},
+        {"Smi\\", {}},
+    };
+    for (const auto& [typed, names] : cases) {
+        ASSERT_EQ(directory.SearchName(QString::fromUtf8(typed)), 0) << typed;
+        QStringList found;
+        for (int i = 0; i < directory.Entries.Count(); ++i) found << directory.Entries.Items(i).cn;
+        EXPECT_EQ(found, names) << typed;
+    }
 }
 
 TEST_F(LdapSearchTest, NonAsciiValuesAndSearchTextsRoundTrip) {

@@ -10,6 +10,7 @@
 #include "data/module/ConnectionStrings.h"
 #include "data/module/DataModule.h"
 #include "data/module/DatabaseCompaction.h"
+#include "data/module/PasswordFile.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/sql/EngineError.h"
@@ -183,6 +184,18 @@ TEST(CrashChild, DISABLED_CompactsTheFileWithANewPassword) {
               data::CompactResult::Compacted);
 }
 
+// From "Old" to "Secret", the new password remembered or not as the parent says.
+TEST(CrashChild, DISABLED_ChangesThePassword) {
+    const bool remember = qEnvironmentVariable(kChildBackup) == "1";
+    EXPECT_EQ(data::CompactDatabaseFile({.FileName = ChildFile(),
+                                         .Password = QStringLiteral("Old"),
+                                         .NewPassword = QStringLiteral("Secret"),
+                                         .KeepBackup = true,
+                                         .RememberedPassword = remember ? QStringLiteral("Secret") : QString()})
+                  .Result,
+              data::CompactResult::Compacted);
+}
+
 TEST(CrashChild, DISABLED_CreatesTheFile) {
     data_test::ScriptedDataWindows windows;
     EXPECT_TRUE(TData().CreateDatabase(ChildFile(), false));
@@ -317,6 +330,63 @@ TEST(CrashSafety, CompactionKilledAtAnyPointLeavesTheOriginalOrTheCompactedFile)
                     << where;
                 expectKept();
                 EXPECT_FALSE(QFile::exists(DbPath("test.tmp"))) << where;
+                if (!killed) break;
+                ++kills;
+            }
+            EXPECT_GT(kills, 0) << point.toStdString();
+        }
+    }
+}
+
+// Whatever step a kill stops, the next open finds the file and its password file both old or both new, no copy of a
+// password under another name, and no copy of the file readable without the password it has.
+TEST(CrashSafety, APasswordChangeKilledAtAnyPointLeavesFileAndPasswordFileBothOldOrBothNew) {
+    const auto opens = [](const QString& password) {
+        try {
+            const sql::Connection connection(Plain(DbPath(), password));
+            return RowTexts(connection, "select Notes from Bookings") == QStringList{"kept"};
+        } catch (const Exception&) {
+            return false;
+        }
+    };
+    const QString passwordFile = TData::PasswordFileName(DbPath());
+    for (const bool remember : {true, false}) {
+        for (const QString point : {"native-exec", "compact-copied", "compact-password-file-written", "copy-block",
+                                    "compact-backup-made", "compact-swapped"}) {
+            int kills = 0;
+            for (int pass = 1; pass < 100; ++pass) {
+                QDir(testing_env::TempDir()).removeRecursively();
+                QDir().mkpath(testing_env::TempDir());
+                CreateDatabase(DbPath(), QStringLiteral("Old"))
+                    ->Execute(InsertBooking(7, QStringLiteral("NULL"), QStringLiteral("kept")));
+                TData::WritePasswordFile(passwordFile, QStringLiteral("Old"), DbPath());
+                const std::string where =
+                    point.toStdString() + ':' + std::to_string(pass) + (remember ? " remembered" : "");
+                const bool killed = KilledAt("CrashChild.DISABLED_ChangesThePassword", DbPath(), point, pass, remember);
+
+                // The next open settles the change and gets in through the password file, or with the new password.
+                {
+                    data_test::ScriptedDataWindows windows;
+                    TData data;
+                    EXPECT_TRUE(data.ConnectDatabase(DbPath(), remember ? QString() : QStringLiteral("Secret")))
+                        << where;
+                    EXPECT_TRUE(windows.Runs.empty()) << where;
+                    EXPECT_FALSE(AnyContains(testing_env::Messages().Texts(), "no longer opens")) << where;
+                }
+                const std::optional<QString> remembered = data::ReadPasswordFile(passwordFile);
+                if (opens(QStringLiteral("Old"))) {
+                    EXPECT_EQ(remembered, QStringLiteral("Old")) << where;
+                } else {
+                    EXPECT_TRUE(opens(QStringLiteral("Secret"))) << where;
+                    EXPECT_EQ(remembered, remember ? std::optional<QString>(QStringLiteral("Secret")) : std::nullopt)
+                        << where;
+                }
+                for (const QFileInfo& file : QDir(testing_env::TempDir()).entryInfoList(QDir::Files)) {
+                    EXPECT_FALSE(file.fileName().contains(QStringLiteral(".pwd.")))
+                        << where << ' ' << file.fileName().toStdString();
+                    EXPECT_FALSE(FileBytes(file.filePath()).startsWith("SQLite format 3"))
+                        << where << ' ' << file.fileName().toStdString();
+                }
                 if (!killed) break;
                 ++kills;
             }

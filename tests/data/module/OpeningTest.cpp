@@ -110,7 +110,8 @@ TEST(Opening, PromptAsksAgainAfterAWrongPasswordAndGrantsAdministratorRights) {
     EXPECT_EQ(Shown(), std::vector<QString>{"Incorrect password. Please re-enter."});
 }
 
-TEST(Opening, DamagedPasswordFileLeadsToThePromptAndCancelFailsSilently) {
+// A password file that no longer opens the database (the password was changed since) is said before the prompt.
+TEST(Opening, AStalePasswordFileIsSaidBeforeThePromptAndCancelFailsSilently) {
     const QString path = NewDatabase(QStringLiteral("Secret"));
     TData::WritePasswordFile(TData::PasswordFileName(path), QStringLiteral("Stale"));
     ScriptedDataWindows windows;
@@ -120,7 +121,8 @@ TEST(Opening, DamagedPasswordFileLeadsToThePromptAndCancelFailsSilently) {
     EXPECT_EQ(windows.Runs, std::vector<QString>{kPrompt});
     EXPECT_FALSE(data.ADOConnection.Connected());
     EXPECT_EQ(data.AddressBook, nullptr);
-    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Shown(), std::vector<QString>{"The password saved in " + TData::PasswordFileName(path) +
+                                            " no longer opens the database. It may have been changed since."});
 }
 
 TEST(Opening, ExclusiveHolderLocksTheFile) {

@@ -1,0 +1,19 @@
+// The file's indexes of text kept in the order of the fold the collation uses now.
+#pragma once
+
+namespace sql {
+
+class Database;
+
+// The fold the file's text indexes were built under, kept in the file's user_version: 0 for files of earlier versions,
+// which read the Turkish dotted capital I and dotless small i apart from i (TextCompare.h).
+inline constexpr int kTextFoldVersion = 1;
+
+// Rebuilds the indexes that use the collation once, when the file's were built under an earlier fold: an index in
+// another order hides keys from the searches that go through it. The rebuild and the new version are one
+// transaction, so that a crash leaves the old indexes with the old version or the new ones with the new. A file
+// another user is writing, or one whose keys the new fold makes equal where they must differ, stays as it is until
+// the next open.
+void RebuildTextIndexes(const Database& database);
+
+}  // namespace sql
