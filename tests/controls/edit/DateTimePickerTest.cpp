@@ -135,6 +135,31 @@ TEST_F(BoundPickers, AClickSelectsThePartUnderIt) {
     EXPECT_EQ(datePicker->selectedText(), "Feb");
 }
 
+TEST_F(BoundPickers, AWholeDateTypedAfterAClickOnAPartIsReadWholeOrRefused) {
+    Focus(datePicker);
+    const QFontMetrics metrics(datePicker->font());
+    const int left = datePicker->TextLeft();
+    const auto clickYear = [&] {
+        QTest::mouseClick(datePicker, Qt::LeftButton, {}, QPoint(left + metrics.horizontalAdvance("Feb 20 20"), 10));
+    };
+    clickYear();
+    QTest::keyClicks(datePicker, "12 Jan 2027");
+    Focus(timePicker);
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+    EXPECT_NEAR(query.FieldByName("DueDate").AsDateTime(), PickerAt(2027, 1, 12, 9, 30), OneSecond);
+    EXPECT_EQ(datePicker->text(), "Jan 12 2027");
+    EXPECT_EQ(timePicker->text(), "9:30 am");
+
+    // Text that is no date is refused with a message when the picker is left; the column keeps its value.
+    Focus(datePicker);
+    clickYear();
+    QTest::keyClicks(datePicker, "12 Foo");
+    Focus(timePicker);
+    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{QStringLiteral("'12 Foo' is not a valid date.")});
+    EXPECT_NEAR(query.FieldByName("DueDate").AsDateTime(), PickerAt(2027, 1, 12, 9, 30), OneSecond);
+    EXPECT_EQ(datePicker->text(), "Jan 12 2027");
+}
+
 class UnboundPicker : public ::testing::Test {
 protected:
     rtl::ScopedService<rtl::Clock, rtl::FakeClock> clock{
