@@ -454,8 +454,9 @@ void DateTimeEditor::KeyDown(Word& key, TShiftState shift, QChar character) {
     if ((digitKey || letterKey) && !alt && (text_.isEmpty() || WholeTextSelected())) StartTyping(false);
     else if ((digitKey || letterKey) && !alt && !typing_ && PartSelected()) StartTyping(true);
     else if (alt || !(digitKey || letterKey || separatorKey)) EndTyping();
-    // Keys typed on past the part they began in, or digits run on after one digit made a whole day or month,
-    // were meant as a whole date: they are read as text, not spread over the parts.
+    // Keys typed on after a separator ended the part they began in (or past the last part), or digits run on
+    // after one digit made a whole day or month, were meant as a whole date: they are read as text, not spread
+    // over the parts in the order the picker shows them.
     if (typing_ && !alt && (digitKey || letterKey) &&
         ((partRun_ && runPartDone_) || (digitKey && afterCompleted && afterOneDigitDatePart_))) {
         SwitchToFreeText();
@@ -598,8 +599,9 @@ void DateTimeEditor::KeyDown(Word& key, TShiftState shift, QChar character) {
         RefreshText();
         if (IsDigitKey(key)) {
             afterCompleted_ = true;
-            if (partRun_) runPartDone_ = true;
+            // Digits go on into the next part; past the last one they are more than the picker shows.
             if (part_ < VisiblePartCount()) ++part_;
+            else if (partRun_) runPartDone_ = true;
         }
         SelectCurrentPart();
     }

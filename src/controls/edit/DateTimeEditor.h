@@ -203,7 +203,7 @@ private:
     // The parts the digits typed since the last separator went into (0: none typed).
     int groupFirstPart_ = 0;
     int groupLastPart_ = 0;
-    // The run began on one selected part (a click), and that part has been completed or left.
+    // The run began on one selected part (a click), and a separator has ended it (or digits the last part).
     bool partRun_ = false;
     bool runPartDone_ = false;
     // The last digit completed its part, which moved on by itself; one digit alone made a day or month.
