@@ -2,6 +2,7 @@
 // the setters' bounds, paste, a null field, the button and clicks on parts.
 #include "BoundEditFixture.h"
 
+#include "controls/edit/DatePickerPairs.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/PopupCalendar.h"
 #include "controls/edit/WwComboButton.h"
@@ -167,6 +168,29 @@ protected:
     TForm form;
     TwwDBDateTimePicker* picker = new TwwDBDateTimePicker(&form);
 };
+
+TEST_F(UnboundPicker, APairKeepsInOrderOnlyOnceTheChangedDateIsWhole) {
+    TwwDBDateTimePicker* last = new TwwDBDateTimePicker(&form);
+    for (TwwDBDateTimePicker* each : {picker, last}) {
+        each->SetUnboundDataType(wwDTEdtDate);
+        each->SetDisplayFormat("mmm d yyyy");
+    }
+    picker->SetDate(PickerAt(2026, 2, 20));
+    last->SetDate(PickerAt(2026, 3, 1));
+    picker->OnChange = [&](QObject*) { controls::KeepDatesInOrder(*picker, *last, true); };
+    last->OnChange = [&](QObject*) { controls::KeepDatesInOrder(*picker, *last, false); };
+    form.Show();
+    last->SetFocus();
+    QApplication::processEvents();
+    QTest::keyClick(last, Qt::Key_Left);
+    QTest::keyClick(last, Qt::Key_Right);
+    QTest::keyClick(last, Qt::Key_Right);
+    // The year begun, "2", is no year 2002 to move the first date to.
+    QTest::keyClick(last, Qt::Key_2);
+    EXPECT_EQ(picker->DateTime(), PickerAt(2026, 2, 20));
+    QTest::keyClicks(last, "025");
+    EXPECT_EQ(picker->DateTime(), PickerAt(2025, 3, 1));
+}
 
 TEST_F(UnboundPicker, SettersPastMaxDateRaiseAndKeepTheOldValue) {
     picker->SetUnboundDataType(wwDTEdtDate);
