@@ -241,6 +241,14 @@ TEST_F(DBEdit, ADateFieldTakesTheDateAsTypedInEachLocale) {
     QApplication::processEvents();
     EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"'12-Foo-2027' is not a valid date and time."});
     EXPECT_EQ(query.FieldByName(QStringLiteral("DueDate")).AsDateTime(), EncodeDate(2027, 1, 12));
+    // A lone day is that day of the field's month, as in the date pickers.
+    testing_env::Messages().Clear();
+    Enter();
+    edit->SelectAll();
+    Type(edit, QStringLiteral("25"));
+    Leave();
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+    EXPECT_EQ(query.FieldByName(QStringLiteral("DueDate")).AsDateTime(), EncodeDate(2027, 1, 25));
 }
 
 TEST_F(DBEdit, APictureMaskCompletesTypedTextAndRefusesAnIncompleteExit) {
