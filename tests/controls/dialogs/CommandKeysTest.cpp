@@ -55,24 +55,22 @@ void TypeInto(QWidget& widget, const char* text) {
     QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
 }
 
+// A list without an edit, which picks an item by the letter typed.
+template <class Combo>
+void MakeList(TForm& form) {
+    auto* combo = new Combo(&form);
+    combo->SetStyle(csDropDownList);
+    for (const char* item : {"Test", "Quiet", "Jolly", "Fox"}) combo->Items().Add(QString::fromLatin1(item));
+    combo->SetItemIndex(0);
+    Focus(*combo);
+}
+
 const EditClass kClasses[] = {
     {"TEdit", [](TForm& form) { TypeInto(*new TEdit(&form), "Test"); }},
     {"TMaskEdit", [](TForm& form) { TypeInto(*new TMaskEdit(&form), "Test"); }},
     {"TMemo", [](TForm& form) { TypeInto(*new TMemo(&form), "Test"); }},
-    {"TComboBox",
-     [](TForm& form) {
-         auto* combo = new TComboBox(&form);
-         TypeInto(*combo, "Test");
-     }},
-    {"TComboBoxList",
-     [](TForm& form) {
-         // A list without an edit picks an item by the letter typed.
-         auto* combo = new TComboBox(&form);
-         combo->SetStyle(csDropDownList);
-         for (const char* item : {"Test", "Quiet", "Jolly", "Fox"}) combo->Items().Add(QString::fromLatin1(item));
-         combo->SetItemIndex(0);
-         Focus(*combo);
-     }},
+    {"TComboBox", [](TForm& form) { TypeInto(*new TComboBox(&form), "Test"); }},
+    {"TComboBoxList", MakeList<TComboBox>},
     {"TStringGridCell",
      [](TForm& form) {
          auto* grid = new TStringGrid(&form);
@@ -83,19 +81,8 @@ const EditClass kClasses[] = {
      }},
     {"TwwDBEdit", [](TForm& form) { TypeInto(*new TwwDBEdit(&form), "Test"); }},
     {"TwwDBSpinEdit", [](TForm& form) { TypeInto(*new TwwDBSpinEdit(&form), "12"); }, Qt::Key_5},
-    {"TwwDBComboBox",
-     [](TForm& form) {
-         auto* combo = new TwwDBComboBox(&form);
-         TypeInto(*combo, "Test");
-     }},
-    {"TwwDBComboBoxList",
-     [](TForm& form) {
-         auto* combo = new TwwDBComboBox(&form);
-         combo->SetStyle(csDropDownList);
-         for (const char* item : {"Test", "Quiet", "Jolly", "Fox"}) combo->Items().Add(QString::fromLatin1(item));
-         combo->SetItemIndex(0);
-         Focus(*combo);
-     }},
+    {"TwwDBComboBox", [](TForm& form) { TypeInto(*new TwwDBComboBox(&form), "Test"); }},
+    {"TwwDBComboBoxList", MakeList<TwwDBComboBox>},
     {"TwwDBDateTimePicker",
      [](TForm& form) {
          auto* picker = new TwwDBDateTimePicker(&form);
