@@ -1,6 +1,7 @@
 // The picker's keyboard engine, key by key: format, start value and keys give the text, value and part.
 #include "controls/edit/DateTimeEditor.h"
 
+#include "TypedDateCases.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
 #include "support/ScopedLocale.h"
@@ -556,51 +557,7 @@ TEST(DateTimeEditor, KeysTypedPastTheClickedPartAreReadAsAWholeOrRefused) {
     EXPECT_EQ(editor.Text(), "1/20/2026");
 }
 
-// Whole dates typed after a click selected one part, in every locale and format the program's date entries
-// use: each reads as the date typed, or is refused with a message and leaves the value as it was.
-struct OverPartsCase {
-    const char* locale;
-    const char* format;
-    const char* typed;
-    TDateTime date;        // 0: refused
-    TDateTime onYearPart;  // what the text means when it fits the year part (0: as date)
-};
-
-const OverPartsCase kOverParts[] = {
-    {"en_US", "m/d/yyyy", "1/12/2027", At(2027, 1, 12), 0},
-    {"en_US", "m/d/yyyy", "1/12/27", At(2027, 1, 12), 0},
-    {"en_GB", "dd/mm/yyyy", "12/01/2027", At(2027, 1, 12), 0},
-    {"en_GB", "dd/mm/yyyy", "12/1/27", At(2027, 1, 12), 0},
-    {"de_DE", "dd.mm.yyyy", "12.01.2027", At(2027, 1, 12), 0},
-    {"de_DE", "dd.mm.yyyy", "12.1.27", At(2027, 1, 12), 0},
-    {"en_US", "mmm d yyyy", "1/12/2027", At(2027, 1, 12), 0},
-    {"en_GB", "mmm d yyyy", "12/01/2027", At(2027, 1, 12), 0},
-    {"de_DE", "mmm d yyyy", "12.1.27", At(2027, 1, 12), 0},
-};
-
-// Texts that read alike in every locale.
-const struct {
-    const char* typed;
-    TDateTime date;
-    TDateTime onYearPart;
-} kEveryLocale[] = {
-    {"12 Jan 2027", At(2027, 1, 12), 0},
-    {"2027-01-12", At(2027, 1, 12), 0},
-    {"2024 Mar 15", At(2024, 3, 15), 0},
-    {"2024 Mar 5", At(2024, 3, 5), 0},
-    // A lone day is that day of the month shown; in the year part it is a two-digit year.
-    {"25", At(2026, 2, 25), At(2025, 2, 20)},
-    {"12 Foo", 0, 0},
-};
-
-std::vector<OverPartsCase> OverPartsCases() {
-    std::vector<OverPartsCase> cases(std::begin(kOverParts), std::end(kOverParts));
-    for (const char* locale : {"en_US", "en_GB", "de_DE"})
-        for (const char* format : {"short", "mmm d yyyy"})
-            for (const auto& text : kEveryLocale)
-                cases.push_back({locale, format, text.typed, text.date, text.onYearPart});
-    return cases;
-}
+using controls_test::OverPartsCase;
 
 class TypedOverParts : public ::testing::TestWithParam<OverPartsCase> {
 protected:
@@ -645,12 +602,8 @@ TEST_P(TypedOverParts, ReadAsTheWholeDateOrRefused) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DateTimeEditor, TypedOverParts, ::testing::ValuesIn(OverPartsCases()), [](const auto& info) {
-    QString name = QStringLiteral("%1_%2_%3").arg(info.param.locale, info.param.format, info.param.typed);
-    for (QChar& ch : name)
-        if (!ch.isLetterOrNumber()) ch = u'_';
-    return name.toStdString();
-});
+INSTANTIATE_TEST_SUITE_P(DateTimeEditor, TypedOverParts, ::testing::ValuesIn(controls_test::OverPartsCases()),
+                         controls_test::OverPartsCaseName);
 
 TEST(DateTimeEditor, APendingPartIsShownWithoutTakingIt) {
     DateTimeEditor editor;
