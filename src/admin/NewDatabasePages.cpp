@@ -187,6 +187,8 @@ TNewUserAccessWizardForm::TNewUserAccessWizardForm(QWidget* owner)
                          "Only allow task owner or task managers to modify tasks"},
                     });
     NextButton->SetCaption(QStringLiteral("Finish"));
+    // Enter on the last step finishes, rather than going back through Prev, the first button in tab order.
+    OnShow = [this](QObject*) { NextButton->SetFocus(); };
     Loaded();
 }
 

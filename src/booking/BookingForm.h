@@ -219,6 +219,8 @@ public:
     void StartDatePickerChange();
     void EndDatePickerChange();
     void PhantomEndDatePickerChange();
+    // Moves a start that lies on a later day than the end's date to that date, and tells the user.
+    void StartNoLaterThan(TDateTime endDate);
     static QString FormatDurationText(int minutes);
 
     // The booking's task.

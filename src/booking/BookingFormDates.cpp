@@ -7,6 +7,7 @@
 #include "platform/db/Field.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Messages.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Label.h"
 
@@ -209,6 +210,8 @@ void TBookingForm::ToDateButtonClick() {
 }
 
 void TBookingForm::StartDatePickerChange() {
+    // A date still being typed is no value to move the other date by.
+    if (StartDatePicker->EntryInProgress()) return;
     const TDataSetState state = data_.BookingsTable.State();
     RuleScope scope(dateRule_);
     if (!scope.Entered() || (state != dsEdit && state != dsInsert)) return;
@@ -228,22 +231,31 @@ void TBookingForm::StartDatePickerChange() {
 }
 
 void TBookingForm::EndDatePickerChange() {
+    if (EndDatePicker->EntryInProgress()) return;
     const TDataSetState state = data_.BookingsTable.State();
     RuleScope scope(dateRule_);
     if (!scope.Entered() || (state != dsEdit && state != dsInsert)) return;
     const TDateTime endDate = DateOf(EndDatePicker->Date());
-    const TDateTime start = FieldTime("BookingStart");
-    if (DateOf(start) > endDate) SetFieldTime("BookingStart", endDate + TimeOf(start));
+    StartNoLaterThan(endDate);
     PhantomEndDatePicker->SetDate(endDate - 1);
     OnModify();
 }
 
 void TBookingForm::PhantomEndDatePickerChange() {
+    if (PhantomEndDatePicker->EntryInProgress()) return;
     RuleScope scope(dateRule_);
     if (!scope.Entered() || !EditRow()) return;
     const TDateTime phantom = DateOf(PhantomEndDatePicker->Date());
-    const TDateTime start = FieldTime("BookingStart");
-    if (DateOf(start) > phantom) SetFieldTime("BookingStart", phantom + TimeOf(start));
+    StartNoLaterThan(phantom);
     SetFieldTime("BookingEnd", phantom + 1);
     OnModify();
+}
+
+void TBookingForm::StartNoLaterThan(TDateTime endDate) {
+    const TDateTime start = FieldTime("BookingStart");
+    if (DateOf(start) <= endDate) return;
+    SetFieldTime("BookingStart", endDate + TimeOf(start));
+    // The user changed the end; the start moving with it is told, not left to be found at the save.
+    ShowMessage(QStringLiteral("The start date was moved to %1, as the booking cannot end before it starts.")
+                    .arg(DateToStr(endDate)));
 }

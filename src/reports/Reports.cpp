@@ -1,6 +1,7 @@
 // The report chooser's window: its controls, creation, showing, closing and the small handlers.
 #include "reports/Reports.h"
 
+#include "controls/edit/DatePickerPairs.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwDBComboBox.h"
 #include "controls/edit/WwFormClasses.h"
@@ -289,13 +290,9 @@ void TReportsForm::ConnectHandlers() {
     ResourceComboBox->OnChange = [this](QObject*) { ResourceRadioButton->SetChecked(true); };
     ResourceGroupsComboBox->OnChange = [this](QObject*) { ResourceGroupRadioButton->SetChecked(true); };
     StartDatePicker->OnChange = [this](QObject*) {
-        if (DateOf(StartDatePicker->Date()) > DateOf(EndDatePicker->Date()))
-            EndDatePicker->SetDate(StartDatePicker->Date());
+        controls::KeepDatesInOrder(*StartDatePicker, *EndDatePicker, true);
     };
-    EndDatePicker->OnChange = [this](QObject*) {
-        if (DateOf(EndDatePicker->Date()) < DateOf(StartDatePicker->Date()))
-            StartDatePicker->SetDate(EndDatePicker->Date());
-    };
+    EndDatePicker->OnChange = [this](QObject*) { controls::KeepDatesInOrder(*StartDatePicker, *EndDatePicker, false); };
     EndDateKindComboBox->OnChange = [this](QObject*) { EndDateKindComboBoxChange(); };
     EndTimeKindComboBox->OnChange = [this](QObject*) { EndTimeKindComboBoxChange(); };
     AllDayCheckBox->OnClick = ToMidnightCheckBox->OnClick = [this](QObject*) { UpdateTimeControls(); };

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QTest>
 
 using namespace admin_test;
 using data_test::DbPath;
@@ -49,7 +50,11 @@ protected:
             (remember ? p.RememberRadioButton : p.NoRememberRadioButton)->SetChecked(true);
             p.NextButton->Click();
         });
-        OnPage<TNewUserAccessWizardForm>(kAccess, [](auto& p) { p.NextButton->Click(); });
+        // Enter on the last step finishes.
+        OnPage<TNewUserAccessWizardForm>(kAccess, [](auto& p) {
+            EXPECT_EQ(p.ActiveControl(), p.NextButton);
+            QTest::keyClick(p.NextButton, Qt::Key_Return);
+        });
     }
 };
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QScrollBar>
+#include <QTest>
 
 using namespace booking_form_test;
 
@@ -148,6 +149,52 @@ TEST_F(BookingFormTest, MovingTheStartDateOfAOneDayBookingMovesItsEnd) {
     EXPECT_NEAR(End(), Jan(9, 10), OneMillisecond);
     Type("BookingEnd", Jan(4, 12));
     EXPECT_NEAR(Start(), Jan(4, 9), OneMillisecond);
+    EXPECT_EQ(Shown(), std::vector<QString>{QStringLiteral(
+                           "The start date was moved to 1/4/2026, as the booking cannot end before it starts.")});
+}
+
+TEST_F(BookingFormTest, AnEndDateBeingTypedMovesNoStartAndTheStartFollowsACompleteEndVisibly) {
+    OpenNew(Jan(5, 9), Jan(7, 10));
+    TwwDBDateTimePicker* end = form->EndDatePicker;
+    ASSERT_FALSE(end->isHidden());
+    end->SetFocus();
+    QApplication::processEvents();
+    const auto movedTo = [](const char* date) {
+        return std::vector<QString>{
+            QStringLiteral("The start date was moved to %1, as the booking cannot end before it starts.").arg(date)};
+    };
+    // A day begun is shown as the day it may become ("Jan 1 2026") but moves nothing until the part is left.
+    QTest::keyClick(end, Qt::Key_Right);
+    QTest::keyClick(end, Qt::Key_1);
+    EXPECT_TRUE(end->EntryInProgress());
+    EXPECT_EQ(end->text(), "Jan 1 2026");
+    EXPECT_NEAR(Start(), Jan(5, 9), OneMillisecond);
+    QTest::keyClick(end, Qt::Key_Right);
+    EXPECT_NEAR(Start(), Jan(1, 9), OneMillisecond);
+    EXPECT_EQ(Shown(), movedTo("1/1/2026"));
+    testing_env::Messages().Clear();
+
+    // "2" is the beginning of a year, not the year 2002: the start stays.
+    ASSERT_EQ(end->selectedText(), "2026");
+    QTest::keyClick(end, Qt::Key_2);
+    EXPECT_TRUE(end->EntryInProgress());
+    EXPECT_NEAR(Start(), Jan(1, 9), OneMillisecond);
+    QTest::keyClick(end, Qt::Key_0);
+    EXPECT_NEAR(Start(), Jan(1, 9), OneMillisecond);
+    // Left with the year begun: the year is 2020, before the start, which now follows and says so.
+    QTest::keyClick(end, Qt::Key_Left);
+    EXPECT_FALSE(end->EntryInProgress());
+    EXPECT_NEAR(Start(), EncodeDateTime(2020, 1, 1, 9, 0, 0, 0), OneMillisecond);
+    EXPECT_EQ(Shown(), movedTo("1/1/2020"));
+    testing_env::Messages().Clear();
+
+    // A year typed whole after the start moves nothing.
+    QTest::keyClick(end, Qt::Key_Right);
+    QTest::keyClicks(end, "2028");
+    QTest::keyClick(end, Qt::Key_Tab);
+    EXPECT_NEAR(End(), EncodeDateTime(2028, 1, 1, 10, 0, 0, 0), OneMillisecond);
+    EXPECT_NEAR(Start(), EncodeDateTime(2020, 1, 1, 9, 0, 0, 0), OneMillisecond);
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(BookingFormTest, AlwaysShowEndDateShowsTheEndOfAOneDayBooking) {

@@ -7,6 +7,7 @@
 namespace controls {
 
 void KeepDatesInOrder(TwwDBDateTimePicker& first, TwwDBDateTimePicker& last, bool firstChanged) {
+    if ((firstChanged ? first : last).EntryInProgress()) return;
     const TDateTime from = DateOf(first.Date()), to = DateOf(last.Date());
     if (from <= to) return;
     if (firstChanged) last.SetDate(from);
@@ -14,6 +15,7 @@ void KeepDatesInOrder(TwwDBDateTimePicker& first, TwwDBDateTimePicker& last, boo
 }
 
 void KeepTimesInOrder(TwwDBDateTimePicker& first, TwwDBDateTimePicker& last, bool firstChanged) {
+    if ((firstChanged ? first : last).EntryInProgress()) return;
     const TDateTime from = TimeOf(first.Time()), to = TimeOf(last.Time());
     if (from <= to) return;
     if (firstChanged) last.SetTime(from);

@@ -451,8 +451,18 @@ void DateTimeEditor::KeyDown(Word& key, TShiftState shift, QChar character) {
     const bool digitKey = IsDigitKey(key) || IsNumpadDigit(key);
     const bool letterKey = IsLetterKey(key, character);
     const bool separatorKey = IsSeparatorKey(key);
-    if ((digitKey || letterKey) && !alt && (text_.isEmpty() || WholeTextSelected())) StartTyping();
+    if ((digitKey || letterKey) && !alt && (text_.isEmpty() || WholeTextSelected())) StartTyping(false);
+    else if ((digitKey || letterKey) && !alt && !typing_ && PartSelected()) StartTyping(true);
     else if (alt || !(digitKey || letterKey || separatorKey)) EndTyping();
+    // Keys typed on after a separator ended the part they began in (or past the last part), or digits run on
+    // after one digit made a whole day or month, were meant as a whole date: they are read as text, not spread
+    // over the parts in the order the picker shows them.
+    if (typing_ && !alt && (digitKey || letterKey) &&
+        ((partRun_ && runPartDone_) || (digitKey && afterCompleted && afterOneDigitDatePart_))) {
+        SwitchToFreeText();
+        key = 0;
+        return;
+    }
 
     if (IsEditKey(key) && !alt) {
         if (text_.isEmpty() && HoldsNoValue()) StartValue(digitKey);
@@ -472,6 +482,7 @@ void DateTimeEditor::KeyDown(Word& key, TShiftState shift, QChar character) {
             return;
         }
         groupFirstPart_ = 0;
+        if (partRun_) runPartDone_ = true;
         if (afterCompleted) {  // the part typed complete has moved on by itself
             key = 0;
             return;
@@ -559,6 +570,9 @@ void DateTimeEditor::KeyDown(Word& key, TShiftState shift, QChar character) {
                     groupLastPart_ = part_;
                     typedInRun_ = true;
                 }
+                const bool firstDigit = !(selLength_ == 0 && selStart_ > part.start);
+                afterOneDigitDatePart_ =
+                    firstDigit && (part.Kind() == PickerPartKind::Day || part.Kind() == PickerPartKind::Month);
                 accepted = TypeDigit(key - u'0', p, part, stored);
                 if (accepted && !stored) {
                     key = 0;
@@ -585,7 +599,9 @@ void DateTimeEditor::KeyDown(Word& key, TShiftState shift, QChar character) {
         RefreshText();
         if (IsDigitKey(key)) {
             afterCompleted_ = true;
+            // Digits go on into the next part; past the last one they are more than the picker shows.
             if (part_ < VisiblePartCount()) ++part_;
+            else if (partRun_) runPartDone_ = true;
         }
         SelectCurrentPart();
     }
@@ -630,8 +646,15 @@ void DateTimeEditor::KeyPress(QChar character, bool keyDownSeen) {
 
 // --- text typed freely
 
-void DateTimeEditor::StartTyping() {
+bool DateTimeEditor::PartSelected() const {
+    const PickerPart part = FindPart(part_);
+    return part.IsValid() && !pending_ && selLength_ > 0 && selStart_ == part.start && selLength_ == part.length;
+}
+
+void DateTimeEditor::StartTyping(bool onePart) {
     typing_ = true;
+    partRun_ = onePart;
+    runPartDone_ = false;
     typedInRun_ = false;
     run_.clear();
     runValue_ = value_;
@@ -642,6 +665,8 @@ void DateTimeEditor::StartTyping() {
 
 void DateTimeEditor::EndTyping() {
     typing_ = false;
+    partRun_ = false;
+    runPartDone_ = false;
     typedInRun_ = false;
     run_.clear();
     groupFirstPart_ = groupLastPart_ = 0;
@@ -700,8 +725,8 @@ std::optional<TDateTime> DateTimeEditor::ReadFreeText() const {
     bool hasDate = false, hasTime = false;
     TDateTime typed = 0;
     if (IsTimeOnly()) hasTime = rtl::TryReadTypedTime(text, typed, *settings);
-    else if (ShowsDateOnly()) hasDate = rtl::TryReadTypedDate(text, typed, *settings, epoch);
-    else rtl::TryReadTypedDateTime(text, typed, hasDate, hasTime, *settings, epoch);
+    else if (ShowsDateOnly()) hasDate = rtl::TryReadTypedDate(text, typed, *settings, epoch, value_);
+    else rtl::TryReadTypedDateTime(text, typed, hasDate, hasTime, *settings, epoch, value_);
     if (!hasDate && !hasTime) return std::nullopt;
     const TDateTime days = hasDate ? WholeDays(typed) : WholeDays(value_);
     const TDateTime time = hasTime ? std::fabs(typed - WholeDays(typed)) : std::fabs(value_ - WholeDays(value_));

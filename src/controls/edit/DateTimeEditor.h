@@ -171,7 +171,9 @@ private:
     bool TypeMonthLetter(const QString& typed, Parts& p, const PickerPart& part) const;
     bool TypeWeekdayLetter(const QString& typed, Parts& p, const PickerPart& part) const;
     bool TypeNameLetter(QChar letter, Parts& p, const PickerPart& part);
-    void StartTyping();
+    // The selection is the current part, whole, with nothing typed into it yet.
+    bool PartSelected() const;
+    void StartTyping(bool onePart);
     void SwitchToFreeText();
     std::optional<TDateTime> ReadFreeText() const;
     void FreeTextKeyDown(Word& key);
@@ -201,8 +203,12 @@ private:
     // The parts the digits typed since the last separator went into (0: none typed).
     int groupFirstPart_ = 0;
     int groupLastPart_ = 0;
-    // The last digit completed its part, which moved on by itself.
+    // The run began on one selected part (a click), and a separator has ended it (or digits the last part).
+    bool partRun_ = false;
+    bool runPartDone_ = false;
+    // The last digit completed its part, which moved on by itself; one digit alone made a day or month.
     bool afterCompleted_ = false;
+    bool afterOneDigitDatePart_ = false;
     // Letters typed in a row on a name part.
     QString namePrefix_;
     bool freeText_ = false;

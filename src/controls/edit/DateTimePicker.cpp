@@ -8,6 +8,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/Events.h"
 #include "platform/ui/PopupTracker.h"
 
 #include <QApplication>
@@ -277,7 +278,9 @@ void TwwDBCustomDateTimePicker::ResetValue() {
 // --- showing the engine
 
 void TwwDBCustomDateTimePicker::Sync() {
+    const bool entryEnded = std::exchange(entryShown_, EntryInProgress()) && !entryShown_;
     if (text() != editor_.Text()) setText(editor_.Text());
+    else if (entryEnded) ui::Fire(OnChange, this);
     const int start = editor_.SelStart(), length = editor_.SelLength();
     // The marked part shows only while the picker has the focus, as an edit hides its selection when left.
     if (length > 0 && focused_) setSelection(start, length);

@@ -81,6 +81,9 @@ public:
     // weekday parts' steps.
     TwwCalendarOptions& CalendarAttributes() { return calendarAttributes_; }
 
+    // A part being typed or text typed freely: no value yet to act on. OnChange fires again when the entry
+    // ends (the part left, Enter, the picker left, its value read), whether or not the text changed then.
+    bool EntryInProgress() const { return editor_.Pending() || editor_.InFreeText(); }
     // The value as held (0: none), whether it differs from the field or entry value, and the current part.
     TDateTime DateTime() const { return editor_.Value(); }
     bool Modified() const { return editor_.Modified(); }
@@ -172,6 +175,8 @@ private:
     // Inside the key stages: the picker's own change handlers then read the value without ending an entry.
     bool keying_ = false;
     bool keyDownSeen_ = false;
+    // EntryInProgress at the last showing of the engine.
+    bool entryShown_ = false;
     class KeyScope {
     public:
         explicit KeyScope(bool& flag) : flag_(flag), saved_(std::exchange(flag, true)) {}

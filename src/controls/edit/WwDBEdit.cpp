@@ -183,7 +183,7 @@ void TwwDBCustomEdit::UpdateData() {
     bool hasDate = false, hasTime = false;
     if ((type == ftDateTime || type == ftDate) &&
         rtl::TryReadTypedDateTime(value.trimmed(), typed, hasDate, hasTime, FormatSettings,
-                                  Epoch == 0 ? DefaultEpochYear : Epoch) &&
+                                  Epoch == 0 ? DefaultEpochYear : Epoch, field->IsNull() ? 0 : field->AsDateTime()) &&
         hasDate) {
         field->SetAsDateTime(type == ftDate ? std::trunc(typed) : typed);
         return;

@@ -100,7 +100,7 @@ bool TwwCustomDBGrid::WriteEditTextChecked() {
     bool hasDate = false, hasTime = false;
     if (dynamic_cast<TDateTimeField*>(field) &&
         rtl::TryReadTypedDateTime(text.trimmed(), typed, hasDate, hasTime, FormatSettings,
-                                  TwwIntl::Global().DefaultEpochYear) &&
+                                  TwwIntl::Global().DefaultEpochYear, field->IsNull() ? 0 : field->AsDateTime()) &&
         hasDate) {
         field->SetAsDateTime(typed);
         return true;

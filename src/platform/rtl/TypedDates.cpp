@@ -67,7 +67,8 @@ struct Number {
     int digits;
 };
 
-bool ReadDate(const std::vector<Token>& tokens, TDateTime& date, const TFormatSettings& settings, int epoch) {
+bool ReadDate(const std::vector<Token>& tokens, TDateTime& date, const TFormatSettings& settings, int epoch,
+              TDateTime shown) {
     std::vector<Number> numbers;
     int month = 0;
     for (size_t i = 0; i < tokens.size(); ++i) {
@@ -120,6 +121,10 @@ bool ReadDate(const std::vector<Token>& tokens, TDateTime& date, const TFormatSe
         } else if (numbers.size() == 2 && numbers[0].digits <= 2 && numbers[1].digits <= 2) {
             if (order == DateOrder::DayMonthYear) d = numbers[0].value, m = numbers[1].value;
             else m = numbers[0].value, d = numbers[1].value;
+        } else if (numbers.size() == 1 && numbers[0].digits <= 2) {
+            // A lone day falls in the month shown.
+            const TDateTime in = shown != 0 ? shown : Now();
+            y = YearOf(in), m = MonthOf(in), d = numbers[0].value;
         } else {
             return false;
         }
@@ -207,11 +212,12 @@ bool TypedDayNameMatches(int dayOfWeek, const QString& typed, bool exact, const 
     return AnyNameMatches(DayNameForms(dayOfWeek, settings), typed, exact);
 }
 
-bool TryReadTypedDate(const QString& text, TDateTime& date, const TFormatSettings& settings, int epoch) {
+bool TryReadTypedDate(const QString& text, TDateTime& date, const TFormatSettings& settings, int epoch,
+                      TDateTime shown) {
     std::vector<Token> tokens;
     if (!Tokenize(text, settings.DateSeparator, tokens)) return false;
     TDateTime result;
-    if (!ReadDate(tokens, result, settings, epoch)) return false;
+    if (!ReadDate(tokens, result, settings, epoch, shown)) return false;
     date = result;
     return true;
 }
@@ -224,9 +230,9 @@ bool TryReadTypedTime(const QString& text, TDateTime& time, const TFormatSetting
 }
 
 bool TryReadTypedDateTime(const QString& text, TDateTime& value, bool& hasDate, bool& hasTime,
-                          const TFormatSettings& settings, int epoch) {
+                          const TFormatSettings& settings, int epoch, TDateTime shown) {
     TDateTime date = 0, time = 0;
-    if (TryReadTypedDate(text, date, settings, epoch)) {
+    if (TryReadTypedDate(text, date, settings, epoch, shown)) {
         value = date;
         hasDate = true;
         hasTime = false;
@@ -242,7 +248,7 @@ bool TryReadTypedDateTime(const QString& text, TDateTime& value, bool& hasDate, 
     for (qsizetype i = text.size() - 1; i > 0; --i) {
         if (!IsBlank(text[i])) continue;
         if (TryReadTypedTime(text.mid(i + 1), time, settings) &&
-            TryReadTypedDate(text.left(i), date, settings, epoch)) {
+            TryReadTypedDate(text.left(i), date, settings, epoch, shown)) {
             value = date < 0 ? date - time : date + time;
             hasDate = hasTime = true;
             return true;

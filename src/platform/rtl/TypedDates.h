@@ -13,17 +13,18 @@ namespace rtl {
 // year), separated by the date separator, "/", ".", "-", "," or blanks; a year of three or four digits first
 // reads year, month, day ("2027-01-05"); a month written as a name in any position ("5 Jan 2027",
 // "Jan 5, 2027", "5. Januar 2027", "Jan 2027" for its first day). Weekday names are passed over and English
-// ordinal endings ("5th") allowed. Two-digit years fall in the epoch's window (epoch 0: the settings'
+// ordinal endings ("5th") allowed; a lone number of one or two digits is that day of the month of shown
+// (0: this month). Two-digit years fall in the epoch's window (epoch 0: the settings'
 // TwoDigitYearCenturyWindow, as StrToDate does).
 bool TryReadTypedDate(const QString& text, TDateTime& date, const TFormatSettings& settings = FormatSettings,
-                      int epoch = 0);
+                      int epoch = 0, TDateTime shown = 0);
 // A time of day: hours on the 24-hour clock or with an AM/PM marker (the locale's strings, "am"/"pm", "a"/"p",
 // "a.m."/"p.m.", in any case, before or after, with or without a blank), minutes and seconds after the time
 // separator, ":" or ".": "21:30", "9:30 pm", "9pm", "21.30".
 bool TryReadTypedTime(const QString& text, TDateTime& time, const TFormatSettings& settings = FormatSettings);
 // A date, a time, or a date followed by a time; hasDate and hasTime tell which were typed.
 bool TryReadTypedDateTime(const QString& text, TDateTime& value, bool& hasDate, bool& hasTime,
-                          const TFormatSettings& settings = FormatSettings, int epoch = 0);
+                          const TFormatSettings& settings = FormatSettings, int epoch = 0, TDateTime shown = 0);
 
 // Whether a typed name stands for a month (1-12) or a weekday (1 = Sunday ... 7 = Saturday): the beginning
 // of its short or long name in the settings or in English, in any case; exact asks for the whole name, a

@@ -44,11 +44,24 @@ QKeyEvent CharacterEvent(QChar ch, Qt::KeyboardModifiers modifiers) {
     return QKeyEvent(QEvent::KeyPress, key, modifiers & ~Qt::ControlModifier, QString(ch));
 }
 
+// A key held with Alt, Ctrl or Meta is a command, though Qt gives it the text of its letter.
+bool IsCommandKey(const QKeyEvent& event) {
+    return (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) &&
+           !event.text().isEmpty() && event.text().at(0).isPrint();
+}
+
 void DeliverNatively(const NativeKeyHandler& native, QKeyEvent& event) {
     const bool outer = delivering;
     delivering = true;
     native(event);
     delivering = outer;
+}
+
+// Qt's widgets would type a command key's letter: they get the key without its text.
+void DeliverWithoutText(const NativeKeyHandler& native, const QKeyEvent& event) {
+    QKeyEvent bare(event.type(), event.key(), event.modifiers(), event.nativeScanCode(), event.nativeVirtualKey(),
+                   event.nativeModifiers(), QString(), event.isAutoRepeat());
+    DeliverNatively(native, bare);
 }
 
 class KeyForwarder : public QObject {
@@ -81,6 +94,11 @@ private:
 bool DeliveringNatively() { return delivering; }
 
 void RouteKeyPress(TControl& control, QKeyEvent& event, const NativeKeyHandler& native) {
+    // Meta alone with a key is the desktop's, which the shift state cannot tell the stages: they would take
+    // it for the plain key.
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    if ((mods & Qt::MetaModifier) && !(mods & (Qt::ControlModifier | Qt::AltModifier)) && IsCommandKey(event))
+        return DeliverWithoutText(native, event);
     const TShiftState shift = ShiftStateOf(event.modifiers());
     const Word originalKey = VirtualKeyOf(event);
     const QChar originalChar = CharacterOf(event);
@@ -105,6 +123,7 @@ void RouteKeyPress(TControl& control, QKeyEvent& event, const NativeKeyHandler& 
         return;
     }
     if (key == originalKey && ch == originalChar) {
+        if (IsCommandKey(event)) return DeliverWithoutText(native, event);
         DeliverNatively(native, event);
         return;
     }

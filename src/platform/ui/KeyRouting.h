@@ -1,6 +1,7 @@
 // Keys reach a control in the framework's order: menu shortcut, the control's "wants this key?",
 // the form's dialog key, key-down (which may clear the key), character (still delivered after key-down
-// cleared the key), then key-up; what is left goes to the widget's own Qt handling.
+// cleared the key), then key-up; what is left goes to the widget's own Qt handling, which never gets the text of
+// a key held with Alt, Ctrl or Meta: such a key is a command, not typing.
 #pragma once
 
 #include <QKeyEvent>

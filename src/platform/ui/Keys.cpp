@@ -158,7 +158,7 @@ QKeySequence KeySequenceOf(TShortCut shortCut) {
 QChar CharacterOf(const QKeyEvent& event) {
     const Qt::KeyboardModifiers mods = event.modifiers();
     const bool ctrl = mods & Qt::ControlModifier;
-    if ((mods & Qt::AltModifier) && !ctrl) return {};
+    if ((mods & (Qt::AltModifier | Qt::MetaModifier)) && !ctrl) return {};
     switch (event.key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter: return ctrl ? QChar(u'\n') : QChar(u'\r');

@@ -123,7 +123,7 @@ int QtKeyOf(Word key);
 QKeySequence KeySequenceOf(TShortCut shortCut);
 
 // The character a key event types, as the character stage sees it: control characters for
-// Enter, Esc, Backspace, Tab and Ctrl+letter; none while Alt is held or for keys that type nothing.
+// Enter, Esc, Backspace, Tab and Ctrl+letter; none while Alt or Meta is held or for keys that type nothing.
 QChar CharacterOf(const QKeyEvent& event);
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 // The field-bound edit on a real database: display and edit texts, writing on exit, Esc, AutoEdit and
 // read-only links, paste, the date auto-fill, the epoch and picture masks.
 #include "BoundEditFixture.h"
+#include "TypedDateCases.h"
 #include "controls/edit/WwDBEdit.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateUtils.h"
@@ -241,7 +242,68 @@ TEST_F(DBEdit, ADateFieldTakesTheDateAsTypedInEachLocale) {
     QApplication::processEvents();
     EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{"'12-Foo-2027' is not a valid date and time."});
     EXPECT_EQ(query.FieldByName(QStringLiteral("DueDate")).AsDateTime(), EncodeDate(2027, 1, 12));
+    // A lone day is that day of the field's month, as in the date pickers.
+    testing_env::Messages().Clear();
+    Enter();
+    edit->SelectAll();
+    Type(edit, QStringLiteral("25"));
+    Leave();
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+    EXPECT_EQ(query.FieldByName(QStringLiteral("DueDate")).AsDateTime(), EncodeDate(2027, 1, 25));
 }
+
+// Each whole date typed over one part of a date field's text, or over all of it: read as the date meant, or
+// refused with the field's message, the field and the record's other fields left as they were.
+class DBEditTypedOverParts : public DBEdit, public ::testing::WithParamInterface<controls_test::OverPartsCase> {};
+
+TEST_P(DBEditTypedOverParts, ReadAsTheWholeDateOrRefused) {
+    const controls_test::OverPartsCase& c = GetParam();
+    const testing_env::ScopedLocale locale(c.locale);
+    Bind(QStringLiteral("DueDate"));
+    TField& due = query.FieldByName(QStringLiteral("DueDate"));
+    const QString subject = query.FieldByName(QStringLiteral("Subject")).AsString();
+    const TDateTime start = DateOf(controls_test::TypedOverStart());
+    // Part 0: the whole text selected.
+    for (int part = 0; part <= 3; ++part) {
+        SCOPED_TRACE(part);
+        if (query.State() == dsBrowse) query.Edit();
+        due.SetAsDateTime(start);
+        testing_env::Messages().Clear();
+        Enter();
+        const QStringList groups = edit->Text().split(FormatSettings.DateSeparator);
+        ASSERT_EQ(groups.size(), 3) << edit->Text().toStdString();
+        if (part == 0) {
+            edit->selectAll();
+        } else {
+            qsizetype at = 0;
+            for (int i = 1; i < part; ++i) at += groups[i - 1].size() + 1;
+            edit->setSelection(int(at), int(groups[part - 1].size()));
+        }
+        const TDateTime meant = part > 0 && groups[part - 1].size() == 4 && c.onYearPart != 0 ? c.onYearPart : c.date;
+        Type(edit, QString::fromUtf8(c.typed));
+        Leave();
+        QApplication::processEvents();
+        if (testing_env::Messages().Texts().empty()) {
+            EXPECT_NE(meant, 0) << edit->Text().toStdString();
+            EXPECT_EQ(due.AsDateTime(), meant) << edit->Text().toStdString();
+        } else {
+            EXPECT_EQ(due.AsDateTime(), start);
+            Key(edit, Qt::Key_Escape);
+            Leave();
+        }
+        EXPECT_EQ(query.FieldByName(QStringLiteral("Subject")).AsString(), subject);
+    }
+}
+
+std::vector<controls_test::OverPartsCase> ShortFormatCases() {
+    std::vector<controls_test::OverPartsCase> cases;
+    for (const controls_test::OverPartsCase& c : controls_test::OverPartsCases())
+        if (QLatin1String(c.format) == u"short") cases.push_back(c);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(DBEdit, DBEditTypedOverParts, ::testing::ValuesIn(ShortFormatCases()),
+                         controls_test::OverPartsCaseName);
 
 TEST_F(DBEdit, APictureMaskCompletesTypedTextAndRefusesAnIncompleteExit) {
     edit->Loaded();

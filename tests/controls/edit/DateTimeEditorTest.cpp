@@ -1,6 +1,7 @@
 // The picker's keyboard engine, key by key: format, start value and keys give the text, value and part.
 #include "controls/edit/DateTimeEditor.h"
 
+#include "TypedDateCases.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
 #include "support/ScopedLocale.h"
@@ -178,8 +179,6 @@ const KeyCase kCases[] = {
      At(2026, 2, 10, 23, 15), 2},
     // A time picker takes a pending hour at once.
     {"HourTwentyFiveIsRefused", "hh:nn", At(2026, 2, 10, 14, 15), 1, "2 5", "2:15", At(2026, 2, 10, 2, 15), 1, {}, 1},
-    {"ADigitOnANamePartIsRefused", "mmm d yyyy", At(2026, 2, 10), 1, "3", "Feb 10 2026", At(2026, 2, 10), 1, {}, 1},
-    {"ALetterOnADigitPartIsDropped", "mmm d yyyy", At(2026, 2, 10), 2, "X", "Feb 10 2026", At(2026, 2, 10), 2},
     // Month names by their first letter.
     {"MonthLetterNeedingTheDay", "mmm d yyyy", At(2026, 1, 31), 1, "J", "Jul 31 2026", At(2026, 7, 31), 1},
     {"MonthLetterWithoutTheDay", "mmm d yyyy", At(2026, 1, 31), 1, "F", "Feb 28 2026", At(2026, 2, 28), 1},
@@ -538,21 +537,73 @@ TEST(DateTimeEditor, TypedTextCanBeMendedBeforeItIsRead) {
     EXPECT_EQ(editor.Text(), "1/12/2027");
 }
 
-TEST(DateTimeEditor, KeysTypedIntoOnePartKeepToTheParts) {
-    // Typing after a click on a part is no whole value: a letter in a numeric part is dropped as before.
+TEST(DateTimeEditor, KeysTypedPastTheClickedPartAreReadAsAWholeOrRefused) {
+    // A letter after the day typed into the clicked day part makes no date: refused, the value kept.
     DateTimeEditor editor;
     Prepare(editor, "m/d/yyyy", PickerBaseKind::Date, kStart);
     editor.SetCurrentPart(2);
     editor.SelectCurrentPart();
     TypeText(editor, "5J");
-    EXPECT_FALSE(editor.InFreeText());
-    EXPECT_EQ(editor.Text(), "2/5/2026");
+    EXPECT_TRUE(editor.InFreeText());
+    EXPECT_EQ(editor.Text(), "5J");
+    EXPECT_EQ(editor.ShownDate(), At(2026, 2, 20));
+    EXPECT_THROW(editor.FinishFreeText(), EConvertError);
+    editor.CancelFreeText();
+    EXPECT_EQ(editor.Value(), kStart);
     // A minus before any digit still steps down.
     editor.SelectAll();
     Word minus = VK_OEM_MINUS;
     editor.KeyDown(minus, {});
-    EXPECT_EQ(editor.Text(), "1/5/2026");
+    EXPECT_EQ(editor.Text(), "1/20/2026");
 }
+
+using controls_test::OverPartsCase;
+
+class TypedOverParts : public ::testing::TestWithParam<OverPartsCase> {
+protected:
+    rtl::ScopedService<rtl::Clock, rtl::FakeClock> clock{rtl::ClockSlot(), std::make_shared<rtl::FakeClock>(kNow)};
+};
+
+TEST_P(TypedOverParts, ReadAsTheWholeDateOrRefused) {
+    const OverPartsCase& c = GetParam();
+    testing_env::ScopedLocale locale(c.locale);
+    const QString format = QString::fromLatin1(c.format) == u"short" ? FormatSettings.ShortDateFormat.toLower()
+                                                                     : QString::fromLatin1(c.format);
+    // Part 0: the whole text selected.
+    for (int part = 0; part <= 3; ++part) {
+        SCOPED_TRACE(part);
+        DateTimeEditor editor;
+        Prepare(editor, format.toLatin1().constData(), PickerBaseKind::Date, kStart);
+        if (part > 0) {
+            editor.SetCurrentPart(part);
+            editor.SelectCurrentPart();
+        }
+        const bool yearPart = part > 0 && editor.FindPart(part).Kind() == controls::PickerPartKind::Year;
+        const TDateTime expected = yearPart && c.onYearPart != 0 ? c.onYearPart : c.date;
+        TypeText(editor, QString::fromUtf8(c.typed));
+        // Leaving the picker: text typed as a whole is read, or refused with a message.
+        QString message;
+        try {
+            editor.FinishFreeText();
+        } catch (const Exception& e) {
+            message = e.Message();
+            editor.CancelFreeText();
+        }
+        editor.CommitPartEdit();
+        if (expected == 0) {
+            EXPECT_EQ(message, QStringLiteral("'%1' is not a valid date").arg(QString::fromUtf8(c.typed)));
+            EXPECT_EQ(editor.Value(), kStart);
+        } else {
+            EXPECT_EQ(message, "");
+            // The time of day the date picker does not show stays.
+            EXPECT_NEAR(editor.Value(), expected + TimeOf(kStart), OneSecond)
+                << DateTimeToQDate(editor.Value()).toString().toStdString() << " " << editor.Text().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DateTimeEditor, TypedOverParts, ::testing::ValuesIn(controls_test::OverPartsCases()),
+                         controls_test::OverPartsCaseName);
 
 TEST(DateTimeEditor, APendingPartIsShownWithoutTakingIt) {
     DateTimeEditor editor;

@@ -2,6 +2,7 @@
 // the setters' bounds, paste, a null field, the button and clicks on parts.
 #include "BoundEditFixture.h"
 
+#include "controls/edit/DatePickerPairs.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/PopupCalendar.h"
 #include "controls/edit/WwComboButton.h"
@@ -135,6 +136,31 @@ TEST_F(BoundPickers, AClickSelectsThePartUnderIt) {
     EXPECT_EQ(datePicker->selectedText(), "Feb");
 }
 
+TEST_F(BoundPickers, AWholeDateTypedAfterAClickOnAPartIsReadWholeOrRefused) {
+    Focus(datePicker);
+    const QFontMetrics metrics(datePicker->font());
+    const int left = datePicker->TextLeft();
+    const auto clickYear = [&] {
+        QTest::mouseClick(datePicker, Qt::LeftButton, {}, QPoint(left + metrics.horizontalAdvance("Feb 20 20"), 10));
+    };
+    clickYear();
+    QTest::keyClicks(datePicker, "12 Jan 2027");
+    Focus(timePicker);
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+    EXPECT_NEAR(query.FieldByName("DueDate").AsDateTime(), PickerAt(2027, 1, 12, 9, 30), OneSecond);
+    EXPECT_EQ(datePicker->text(), "Jan 12 2027");
+    EXPECT_EQ(timePicker->text(), "9:30 am");
+
+    // Text that is no date is refused with a message when the picker is left; the column keeps its value.
+    Focus(datePicker);
+    clickYear();
+    QTest::keyClicks(datePicker, "12 Foo");
+    Focus(timePicker);
+    EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{QStringLiteral("'12 Foo' is not a valid date.")});
+    EXPECT_NEAR(query.FieldByName("DueDate").AsDateTime(), PickerAt(2027, 1, 12, 9, 30), OneSecond);
+    EXPECT_EQ(datePicker->text(), "Jan 12 2027");
+}
+
 class UnboundPicker : public ::testing::Test {
 protected:
     rtl::ScopedService<rtl::Clock, rtl::FakeClock> clock{
@@ -142,6 +168,29 @@ protected:
     TForm form;
     TwwDBDateTimePicker* picker = new TwwDBDateTimePicker(&form);
 };
+
+TEST_F(UnboundPicker, APairKeepsInOrderOnlyOnceTheChangedDateIsWhole) {
+    TwwDBDateTimePicker* last = new TwwDBDateTimePicker(&form);
+    for (TwwDBDateTimePicker* each : {picker, last}) {
+        each->SetUnboundDataType(wwDTEdtDate);
+        each->SetDisplayFormat("mmm d yyyy");
+    }
+    picker->SetDate(PickerAt(2026, 2, 20));
+    last->SetDate(PickerAt(2026, 3, 1));
+    picker->OnChange = [&](QObject*) { controls::KeepDatesInOrder(*picker, *last, true); };
+    last->OnChange = [&](QObject*) { controls::KeepDatesInOrder(*picker, *last, false); };
+    form.Show();
+    last->SetFocus();
+    QApplication::processEvents();
+    QTest::keyClick(last, Qt::Key_Left);
+    QTest::keyClick(last, Qt::Key_Right);
+    QTest::keyClick(last, Qt::Key_Right);
+    // The year begun, "2", is no year 2002 to move the first date to.
+    QTest::keyClick(last, Qt::Key_2);
+    EXPECT_EQ(picker->DateTime(), PickerAt(2026, 2, 20));
+    QTest::keyClicks(last, "025");
+    EXPECT_EQ(picker->DateTime(), PickerAt(2025, 3, 1));
+}
 
 TEST_F(UnboundPicker, SettersPastMaxDateRaiseAndKeepTheOldValue) {
     picker->SetUnboundDataType(wwDTEdtDate);

@@ -152,6 +152,18 @@ TEST_F(GridCellEditor, ADateCellTakesAMonthsNameOrAYearFirst) {
     EXPECT_TRUE(testing_env::Messages().Texts().empty());
 }
 
+TEST_F(GridCellEditor, ALoneDayTypedInADateCellIsThatDayOfTheCellsMonth) {
+    connection.Execute("UPDATE Items SET DueDate = #2/20/2026# WHERE ItemId = 1");
+    db->EditControlOptions.Include(ecoDisableDateTimePicker);
+    Open();
+    db->MoveToDataColumn(1);
+    Type("25");
+    Key(Qt::Key_Tab);
+    query.Post();
+    EXPECT_DOUBLE_EQ(Stored("DueDate").AsDateTime(), EncodeDate(2026, 2, 25));
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+}
+
 TEST_F(GridCellEditor, AFloatCellReadsItsValueBackThroughTheDisplayFormat) {
     Open();
     db->MoveToDataColumn(2);

@@ -52,6 +52,11 @@ const TypedCase kDates[] = {
     {"tr_TR", "12 ARALIK 2027", 2027, 12, 12},
     {"tr_TR", "SALI, 2 KASIM 2027", 2027, 11, 2},
     {"tr_TR", "12 ARALOK 2027", 0, 0, 0},
+    // A lone day is that day of this month.
+    {"en_US", "25", 2026, 2, 25},
+    {"de_DE", "7", 2026, 2, 7},
+    {"en_GB", "30", 0, 0, 0},
+    {"en_US", "250", 0, 0, 0},
     // No date, or not one date: refused.
     {"en_US", "13/12/2027", 0, 0, 0},
     {"en_GB", "01/13/2027", 0, 0, 0},
@@ -97,6 +102,15 @@ TEST(TypedDates, TwoDigitYearsFallInTheEpochsWindow) {
     EXPECT_EQ(date, EncodeDate(2049, 1, 12));
     ASSERT_TRUE(rtl::TryReadTypedDate("1/12/50", date, us, 1950));
     EXPECT_EQ(date, EncodeDate(1950, 1, 12));
+}
+
+TEST(TypedDates, ALoneDayFallsInTheMonthShown) {
+    const TFormatSettings gb = rtl::FormatSettingsFromLocale(QLocale(QStringLiteral("en_GB")));
+    TDateTime date = -1;
+    ASSERT_TRUE(rtl::TryReadTypedDate("31", date, gb, 0, EncodeDate(2027, 1, 3)));
+    EXPECT_EQ(date, EncodeDate(2027, 1, 31));
+    EXPECT_FALSE(rtl::TryReadTypedDate("31", date, gb, 0, EncodeDate(2027, 4, 3)));
+    EXPECT_FALSE(rtl::TryReadTypedDate("0", date, gb, 0, EncodeDate(2027, 4, 3)));
 }
 
 TEST(TypedTimes, TwelveAndTwentyFourHourTimesInEachLocale) {
