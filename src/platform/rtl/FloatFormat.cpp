@@ -262,8 +262,12 @@ QString FloatToStr(double value, const TFormatSettings& settings) {
 }
 
 QString FormatFloat(const QString& format, double value, const TFormatSettings& settings) {
-    // No picture has digits for these.
-    if (format.isEmpty() || !std::isfinite(value)) return FloatToStr(value, settings);
+    // No picture has digits for these; and a number of more than 18 integer digits once read to 15 significant
+    // ones has no digits the pictures could show, so it takes the general form as well.
+    constexpr int kPictureIntegerDigits = 18;
+    if (format.isEmpty() || !std::isfinite(value) ||
+        (value != 0 && SignificantDigits(std::fabs(value), 15).exponent >= kPictureIntegerDigits))
+        return FloatToStr(value, settings);
     const QStringList sections = Sections(format);
     const bool negative = value < 0;
     const bool ownNegative = negative && sections.size() > 1 && !sections[1].isEmpty();

@@ -70,6 +70,8 @@ struct PropertyInfo {
     const EngineClass* classType = nullptr;
     // The declared default of an ordinal property; a property at its default is not streamed.
     std::optional<qint64> defaultValue;
+    // A float written even when zero, for a property whose value at creation is another.
+    bool noDefault = false;
     bool stored = true;
     std::function<QVariant(const EngineObject&)> read;
     // Empty for a property without write access.

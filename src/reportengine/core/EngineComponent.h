@@ -248,6 +248,10 @@ public:
         class_.LastProperty().defaultValue = value;
         return *this;
     }
+    ClassBuilder& NoDefault() {
+        class_.LastProperty().noDefault = true;
+        return *this;
+    }
     ClassBuilder& NotStored() {
         class_.LastProperty().stored = false;
         return *this;

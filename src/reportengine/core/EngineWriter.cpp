@@ -128,7 +128,7 @@ void ComponentWriter::WriteProperty(EnginePersistent* instance, EnginePersistent
         case tkFloat: {
             if (!property.Writable()) return;
             const double number = value.toDouble();
-            if (inherited ? ancestorValue.toDouble() == number : number == 0) return;
+            if (inherited ? ancestorValue.toDouble() == number : number == 0 && !property.noDefault) return;
             WriteStr(name);
             if (property.floatKind == FloatKind::Single) WriteSingle(static_cast<float>(number));
             else if (property.floatKind == FloatKind::Currency) WriteCurrency(std::llround(number * 10000));

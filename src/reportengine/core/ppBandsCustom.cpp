@@ -127,6 +127,7 @@ void TppCustomBand::Generate() {
             if (!OutOfSpace) {
                 if (!OverFlow && !PartialGeneration) ++engine->ReportBandCount;
                 ++engine->PageBandCount;
+                if (!PrintsOnEveryPage()) engine->PageHoldsOnceOnlyBand = true;
                 ++Count;
                 BeforeGenerateObjects();
                 GenerateObjects();
@@ -181,6 +182,13 @@ void TppCustomBand::PlaceAt(qint32 left, qint32 top, qint32 right, qint32 bottom
     workingPartialAdjustment_ = PartialAdjustment;
 }
 
+bool TppCustomBand::PrintsOnEveryPage() const {
+    TppBandType type;
+    if (!GetBandType(type)) return false;
+    return type == TppBandType::Header || type == TppBandType::Footer || type == TppBandType::ColumnHeader ||
+           type == TppBandType::ColumnFooter || type == TppBandType::PageStyle;
+}
+
 void TppCustomBand::ApplyPrintPosition() {
     const qint32 position = mmPrintPosition();
     if (position == 0) return;
@@ -192,11 +200,13 @@ void TppCustomBand::ApplyPrintPosition() {
     if (position >= StartingPosition && fits) {
         StartingPosition = position;
         PrintPositionBreak = false;
-    } else if (!PrintPositionBreak) {
+    } else if (!PrintPositionBreak && Engine()->PageHoldsOnceOnlyBand) {
         // The band has passed its position: the page ends once, and the next page places it.
         PrintPositionBreak = true;
         OutOfSpace = true;
     } else {
+        // Where every page would hold it lower (below the top margin or the page header), a new page could not
+        // bring it higher: it prints where it stands rather than leaving a page without it.
         PrintPositionBreak = false;
     }
 }

@@ -82,6 +82,8 @@ protected:
     virtual void SaveKindState(CacheRecord&) const {}
     virtual void RestoreKindState(const CacheRecord&) {}
 
+    // The page header and footer, the column header and footer and the page style come back on every page.
+    bool PrintsOnEveryPage() const;
     virtual void ApplyPrintPosition();
     virtual void FinishGenerate() {}
     virtual void EndPass();

@@ -4,6 +4,7 @@
 #include "reportengine/core/ppBands.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppClass.h"
+#include "reportengine/core/ppCtrls.h"
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppDBList.h"
 #include "reportengine/core/ppUtilsReader.h"
@@ -20,20 +21,44 @@ void TppBand::GetChildren(const std::function<void(reportengine::EngineComponent
         if (component->GetParentContainer() == this) proc(component);
 }
 
+namespace {
+
+// Moves each placed component to its slot's index in the list, slot by slot from the first.
+void MoveToSlots(const std::vector<TppComponent*>& slots, const std::function<int(TppComponent*)>& indexOf,
+                 const std::function<void(TppComponent*)>& remove,
+                 const std::function<void(int, TppComponent*)>& insert) {
+    for (int index = 0; index < int(slots.size()); ++index) {
+        TppComponent* placed = slots[static_cast<size_t>(index)];
+        if (!placed || indexOf(placed) == index) continue;
+        remove(placed);
+        insert(index, placed);
+    }
+}
+
+}  // namespace
+
 void TppBand::Loaded() {
     TppCacheable::Loaded();
+    // The saved texts join the save list only now: their Save and SaveOrder were read after they joined the band.
+    std::vector<TppComponent*> saveSlots(objects_.size(), nullptr);
+    for (TppComponent* component : objects_)
+        if (auto* text = dynamic_cast<TppCustomText*>(component))
+            if (const int order = text->StoredSaveOrder(); order >= 0 && order < int(objects_.size())) {
+                saveSlots[static_cast<size_t>(order)] = text;
+                if (IndexOfSave(text) < 0) saves_.push_back(text);
+            }
+    MoveToSlots(
+        saveSlots, [this](TppComponent* c) { return IndexOfSave(c); }, [this](TppComponent* c) { RemoveSave(c); },
+        [this](int index, TppComponent* c) { InsertSave(index, c); });
     const int count = GetVariableCount();
     std::vector<TppComponent*> slots(static_cast<size_t>(count), nullptr);
     for (TppComponent* component : variables_)
         if (auto* variable = dynamic_cast<TppVariable*>(component))
             if (const int order = variable->StoredCalcOrder(); order >= 0 && order < count)
                 slots[static_cast<size_t>(order)] = variable;
-    for (int index = 0; index < count; ++index) {
-        TppComponent* placed = slots[static_cast<size_t>(index)];
-        if (!placed || IndexOfVariable(placed) == index) continue;
-        RemoveVariable(placed);
-        InsertVariable(index, placed);
-    }
+    MoveToSlots(
+        slots, [this](TppComponent* c) { return IndexOfVariable(c); }, [this](TppComponent* c) { RemoveVariable(c); },
+        [this](int index, TppComponent* c) { InsertVariable(index, c); });
 }
 
 reportengine::EngineComponent* TppBand::GetParentComponent() const {

@@ -100,6 +100,8 @@ public:
     int SaveLength() const { return saveLength_; }
     void SetSaveLength(int value);
     bool JoinsSaveList() const override { return save_; }
+    // The position read from a definition, which the band restores once it is loaded.
+    int StoredSaveOrder() const { return saveOrder_; }
 
     void PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) override;
 

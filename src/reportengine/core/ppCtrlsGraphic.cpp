@@ -46,12 +46,31 @@ int GraphicMMToPixels(qint32 value, int axis) { return int(ConvertFromMMThousand
 const EngineClass& TppCustomGraphic::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppCustomGraphic"), &TppCustomComponent::StaticClass());
+        using G = TppCustomGraphic;
+        reportengine::ClassBuilder<G>(info)
+            .Property(QStringLiteral("Brush"), &G::BrushObject, &G::SetBrushObject)
+            .Property(QStringLiteral("Pen"), &G::PenObject, &G::SetPenObject)
+            .Property(QStringLiteral("ParentHeight"), &G::ParentHeight, &G::SetParentHeight)
+            .Default(0)
+            .Property(QStringLiteral("ParentWidth"), &G::ParentWidth, &G::SetParentWidth)
+            .Default(0)
+            .Property(QStringLiteral("ReprintOnOverFlow"), &G::ReprintOnOverFlow, &G::SetReprintOnOverFlow)
+            .Default(0)
+            .Property(QStringLiteral("ShiftWithParent"), &G::ShiftWithParent, &G::SetShiftWithParent)
+            .Default(0)
+            .Property(QStringLiteral("StretchWithParent"), &G::StretchWithParent, &G::SetStretchWithParent)
+            .Default(0)
+            .Property(QStringLiteral("Visible"), &G::Visible, &G::SetVisible)
+            .Default(1);
         return info;
     }();
     return cls;
 }
 
-TppCustomGraphic::TppCustomGraphic(EngineComponent* owner) : TppCustomComponent(owner) {
+TppCustomGraphic::TppCustomGraphic(EngineComponent* owner)
+    : TppCustomComponent(owner),
+      brushObject_(new TppBrush(brush_, [this] { GraphicChanged(); })),
+      penObject_(new TppPen(pen_, [this] { GraphicChanged(); })) {
     SetspWidth(kDefaultGraphicPixels);
     SetspHeight(kDefaultGraphicPixels);
 }
@@ -114,7 +133,10 @@ void TppCustomGraphic::SetPenWidth(int aWidth) {
 const EngineClass& TppShape::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppShape"), &TppCustomGraphic::StaticClass());
-        reportengine::ClassBuilder<TppShape>(info).Creatable();
+        reportengine::ClassBuilder<TppShape>(info)
+            .Creatable()
+            .EnumProperty(QStringLiteral("Shape"), reportengine::ShapeTypeType(), &TppShape::Shape, &TppShape::SetShape)
+            .Default(stRectangle);
         return info;
     }();
     return cls;
@@ -135,6 +157,12 @@ void TppShape::SetShape(TShapeType value) {
 void TppShape::GraphicChanged() {
     TppCustomGraphic::GraphicChanged();
     if (IsReadingOrLoading()) return;
+    const bool clear = Brush().Style == TppBrushStyle::Clear;
+    if (clear != Transparent()) SetTransparent(clear);
+}
+
+void TppShape::Loaded() {
+    TppCustomGraphic::Loaded();
     const bool clear = Brush().Style == TppBrushStyle::Clear;
     if (clear != Transparent()) SetTransparent(clear);
 }
@@ -193,7 +221,8 @@ const EngineClass& TppLine::StaticClass() {
                           &TppLine::SetPosition)
             .EnumProperty(QStringLiteral("Style"), reportengine::EngineEnumType<TppLineStyleType>("TppLineStyleType"),
                           &TppLine::Style, &TppLine::SetStyle)
-            .Property(QStringLiteral("Weight"), &TppLine::Weight, &TppLine::SetWeight);
+            .Property(QStringLiteral("Weight"), &TppLine::Weight, &TppLine::SetWeight)
+            .NoDefault();
         return info;
     }();
     return cls;

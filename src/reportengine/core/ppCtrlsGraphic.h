@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppGraphicProperties.h"
 
 class TppCustomGraphic : public TppCustomComponent {
     REPORTENGINE_CLASS(TppCustomGraphic)
@@ -14,6 +15,11 @@ public:
     const TppDrawPen& Pen() const { return pen_; }
     virtual void SetPen(const TppDrawPen& value);
     virtual void GraphicChanged();
+    // The published pen and brush: views over the component's own, whose changes run GraphicChanged.
+    TppBrush* BrushObject() const { return brushObject_.get(); }
+    void SetBrushObject(TppBrush* value) { brushObject_->Assign(value); }
+    TppPen* PenObject() const { return penObject_.get(); }
+    void SetPenObject(TppPen* value) { penObject_->Assign(value); }
 
     // The brush is the background, the pen the foreground.
     void GetBackgroundColor(quint32& aColor, bool& aTransparent) const override;
@@ -29,6 +35,8 @@ protected:
 private:
     TppDrawBrush brush_;
     TppDrawPen pen_;
+    reportengine::EnginePtr<TppBrush> brushObject_;
+    reportengine::EnginePtr<TppPen> penObject_;
 };
 
 // A shape's figure inside its rectangle, in screen pixels: the corners inset by half the pen, the square kinds
@@ -50,6 +58,8 @@ public:
     void SetShape(TShapeType value);
     // A clear brush makes the shape transparent and a filled one opaque.
     void GraphicChanged() override;
+    // A definition keeps the brush, not the transparency that follows it.
+    void Loaded() override;
     QString GetDefaultPropHint() override;
     TppShapeGeometry CalcGeometry(int width, int height) const;
     void PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) override;
@@ -89,4 +99,24 @@ private:
     bool settingWeight_ = false;
     TppLineStyleType style_ = lsSingle;
     float weight_ = 0.75f;
+};
+
+// The run-time descriptions of the graphics: pen and brush, a shape's kind, a line's position and style.
+class TraTppCustomGraphicRTTI
+    : public TraTableDescription<TraTppCustomGraphicRTTI, TraTppComponentRTTI, TppCustomGraphic> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    static const reportengine::DescriptionTable<TppCustomGraphic>& Table();
+};
+
+class TraTppShapeRTTI : public TraTableDescription<TraTppShapeRTTI, TraTppCustomGraphicRTTI, TppShape> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    static const reportengine::DescriptionTable<TppShape>& Table();
+};
+
+class TraTppLineRTTI : public TraTableDescription<TraTppLineRTTI, TraTppCustomGraphicRTTI, TppLine> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    static const reportengine::DescriptionTable<TppLine>& Table();
 };

@@ -184,14 +184,23 @@ const EngineClass& TppCustomImage::StaticClass() {
             .Property(QStringLiteral("DirectDraw"), &TppCustomImage::DirectDraw, &TppCustomImage::SetDirectDraw)
             .Property(QStringLiteral("MaintainAspectRatio"), &TppCustomImage::MaintainAspectRatio,
                       &TppCustomImage::SetMaintainAspectRatio)
+            .Property(QStringLiteral("ReprintOnOverFlow"), &TppCustomImage::ReprintOnOverFlow,
+                      &TppCustomImage::SetReprintOnOverFlow)
+            .Default(0)
+            .Property(QStringLiteral("ShiftWithParent"), &TppCustomImage::ShiftWithParent,
+                      &TppCustomImage::SetShiftWithParent)
+            .Default(0)
             .Property(QStringLiteral("Stretch"), &TppCustomImage::Stretch, &TppCustomImage::SetStretch)
-            .Property(QStringLiteral("Transparent"), &TppCustomImage::Transparent, &TppCustomImage::SetTransparent);
+            .Property(QStringLiteral("Transparent"), &TppCustomImage::Transparent, &TppCustomImage::SetTransparent)
+            .Property(QStringLiteral("Visible"), &TppCustomImage::Visible, &TppCustomImage::SetVisible)
+            .Default(1);
         return info;
     }();
     return cls;
 }
 
-TppCustomImage::TppCustomImage(EngineComponent* owner) : TppCustomComponent(owner) {
+TppCustomImage::TppCustomImage(EngineComponent* owner)
+    : TppCustomComponent(owner), pictureObject_(new TppPicture(picture_, [this] { PictureChanged(); })) {
     SetDrawCommandClass(&TppDrawImage::StaticClass());
     SetspWidth(kDefaultImagePixels);
     SetspHeight(kDefaultImagePixels);
@@ -278,7 +287,8 @@ void TppCustomImage::PropertiesToDrawCommand(TppDrawCommand* aDrawCommand) {
 const EngineClass& TppImage::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppImage"), &TppCustomImage::StaticClass());
-        reportengine::ClassBuilder<TppImage>(info).Creatable();
+        reportengine::ClassBuilder<TppImage>(info).Creatable().Property(
+            QStringLiteral("Picture"), &TppImage::PictureObject, &TppImage::SetPictureObject);
         return info;
     }();
     return cls;

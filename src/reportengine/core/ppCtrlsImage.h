@@ -5,6 +5,7 @@
 
 #include "reportengine/core/ppCtrls.h"
 #include "reportengine/core/ppEventIds.h"
+#include "reportengine/core/ppGraphicProperties.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -34,6 +35,9 @@ public:
     virtual void SetPicture(const QImage& value);
     // The picture changed: an AutoSize image takes its size, and devices get a new image name.
     virtual void PictureChanged();
+    // The published picture: a view over the component's own, whose changes run PictureChanged.
+    TppPicture* PictureObject() const { return pictureObject_.get(); }
+    void SetPictureObject(TppPicture* value) { pictureObject_->Assign(value); }
 
     bool Center() const { return center_; }
     void SetCenter(bool value);
@@ -61,6 +65,7 @@ private:
     bool center_ = true;
     bool maintainAspectRatio_ = false;
     QImage picture_;
+    reportengine::EnginePtr<TppPicture> pictureObject_;
     bool stretch_ = false;
     bool directDraw_ = false;
     int imageId_ = 0;
@@ -109,8 +114,15 @@ private:
     QString graphicType_ = QStringLiteral("Bitmap");
 };
 
+// The placement of an image's picture by name.
+class TraTppCustomImageRTTI : public TraTableDescription<TraTppCustomImageRTTI, TraTppComponentRTTI, TppCustomImage> {
+public:
+    void GetPropList(const reportengine::EngineClass& cls, QStringList& list) const override;
+    static const reportengine::DescriptionTable<TppCustomImage>& Table();
+};
+
 // Reaches a DB image's OnGetPicture event (engine event 69, its picture as a var variant) by name.
-class TraTppDBImageRTTI : public TraDescription<TraTppDBImageRTTI, TraTppPrintableRTTI> {
+class TraTppDBImageRTTI : public TraDescription<TraTppDBImageRTTI, TraTppCustomImageRTTI> {
 public:
     void GetEventList(const reportengine::EngineClass& cls, QStringList& list) const override;
     const reportengine::EngineClass& GetRefClass() const override { return TppDBImage::StaticClass(); }

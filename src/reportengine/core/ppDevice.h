@@ -3,6 +3,7 @@
 
 #include "platform/rtl/StringList.h"
 #include "reportengine/core/EngineComponent.h"
+#include "reportengine/core/EngineStrings.h"
 #include "reportengine/core/ppPage.h"
 #include "reportengine/core/ppTypes.h"
 
@@ -24,9 +25,12 @@ public:
     void Clear();
 
     // One page number per entry, as plain decimal text.
-    TStrings& PageList() { return pageList_; }
-    const TStrings& PageList() const { return pageList_; }
-    void SetPageList(const TStrings& list) { pageList_.Assign(list); }
+    TStrings& PageList() { return pageList_->Lines(); }
+    const TStrings& PageList() const { return pageList_->Lines(); }
+    void SetPageList(const TStrings& list) { pageList_->Lines().Assign(list); }
+    // The list as streams hold it.
+    reportengine::EngineStrings* PageListObject() const { return pageList_.get(); }
+    void SetPageListObject(reportengine::EngineStrings* list) { pageList_->Assign(list); }
     int PageRequested() const { return pageRequested_; }
     void SetPageRequested(int page) { pageRequested_ = page; }
     TppPageSettingType PageSetting() const { return pageSetting_; }
@@ -52,7 +56,7 @@ private:
         return {page.AbsolutePageNo, page.AbsolutePageCount, page.FirstPage, page.LastPage};
     }
 
-    TStringList pageList_;
+    reportengine::EnginePtr<reportengine::EngineStrings> pageList_{new reportengine::EngineStrings};
     int pageRequested_ = 1;
     TppPageSettingType pageSetting_ = psAll;
     TppPageRangeType pageRange_ = prAll;

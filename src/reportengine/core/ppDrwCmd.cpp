@@ -4,6 +4,7 @@
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppDisplayFormat.h"
 #include "reportengine/core/ppEventIds.h"
+#include "reportengine/core/ppGraphicProperties.h"
 #include "reportengine/core/ppMemo.h"
 #include "reportengine/core/ppRTTI.h"
 #include "reportengine/core/ppUtils.h"
@@ -34,6 +35,15 @@ const TraUnitRegistration<TraTppDrawTextRTTI> drawTextUnitRegistration;
 
 // Draw command kinds are created by name with an owner, like every component; publish names what an archive
 // keeps of the kind.
+// The graphic kinds draw no text: their data type is a graphic's.
+template <class Kind>
+void PublishGraphicDataType(reportengine::ClassBuilder<Kind>& builder) {
+    builder
+        .EnumMember(QStringLiteral("DataType"), reportengine::EngineEnumType<TppDataType>("TppDataType"),
+                    &Kind::DataType)
+        .Default(dtGraphic);
+}
+
 template <class Kind, class Publish = std::nullptr_t>
 const EngineClass& DrawCommandKindClass(const char* name, const EngineClass& parent, Publish publish = nullptr) {
     static EngineClass info(QString::fromLatin1(name), &parent);
@@ -338,6 +348,7 @@ bool TppDrawVariable::Update() { return updatable_ && listener_ && listener_->Ev
 const EngineClass& TppDrawLine::StaticClass() {
     static const EngineClass& cls =
         DrawCommandKindClass<TppDrawLine>("TppDrawLine", TppDrawCommand::StaticClass(), [](auto& line) {
+            PublishGraphicDataType(line);
             line.EnumMember(QStringLiteral("LinePosition"),
                             reportengine::EngineEnumType<TppLinePositionType>("TppLinePositionType"),
                             &TppDrawLine::LinePosition)
@@ -345,6 +356,7 @@ const EngineClass& TppDrawLine::StaticClass() {
                 .EnumMember(QStringLiteral("LineStyle"),
                             reportengine::EngineEnumType<TppLineStyleType>("TppLineStyleType"), &TppDrawLine::LineStyle)
                 .Default(lsSingle)
+                .Property(QStringLiteral("Pen"), &TppDrawLine::StreamedPen)
                 .Member(QStringLiteral("Weight"), &TppDrawLine::Weight);
         });
     return cls;
@@ -353,6 +365,11 @@ const EngineClass& TppDrawLine::StaticClass() {
 TppDrawLine::TppDrawLine(EngineComponent* owner) : TppDrawCommand(owner) { DataType = dtGraphic; }
 
 TppDrawLine::~TppDrawLine() = default;
+
+TppPen* TppDrawLine::StreamedPen() const {
+    if (!streamedPen_) streamedPen_.reset(new TppPen(const_cast<TppDrawPen&>(Pen), nullptr));
+    return streamedPen_.get();
+}
 
 void TppDrawLine::Assign(reportengine::EnginePersistent* source) {
     TppDrawCommand::Assign(source);
@@ -441,7 +458,12 @@ bool TppDrawCalc::Update() {
 const EngineClass& TppDrawShape::StaticClass() {
     static const EngineClass& cls =
         DrawCommandKindClass<TppDrawShape>("TppDrawShape", TppDrawCommand::StaticClass(), [](auto& shape) {
-            shape.Member(QStringLiteral("XCornerRound"), &TppDrawShape::XCornerRound)
+            PublishGraphicDataType(shape);
+            shape.Property(QStringLiteral("Brush"), &TppDrawShape::StreamedBrush)
+                .Property(QStringLiteral("Pen"), &TppDrawShape::StreamedPen)
+                .EnumMember(QStringLiteral("ShapeType"), reportengine::ShapeTypeType(), &TppDrawShape::ShapeType)
+                .Default(stRectangle)
+                .Member(QStringLiteral("XCornerRound"), &TppDrawShape::XCornerRound)
                 .Default(0)
                 .Member(QStringLiteral("YCornerRound"), &TppDrawShape::YCornerRound)
                 .Default(0);
@@ -452,6 +474,16 @@ const EngineClass& TppDrawShape::StaticClass() {
 TppDrawShape::TppDrawShape(EngineComponent* owner) : TppDrawCommand(owner) { DataType = dtGraphic; }
 
 TppDrawShape::~TppDrawShape() = default;
+
+TppBrush* TppDrawShape::StreamedBrush() const {
+    if (!streamedBrush_) streamedBrush_.reset(new TppBrush(const_cast<TppDrawBrush&>(Brush), nullptr));
+    return streamedBrush_.get();
+}
+
+TppPen* TppDrawShape::StreamedPen() const {
+    if (!streamedPen_) streamedPen_.reset(new TppPen(const_cast<TppDrawPen&>(Pen), nullptr));
+    return streamedPen_.get();
+}
 
 void TppDrawShape::Assign(reportengine::EnginePersistent* source) {
     TppDrawCommand::Assign(source);
@@ -475,10 +507,12 @@ const EngineClass& TppDrawImage::StaticClass() {
     static const EngineClass& cls =
         DrawCommandKindClass<TppDrawImage>("TppDrawImage", TppDrawCommand::StaticClass(), [](auto& image) {
             using T = TppDrawImage;
+            PublishGraphicDataType(image);
             image.Member(QStringLiteral("Center"), &T::Center)
                 .Default(0)
                 .Member(QStringLiteral("MaintainAspectRatio"), &T::MaintainAspectRatio)
                 .Default(0)
+                .Property(QStringLiteral("Picture"), &T::StreamedPicture)
                 .Member(QStringLiteral("Scale"), &T::Scale)
                 .Default(0)
                 .Member(QStringLiteral("Stretch"), &T::Stretch)
@@ -495,6 +529,11 @@ const EngineClass& TppDrawImage::StaticClass() {
 TppDrawImage::TppDrawImage(EngineComponent* owner) : TppDrawCommand(owner) { DataType = dtGraphic; }
 
 TppDrawImage::~TppDrawImage() = default;
+
+TppPicture* TppDrawImage::StreamedPicture() const {
+    if (!streamedPicture_) streamedPicture_.reset(new TppPicture(const_cast<QImage&>(picture_), nullptr));
+    return streamedPicture_.get();
+}
 
 void TppDrawImage::Assign(reportengine::EnginePersistent* source) {
     TppDrawCommand::Assign(source);

@@ -42,6 +42,10 @@ struct TppDrawBrush {
 
 enum TShapeType : quint8 { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
 
+class TppPen;
+class TppBrush;
+class TppPicture;
+
 class TppDrawText : public TppDrawCommand {
     REPORTENGINE_CLASS(TppDrawText)
 public:
@@ -183,6 +187,10 @@ public:
     void Assign(reportengine::EnginePersistent* source) override;
     bool SameBounds(const TppDrawCommand& other) const override;
 
+    // What a stream holds of the brush and pen: views over the fields, made when the command is streamed.
+    TppBrush* StreamedBrush() const;
+    TppPen* StreamedPen() const;
+
     TppDrawBrush Brush;
     TppDrawPen Pen;
     TShapeType ShapeType = stRectangle;
@@ -191,6 +199,10 @@ public:
 
 protected:
     ~TppDrawShape() override;
+
+private:
+    mutable reportengine::EnginePtr<TppBrush> streamedBrush_;
+    mutable reportengine::EnginePtr<TppPen> streamedPen_;
 };
 
 class TppDrawLine : public TppDrawCommand {
@@ -202,6 +214,8 @@ public:
     // Position, style and pen; the weight is not compared.
     bool SameBounds(const TppDrawCommand& other) const override;
 
+    TppPen* StreamedPen() const;
+
     TppLinePositionType LinePosition = lpTop;
     TppLineStyleType LineStyle = lsSingle;
     TppDrawPen Pen;
@@ -209,6 +223,9 @@ public:
 
 protected:
     ~TppDrawLine() override;
+
+private:
+    mutable reportengine::EnginePtr<TppPen> streamedPen_;
 };
 
 // A picture on the page; every picture kind is held as an image, so there is nothing to convert.
@@ -222,6 +239,8 @@ public:
 
     const QImage& Picture() const { return picture_; }
     void SetPicture(const QImage& picture) { picture_ = picture; }
+    // The picture as a stream holds it, written while PictureStored.
+    TppPicture* StreamedPicture() const;
 
     bool Center = false;
     bool MaintainAspectRatio = false;
@@ -237,6 +256,7 @@ protected:
 
 private:
     QImage picture_;
+    mutable reportengine::EnginePtr<TppPicture> streamedPicture_;
 };
 
 // Describes the text kinds; the published properties are reached through the class metadata.

@@ -534,6 +534,7 @@ void TppEngine::InitPage() {
     CurrentColumn = 0;
     pageComplete_ = false;
     PageBandCount = 1;
+    PageHoldsOnceOnlyBand = false;
     if (!firstPassComplete_ && AbsolutePageNo > AbsolutePageCount) {
         AbsolutePageCount = AbsolutePageNo;
         UpdateGroupPageNumbers();

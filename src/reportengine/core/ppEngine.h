@@ -49,6 +49,9 @@ public:
     bool DrawPage = false;
     double PrintDateTime = 0.0;
     int PageBandCount = 0;
+    // A band that does not come back on every page (page header and footer, column header and footer, page
+    // style) has printed on this page: only then can a new page let a band reach a print position above it.
+    bool PageHoldsOnceOnlyBand = false;
     int ReportBandCount = 0;
     qint32 SpaceUsed = 0;
     bool Printing() const { return printing_; }

@@ -64,7 +64,8 @@ const EngineClass& TppCustomMemo::StaticClass() {
 TppCustomMemo::TppCustomMemo(EngineComponent* owner)
     : TppStretchable(owner),
       streamedLines_(lines_, [this] { LinesChanged(); }),
-      streamedTabStops_(tabStopPositions_, [this] { LayoutChanged(); }) {
+      streamedTabStops_(tabStopPositions_, [this] { LayoutChanged(); }),
+      printLinesObject_(printLines_, [] {}) {
     SetCacheRecordSize(kMemoRecordSize);
     SetDrawCommandClass(&TppDrawText::StaticClass());
 }
@@ -125,11 +126,26 @@ void TppCustomMemo::SetLines(const TStrings& value) {
     LinesChanged();
 }
 
-void TppCustomMemo::LinesChanged() { text_ = lines_.ToStringList().join(TppTextMarkups::LineBreak()); }
+void TppCustomMemo::LinesChanged() {
+    const QByteArray block = lines_.ToStringList().join(TppTextMarkups::LineBreak()).toUtf8();
+    memoStream_.Clear();
+    memoStream_.WriteBuffer(block.constData(), block.size());
+    memoStream_.SetPosition(0);
+}
+
+TMemoryStream& TppCustomMemo::GetMemoStream() {
+    GetLines();
+    return memoStream_;
+}
+
+QString TppCustomMemo::GetMemoText() {
+    const QByteArray& block = GetMemoStream().Memory();
+    return block.isEmpty() ? QString() : QString::fromUtf8(block);
+}
 
 QString TppCustomMemo::GetText() {
     GetLines();
-    return text_;
+    return QString::fromUtf8(memoStream_.Memory());
 }
 
 void TppCustomMemo::SetText(const QString& value) {

@@ -34,9 +34,15 @@ public:
     virtual void SetLines(const TStrings& value);
     // Lines changed: the text block is rebuilt from them.
     virtual void LinesChanged();
+    // The text of the lines as one block of UTF-8 characters, lines apart by line breaks; read again first.
+    virtual TMemoryStream& GetMemoStream();
+    // The block as text; a null text when it is empty.
+    QString GetMemoText();
     QString GetText() override;
     void SetText(const QString& value) override;
     const TStrings& PrintLines() const { return printLines_; }
+    // The printed lines as a description hands them out.
+    const reportengine::MemoStrings* PrintLinesObject() const { return &printLinesObject_; }
 
     bool CharWrap() const { return charWrap_; }
     void SetCharWrap(bool value);
@@ -89,8 +95,9 @@ private:
     TStringList tabStopPositions_;
     reportengine::MemoStrings streamedLines_;
     reportengine::MemoStrings streamedTabStops_;
+    reportengine::MemoStrings printLinesObject_;
     TStringList tabStopsInUnits_;
-    QString text_;
+    TMemoryStream memoStream_;
     bool charWrap_ = false;
     int characterPosition_ = 0;
     qint32 mmLeading_ = 0;

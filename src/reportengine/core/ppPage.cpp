@@ -1,6 +1,7 @@
 // Pages and the draw-command base.
 #include "reportengine/core/ppPage.h"
 
+#include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppDeviceOutput.h"
 #include "reportengine/core/ppDrwCmdOutline.h"
 #include "reportengine/core/ppUtils.h"

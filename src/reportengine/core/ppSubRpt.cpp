@@ -167,7 +167,8 @@ TppComponent* TppSubReport::DrillDownComponent() const {
 
 void TppSubReport::SetDrillDownComponent(TppComponent* value) {
     if (value == drillDownComponent_) return;
-    if (value && printBehavior_ != pbChild) return;
+    // A definition may hold a drill-down subreport that later became fixed: its component is kept as read.
+    if (value && printBehavior_ != pbChild && !IsReadingOrLoading()) return;
     RemoveDrillDownHandlers();
     if (drillDownComponent_) UnlinkNotify(drillDownComponent_);
     drillDownComponent_ = value;

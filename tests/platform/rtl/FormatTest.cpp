@@ -133,6 +133,27 @@ TEST(FormatFloat, FollowsThePictureSections) {
         EXPECT_EQ(FormatFloat(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.expected)) << c.format;
 }
 
+TEST(FormatFloat, NumbersOfMoreThanEighteenIntegerDigitsTakeTheGeneralForm) {
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1.5e20, "1.5E20"},
+        {-1.5e20, "-1.5E20"},
+        {1e18, "1E18"},
+        // Read to fifteen digits it has nineteen integer digits.
+        {9.999999999999999e17, "1E18"},
+        {9.99999999999999e17, "999,999,999,999,999,000.00"},
+        {1.23456789012345e17, "123,456,789,012,345,000.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFloat("#,##0.00;(#,##0.00)", c.value), QString::fromUtf8(c.expected)) << c.value;
+    TFormatSettings german = FormatSettings;
+    german.DecimalSeparator = u',';
+    EXPECT_EQ(FormatFloat("#,##0.00", 2.5e21, german), "2,5E21");
+}
+
 TEST(FormatFloat, TakesTheSeparatorsFromTheSettings) {
     TFormatSettings german = FormatSettings;
     german.DecimalSeparator = u',';

@@ -312,6 +312,43 @@ TEST_F(Memos, ADBMemoPrintsTheLinesOnGetMemoGivesNotTheField) {
     EXPECT_EQ(memo->PrintLines().ToStringList(), QStringList{"from the event"});
 }
 
+TEST_F(Memos, TheMemoStreamHoldsTheLinesAsOneBlockAndTheDescriptionHandsItAndThePrintedLinesOut) {
+    TppMemo* memo = MakeMemo({"Größe", "zwei"});
+    EXPECT_EQ(memo->GetMemoStream().Memory(), QStringLiteral("Größe\r\nzwei").toUtf8());
+    EXPECT_EQ(memo->GetMemoText(), QStringLiteral("Größe\r\nzwei"));
+    memo->SetText(QString());
+    EXPECT_TRUE(memo->GetMemoStream().Memory().isEmpty());
+    EXPECT_TRUE(memo->GetMemoText().isNull());
+
+    // A DB memo's block is the current record's.
+    auto* dbMemo = new TppDBMemo(report.get());
+    dbMemo->SetDataPipeline(MakeValuePipeline(report.get(), dtMemo, {"first", "second"}));
+    dbMemo->SetDataField(QStringLiteral("Value"));
+    dbMemo->DataPipeline()->Open();
+    dbMemo->DataPipeline()->First();
+    EXPECT_EQ(dbMemo->GetMemoText(), "first");
+    dbMemo->DataPipeline()->Next();
+    EXPECT_EQ(dbMemo->GetMemoText(), "second");
+
+    TppMemo* printed = MakeMemo(NumberedLines(3));
+    PrintPage(*printed);
+    const TraRTTI* description = TraRTTIClassRegistry::FindRTTIClass(printed->ClassType());
+    ASSERT_NE(description, nullptr);
+    QStringList names;
+    description->GetPropList(printed->ClassType(), names);
+    EXPECT_TRUE(names.contains("MemoStream") && names.contains("PrintLines")) << names.join(u' ').toStdString();
+    TraPropRec rec;
+    ASSERT_TRUE(description->GetPropRec(printed->ClassType(), "PrintLines", rec));
+    EXPECT_TRUE(rec.ReadOnly);
+    QVariant value;
+    ASSERT_TRUE(description->GetPropValue(printed, "MemoStream", value));
+    EXPECT_EQ(value.toByteArray(), QByteArray("Line 1\r\nLine 2\r\nLine 3"));
+    ASSERT_TRUE(description->GetPropValue(printed, "PrintLines", value));
+    EXPECT_EQ(value.value<reportengine::EngineObject*>(), printed->PrintLinesObject());
+    EXPECT_EQ(printed->PrintLines().ToStringList(), NumberedLines(3));
+    EXPECT_FALSE(description->SetPropValue(printed, "MemoStream", QByteArray("x")));
+}
+
 TEST_F(Memos, ADBMemoSuppressesARepeatedValueWithoutSpace) {
     auto* memo = new TppDBMemo(report.get());
     memo->SetBand(band);

@@ -164,6 +164,33 @@ TEST_F(BandKindsFixture, OnlyThePagesFirstDetailBandGoesToItsPrintPosition) {
     EXPECT_EQ(pages[1].substr(0, 48), "Detail 45 @6350,50000 | Detail 46 @6350,55000 | ");
 }
 
+TEST_F(BandKindsFixture, ABandPlacedAboveWhereEveryPageLetsItStartPrintsThereAndLeavesNoPageEmpty) {
+    BuildDetail(120);
+    TppBand* header = AddTextBand<TppHeaderBand>(12700, QStringLiteral("Header"));
+    // Above the top margin, and above the page header's bottom.
+    for (const auto& [band, position] : {std::pair{header, 2000}, std::pair{detail_, 3000}}) {
+        band->SetUnits(utMMThousandths);
+        band->SetPrintPosition(float(position));
+    }
+    Print();
+    const std::vector<std::string> pages = Layout();
+    ASSERT_EQ(pages.size(), 3U);
+    EXPECT_EQ(pages[0].substr(0, 52), "Header Header @6350,6350 | Detail 1 @6350,19050 | De");
+    for (const std::string& page : pages) EXPECT_NE(page.find("Detail"), std::string::npos) << page;
+}
+
+TEST_F(BandKindsFixture, ABandPassedByABandOfThisPageOnlyStillGoesToItsPositionOnTheNextPage) {
+    BuildDetail(10);
+    AddTextBand<TppTitleBand>(60000, QStringLiteral("Title"));
+    detail_->SetUnits(utMMThousandths);
+    detail_->SetPrintPosition(30000);
+    Print();
+    const std::vector<std::string> pages = Layout();
+    ASSERT_EQ(pages.size(), 2U);
+    EXPECT_EQ(pages[0], "Title Title @6350,6350");
+    EXPECT_EQ(pages[1].substr(0, 23), "Detail 1 @6350,30000 | ");
+}
+
 TEST_F(BandKindsFixture, WithoutAPipelineTheDetailBandPrintsOnceBeforeTheSummary) {
     detail_ = AddTextBand<TppDetailBand>(5000, QStringLiteral("Once"));
     AddTextBand<TppSummaryBand>(5000, QStringLiteral("Summary"));

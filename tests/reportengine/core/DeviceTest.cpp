@@ -1,6 +1,9 @@
 // Page requests (wanted pages, the last wanted page, merging), the device class registry and the device font
 // substitutes.
+#include "platform/rtl/ComponentStreamText.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/StringList.h"
+#include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppDevice.h"
 #include "reportengine/core/ppDeviceClasses.h"
 
@@ -33,6 +36,35 @@ EnginePtr<TppPageRequest> NewRequest(TppPageSettingType setting = psAll, int pag
 
 QStringList Entries(const TStrings& list) { return list.ToStringList(); }
 
+// A component that publishes a page request, as devices and dialogs keep one.
+class RequestHolder : public reportengine::EngineComponent {
+    REPORTENGINE_CLASS(RequestHolder)
+public:
+    RequestHolder() : EngineComponent(nullptr) {}
+    TppPageRequest* Request() const { return request_.get(); }
+    void SetRequest(TppPageRequest* value) { request_->Assign(value); }
+
+protected:
+    ~RequestHolder() override = default;
+
+private:
+    EnginePtr<TppPageRequest> request_{new TppPageRequest};
+};
+
+}  // namespace
+
+const EngineClass& RequestHolder::StaticClass() {
+    static const EngineClass& cls = []() -> const EngineClass& {
+        static EngineClass info(QStringLiteral("TRequestHolder"), &EngineComponent::StaticClass());
+        reportengine::ClassBuilder<RequestHolder>(info).Property(QStringLiteral("Request"), &RequestHolder::Request,
+                                                                 &RequestHolder::SetRequest);
+        return info;
+    }();
+    return cls;
+}
+
+namespace {
+
 TEST(PageRequest, ReadsThePageItself) {
     const auto request = NewRequest(psSinglePage, 50);
     EnginePtr<TppPage> page{new TppPage(nullptr)};
@@ -42,6 +74,37 @@ TEST(PageRequest, ReadsThePageItself) {
     EXPECT_TRUE(request->IsRequested(*page));
     EXPECT_TRUE(request->IsLastRequestedPage(*page));
     EXPECT_EQ(request->PageRequested(), 12);
+}
+
+TEST(PageRequest, StreamsItsListPageSettingAndRangeEachTimeEvenAtTheirInitialValues) {
+    EnginePtr<RequestHolder> written(new RequestHolder);
+    written->Request()->SetPageSetting(psPageList);
+    written->Request()->SetPageRange(prEvenPages);
+    written->Request()->SetPageRequested(4);
+    for (const char* page : {"2", "4", "10"}) written->Request()->PageList().Add(QLatin1String(page));
+    EnginePtr<RequestHolder> initial(new RequestHolder);
+    for (RequestHolder* holder : {written.get(), initial.get()}) {
+        TMemoryStream stream;
+        reportengine::ComponentWriter(stream, holder).WriteDescendent(holder, nullptr);
+        const QByteArray text = ObjectBinaryToText(stream.Memory());
+        for (const char* name : {"Request.PageRequested", "Request.PageSetting", "Request.PageRange"})
+            EXPECT_TRUE(text.contains(name)) << text.constData();
+        for (const QByteArray& binary : {stream.Memory(), ObjectTextToBinary(text)}) {
+            EnginePtr<RequestHolder> read(new RequestHolder);
+            read->Request()->SetPageRequested(9);
+            read->Request()->PageList().Add(QStringLiteral("7"));
+            TMemoryStream source;
+            source.WriteBuffer(binary.constData(), binary.size());
+            source.SetPosition(0);
+            reportengine::ComponentReader(source, read.get()).ReadRootComponent(read.get());
+            EXPECT_EQ(read->Request()->PageSetting(), holder->Request()->PageSetting());
+            EXPECT_EQ(read->Request()->PageRange(), holder->Request()->PageRange());
+            EXPECT_EQ(read->Request()->PageRequested(), holder->Request()->PageRequested());
+            if (holder == written.get()) {
+                EXPECT_EQ(Entries(read->Request()->PageList()), (QStringList{"2", "4", "10"}));
+            }
+        }
+    }
 }
 
 TEST(PageRequest, StartsAsAllPages) {
