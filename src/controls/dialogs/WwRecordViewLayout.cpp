@@ -10,6 +10,7 @@
 #include "controls/edit/WwWindows.h"
 #include "controls/grid/WwControlTypeLines.h"
 #include "controls/grid/WwSelectedList.h"
+#include "controls/grid/Wwdblook.h"
 #include "controls/richedit/WwDBRichEdit.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -240,6 +241,9 @@ TControl* TwwRecordViewDialog::BorrowControl(TField& field) {
         return nullptr;
     }
     borrowed_.push_back(item);
+    // A lookup combo on a field of its own shows the record's value, found while it is still shown on its form.
+    if (auto* combo = dynamic_cast<TwwDBCustomLookupCombo*>(control); combo && !field.Calculated() && !field.Lookup())
+        combo->LoadFromCurrentRecord();
     // Without a frame of its own the control keeps a plain border in the window.
     if (auto* edit = dynamic_cast<TwwCustomMaskEdit*>(control); !edit || !edit->Frame().Enabled())
         SetBorderStyleProp(control, true);
