@@ -36,21 +36,37 @@ void TwwDBEditMemo::KeyDown(Word& key, TShiftState shift) {
         return;
     }
     key = 0;
-    TDataSet* dataSet = field->DataSet();
-    // Taken before the field reloads the text.
-    const int caret = CaretPosition(*this);
-    // Typing not yet in the field goes there first, so that the dialog shows it.
-    if (Modified()) UpdateFieldData();
-    const std::unique_ptr<TwwMemoDialogPopup> popup(new TwwMemoDialogPopup(*this, *field, caret));
-    popup->Caption = field->FieldName();
-    if (field->ReadOnly() || (dataSet && !dataSet->CanModify())) popup->MemoAttributes.Include(mViewOnly);
-    popup->Execute();
+    // The caret is taken before the field reloads the text.
+    TwwMemoDialogPopup::OpenFrom(*this, DataSource(), *field, CaretPosition(*this), [this] {
+        if (Modified()) UpdateFieldData();
+    });
 }
 
-TwwMemoDialogPopup::TwwMemoDialogPopup(TwwDBCustomEdit& control, TField& field, int caret)
-    : TwwMemoDialog(&control), control_(control), field_(field), caret_(caret) {
-    SetDataSource(control.DataSource());
-    SetDataField(control.DataField());
+void TwwDBMemo::KeyDown(Word& key, TShiftState shift) {
+    TField* field = Field();
+    if (key != VK_F2 || !field) {
+        TDBMemo::KeyDown(key, shift);
+        return;
+    }
+    key = 0;
+    TwwMemoDialogPopup::OpenFrom(*this, DataSource(), *field, textCursor().position(), [this] { UpdateFieldData(); });
+}
+
+TwwMemoDialogPopup::TwwMemoDialogPopup(TControl& control, TDataSource* source, TField& field, int caret)
+    : TwwMemoDialog(&control.Widget()), control_(control), field_(field), caret_(caret) {
+    SetDataSource(source);
+    SetDataField(field.FieldName());
+}
+
+void TwwMemoDialogPopup::OpenFrom(TControl& control, TDataSource* source, TField& field, int caret,
+                                  const std::function<void()>& writePending) {
+    TDataSet* dataSet = field.DataSet();
+    // Typing not yet in the field goes there first, so that the dialog shows it.
+    writePending();
+    const std::unique_ptr<TwwMemoDialogPopup> popup(new TwwMemoDialogPopup(control, source, field, caret));
+    popup->Caption = field.FieldName();
+    if (field.ReadOnly() || (dataSet && !dataSet->CanModify())) popup->MemoAttributes.Include(mViewOnly);
+    popup->Execute();
 }
 
 void TwwMemoDialogPopup::DoInitDialog() {

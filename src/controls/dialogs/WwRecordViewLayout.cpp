@@ -99,8 +99,6 @@ std::vector<TwwRecordViewDialog::Entry> TwwRecordViewDialog::ShownEntries(TDataS
             entry.readOnly = entry.readOnly || entry.field->ReadOnly();
             if (entry.readOnly && Options.Contains(rvoHideReadOnly)) continue;
             if (entry.field->Calculated() && Options.Contains(rvoHideCalculated)) continue;
-            // A graphic needs a picture control the library does not have: such a field is not shown.
-            if (entry.field->DataType() == ftGraphic) continue;
         }
         shown.push_back(entry);
     }
@@ -179,10 +177,17 @@ TwwRecordViewDialog::Placed TwwRecordViewDialog::CreateFieldControls(const Entry
             control = picker;
         } else if (IsRichTextField(field, true)) {
             control = Bound(new TwwDBRichEdit(parent), source, name);
-        } else if (field.DataType() == ftMemo) {
+        } else if (field.DataType() == ftMemo && EditFrame.Enabled()) {
+            // The dialog's frame belongs to no control: it is in effect when enabled.
             auto* memo = Bound(new TwwDBEditMemo(parent), source, name);
             if (Options.Contains(rvoEnterToTab)) memo->SetWantReturns(false);
             control = memo;
+        } else if (field.DataType() == ftMemo) {
+            auto* memo = Bound(new TwwDBMemo(parent), source, name);
+            if (Options.Contains(rvoEnterToTab)) memo->SetWantReturns(false);
+            control = memo;
+        } else if (field.DataType() == ftGraphic) {
+            control = Bound(new TDBImage(parent), source, name);
         } else {
             auto* edit = Bound(new TwwDBEdit(parent), source, name);
             if (field.DataType() == ftString && field.EditMask().isEmpty()) edit->SetMaxLength(field.Size());

@@ -1,0 +1,50 @@
+// The framework's data-aware memo and picture: TDBMemo edits a field's text, TDBImage shows a field's picture.
+#pragma once
+
+#include "platform/db/DataLink.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Image.h"
+
+class TDBMemo : public TMemo {
+public:
+    explicit TDBMemo(QWidget* parent);
+    ~TDBMemo() override;
+
+    TDataSource* DataSource() const { return fieldLink_.DataSource(); }
+    void SetDataSource(TDataSource* source) { fieldLink_.SetDataSource(source); }
+    const QString& DataField() const { return fieldLink_.FieldName(); }
+    void SetDataField(const QString& name) { fieldLink_.SetFieldName(name); }
+    TField* Field() const { return fieldLink_.Field(); }
+    // Typing not yet in the field goes there.
+    void UpdateFieldData() { fieldLink_.UpdateRecord(); }
+
+    void KeyDown(Word& key, TShiftState shift) override;
+    void KeyPress(QChar& key) override;
+
+private:
+    // The record goes into edit before a key changes the text; false when it cannot.
+    bool BeginFieldEdit();
+    void LoadText();
+
+    TFieldDataLink fieldLink_;
+    bool loading_ = false;
+};
+
+// Shows the field's picture in any format the system reads (BMP, PNG, JPEG, ...); nothing for an empty field or
+// bytes that are no picture.
+class TDBImage : public TImage {
+public:
+    explicit TDBImage(QWidget* parent);
+    ~TDBImage() override;
+
+    TDataSource* DataSource() const { return fieldLink_.DataSource(); }
+    void SetDataSource(TDataSource* source) { fieldLink_.SetDataSource(source); }
+    const QString& DataField() const { return fieldLink_.FieldName(); }
+    void SetDataField(const QString& name) { fieldLink_.SetFieldName(name); }
+    TField* Field() const { return fieldLink_.Field(); }
+
+private:
+    void LoadPicture();
+
+    TFieldDataLink fieldLink_;
+};
