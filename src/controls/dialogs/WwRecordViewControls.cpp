@@ -30,26 +30,17 @@ TwwDBEditMemo::TwwDBEditMemo(QWidget* parent) : TwwDBCustomEdit(parent) {
 }
 
 void TwwDBEditMemo::KeyDown(Word& key, TShiftState shift) {
-    TField* field = Field();
-    if (key != VK_F2 || !field) {
-        TwwDBCustomEdit::KeyDown(key, shift);
-        return;
-    }
-    key = 0;
     // The caret is taken before the field reloads the text.
-    TwwMemoDialogPopup::OpenFrom(*this, DataSource(), *field, CaretPosition(*this), [this] {
+    const bool opened = TwwMemoDialogPopup::OpenOnF2(key, *this, DataSource(), Field(), CaretPosition(*this), [this] {
         if (Modified()) UpdateFieldData();
     });
+    if (!opened) TwwDBCustomEdit::KeyDown(key, shift);
 }
 
 void TwwDBMemo::KeyDown(Word& key, TShiftState shift) {
-    TField* field = Field();
-    if (key != VK_F2 || !field) {
-        TDBMemo::KeyDown(key, shift);
-        return;
-    }
-    key = 0;
-    TwwMemoDialogPopup::OpenFrom(*this, DataSource(), *field, textCursor().position(), [this] { UpdateFieldData(); });
+    const bool opened = TwwMemoDialogPopup::OpenOnF2(key, *this, DataSource(), Field(), textCursor().position(),
+                                                      [this] { UpdateFieldData(); });
+    if (!opened) TDBMemo::KeyDown(key, shift);
 }
 
 TwwMemoDialogPopup::TwwMemoDialogPopup(TControl& control, TDataSource* source, TField& field, int caret)
@@ -58,8 +49,11 @@ TwwMemoDialogPopup::TwwMemoDialogPopup(TControl& control, TDataSource* source, T
     SetDataField(field.FieldName());
 }
 
-void TwwMemoDialogPopup::OpenFrom(TControl& control, TDataSource* source, TField& field, int caret,
+bool TwwMemoDialogPopup::OpenOnF2(Word& key, TControl& control, TDataSource* source, TField* bound, int caret,
                                   const std::function<void()>& writePending) {
+    if (key != VK_F2 || !bound) return false;
+    key = 0;
+    TField& field = *bound;
     TDataSet* dataSet = field.DataSet();
     // Typing not yet in the field goes there first, so that the dialog shows it.
     writePending();
@@ -67,6 +61,7 @@ void TwwMemoDialogPopup::OpenFrom(TControl& control, TDataSource* source, TField
     popup->Caption = field.FieldName();
     if (field.ReadOnly() || (dataSet && !dataSet->CanModify())) popup->MemoAttributes.Include(mViewOnly);
     popup->Execute();
+    return true;
 }
 
 void TwwMemoDialogPopup::DoInitDialog() {

@@ -32,9 +32,9 @@ public:
 
     void DoInitDialog() override;
 
-    // Opens the field's memo dialog from the control: typing not yet in the field goes there first, and the dialog
-    // only shows a field that cannot be changed.
-    static void OpenFrom(TControl& control, TDataSource* source, TField& field, int caret,
+    // F2 in a control bound to a field opens the field's memo dialog and is consumed: typing not yet in the field
+    // goes there first, and the dialog only shows a field that cannot be changed. False for other keys.
+    static bool OpenOnF2(Word& key, TControl& control, TDataSource* source, TField* field, int caret,
                          const std::function<void()>& writePending);
 
 private:

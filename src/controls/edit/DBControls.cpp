@@ -6,7 +6,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Keys.h"
 
-TDBMemo::TDBMemo(QWidget* parent) : TMemo(parent) {
+TDBMemo::TDBMemo(QWidget* parent) : TFieldControl(parent) {
     SetWordWrap(true);
     fieldLink_.OnDataChange = [this] { LoadText(); };
     fieldLink_.OnActiveChange = [this] { LoadText(); };
@@ -19,11 +19,6 @@ TDBMemo::TDBMemo(QWidget* parent) : TMemo(parent) {
             if (!loading_ && fieldLink_.Editing()) fieldLink_.Modified();
         });
     });
-}
-
-TDBMemo::~TDBMemo() {
-    fieldLink_.OnDataChange = nullptr;
-    fieldLink_.OnActiveChange = nullptr;
 }
 
 void TDBMemo::LoadText() {
@@ -46,14 +41,9 @@ void TDBMemo::KeyPress(QChar& key) {
     TMemo::KeyPress(key);
 }
 
-TDBImage::TDBImage(QWidget* parent) : TImage(parent) {
+TDBImage::TDBImage(QWidget* parent) : TFieldControl(parent) {
     fieldLink_.OnDataChange = [this] { LoadPicture(); };
     fieldLink_.OnActiveChange = [this] { LoadPicture(); };
-}
-
-TDBImage::~TDBImage() {
-    fieldLink_.OnDataChange = nullptr;
-    fieldLink_.OnActiveChange = nullptr;
 }
 
 void TDBImage::LoadPicture() {

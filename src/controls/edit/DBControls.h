@@ -5,16 +5,30 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Image.h"
 
-class TDBMemo : public TMemo {
+// A control bound to one field through its field link.
+template <class Control>
+class TFieldControl : public Control {
 public:
-    explicit TDBMemo(QWidget* parent);
-    ~TDBMemo() override;
+    using Control::Control;
+    ~TFieldControl() override {
+        fieldLink_.OnDataChange = nullptr;
+        fieldLink_.OnActiveChange = nullptr;
+    }
 
     TDataSource* DataSource() const { return fieldLink_.DataSource(); }
     void SetDataSource(TDataSource* source) { fieldLink_.SetDataSource(source); }
     const QString& DataField() const { return fieldLink_.FieldName(); }
     void SetDataField(const QString& name) { fieldLink_.SetFieldName(name); }
     TField* Field() const { return fieldLink_.Field(); }
+
+protected:
+    TFieldDataLink fieldLink_;
+};
+
+class TDBMemo : public TFieldControl<TMemo> {
+public:
+    explicit TDBMemo(QWidget* parent);
+
     // Typing not yet in the field goes there.
     void UpdateFieldData() { fieldLink_.UpdateRecord(); }
 
@@ -26,25 +40,15 @@ private:
     bool BeginFieldEdit();
     void LoadText();
 
-    TFieldDataLink fieldLink_;
     bool loading_ = false;
 };
 
 // Shows the field's picture in any format the system reads (BMP, PNG, JPEG, ...); nothing for an empty field or
 // bytes that are no picture.
-class TDBImage : public TImage {
+class TDBImage : public TFieldControl<TImage> {
 public:
     explicit TDBImage(QWidget* parent);
-    ~TDBImage() override;
-
-    TDataSource* DataSource() const { return fieldLink_.DataSource(); }
-    void SetDataSource(TDataSource* source) { fieldLink_.SetDataSource(source); }
-    const QString& DataField() const { return fieldLink_.FieldName(); }
-    void SetDataField(const QString& name) { fieldLink_.SetFieldName(name); }
-    TField* Field() const { return fieldLink_.Field(); }
 
 private:
     void LoadPicture();
-
-    TFieldDataLink fieldLink_;
 };
