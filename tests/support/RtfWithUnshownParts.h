@@ -48,9 +48,8 @@ inline RtfWithUnshownParts MakeRtfWithUnshownParts() {
         "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl Room\\cell Price\\cell\\row\r\n"
         "\\trowd\\trgaph108\\cellx3000\\cellx6000\\pard\\intbl Hall\\cell 40\\cell\\row\r\n"
         "\\pard Logo {\\pict\\pngblip\\picw4\\pich3\\picwgoal600\\pichgoal450\r\n" +
-        document.png.toHex() +
-        "} plan {\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\r\n" + document.wmf.toHex() +
-        "}\\par\r\n}\r\n";
+        document.png.toHex() + "} plan {\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\r\n" +
+        document.wmf.toHex() + "}\\par\r\n}\r\n";
     document.text = QStringLiteral("See our prices today.\nRoom\tPrice\nHall\t40\nLogo  plan ");
     return document;
 }
@@ -60,7 +59,8 @@ inline QList<QByteArray> KeptGroups(const QTextDocument& document) {
     QList<QByteArray> groups;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
-            if (const QByteArray group = it.fragment().charFormat().property(richtext::kKeptGroupProperty).toByteArray();
+            if (const QByteArray group =
+                    it.fragment().charFormat().property(richtext::kKeptGroupProperty).toByteArray();
                 !group.isEmpty())
                 groups += group;
     return groups;

@@ -39,7 +39,7 @@ void TwwDBEditMemo::KeyDown(Word& key, TShiftState shift) {
 
 void TwwDBMemo::KeyDown(Word& key, TShiftState shift) {
     const bool opened = TwwMemoDialogPopup::OpenOnF2(key, *this, DataSource(), Field(), textCursor().position(),
-                                                      [this] { UpdateFieldData(); });
+                                                     [this] { UpdateFieldData(); });
     if (!opened) TDBMemo::KeyDown(key, shift);
 }
 

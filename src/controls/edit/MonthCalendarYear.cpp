@@ -43,8 +43,7 @@ void TwwMonthCalendar::ShowYearMenu(const controls::CalendarHitInfo& hit) {
     }
     const QRect text = GlobalRect(layout.TitleYearRect(hit.MonthIndex));
     // With the edit item's column, the years' first column still starts under the year.
-    const int shift =
-        editColumn ? QFontMetrics(font()).horizontalAdvance(editLabel) + 45 * logicalDpiX() / 96 : 0;
+    const int shift = editColumn ? QFontMetrics(font()).horizontalAdvance(editLabel) + 45 * logicalDpiX() / 96 : 0;
     const int chosen = yearMenu_.Popup(QPoint(text.left() - shift, text.bottom() + 1));
     if (chosen < 0) return;
     const int year = chosen < firstYearItem ? EditYear(title.Year) : options.StartYear + chosen - firstYearItem;

@@ -11,9 +11,7 @@ constexpr const char* kSourceProperty = "tavorinRtfSource";
 
 }  // namespace
 
-RtfSource SourceOf(const QTextDocument& document) {
-    return document.property(kSourceProperty).value<RtfSource>();
-}
+RtfSource SourceOf(const QTextDocument& document) { return document.property(kSourceProperty).value<RtfSource>(); }
 
 void SetSource(QTextDocument& document, const RtfSource& source) {
     document.setProperty(kSourceProperty, QVariant::fromValue(source));

@@ -12,7 +12,7 @@ namespace {
 
 // Pictures larger than a few screens are no text's; a hostile size must not allocate without bound.
 constexpr int kMaxPicturePixels = 4096;
-constexpr double kPictureTwipsPerPixel = 15;             // 1440 twips per inch over 96 pixels
+constexpr double kPictureTwipsPerPixel = 15;  // 1440 twips per inch over 96 pixels
 constexpr double kHundredthMillimetresPerPixel = 2540.0 / 96;
 
 struct PictureData {
@@ -58,8 +58,8 @@ PictureData ReadPicture(const QByteArray& group) {
         if (token.kind != RtfToken::ControlWord) continue;
         const QByteArray& word = token.word;
         const int value = token.parameter;
-        if (word == "pngblip" || word == "jpegblip" || word == "wmetafile" || word == "emfblip" ||
-            word == "macpict" || word == "dibitmap" || word == "wbitmap")
+        if (word == "pngblip" || word == "jpegblip" || word == "wmetafile" || word == "emfblip" || word == "macpict" ||
+            word == "dibitmap" || word == "wbitmap")
             data.kind = word;
         else if (word == "picw") data.width = value;
         else if (word == "pich") data.height = value;

@@ -104,10 +104,10 @@ struct GroupState {
 
 // Destinations the document does not show, kept to be written back as they were.
 bool IsKeptDestination(const QByteArray& word) {
-    static const QByteArray kept[] = {"info",    "stylesheet", "pict",     "object",   "header",   "headerl",
-                                      "headerr", "headerf",    "footer",   "footerl",  "footerr",  "footerf",
-                                      "listtable", "revtbl",   "filetbl",  "footnote", "themedata",
-                                      "listoverridetable", "nonshppict"};
+    static const QByteArray kept[] = {
+        "info",      "stylesheet",        "pict",      "object",  "header",    "headerl", "headerr", "headerf",
+        "footer",    "footerl",           "footerr",   "footerf", "listtable", "revtbl",  "filetbl", "footnote",
+        "themedata", "listoverridetable", "nonshppict"};
     return std::find(std::begin(kept), std::end(kept), word) != std::end(kept);
 }
 

@@ -193,7 +193,8 @@ private:
         text.remove(QChar::ObjectReplacementCharacter);
         if (text.isEmpty()) return;
         out += "{\\plain";
-        if (const QString family = FamilyOf(format); !family.isEmpty()) out += "\\f" + QByteArray::number(FontNumber(family));
+        if (const QString family = FamilyOf(format); !family.isEmpty())
+            out += "\\f" + QByteArray::number(FontNumber(family));
         if (format.fontPointSize() > 0) out += "\\fs" + QByteArray::number(std::lround(format.fontPointSize() * 2));
         if (format.fontWeight() >= QFont::Bold) out += "\\b";
         if (format.fontItalic()) out += "\\i";
@@ -209,8 +210,8 @@ private:
     }
 
     int FontNumber(const QString& family) {
-        const auto found = std::find_if(fonts_.cbegin(), fonts_.cend(),
-                                        [&](const RtfFont& font) { return font.name == family; });
+        const auto found =
+            std::find_if(fonts_.cbegin(), fonts_.cend(), [&](const RtfFont& font) { return font.name == family; });
         if (found != fonts_.cend()) return found->number;
         int number = 0;
         for (const RtfFont& font : fonts_) number = std::max(number, font.number + 1);

@@ -55,8 +55,8 @@ QStringList Paragraphs(const QTextFrame& frame) {
         onlyEmptyBlock = paragraphs.isEmpty() && text.isEmpty();
         // 0xFDD1 ends a frame: the block follows a table.
         const int position = it.currentBlock().position();
-        emptyAfterTable = text.isEmpty() && position > 0 &&
-                          frame.document()->characterAt(position - 1) == QChar(0xFDD1);
+        emptyAfterTable =
+            text.isEmpty() && position > 0 && frame.document()->characterAt(position - 1) == QChar(0xFDD1);
         paragraphs += text;
     }
     if (emptyAfterTable) paragraphs.removeLast();

@@ -33,8 +33,9 @@ protected:
         connection.Execute("INSERT INTO Cities VALUES (\"FR\", \"Lyon\", \"Lyon, France\")");
         connection.Execute("INSERT INTO Cities VALUES (\"FR\", \"Paris\", \"Paris, France\")");
         connection.Execute("INSERT INTO Cities VALUES (\"IT\", \"Rome\", \"Rome, Italy\")");
-        connection.Execute("CREATE TABLE Visits (VisitId COUNTER CONSTRAINT PrimaryKey PRIMARY KEY, "
-                           "Country TEXT(2), City TEXT(20))");
+        connection.Execute(
+            "CREATE TABLE Visits (VisitId COUNTER CONSTRAINT PrimaryKey PRIMARY KEY, "
+            "Country TEXT(2), City TEXT(20))");
         connection.Execute("INSERT INTO Visits (Country, City) VALUES (\"FR\", \"Paris\")");
         connection.Execute("INSERT INTO Visits (Country, City) VALUES (\"IT\", \"Rome\")");
         connection.Execute("INSERT INTO Visits (Country, City) VALUES (\"IT\", \"Milan\")");

@@ -73,9 +73,9 @@ TEST(KeptContentTest, WhatWritersMakeFromTheTextIsNotKept) {
 }
 
 TEST(KeptContentTest, KeptGroupsFindTheSourcesFontsColoursAndCodePage) {
-    const QByteArray written = Rewritten(
-        R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f3\fcharset204 Courier;}}{\colortbl ;\red1\green2\blue3;})"
-        R"(\f3 x{\footnote {\f3\cf1 \'e0}}{\cf1 y}})");
+    const QByteArray written =
+        Rewritten(R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f3\fcharset204 Courier;}}{\colortbl ;\red1\green2\blue3;})"
+                  R"(\f3 x{\footnote {\f3\cf1 \'e0}}{\cf1 y}})");
     EXPECT_TRUE(written.startsWith("{\\rtf1\\ansi\\ansicpg1251\\deff3{\\fonttbl{\\f3\\fcharset204 Courier;}"))
         << written.data();
     EXPECT_TRUE(written.contains("{\\colortbl ;\\red1\\green2\\blue3;}")) << written.data();
@@ -109,8 +109,7 @@ TEST(KeptContentTest, FieldsKeepTheirInstructionAndLinksBecomeAnchors) {
         const QByteArray written = WriteRtf(document);
         const qsizetype field = c.rtf.indexOf("{\\field");
         const QByteArray kept = c.rtf.mid(field, c.rtf.indexOf("{\\fldrslt") - field);
-        EXPECT_TRUE(written.contains(kept))
-            << written.data();
+        EXPECT_TRUE(written.contains(kept)) << written.data();
     }
     // A link made in the document becomes a field other readers know.
     QTextDocument made;
@@ -149,8 +148,8 @@ TEST(KeptContentTest, TablesReadAsTablesWithTheirColumnsWidthsAndWriteBackSo) {
     ReadRtf(written, read);
     EXPECT_EQ(read.toRawText(), document.toRawText()) << written.data();
     // A table that opens the document, and one that ends it.
-    for (const QByteArray& rtf : {QByteArray(R"({\rtf1\intbl A\cell\row After})"),
-                                  QByteArray(R"({\rtf1 x\par\intbl A\cell\row})")}) {
+    for (const QByteArray& rtf :
+         {QByteArray(R"({\rtf1\intbl A\cell\row After})"), QByteArray(R"({\rtf1 x\par\intbl A\cell\row})")}) {
         QTextDocument opening;
         ReadRtf(rtf, opening);
         QTextDocument again;
