@@ -30,27 +30,38 @@ TwwDBEditMemo::TwwDBEditMemo(QWidget* parent) : TwwDBCustomEdit(parent) {
 }
 
 void TwwDBEditMemo::KeyDown(Word& key, TShiftState shift) {
-    TField* field = Field();
-    if (key != VK_F2 || !field) {
-        TwwDBCustomEdit::KeyDown(key, shift);
-        return;
-    }
-    key = 0;
-    TDataSet* dataSet = field->DataSet();
-    // Taken before the field reloads the text.
-    const int caret = CaretPosition(*this);
-    // Typing not yet in the field goes there first, so that the dialog shows it.
-    if (Modified()) UpdateFieldData();
-    const std::unique_ptr<TwwMemoDialogPopup> popup(new TwwMemoDialogPopup(*this, *field, caret));
-    popup->Caption = field->FieldName();
-    if (field->ReadOnly() || (dataSet && !dataSet->CanModify())) popup->MemoAttributes.Include(mViewOnly);
-    popup->Execute();
+    // The caret is taken before the field reloads the text.
+    const bool opened = TwwMemoDialogPopup::OpenOnF2(key, *this, DataSource(), Field(), CaretPosition(*this), [this] {
+        if (Modified()) UpdateFieldData();
+    });
+    if (!opened) TwwDBCustomEdit::KeyDown(key, shift);
 }
 
-TwwMemoDialogPopup::TwwMemoDialogPopup(TwwDBCustomEdit& control, TField& field, int caret)
-    : TwwMemoDialog(&control), control_(control), field_(field), caret_(caret) {
-    SetDataSource(control.DataSource());
-    SetDataField(control.DataField());
+void TwwDBMemo::KeyDown(Word& key, TShiftState shift) {
+    const bool opened = TwwMemoDialogPopup::OpenOnF2(key, *this, DataSource(), Field(), textCursor().position(),
+                                                     [this] { UpdateFieldData(); });
+    if (!opened) TDBMemo::KeyDown(key, shift);
+}
+
+TwwMemoDialogPopup::TwwMemoDialogPopup(TControl& control, TDataSource* source, TField& field, int caret)
+    : TwwMemoDialog(&control.Widget()), control_(control), field_(field), caret_(caret) {
+    SetDataSource(source);
+    SetDataField(field.FieldName());
+}
+
+bool TwwMemoDialogPopup::OpenOnF2(Word& key, TControl& control, TDataSource* source, TField* bound, int caret,
+                                  const std::function<void()>& writePending) {
+    if (key != VK_F2 || !bound) return false;
+    key = 0;
+    TField& field = *bound;
+    TDataSet* dataSet = field.DataSet();
+    // Typing not yet in the field goes there first, so that the dialog shows it.
+    writePending();
+    const std::unique_ptr<TwwMemoDialogPopup> popup(new TwwMemoDialogPopup(control, source, field, caret));
+    popup->Caption = field.FieldName();
+    if (field.ReadOnly() || (dataSet && !dataSet->CanModify())) popup->MemoAttributes.Include(mViewOnly);
+    popup->Execute();
+    return true;
 }
 
 void TwwMemoDialogPopup::DoInitDialog() {

@@ -10,6 +10,7 @@
 #include "controls/edit/WwWindows.h"
 #include "controls/grid/WwControlTypeLines.h"
 #include "controls/grid/WwSelectedList.h"
+#include "controls/grid/Wwdblook.h"
 #include "controls/richedit/WwDBRichEdit.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -98,8 +99,6 @@ std::vector<TwwRecordViewDialog::Entry> TwwRecordViewDialog::ShownEntries(TDataS
             entry.readOnly = entry.readOnly || entry.field->ReadOnly();
             if (entry.readOnly && Options.Contains(rvoHideReadOnly)) continue;
             if (entry.field->Calculated() && Options.Contains(rvoHideCalculated)) continue;
-            // A graphic needs a picture control the library does not have: such a field is not shown.
-            if (entry.field->DataType() == ftGraphic) continue;
         }
         shown.push_back(entry);
     }
@@ -178,10 +177,17 @@ TwwRecordViewDialog::Placed TwwRecordViewDialog::CreateFieldControls(const Entry
             control = picker;
         } else if (IsRichTextField(field, true)) {
             control = Bound(new TwwDBRichEdit(parent), source, name);
-        } else if (field.DataType() == ftMemo) {
+        } else if (field.DataType() == ftMemo && EditFrame.Enabled()) {
+            // The dialog's frame belongs to no control: it is in effect when enabled.
             auto* memo = Bound(new TwwDBEditMemo(parent), source, name);
             if (Options.Contains(rvoEnterToTab)) memo->SetWantReturns(false);
             control = memo;
+        } else if (field.DataType() == ftMemo) {
+            auto* memo = Bound(new TwwDBMemo(parent), source, name);
+            if (Options.Contains(rvoEnterToTab)) memo->SetWantReturns(false);
+            control = memo;
+        } else if (field.DataType() == ftGraphic) {
+            control = Bound(new TDBImage(parent), source, name);
         } else {
             auto* edit = Bound(new TwwDBEdit(parent), source, name);
             if (field.DataType() == ftString && field.EditMask().isEmpty()) edit->SetMaxLength(field.Size());
@@ -240,6 +246,9 @@ TControl* TwwRecordViewDialog::BorrowControl(TField& field) {
         return nullptr;
     }
     borrowed_.push_back(item);
+    // A lookup combo on a field of its own shows the record's value, found while it is still shown on its form.
+    if (auto* combo = dynamic_cast<TwwDBCustomLookupCombo*>(control); combo && !field.Calculated() && !field.Lookup())
+        combo->LoadFromCurrentRecord();
     // Without a frame of its own the control keeps a plain border in the window.
     if (auto* edit = dynamic_cast<TwwCustomMaskEdit*>(control); !edit || !edit->Frame().Enabled())
         SetBorderStyleProp(control, true);

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kFrame = 2;
 constexpr int kTextPad = 12;
+constexpr int kSeparatorHeight = 8;
 
 bool Contains(const TRect& r, QPoint p) {
     return p.x() >= r.Left && p.x() < r.Right && p.y() >= r.Top && p.y() < r.Bottom;
@@ -43,8 +44,12 @@ void CalendarMenuView::Layout() {
         int widest = 0;
         for (size_t i = start; i < end; ++i) widest = std::max(widest, metrics.horizontalAdvance(items_[i].Caption));
         const int width = check + widest + kTextPad;
-        for (size_t i = start; i < end; ++i)
-            rects_[i] = Bounds(left, kFrame + int(i - start) * itemHeight, width, itemHeight);
+        int top = kFrame;
+        for (size_t i = start; i < end; ++i) {
+            const int height = items_[i].Separator ? kSeparatorHeight : itemHeight;
+            rects_[i] = Bounds(left, top, width, height);
+            top += height;
+        }
         bottom = std::max(bottom, rects_[end - 1].Bottom);
         // A bar between columns, as a menu's bar break draws it.
         left += width + 3;
@@ -82,6 +87,11 @@ void CalendarMenuView::paintEvent(QPaintEvent*) {
             if (item.BarBreak) {
                 painter.setPen(colors.color(QPalette::Mid));
                 painter.drawLine(r.left() - 2, kFrame, r.left() - 2, height() - kFrame - 1);
+            }
+            if (item.Separator) {
+                painter.setPen(colors.color(QPalette::Mid));
+                painter.drawLine(r.left() + 2, r.center().y(), r.right() - 2, r.center().y());
+                continue;
             }
             const bool hot = i == hot_ && item.Enabled;
             if (hot) painter.fillRect(r, colors.color(QPalette::Highlight));

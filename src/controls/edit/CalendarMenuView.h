@@ -16,6 +16,8 @@ struct CalendarMenuItem {
     bool Enabled = true;
     // The item starts a new column.
     bool BarBreak = false;
+    // A line between items (disabled, so never chosen).
+    bool Separator = false;
 };
 
 class CalendarMenuView : public QWidget {

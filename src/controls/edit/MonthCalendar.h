@@ -129,6 +129,8 @@ private:
     void StepMonths(bool forward);
     void ShowMonthMenu(const controls::CalendarHitInfo& hit);
     void ShowYearMenu(const controls::CalendarHitInfo& hit);
+    // Asks for a year within the bounds, offering the shown one; the year given, or on cancel the one offered.
+    int EditYear(int shown);
     QRect GlobalRect(const TRect& layoutRect) const;
 
     TDateTime date_ = 0;

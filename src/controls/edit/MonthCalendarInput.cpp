@@ -220,27 +220,3 @@ void TwwMonthCalendar::ShowMonthMenu(const controls::CalendarHitInfo& hit) {
     ChangeDate(controls::SameDayIn(date_, month));
     update();
 }
-
-void TwwMonthCalendar::ShowYearMenu(const controls::CalendarHitInfo& hit) {
-    const controls::MonthCalendarLayout layout = Layout();
-    const controls::YearMonth title = layout.Month(hit.MonthIndex);
-    const TwwPopupYearOptions& options = popupYearOptions_;
-    const int count = options.YearsPerColumn * options.NumberColumns;
-    std::vector<controls::CalendarMenuItem>& items = yearMenu_.Items();
-    items.clear();
-    for (int i = 0; i < count; ++i) {
-        const int year = options.StartYear + i;
-        const bool valid = year >= 1 && year <= 9999;
-        items.push_back({QString::number(year), year == title.Year,
-                         valid && WithinBounds(controls::SameDayIn(date_, {year, MonthOf(date_)})),
-                         i > 0 && options.YearsPerColumn > 0 && i % options.YearsPerColumn == 0});
-    }
-    const QRect text = GlobalRect(layout.TitleYearRect(hit.MonthIndex));
-    const int chosen = yearMenu_.Popup(QPoint(text.left(), text.bottom() + 1));
-    if (chosen < 0) return;
-    const int year = options.StartYear + chosen;
-    if (year == title.Year) return;
-    firstMonth_ = controls::AddMonths({year, title.Month}, -hit.MonthIndex);
-    ChangeDate(controls::SameDayIn(date_, {year, MonthOf(date_)}));
-    update();
-}

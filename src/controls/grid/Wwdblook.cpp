@@ -4,6 +4,8 @@
 
 #include "controls/edit/WwCommon.h"
 #include "controls/edit/WwFieldLists.h"
+#include "controls/edit/WwLibraryDataSets.h"
+#include "platform/db/DBTables.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/PopupTracker.h"
@@ -252,9 +254,46 @@ void TwwDBCustomLookupCombo::DeriveLookupField() {
 
 // ---- the field link's events
 
+bool TwwDBCustomLookupCombo::IsDetailLookupTable() const {
+    auto* table = dynamic_cast<TTable*>(LookupTable());
+    return table && controls::AsLibraryTable(table) && table->MasterSource();
+}
+
+TTable* TwwDBCustomLookupCombo::GetLookupTwwTable() const {
+    auto* table = dynamic_cast<TTable*>(LookupTable());
+    if (!controls::AsLibraryTable(table)) throw EInvalidOperation(QStringLiteral("Invalid class typecast"));
+    return table;
+}
+
+void TwwDBCustomLookupCombo::LoadFromCurrentRecord() {
+    const QString kept = GetLookupValue();
+    SetLookupValue(QString());
+    list_->SyncToLookupValue(false);
+    const QString display = list_->Found() && list_->DisplayField() ? list_->DisplayField()->AsString() : QString();
+    setText(display);
+    list_->SetCachedDisplayValue(display);
+    list_->SetCachedValues(kept, list_->GetSecondValue(), list_->GetThirdValue());
+}
+
+bool TwwDBCustomLookupCombo::DetailTableBehind() const {
+    TTable* table = GetLookupTwwTable();
+    if (!table->Active() || table->MasterSource() != DataSource() || table->IndexFieldCount() == 0) return false;
+    const TField* master = DataSource()->DataSet()->FindField(table->MasterFields.section(QLatin1Char(';'), 0, 0));
+    if (!master) return false;
+    return master->AsString() != table->IndexFields(0)->AsString() && !Field()->IsNull();
+}
+
 void TwwDBCustomLookupCombo::DataChange() {
     if (internalChange_) return;
-    if (!Field()) {
+    const bool detail = Field() && IsDetailLookupTable();
+    if (detail && list_->NestedChange == 0 && IsBoundToLookupField()) {
+        setText(Field()->AsString());
+        return;
+    }
+    if (detail && list_->NestedChange == 0 && DetailTableBehind()) {
+        // The detail table has not followed the record yet: its own change brings the combo back here.
+        return;
+    } else if (!Field()) {
         if (!OnPerformCustomSearch) setText(QString());
     } else {
         ++list_->NestedChange;
@@ -270,6 +309,7 @@ void TwwDBCustomLookupCombo::DataChange() {
             if (list_->SecondKeyField()) GetSecondLookupValue();
             if (list_->ThirdKeyField()) GetThirdLookupValue();
             if (DataSource() && DataSource()->State() == dsBrowse) SaveValues();
+            if (detail && IsBoundToLookupField()) setText(Field()->AsString());
         } catch (...) {
             --list_->NestedChange;
             throw;

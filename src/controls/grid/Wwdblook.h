@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class TTable;
 class TTimer;
 
 namespace lookup_combo {
@@ -17,6 +18,9 @@ namespace lookup_combo {
 inline const QString kDuplicateSource = QStringLiteral("Unable to use duplicate DataSource and LookupSource");
 // The completion text that no value begins with: the typed text is kept as it is.
 inline const QString kNoCompletion = QStringLiteral("~~~~");
+// Only the library's table follows a master as a lookup table.
+inline const QString kDetailTableWarning =
+    QStringLiteral("LookupTable on a detail table is only supported when using a TwwTable as the LookupTable!");
 }  // namespace lookup_combo
 
 // The framework's combo styles; the lookup combo uses csDropDown (free typing) and csDropDownList.
@@ -98,6 +102,13 @@ public:
     bool CanEdit() const;
     bool IsBoundToLookupField() const;
     bool IsStandardLookupField() const;
+    // The lookup table is a library table that follows a master (a detail lookup table).
+    bool IsDetailLookupTable() const;
+    // The lookup table as the library table it is; raises "Invalid class typecast" for another dataset.
+    TTable* GetLookupTwwTable() const;
+    // Reloads the combo from its field: the lookup table on the field's value and its display text (empty when no
+    // lookup record matches).
+    void LoadFromCurrentRecord();
     static bool IsTypingKey(Word key);
     bool IsDroppedDown() const override;
     bool IsTextEditable() const override { return AllowsTyping(); }
@@ -163,6 +174,9 @@ protected:
     TRect LookupTextArea() const;
     void focusOutEvent(QFocusEvent* event) override;
     void DeriveLookupField();
+    // The lookup table follows this combo's record and is not yet on it: its first index field differs from the
+    // record's first master field.
+    bool DetailTableBehind() const;
     // Typed text is the display field's, searched in the lookup table, not the bound field's value.
     bool MapsDisplayText() const override { return true; }
     // The saved values back: display value and Text, lookup value.

@@ -157,7 +157,26 @@ void TwwDBLookupList::LinkActive(bool value) {
     }
 }
 
-void TwwDBLookupList::DataChanged() { TwwCustomDBGrid::DataChanged(); }
+void TwwDBLookupList::DataChanged() {
+    TwwCustomDBGrid::DataChanged();
+    auto* table = dynamic_cast<TTable*>(LookupTable());
+    if (!combo_ || !table || !table->MasterSource() || table->MasterFields.isEmpty() || Loading()) return;
+    if (!combo_->DataSource() || combo_->DataSource()->State() != dsBrowse || !combo_->Field()) return;
+    controls::LibraryTable* library = controls::AsLibraryTable(table);
+    if (!library) {
+        MessageDlg(lookup_combo::kDetailTableWarning, mtWarning, TMsgDlgButtons{mbOK});
+        return;
+    }
+    if (library->FindRecordCount > 0 || NestedChange > 0) return;
+    // The detail table moved with its master: the shown value is read again.
+    ++NestedChange;
+    const struct Lower {
+        int& counter;
+        ~Lower() { --counter; }
+    } lower{NestedChange};
+    lookupValue_.clear();
+    combo_->DataChange();
+}
 
 void TwwDBLookupList::Scroll(int distance) {
     if (isVisible() && highlighted_ >= 0) {

@@ -1,8 +1,10 @@
 // The rich edit's text, selection, streaming and finding over the QTextEdit's document.
 #include "controls/richedit/CustomRichEdit.h"
 
+#include "platform/richtext/RtfKeptParts.h"
 #include "platform/richtext/RtfReader.h"
 #include "platform/richtext/RtfWriter.h"
+#include "platform/richtext/ShownText.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Menus.h"
 
@@ -42,15 +44,13 @@ TCustomRichEdit::TCustomRichEdit(QWidget* parent) : ControlOf(parent) {
 }
 
 QString TCustomRichEdit::Text() const {
-    QStringList paragraphs;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        paragraphs.append(FromDocumentText(block.text()));
-    return paragraphs.join(QStringLiteral("\r\n"));
+    return FromDocumentText(richtext::ShownText(*document())).replace(u'\n', QStringLiteral("\r\n"));
 }
 
 void TCustomRichEdit::SetText(const QString& text) {
-    // The new text starts without the old one's formats.
+    // The new text starts without the old one's formats and kept source.
     document()->clear();
+    richtext::SetSource(*document(), richtext::RtfSource());
     QTextCursor cursor(document());
     InsertPlain(cursor, text);
 }
@@ -135,9 +135,15 @@ bool TCustomRichEdit::StreamIn(controls::RichFormat format, bool selection, cons
     QTextCursor cursor = textCursor();
     if (!selection) {
         document()->clear();
+        richtext::SetSource(*document(), richtext::RtfSource());
         cursor = QTextCursor(document());
     }
-    if (rtf && !bytes.isEmpty()) {
+    if (rtf && !bytes.isEmpty() && !selection) {
+        // A whole document keeps what it does not show for writing back.
+        richtext::ReadRtf(bytes, *document());
+        cursor = QTextCursor(document());
+        cursor.movePosition(QTextCursor::End);
+    } else if (rtf && !bytes.isEmpty()) {
         richtext::InsertRtf(bytes, cursor);
     } else {
         // Text that is no UTF-8 is taken byte for byte.
@@ -154,6 +160,8 @@ QByteArray TCustomRichEdit::StreamOut(controls::RichFormat format, bool selectio
     if (!selection) return richtext::WriteRtf(*document());
     QTextDocument part;
     part.setDefaultFont(document()->defaultFont());
+    // Kept groups in the selection refer to the source's fonts and colours.
+    richtext::SetSource(part, richtext::SourceOf(*document()));
     QTextCursor(&part).insertFragment(textCursor().selection());
     return richtext::WriteRtf(part);
 }

@@ -3,6 +3,8 @@
 #include "platform/richtext/RtfReader.h"
 
 #include "platform/richtext/CodePages.h"
+#include "platform/richtext/RtfKeptParts.h"
+#include "platform/richtext/RtfPictures.h"
 #include "platform/richtext/RtfTokens.h"
 
 #include <QColor>
@@ -14,6 +16,8 @@
 #include <QTextList>
 #include <QTextListFormat>
 #include <QTextOption>
+#include <QTextTable>
+#include <QUrl>
 #include <algorithm>
 #include <vector>
 
@@ -29,6 +33,8 @@ constexpr int kMaxTabStops = 64;
 constexpr int kTwipsPerPixel = 15;  // 1440 twips per inch over 96 pixels
 // Indents and spacing beyond 22 inches are no page's.
 constexpr int kMaxTwips = 31680;
+// Word's tables have at most 63 columns; cells past this share the last column.
+constexpr int kMaxTableColumns = 64;
 
 // Characters the document reads as paragraph or frame boundaries: text may not bring them in, or positions would
 // no longer count as the paragraphs do.
@@ -37,13 +43,9 @@ bool IsStructureCharacter(QChar c) {
            c == QChar::ObjectReplacementCharacter;
 }
 
-// A font table entry; its code page 0 where the entry names none.
-struct TableFont {
-    QString name;
-    int codePage = 0;
-};
-
-enum class Destination { Text, FontTable, ColourTable, Skip };
+// Where a group's text goes: the document, a table, nowhere, or nowhere for now because the whole group is kept
+// (Kept) or is the instruction of a field (FieldInstruction).
+enum class Destination { Text, FontTable, ColourTable, Skip, Kept, FieldInstruction };
 
 struct CharProps {
     int font = -1;
@@ -55,6 +57,9 @@ struct CharProps {
     int colour = 0;
     // The background colour's table entry (\cb, or \highlight as writers of highlighted text use).
     int background = 0;
+    // The instruction group of the field whose result this is, and the link it makes.
+    QByteArray fieldInstruction;
+    QString link;
     bool operator==(const CharProps&) const = default;
 };
 
@@ -78,6 +83,8 @@ struct ParaProps {
     bool lineMultiple = false;
     // A bulleted paragraph (\pnlvlblt in its \pn group).
     bool bullet = false;
+    // A paragraph of a table's cell (\intbl, or \itap above 0).
+    bool inTable = false;
 };
 
 struct GroupState {
@@ -85,30 +92,45 @@ struct GroupState {
     ParaProps para;
     int unicodeSkip = 1;
     Destination destination = Destination::Text;
+    // Where the group's opening brace stands in the stream.
+    qsizetype start = 0;
+    // The group whose bytes are kept or read as a field instruction (its inner groups share its destination).
+    bool captured = false;
+    // Right after \*: the next control word names the destination, which may be one this reader reads.
+    bool starred = false;
+    // The word that made the group kept.
+    QByteArray keptWord;
 };
 
-bool IsSkippedDestination(const QByteArray& word) {
-    static const QByteArray skipped[] = {"info",
-                                         "stylesheet",
-                                         "pict",
-                                         "object",
-                                         "header",
-                                         "headerl",
-                                         "headerr",
-                                         "headerf",
-                                         "footer",
-                                         "footerl",
-                                         "footerr",
-                                         "footerf",
-                                         "fldinst",
-                                         "listtable",
-                                         "revtbl",
-                                         "filetbl",
-                                         "footnote",
-                                         "themedata",
-                                         "listoverridetable",
-                                         "pntext"};
-    return std::find(std::begin(skipped), std::end(skipped), word) != std::end(skipped);
+// Destinations the document does not show, kept to be written back as they were.
+bool IsKeptDestination(const QByteArray& word) {
+    static const QByteArray kept[] = {
+        "info",      "stylesheet",        "pict",      "object",  "header",    "headerl", "headerr", "headerf",
+        "footer",    "footerl",           "footerr",   "footerf", "listtable", "revtbl",  "filetbl", "footnote",
+        "themedata", "listoverridetable", "nonshppict"};
+    return std::find(std::begin(kept), std::end(kept), word) != std::end(kept);
+}
+
+// Destinations a writer makes from what the document shows (bullets' texts, nested tables' properties): the writer
+// makes them again, so they are not kept.
+bool IsGeneratedDestination(const QByteArray& word) {
+    return word == "pntext" || word == "pn" || word == "listtext" || word == "nesttableprops";
+}
+
+// The link of a HYPERLINK field: its first argument, quoted or not; a link inside the document (\l) as "#name".
+QString LinkOfInstruction(const QString& instruction) {
+    const QStringList words = instruction.simplified().split(u' ');
+    if (words.value(0).compare(QStringLiteral("HYPERLINK"), Qt::CaseInsensitive) != 0) return {};
+    QString link;
+    bool local = false;
+    for (qsizetype i = 1; i < words.size() && link.isEmpty(); ++i) {
+        if (words[i] == QStringLiteral("\\l")) local = true;
+        else if (!words[i].startsWith(u'\\')) link = words[i];
+    }
+    const qsizetype open = instruction.indexOf(u'"');
+    const qsizetype close = open >= 0 ? instruction.indexOf(u'"', open + 1) : -1;
+    if (close > open) link = instruction.mid(open + 1, close - open - 1);
+    return local && !link.isEmpty() ? u'#' + link : link;
 }
 
 // Characters that single control words stand for.
@@ -128,7 +150,9 @@ QChar SpecialCharacter(const QByteArray& word) {
 class Reader {
 public:
     // Whatever follows the document's closing brace is not read: stored fields and files may carry padding there.
-    Reader(const QByteArray& rtf, const QTextCursor& cursor) : tokens_(rtf), cursor_(cursor) {}
+    // A whole document keeps the groups met before its text in its preamble; an insertion has none.
+    Reader(const QByteArray& rtf, const QTextCursor& cursor, bool wholeDocument)
+        : rtf_(rtf), tokens_(rtf), cursor_(cursor), wholeDocument_(wholeDocument) {}
 
     void Run() {
         stack_.push_back(GroupState());
@@ -147,6 +171,7 @@ public:
         }
         FlushBytes();
         FlushRun();
+        if (table_) LeaveTable();
         // The last paragraph's mark is the document's own end; inserted before other text it stays a mark.
         if (paragraphPending_ && !cursor_.atEnd())
             cursor_.insertBlock(BlockFormat(State().para), CharFormat(State().chars));
@@ -154,6 +179,21 @@ public:
     }
 
     const QTextCursor& Cursor() const { return cursor_; }
+
+    // The source's tables and the groups before its text, for the writer.
+    RtfSource Source() const {
+        RtfSource source;
+        QList<int> numbers = fonts_.keys();
+        std::sort(numbers.begin(), numbers.end());
+        for (const int number : numbers) {
+            const TableFont& font = fonts_[number];
+            source.fonts.append(RtfFont{number, font.name, font.charset, font.namedCodePage});
+        }
+        source.colours = colours_;
+        source.codePage = documentCodePage_;
+        source.preamble = preamble_;
+        return source;
+    }
 
 private:
     GroupState& State() { return stack_.back(); }
@@ -182,6 +222,7 @@ private:
     void AppendByte(char byte) {
         const Destination destination = State().destination;
         if (destination == Destination::Text || destination == Destination::FontTable) bytes_.append(byte);
+        else if (destination == Destination::FieldInstruction) instruction_ += QLatin1Char(byte);
     }
 
     void FlushBytes() {
@@ -198,6 +239,9 @@ private:
             return;
         }
         stack_.push_back(stack_.back());
+        State().start = tokens_.Position() - 1;
+        State().captured = false;
+        State().starred = false;
     }
 
     void CloseGroup() {
@@ -206,9 +250,62 @@ private:
             --overflowDepth_;
             return;
         }
+        const bool captured = State().captured;
+        const qsizetype start = State().start;
+        const Destination destination = State().destination;
+        const bool picture = State().keptWord == "pict" || State().keptWord == "shppict";
         if (stack_.size() > 1) stack_.pop_back();
         // The document's own closing brace ends it.
         ended_ = stack_.size() == 1;
+        if (!captured) return;
+        const QByteArray group = rtf_.mid(start, tokens_.Position() - start);
+        if (destination == Destination::Kept) {
+            Keep(group, picture);
+        } else if (destination == Destination::FieldInstruction) {
+            // The field's result, read next within the field's group, carries its instruction.
+            State().chars.fieldInstruction = group;
+            State().chars.link = LinkOfInstruction(instruction_);
+        }
+    }
+
+    // Starts keeping the group (or reading its instruction) from its opening brace; the document's own group and
+    // groups nested past the bound are skipped instead.
+    void Capture(GroupState& state, Destination destination, const QByteArray& word) {
+        if (stack_.size() < 2 || overflowDepth_ > 0) {
+            state.destination = Destination::Skip;
+            return;
+        }
+        state.destination = destination;
+        state.captured = true;
+        state.keptWord = word;
+        if (destination == Destination::FieldInstruction) instruction_.clear();
+    }
+
+    // A group the document does not show: a picture as its image, anything else as an object character that shows
+    // nothing; met before the text of a whole document, in its preamble.
+    void Keep(const QByteArray& group, bool picture) {
+        if (!picture && wholeDocument_ && !bodyStarted_) {
+            preamble_.append(group);
+            return;
+        }
+        QTextCharFormat format;
+        if (picture) {
+            const RtfPicture shown = PictureOf(group);
+            if (!shown.image.isNull()) {
+                QTextImageFormat image;
+                const QString name = QStringLiteral("rtf-picture:%1").arg(++pictures_);
+                cursor_.document()->addResource(QTextDocument::ImageResource, QUrl(name), shown.image);
+                image.setName(name);
+                image.setWidth(shown.size.width());
+                image.setHeight(shown.size.height());
+                format = image;
+            }
+        }
+        if (!format.isImageFormat()) format.setObjectType(kKeptGroupObject);
+        format.setProperty(kKeptGroupProperty, group);
+        BeginContent();
+        FlushRun();
+        cursor_.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
 
     // A control word or symbol in place of a character that \u stands for.
@@ -220,7 +317,7 @@ private:
 
     void ControlWord(const RtfToken& token) {
         if (token.word == "bin") {
-            tokens_.SkipBytes(token.hasParameter ? token.parameter : 0);
+            tokens_.TakeBytes(token.hasParameter ? token.parameter : 0);
             return;
         }
         if (SkippedForUnicode()) return;
@@ -231,8 +328,27 @@ private:
             stack_[stack_.size() - 2].para.bullet = true;
         const int value = token.parameter;
         const bool on = !token.hasParameter || value != 0;
-        if (state.destination == Destination::Skip) return;
-        if (IsSkippedDestination(word)) {
+        if (state.starred) {
+            // The word after \* names the destination: kept unless this reader reads it or a writer makes it.
+            state.starred = false;
+            if (IsGeneratedDestination(word)) {
+                state.destination = Destination::Skip;
+                state.captured = false;
+            } else if (word == "fldinst") Capture(state, Destination::FieldInstruction, word);
+            else Capture(state, Destination::Kept, word);
+            return;
+        }
+        if (state.destination == Destination::Skip || state.destination == Destination::Kept ||
+            state.destination == Destination::FieldInstruction)
+            return;
+        const bool inText = state.destination == Destination::Text;
+        if (IsKeptDestination(word)) {
+            if (inText) Capture(state, Destination::Kept, word);
+            else state.destination = Destination::Skip;
+        } else if (word == "fldinst") {
+            if (inText) Capture(state, Destination::FieldInstruction, word);
+            else state.destination = Destination::Skip;
+        } else if (IsGeneratedDestination(word)) {
             state.destination = Destination::Skip;
         } else if (word == "fonttbl") {
             state.destination = Destination::FontTable;
@@ -280,9 +396,23 @@ private:
         } else if (word == "cb" || word == "highlight") {
             state.chars.background = value;
         } else if (word == "plain") {
-            state.chars = CharProps();
+            // The field's result stays the field's.
+            CharProps plain;
+            plain.fieldInstruction = state.chars.fieldInstruction;
+            plain.link = state.chars.link;
+            state.chars = plain;
         } else if (word == "pard") {
             state.para = ParaProps();
+        } else if (word == "intbl") {
+            state.para.inTable = on;
+            markedSinceRow_ = true;
+        } else if (word == "itap") {
+            state.para.inTable = value > 0;
+            markedSinceRow_ = true;
+        } else if (word == "trowd") {
+            rowEdges_.clear();
+        } else if (word == "cellx") {
+            if (rowEdges_.size() < kMaxTableColumns) rowEdges_.append(std::clamp(value, 0, kMaxTwips));
         } else if (word == "ql") {
             state.para.alignment = Qt::AlignLeft;
         } else if (word == "qc") {
@@ -308,13 +438,19 @@ private:
         } else if (word == "tx") {
             if (state.para.tabTwips.size() < kMaxTabStops) state.para.tabTwips.append(std::max(value, 0));
         } else if (word == "par") {
-            // A paragraph mark after cells ends their row, as nested tables end theirs for readers without them.
+            // A paragraph mark after nested cells ends their row, as nested tables end theirs for readers without
+            // them.
             if (cellsPending_ > 0) EndRow();
             else EndParagraph();
-        } else if (word == "cell" || word == "nestcell") {
-            // Cells show separated by tabs; the tab waits for the next cell's text, so that a row ends without one.
+        } else if (word == "cell") {
+            EndCell();
+        } else if (word == "row") {
+            EndTableRow();
+        } else if (word == "nestcell") {
+            // A table inside a cell shows its cells separated by tabs; the tab waits for the next cell's text, so
+            // that a row ends without one.
             ++cellsPending_;
-        } else if (word == "row" || word == "nestrow") {
+        } else if (word == "nestrow") {
             EndRow();
         } else if (word == "page" || word == "sect") {
             // A break ends the paragraph it stands in; right after a paragraph mark it adds none.
@@ -327,8 +463,16 @@ private:
     void ControlSymbol(const RtfToken& token) {
         const char symbol = token.word.at(0);
         if (symbol == '*') {
-            // The group holds a destination that readers may ignore; this one ignores them all.
-            if (!SkippedForUnicode()) State().destination = Destination::Skip;
+            // The group holds a destination that readers may ignore: in the text, it is kept unless its word says
+            // otherwise; elsewhere it is skipped.
+            if (SkippedForUnicode()) return;
+            GroupState& state = State();
+            if (state.destination == Destination::Text) {
+                Capture(state, Destination::Kept, "*");
+                state.starred = state.captured;
+            } else if (state.destination != Destination::Kept && state.destination != Destination::FieldInstruction) {
+                state.destination = Destination::Skip;
+            }
             return;
         }
         if (SkippedForUnicode()) return;
@@ -365,7 +509,9 @@ private:
                 }
                 break;
             case Destination::ColourTable: ColourTableText(QString::fromLatin1(bytes.mid(from))); break;
-            case Destination::Skip: break;
+            case Destination::FieldInstruction: instruction_ += QString::fromLatin1(bytes.mid(from)); break;
+            case Destination::Skip:
+            case Destination::Kept: break;
         }
     }
 
@@ -374,7 +520,9 @@ private:
             case Destination::Text: AppendText(text); break;
             case Destination::FontTable: fontName_.append(text); break;
             case Destination::ColourTable: ColourTableText(text); break;
-            case Destination::Skip: break;
+            case Destination::FieldInstruction:
+            case Destination::Skip:
+            case Destination::Kept: break;
         }
     }
 
@@ -394,7 +542,7 @@ private:
 
     void EndFontEntry() {
         const int codePage = entryCodePage_ ? entryCodePage_ : CodePageOfCharset(entryCharset_);
-        fonts_.insert(fontNumber_, TableFont{fontName_.trimmed(), codePage});
+        fonts_.insert(fontNumber_, TableFont{fontName_.trimmed(), codePage, entryCharset_, entryCodePage_});
         fontName_.clear();
     }
 
@@ -416,15 +564,97 @@ private:
         const CharProps& props = State().chars;
         if (!(props == runProps_)) FlushRun();
         runProps_ = props;
+        BeginContent();
+        for (const QChar c : text) run_.append(IsStructureCharacter(c) ? QChar(QChar::ReplacementCharacter) : c);
+    }
+
+    // Text or an object comes: into its table's cell or out of the table, into a new paragraph after a mark.
+    void BeginContent() {
+        bodyStarted_ = true;
+        PlaceInTable(InTable());
         // The closing brace of the document may come before the end of its last paragraph.
         lastTextPara_ = State().para;
         if (paragraphPending_) {
             FlushRun();
-            cursor_.insertBlock(BlockFormat(State().para), CharFormat(runProps_));
+            cursor_.insertBlock(BlockFormat(State().para), CharFormat(State().chars));
             ApplyBullet(State().para);
             paragraphPending_ = false;
         }
-        for (const QChar c : text) run_.append(IsStructureCharacter(c) ? QChar(QChar::ReplacementCharacter) : c);
+    }
+
+    // After a row, only a paragraph marked anew as a table's starts another row.
+    bool InTable() { return State().para.inTable && (!rowEnded_ || markedSinceRow_); }
+
+    // A table starts with the first content of a table's paragraph, its cells and rows grow as their content comes,
+    // and it ends with the first content outside it.
+    void PlaceInTable(bool inTable) {
+        if (!inTable) {
+            if (table_) LeaveTable();
+            return;
+        }
+        FlushRun();
+        if (!table_) {
+            QTextTableFormat format;
+            format.setCellPadding(2);
+            format.setBorderCollapse(true);
+            table_ = cursor_.insertTable(1, 1, format);
+            row_ = 0;
+            column_ = 0;
+            cellsEnded_ = 0;
+            rowEnded_ = false;
+            paragraphPending_ = false;
+            return;
+        }
+        if (!rowEnded_ && cellsEnded_ == 0) return;
+        if (rowEnded_) {
+            table_->appendRows(1);
+            ++row_;
+            column_ = 0;
+            rowEnded_ = false;
+        }
+        column_ = std::min(column_ + cellsEnded_, kMaxTableColumns - 1);
+        cellsEnded_ = 0;
+        if (column_ >= table_->columns()) table_->appendColumns(column_ - table_->columns() + 1);
+        cursor_ = table_->cellAt(row_, column_).firstCursorPosition();
+        paragraphPending_ = false;
+    }
+
+    void EndCell() {
+        PlaceInTable(true);
+        ++cellsEnded_;
+        ++cellsInRow_;
+    }
+
+    // A row keeps as many columns as it ended cells; the first row's cell edges give the columns' widths.
+    void EndTableRow() {
+        if (!table_ || rowEnded_) PlaceInTable(true);
+        const int columns = std::min(cellsInRow_, kMaxTableColumns);
+        if (columns > table_->columns()) table_->appendColumns(columns - table_->columns());
+        if (row_ == 0 && rowEdges_.size() == table_->columns()) {
+            QList<QTextLength> widths;
+            int left = 0;
+            for (const int edge : rowEdges_) {
+                widths.append(QTextLength(QTextLength::FixedLength, double(std::max(edge - left, 0)) / kTwipsPerPixel));
+                left = edge;
+            }
+            QTextTableFormat format = table_->format();
+            format.setColumnWidthConstraints(widths);
+            table_->setFormat(format);
+        }
+        rowEnded_ = true;
+        markedSinceRow_ = false;
+        cellsEnded_ = 0;
+        cellsInRow_ = 0;
+    }
+
+    // Content after the table goes into the paragraph the document keeps after it.
+    void LeaveTable() {
+        FlushRun();
+        cursor_ = table_->lastCursorPosition();
+        cursor_.movePosition(QTextCursor::NextBlock);
+        table_ = nullptr;
+        paragraphPending_ = false;
+        lastTextPara_ = ParaProps();
     }
 
     // The row's last cell gets no tab: the row ends its paragraph. Empty cells before it keep their tabs.
@@ -436,6 +666,8 @@ private:
     }
 
     void EndParagraph() {
+        bodyStarted_ = true;
+        PlaceInTable(InTable());
         FlushRun();
         if (paragraphPending_) cursor_.insertBlock(BlockFormat(State().para), CharFormat(State().chars));
         SetParagraph(State().para);
@@ -488,6 +720,11 @@ private:
             format.setForeground(colours_[props.colour]);
         if (props.background > 0 && props.background < colours_.size() && colours_[props.background].isValid())
             format.setBackground(colours_[props.background]);
+        if (!props.fieldInstruction.isEmpty()) format.setProperty(kFieldInstructionProperty, props.fieldInstruction);
+        if (!props.link.isEmpty()) {
+            format.setAnchor(true);
+            format.setAnchorHref(props.link);
+        }
         return format;
     }
 
@@ -516,8 +753,34 @@ private:
 
     static int ClampTwips(int value) { return std::clamp(value, -kMaxTwips, kMaxTwips); }
 
+    // A font table entry: the code page its text reads in (0: the document's), and what the entry named.
+    struct TableFont {
+        QString name;
+        int codePage = 0;
+        int charset = -1;
+        int namedCodePage = 0;
+    };
+
+    const QByteArray rtf_;
     RtfTokenizer tokens_;
     QTextCursor cursor_;
+    const bool wholeDocument_;
+    // Something of the text has come: groups kept after it keep their place in the text.
+    bool bodyStarted_ = false;
+    QList<QByteArray> preamble_;
+    int pictures_ = 0;
+    // The text of the field instruction being read.
+    QString instruction_;
+    // The table being read: the cell content goes into, cells ended since, whether its row ended, the cells the
+    // row ended, and the current row's cell edges in twips.
+    QTextTable* table_ = nullptr;
+    int row_ = 0;
+    int column_ = 0;
+    int cellsEnded_ = 0;
+    bool rowEnded_ = false;
+    bool markedSinceRow_ = false;
+    int cellsInRow_ = 0;
+    QList<int> rowEdges_;
     bool ended_ = false;
     std::vector<GroupState> stack_;
     int overflowDepth_ = 0;
@@ -547,18 +810,21 @@ private:
 
 void ReadRtf(const QByteArray& rtf, QTextDocument& document) {
     document.clear();
+    SetSource(document, RtfSource());
     if (!rtf.startsWith("{\\rtf")) {
         document.setPlainText(CodePageDecoder().Decode(kWindowsLatinCodePage, rtf));
         return;
     }
-    Reader(rtf, QTextCursor(&document)).Run();
+    Reader reader(rtf, QTextCursor(&document), true);
+    reader.Run();
+    SetSource(document, reader.Source());
 }
 
 bool InsertRtf(const QByteArray& rtf, QTextCursor& cursor) {
     if (!rtf.startsWith("{\\rtf")) return false;
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    Reader reader(rtf, cursor);
+    Reader reader(rtf, cursor, false);
     reader.Run();
     cursor = reader.Cursor();
     cursor.endEditBlock();

@@ -92,9 +92,11 @@ RtfToken RtfTokenizer::ReadControl() {
     return token;
 }
 
-void RtfTokenizer::SkipBytes(qint64 count) {
-    if (count <= 0) return;
-    position_ += static_cast<qsizetype>(std::min<qint64>(count, bytes_.size() - position_));
+QByteArray RtfTokenizer::TakeBytes(qint64 count) {
+    if (count <= 0) return {};
+    const auto taken = static_cast<qsizetype>(std::min<qint64>(count, bytes_.size() - position_));
+    position_ += taken;
+    return bytes_.mid(position_ - taken, taken);
 }
 
 }  // namespace richtext

@@ -24,8 +24,10 @@ public:
     explicit RtfTokenizer(const QByteArray& bytes) : bytes_(bytes) {}
 
     RtfToken Next();
-    // Steps over raw bytes (the data of \bin), at most to the end.
-    void SkipBytes(qint64 count);
+    // Takes raw bytes (the data of \bin), at most to the end.
+    QByteArray TakeBytes(qint64 count);
+    // Where the next token starts, counted in bytes from the start.
+    qsizetype Position() const { return position_; }
 
 private:
     RtfToken ReadControl();

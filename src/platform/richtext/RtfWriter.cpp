@@ -1,7 +1,9 @@
-// The RTF writer: tables first, then every paragraph as \pard with its format and its runs in groups of their own.
+// The RTF writer: the font and colour tables first, then the preamble, then the document frame by frame: every
+// paragraph as \pard with its format and its runs in groups of their own, every table row by row.
 #include "platform/richtext/RtfWriter.h"
 
 #include "platform/richtext/CodePages.h"
+#include "platform/richtext/RtfKeptParts.h"
 
 #include <QColor>
 #include <QList>
@@ -10,7 +12,10 @@
 #include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
 #include <QTextList>
+#include <QTextTable>
+#include <algorithm>
 #include <cmath>
 
 namespace richtext {
@@ -18,6 +23,8 @@ namespace richtext {
 namespace {
 
 constexpr int kTabTwipsPerPixel = 15;  // 1440 twips per inch over 96 pixels
+// A table whose columns have no width of their own spans six inches.
+constexpr int kTableTwips = 8640;
 
 QString FamilyOf(const QTextCharFormat& format) {
     const QStringList families = format.fontFamilies().toStringList();
@@ -26,31 +33,101 @@ QString FamilyOf(const QTextCharFormat& format) {
 
 class Writer {
 public:
-    explicit Writer(const QTextDocument& document) : document_(document) {}
+    // The source's font and colour entries keep their numbers, which its kept groups use.
+    explicit Writer(const QTextDocument& document)
+        : document_(document), source_(SourceOf(document)), fonts_(source_.fonts), colours_(source_.colours) {
+        // Entry 0 of the colour table is the automatic colour.
+        if (colours_.isEmpty()) colours_.append(QColor());
+        // Readers without Unicode read the fallback bytes in the document's code page.
+        windowsLatin_ = source_.codePage == 0 || source_.codePage == kWindowsLatinCodePage;
+    }
 
     QByteArray Run() {
         // The tables must precede the text, so the body is written first and put behind them.
         QByteArray body;
-        for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
-            if (block != document_.begin()) body += "\\par\n";
-            Paragraph(block, body);
-        }
-        QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+        Frame(*document_.rootFrame(), body);
+        QByteArray rtf = "{\\rtf1\\ansi";
+        if (source_.codePage > 0) rtf += "\\ansicpg" + QByteArray::number(source_.codePage);
+        rtf += "\\deff" + QByteArray::number(fonts_.isEmpty() ? 0 : fonts_.first().number) + "{\\fonttbl";
         // A semicolon ends a font's entry: one in a name goes escaped.
-        for (qsizetype i = 0; i < fonts_.size(); ++i)
-            rtf += "{\\f" + QByteArray::number(i) + ' ' + Escaped(fonts_[i]).replace(';', "\\'3b") + ";}";
-        rtf += "}\n{\\colortbl ;";
-        for (const QColor& colour : colours_)
-            rtf += "\\red" + QByteArray::number(colour.red()) + "\\green" + QByteArray::number(colour.green()) +
-                   "\\blue" + QByteArray::number(colour.blue()) + ';';
-        rtf += "}\n" + body + "}\n";
+        for (const RtfFont& font : fonts_) {
+            rtf += "{\\f" + QByteArray::number(font.number);
+            if (font.charset >= 0) rtf += "\\fcharset" + QByteArray::number(font.charset);
+            if (font.codePage > 0) rtf += "\\cpg" + QByteArray::number(font.codePage);
+            rtf += ' ' + Escaped(font.name, windowsLatin_).replace(';', "\\'3b") + ";}";
+        }
+        rtf += "}\n{\\colortbl ";
+        for (const QColor& colour : colours_) {
+            if (colour.isValid())
+                rtf += "\\red" + QByteArray::number(colour.red()) + "\\green" + QByteArray::number(colour.green()) +
+                       "\\blue" + QByteArray::number(colour.blue());
+            rtf += ';';
+        }
+        rtf += "}\n";
+        for (const QByteArray& group : source_.preamble) rtf += group + '\n';
+        rtf += body + "}\n";
         return rtf;
     }
 
 private:
-    void Paragraph(const QTextBlock& block, QByteArray& out) {
+    // Paragraphs apart by \par; a table's last row ends it, so the paragraph after a table has no mark before it.
+    void Frame(const QTextFrame& frame, QByteArray& out) {
+        bool marked = true;
+        for (auto it = frame.begin(); !it.atEnd(); ++it) {
+            if (const QTextFrame* child = it.currentFrame()) {
+                // The paragraph before a table ends with its mark, or other readers put it into the first cell.
+                if (!marked) out += "\\par\n";
+                if (const auto* table = qobject_cast<const QTextTable*>(child)) Table(*table, out);
+                else Frame(*child, out);
+                marked = true;
+                continue;
+            }
+            const QTextBlock block = it.currentBlock();
+            auto next = it;
+            ++next;
+            // The empty paragraph a document keeps before a table that opens it is no paragraph of its own.
+            if (block.position() == 0 && block.length() == 1 && !next.atEnd() && next.currentFrame()) continue;
+            if (!marked) out += "\\par\n";
+            Paragraph(block, false, out);
+            marked = false;
+        }
+    }
+
+    void Table(const QTextTable& table, QByteArray& out) {
+        const QList<QTextLength> widths = table.format().columnWidthConstraints();
+        for (int row = 0; row < table.rows(); ++row) {
+            out += "\\trowd\\trgaph108";
+            int edge = 0;
+            for (int column = 0; column < table.columns(); ++column) {
+                const QTextLength width = widths.value(column);
+                edge += width.type() == QTextLength::FixedLength
+                            ? int(std::lround(width.rawValue() * kTabTwipsPerPixel))
+                            : kTableTwips / table.columns();
+                out += "\\cellx" + QByteArray::number(edge);
+            }
+            out += '\n';
+            for (int column = 0; column < table.columns(); ++column) {
+                const QTextTableCell cell = table.cellAt(row, column);
+                // A cell spanning others is written once; the ones it covers stay empty.
+                bool first = true;
+                if (cell.row() == row && cell.column() == column) {
+                    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                        if (it.currentFrame()) continue;
+                        if (!first) out += "\\par\n";
+                        Paragraph(it.currentBlock(), true, out);
+                        first = false;
+                    }
+                }
+                if (first) out += "\\pard\\intbl ";
+                out += "\\cell\n";
+            }
+            out += "\\row\n";
+        }
+    }
+
+    void Paragraph(const QTextBlock& block, bool inTable, QByteArray& out) {
         const QTextBlockFormat format = block.blockFormat();
-        out += "\\pard";
+        out += inTable ? "\\pard\\intbl" : "\\pard";
         const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
         if (alignment & Qt::AlignHCenter) out += "\\qc";
         else if (alignment & Qt::AlignRight) out += "\\qr";
@@ -73,47 +150,84 @@ private:
         out += ' ';
         // A bullet as readers that show it and readers that only keep it both understand.
         if (block.textList()) out += "{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}";
+        // Runs of one field's result share its group.
+        QByteArray field;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (fragment.isValid()) Run(fragment.charFormat(), fragment.text(), out);
+            if (!fragment.isValid()) continue;
+            const QTextCharFormat format = fragment.charFormat();
+            const QByteArray instruction = FieldInstruction(format);
+            if (instruction != field) {
+                if (!field.isEmpty()) out += "}}";
+                if (!instruction.isEmpty()) out += "{\\field" + instruction + "{\\fldrslt ";
+                field = instruction;
+            }
+            Fragment(format, fragment.text(), out);
         }
+        if (!field.isEmpty()) out += "}}";
     }
 
-    void Run(const QTextCharFormat& format, const QString& text, QByteArray& out) {
-        out += "{\\plain";
-        if (const QString family = FamilyOf(format); !family.isEmpty()) {
-            qsizetype index = fonts_.indexOf(family);
-            if (index < 0) {
-                index = fonts_.size();
-                fonts_.append(family);
-            }
-            out += "\\f" + QByteArray::number(index);
+    // The field's instruction as read; a link made here as a HYPERLINK field.
+    static QByteArray FieldInstruction(const QTextCharFormat& format) {
+        if (format.isImageFormat() || format.objectType() == kKeptGroupObject) return {};
+        const QByteArray kept = format.property(kFieldInstructionProperty).toByteArray();
+        if (!kept.isEmpty() || !format.isAnchor() || format.anchorHref().isEmpty()) return kept;
+        QString link = format.anchorHref();
+        link.replace(u'"', QStringLiteral("%22"));
+        return "{\\*\\fldinst {HYPERLINK \"" + Escaped(link, true) + "\"}}";
+    }
+
+    // Kept groups go back as they were; text goes in runs.
+    void Fragment(const QTextCharFormat& format, const QString& text, QByteArray& out) {
+        const QByteArray kept = format.property(kKeptGroupProperty).toByteArray();
+        if (kept.isEmpty() || !(format.isImageFormat() || format.objectType() == kKeptGroupObject)) {
+            Run(format, text, out);
+            return;
         }
+        for (const QChar c : text)
+            if (c == QChar::ObjectReplacementCharacter) out += kept;
+    }
+
+    void Run(const QTextCharFormat& format, QString text, QByteArray& out) {
+        // Object characters without a kept group (pictures pasted from elsewhere) are no text.
+        text.remove(QChar::ObjectReplacementCharacter);
+        if (text.isEmpty()) return;
+        out += "{\\plain";
+        if (const QString family = FamilyOf(format); !family.isEmpty())
+            out += "\\f" + QByteArray::number(FontNumber(family));
         if (format.fontPointSize() > 0) out += "\\fs" + QByteArray::number(std::lround(format.fontPointSize() * 2));
         if (format.fontWeight() >= QFont::Bold) out += "\\b";
         if (format.fontItalic()) out += "\\i";
         if (format.fontUnderline()) out += "\\ul";
         if (format.fontStrikeOut()) out += "\\strike";
         if (format.hasProperty(QTextFormat::ForegroundBrush)) {
-            // Entry 0 is the automatic colour.
-            out += "\\cf" + QByteArray::number(ColourIndex(format.foreground().color()) + 1);
+            out += "\\cf" + QByteArray::number(ColourIndex(format.foreground().color()));
         }
         // Highlighted text as a rich edit writes it.
         if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
-            out += "\\highlight" + QByteArray::number(ColourIndex(format.background().color()) + 1);
-        out += ' ' + Escaped(text) + '}';
+            out += "\\highlight" + QByteArray::number(ColourIndex(format.background().color()));
+        out += ' ' + Escaped(text, windowsLatin_) + '}';
     }
 
+    int FontNumber(const QString& family) {
+        const auto found =
+            std::find_if(fonts_.cbegin(), fonts_.cend(), [&](const RtfFont& font) { return font.name == family; });
+        if (found != fonts_.cend()) return found->number;
+        int number = 0;
+        for (const RtfFont& font : fonts_) number = std::max(number, font.number + 1);
+        fonts_.append(RtfFont{number, family});
+        return number;
+    }
+
+    // The colour's table entry, past the automatic one.
     qsizetype ColourIndex(const QColor& colour) {
-        qsizetype index = colours_.indexOf(colour);
-        if (index < 0) {
-            index = colours_.size();
-            colours_.append(colour);
-        }
-        return index;
+        for (qsizetype index = 1; index < colours_.size(); ++index)
+            if (colours_[index].isValid() && colours_[index].rgb() == colour.rgb()) return index;
+        colours_.append(colour);
+        return colours_.size() - 1;
     }
 
-    static QByteArray Escaped(const QString& text) {
+    static QByteArray Escaped(const QString& text, bool windowsLatin) {
         QByteArray out;
         for (const QChar c : text) {
             const char16_t code = c.unicode();
@@ -124,7 +238,7 @@ private:
             // Signed 16 bits, as readers of \u expect, with the Windows Latin byte or else '?' for readers that
             // cannot show it. The fallback goes escaped: some readers skip the whole word after \u, not one byte.
             else if (code >= 0x80) {
-                const int fallback = WindowsLatinByte(code);
+                const int fallback = windowsLatin ? WindowsLatinByte(code) : -1;
                 out += "\\u" + QByteArray::number(int(qint16(code))) + "\\'" +
                        QByteArray::number(fallback >= 0 ? fallback : '?', 16).rightJustified(2, '0');
             }
@@ -133,8 +247,10 @@ private:
     }
 
     const QTextDocument& document_;
-    QStringList fonts_;
+    const RtfSource source_;
+    QList<RtfFont> fonts_;
     QList<QColor> colours_;
+    bool windowsLatin_ = true;
 };
 
 }  // namespace

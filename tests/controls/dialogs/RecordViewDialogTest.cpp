@@ -15,7 +15,9 @@
 #include "support/DatabaseDump.h"
 #include "support/TextFit.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
+#include <QImage>
 #include <QScrollBar>
 
 namespace {
@@ -43,7 +45,8 @@ TEST_F(RecordView, DefaultWindowIsAColumnOfRightAlignedLabelsWithAControlPerFiel
         ASSERT_EQ(dialog.FieldControls().size(), 6u);
         EXPECT_NE(ControlOf<TwwDBEdit>(dialog, "StaffName"), nullptr);
         EXPECT_NE(ControlOf<TwwDBDateTimePicker>(dialog, "Started"), nullptr);
-        auto* notes = ControlOf<TwwDBEditMemo>(dialog, "Notes");
+        // Without a frame in effect a memo field gets the plain memo.
+        auto* notes = ControlOf<TwwDBMemo>(dialog, "Notes");
         ASSERT_NE(notes, nullptr);
         EXPECT_EQ(notes->Height(), QFontMetrics(form.Widget().font()).height() * 2 + 8);
         // Labels end at one right edge; controls start at one left edge.
@@ -294,31 +297,76 @@ TEST_F(RecordView, TheWindowShowsEveryTextWholeAtEachFont) {
 
 TEST_F(RecordView, F2InAMemoOpensTheMemoDialogOnItsFieldWithTheTypingAndTheCaret) {
     table.FieldByName("Notes").SetDisplayLabel("Remarks");
+    // With the dialog's frame enabled the framed edit memo, else the plain memo.
+    for (const bool framed : {true, false}) {
+        SCOPED_TRACE(framed ? "framed" : "plain");
+        TwwRecordViewDialog dialog;
+        dialog.SetDataSource(&source);
+        dialog.EditFrame.SetEnabled(framed);
+        QString caption, text;
+        int caret = -1;
+        runner->OnShown<TwwMemoDlg>(QStringLiteral("wwMemoDlg"), [&](TwwMemoDlg& memo) {
+            caption = memo.Caption();
+            text = memo.Memo->Text();
+            caret = memo.Memo->textCursor().position();
+            memo.CancelBtn->Click();
+        });
+        Run(dialog, [&](TwwRecordViewForm& form) {
+            TControl* notes = ControlOf<TControl>(dialog, "Remarks");
+            ASSERT_NE(notes, nullptr);
+            auto* editMemo = dynamic_cast<TwwDBEditMemo*>(notes);
+            auto* memo = dynamic_cast<TwwDBMemo*>(notes);
+            ASSERT_TRUE(framed ? editMemo != nullptr : memo != nullptr);
+            // Keys go where the user's typing goes: the word-wrapping edit's lines window, or the memo.
+            notes->SetFocus();
+            QWidget* typing = framed ? static_cast<QWidget*>(editMemo->LinesEditor()) : memo;
+            ASSERT_NE(typing, nullptr);
+            if (!framed) memo->moveCursor(QTextCursor::Start);
+            QTest::keyClicks(typing, "!");
+            QTest::keyClick(typing, Qt::Key_F2);
+            dialog.CloseWithCancel();
+            (void)form;
+        });
+        EXPECT_EQ(caption, "Remarks");
+        EXPECT_EQ(text, "!First line");
+        EXPECT_EQ(caret, 1);
+        // Cancel asked whether to keep the typing, which the first answer kept: the next run starts as this one.
+        table.Edit();
+        table.FieldByName("Notes").SetAsString(QStringLiteral("First line"));
+        table.Post();
+    }
+}
+
+TEST_F(RecordView, AGraphicFieldShowsItsPicture) {
+    connection.Execute("CREATE TABLE Photos (PhotoId AUTOINCREMENT CONSTRAINT PrimaryKey PRIMARY KEY, Photo IMAGE)");
+    TADOTable photos;
+    photos.SetConnection(&connection);
+    photos.TableName = QStringLiteral("Photos");
+    photos.AddField<TAutoIncField>("PhotoId");
+    photos.AddField<TGraphicField>("Photo");
+    photos.Open();
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(QColor(200, 20, 40));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    photos.Append();
+    photos.FieldByName("Photo").SetValue(png);
+    photos.Post();
+    TDataSource photoSource;
+    photoSource.SetDataSet(&photos);
     TwwRecordViewDialog dialog;
-    dialog.SetDataSource(&source);
-    QString caption, text;
-    int caret = -1;
-    runner->OnShown<TwwMemoDlg>(QStringLiteral("wwMemoDlg"), [&](TwwMemoDlg& memo) {
-        caption = memo.Caption();
-        text = memo.Memo->Text();
-        caret = memo.Memo->textCursor().position();
-        memo.CancelBtn->Click();
-    });
+    dialog.SetDataSource(&photoSource);
     Run(dialog, [&](TwwRecordViewForm& form) {
-        auto* notes = ControlOf<TwwDBEditMemo>(dialog, "Remarks");
-        ASSERT_NE(notes, nullptr);
-        // Keys go where the user's typing goes: the word-wrapping edit's lines window.
-        notes->SetFocus();
-        QWidget* typing = notes->LinesEditor();
-        ASSERT_NE(typing, nullptr);
-        QTest::keyClicks(typing, "!");
-        QTest::keyClick(typing, Qt::Key_F2);
+        auto* photo = ControlOf<TDBImage>(dialog, "Photo");
+        ASSERT_NE(photo, nullptr);
+        ASSERT_NE(photo->Picture().Graphic(), nullptr);
+        EXPECT_EQ(photo->Picture().Graphic()->Image().pixelColor(2, 2), QColor(200, 20, 40));
+        EXPECT_EQ(photo->Widget().grab().toImage().pixelColor(2, 2), QColor(200, 20, 40));
         dialog.CloseWithCancel();
         (void)form;
     });
-    EXPECT_EQ(caption, "Remarks");
-    EXPECT_EQ(text, "!First line");
-    EXPECT_EQ(caret, 1);
 }
 
 TEST_F(RecordView, NonModalTheWindowStaysOpenAndASecondRunOnlyBringsItForward) {

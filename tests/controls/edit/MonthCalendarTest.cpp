@@ -3,6 +3,7 @@
 #include "controls/edit/MonthCalendar.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Messages.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ModalRunner.h"
 #include "support/TestEnvironment.h"
@@ -208,6 +209,92 @@ TEST_F(MonthCalendar, TheYearMenuListsTwentyYearsInTwoColumnsAndMovesToTheChosen
     EXPECT_EQ(DateOf(calendar->Date()), EncodeDate(1995, 3, 10));
     EXPECT_EQ(calendar->Layout().Month(0), (controls::YearMonth{1995, 3}));
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(MonthCalendar, EditYearAsksForAYearWithinTheBoundsUntilOneFitsAndMovesThere) {
+    rtl::ScopedService<rtl::MessageService, rtl::ScriptedMessageService> messages{
+        rtl::MessageServiceSlot(), std::make_shared<rtl::ScriptedMessageService>()};
+    ui::ScopedScriptedRunner runner;
+    TwwPopupYearOptions options;
+    options.ShowEditYear = true;
+    calendar->SetPopupYearOptions(options);
+    calendar->SetMinDate(EncodeDate(1950, 1, 1));
+    calendar->SetMaxDate(EncodeDate(2049, 12, 31));
+    std::vector<QString> captions;
+    std::vector<int> lefts;
+    runner->OnShown<CalendarMenuView>("YearMenu", [&](CalendarMenuView& view) {
+        for (int i = 0; i < view.ItemCount(); ++i) {
+            captions.push_back(view.Item(i).Caption);
+            lefts.push_back(view.ItemRect(i).Left);
+        }
+        EXPECT_TRUE(view.Item(1).Separator);
+        view.Choose(1);  // the separator: nothing is chosen
+        view.Choose(0);
+    });
+    messages->QueueAnswer(mrOk, QStringLiteral("2100"));
+    messages->QueueAnswer(mrOk, QStringLiteral("soon"));
+    messages->QueueAnswer(mrOk, QStringLiteral("2049"));
+    ClickAt(calendar->Layout().TitleYearRect(0));
+    ASSERT_EQ(captions.size(), 22u);
+    EXPECT_EQ(captions[0], QStringLiteral("Edit Year"));
+    EXPECT_EQ(captions[2], QStringLiteral("1990"));
+    // The edit item in a column of its own, the years in two columns after it.
+    EXPECT_GT(lefts[2], lefts[0]);
+    EXPECT_EQ(lefts[11], lefts[2]);
+    EXPECT_GT(lefts[12], lefts[2]);
+    const std::vector<rtl::MessageRequest>& asked = messages->Requests();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].caption, QStringLiteral("Enter Valid Year (1950-2049)"));
+    EXPECT_EQ(asked[0].text, QStringLiteral("Enter New Year:"));
+    EXPECT_EQ(asked[0].value, QStringLiteral("2026"));
+    EXPECT_EQ(asked[1].value, QStringLiteral("2049")) << "the nearest year allowed";
+    EXPECT_EQ(asked[2].value, QStringLiteral("2049")) << "no number: the same year again";
+    EXPECT_EQ(DateOf(calendar->Date()), EncodeDate(2049, 2, 20));
+    EXPECT_EQ(calendar->Layout().Month(0), (controls::YearMonth{2049, 2}));
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(MonthCalendar, EditYearNamesTheBoundsThereAreAndCancelKeepsTheYear) {
+    rtl::ScopedService<rtl::MessageService, rtl::ScriptedMessageService> messages{
+        rtl::MessageServiceSlot(), std::make_shared<rtl::ScriptedMessageService>()};
+    ui::ScopedScriptedRunner runner;
+    TwwPopupYearOptions options;
+    options.ShowEditYear = true;
+    options.YearsPerColumn = 1;
+    calendar->SetPopupYearOptions(options);
+    std::vector<bool> breaks;
+    const TDateTime shown = calendar->Date();
+    const struct {
+        TDateTime minimum, maximum;
+        QString caption, prompt;
+    } cases[] = {
+        {0, 0, "Enter Valid Year", ""},
+        // 20 February falls before the minimum's day in 1950 and after the maximum's in 2030.
+        {EncodeDate(1950, 6, 1), 0, "Enter Valid Year (>=1951)", "Enter New Year:"},
+        {EncodeDate(1950, 2, 20), 0, "Enter Valid Year (>=1950)", "Enter New Year:"},
+        {0, EncodeDate(2030, 2, 19), "Enter Valid Year (<=2029)", "Enter New Year:"},
+        {0, EncodeDate(2030, 2, 20), "Enter Valid Year (<=2030)", "Enter New Year:"},
+    };
+    for (const auto& c : cases) {
+        calendar->SetMinDate(0);
+        calendar->SetMaxDate(0);
+        calendar->SetMinDate(c.minimum);
+        calendar->SetMaxDate(c.maximum);
+        messages->Clear();
+        breaks.clear();
+        runner->OnShown<CalendarMenuView>("YearMenu", [&](CalendarMenuView& view) {
+            for (int i = 0; i < view.ItemCount(); ++i) breaks.push_back(view.Item(i).BarBreak);
+            view.Choose(0);
+        });
+        ClickAt(calendar->Layout().TitleYearRect(0));
+        ASSERT_EQ(messages->Requests().size(), 1u);
+        EXPECT_EQ(messages->Requests()[0].caption, c.caption);
+        EXPECT_EQ(messages->Requests()[0].text, c.prompt);
+    }
+    EXPECT_EQ(calendar->Date(), shown);
+    EXPECT_EQ(changes, 0);
+    // One year a column: the first year follows the edit item in its column.
+    EXPECT_EQ(breaks, (std::vector<bool>{false, false, false, true}));
 }
 
 TEST_F(MonthCalendar, TheMonthMenuTicksTheShownMonthAndDisablesMonthsBeyondTheBounds) {

@@ -2,6 +2,7 @@
 // letters (by the grid's bounded load too), edited with other letters, posted, and shown again the same.
 #include "RichEditFixture.h"
 #include "platform/richtext/RtfReader.h"
+#include "platform/richtext/ShownText.h"
 #include "support/OfficeRtf.h"
 
 #include <QTextDocument>
@@ -42,7 +43,7 @@ TEST_P(OfficeDocumentInRichEdit, KeepsItsLettersThroughAnEditAndAPost) {
         << "stored as 7-bit RTF: " << stored.constData();
     QTextDocument read;
     richtext::ReadRtf(stored, read);
-    EXPECT_EQ(read.toPlainText(), office.text + typed) << stored.constData();
+    EXPECT_EQ(richtext::ShownText(read), office.text + typed) << stored.constData();
     query.Close();
     query.Open();
     EXPECT_EQ(edit->Text(), Shown(office.text + typed));

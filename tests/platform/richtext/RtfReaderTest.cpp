@@ -1,6 +1,7 @@
 // The RTF reader: texts and characters, formatting and the tables, and hostile streams that must end with what
 // could be read.
 #include "platform/richtext/RtfReader.h"
+#include "platform/richtext/ShownText.h"
 
 #include <gtest/gtest.h>
 #include <QTextBlock>
@@ -14,7 +15,7 @@ namespace {
 QString TextOf(const QByteArray& rtf) {
     QTextDocument document;
     ReadRtf(rtf, document);
-    return document.toRawText().replace(QChar::ParagraphSeparator, u'\n');
+    return richtext::ShownText(document);
 }
 
 // The character format of the character at the position.
@@ -180,12 +181,14 @@ TEST(RtfReaderTest, CellsRowsAndBreaksSeparateTheirWords) {
         QByteArray rtf;
         QString text;
     } cases[] = {
-        // Cells as a rich edit shows them: a tab between cells, a paragraph for each row.
+        // A table's text: a tab between cells, a paragraph for each row; text after a row without a new \intbl
+        // is no row of the table.
         {R"({\rtf1\trowd\cellx1000\cellx2000\pard\intbl Name\cell Value\cell\pard\intbl\row)"
          R"(\trowd\cellx1000\cellx2000\pard\intbl{Smith\cell 42\cell}{\trowd\row}\pard After})",
          "Name\tValue\nSmith\t42\nAfter"},
         // Empty cells keep their columns.
-        {R"({\rtf1\intbl\cell B\cell\cell\row\intbl\cell\cell\row})", "\tB\t\n\t"},
+        {R"({\rtf1\intbl\cell B\cell\cell\row\intbl\cell\cell\row})", "\tB\t\n\t\t"},
+        {R"({\rtf1\intbl A\cell\row B\par\intbl C\cell\row})", "A\nB\nC"},
         {R"({\rtf1 A\nestcell B\nestcell{\*\nesttableprops\nestrow}{\nonesttables\par}C})", "A\tB\nC"},
         // Page and section breaks end their paragraph; right after a paragraph mark they add none.
         {R"({\rtf1 One\page Two\sect Three\par\page Four\par\sect})", "One\nTwo\nThree\nFour"},

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <algorithm>
 #include <optional>
 
 using prn::FakePrinterCatalog;
@@ -236,6 +237,19 @@ TEST_F(RichTextPrintTest, OfficeDocumentsPrintInTheLettersOfTheirCodePages) {
     }
     Print(commands);
     QStringList printed;
-    for (const testing_env::PdfWord& word : testing_env::PdfPageWords(Output(), 1)) printed.append(word.text);
+    // In reading order, line by line (words whose heights overlap), as a table's cells come after the text around it.
+    QList<testing_env::PdfWord> words = testing_env::PdfPageWords(Output(), 1);
+    std::stable_sort(words.begin(), words.end(),
+                     [](const auto& a, const auto& b) { return a.box.top() < b.box.top(); });
+    for (qsizetype first = 0; first < words.size();) {
+        qsizetype end = first + 1;
+        qreal bottom = words[first].box.bottom();
+        while (end < words.size() && words[end].box.top() < bottom)
+            bottom = std::max(bottom, words[end++].box.bottom());
+        std::stable_sort(words.begin() + first, words.begin() + end,
+                         [](const auto& a, const auto& b) { return a.box.left() < b.box.left(); });
+        first = end;
+    }
+    for (const testing_env::PdfWord& word : words) printed.append(word.text);
     EXPECT_EQ(printed, expected);
 }
