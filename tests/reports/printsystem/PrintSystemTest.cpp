@@ -326,6 +326,39 @@ TEST_F(PrintSystemTest, TheSecondEnginesPrintoutNamesItsJob) {
     EXPECT_TRUE(testing_env::PdfPageText(job->pdf, 1).contains(QLatin1String("Query result")));
 }
 
+// A job the print system takes and then gives up is no printout: the failure names the printer and the device's
+// own words.
+TEST_F(PrintSystemTest, AJobThePrintSystemGivesUpAfterTakingItIsNotTakenForPrinted) {
+    TppPrinter printer;
+    printer.SetPrinterName(kFailing);
+    printer.DocumentName = QStringLiteral("Given up");
+    const int last = LastJobId();
+    printer.StartDocument();
+    printer.StartPage();
+    printer.EndPage();
+    QString failure;
+    try {
+        printer.EndDocument();
+    } catch (const EPrintError& error) {
+        failure = error.Message();
+    }
+    EXPECT_GT(LastJobId(), last) << "the print system took the job";
+    EXPECT_EQ(failure, QStringLiteral("The print system stopped the job on \"%1\" (%2).").arg(kFailing, kFailingReason));
+}
+
+// A paused queue takes the job and holds it: the user is told so with the print system's words, and the printout is
+// not called failed.
+TEST_F(PrintSystemTest, APausedQueueThatHoldsTheJobIsToldInWords) {
+    data.GetReportPrinter()->SetPrinterName(kPaused);
+    Shown(TReportKind::DailyList);
+    const int last = LastJobId();
+    ScriptPrinting();
+    ClickPrint();
+    EXPECT_EQ(ShownMessages(),
+              QStringLiteral("The printer \"Paused\" holds the job until it is resumed (Paused for the tests)."));
+    EXPECT_GT(LastJobId(), last);
+}
+
 // Enough rows that every layout runs to several pages: four rooms in one group, each booked every day for months,
 // and a group of them with many desks, each booked once, for the layout of a line per resource.
 class PrintSystemPagesTest : public PrintSystemTest {
