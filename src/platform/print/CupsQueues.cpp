@@ -6,7 +6,12 @@
 #include <cups/ppd.h>
 
 #include <unistd.h>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QHash>
+#include <QThread>
+#include <initializer_list>
+#include <vector>
 
 namespace prn {
 
@@ -61,37 +66,128 @@ PrintSystemAnswer Failed(PrintSystemAnswer::Kind otherwise) {
     return {otherwise, reason};
 }
 
-// The state message, else the state reasons other than "none".
-QString StateWords(ipp_t* response, const char* message, const char* reasons) {
-    const QString text = Text(ippGetString(ippFindAttribute(response, message, IPP_TAG_TEXT), 0, nullptr)).trimmed();
-    if (!text.isEmpty()) return text;
-    QStringList words;
-    if (ipp_attribute_t* attribute = ippFindAttribute(response, reasons, IPP_TAG_KEYWORD))
-        for (int i = 0; i < ippGetCount(attribute); ++i)
-            if (const QString word = Text(ippGetString(attribute, i, nullptr)); word != QLatin1String("none"))
-                words << word;
-    return words.join(QStringLiteral(", "));
+// What a state keyword of a job or a printer means, as a part of a sentence; one without words here is named as the
+// print system gives it. A printer's keyword may carry its severity at its end.
+QString KeywordMeaning(const QString& keyword) {
+    static const QHash<QString, QString> meanings{
+        {QStringLiteral("job-printing"), QStringLiteral("the printer's output could not be written")},
+        {QStringLiteral("aborted-by-system"), QStringLiteral("the print system gave the job up")},
+        {QStringLiteral("job-canceled-by-user"), QStringLiteral("the job was cancelled")},
+        {QStringLiteral("job-canceled-by-operator"), QStringLiteral("an administrator cancelled the job")},
+        {QStringLiteral("job-canceled-at-device"), QStringLiteral("the job was cancelled at the printer")},
+        {QStringLiteral("job-stopped"), QStringLiteral("the job was stopped")},
+        {QStringLiteral("processing-to-stop-point"), QStringLiteral("the job is being stopped")},
+        {QStringLiteral("job-hold-until-specified"), QStringLiteral("the job is held until a set time")},
+        {QStringLiteral("job-completed-with-errors"), QStringLiteral("the job ended with errors")},
+        {QStringLiteral("document-format-error"), QStringLiteral("the printer could not read the document")},
+        {QStringLiteral("document-unprintable-error"), QStringLiteral("the document could not be printed")},
+        {QStringLiteral("unsupported-document-format"), QStringLiteral("the printer does not take this kind of document")},
+        {QStringLiteral("job-data-insufficient"), QStringLiteral("the document arrived incomplete")},
+        {QStringLiteral("cups-missing-filter"), QStringLiteral("the print system has no filter for the document")},
+        {QStringLiteral("cups-held-for-authentication"), QStringLiteral("the job waits for a password")},
+        {QStringLiteral("printer-stopped"), QStringLiteral("the printer is paused and the job waits")},
+        {QStringLiteral("printer-stopped-partly"), QStringLiteral("the printer is partly paused")},
+        {QStringLiteral("service-off-line"), QStringLiteral("the printer is off line")},
+        {QStringLiteral("paused"), QStringLiteral("the printer is paused")},
+        {QStringLiteral("offline"), QStringLiteral("the printer is off line")},
+        {QStringLiteral("shutdown"), QStringLiteral("the printer is shut down")},
+        {QStringLiteral("media-empty"), QStringLiteral("the printer is out of paper")},
+        {QStringLiteral("media-needed"), QStringLiteral("the printer is out of paper")},
+        {QStringLiteral("media-jam"), QStringLiteral("paper is jammed in the printer")},
+        {QStringLiteral("toner-empty"), QStringLiteral("the printer is out of toner")},
+        {QStringLiteral("marker-supply-empty"), QStringLiteral("the printer is out of ink or toner")},
+        {QStringLiteral("door-open"), QStringLiteral("a door of the printer is open")},
+        {QStringLiteral("cover-open"), QStringLiteral("a cover of the printer is open")},
+        {QStringLiteral("connecting-to-device"), QStringLiteral("the print system is still connecting to the printer")},
+    };
+    QString bare = keyword;
+    for (const QLatin1String severity : {QLatin1String("-error"), QLatin1String("-warning"), QLatin1String("-report")})
+        if (bare.endsWith(severity) && !meanings.contains(bare)) bare.chop(severity.size());
+    const auto found = meanings.constFind(bare);
+    return found != meanings.constEnd() ? *found : QStringLiteral("the print system says \"%1\"").arg(keyword);
 }
 
-// What became of a job just handed over: fine while it waits, prints or is done.
-PrintSystemAnswer ReadJob(http_t* http, int jobId) {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+// Keywords that tell of nothing wrong.
+bool IsQuietKeyword(const QString& keyword) {
+    static const QStringList quiet{"none", "job-incoming", "job-queued", "job-completed-successfully",
+                                   "queued-in-device", "job-fetchable", "cups-waiting-for-job-completed"};
+    return quiet.contains(keyword);
+}
+
+// A state as the print system tells it: its own message, and what its reasons mean.
+struct StateText {
+    QString message;
+    QString meaning;
+    QString Words() const { return message.isEmpty() ? meaning : message; }
+};
+
+StateText ReadState(ipp_t* response, const char* message, const char* reasons) {
+    StateText state;
+    state.message = Text(ippGetString(ippFindAttribute(response, message, IPP_TAG_TEXT), 0, nullptr)).trimmed();
+    QStringList meanings;
+    if (ipp_attribute_t* attribute = ippFindAttribute(response, reasons, IPP_TAG_KEYWORD))
+        for (int i = 0; i < ippGetCount(attribute); ++i)
+            if (const QString word = Text(ippGetString(attribute, i, nullptr)); !IsQuietKeyword(word))
+                if (const QString meaning = KeywordMeaning(word); !meanings.contains(meaning)) meanings << meaning;
+    state.meaning = meanings.join(QStringLiteral("; "));
+    return state;
+}
+
+// The attributes of a request on a printer or a job; none, with the failure left in cupsLastError, when it failed.
+ipp_t* AskFor(http_t* http, ipp_op_t operation, const char* uriName, const QByteArray& uri,
+              std::initializer_list<const char*> wanted) {
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri.constData());
+    const std::vector<const char*> names(wanted);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(names.size()), nullptr,
+                  names.data());
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    if (response && cupsLastError() <= IPP_STATUS_OK_CONFLICTING) return response;
+    ippDelete(response);
+    return nullptr;
+}
+
+// How long a job just handed over is watched for the print system giving it up at once, and how often it is asked.
+constexpr int kJobWatchMs = 1500;
+constexpr int kJobPollMs = 50;
+
+// What became of a job just handed over: fine once it is done, or while it waits or prints after a moment's
+// watch; stopped with why when the print system gave it up; waiting when its printer is paused.
+PrintSystemAnswer ReadJob(http_t* http, const QString& queue, int jobId) {
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ipp_t* response = cupsDoRequest(http, request, "/");
-    if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
-        ippDelete(response);
-        return Failed(PrintSystemAnswer::Kind::Stopped);
+    const QDeadlineTimer watch(kJobWatchMs);
+    for (;;) {
+        ipp_t* job = AskFor(http, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri,
+                            {"job-state", "job-printer-state-message", "job-state-reasons"});
+        if (!job) return Failed(PrintSystemAnswer::Kind::Stopped);
+        const int state = ippGetInteger(ippFindAttribute(job, "job-state", IPP_TAG_ENUM), 0);
+        const StateText jobState = ReadState(job, "job-printer-state-message", "job-state-reasons");
+        ippDelete(job);
+        if (state == IPP_JSTATE_COMPLETED) return {};
+        ipp_t* printer = AskFor(http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", PrinterUri(queue),
+                                {"printer-state", "printer-state-message", "printer-state-reasons"});
+        const int printerState =
+            printer ? ippGetInteger(ippFindAttribute(printer, "printer-state", IPP_TAG_ENUM), 0) : 0;
+        const StateText printerText =
+            printer ? ReadState(printer, "printer-state-message", "printer-state-reasons") : StateText();
+        ippDelete(printer);
+        // The print system's own message first, the job's, else the printer's (why its output failed); else what
+        // the job's reasons mean.
+        if (state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
+            const QString reason = !jobState.message.isEmpty()     ? jobState.message
+                                   : !printerText.message.isEmpty() ? printerText.message
+                                                                    : jobState.meaning;
+            return {PrintSystemAnswer::Kind::Stopped, reason};
+        }
+        if (printerState == IPP_PSTATE_STOPPED || state == IPP_JSTATE_HELD) {
+            const QString reason = !printerText.Words().isEmpty() ? printerText.Words() : jobState.Words();
+            return {PrintSystemAnswer::Kind::Waiting,
+                    reason.isEmpty() ? KeywordMeaning(QStringLiteral("printer-stopped")) : reason};
+        }
+        if (watch.hasExpired()) return {};
+        QThread::msleep(kJobPollMs);
     }
-    const int state = ippGetInteger(ippFindAttribute(response, "job-state", IPP_TAG_ENUM), 0);
-    PrintSystemAnswer answer;
-    if (state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
-        answer.kind = PrintSystemAnswer::Kind::Stopped;
-        answer.reason = StateWords(response, "job-printer-state-message", "job-state-reasons");
-    }
-    ippDelete(response);
-    return answer;
 }
 
 }  // namespace
@@ -112,7 +208,7 @@ PrintSystemAnswer ReadQueueStatus(const QString& queue) {
     PrintSystemAnswer answer;
     if (!ippGetBoolean(ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN), 0)) {
         answer.kind = PrintSystemAnswer::Kind::Refused;
-        answer.reason = StateWords(response, "printer-state-message", "printer-state-reasons");
+        answer.reason = ReadState(response, "printer-state-message", "printer-state-reasons").Words();
     }
     ippDelete(response);
     return answer;
@@ -191,7 +287,7 @@ PrintSystemAnswer SubmitPdfJob(const QString& queue, const QString& title, const
         cupsCancelJob2(http, name.constData(), jobId, 0);
         return failed;
     }
-    return ReadJob(http, jobId);
+    return ReadJob(http, queue, jobId);
 }
 
 }  // namespace prn

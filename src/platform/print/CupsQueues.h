@@ -19,9 +19,10 @@ struct PrintSystemAnswer {
         Unknown,     // it knows no queue of that name
         Refused,     // the queue does not accept jobs, or the job was refused
         Stopped,     // the job was taken and then stopped, cancelled or aborted
+        Waiting,     // the job was taken and waits on a printer that is paused
     };
     Kind kind = Kind::Fine;
-    // The print system's own words on why (empty when fine).
+    // Why, in the print system's own words where it gives them, else in ours (empty when fine).
     QString reason;
     bool Fine() const { return kind == Kind::Fine; }
 };
@@ -38,7 +39,8 @@ struct QueueTrays {
 // Empty when the queue offers no choice of tray or cannot be reached.
 QueueTrays ReadQueueTrays(const QString& queue);
 
-// Hands a PDF file to the queue as one job with the options ("name=value" texts), then reads what became of it.
+// Hands a PDF file to the queue as one job with the options ("name=value" texts), then reads what became of it:
+// watched for a moment, so that a job the print system gives up at once is not taken for printed.
 PrintSystemAnswer SubmitPdfJob(const QString& queue, const QString& title, const QString& pdfPath,
                                const QStringList& options);
 

@@ -8,9 +8,11 @@
 
 #include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Messages.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ModalRunner.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +24,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThread>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -169,14 +172,27 @@ QString QueueProblem(const QString& queue, const PrintSystemAnswer& answer) {
             return WithReason(QStringLiteral("The printer \"%1\" does not accept jobs").arg(queue), answer.reason);
         case PrintSystemAnswer::Kind::Stopped:
             return WithReason(QStringLiteral("The print system stopped the job on \"%1\"").arg(queue), answer.reason);
+        case PrintSystemAnswer::Kind::Waiting: return {};
     }
     return {};
+}
+
+// Tells that the queue took the job and holds it; from a job printing in the background, once the program's own
+// thread is free.
+void TellJobWaits(const QString& queue, const PrintSystemAnswer& answer) {
+    const QString text =
+        WithReason(QStringLiteral("The printer \"%1\" holds the job until it is resumed").arg(queue), answer.reason);
+    const auto tell = [text] { MessageDlg(text, mtInformation, {mbOK}); };
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() == application->thread()) tell();
+    else QMetaObject::invokeMethod(application, tell, Qt::QueuedConnection);
 }
 
 // Why a finished document did not become a job on the queue; empty when the print system holds it.
 QString SubmissionProblem(const QString& queue, const PrintSystemAnswer& answer) {
     switch (answer.kind) {
-        case PrintSystemAnswer::Kind::Fine: return {};
+        case PrintSystemAnswer::Kind::Fine:
+        case PrintSystemAnswer::Kind::Waiting: return {};
         case PrintSystemAnswer::Kind::SystemDown:
             return WithReason(
                        QStringLiteral("The print system could not be reached to take the job for \"%1\"").arg(queue),
@@ -358,7 +374,11 @@ private:
         QString problem;
         if (!IsWholePdf(work_))
             problem = QStringLiteral("The print job for \"%1\" could not be written. Is the disk full?").arg(queue_);
-        else problem = SubmissionProblem(queue_, SubmitPdfJob(queue_, title_, work_, options_));
+        else {
+            const PrintSystemAnswer answer = SubmitPdfJob(queue_, title_, work_, options_);
+            if (answer.kind == PrintSystemAnswer::Kind::Waiting) TellJobWaits(queue_, answer);
+            problem = SubmissionProblem(queue_, answer);
+        }
         RemoveWork();
         return problem;
     }

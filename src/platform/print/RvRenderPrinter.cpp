@@ -10,8 +10,6 @@
 
 namespace prn {
 
-QString NoPageChosenText() { return QStringLiteral("None of the pages chosen is in the report."); }
-
 QList<int> SelectPages(const QString& selection, int pageCount, PagesToPrint which) {
     QList<int> pages;
     const auto add = [&pages, pageCount, which](int page) {

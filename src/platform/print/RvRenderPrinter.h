@@ -18,9 +18,6 @@ enum class PagesToPrint { All, Odd, Even };
 // job and words are passed over.
 QList<int> SelectPages(const QString& selection, int pageCount, PagesToPrint which = PagesToPrint::All);
 
-// Why a job whose selection names none of its pages prints nothing.
-QString NoPageChosenText();
-
 class PrintJob;
 
 }  // namespace prn

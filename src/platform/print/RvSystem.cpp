@@ -5,6 +5,7 @@
 #include "platform/print/RvPlainPreview.h"
 #include "platform/print/RvPrinterDevice.h"
 #include "platform/print/RvStatusWindow.h"
+#include "platform/printcatalog/PrintDriver.h"
 #include "platform/rtl/Exceptions.h"
 
 TRvSystem::TRvSystem() = default;

@@ -20,6 +20,8 @@ std::shared_ptr<PrintDriver> MakeNoPrintDriver() { return std::make_shared<NoPri
 
 }  // namespace
 
+QString NoPageChosenText() { return QStringLiteral("None of the pages chosen is in the report."); }
+
 rtl::ServiceSlot<PrintDriver>& PrintDriverSlot() {
     static rtl::ServiceSlot<PrintDriver> slot(&MakeNoPrintDriver);
     return slot;

@@ -43,6 +43,9 @@ public:
     virtual QString PrinterProblem(const QString& /*printerName*/) { return {}; }
 };
 
+// Why a job whose choice of pages names none of its pages prints nothing.
+QString NoPageChosenText();
+
 // The driver in use; until one is installed no document can be opened.
 rtl::ServiceSlot<PrintDriver>& PrintDriverSlot();
 inline PrintDriver& CurrentPrintDriver() { return PrintDriverSlot().Current(); }

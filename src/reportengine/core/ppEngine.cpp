@@ -390,8 +390,9 @@ bool TppEngine::NextListedPage() {
     bool valid = false;
     while (listIndex_ < count && !valid) {
         valid = ReadListedPage(listIndex_);
-        // An entry further ahead stays current: the pages before it are generated first.
-        if (!valid || request_->PageRequested() <= AbsolutePageCount + 1) ++listIndex_;
+        // An entry further ahead stays current: the pages before it are generated first. Ahead of the pages made
+        // so far, not of the count, which a report may give before its first page.
+        if (!valid || request_->PageRequested() <= LastCachedPage() + 1) ++listIndex_;
     }
     if (valid) AbsolutePageNo = request_->PageRequested();
     return valid;

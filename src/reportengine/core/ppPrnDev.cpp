@@ -5,7 +5,10 @@
 #include "reportengine/core/ppDevicePublisher.h"
 #include "reportengine/core/ppForms.h"
 #include "reportengine/core/ppPrintrCanvas.h"
+#include "reportengine/core/ppTypes.h"
 #include "reportengine/core/ppTypesTexts.h"
+
+#include "platform/printcatalog/PrintDriver.h"
 
 using reportengine::EngineClass;
 using reportengine::EngineComponent;
@@ -48,6 +51,10 @@ void TppPrinterDevice::StartJob() {
 
 void TppPrinterDevice::EndJob() {
     if (!Busy() || !JobFinished()) return;
+    // Pages chosen of which the report has none would otherwise end the job as if it had printed.
+    const TppPageRequest& request = PageRequest();
+    const bool noneChosen = firstPageOfJob_ && !JobCancelled() &&
+                            (request.PageSetting() != psAll || request.PageRange() != prAll);
     // The job is over whether or not the print system took the document; a refusal then reaches the caller.
     try {
         printer_->EndDocument();
@@ -60,6 +67,7 @@ void TppPrinterDevice::EndJob() {
     canvas_ = nullptr;
     surface_.reset();
     TppRasterDevice::EndJob();
+    if (noneChosen) throw EPrintError(prn::NoPageChosenText());
 }
 
 void TppPrinterDevice::Cancel() {

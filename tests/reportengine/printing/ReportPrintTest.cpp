@@ -1,6 +1,7 @@
 // A banded report printed with DeviceType "Printer": the producer's job over the test catalogue at 600 dpi, read
 // back from the PDF with poppler; a job the printer cannot take raises and leaves the report as it was.
 #include "PdfPrinterTest.h"
+#include "platform/printcatalog/PrintDriver.h"
 #include "platform/rtl/Messages.h"
 #include "reportengine/core/ppBackgroundPrintSettings.h"
 #include "reportengine/core/ppBandsKinds.h"
@@ -376,39 +377,83 @@ TEST_F(ReportPrintTest, ASetupChangedDuringTheJobStaysOnlyWhenAskedTo) {
 }
 
 // The pages chosen in the print dialog, a list as "1,3-5" gives it or the first or last page, each with odd, even
-// or all pages, are the pages printed, in their order and with the report's own numbers.
+// or all pages, are the pages printed, in their order and with the report's own numbers; also when the report gives
+// its page count before its first page, and a list that starts past page 1.
 TEST_F(ReportPrintTest, ThePagesChosenInThePrintDialogAreThePagesPrinted) {
     const ScopedFormClass dialog(TppCustomPrintDialog::StaticClass(), PageChoosingDialog::StaticClass());
     Build(220);
     struct Case {
         TppPageSettingType setting;
         TppPageRangeType range;
+        QStringList list;
         QList<int> printed;
     };
+    const QStringList someListed{"1", "3", "4", "5"};
     const Case cases[] = {
-        {psPageList, prAll, {1, 3, 4, 5}}, {psPageList, prOddPages, {1, 3, 5}},
-        {psPageList, prEvenPages, {4}},    {psFirstPage, prAll, {1}},
-        {psLastPage, prAll, {6}},          {psLastPage, prEvenPages, {6}},
-        {psAll, prEvenPages, {2, 4, 6}},
+        {psPageList, prAll, someListed, {1, 3, 4, 5}},
+        {psPageList, prOddPages, someListed, {1, 3, 5}},
+        {psPageList, prEvenPages, someListed, {4}},
+        {psPageList, prAll, {"2", "3"}, {2, 3}},
+        {psPageList, prAll, {"3"}, {3}},
+        {psPageList, prAll, {"2", "4"}, {2, 4}},
+        {psPageList, prAll, {"6"}, {6}},
+        {psPageList, prEvenPages, {"1", "2", "3", "4"}, {2, 4}},
+        {psFirstPage, prAll, someListed, {1}},
+        {psLastPage, prAll, someListed, {6}},
+        {psLastPage, prEvenPages, someListed, {6}},
+        {psAll, prEvenPages, someListed, {2, 4, 6}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "setting " << int(c.setting) << " range " << int(c.range));
-        PageChoosingDialog::Choose = [&c](TppPageRequest& request) {
-            request.SetPageSetting(c.setting);
-            request.SetPageRange(c.range);
+    for (const bool countFirst : {false, true}) {
+        report->BeforePrint = [this, countFirst](reportengine::EngineObject*) {
+            if (countFirst) report->SetPageCountFirst(6);
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "setting " << int(c.setting) << " range " << int(c.range) << " pages "
+                                            << c.list.join(',').toStdString() << " count first " << countFirst);
+            PageChoosingDialog::Choose = [&c](TppPageRequest& request) {
+                request.SetPageSetting(c.setting);
+                request.SetPageRange(c.range);
+                TStringList pages;
+                pages.SetStrings(c.list);
+                request.SetPageList(pages);
+            };
+            for (const QString& file : Files()) QFile::remove(QDir(folder.path()).filePath(file));
+            // Made afresh, as the layouts print: no page of an earlier run is at hand.
+            report->Reset();
+            report->Print();
+            ASSERT_EQ(Files().size(), 1);
+            QStringList expected;
+            for (const int page : c.printed) expected << QString("Page %1 of 6").arg(page);
+            QStringList footers;
+            for (const QString& text : testing_env::PdfPageTexts(QDir(folder.path()).filePath(Files().first())))
+                footers << text.section(' ', -4);
+            EXPECT_EQ(footers, expected);
+        }
+    }
+    PageChoosingDialog::Choose = nullptr;
+}
+
+// Pages chosen of which the report has none, or none of the odd or even ones, end the job with words, and no file.
+TEST_F(ReportPrintTest, PagesChosenThatTheReportHasNoneOfAreToldAndNothingIsPrinted) {
+    const ScopedFormClass dialog(TppCustomPrintDialog::StaticClass(), PageChoosingDialog::StaticClass());
+    Build(220);
+    for (const auto& [list, range] : {std::pair{QStringList{"9"}, prAll}, {QStringList{"3"}, prEvenPages}}) {
+        SCOPED_TRACE(list.join(',').toStdString());
+        PageChoosingDialog::Choose = [&list, range](TppPageRequest& request) {
+            request.SetPageSetting(psPageList);
+            request.SetPageRange(range);
             TStringList pages;
-            pages.SetStrings({"1", "3", "4", "5"});
+            pages.SetStrings(list);
             request.SetPageList(pages);
         };
-        for (const QString& file : Files()) QFile::remove(QDir(folder.path()).filePath(file));
-        report->Print();
-        ASSERT_EQ(Files().size(), 1);
-        QStringList expected;
-        for (const int page : c.printed) expected << QString("Page %1 of 6").arg(page);
-        QStringList footers;
-        for (const QString& text : testing_env::PdfPageTexts(QDir(folder.path()).filePath(Files().first())))
-            footers << text.section(' ', -4);
-        EXPECT_EQ(footers, expected);
+        QString failure;
+        try {
+            report->Print();
+        } catch (const EPrintError& error) {
+            failure = error.Message();
+        }
+        EXPECT_EQ(failure, prn::NoPageChosenText());
+        EXPECT_TRUE(Files().isEmpty());
     }
     PageChoosingDialog::Choose = nullptr;
 }

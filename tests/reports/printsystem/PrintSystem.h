@@ -8,11 +8,15 @@
 namespace print_system_test {
 
 // The queues the fixture made: Letter paper with three trays; A4 without trays (the default); one that
-// rejects jobs with the reason kRefusingReason.
+// rejects jobs with the reason kRefusingReason; and two more.
 inline const QString kTrayLetter = QStringLiteral("Tray-Letter");
 inline const QString kPlainA4 = QStringLiteral("Plain-A4");
 inline const QString kRefusing = QStringLiteral("Refusing");
 inline const QString kRefusingReason = QStringLiteral("Closed for the tests");
+// One whose device takes each job and then gives it up with the words kFailingReason; one that is paused.
+inline const QString kFailing = QStringLiteral("Failing");
+inline const QString kFailingReason = QStringLiteral("The device gave the job up");
+inline const QString kPaused = QStringLiteral("Paused");
 
 // The fixture's folder (from TAVORIN_CUPSD).
 QString Folder();

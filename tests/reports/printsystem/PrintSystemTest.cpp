@@ -17,6 +17,7 @@
 #include "platform/print/QtPrinterCatalog.h"
 #include "platform/print/RvPrinterDevice.h"
 #include "platform/print/RvSystem.h"
+#include "platform/printcatalog/PrintDriver.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dispatch.h"
@@ -32,6 +33,8 @@
 #include "reportengine/dialogs/ppDialogForms.h"
 #include "reportengine/dialogs/ppPDlg.h"
 #include "reports/PageSetupForm.h"
+#include "reports/RavePrinterSetupDialog.h"
+#include "reports/ReportKinds.h"
 #include "reports/PaperSetupFrame.h"
 #include "reports/ReportSetup.h"
 #include "reports/Reports.h"
@@ -94,10 +97,14 @@ protected:
             db.Execute(QStringLiteral("UPDATE RanvelGlobal SET Title = 'Branch Office'"));
             for (const auto& [id, day, client] : {std::tuple{1, 0, "Smith"}, {2, 1, "Jones"}, {3, 2, "Brown"}})
                 chooser_test::AddBooking(db, id, 1, QLatin1String(client), MondayAt(day, 9), MondayAt(day, 10, 30));
+            AddRows(db);
         }
         ASSERT_TRUE(data.ConnectDatabase(path, {}));
         sqlData.emplace(data);
     }
+
+    // More rows for a test's own fixture, written before the program opens the database.
+    virtual void AddRows(sql::Connection& /*db*/) {}
 
     const rtl::ScopedService<data::ReportPrinterFactory> printerFactory{
         data::ReportPrinterFactorySlot(),
@@ -317,6 +324,153 @@ TEST_F(PrintSystemTest, TheSecondEnginesPrintoutNamesItsJob) {
     ASSERT_TRUE(job);
     EXPECT_EQ(job->title, QStringLiteral("ReportPrinter Report"));
     EXPECT_TRUE(testing_env::PdfPageText(job->pdf, 1).contains(QLatin1String("Query result")));
+}
+
+// A job the print system takes and then gives up is no printout: the failure names the printer and the device's
+// own words.
+TEST_F(PrintSystemTest, AJobThePrintSystemGivesUpAfterTakingItIsNotTakenForPrinted) {
+    TppPrinter printer;
+    printer.SetPrinterName(kFailing);
+    printer.DocumentName = QStringLiteral("Given up");
+    const int last = LastJobId();
+    printer.StartDocument();
+    printer.StartPage();
+    printer.EndPage();
+    QString failure;
+    try {
+        printer.EndDocument();
+    } catch (const EPrintError& error) {
+        failure = error.Message();
+    }
+    EXPECT_GT(LastJobId(), last) << "the print system took the job";
+    EXPECT_EQ(failure, QStringLiteral("The print system stopped the job on \"%1\" (%2).").arg(kFailing, kFailingReason));
+}
+
+// A paused queue takes the job and holds it: the user is told so with the print system's words, and the printout is
+// not called failed.
+TEST_F(PrintSystemTest, APausedQueueThatHoldsTheJobIsToldInWords) {
+    data.GetReportPrinter()->SetPrinterName(kPaused);
+    Shown(TReportKind::DailyList);
+    const int last = LastJobId();
+    ScriptPrinting();
+    ClickPrint();
+    EXPECT_EQ(ShownMessages(),
+              QStringLiteral("The printer \"Paused\" holds the job until it is resumed (Paused for the tests)."));
+    EXPECT_GT(LastJobId(), last);
+}
+
+// Enough rows that every layout runs to several pages: four rooms in one group, each booked every day for months,
+// and a group of them with many desks, each booked once, for the layout of a line per resource.
+class PrintSystemPagesTest : public PrintSystemTest {
+protected:
+    void AddRows(sql::Connection& db) override {
+        db.Execute(QStringLiteral("BEGIN"));
+        db.Execute(QStringLiteral("INSERT INTO Groups (GroupName) VALUES ('Upstairs'), ('Everyone')"));
+        db.Execute(QStringLiteral("INSERT INTO Resources (ResourceName, MaxBookDays) VALUES ('Room B', 0), "
+                                  "('Room C', 0), ('Room D', 0)"));
+        db.Execute(QStringLiteral("INSERT INTO ResourceGroups (GroupName, ResourceId) SELECT 'Upstairs', ResourceId "
+                                  "FROM Resources"));
+        int id = 100;
+        for (int day = 3; day < 130; ++day)
+            for (int room = 1; room <= 4; ++room, ++id)
+                chooser_test::AddBooking(db, id, room, QStringLiteral("Client %1").arg(id), MondayAt(day, 8 + room),
+                                         MondayAt(day, 9 + room), "Call ahead");
+        for (int desk = 5; desk < 165; ++desk, ++id) {
+            db.Execute(QStringLiteral("INSERT INTO Resources (ResourceName, MaxBookDays) VALUES ('Desk %1', 0)")
+                           .arg(desk, 3, 10, QLatin1Char('0')));
+            chooser_test::AddBooking(db, id, desk, QStringLiteral("Client %1").arg(id), MondayAt(10, 9),
+                                     MondayAt(10, 10));
+        }
+        db.Execute(QStringLiteral("INSERT INTO ResourceGroups (GroupName, ResourceId) SELECT 'Everyone', ResourceId "
+                                  "FROM Resources"));
+        db.Execute(QStringLiteral("COMMIT"));
+    }
+
+    // The kind shown for a span long enough for several pages: days, weeks or months by the kind's unit.
+    void ShownForPages(TReportKind kind) {
+        Shown(kind);
+        form->ResourceGroupRadioButton->SetChecked(true);
+        const QString group = kind == TReportKind::Utilization ? QStringLiteral("Everyone") : QStringLiteral("Upstairs");
+        form->ResourceGroupsComboBox->SetItemIndex(form->ResourceGroupsComboBox->Items().IndexOf(group));
+        if (kind == TReportKind::GroupDayView) form->GroupDayViewRadioButton->SetChecked(true);
+        // The kind's own settings came with it: the span is set after.
+        form->StartDatePicker->SetDate(Monday());
+        form->EndDateKindComboBox->SetItemIndex(1);
+        form->EndDateUnitComboBox->SetItemIndex(0);
+        form->AllDayCheckBox->SetChecked(true);
+        form->EndDateForValueEdit->SetText(
+            QString::number(kind == TReportKind::DayView || kind == TReportKind::GroupDayView ? 5
+                            : kind == TReportKind::MonthView                                  ? 4
+                            : kind == TReportKind::WeekView                                   ? 2
+                                                                                              : 60));
+    }
+
+    // The texts of the pages printed when the pages typed are chosen in the kind's print dialog; none, with the
+    // messages shown, when no job came.
+    QStringList PrintedPages(TReportKind kind, const QString& pages) {
+        const auto choose = [pages](auto& d) {
+            if (pages.isEmpty()) {
+                d.btnOKClick();
+                return;
+            }
+            d.rdbPages->SetChecked(true);
+            d.edtPageRange->SetText(pages);
+            d.btnOKClick();
+        };
+        if (kind == TReportKind::MonthView)
+            runner->OnShown<TRavePrinterSetupDialog>(QStringLiteral("RavePrinterSetupDialog"), choose);
+        else runner->OnShown<TppPrintDialogWindow>(QStringLiteral("ppPrintDialog"), choose);
+        runner->OnShown<TppCancelDialogWindow>(QStringLiteral("ppCancelDialog"), [](TppCancelDialogWindow& d) {
+            QElapsedTimer clock;
+            clock.start();
+            while (d.ModalResult() == mrNone && clock.elapsed() < 60000) QCoreApplication::processEvents();
+        });
+        const int last = LastJobId();
+        ClickPrint();
+        if (!testing_env::Messages().Texts().empty()) return {};
+        const std::optional<SpooledJob> job = WaitForJobAfter(last);
+        return job ? testing_env::PdfPageTexts(job->pdf) : QStringList();
+    }
+};
+
+// Each layout prints the pages typed and no others, also a choice that does not start at the first page; the pages
+// are those of a printout from the first page on.
+TEST_F(PrintSystemPagesTest, EveryLayoutPrintsExactlyThePagesChosen) {
+    for (const TReportKind kind :
+         {TReportKind::DayView, TReportKind::GroupDayView, TReportKind::WeekView, TReportKind::MonthView,
+          TReportKind::DailyList, TReportKind::ReminderList, TReportKind::DurationList, TReportKind::Utilization,
+          TReportKind::ClientUse}) {
+        SCOPED_TRACE(ReportKindInfo(kind).title);
+        ShownForPages(kind);
+        const QStringList first = PrintedPages(kind, QStringLiteral("1-4"));
+        ASSERT_EQ(first.size(), 4) << qPrintable(ShownMessages() + first.join("\n---\n"));
+        const struct {
+            const char* typed;
+            QList<int> pages;
+        } choices[] = {{"2-3", {2, 3}}, {"3", {3}}, {"2,4", {2, 4}}};
+        for (const auto& choice : choices) {
+            SCOPED_TRACE(choice.typed);
+            QStringList expected;
+            for (const int page : choice.pages) expected << first[page - 1];
+            EXPECT_EQ(PrintedPages(kind, QLatin1String(choice.typed)), expected) << qPrintable(ShownMessages());
+            testing_env::Messages().Clear();
+        }
+        form->Close();
+    }
+}
+
+// A choice of pages none of which the report has prints nothing and says so.
+TEST_F(PrintSystemPagesTest, PagesChosenPastTheEndAreToldAndNothingIsPrinted) {
+    for (const TReportKind kind : {TReportKind::DayView, TReportKind::MonthView}) {
+        SCOPED_TRACE(ReportKindInfo(kind).title);
+        ShownForPages(kind);
+        const int last = LastJobId();
+        EXPECT_TRUE(PrintedPages(kind, QStringLiteral("900")).isEmpty());
+        EXPECT_EQ(ShownMessages(), prn::NoPageChosenText());
+        EXPECT_EQ(LastJobId(), last);
+        testing_env::Messages().Clear();
+        form->Close();
+    }
 }
 
 // The daemon stops and starts in these tests: they run against a print system of their own.

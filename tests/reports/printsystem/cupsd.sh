@@ -105,6 +105,19 @@ printf 'title=%s\ncopies=%s\noptions=%s\n' "$3" "$4" "$5" >"$jobs/$1.part"
 mv "$jobs/$1.part" "$jobs/$1.txt"
 FILTER
   chmod 0755 "$folder/bin/filter/tavorinpdf"
+  # A device that takes the job and then gives it up, as a printer does that fails midway.
+  cat >"$folder/bin/backend/tavorinfail" <<'BACKEND'
+#!/bin/sh
+# Without arguments the print system asks which devices it offers.
+if [ $# -eq 0 ]; then
+  echo 'direct tavorinfail "Unknown" "Failing device"'
+  exit 0
+fi
+if [ -n "$6" ]; then cat "$6" >/dev/null; else cat >/dev/null; fi
+echo "ERROR: The device gave the job up" >&2
+exit 1
+BACKEND
+  chmod 0755 "$folder/bin/backend/tavorinfail"
 }
 
 # A loopback port at random; when it is taken the daemon ends at once and start tries another.
@@ -118,6 +131,11 @@ add_queues() {
   lpadmin -h "$s" -p Plain-A4 -E -v "file://$folder/out/Plain-A4.pdf" -P "$ppds/PlainA4.ppd" 2>/dev/null
   lpadmin -h "$s" -p Refusing -E -v "file://$folder/out/Refusing.pdf" -P "$ppds/PlainA4.ppd" 2>/dev/null
   cupsreject -h "$s" -r "Closed for the tests" Refusing
+  # Jobs it takes are given up by its device; the queue goes on taking jobs.
+  lpadmin -h "$s" -p Failing -E -v "tavorinfail:/" -P "$ppds/PlainA4.ppd" -o printer-error-policy=abort-job 2>/dev/null
+  # It takes jobs and holds them.
+  lpadmin -h "$s" -p Paused -E -v "file://$folder/out/Paused.pdf" -P "$ppds/PlainA4.ppd" 2>/dev/null
+  cupsdisable -h "$s" -r "Paused for the tests" Paused
   lpadmin -h "$s" -d Plain-A4
 }
 
