@@ -275,13 +275,19 @@ TEST_F(RBClientUseTest, BatchesOfClientsListTheBookingsAsOneStatementDoes) {
 }
 
 // A client with more lines than a batch lists is listed whole in a batch of its own, and the clients after it
-// follow: with the first client's lines one short of, at and past the first batch's hundred.
+// follow: with the first client's lines one short of, at and past the first batch's hundred. Its name has quotes of
+// both kinds, which stay text in the bounds that name it.
 TEST_F(RBClientUseTest, AClientWithMoreLinesThanABatchIsListedWholeBeforeTheNext) {
     int id = 1000;
     for (const int first : {99, 100, 101, 150}) {
         SCOPED_TRACE(first);
         for (int n = 0; n < first; ++n)
-            db.Add({id++, 1 + n % 3, At(14 + n % 3, n % 24), At(14 + n % 3, n % 24, 30), QStringLiteral("Aaron"), {}});
+            db.Add({id++,
+                    1 + n % 3,
+                    At(14 + n % 3, n % 24),
+                    At(14 + n % 3, n % 24, 30),
+                    QStringLiteral("Aaron's \"A\""),
+                    {}});
         for (int n = 0; n < 3; ++n) db.Add({id++, 1, At(15, 9 + n), At(15, 9 + n, 30), QStringLiteral("Bob"), {}});
         Layout(At(14, 0), At(17, 0));
         std::vector<int> ids;
