@@ -1,15 +1,16 @@
 // The time from the user's Preview to the first page on screen, and the memory it takes, for the daily list, the
 // booking list, the duration list, the client use and the search results (every booking found) of every booking of
 // a database of 10,000, 100,000 and 1,000,000 bookings over 200 resources and 10 years
-// (bench/support/MillionBookings, built once per size and kept under /tmp); beside the floor of reading the same
+// (bench/support/MillionBookings, built once per size and kept under /tmp; the client use, the search results and
+// the booking list on a file whose every booking has a client of its own); beside the floor of reading the same
 // first page's rows with one plain statement and drawing them with QPainter on an image. LastPage/... times the
 // way on to the last page, shown with its "Page n of m".
 //
 // Each figure comes from a child process of its own (this program run with --first-page-child), so that its peak
 // memory is its own: the child opens its copy of the database (and fills the booking list's list view) first, then
-// resets the kernel's peak mark and starts the clocks. Counters: cpu_ms (the process's CPU time, for a loaded
-// machine), peak_MB (the peak resident memory from the start of the clocks), base_MB (resident before them) and
-// pages (the page shown last).
+// resets the kernel's peak mark and starts the clocks where the user clicks Preview, before the layout is made.
+// Counters: cpu_ms (the process's CPU time, for a loaded machine), peak_MB (the peak resident memory from the start
+// of the clocks), base_MB (resident before them) and pages (the page shown last).
 #include "PrintoutBench.h"
 #include "core/util/DvLists.h"
 #include "data/bookings/ResourceList.h"
@@ -72,6 +73,11 @@ const char* ModeName(Mode mode) {
         case Mode::Floor: return "Floor";
     }
     return "";
+}
+
+// The lists a file of many clients makes harder read one client per booking, as they meet such a file at worst.
+bool OwnClients(Kind kind) {
+    return kind == Kind::ClientUse || kind == Kind::SearchResults || kind == Kind::BookingList;
 }
 
 // ---- the child
@@ -245,6 +251,8 @@ int RunChild(Kind kind, Mode mode) {
     Clocks clocks;
     clocks.folders = {printer.folder.path()};
     if (mode == Mode::Floor) RunFloor(kind, clocks, list.get());
+    // The user's Preview: the layout is made from here on.
+    clocks.Start();
 
     std::unique_ptr<TRBLayoutForm> layout;
     TRBDailyListForm* daily = nullptr;
@@ -317,7 +325,6 @@ int RunChild(Kind kind, Mode mode) {
             ask->start(10);
         };
     };
-    clocks.Start();
     if (daily) daily->LoadBookings();
     if (clientUse) clientUse->LoadData();
     layout->PrintReport();
@@ -340,6 +347,7 @@ void RunCase(benchmark::State& state, Case c) {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TAVORIN_BENCH_BOOKINGS"), QString::number(c.bookings));
+        if (OwnClients(c.kind)) environment.insert(QStringLiteral("TAVORIN_BENCH_CLIENTS"), QStringLiteral("own"));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),

@@ -83,7 +83,7 @@ void Fill(const QString& path) {
         booking->Bind(1, 1 + random.bounded(kResources));
         booking->Bind(2, start);
         booking->Bind(3, start + length);
-        booking->Bind(4, QStringLiteral("client %1").arg(id % 5000));
+        booking->Bind(4, QStringLiteral("client %1").arg(OwnClients() ? id : id % 5000));
         booking->Bind(5, QStringLiteral("booking %1").arg(id));
         booking->Step();
     }
@@ -112,6 +112,11 @@ int BookingCount() {
     return count;
 }
 
+bool OwnClients() {
+    static const bool own = qEnvironmentVariable("TAVORIN_BENCH_CLIENTS") == QLatin1String("own");
+    return own;
+}
+
 QString ResourceName(int resourceId) { return QStringLiteral("Resource %1").arg(resourceId, 3, 10, QLatin1Char('0')); }
 
 QString ConnectionString(const QString& path, bool encrypted, bool readOnly) {
@@ -122,8 +127,9 @@ QString ConnectionString(const QString& path, bool encrypted, bool readOnly) {
 
 QString DatabasePath(bool encrypted) {
     QDir().mkpath(kFolder);
-    static const QString key =
-        BookingCount() == 1000000 ? SchemaKey() : SchemaKey() + QStringLiteral("-%1").arg(BookingCount());
+    static const QString key = SchemaKey() +
+                               (BookingCount() == 1000000 ? QString() : QStringLiteral("-%1").arg(BookingCount())) +
+                               (OwnClients() ? QStringLiteral("-own-clients") : QString());
     const QString plain = Ready(QDir(kFolder).filePath(key + QStringLiteral("-plain.tvd")), [](const QString& path) {
         CreateEmpty(path);
         Fill(path);

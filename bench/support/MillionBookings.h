@@ -21,6 +21,9 @@ inline constexpr int kResources = 200;
 // The number of bookings: 1,000,000 unless TAVORIN_BENCH_BOOKINGS asks for another, for the same figures at other
 // sizes (the file's name says its size).
 int BookingCount();
+// Whether every booking has a client of its own (TAVORIN_BENCH_CLIENTS=own), as the lists by client meet them at
+// their worst; else the bookings share 5,000 clients. The file's name says which.
+bool OwnClients();
 inline constexpr int kDays = 3650;
 // A Monday.
 inline TDateTime FirstDay() { return EncodeDate(2020, 1, 6); }

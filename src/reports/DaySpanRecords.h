@@ -5,7 +5,7 @@
 // more records in the same memory, and unpacked when a page before it is made again; past that budget too it is
 // read again. A new Reset reads everything afresh.
 // A list ordered otherwise than by day reads through it by keys (ResetByKeys, ResetByKeyBatches when the keys are
-// listed a batch at a time): its keys in report order stand for the days.
+// listed a batch at a time, their number unknown until the last): its keys in report order stand for the days.
 #pragma once
 
 #include "platform/rtl/DateUtils.h"
@@ -77,6 +77,9 @@ public:
     }
 
     bool Empty() { return At(0) == nullptr; }
+    // For a reader that learns where the records end only as it reads (keys listed a batch at a time): the last
+    // day is that one, however far Reset set it.
+    void EndAt(TDateTime last) { last_ = std::min(last_, std::trunc(last)); }
     // The number of records once every span was read, else -1.
     int KnownCount() const { return complete_ ? count_ : -1; }
     // Reads every span once: the number of records.
@@ -267,49 +270,44 @@ private:
     std::uint64_t clock_ = 0;
 };
 
+// A batch of keys in report order, and whether the list ends with it.
+struct KeyBatch {
+    std::vector<int> keys;
+    bool last = true;
+};
+
 // The records of the keys (booking ids, say) in report order, a key standing for a day, the keys listed a batch at
-// a time as the spans reach them: list(b) answers batch b's keys in report order, sizes[b] the number planned for
-// it, and read answers the records of a span's keys that still have one, in the keys' order. A batch keeps its
-// planned places whatever it answers (rows changed since the plan: keys past its size come with its last place,
-// places it leaves empty have no records), so that the spans already read stay where they are and no row is left
-// out. A batch is listed once, so that a span read again by its keys comes back the same.
+// a time as the spans reach them, so that the first pages wait for the first batch alone: list(b) answers batch b
+// (batches are asked for in order, each once), and read the records of a span's keys that still have one, in the
+// keys' order. A batch takes as many places as it lists keys; the count of records is known once a batch says it
+// is the last. A batch is listed once, so that a span read again by its keys comes back the same.
 template <class Record>
-void ResetByKeyBatches(DaySpanRecords<Record>& records, const std::vector<int>& sizes,
-                       std::function<std::vector<int>(size_t batch)> list,
+void ResetByKeyBatches(DaySpanRecords<Record>& records, std::function<KeyBatch(size_t batch)> list,
                        std::function<std::vector<Record>(const std::vector<int>& keys)> read) {
-    struct Batches {
-        std::vector<int> firsts;
-        std::vector<int> sizes;
-        std::vector<std::vector<int>> listed;
+    struct Listed {
+        std::vector<int> keys;
+        bool ended = false;
     };
-    const auto batches = std::make_shared<Batches>();
-    int places = 0;
-    for (const int size : sizes) {
-        batches->firsts.push_back(places);
-        batches->sizes.push_back(std::max(0, size));
-        places += std::max(0, size);
-    }
+    const auto listed = std::make_shared<Listed>();
+    // Open-ended until the last batch is listed: the places run as far as an int counts.
+    constexpr TDateTime kUnknownLast = 1 << 30;
     records.Reset(
-        0, static_cast<TDateTime>(places) - 1,
-        [batches, list = std::move(list), read = std::move(read)](TDateTime firstPlace, TDateTime lastPlace) {
-            const int first = static_cast<int>(firstPlace);
-            const int last = static_cast<int>(lastPlace);
-            std::vector<int> keys;
-            const auto after = std::upper_bound(batches->firsts.begin(), batches->firsts.end(), first);
-            for (size_t b = static_cast<size_t>(after - batches->firsts.begin()) - 1;
-                 b < batches->firsts.size() && batches->firsts[b] <= last; ++b) {
-                while (batches->listed.size() <= b) batches->listed.push_back(list(batches->listed.size()));
-                const std::vector<int>& listed = batches->listed[b];
-                const int from = std::max(0, first - batches->firsts[b]);
-                const int to =
-                    std::min({last - batches->firsts[b] + 1, batches->sizes[b], static_cast<int>(listed.size())});
-                for (int i = from; i < to; ++i) keys.push_back(listed[static_cast<size_t>(i)]);
-                // Rows added since the plan: a span may answer more records than it has places.
-                const int size = batches->sizes[b];
-                if (size > 0 && last - batches->firsts[b] >= size - 1)
-                    for (size_t i = static_cast<size_t>(size); i < listed.size(); ++i) keys.push_back(listed[i]);
+        0, kUnknownLast,
+        [&records, listed, list = std::move(list), read = std::move(read), batch = size_t(0)](
+            TDateTime firstPlace, TDateTime lastPlace) mutable {
+            const size_t first = static_cast<size_t>(firstPlace);
+            const size_t last = static_cast<size_t>(lastPlace);
+            while (!listed->ended && listed->keys.size() <= last) {
+                KeyBatch next = list(batch++);
+                listed->keys.insert(listed->keys.end(), next.keys.begin(), next.keys.end());
+                listed->ended = next.last;
+                if (listed->ended) records.EndAt(static_cast<TDateTime>(listed->keys.size()) - 1);
             }
-            return read(keys);
+            const auto begin = listed->keys.begin() + static_cast<std::ptrdiff_t>(std::min(first, listed->keys.size()));
+            const auto end =
+                listed->keys.begin() + static_cast<std::ptrdiff_t>(std::min(last + 1, listed->keys.size()));
+            // Past the last key there is nothing to read.
+            return begin == end ? std::vector<Record>() : read(std::vector<int>(begin, end));
         },
         DaySpanRecords<Record>::kSpanRecords);
 }
@@ -318,9 +316,12 @@ void ResetByKeyBatches(DaySpanRecords<Record>& records, const std::vector<int>& 
 template <class Record>
 void ResetByKeys(DaySpanRecords<Record>& records, std::vector<int> keys,
                  std::function<std::vector<Record>(const std::vector<int>& keys)> read) {
-    const std::vector<int> sizes{static_cast<int>(keys.size())};
     ResetByKeyBatches<Record>(
-        records, sizes, [keys = std::move(keys)](size_t) mutable { return std::move(keys); }, std::move(read));
+        records,
+        [keys = std::move(keys)](size_t) mutable {
+            return KeyBatch{std::move(keys), true};
+        },
+        std::move(read));
 }
 
 // The records found for a span's keys, put back in the keys' order; keys with none are left out.

@@ -10,9 +10,7 @@
 #include "platform/sql/Connection.h"
 #include "platform/sql/DateLiterals.h"
 #include "platform/sql/Statement.h"
-#include "platform/sql/TextCompare.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -94,25 +92,6 @@ std::vector<int> ReadIds(TADOConnection& connection, const QString& jetSql) {
     const std::unique_ptr<sql::Statement> statement = connection.Engine().Prepare(jetSql);
     while (statement->Step()) ids.push_back(statement->Value(0).toInt());
     return ids;
-}
-
-std::vector<TextGroup> TextGroups(TADOConnection& connection, const QString& jetSql) {
-    // Counted by the exact text as the rows come, and only the distinct texts sorted: the engine would sort every
-    // row to group them.
-    QHash<QString, int> counts;
-    StatementRows rows(connection, jetSql);
-    while (rows.Next()) ++counts[rows.Text(0)];
-    std::vector<TextGroup> texts;
-    texts.reserve(static_cast<size_t>(counts.size()));
-    for (auto text = counts.cbegin(); text != counts.cend(); ++text) texts.push_back({text.key(), text.value()});
-    std::sort(texts.begin(), texts.end(),
-              [](const TextGroup& a, const TextGroup& b) { return sql::CompareText(a.text, b.text) < 0; });
-    std::vector<TextGroup> groups;
-    for (TextGroup& text : texts) {
-        if (!groups.empty() && sql::CompareText(groups.back().text, text.text) == 0) groups.back().rows += text.rows;
-        else groups.push_back(std::move(text));
-    }
-    return groups;
 }
 
 void AddResourceIdLines(QStringList& sql, const TResourceList& resources) {

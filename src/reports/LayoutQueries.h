@@ -53,14 +53,6 @@ private:
 // engine's statement, without a dataset's row for each.
 std::vector<int> ReadIds(TADOConnection& connection, const QString& jetSql);
 
-// The texts of the first column of every row of a Jet SELECT, grouped as the engine's text comparison groups them
-// (without regard to case): one text of each group, in the engine's order, with the group's number of rows.
-struct TextGroup {
-    QString text;
-    int rows = 0;
-};
-std::vector<TextGroup> TextGroups(TADOConnection& connection, const QString& jetSql);
-
 // "where ([Resources].ResourceId = " first id, "   or ..." for each further one, "   )".
 void AddResourceIdLines(QStringList& sql, const TResourceList& resources);
 // The bookings that start or end in the days first..lastDay or cover them all.

@@ -7,6 +7,7 @@
 #include "platform/db/ADODataSet.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/ScreenService.h"
+#include "platform/sql/TextCompare.h"
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppClassGroup.h"
@@ -17,6 +18,7 @@
 #include "reports/LayoutQueries.h"
 #include "reports/ReportSetup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -123,46 +125,27 @@ void TRBClientUseForm::Build() {
 
 namespace {
 
-// The first batch of clients holds about this many lines: enough for the first pages, listed before they show.
+// The first batch lists about this many lines: enough for the first pages. Each later one lists sixty-four times
+// as many, up to a most: the engine sorts the lines of each client in memory as it walks the clients' index, so a
+// batch costs about its own lines, and few batches soon grown large list a long report in few statements.
 constexpr int kFirstBatchRows = 100;
-// Each later batch about sixty-four times the one before, up to this many lines: the engine sorts a batch's lines
-// in memory, and every batch reads all the report's bookings once (decrypting their pages again in an encrypted
-// file) however few it lists, so few batches soon grown large read least.
 constexpr int kBatchGrowth = 64;
 constexpr int kMaxBatchRows = 200000;
 
 }  // namespace
 
-std::vector<TRBClientUseForm::ClientBatch> TRBClientUseForm::PlanBatches(
-    const std::vector<layout_sql::TextGroup>& groups) {
-    std::vector<ClientBatch> batches;
-    int target = kFirstBatchRows;
-    for (size_t group = 0; group < groups.size();) {
-        ClientBatch batch{group, group, 0};
-        do batch.rows += groups[batch.endGroup++].rows;
-        while (batch.endGroup < groups.size() && batch.rows < target);
-        batches.push_back(batch);
-        group = batch.endGroup;
-        target = std::min(kBatchGrowth * target, kMaxBatchRows);
-    }
-    return batches;
-}
-
-QStringList TRBClientUseForm::RowsSql(const QString& columns, bool withResources, const QStringList& first) const {
-    // When the report wants most of the bookings the table is read through.
+QStringList TRBClientUseForm::RowsSql(const QString& columns, const QStringList& first) const {
+    // When the report wants most of the bookings the indexes of resources and starts are kept out of it, and the
+    // engine walks the bookings in the clients' index, looking each one's resource up (the resources are chosen
+    // by the bookings' own column, else the engine would read every booking once for each resource chosen); a
+    // narrow report reads its few bookings by those indexes and sorts them.
     const layout_sql::BookingAccess access =
         layout_sql::AccessFor(connection_, std::trunc(start_), std::trunc(end_), resources_->GetCount());
     QStringList sql;
     sql << QStringLiteral("select ") + columns;
-    if (withResources) {
-        sql << QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = ") +
-                   layout_sql::BookingColumn(QStringLiteral("ResourceId"), access);
-        layout_sql::AddResourceIdLines(sql, *resources_);
-    } else {
-        // Every booking has its resource (the file's foreign key): the same rows without a lookup for each.
-        sql << QStringLiteral("from [Bookings]");
-        layout_sql::AddBookingResourceLine(sql, *resources_, access);
-    }
+    sql << QStringLiteral("from [Resources] inner join [Bookings] on [Resources].ResourceId = ") +
+               layout_sql::BookingColumn(QStringLiteral("ResourceId"), access);
+    layout_sql::AddBookingResourceLine(sql, *resources_, access);
     sql << first;
     // Texts go in as literals with their quotes doubled: a quote in a client or a filter line stays text.
     if (!selectedClients_.isEmpty()) {
@@ -190,40 +173,60 @@ QStringList TRBClientUseForm::RowsSql(const QString& columns, bool withResources
     return sql;
 }
 
-QString TRBClientUseForm::KeysSql(const QString& from, const QString& before) const {
-    // The bounds compare as the column does, without regard to case: a group of clients is never split. They come
+QString TRBClientUseForm::KeysSql(const QString& clientBound, int limit) const {
+    // The bound compares as the column does, without regard to case: a group of clients is never split. It comes
     // first, so that the engine weighs the other conditions only for the batch's own bookings.
-    QStringList bounds;
-    if (!from.isNull())
-        bounds << QStringLiteral("   and ([Bookings].Client >= ") + layout_sql::SqlText(from) + QLatin1Char(')');
-    if (!before.isNull())
-        bounds << QStringLiteral("   and ([Bookings].Client < ") + layout_sql::SqlText(before) + QLatin1Char(')');
-    QStringList sql = RowsSql(QStringLiteral("[Bookings].BookingId"), true, bounds);
+    QStringList bound;
+    if (!clientBound.isEmpty()) bound << QStringLiteral("   and ([Bookings].Client ") + clientBound + QLatin1Char(')');
+    QStringList sql = RowsSql(QStringLiteral("[Bookings].BookingId, [Bookings].Client"), bound);
+    // By client first, which the clients' index gives in order: the engine sorts only each client's lines.
     if (reportSetup_->SortBy.toLower() == QLatin1String("time"))
         sql << QStringLiteral("order by Client, BookingStart, BookingEnd, ResourceName") + layout_sql::kOrderTieBreak;
     else sql << QStringLiteral("order by Client, ResourceName, BookingStart, BookingEnd") + layout_sql::kOrderTieBreak;
+    if (limit > 0) sql << QStringLiteral("limit ") + QString::number(limit);
     return sql.join(QStringLiteral("\r\n"));
+}
+
+layout_rows::KeyBatch TRBClientUseForm::NextClients(ClientListing& listing) const {
+    struct Key {
+        int id;
+        QString client;
+    };
+    const auto read = [this](const QString& jetSql) {
+        std::vector<Key> keys;
+        layout_sql::StatementRows rows(connection_, jetSql);
+        while (rows.Next()) keys.push_back({static_cast<int>(rows.Integer(0)), rows.Text(1)});
+        return keys;
+    };
+    const QString after = listing.started ? QStringLiteral("> ") + layout_sql::SqlText(listing.lastClient) : QString();
+    std::vector<Key> keys = read(KeysSql(after, listing.rows));
+    layout_rows::KeyBatch batch;
+    batch.last = keys.size() < static_cast<size_t>(listing.rows);
+    if (!batch.last) {
+        // The limit may have cut the last client's lines short: they go with the next batch, unless the batch is
+        // that client's alone, which is then listed whole.
+        const QString cut = keys.back().client;
+        while (!keys.empty() && sql::CompareText(keys.back().client, cut) == 0) keys.pop_back();
+        if (keys.empty()) keys = read(KeysSql(QStringLiteral("= ") + layout_sql::SqlText(cut)));
+    }
+    for (const Key& key : keys) batch.keys.push_back(key.id);
+    if (!keys.empty()) {
+        listing.started = true;
+        listing.lastClient = keys.back().client;
+    }
+    listing.rows = std::min(kBatchGrowth * listing.rows, kMaxBatchRows);
+    return batch;
 }
 
 void TRBClientUseForm::LoadData() {
     lines_.Clear();
     if (resources_ && resources_->GetCount() > 0) {
         treat1159_ = settings_ && settings_->GetBool(QStringLiteral("Treat1159AsMidnight"));
-        // The clients are counted first; their bookings are then listed in report order a batch of clients at a
-        // time, as the pages reach them, so that no statement sorts every line of a long report.
-        auto groups = std::make_shared<const std::vector<layout_sql::TextGroup>>(layout_sql::TextGroups(
-            connection_, RowsSql(QStringLiteral("[Bookings].Client"), false).join(QStringLiteral("\r\n"))));
-        auto batches = std::make_shared<const std::vector<ClientBatch>>(PlanBatches(*groups));
-        std::vector<int> sizes;
-        for (const ClientBatch& batch : *batches) sizes.push_back(batch.rows);
+        // The bookings are listed in report order a batch of clients at a time, as the pages reach them, through
+        // the clients' index: no statement sorts every line of a long report, and none counts the clients first.
+        auto listing = std::make_shared<ClientListing>(ClientListing{false, QString(), kFirstBatchRows});
         layout_rows::ResetByKeyBatches<client_use::TDateData>(
-            lines_, sizes,
-            [this, groups, batches](size_t b) {
-                const ClientBatch& batch = (*batches)[b];
-                const QString from = batch.firstGroup > 0 ? (*groups)[batch.firstGroup].text : QString();
-                const QString before = batch.endGroup < groups->size() ? (*groups)[batch.endGroup].text : QString();
-                return layout_sql::ReadIds(connection_, KeysSql(from, before));
-            },
+            lines_, [this, listing](size_t) { return NextClients(*listing); },
             [this](const std::vector<int>& keys) { return ReadKeys(keys); });
     }
     layout_rows::Restart(*Pipeline, lines_);

@@ -1,7 +1,7 @@
 // TRBClientUseForm: client by client, the bookings of the chosen resources that overlap the report window, each
 // clipped to the window, with its hours and minutes and a total per client. The bookings' ids are listed once in
-// report order; their lines are read a span of ids at a time, as the pages need them, and fed to the report
-// through the event pipeline.
+// report order, a batch of clients at a time through the engine's index of clients (as the pages reach them); their
+// lines are read a span of ids at a time, as the pages need them, and fed to the report through the event pipeline.
 #pragma once
 
 #include "platform/rtl/DateUtils.h"
@@ -77,17 +77,10 @@ public:
     void ClearData();
     // Every line at once, for callers that want them all; the report itself reads them a span at a time.
     client_use::TDateDataList Entries() const;
-    // The ids of the report's bookings of the clients from..before (without regard to case; a null text: no
-    // bound) in report order, bookings alike in every key by id, in Jet SQL.
-    QString KeysSql(const QString& from = QString(), const QString& before = QString()) const;
-    // The report's clients cut into batches of whole groups of clients, in report order: the first small, for
-    // the first pages, each later one larger.
-    struct ClientBatch {
-        size_t firstGroup;
-        size_t endGroup;
-        int rows;
-    };
-    static std::vector<ClientBatch> PlanBatches(const std::vector<layout_sql::TextGroup>& groups);
+    // The ids and clients of the report's bookings in report order, bookings alike in every key by id, in Jet SQL:
+    // of the clients that meet the bound ("> text", "= text", compared without regard to case; empty: every
+    // client), at most limit of them (0: all).
+    QString KeysSql(const QString& clientBound = QString(), int limit = 0) const;
     // The lines of the bookings of the ids that are still there, in the ids' order.
     std::vector<client_use::TDateData> ReadKeys(const std::vector<int>& ids) const;
 
@@ -123,9 +116,18 @@ protected:
 
 private:
     void Build();
-    // "select" the columns, from and where of the report's bookings, in Jet SQL; the resources joined only when
-    // the columns or the order want them, the first conditions ("   and ...") right after the resources'.
-    QStringList RowsSql(const QString& columns, bool withResources = true, const QStringList& first = {}) const;
+    // "select" the columns, from and where of the report's bookings, in Jet SQL, the first conditions ("   and ...")
+    // right after the resources'.
+    QStringList RowsSql(const QString& columns, const QStringList& first = {}) const;
+    // Where the listing of the report's bookings has come to: the last client listed, and the lines the next batch
+    // lists at most.
+    struct ClientListing {
+        bool started;
+        QString lastClient;
+        int rows;
+    };
+    // The next batch of whole clients' bookings, from the client after the last listed.
+    layout_rows::KeyBatch NextClients(ClientListing& listing) const;
     const client_use::TDateData* Current() const;
     QString FullFormat() const;
 

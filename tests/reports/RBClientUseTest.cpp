@@ -4,6 +4,8 @@
 #include "LayoutPrint.h"
 
 #include "data/module/DatabaseSettings.h"
+#include "platform/sql/Database.h"
+#include "platform/sql/Translator.h"
 #include "reportengine/core/ppCtrlsCalc.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
 #include "reports/LayoutQueries.h"
@@ -216,9 +218,28 @@ TEST_F(RBClientUseTest, AWindowOverMostBookingsReadsTheTableThroughAndListsTheSa
                                       "O\"Neil", "Smith", "smith", "Smith", "smith", "Smithson"}));
 }
 
-// The bookings are listed a batch of clients at a time, the first batch about a hundred lines long: clients that
-// differ only in case, accented and empty clients on both sides of its edge, and bookings outside the window, are
-// listed as one statement over every client lists them.
+// Over most of the file the bookings are listed walking the clients' index, the engine sorting each client's lines
+// alone: the first batch waits for no sort of every line of the window.
+TEST_F(RBClientUseTest, AWindowOverMostBookingsIsListedThroughTheClientsIndex) {
+    for (const QString& sortBy : {QStringLiteral("Time"), QStringLiteral("Resource")}) {
+        SCOPED_TRACE(qPrintable(sortBy));
+        setup.SortBy = sortBy;
+        Layout(At(0, 0), At(32, 0));
+        for (const QString& bound : {QString(), QStringLiteral("> \"Smith\"")}) {
+            const auto plan = db.connection.Engine().Native().Prepare(
+                QStringLiteral("EXPLAIN QUERY PLAN ") + sql::TranslateStatement(form->KeysSql(bound, 100)).sql);
+            QStringList steps;
+            while (plan->Step()) steps << plan->Value(3).toString();
+            const QString text = steps.join(u';');
+            EXPECT_TRUE(text.contains(QLatin1String("tavorin_BookingClient"))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1String("USE TEMP B-TREE FOR ORDER BY"))) << text.toStdString();
+        }
+    }
+}
+
+// The bookings are listed a batch of clients at a time, the first batch at most a hundred lines long: clients that
+// differ only in case (the first batch's edge falls inside such a group), accented and empty clients, and bookings
+// outside the window, are listed as one statement over every client lists them.
 TEST_F(RBClientUseTest, BatchesOfClientsListTheBookingsAsOneStatementDoes) {
     int id = 1000;
     const auto add = [&](const char* client, int day, int hour, int resource = 1) {
@@ -235,20 +256,6 @@ TEST_F(RBClientUseTest, BatchesOfClientsListTheBookingsAsOneStatementDoes) {
         for (int n = 0; n < count; ++n) add(client, 14 + n, 12, 1 + n);
     add("Aaron", 17, 9);
     add("Outside", 13, 9);
-    std::vector<std::pair<QString, int>> counted;
-    for (const layout_sql::TextGroup& group : layout_sql::TextGroups(
-             db.connection, QStringLiteral("select Client from Bookings where BookingId >= 1000 and BookingStart "
-                                           "< #12/24/2026#")))
-        counted.emplace_back(group.text.toLower(), group.rows);
-    EXPECT_EQ(counted, (std::vector<std::pair<QString, int>>{{"", 1},
-                                                             {"aaron", 100},
-                                                             {"aaron's \"b\"", 2},
-                                                             {"abby", 6},
-                                                             {"emile", 3},
-                                                             {"outside", 1},
-                                                             {"zoe", 3},
-                                                             {QString::fromUtf8("zoë"), 3},
-                                                             {QString::fromUtf8("émile"), 3}}));
     for (const QString& sortBy : {QStringLiteral("Time"), QStringLiteral("Resource")}) {
         SCOPED_TRACE(qPrintable(sortBy));
         setup.SortBy = sortBy;
@@ -267,31 +274,28 @@ TEST_F(RBClientUseTest, BatchesOfClientsListTheBookingsAsOneStatementDoes) {
     }
 }
 
-// Whole groups of clients make a batch: the first about a hundred lines, each later one sixty-four times the one
-// before up to 200,000; a group larger than that is a batch of its own.
-TEST(ClientBatchesTest, BatchesHoldWholeGroupsAndGrowSixtyFourfold) {
-    const auto rowsOf = [](std::vector<int> groupRows) {
-        std::vector<layout_sql::TextGroup> groups;
-        for (const int rows : groupRows) groups.push_back({QStringLiteral("c%1").arg(groups.size()), rows});
-        std::vector<int> batches;
-        size_t next = 0;
-        for (const TRBClientUseForm::ClientBatch& batch : TRBClientUseForm::PlanBatches(groups)) {
-            EXPECT_EQ(batch.firstGroup, next);
-            EXPECT_GT(batch.endGroup, batch.firstGroup);
-            next = batch.endGroup;
-            batches.push_back(batch.rows);
-        }
-        EXPECT_EQ(next, groups.size());
-        return batches;
-    };
-    EXPECT_EQ(rowsOf({}), std::vector<int>{});
-    EXPECT_EQ(rowsOf({60, 39, 1, 5}), (std::vector<int>{100, 5}));
-    EXPECT_EQ(rowsOf({60, 40, 1}), (std::vector<int>{100, 1}));
-    EXPECT_EQ(rowsOf({99, 300000, 2}), (std::vector<int>{300099, 2}));
-    EXPECT_EQ(rowsOf({500, 700, 100, 1}), (std::vector<int>{500, 801}));
-    EXPECT_EQ(rowsOf({100, 6300, 100, 1}), (std::vector<int>{100, 6400, 1}));
-    EXPECT_EQ(rowsOf(std::vector<int>(5000, 200)),
-              (std::vector<int>{200, 6400, 200000, 200000, 200000, 200000, 193400}));
+// A client with more lines than a batch lists is listed whole in a batch of its own, and the clients after it
+// follow: with the first client's lines one short of, at and past the first batch's hundred. Its name has quotes of
+// both kinds, which stay text in the bounds that name it.
+TEST_F(RBClientUseTest, AClientWithMoreLinesThanABatchIsListedWholeBeforeTheNext) {
+    int id = 1000;
+    for (const int first : {99, 100, 101, 150}) {
+        SCOPED_TRACE(first);
+        for (int n = 0; n < first; ++n)
+            db.Add({id++,
+                    1 + n % 3,
+                    At(14 + n % 3, n % 24),
+                    At(14 + n % 3, n % 24, 30),
+                    QStringLiteral("Aaron's \"A\""),
+                    {}});
+        for (int n = 0; n < 3; ++n) db.Add({id++, 1, At(15, 9 + n), At(15, 9 + n, 30), QStringLiteral("Bob"), {}});
+        Layout(At(14, 0), At(17, 0));
+        std::vector<int> ids;
+        for (const auto& entry : form->Entries()) ids.push_back(entry->BookingId);
+        EXPECT_EQ(ids, layout_sql::ReadIds(db.connection, form->KeysSql()));
+        EXPECT_EQ(ids.size(), static_cast<size_t>(first + 3));
+        db.connection.Engine().Native().Exec(QStringLiteral("DELETE FROM Bookings WHERE BookingId >= 1000"));
+    }
 }
 
 TEST_F(RBClientUseTest, NoBookingsBeepsAndSaysThereIsNothingToPrint) {

@@ -185,18 +185,17 @@ TEST(DaySpanRecordsTest, AReaderThatReachesBackGetsSpansThreeTimesItsReachAfterT
     }
 }
 
-// Keys listed a batch at a time: a batch is listed only once a span reaches it, and one that answers fewer or
-// more keys than planned (rows changed since) keeps its places, so the batches after it stay where they were.
-TEST(KeyBatchesTest, ABatchIsListedWhenReachedAndKeepsItsPlannedPlaces) {
-    const std::vector<std::vector<int>> answers = {{1}, {2, 3, 4, 5, 6, 7, 8, 9}, {10, 11}, {12, 13, 14, 15, 16}};
-    const std::vector<int> planned = {1, 8, 3, 4};
+// Keys listed a batch at a time: a batch is listed only once a span reaches it, takes as many places as it lists
+// keys (none too), and the count is known once a batch says it is the last, however the spans fall on the batches.
+TEST(KeyBatchesTest, ABatchIsListedWhenReachedAndTheLastEndsTheRecords) {
+    const std::vector<std::vector<int>> answers = {{1}, {2, 3, 4, 5, 6, 7, 8, 9}, {}, {10, 11}, {12, 13, 14, 15, 16}};
     std::vector<size_t> listed;
     layout_rows::DaySpanRecords<int> records;
     layout_rows::ResetByKeyBatches<int>(
-        records, planned,
+        records,
         [&](size_t batch) {
             listed.push_back(batch);
-            return answers[batch];
+            return layout_rows::KeyBatch{answers[batch], batch + 1 == answers.size()};
         },
         [](const std::vector<int>& keys) {
             std::vector<int> found;
@@ -206,28 +205,32 @@ TEST(KeyBatchesTest, ABatchIsListedWhenReachedAndKeepsItsPlannedPlaces) {
     EXPECT_TRUE(listed.empty());
     EXPECT_EQ(*records.At(0), 10);
     EXPECT_EQ(listed, std::vector<size_t>{0});
+    EXPECT_EQ(records.KnownCount(), -1);
     EXPECT_EQ(*records.At(8), 90);
     EXPECT_EQ(listed, (std::vector<size_t>{0, 1}));
-    // Batch 2 answers two keys for its three places, batch 3 five for its four: the fifth comes with its last
-    // place, not left out.
     std::vector<int> all;
     for (int i = 0; const int* record = records.At(i); ++i) all.push_back(*record);
     EXPECT_EQ(all, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160}));
-    EXPECT_EQ(listed, (std::vector<size_t>{0, 1, 2, 3}));
+    EXPECT_EQ(listed, (std::vector<size_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(records.KnownCount(), 16);
+    EXPECT_EQ(records.At(16), nullptr);
 }
 
-// Another user's booking added after the plan, in a batch not yet listed: every row of that batch still prints,
-// after those planned, and the spans before it stay as they were.
-TEST(KeyBatchesTest, RowsAddedToALaterBatchSinceThePlanAreAllRead) {
-    const std::vector<std::vector<int>> answers = {{10, 11, 12}, {20, 21, 22}};
-    layout_rows::DaySpanRecords<int> records;
-    layout_rows::ResetByKeyBatches<int>(
-        records, {3, 2}, [&](size_t batch) { return answers[batch]; },
-        [](const std::vector<int>& keys) { return keys; });
-    std::vector<int> all;
-    for (int i = 0; const int* record = records.At(i); ++i) all.push_back(*record);
-    EXPECT_EQ(all, (std::vector<int>{10, 11, 12, 20, 21, 22}));
+// A list whose first batch is its last and empty, or ends on the first span's edge, knows its count at once.
+TEST(KeyBatchesTest, ALastBatchOnTheFirstSpansEdgeEndsTheRecordsThere) {
+    for (const std::vector<int>& keys : {std::vector<int>{}, std::vector<int>{7}, std::vector<int>{7, 8}}) {
+        SCOPED_TRACE(keys.size());
+        layout_rows::DaySpanRecords<int> records;
+        layout_rows::ResetByKeyBatches<int>(
+            records,
+            [&](size_t) {
+                return layout_rows::KeyBatch{keys, true};
+            },
+            [](const std::vector<int>& span) { return span; });
+        EXPECT_EQ(records.Empty(), keys.empty());
+        EXPECT_EQ(records.KnownCount() >= 0, keys.size() <= 1);
+        EXPECT_EQ(records.Count(), static_cast<int>(keys.size()));
+    }
 }
 
 }  // namespace

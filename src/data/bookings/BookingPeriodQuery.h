@@ -12,8 +12,10 @@ class TADOQuery;
 namespace data {
 
 // Creates, when missing, the engine's indexes of the Bookings table: each resource's booking lengths, which
-// BookingStartRange reads, and the start times, which the day's reminders read (BookingStart is only the second
-// column of the catalog's (ResourceId, BookingStart) index). They stay outside the Jet catalog, so the schema
+// BookingStartRange reads, the start times, which the day's reminders read (BookingStart is only the second
+// column of the catalog's (ResourceId, BookingStart) index), and the clients in the engine's text order, which the
+// client use walks so that its first page waits for no sort of every booking (each save of a booking updates it
+// too; some 30 bytes a booking in the file). They stay outside the Jet catalog, so the schema
 // the program sees is unchanged. A new file is made with them, a table rebuild makes them again, and a writable
 // open makes them on a file from before; a file without them (from before, opened read-only) gives the same
 // rows, the range then costing a scan of the resources' bookings and the reminders a scan of every booking.

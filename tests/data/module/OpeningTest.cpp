@@ -63,11 +63,13 @@ TEST(Opening, UnprotectedDatabaseOpensWithAdministratorRights) {
     EXPECT_EQ(data.DatabaseSettings->GetValue("TitleSetting"), QStringLiteral("Filename"));
     EXPECT_TRUE(windows.Runs.empty());
     EXPECT_TRUE(Shown().empty());
-    // The booking views' period queries rely on the booking-length index, the day's reminders on the start index.
-    const auto index = data.ADOConnection.Engine().Native().Prepare(QStringLiteral(
-        "SELECT count(*) FROM sqlite_master WHERE name IN ('tavorin_BookingLength', 'tavorin_BookingStart')"));
+    // The booking views' period queries rely on the booking-length index, the day's reminders on the start index,
+    // the client use on the clients' index.
+    const auto index = data.ADOConnection.Engine().Native().Prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('tavorin_BookingLength', "
+                       "'tavorin_BookingStart', 'tavorin_BookingClient')"));
     ASSERT_TRUE(index->Step());
-    EXPECT_EQ(index->Value(0).toInt(), 2);
+    EXPECT_EQ(index->Value(0).toInt(), 3);
     // The address book works on the open database's own table.
     ASSERT_NE(data.AddressBook, nullptr);
     data.AddressBook->AddAddress(QStringLiteral("Ann Lee"), QStringLiteral("ann@example.org"));
@@ -78,6 +80,18 @@ TEST(Opening, UnprotectedDatabaseOpensWithAdministratorRights) {
     EXPECT_FALSE(data.ADOConnection.Connected());
     EXPECT_FALSE(data.GlobalTable.Active());
     EXPECT_EQ(data.DatabaseSettings->Values.Count(), 0);
+}
+
+// A file from before the clients' index gets it at a writable open, its bookings listed in it.
+TEST(Opening, AWritableOpenAddsTheClientsIndexToAFileFromBefore) {
+    const QString path = NewDatabase();
+    sql::Connection(Plain(path, {})).Native().Exec(QStringLiteral("DROP INDEX tavorin_BookingClient"));
+    TData data;
+    ASSERT_TRUE(data.ConnectDatabase(path, {}));
+    const auto index = data.ADOConnection.Engine().Native().Prepare(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'tavorin_BookingClient'"));
+    ASSERT_TRUE(index->Step());
+    EXPECT_EQ(index->Value(0).toInt(), 1);
 }
 
 TEST(Opening, PasswordFileOpensWithoutPromptAndWithoutAdministratorRights) {
