@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Mutation check of a change: flips each comparison and boundary operator and drops each `+ 1`/`- 1` in the
-changed lines of src/ one at a time, rebuilds what that needs, runs the tests of the changed file's library, and
-lists the mutants that no test kills. Slow by nature: run it by hand on a change, never in the test command.
-Its build folder (build-mutate by default) is configured without batched sources, so that a mutant recompiles
-one file. Usage: mutate.py [--base REV] [--build FOLDER] [--paths PATH...] [--tests REGEX] [--jobs N] [--dry-run]"""
+changed lines of src/ one at a time, rebuilds what that needs, runs the tests of the changed file's library (code
+tested through another library's tests needs --tests), and lists the mutants that no test kills. Slow by nature:
+run it by hand on a change, never in the test command. Its build folder (build-mutate by default) is configured
+without batched sources, so that a mutant recompiles one file. Usage: mutate.py [--base REV] [--build FOLDER] [--paths PATH...] [--tests REGEX] [--jobs N] [--dry-run]"""
 
 import argparse
 import os
@@ -91,7 +91,8 @@ def survives(build, target, tests, jobs):
     """None when the mutant does not build, else whether every test of the library passes with it."""
     if run(['cmake', '--build', build, '--target', target, '--', '-j', str(jobs)]).returncode != 0:
         return None
-    return run(['ctest', '--test-dir', build, '-R', tests, '-j', str(jobs), '--timeout', '600']).returncode == 0
+    return run(['ctest', '--test-dir', build, '-R', tests, '-j', str(jobs), '--timeout', '600',
+                '--no-tests=error']).returncode == 0
 
 
 def main():
