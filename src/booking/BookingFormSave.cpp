@@ -3,8 +3,10 @@
 
 #include "booking/BookingCommands.h"
 #include "booking/CommitRetry.h"
+#include "booking/TaskEditFrame.h"
 #include "controls/edit/DateTimePicker.h"
 #include "data/bookings/BookingEngine.h"
+#include "data/bookings/TaskEntry.h"
 #include "data/bookings/Trans.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
@@ -92,8 +94,11 @@ int TBookingForm::SaveBeforeProceeding(bool onlyExisting) {
 }
 
 bool TBookingForm::SaveBookingAndTask() {
-    if (!SaveBooking()) return false;
-    return SaveTaskChanges();
+    bool taskWritten = false;
+    if (!SaveBooking(taskWritten)) return false;
+    if (!taskWritten) return SaveTaskChanges();
+    TaskWritten(true);
+    return true;
 }
 
 void TBookingForm::SetEditedFlags() {
@@ -147,7 +152,7 @@ private:
 
 }  // namespace
 
-bool TBookingForm::SaveBooking() {
+bool TBookingForm::SaveBooking(bool& taskWritten) {
     TADOTable& bookings = data_.BookingsTable;
     // A user who may not change the booking saves nothing, so that the window can still be closed.
     if ((!NewBooking && !Edited) || ReadOnly) {
@@ -204,6 +209,13 @@ bool TBookingForm::SaveBooking() {
             const TBookingRecord* read = membersRead ? membersRead->Find(stored.BookingId) : nullptr;
             return read && stored.SameValues(*read);
         };
+        // The task goes into the booking's write transaction, so that one OK stores both or neither.
+        const data::TaskEntry taskEntry = TaskEditFrame->TakeEntry();
+        if (TaskState != data::TaskState::Unchanged)
+            request.Also = [this, &taskWritten](qint32 bookingId) {
+                TaskEditFrame->SaveTaskChanges(TaskState, bookingId, TaskSnapshot.get());
+                taskWritten = true;
+            };
         for (;;) {
             data::BookingSaveOutcome outcome;
             LastAction.reset();
@@ -245,10 +257,16 @@ bool TBookingForm::SaveBooking() {
             // Shown once the write transaction has ended, so that nobody waits for this file meanwhile.
             for (const QString& notice : outcome.Notices) ShowMessage(notice);
             panel.reset();
-            if (outcome.Result == data::SaveResult::Review) saved = ReviewGroupUpdate(ids, outcome.Results, applied);
+            if (outcome.Result == data::SaveResult::Review)
+                saved = ReviewGroupUpdate(ids, outcome.Results, applied, request.Also);
             else if (outcome.Result == data::SaveResult::PartlySaved) MessageDlg(outcome.CommitError, mtError, {mbOK});
             else if (!applied) ShowPostMessage(EditRecord->BookingId, outcome.Results.value(0));
             break;
+        }
+        // Written, then rolled back with the booking: the task shows what is stored with the typed values pending.
+        if (taskWritten && !saved) {
+            TaskEditFrame->RestoreEntry(taskEntry, BookingId);
+            taskWritten = false;
         }
     }
     if (saved) {
@@ -316,7 +334,7 @@ void TBookingForm::CloseWithoutQuestion() {
 }
 
 bool TBookingForm::ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBookingConflictResult>& results,
-                                     bool& applied) {
+                                     bool& applied, const std::function<void(qint32 bookingId)>& also) {
     QString text = QStringLiteral("Some bookings were not updated.\r\rPlease review the update list.");
     const auto byOther = [](const TBookingConflictResult& result) {
         return result.Status == data::BookingStatus::ChangedByOther ||
@@ -338,7 +356,9 @@ bool TBookingForm::ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBook
         return false;
     }
     try {
-        const data::StagedCommit commit = booking::CommitStagedSets(data_);
+        const data::StagedCommit commit = booking::CommitStagedSets(data_, [&] {
+            if (also) also(BookingId);
+        });
         applied = true;
         if (commit.Result == data::SaveResult::PartlySaved) MessageDlg(commit.CommitError, mtError, {mbOK});
         return commit.Result == data::SaveResult::Saved;

@@ -105,6 +105,9 @@ struct BookingSave {
     // (ChangedByOther), nor is one that is gone (DeletedByOther): there are no row locks, so this is what keeps a
     // save from undoing another user's. Unset: the bookings are written without the comparison.
     std::function<bool(const TBookingRecord& stored)> StillAsRead;
+    // Run inside the save's write transaction once every change is applied, before it commits, with the window's
+    // booking id (a new booking's drawn one): what goes to disk with the booking or not at all (its task).
+    std::function<void(qint32 bookingId)> Also;
 };
 
 // What became of a commit of staged change sets after a review: Saved, or PartlySaved with why.

@@ -38,6 +38,7 @@ BookingSaveOutcome BookingEngine::SaveBookings(const BookingSave& request) {
         if (commit) {
             const bool all = bookings.CommitTrans();
             history.CommitTrans();
+            if (request.Also) request.Also(outcome.BookingId);
             save->Commit();
             outcome.Result = all ? SaveResult::Saved : SaveResult::PartlySaved;
             if (!all) outcome.CommitError = bookings.CommitError;
