@@ -227,8 +227,11 @@ bool TBookingForm::SaveBooking(bool& taskWritten) {
                 AbandonSave();
                 panel.reset();
                 if (bookingGone_) break;
-                if (!booking::AskCommitRetry(e, data_.BookingsTrans.RetryDelay)) request.Declined << e.BookingId;
-                continue;
+                if (booking::AskCommitRetry(e, data_.BookingsTrans.RetryDelay)) continue;
+                // Declined: nothing of the save is stored, so that a group is never left split between the old and
+                // the new values.
+                MessageDlg(QStringLiteral("Your changes have not been saved."), mtError, {mbOK});
+                break;
             } catch (const EAbort&) {
                 AbandonSave();
                 break;
@@ -252,14 +255,12 @@ bool TBookingForm::SaveBooking(bool& taskWritten) {
                 LastAction = outcome.Action;
                 Changed = true;
             }
-            applied = outcome.Result == data::SaveResult::Saved || outcome.Result == data::SaveResult::PartlySaved;
-            saved = outcome.Result == data::SaveResult::Saved;
+            applied = saved = outcome.Result == data::SaveResult::Saved;
             // Shown once the write transaction has ended, so that nobody waits for this file meanwhile.
             for (const QString& notice : outcome.Notices) ShowMessage(notice);
             panel.reset();
             if (outcome.Result == data::SaveResult::Review)
                 saved = ReviewGroupUpdate(ids, outcome.Results, applied, request.Also);
-            else if (outcome.Result == data::SaveResult::PartlySaved) MessageDlg(outcome.CommitError, mtError, {mbOK});
             else if (!applied) ShowPostMessage(EditRecord->BookingId, outcome.Results.value(0));
             break;
         }
@@ -359,8 +360,8 @@ bool TBookingForm::ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBook
         const data::StagedCommit commit = booking::CommitStagedSets(data_, [&] {
             if (also) also(BookingId);
         });
-        applied = true;
-        if (commit.Result == data::SaveResult::PartlySaved) MessageDlg(commit.CommitError, mtError, {mbOK});
+        applied = commit.Result != data::SaveResult::Refused;
+        if (commit.Result != data::SaveResult::Saved) MessageDlg(commit.CommitError, mtError, {mbOK});
         return commit.Result == data::SaveResult::Saved;
     } catch (const std::exception& e) {
         // Nothing was applied; the staged rows go too, so that they block nobody's period.
