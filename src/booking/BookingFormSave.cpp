@@ -15,6 +15,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/ScreenService.h"
+#include "platform/sql/EngineError.h"
 #include "platform/ui/Containers.h"
 
 #include <algorithm>
@@ -390,6 +391,11 @@ void TBookingForm::StoreEntry(bool tellIfGone) {
 }
 
 void TBookingForm::ShowSaveFailure(const QString& cause) {
+    // Another user's write outlasted the wait: nothing is wrong, and the user only needs to save again.
+    if (cause == sql::kFileLocked) {
+        MessageDlg(QStringLiteral("The database is busy with another user's work; try again."), mtWarning, {mbOK});
+        return;
+    }
     MessageDlg(QStringLiteral("An unknown error occurred while checking for conflicts. Please try again.\r\r") + cause,
                mtError, {mbOK});
 }

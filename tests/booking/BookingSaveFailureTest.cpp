@@ -346,8 +346,9 @@ TEST_F(BookingSaveFailureTest, ASaveWhileAnotherProgramHoldsTheWriteLockStoresNo
     auto holder = ImpatientProgram();
     holder->Native().Exec(QStringLiteral("BEGIN IMMEDIATE"));
     EXPECT_FALSE(PressOk());
-    ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_TRUE(Shown()[0].contains(QStringLiteral("currently locked"))) << Shown()[0].toStdString();
+    // Waited for, then told as what it is: no unknown error.
+    EXPECT_EQ(Shown(),
+              std::vector<QString>{QStringLiteral("The database is busy with another user's work; try again.")});
     holder->Native().Exec(QStringLiteral("ROLLBACK"));
     holder.reset();
     EXPECT_EQ(Stored(), before);
