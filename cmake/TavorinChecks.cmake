@@ -62,6 +62,12 @@ add_test(NAME check_dispatch COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/
 add_test(NAME check_dispatch_selftest
          COMMAND Python3::Interpreter -m unittest -q test_check_dispatch
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/scripts)
+# docs/index.md lists every source file with its purpose line.
+add_test(NAME check_docs_index
+         COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/docs_index.py ${PROJECT_SOURCE_DIR} --check)
+add_test(NAME check_docs_index_selftest
+         COMMAND Python3::Interpreter -m unittest -q test_docs_index
+         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/scripts)
 # clang-format is a test package (scripts/install-deps.sh --tests); run alone with ctest -L format.
 add_test(NAME check_format COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/format.sh --check)
 set_tests_properties(check_format PROPERTIES LABELS "format")
@@ -77,6 +83,7 @@ add_test(NAME check_headers_selftest
          COMMAND Python3::Interpreter -m unittest -q test_header_check
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/scripts)
 set_tests_properties(check_layering check_layering_selftest check_dispatch check_dispatch_selftest check_headers_selftest
+                     check_docs_index check_docs_index_selftest
                      PROPERTIES LABELS "checks" ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1")
 set_tests_properties(check_headers_selftest PROPERTIES ENVIRONMENT
                      "PYTHONDONTWRITEBYTECODE=1;CMAKE_COMMAND=${CMAKE_COMMAND};CMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}")

@@ -1,3 +1,4 @@
+// The generated address-card database files, made once per card count.
 #include "support/AddressBookCards.h"
 
 #include "platform/sql/Connection.h"

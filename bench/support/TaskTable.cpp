@@ -1,3 +1,4 @@
+// The Tasks table file of a given row count, made once per count and program run.
 #include "support/TaskTable.h"
 
 #include "controls/grid/Wwdbigrd.h"

@@ -1,3 +1,4 @@
+// The slot of the resource editor that the grids open for one resource.
 #include "grids/ResourceEditorHook.h"
 
 namespace grids {

@@ -123,7 +123,13 @@ TEST_F(DataQuery, StatementsThatWouldChangeTheFileItselfAreRefusedInBothWindows)
         QStringLiteral("BEGIN EXCLUSIVE TRANSACTION"),
         QStringLiteral("SAVEPOINT held"),
         QStringLiteral("select load_extension('libc.so.6')"),
+        // Every kind of write to each of the engine's own tables, by any spelling of its name.
         QStringLiteral("update TvSysCounters set NextValue = 1"),
+        QStringLiteral("insert into TvSysCounters select * from TvSysCounters"),
+        QStringLiteral("delete from tvsyscounters"),
+        QStringLiteral("update [TvSysTables] set Definition = ''"),
+        QStringLiteral("insert into TVSYSTABLES select * from TvSysTables"),
+        QStringLiteral("delete from TvSysTables where 1 = 1"),
     };
     for (const bool readOnly : {false, true}) {
         Run(readOnly, [&](TDataQueryForm& form) {

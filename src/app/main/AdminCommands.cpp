@@ -1,3 +1,4 @@
+// The main window's administration commands: wizards and the resource, feature and group editors.
 #include "app/main/AdminCommands.h"
 
 #include "admin/AboutForm.h"

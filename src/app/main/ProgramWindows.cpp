@@ -1,3 +1,4 @@
+// The other subsystems' windows joined to the main window's hooks at start-up.
 #include "app/main/ProgramWindows.h"
 
 #include "app/main/AddressBookCommands.h"

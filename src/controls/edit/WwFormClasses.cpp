@@ -1,3 +1,4 @@
+// The data-aware edit controls registered as classes of described windows.
 #include "controls/edit/WwFormClasses.h"
 
 #include "controls/edit/DateTimePicker.h"

@@ -1,3 +1,4 @@
+// The data-aware grid and lookup combo registered as classes of described windows.
 #include "controls/grid/WwGridFormClasses.h"
 
 #include "controls/edit/WwFormClasses.h"

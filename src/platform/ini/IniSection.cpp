@@ -1,3 +1,4 @@
+// A whole INI section written into a copy that replaces the file.
 #include "platform/ini/IniSection.h"
 
 #include "platform/ini/IniFiles.h"

@@ -1,3 +1,4 @@
+// The case fold and comparisons that ignore case as a user means it.
 #include "platform/rtl/CaseFold.h"
 
 #include <QCollator>

@@ -1,3 +1,4 @@
+// Texts cut to a length between whole characters.
 #include "platform/rtl/WholeCharacters.h"
 
 #include <QTextBoundaryFinder>

@@ -1,3 +1,4 @@
+// The tab bar's painting kept per look and drawn anew for a new one.
 #include "platform/ui/CachedTabBar.h"
 
 #include "platform/ui/Dispatch.h"

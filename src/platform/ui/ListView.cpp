@@ -1,3 +1,4 @@
+// The report-style list view: columns, items, selection and sorting.
 #include "platform/ui/ListView.h"
 
 #include "platform/ui/Dispatch.h"

@@ -1,3 +1,4 @@
+// The kept layouts and measured widths of texts drawn again and again.
 #include "platform/ui/TextLayoutCache.h"
 
 #include <QCache>

@@ -1,3 +1,4 @@
+// A string list streamed as an object with its lines as the list value.
 #include "reportengine/core/EngineStrings.h"
 
 #include "reportengine/core/EngineFiler.h"

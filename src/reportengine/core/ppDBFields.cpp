@@ -2,6 +2,7 @@
 #include "platform/rtl/StringList.h"
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppDBField.h"
+#include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppUtils.h"
 
 #include <algorithm>
@@ -10,9 +11,6 @@ using reportengine::EngineClass;
 using reportengine::EngineComponent;
 
 namespace {
-
-// Engine event id: the fields were marked for rebuilding after the source's active state changed.
-constexpr int kEventFieldsRecreated = 36;
 
 bool IsRightAlignedType(TppDataType dataType) {
     return dataType == dtInteger || dataType == dtDouble || dataType == dtLongint;
@@ -55,7 +53,7 @@ bool TppCustomDataPipeline::QuietTime() const {
 void TppCustomDataPipeline::FieldsRecreated() {
     if (QuietTime()) return;
     SendNotify(this, reportengine::kNotifyFieldsRecreated);
-    BroadcastEvent(this, kEventFieldsRecreated, nullptr);
+    BroadcastEvent(this, reportengine::kEventFieldsRecreated, nullptr);
 }
 
 // ---- children: fields in the child list, links in the link list

@@ -46,6 +46,8 @@ enum EngineEventId : int {
     kEventVariableReset = 34,
     // The engine advanced its pipelines by one record.
     kEventTraversal = 35,
+    // A pipeline's fields were marked for rebuilding after its source opened or closed.
+    kEventFieldsRecreated = 36,
     kEventCacheWriteFailed = 48,
     kEventCacheRetryFailed = 49,
     kEventGetText = 53,

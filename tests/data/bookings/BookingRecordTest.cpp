@@ -251,3 +251,51 @@ TEST_F(BookingRecordTest, ADateCustomColumnReadsAsAShortDate) {
 }
 
 }  // namespace
+
+// A save compares what is stored with what its window read: another user's change of any one column, a custom
+// column's too, must tell the two apart, and a time that differs by less than the stored millisecond must not.
+TEST_F(BookingRecordTest, SameValuesTellsAnotherValueInAnyOneColumn) {
+    TUDFField first;
+    first.FieldName = QStringLiteral("udf1Cost");
+    TUDFField second;
+    second.FieldName = QStringLiteral("udf2Room");
+    TBookingRecord loaded(db->bookings, nullptr, nullptr);
+    LoadBooking(loaded, db->Book(1, At(5, 9), At(6, 10, 30)));
+    TBookingRecord read(db->bookings, &first, &second);
+    read.CopyValues(loaded);
+    read.Udf1->Value = 12.5;
+    read.Udf2->Value = QStringLiteral("A");
+    const auto text = [](QString& value) { value += QLatin1Char('x'); };
+    const std::pair<const char*, std::function<void(TBookingRecord&)>> columns[] = {
+        {"GroupBookingId", [](TBookingRecord& r) { ++r.GroupBookingId; }},
+        {"ResourceId", [](TBookingRecord& r) { ++r.ResourceId; }},
+        {"Owner", [&](TBookingRecord& r) { text(r.Owner); }},
+        {"Ep", [&](TBookingRecord& r) { text(r.Ep); }},
+        {"StartDate", [](TBookingRecord& r) { r.StartDate += 1; }},
+        {"StartTime", [](TBookingRecord& r) { r.StartTime += OneMillisecond; }},
+        {"EndDate", [](TBookingRecord& r) { r.EndDate += 1; }},
+        {"EndTime", [](TBookingRecord& r) { r.EndTime += OneMillisecond; }},
+        {"Client", [&](TBookingRecord& r) { text(r.Client); }},
+        {"Email", [&](TBookingRecord& r) { text(r.Email); }},
+        {"Phone", [&](TBookingRecord& r) { text(r.Phone); }},
+        {"Address", [&](TBookingRecord& r) { text(r.Address); }},
+        {"Description", [&](TBookingRecord& r) { text(r.Description); }},
+        {"Notes", [&](TBookingRecord& r) { text(r.Notes); }},
+        {"Reminder", [&](TBookingRecord& r) { text(r.Reminder); }},
+        {"Udf1", [](TBookingRecord& r) { r.Udf1->Value = 12.75; }},
+        {"Udf2", [](TBookingRecord& r) { r.Udf2->Value = QVariant(); }},
+    };
+    for (const auto& [column, change] : columns) {
+        SCOPED_TRACE(column);
+        TBookingRecord stored(db->bookings, &first, &second);
+        stored.CopyValues(read);
+        EXPECT_TRUE(stored.SameValues(read));
+        change(stored);
+        EXPECT_FALSE(stored.SameValues(read));
+        EXPECT_FALSE(read.SameValues(stored));
+    }
+    TBookingRecord stored(db->bookings, &first, &second);
+    stored.CopyValues(read);
+    stored.StartTime += OneMillisecond * 0.4;
+    EXPECT_TRUE(stored.SameValues(read));
+}

@@ -103,6 +103,45 @@ TEST_F(EngineGroupFixture, AKeptTogetherGroupTallerThanAPageStartsOnTheFirstPage
     EXPECT_EQ(Lines(pages[2]).value(1), QStringLiteral("GroupHeader Group 2"));
 }
 
+// Two kept-together groups fill the room below the page header to the unit: a unit more in any of the group's
+// bands, its header, its details or its footer, and the second group runs out of room there and moves whole.
+TEST_F(EngineGroupFixture, AKeptTogetherGroupThatEndsOnThePageEdgeStaysAndOneAUnitTallerMoves) {
+    // 259400 printable below margins of 10000, 246700 below the page header: two groups of 123350.
+    constexpr qint32 kHalfRoom = 123350;
+    constexpr qint32 kDetails = 20 * 5000;
+    const struct Case {
+        qint32 header, footer;
+        const char* firstPageEnd;
+        const char* secondPageStart;
+    } cases[] = {
+        {11675, 11675, "GroupFooter Group 2", "GroupHeader Group 3"},
+        {11675, 11676, "GroupFooter Group 1", "GroupHeader Group 2"},
+        {11676, 11675, "GroupFooter Group 1", "GroupHeader Group 2"},
+        {11674, 11675, "GroupFooter Group 2", "GroupHeader Group 3"},
+        {kHalfRoom - kDetails, 0, "Detail 40", "GroupHeader Group 3"},
+        {kHalfRoom - kDetails + 1, 0, "Detail 20", "GroupHeader Group 2"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.header << " " << row.footer);
+        form_.reset(new TppCommunicator(nullptr));
+        report_ = new TppReport(form_.get());
+        device_ = new reportengine::testing::RecordingDevice(form_.get());
+        SetUp();
+        TppPrinterSetup* setup = report_->PrinterSetup();
+        setup->SetPaperHeight(279400);
+        setup->SetMarginTop(10000);
+        setup->SetMarginBottom(10000);
+        BuildDetail(100, 20);
+        AddBand<TppHeaderBand>(12700);
+        AddGroup(QStringLiteral("Group"), row.header, row.footer)->SetKeepTogether(true);
+        Print();
+        const QStringList pages = DrawnPages();
+        ASSERT_GE(pages.size(), 2);
+        EXPECT_EQ(Lines(pages[0]).last(), QLatin1String(row.firstPageEnd));
+        EXPECT_EQ(Lines(pages[1]).value(0), QLatin1String(row.secondPageStart));
+    }
+}
+
 TEST_F(EngineGroupFixture, AFooterContinuedOnANewPageReprintsTheHeadersAboveIt) {
     for (bool ownHeader : {true, false}) {
         form_.reset(new TppCommunicator(nullptr));
