@@ -7,6 +7,7 @@
 #include "core/util/DvSysUtils.h"
 #include "data/module/ConnectionInfo.h"
 #include "data/module/DataModule.h"
+#include "data/module/DatabaseFacts.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
@@ -156,6 +157,9 @@ void TCheckDatabaseForm::ShowWait(const QString& text) {
 
 bool TCheckDatabaseForm::Connect(bool fix) {
     if ((!fix || Reconnected) && data_.ADOConnection.Connected()) return true;
+    // Who else has the file, read while this instance is still one of them.
+    QString refusal = QStringLiteral("Could not get exclusive access to database.");
+    if (data_.ADOConnection.Connected()) refusal = data::ExclusiveRefusal(data_.ADOConnection.Engine(), refusal);
     data_.DisconnectDatabase();
     ShowWait(fix ? QStringLiteral("Opening database with exclusive access...") : QStringLiteral("Opening database..."));
     try {
@@ -174,8 +178,7 @@ bool TCheckDatabaseForm::Connect(bool fix) {
         ShowWait(QString());
         // Another user in the file is what the words say; any other failure (a damaged file, a full disk, a
         // read-only folder) follows them, so that the user knows what to mend.
-        const QString text = QStringLiteral("Could not get exclusive access to database.");
-        MessageDlg(sql::IsFileInUse(rtl::ErrorText(error)) ? text : rtl::WithCause(text, error), mtError, {mbOK});
+        MessageDlg(sql::IsFileInUse(rtl::ErrorText(error)) ? refusal : rtl::WithCause(refusal, error), mtError, {mbOK});
         return false;
     }
     ShowWait(QString());

@@ -5,6 +5,8 @@
 #include "admin/SetDatabasePasswordForm.h"
 #include "data/forms/PasswordForms.h"
 #include "data/module/DataModule.h"
+#include "data/module/DatabaseFacts.h"
+#include "platform/db/ADOConnection.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/Messages.h"
@@ -30,7 +32,8 @@ bool HaveTheDatabaseAlone(TData& data) {
     TStringList computers;
     data.GetConnectedComputers(computers);
     if (computers.Count() < 2) return true;
-    Inform(QStringLiteral("Could not get exclusive access to database"));
+    Inform(data::ExclusiveRefusal(data.ADOConnection.Engine(),
+                                  QStringLiteral("Could not get exclusive access to database")));
     return false;
 }
 

@@ -5,6 +5,8 @@
 #include "data/bookings/UDFField.h"
 #include "data/module/ConnectionInfo.h"
 #include "data/module/DataModule.h"
+#include "data/module/DatabaseFacts.h"
+#include "platform/db/ADOConnection.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/StringList.h"
 
@@ -26,7 +28,9 @@ void ChangeCustomFields(TData& data, const MainWindowServices& mainWindow,
     TStringList computers;
     data.GetConnectedComputers(computers);
     if (computers.Count() >= 2) {
-        MessageDlg(QStringLiteral("Could not get exclusive access to database"), mtInformation, {mbOK});
+        MessageDlg(data::ExclusiveRefusal(data.ADOConnection.Engine(),
+                                          QStringLiteral("Could not get exclusive access to database")),
+                   mtInformation, {mbOK});
         return;
     }
     if (!data.CheckAdministrator()) return;

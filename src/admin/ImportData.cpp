@@ -272,7 +272,6 @@ void TImportForm::RunImport() {
 void TImportForm::ImportRows(TwpsCsvParser& parser) {
     parser.SkipFirstLine = IgnoreFirstLineCheckBox->Checked();
     parser.SetDelimiterMode(0);
-    const qint64 size = parser.GetSize();
     if (parser.ReadNextRecord()) HeaderFields = parser.Fields;
     else HeaderFields.clear();
     QStringList missing;
@@ -290,23 +289,17 @@ void TImportForm::ImportRows(TwpsCsvParser& parser) {
         OkButton->SetEnabled(Running);
         return;
     }
-    // The whole run is one write transaction: a Stop, a failure or a crash before its end leaves nothing of it.
+    // The run's rows stay staged until Ok: a Stop or a failure takes them out, and those of a crash count for
+    // nobody and go at the others' next read. They are written in parts, each a short write transaction, so that
+    // other users' saves go on meanwhile.
     std::unique_ptr<data::BookingBatch> batch = data_.BeginBookingBatch(data::HistoryCode::BookingImported);
     running_.clear();
-    while (Running && parser.ReadNextRecord()) {
-        const int percent = size > 0 ? static_cast<int>(parser.GetPosition() * 100 / size) : 100;
-        if (percent != Percent) {
-            Percent = percent;
-            ShowStatus(QString::number(Percent) + u'%');
-        }
-        switch (ImportRow(parser, *batch)) {
-            case kImportAdded: ++ImportedCount; break;
-            case kImportConflict: ++ConflictCount; break;
-            default: ++ErrorCount;
-        }
-        rtl::KillPoint("import-row");
-        Application->ProcessMessages();
-        StatusBar->repaint();
+    try {
+        StageRows(parser, *batch);
+    } catch (...) {
+        batch.reset();
+        TakeOutRunningRows();
+        throw;
     }
     QApplication::beep();
     Percent = 100;
@@ -316,14 +309,46 @@ void TImportForm::ImportRows(TwpsCsvParser& parser) {
         MessageDlg(kNoRowsText, mtInformation, {mbOK});
     }
     if (!Running) {
-        // Rolled back before the message, so that others need not wait for the user to read it.
+        // Taken out before the message, so that others need not wait for the user to read it.
         batch.reset();
+        TakeOutRunningRows();
         MessageDlg(QStringLiteral("Processing cancelled by user"), mtInformation, {mbOK});
         return;
     }
     batch->Commit();
     staged_ = running_;
     OkButton->SetEnabled(true);
+}
+
+void TImportForm::StageRows(TwpsCsvParser& parser, data::BookingBatch& batch) {
+    const qint64 size = parser.GetSize();
+    int sincePart = 0;
+    while (Running && parser.ReadNextRecord()) {
+        const int percent = size > 0 ? static_cast<int>(parser.GetPosition() * 100 / size) : 100;
+        if (percent != Percent) {
+            Percent = percent;
+            ShowStatus(QString::number(Percent) + u'%');
+        }
+        switch (ImportRow(parser, batch)) {
+            case kImportAdded: ++ImportedCount; break;
+            case kImportConflict: ++ConflictCount; break;
+            default: ++ErrorCount;
+        }
+        rtl::KillPoint("import-row");
+        if (++sincePart == kRowsPerPart) {
+            batch.CommitPart();
+            sincePart = 0;
+        }
+        Application->ProcessMessages();
+        StatusBar->repaint();
+    }
+}
+
+void TImportForm::TakeOutRunningRows() {
+    // Kept for the next Start, Cancel or close to take out when the file refuses it now.
+    staged_ = running_;
+    running_.clear();
+    RemoveStagedRows();
 }
 
 int TImportForm::ImportRow(TwpsCsvParser& parser, data::BookingBatch& batch) {

@@ -25,6 +25,8 @@ class BookingBatch;
 
 // ImportRow's answers.
 enum : int { kImportAdded = 1, kImportConflict = 3, kImportRefused = 8 };
+// The rows staged in one write transaction: short enough that another user's save hardly waits for it.
+constexpr int kRowsPerPart = 100;
 
 class TImportForm : public TForm {
 public:
@@ -64,7 +66,11 @@ private:
     void RunImport();
     // Reads the header, then every further row into one run that stays staged when it ends unstopped.
     void ImportRows(TwpsCsvParser& parser);
+    // The rows after the header into the batch, a part at a time, until the file ends or the user stops.
+    void StageRows(TwpsCsvParser& parser, data::BookingBatch& batch);
     int ImportRow(TwpsCsvParser& parser, data::BookingBatch& batch);
+    // Takes out what the run in hand staged (a stopped or failed run).
+    void TakeOutRunningRows();
     void OkButtonClick();
     // Takes out the rows a finished run left staged.
     void RemoveStagedRows();

@@ -1,8 +1,10 @@
-// The active users list: one row per computer of the database's user roster, sorted by name.
+// The active users list: one row per program instance of the database's user roster, its computer and its user's
+// login name, sorted by computer.
 #include "admin/UserListForm.h"
 
 #include "data/module/DataModule.h"
-#include "platform/rtl/StringList.h"
+#include "data/module/DatabaseFacts.h"
+#include "platform/db/ADOConnection.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/ListView.h"
@@ -15,7 +17,8 @@ TUserListForm::TUserListForm(TData& data, QWidget* owner) : TForm(owner), data_(
             {FORM_MEMBER(ListView), "TListView", "", 8, 8, 224, 184},
             {FORM_MEMBER(OkButton), "TButton", "", 80, 202, 82, 25, "Ok", "Default=True; ModalResult=mrOk"},
         });
-    ListView->AddColumn(QStringLiteral("Computer Name"), 200);
+    ListView->AddColumn(QStringLiteral("Computer Name"), 110);
+    ListView->AddColumn(QStringLiteral("User Name"), 110);
     ListView->SetHideSelection(false);
     OnShow = [this](QObject*) { FormShow(); };
     OnClose = [this](QObject*, TCloseAction&) { FormClose(); };
@@ -23,9 +26,12 @@ TUserListForm::TUserListForm(TData& data, QWidget* owner) : TForm(owner), data_(
 }
 
 void TUserListForm::FormShow() {
-    TStringList computers;
-    data_.GetConnectedComputers(computers);
-    for (int i = 0; i < computers.Count(); ++i) ListView->AddItem().SetCaption(computers[i]);
+    if (data_.ADOConnection.Connected())
+        for (const data::ConnectedUser& user : data::ConnectedUsers(data_.ADOConnection.Engine())) {
+            TListItem& item = ListView->AddItem();
+            item.SetCaption(user.Computer);
+            item.AddSubItem(user.Login);
+        }
     ListView->AlphaSort();
     SetActiveControl(OkButton);
 }

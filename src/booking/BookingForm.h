@@ -234,8 +234,11 @@ public:
     void ShowBottomPart(TControl& part, bool show);
     void AddTaskItemClick();
     void DeleteTaskItemClick();
-    // The task changes after the booking was saved; false (with a message) when they could not be written.
+    // The task changes alone, when the booking had nothing to save; false (with a message) when they could not be
+    // written.
     bool SaveTaskChanges();
+    // What was written is now the stored task; modified: the task changed.
+    void TaskWritten(bool modified);
 
     // Saving.
     // Puts the Bookings table into insert state with the values; false when the user may not book the resource. A
@@ -245,7 +248,9 @@ public:
                           const QString& phone, const QString& description, const QString& notes,
                           const QString& reminder);
     bool SaveBookingAndTask();
-    bool SaveBooking();
+    // Saves the booking with its task changes in one write transaction (taskWritten then says so); a booking with
+    // nothing to save leaves the task to the caller.
+    bool SaveBooking(bool& taskWritten);
     void ShowValidateMessage(data::ValidationCode code);
     void ShowPostMessage(qint32 bookingId, const TBookingConflictResult& result);
     int SaveBeforeProceeding(bool onlyExisting);
@@ -276,8 +281,10 @@ private:
     void SetFieldTime(const char* name, TDateTime value);
     bool DateShown(const QWidget* control) const;
     void SetEditedFlags();
-    // A group save refused in part: the user reviews the staged rows, which are committed or taken out after.
-    bool ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBookingConflictResult>& results, bool& applied);
+    // A group save refused in part: the user reviews the staged rows, which are committed (with also, the task)
+    // or taken out after.
+    bool ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBookingConflictResult>& results, bool& applied,
+                           const std::function<void(qint32 bookingId)>& also);
     // After a save whose write transaction was rolled back (the engine has ended the change sets and read the
     // tables again): the user's entry goes back into the row.
     void AbandonSave();

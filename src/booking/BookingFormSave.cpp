@@ -3,8 +3,10 @@
 
 #include "booking/BookingCommands.h"
 #include "booking/CommitRetry.h"
+#include "booking/TaskEditFrame.h"
 #include "controls/edit/DateTimePicker.h"
 #include "data/bookings/BookingEngine.h"
+#include "data/bookings/TaskEntry.h"
 #include "data/bookings/Trans.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
@@ -13,6 +15,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/ScreenService.h"
+#include "platform/sql/EngineError.h"
 #include "platform/ui/Containers.h"
 
 #include <algorithm>
@@ -92,8 +95,11 @@ int TBookingForm::SaveBeforeProceeding(bool onlyExisting) {
 }
 
 bool TBookingForm::SaveBookingAndTask() {
-    if (!SaveBooking()) return false;
-    return SaveTaskChanges();
+    bool taskWritten = false;
+    if (!SaveBooking(taskWritten)) return false;
+    if (!taskWritten) return SaveTaskChanges();
+    TaskWritten(true);
+    return true;
 }
 
 void TBookingForm::SetEditedFlags() {
@@ -147,7 +153,7 @@ private:
 
 }  // namespace
 
-bool TBookingForm::SaveBooking() {
+bool TBookingForm::SaveBooking(bool& taskWritten) {
     TADOTable& bookings = data_.BookingsTable;
     // A user who may not change the booking saves nothing, so that the window can still be closed.
     if ((!NewBooking && !Edited) || ReadOnly) {
@@ -204,6 +210,13 @@ bool TBookingForm::SaveBooking() {
             const TBookingRecord* read = membersRead ? membersRead->Find(stored.BookingId) : nullptr;
             return read && stored.SameValues(*read);
         };
+        // The task goes into the booking's write transaction, so that one OK stores both or neither.
+        const data::TaskEntry taskEntry = TaskEditFrame->TakeEntry();
+        if (TaskState != data::TaskState::Unchanged)
+            request.Also = [this, &taskWritten](qint32 bookingId) {
+                TaskEditFrame->SaveTaskChanges(TaskState, bookingId, TaskSnapshot.get());
+                taskWritten = true;
+            };
         for (;;) {
             data::BookingSaveOutcome outcome;
             LastAction.reset();
@@ -215,8 +228,11 @@ bool TBookingForm::SaveBooking() {
                 AbandonSave();
                 panel.reset();
                 if (bookingGone_) break;
-                if (!booking::AskCommitRetry(e, data_.BookingsTrans.RetryDelay)) request.Declined << e.BookingId;
-                continue;
+                if (booking::AskCommitRetry(e, data_.BookingsTrans.RetryDelay)) continue;
+                // Declined: nothing of the save is stored, so that a group is never left split between the old and
+                // the new values.
+                MessageDlg(QStringLiteral("Your changes have not been saved."), mtError, {mbOK});
+                break;
             } catch (const EAbort&) {
                 AbandonSave();
                 break;
@@ -240,15 +256,19 @@ bool TBookingForm::SaveBooking() {
                 LastAction = outcome.Action;
                 Changed = true;
             }
-            applied = outcome.Result == data::SaveResult::Saved || outcome.Result == data::SaveResult::PartlySaved;
-            saved = outcome.Result == data::SaveResult::Saved;
+            applied = saved = outcome.Result == data::SaveResult::Saved;
             // Shown once the write transaction has ended, so that nobody waits for this file meanwhile.
             for (const QString& notice : outcome.Notices) ShowMessage(notice);
             panel.reset();
-            if (outcome.Result == data::SaveResult::Review) saved = ReviewGroupUpdate(ids, outcome.Results, applied);
-            else if (outcome.Result == data::SaveResult::PartlySaved) MessageDlg(outcome.CommitError, mtError, {mbOK});
+            if (outcome.Result == data::SaveResult::Review)
+                saved = ReviewGroupUpdate(ids, outcome.Results, applied, request.Also);
             else if (!applied) ShowPostMessage(EditRecord->BookingId, outcome.Results.value(0));
             break;
+        }
+        // Written, then rolled back with the booking: the task shows what is stored with the typed values pending.
+        if (taskWritten && !saved) {
+            TaskEditFrame->RestoreEntry(taskEntry, BookingId);
+            taskWritten = false;
         }
     }
     if (saved) {
@@ -316,7 +336,7 @@ void TBookingForm::CloseWithoutQuestion() {
 }
 
 bool TBookingForm::ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBookingConflictResult>& results,
-                                     bool& applied) {
+                                     bool& applied, const std::function<void(qint32 bookingId)>& also) {
     QString text = QStringLiteral("Some bookings were not updated.\r\rPlease review the update list.");
     const auto byOther = [](const TBookingConflictResult& result) {
         return result.Status == data::BookingStatus::ChangedByOther ||
@@ -338,9 +358,11 @@ bool TBookingForm::ReviewGroupUpdate(const QList<qint32>& ids, const QList<TBook
         return false;
     }
     try {
-        const data::StagedCommit commit = booking::CommitStagedSets(data_);
-        applied = true;
-        if (commit.Result == data::SaveResult::PartlySaved) MessageDlg(commit.CommitError, mtError, {mbOK});
+        const data::StagedCommit commit = booking::CommitStagedSets(data_, [&] {
+            if (also) also(BookingId);
+        });
+        applied = commit.Result != data::SaveResult::Refused;
+        if (commit.Result != data::SaveResult::Saved) MessageDlg(commit.CommitError, mtError, {mbOK});
         return commit.Result == data::SaveResult::Saved;
     } catch (const std::exception& e) {
         // Nothing was applied; the staged rows go too, so that they block nobody's period.
@@ -369,6 +391,11 @@ void TBookingForm::StoreEntry(bool tellIfGone) {
 }
 
 void TBookingForm::ShowSaveFailure(const QString& cause) {
+    // Another user's write outlasted the wait: nothing is wrong, and the user only needs to save again.
+    if (cause == sql::kFileLocked) {
+        MessageDlg(QStringLiteral("The database is busy with another user's work; try again."), mtWarning, {mbOK});
+        return;
+    }
     MessageDlg(QStringLiteral("An unknown error occurred while checking for conflicts. Please try again.\r\r") + cause,
                mtError, {mbOK});
 }

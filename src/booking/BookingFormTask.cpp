@@ -91,6 +91,11 @@ bool TBookingForm::SaveTaskChanges() {
                    mtError, {mbOK});
         return false;
     }
+    TaskWritten(modified);
+    return true;
+}
+
+void TBookingForm::TaskWritten(bool modified) {
     if (modified) Changed = true;
     // What was written is now the stored task: a new one is the booking's task, a deleted one is gone.
     if (TaskState == data::TaskState::Delete) {
@@ -102,5 +107,4 @@ bool TBookingForm::SaveTaskChanges() {
     }
     UpdateCommandStates(ReadOnly);
     UpdateStatusBar();
-    return true;
 }

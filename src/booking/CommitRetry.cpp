@@ -23,7 +23,10 @@ data::StagedCommit CommitStagedSets(TData& data, const std::function<void()>& al
         try {
             return data.Engine().CommitStaged(also);
         } catch (const ETransWriteError& e) {
-            if (!AskCommitRetry(e, data.BookingsTrans.RetryDelay)) data.BookingsTrans.Decline(e.BookingId);
+            if (AskCommitRetry(e, data.BookingsTrans.RetryDelay)) continue;
+            // Declined: none of the sets' changes is stored, so that a group is never left split.
+            data.Engine().RollbackStaged();
+            return {data::SaveResult::Refused, QStringLiteral("Your changes have not been saved.")};
         }
     }
 }

@@ -15,8 +15,9 @@ namespace booking {
 bool AskCommitRetry(const ETransWriteError& error, unsigned delay);
 
 // Commits both change sets and runs also through the booking engine (CommitStaged); a write that fails is asked
-// about once everything is rolled back: OK commits again, No leaves that booking out. Any other failure raises
-// with the sets as they were (their rows still staged).
+// about once everything is rolled back: OK commits again, No takes the staged rows out and answers Refused with
+// the text to show (nothing is stored). Any other failure raises with the sets as they were (their rows still
+// staged).
 data::StagedCommit CommitStagedSets(TData& data, const std::function<void()>& also = {});
 
 }  // namespace booking

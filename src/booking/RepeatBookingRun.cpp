@@ -81,7 +81,12 @@ void TRepeatBookingForm::OkButtonClick() {
         }
         data_.BookingsTable.Requery();
         data_.BookingsShadowTable.Requery();
-        if (commit.Result == data::SaveResult::PartlySaved) MessageDlg(commit.CommitError, mtError, {mbOK}, 0);
+        if (commit.Result != data::SaveResult::Saved) MessageDlg(commit.CommitError, mtError, {mbOK}, 0);
+        if (commit.Result == data::SaveResult::Refused) {
+            // Nothing of the series was stored; the window stays for another try.
+            StoreBackPattern(false);
+            return;
+        }
         BookingsCreated = true;
         if (patternWasEditing_ && created_) pattern_->GroupBookingId = groupId_;
         StoreBackPattern(true);

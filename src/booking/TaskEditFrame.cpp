@@ -312,7 +312,7 @@ void TTaskEditFrame::SaveTaskChanges(data::TaskState taskState, int bookingId, c
         TasksQuery.FieldByName(QStringLiteral("BookingId")).SetAsInteger(bookingId);
     // A write that fails puts the typed values back for another try; a refused delete leaves the task shown.
     const bool keepsEntry = taskState == data::TaskState::New || taskState == data::TaskState::Existing;
-    const data::TaskEntry entry = data::TaskEntry::Take(TasksQuery);
+    const data::TaskEntry entry = TakeEntry();
     try {
         data_.Engine().SaveTask(TasksQuery, taskState, bookingId, snapshot);
     } catch (...) {
@@ -321,6 +321,8 @@ void TTaskEditFrame::SaveTaskChanges(data::TaskState taskState, int bookingId, c
     }
     Modified = false;
 }
+
+data::TaskEntry TTaskEditFrame::TakeEntry() const { return data::TaskEntry::Take(TasksQuery); }
 
 void TTaskEditFrame::RestoreEntry(const data::TaskEntry& entry, int bookingId) {
     // The write transaction was rolled back: the query reads what is stored, and the typed values go back into a

@@ -86,13 +86,16 @@ public:
     // for the booking (New).
     data::TaskState AddTask(int bookingId);
     void SaveTaskChanges(data::TaskState taskState, int bookingId, const TTaskRecord* snapshot);
+    // The values typed into the task, and putting them back after a save that wrote the task was rolled back later
+    // (the booking window's save, which the task joins): the query reads what is stored with those values pending.
+    data::TaskEntry TakeEntry() const;
+    void RestoreEntry(const data::TaskEntry& entry, int bookingId);
 
     // Run first by every control's change, before the frame's own handling (the booking window marks itself
     // modified through it).
     std::function<void()> OnControlChange;
 
 private:
-    void RestoreEntry(const data::TaskEntry& entry, int bookingId);
     void OpenWith(const QString& condition, const QString& param, const QVariant& value);
     // Puts the row into edit state for a rule that writes it.
     void EnsureEditing();

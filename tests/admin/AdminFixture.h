@@ -10,6 +10,7 @@
 #include "data/module/DataModule.h"
 #include "data/module/LookupQueries.h"
 #include "data/module/SQLDataModule.h"
+#include "platform/rtl/SystemFacts.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/ModalRunner.h"
@@ -152,6 +153,11 @@ protected:
     }
 
     static std::vector<QString> Shown() { return testing_env::Messages().Texts(); }
+    // The refusal of exclusive work while another instance of this user on this computer has the file.
+    static QString RefusedForAnotherInstance(const QString& refusal) {
+        return refusal +
+               QStringLiteral("\r\rThe database is in use by %1 on %2.").arg(rtl::UserName(), rtl::ComputerName());
+    }
 
     // Every row of a Jet query on the file, values joined with "|".
     static QStringList Rows(const QString& path, const QString& jetSql, const QString& password = {}) {

@@ -361,7 +361,8 @@ TEST_F(CheckDatabase, FixIsRefusedWhileAnotherInstanceHasTheFile) {
     TCheckDatabaseForm form(data);
     form.FormShow();
     form.CheckDatabaseRecords(true);
-    EXPECT_EQ(AdminTest::Shown(), std::vector<QString>{QStringLiteral("Could not get exclusive access to database.")});
+    EXPECT_EQ(AdminTest::Shown(), std::vector<QString>{AdminTest::RefusedForAnotherInstance(
+                                      QStringLiteral("Could not get exclusive access to database."))});
     EXPECT_FALSE(QFile::exists(logPath));
     EXPECT_EQ(Rows(path, QStringLiteral("SELECT Count(*) FROM Bookings")), QStringList{"4"});
     form.FormClose();

@@ -89,8 +89,8 @@ TEST_F(CompactCommands, AnotherInstanceHoldingTheFileChangesNothing) {
     data_test::OtherInstance other(path, {}, false);
     admin::CompactCurrentDatabase(data, MainWindow());
     admin::SetDatabasePassword(data, MainWindow());
-    EXPECT_EQ(Shown(), (std::vector<QString>{"Could not get exclusive access to database",
-                                             "Could not get exclusive access to database"}));
+    EXPECT_EQ(Shown(), std::vector<QString>(
+                           2, RefusedForAnotherInstance(QStringLiteral("Could not get exclusive access to database"))));
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(data.ADOConnection.Connected());
 }

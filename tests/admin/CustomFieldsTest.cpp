@@ -89,7 +89,8 @@ TEST_F(CustomFields, AnotherInstanceHoldingTheFileChangesNothing) {
     const QStringList columns = Columns(QStringLiteral("Bookings"));
     data_test::OtherInstance other(path, {}, false);
     admin::ChangeCustomFields(data, MainWindow());
-    EXPECT_EQ(Shown(), std::vector<QString>{"Could not get exclusive access to database"});
+    EXPECT_EQ(Shown(), std::vector<QString>{
+                           RefusedForAnotherInstance(QStringLiteral("Could not get exclusive access to database"))});
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(runner->Runs().empty());
     EXPECT_TRUE(data.ADOConnection.Connected());

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QTimer>
 
 using namespace admin_test;
 
@@ -392,6 +393,48 @@ TEST_F(ImportData, StopRollsTheRunBackAndStartAgainOrClosingDropsAFinishedRun) {
     EXPECT_FALSE(okEnabled);
     EXPECT_TRUE(Rows(QStringLiteral("select BookingId from Bookings")).isEmpty());
     EXPECT_TRUE(Rows(QStringLiteral("select HistoryId from History")).isEmpty());
+}
+
+// A long run writes its staged rows in parts: between them another user's write goes through without waiting,
+// and sees none of the run's rows as stored; Ok then stores them all.
+TEST_F(ImportData, ALongRunLetsAnotherUsersWriteThroughAndStaysAllOrNothing) {
+    QByteArray rows = kImportHeader;
+    const QDate first(2024, 1, 1);
+    constexpr int kRows = 250;
+    for (int i = 0; i < kRows; ++i)
+        rows += QStringLiteral("Room A,Client %1,%2 9:00,%2 10:00\r\n")
+                    .arg(i)
+                    .arg(first.addDays(i).toString(QStringLiteral("M/d/yyyy")))
+                    .toUtf8();
+    WriteCsv(rows);
+    sql::Connection them(data_test::Plain(ImportDatabase()));
+    them.Native().Exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    int written = 0;
+    int refused = 0;
+    QStringList storedMeanwhile;
+    QTimer theirWrites;
+    theirWrites.setInterval(0);
+    QObject::connect(&theirWrites, &QTimer::timeout, [&] {
+        try {
+            them.Native().Exec(QStringLiteral("BEGIN IMMEDIATE"));
+            storedMeanwhile << data_test::RowTexts(them, QStringLiteral("select count(*) from Bookings where Trans = 0 "
+                                                                        "or Trans is null"));
+            them.Native().Exec(QStringLiteral("COMMIT"));
+            ++written;
+        } catch (const Exception&) {
+            ++refused;
+        }
+    });
+    Run([&](TImportForm&) { theirWrites.start(); },
+        [&](TImportForm& form) {
+            theirWrites.stop();
+            form.OkButton->Click();
+        });
+    EXPECT_EQ(status, QStringLiteral("Records imported 250   Errors 0   Conflicts 0"));
+    EXPECT_GE(written, kRows / kRowsPerPart);
+    EXPECT_EQ(storedMeanwhile, QStringList(written, QStringLiteral("0")));
+    EXPECT_EQ(Rows(QStringLiteral("select count(*) from Bookings where Trans = 0 or Trans is null")),
+              QStringList{QString::number(kRows)});
 }
 
 TEST_F(ImportData, AFailedOkKeepsTheRunStagedAndTheWindowOpen) {

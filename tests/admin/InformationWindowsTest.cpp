@@ -3,6 +3,7 @@
 #include "AdminFixture.h"
 
 #include "admin/AboutForm.h"
+#include "admin/CustomFields.h"
 #include "admin/DatabaseInfoForm.h"
 #include "admin/UserListForm.h"
 #include "core/util/DvSysUtils.h"
@@ -105,6 +106,32 @@ TEST_F(InformationWindows, ActiveUsersListsThisComputerAlone) {
     EXPECT_EQ(users.ActiveControl(), users.OkButton);
     users.FormClose();
     EXPECT_EQ(users.ListView->ItemCount(), 0);
+}
+
+// Two instances of two users on one computer: Active Users names each user beside the computer, and an exclusive
+// command refused names the other user.
+TEST_F(InformationWindows, ActiveUsersAndARefusedExclusiveCommandNameEachInstancesUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "an instance of another user needs the right to change users";
+    Open();
+    data_test::OtherInstance nobodys(path, {}, false, true);
+    ASSERT_TRUE(nobodys.Joined());
+    const QString computer = rtl::ComputerName();
+    TUserListForm users(data);
+    users.FormShow();
+    ASSERT_EQ(users.ListView->ColumnCount(), 2);
+    QStringList rows;
+    for (int i = 0; i < users.ListView->ItemCount(); ++i)
+        rows << users.ListView->Item(i).Caption() + u'|' + users.ListView->Item(i).SubItem(0);
+    rows.sort();
+    QStringList expected{computer + QStringLiteral("|nobody"), computer + u'|' + rtl::UserName()};
+    expected.sort();
+    EXPECT_EQ(rows, expected);
+    users.FormClose();
+
+    admin::ChangeCustomFields(data, MainWindow());
+    EXPECT_EQ(Shown(), std::vector<QString>{QStringLiteral("Could not get exclusive access to database\r\rThe "
+                                                           "database is in use by nobody on ") +
+                                            computer + u'.'});
 }
 
 TEST_F(InformationWindows, AboutShowsTheVersionsAndBothLinksOpenTheWebSite) {

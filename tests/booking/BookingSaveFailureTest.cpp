@@ -119,10 +119,11 @@ protected:
 
     // One save run with each fault point failing in turn. After each failure the file holds exactly what it did
     // before or what the save stores without a fault; when it is as before the user was told, the window is
-    // open with the entry as typed, and OK without a fault then stores what a save does.
-    void ExpectEveryFaultFailsClosed(const std::function<void()>& openAndType, TDateTime typedStart,
-                                     const std::function<void()>& expectSaved, rtl::Fault kind,
-                                     const QString& cause = {}) {
+    // open with the entry as typed, and OK without a fault then stores what a save does. Answers how many
+    // failures were writes of a commit that the user was asked to retry (and declined).
+    int ExpectEveryFaultFailsClosed(const std::function<void()>& openAndType, TDateTime typedStart,
+                                    const std::function<void()>& expectSaved, rtl::Fault kind,
+                                    const QString& cause = {}) {
         KeepPristine();
         const QStringList before = Stored();
         const QStringList bookingsBefore = BookingRows();
@@ -133,6 +134,7 @@ protected:
         const QStringList after = Stored();
         const bool closes = form->isHidden();
         int failures = 0;
+        int retriesDeclined = 0;
         testing_env::LoopOverFaults(
             [&] {
                 BackToPristine();
@@ -152,10 +154,10 @@ protected:
                 }
                 ++failures;
                 // A write that failed at the commit was asked about with no lock held; the scripted answer, No,
-                // leaves that booking as it was and the others saved.
-                if (state != before && AskedToRetry()) return;
+                // leaves every booking as it was, a group's members included.
                 ASSERT_EQ(state, before);
                 ASSERT_FALSE(Shown().empty());
+                retriesDeclined += AskedToRetry() ? 1 : 0;
                 EXPECT_FALSE(form->isHidden());
                 if (!cause.isEmpty() && ErrorShown()) {
                     EXPECT_TRUE(Shown().back().contains(cause)) << Shown().back().toStdString();
@@ -172,6 +174,7 @@ protected:
             },
             2000, kind);
         EXPECT_GT(failures, 3);
+        return retriesDeclined;
     }
 };
 
@@ -227,8 +230,11 @@ TEST_F(BookingSaveFailureTest, EveryFaultInAGroupEditStoresAllOrNothingAndLeaves
     };
     {
         SCOPED_TRACE("every member");
-        ExpectEveryFaultFailsClosed(
-            openGroup, Jan(8, 9), [this] { EXPECT_TRUE(Shown().empty()); }, rtl::Fault::DiskError);
+        // Among them the write of a member's update at the commit, declined: no member is moved, and the next OK
+        // moves them all.
+        EXPECT_GT(ExpectEveryFaultFailsClosed(
+                      openGroup, Jan(8, 9), [this] { EXPECT_TRUE(Shown().empty()); }, rtl::Fault::DiskError),
+                  0);
     }
     {
         SCOPED_TRACE("one member refused");
@@ -340,8 +346,9 @@ TEST_F(BookingSaveFailureTest, ASaveWhileAnotherProgramHoldsTheWriteLockStoresNo
     auto holder = ImpatientProgram();
     holder->Native().Exec(QStringLiteral("BEGIN IMMEDIATE"));
     EXPECT_FALSE(PressOk());
-    ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_TRUE(Shown()[0].contains(QStringLiteral("currently locked"))) << Shown()[0].toStdString();
+    // Waited for, then told as what it is: no unknown error.
+    EXPECT_EQ(Shown(),
+              std::vector<QString>{QStringLiteral("The database is busy with another user's work; try again.")});
     holder->Native().Exec(QStringLiteral("ROLLBACK"));
     holder.reset();
     EXPECT_EQ(Stored(), before);

@@ -3,6 +3,7 @@
 #include "BookingFormFixture.h"
 
 #include "booking/BookingCommands.h"
+#include "data/bookings/UserIdentity.h"
 
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Dispatch.h"
@@ -283,6 +284,53 @@ TEST_F(BookingTwoUsersTest, AWindowSavingTwiceIsNeverRefusedAsChangedByAnother) 
     EXPECT_TRUE(Shown().empty()) << Shown().front().toStdString();
     EXPECT_EQ(other->Rows(QStringLiteral("SELECT Client, Email, udf1Cost, udf2When FROM Bookings")),
               QStringList{QStringLiteral("Jones|<null>|12.3457|Jan 9 14:30")});
+}
+
+}  // namespace
+
+namespace {
+
+// Login names longer than the Owner column: each user books under an id that fits it, sees their own booking as
+// theirs, and two names with the same first 32 characters stay two users.
+TEST_F(BookingTwoUsersTest, LoginNamesLongerThanTheOwnerColumnBookAndStayTwoUsers) {
+    alice.reset();
+    bob.reset();
+    other->Execute(
+        QStringLiteral("UPDATE RanvelGlobal SET BookingAllowUserCreate = True, BookingOwnerOnlyModify = True"));
+    const QString common = QStringLiteral("facilities.management.north.wing");
+    ASSERT_EQ(common.size(), 32);
+    const QString first = common + QStringLiteral(".reception.desk.ann.mar.k");
+    const QString second = common + QStringLiteral(".reception.desk.ann.mar.j");
+    ASSERT_EQ(first.size(), 57);
+    Program anna(first);
+    Program namesake(second);
+    for (Program* program : {&anna, &namesake}) program->Data().AdministratorMode = false;
+
+    ASSERT_TRUE(anna.Form().InsertNewBooking(1, 0, DateOf(Jan(6)), DateOf(Jan(6)), TimeOf(Jan(6, 9)),
+                                             TimeOf(Jan(6, 10)), QStringLiteral("Jones"), {}, {}, {}, {}, {}));
+    anna.Form().Show();
+    testing_env::Messages().Clear();
+    EXPECT_TRUE(anna.PressOk());
+    EXPECT_TRUE(Shown().empty()) << Shown().front().toStdString();
+    const int booked = anna.Form().BookingId;
+    const QString owner =
+        other->Rows(QStringLiteral("SELECT Owner FROM Bookings WHERE BookingId = %1").arg(booked)).value(0);
+    EXPECT_EQ(owner, data::FittedUserId(first));
+    EXPECT_EQ(owner.size(), 32);
+    EXPECT_TRUE(owner.startsWith(common.left(23)));
+    EXPECT_NE(data::FittedUserId(second), owner);
+    EXPECT_EQ(data::FittedUserId(common), common);
+    EXPECT_EQ(other->Rows(QStringLiteral("SELECT Userid FROM History WHERE BookingId = %1").arg(booked)),
+              QStringList{owner.left(20)});
+
+    // Her own booking is hers to change; to the other long name it is somebody else's.
+    anna.Open(booked);
+    EXPECT_FALSE(anna.Form().ReadOnly);
+    anna.Type("Client", QStringLiteral("Brown"));
+    EXPECT_TRUE(anna.PressOk());
+    EXPECT_TRUE(Shown().empty()) << Shown().front().toStdString();
+    namesake.Open(booked);
+    EXPECT_TRUE(namesake.Form().ReadOnly);
 }
 
 }  // namespace

@@ -76,7 +76,14 @@ BookingBatch::BookingBatch(const Settings& settings) : settings_(settings) {
 
 BookingBatch::~BookingBatch() = default;
 
-void BookingBatch::Commit() { transaction_->Commit(); }
+void BookingBatch::Commit() {
+    if (transaction_) transaction_->Commit();
+}
+
+void BookingBatch::CommitPart() {
+    Commit();
+    transaction_.reset();
+}
 
 const std::optional<ResourceLimits>& BookingBatch::LimitsOf(int resourceId) {
     auto it = limits_.find(resourceId);
@@ -122,6 +129,7 @@ void BookingBatch::WriteHistory(qint32 id, const TBookingRecord& booking) {
 }
 
 BatchOutcome BookingBatch::Add(const TBookingRecord& booking, BatchGroup group) {
+    if (!transaction_) transaction_ = std::make_unique<WriteTransaction>(*settings_.Connection);
     BatchOutcome outcome;
     outcome.Validation = ValidateBookingValues({booking.Client, booking.BookingStart(), booking.BookingEnd()},
                                                LimitsOf(booking.ResourceId), settings_.Global, settings_.Today);

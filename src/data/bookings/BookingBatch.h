@@ -66,7 +66,7 @@ public:
         std::optional<HistoryCode> StagedHistory;
     };
 
-    // Takes the write lock.
+    // Takes the write lock, and again at the first Add after a CommitPart.
     explicit BookingBatch(const Settings& settings);
     // Rolls back unless committed.
     ~BookingBatch();
@@ -76,6 +76,9 @@ public:
     // Saves the record's values (its BookingId is not used) as a new booking in the group given.
     BatchOutcome Add(const TBookingRecord& booking, BatchGroup group = BatchGroup::AsRecorded);
     void Commit();
+    // A staged batch: commits the rows staged so far (still staged, this instance's, for the caller to commit or take
+    // out) and lets the write lock go until the next Add, so that a long batch keeps nobody's save waiting.
+    void CommitPart();
 
     // Staged bookings and their History rows, in one write transaction each: made committed, or deleted.
     static void CommitStaged(TADOConnection& connection, const QList<qint32>& bookingIds);

@@ -73,8 +73,8 @@ struct BookingTables {
 enum class SaveResult {
     // Every change is on disk.
     Saved,
-    // Committed, but some member could not be applied (deleted meanwhile, or declined): the outcome's CommitError
-    // says why.
+    // A reviewed commit (CommitStaged) applied, but some member could not be (deleted or changed by another user
+    // during the review): the outcome's CommitError says why. A save (SaveBookings) is never stored in part.
     PartlySaved,
     // A group's member was refused: the accepted changes stay staged, visible to others, for the caller to
     // review and then commit or roll back (CommitStaged, RollbackStaged).
@@ -98,13 +98,14 @@ struct BookingSave {
     qint32 BookingId = 0;
     // A group's refused members are reviewed rather than refusing the whole save.
     bool ReviewRefusals = false;
-    // Members whose failed write the user declined to retry: left out of the commit.
-    QList<qint32> Declined;
     // Whether the stored row of a booking of Ids (read inside the save's write transaction) still holds what the
     // user's window read of it. One that does not was changed by another user since and is not written
     // (ChangedByOther), nor is one that is gone (DeletedByOther): there are no row locks, so this is what keeps a
     // save from undoing another user's. Unset: the bookings are written without the comparison.
     std::function<bool(const TBookingRecord& stored)> StillAsRead;
+    // Run inside the save's write transaction once every change is applied, before it commits, with the window's
+    // booking id (a new booking's drawn one): what goes to disk with the booking or not at all (its task).
+    std::function<void(qint32 bookingId)> Also;
 };
 
 // What became of a commit of staged change sets after a review: Saved, or PartlySaved with why.
@@ -123,8 +124,6 @@ struct BookingSaveOutcome {
     qint32 BookingId = 0;
     // Said once the write transaction has ended.
     QStringList Notices;
-    // PartlySaved: why some member could not be applied.
-    QString CommitError;
 };
 
 // One booking of a repeat run: where and when (in), what became of it (out).

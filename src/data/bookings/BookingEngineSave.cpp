@@ -34,13 +34,13 @@ BookingSaveOutcome BookingEngine::SaveBookings(const BookingSave& request) {
         history.BeginTrans();
         const bool commit = StageSave(request, outcome);
         const bool changedByOther = outcome.Result == SaveResult::ChangedByOther;
-        for (const qint32 id : request.Declined) bookings.Decline(id);
         if (commit) {
-            const bool all = bookings.CommitTrans();
+            // Checked under this write lock, every change applies; one that did not would leave a group split.
+            if (!bookings.CommitTrans()) throw EDatabaseError(bookings.CommitError);
             history.CommitTrans();
+            if (request.Also) request.Also(outcome.BookingId);
             save->Commit();
-            outcome.Result = all ? SaveResult::Saved : SaveResult::PartlySaved;
-            if (!all) outcome.CommitError = bookings.CommitError;
+            outcome.Result = SaveResult::Saved;
         } else if (request.ReviewRefusals && !changedByOther) {
             // Others must see the staged rows while the user reviews them, and not wait for this file.
             save->Commit();

@@ -4,6 +4,7 @@
 #include "data/bookings/BookingLoadError.h"
 #include "data/bookings/BookingPeriodQuery.h"
 #include "data/bookings/BookingRowReader.h"
+#include "data/bookings/StagedRowOwners.h"
 #include "data/layout/BookingTimeText.h"
 #include "data/layout/ListIndex.h"
 #include "data/layout/TimeSlotLayout.h"
@@ -54,6 +55,8 @@ bool TResourceBookings::Load(const TResourceList& resources, int slotMinutes, TD
         Resources.Sort();
     };
     try {
+        // The staged rows of an instance that is gone are taken out first: a view shows none of them.
+        if (Query.Connection()) data::RemoveOrphanedStagedRows(*Query.Connection());
         // One read of the file for the mark and the rows; ended before a failure is shown.
         std::optional<sql::ReadTogether> together;
         if (data::KeptLoad::Keeps(kept_, asked, Query.Connection(), together)) return true;

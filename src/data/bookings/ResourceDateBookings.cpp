@@ -3,6 +3,7 @@
 
 #include "data/bookings/BookingPeriodQuery.h"
 #include "data/bookings/BookingRowReader.h"
+#include "data/bookings/StagedRowOwners.h"
 #include "data/layout/DateLayout.h"
 #include "data/layout/ListIndex.h"
 #include "platform/db/ADOConnection.h"
@@ -26,6 +27,8 @@ bool TResourceDateBookings::LoadBookings(const TResourceList& resources, quint8 
     };
     bool loaded = true;
     try {
+        // The staged rows of an instance that is gone are taken out first: a view shows none of them.
+        if (Query.Connection()) data::RemoveOrphanedStagedRows(*Query.Connection());
         // One read of the file for the mark and the rows.
         std::optional<sql::ReadTogether> together;
         if (data::KeptLoad::Keeps(kept_, asked, Query.Connection(), together)) return true;

@@ -43,6 +43,14 @@ void EnsureStagedRowOwners(TADOConnection& connection) {
 void RemoveOrphanedStagedRows(TADOConnection& connection) {
     sql::Connection& engine = connection.Engine();
     if (engine.IsReadOnly() || !engine.TableSeen(kOwners)) return;
+    // Asked first with a read: most reads find none, and a delete would wait for the write lock each time.
+    try {
+        const sql::StatementLease orphaned = engine.CachedNative(
+            QStringLiteral("SELECT 1 FROM %1 WHERE NOT tavorin_present(Owner) LIMIT 1").arg(kOwners));
+        if (!orphaned->Step()) return;
+    } catch (const Exception&) {
+        return;
+    }
     // History first: its staged rows may name a working booking.
     for (const QString& table : {kStagingTables[1], kStagingTables[0]}) {
         if (!engine.TableSeen(table)) continue;

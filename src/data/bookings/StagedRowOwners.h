@@ -14,8 +14,9 @@ namespace data {
 void EnsureStagedRowOwners(TADOConnection& connection);
 
 // Deletes the working rows whose owner no longer has the file open (a crash between staging and commit);
-// the staged rows of instances still in the file are left alone. Failures are ignored: the rows stay
-// until the next open.
+// the staged rows of instances still in the file are left alone. Run when the file opens and before every read of
+// the views, so that the rows of an instance killed meanwhile go at the next refresh of the others. Failures are
+// ignored: the rows stay until the next read (they count for nobody meanwhile).
 void RemoveOrphanedStagedRows(TADOConnection& connection);
 
 // Deletes the working rows this program instance staged (History first), inside the caller's write transaction.

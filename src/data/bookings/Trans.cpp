@@ -40,7 +40,6 @@ void TTrans::ClearOperations() {
     OriginalIds.clear();
     WorkingIds.clear();
     Undone.clear();
-    declined_.clear();
     stagedFrom_.clear();
 }
 
@@ -186,8 +185,6 @@ bool TTrans::CommitDelete(int index) {
     const qint32 original = OriginalIds[index];
     // Already gone: the booking is deleted, as asked.
     if (!LocateId(original)) return true;
-    if (declined_.contains(original))
-        return Fail(QStringLiteral("Booking id %1 could not be deleted. It has been kept.").arg(original));
     const bool inTransaction = Table->Connection()->InTransaction();
     try {
         Table->Delete();
@@ -217,9 +214,6 @@ bool TTrans::CommitModify(int index) {
         stored->Load();
         if (!stored->SameValues(*staged)) return Fail(ChangedBookingText(original));
     }
-    if (declined_.contains(original))
-        return Fail(QStringLiteral("Booking id %1 could not be updated. Your changes to it have not been saved.")
-                        .arg(original));
     const bool inTransaction = connection.InTransaction();
     try {
         data::WriteTransaction transaction(connection);

@@ -18,7 +18,7 @@ enum : quint8 { kOpInsert = 0, kOpModify = 1, kOpDelete = 2 };
 enum : quint8 { kTransBookings = 0, kTransHistory = 1 };
 
 // A write of a commit that failed on a row (its update or delete). The caller's write transaction is to be rolled
-// back; then, with no lock held, the caller asks RetryQuestion and either commits again or declines the row.
+// back; then, with no lock held, the caller asks RetryQuestion and either commits again or rolls the set back.
 class ETransWriteError : public EDatabaseError {
 public:
     ETransWriteError(qint32 bookingId, bool deleting, const QString& cause);
@@ -59,8 +59,6 @@ public:
     void BeginTrans();
     // Ends the set without touching the table: its rows went with a write transaction that was rolled back.
     void Discard();
-    // The change of that booking is not applied by the next CommitTrans: the user declined to retry it.
-    void Decline(qint32 originalId) { declined_ << originalId; }
     // Stages one operation on the table's current row and answers its index. Insert and modify leave the
     // table on the working row in insert state (History insert: posted and back in edit state).
     int AddOperation(quint8 opKind);
@@ -77,7 +75,7 @@ public:
     bool FindWorkingId(qint32 originalId, qint32& workingId) const;
     bool FindOriginalId(qint32 workingId, qint32& originalId) const;
     // Applies every operation and ends the set (inactive, no operations). A change that cannot be applied
-    // (its booking deleted or changed by another user since it was staged, or declined) is rolled back: its working row
+    // (its booking deleted or changed by another user since it was staged) is rolled back: its working row
     // and its staged History rows are deleted, CommitError says why and the answer is false for the caller to tell. A
     // write that fails otherwise raises ETransWriteError (any other failure its own error) and leaves the set's
     // operations for the caller, who rolls back its write transaction and restores the sets as they were before the
@@ -100,7 +98,6 @@ private:
     void WithdrawHistoryOf(qint32 bookingId);
     void ClearOperations();
 
-    QList<qint32> declined_;
     // Per operation: a modify's original row as it was copied into the working row, so that the commit writes
     // over nobody's later change (a reviewed group is committed in a write transaction of its own).
     QList<std::shared_ptr<const TBookingRecord>> stagedFrom_;

@@ -3,11 +3,20 @@
 
 #include "platform/rtl/SystemFacts.h"
 
+#include <QCryptographicHash>
+
 namespace data {
 
 QString LoginUserName() {
     const QString name = rtl::UserName();
     return name.isEmpty() ? QStringLiteral("n/a") : name;
+}
+
+QString FittedUserId(const QString& name) {
+    if (name.size() <= kUserColumnSize) return name;
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).left(4).toHex();
+    const QString mark = QLatin1Char('~') + QString::fromLatin1(digest);
+    return FitToColumn(name, kUserColumnSize - int(mark.size())) + mark;
 }
 
 QString FitToColumn(const QString& text, int size) {

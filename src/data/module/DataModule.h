@@ -111,6 +111,7 @@ public:
     void ConnectExclusive(const TDatabaseConnectionInfo& info);
     bool CheckMinProgramVersion();
     void RefreshUserId();
+    // The user id as written and compared: UserId, a long one made to fit the Owner columns (data::FittedUserId).
     QString CurrentUserId();
     // The user id cut to a column of that many characters, so that writing it never fails.
     QString CurrentUserId(int columnSize);

@@ -34,7 +34,7 @@ void TData::RefreshUserId() {
 QString TData::CurrentUserId() {
     if (GlobalTable.Active() && GlobalTable.FieldByName(QStringLiteral("UseridMode")).AsInteger() != CurrentUseridMode)
         RefreshUserId();
-    return UserId;
+    return data::FittedUserId(UserId);
 }
 
 QString TData::CurrentUserId(int columnSize) { return data::FitToColumn(CurrentUserId(), columnSize); }

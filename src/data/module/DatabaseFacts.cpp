@@ -4,18 +4,44 @@
 #include "core/util/DvSysUtils.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/SystemFacts.h"
 #include "platform/sql/Connection.h"
 
 namespace data {
 
 QStringList ConnectedComputers(const sql::Connection& connection) {
+    QStringList computers;
+    for (const ConnectedUser& user : ConnectedUsers(connection)) computers << user.Computer;
+    return computers;
+}
+
+QList<ConnectedUser> ConnectedUsers(const sql::Connection& connection) {
     const sql::SchemaRowset roster = connection.UserRoster();
     const qsizetype computer = roster.columns.indexOf(QStringLiteral("COMPUTER_NAME"));
+    const qsizetype login = roster.columns.indexOf(QStringLiteral("LOGIN_NAME"));
     const qsizetype connected = roster.columns.indexOf(QStringLiteral("CONNECTED"));
-    QStringList computers;
+    QList<ConnectedUser> users;
     for (const QVariantList& row : roster.rows)
-        if (row.value(connected).toBool()) computers << row.value(computer).toString();
-    return computers;
+        if (row.value(connected).toBool())
+            users << ConnectedUser{row.value(computer).toString(), row.value(login).toString()};
+    return users;
+}
+
+QString ExclusiveRefusal(const sql::Connection& connection, const QString& refusal) {
+    QList<ConnectedUser> others = ConnectedUsers(connection);
+    // This instance is one of the entries with its own names; which one does not matter.
+    const QString ownComputer = rtl::ComputerName();
+    const QString ownLogin = rtl::UserName();
+    for (qsizetype i = 0; i < others.size(); ++i)
+        if (others[i].Computer == ownComputer && others[i].Login == ownLogin) {
+            others.removeAt(i);
+            break;
+        }
+    if (others.isEmpty()) return refusal;
+    QStringList names;
+    for (const ConnectedUser& user : others) names << QStringLiteral("%1 on %2").arg(user.Login, user.Computer);
+    return refusal + QStringLiteral("\r\rThe database is in use by ") + names.join(QStringLiteral(", ")) +
+           QLatin1Char('.');
 }
 
 void GetReclaimableSpace(const sql::Connection* connection, const QString& fileName, qint64& size,

@@ -1,6 +1,7 @@
 // Facts about an open database file: who has it open, and how much compacting would give back.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,17 @@ namespace data {
 
 // One computer name per program instance connected to the file.
 QStringList ConnectedComputers(const sql::Connection& connection);
+
+// A program instance connected to the file: its computer and the login name of its user.
+struct ConnectedUser {
+    QString Computer;
+    QString Login;
+};
+QList<ConnectedUser> ConnectedUsers(const sql::Connection& connection);
+
+// The refusal of exclusive work, followed by who else has the file open ("anna on vm, bob on vm"), when anyone
+// does: this instance is left out of the names.
+QString ExclusiveRefusal(const sql::Connection& connection, const QString& refusal);
 
 // The file's size and the bytes compacting would reclaim; both 0 without a connection. A file that is not
 // found leaves size unchanged, a provider without the property leaves reclaimable unchanged.

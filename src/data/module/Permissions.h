@@ -1,13 +1,11 @@
 // The database-wide part of the write permissions, shared by bookings and tasks.
 #pragma once
 
+#include "data/bookings/UserIdentity.h"
+
 #include <QString>
 
 namespace data {
-
-// The Owner columns of Bookings and Tasks and the user names of the manager lists hold this many characters;
-// a longer user id is stored cut, and is compared with them cut the same way.
-constexpr int kUserColumnSize = 32;
 
 // The RanvelGlobal flags for users who manage nothing: may everyone create, may only owners modify.
 struct OwnerRule {

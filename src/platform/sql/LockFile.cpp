@@ -3,17 +3,16 @@
 #include "platform/sql/LockFile.h"
 
 #include "platform/rtl/FileAccess.h"
+#include "platform/rtl/SystemFacts.h"
 #include "platform/sql/EngineError.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QSysInfo>
 
 namespace sql {
 namespace {
@@ -44,15 +43,17 @@ bool HeldByOthers(int fd, off_t start) {
     return fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
+// The name's UTF-8 bytes padded to the record, cut on whole characters when it is longer.
 QByteArray Field(const QString& text) {
-    QByteArray bytes = text.toUtf8().left(kNameBytes);
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() > kNameBytes) {
+        qsizetype end = kNameBytes;
+        // A continuation byte (10xxxxxx) would leave its character's start behind without it.
+        while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
+        bytes.truncate(end);
+    }
     bytes.append(QByteArray(kNameBytes - bytes.size(), '\0'));
     return bytes;
-}
-
-QString LoginName() {
-    const passwd* entry = getpwuid(geteuid());
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : qEnvironmentVariable("USER");
 }
 
 // Places already taken by this process, so that its connections to one file share one slot.
@@ -124,7 +125,7 @@ std::shared_ptr<LockFile> LockFile::Join(const QString& databasePath, bool exclu
             if (Lock(fd, F_OFD_SETLK, F_WRLCK, 1 + k)) slot = k;
         }
         if (slot >= 0) {
-            const QByteArray record = Field(QSysInfo::machineHostName()) + Field(LoginName());
+            const QByteArray record = Field(rtl::ComputerName()) + Field(rtl::UserName());
             if (pwrite(fd, record.constData(), record.size(), kRecordBase + slot * 2 * kNameBytes) != record.size())
                 slot = -1;
         }
@@ -170,7 +171,7 @@ bool LockFile::IsPresent(const QString& tag) const {
 }
 
 QList<RosterEntry> LockFile::Roster() const {
-    if (fd_ < 0 || slot_ < 0) return {RosterEntry{QSysInfo::machineHostName(), LoginName()}};
+    if (fd_ < 0 || slot_ < 0) return {RosterEntry{rtl::ComputerName(), rtl::UserName()}};
     QList<RosterEntry> roster;
     for (int k = 0; k < kSlots; ++k) {
         if (k == slot_ || HeldByOthers(fd_, 1 + k)) roster << ReadSlot(k);

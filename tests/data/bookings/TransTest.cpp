@@ -190,8 +190,8 @@ TEST_F(TransTest, AnUpdateOfARowAnotherUserChangedSinceItWasStagedIsLeftOutWithW
 }
 
 // The set asks nothing itself: when the file refuses a write, the caller asks once its write transaction has
-// ended, so that no lock is held while the question is on screen, and commits again or declines the booking.
-TEST_F(TransTest, AnUpdateTheFileRefusesRaisesTheRetryQuestionAndIsLeftOutWhenDeclined) {
+// ended, so that no lock is held while the question is on screen, and commits again or rolls the set back.
+TEST_F(TransTest, AnUpdateTheFileRefusesRaisesTheRetryQuestionAndGoesThroughWhenCommittedAgain) {
     const auto refuseUpdates = [this](bool refuse) {
         db->connection.Engine().Native().Exec(
             refuse ? QStringLiteral("CREATE TRIGGER RefuseUpdates BEFORE UPDATE OF BookingEnd ON Bookings "
@@ -217,22 +217,6 @@ TEST_F(TransTest, AnUpdateTheFileRefusesRaisesTheRetryQuestionAndIsLeftOutWhenDe
     EXPECT_NEAR(StoredEnd(booking), At(5, 11), OneMillisecond);
     EXPECT_EQ(Count(QStringLiteral("Trans = True")), 0);
 
-    db->historyTrans.CommitTrans();
-    const int working = StageNewEnd(At(5, 12));
-    refuseUpdates(true);
-    EXPECT_THROW(db->bookingsTrans.CommitTrans(), ETransWriteError);
-    db->bookingsTrans.Decline(booking);
-    EXPECT_FALSE(db->bookingsTrans.CommitTrans());
-    EXPECT_EQ(
-        db->bookingsTrans.CommitError,
-        QStringLiteral("Booking id %1 could not be updated. Your changes to it have not been saved.").arg(booking));
-    EXPECT_NEAR(StoredEnd(booking), At(5, 11), OneMillisecond);
-    // Declined: the set has ended and nothing of the change is left staged for others to see.
-    EXPECT_FALSE(db->bookingsTrans.Active);
-    EXPECT_TRUE(db->bookingsTrans.OpKinds.isEmpty());
-    EXPECT_EQ(Count(QStringLiteral("BookingId = %1").arg(working)), 0);
-    EXPECT_EQ(Count(QStringLiteral("Trans = True")), 0);
-    EXPECT_EQ(db->Stored(QStringLiteral("SELECT Count(*) FROM History WHERE Trans = True")).toInt(), 0);
     db->historyTrans.CommitTrans();
     EXPECT_EQ(db->Stored(QStringLiteral("SELECT Count(*) FROM History")).toInt(), 1);
 }

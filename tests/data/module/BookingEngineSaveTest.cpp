@@ -32,8 +32,7 @@ protected:
     }
 
     // Moves the own booking to start to end through the engine, as the booking window's save does.
-    data::BookingSaveOutcome Move(TDateTime start, TDateTime end, const QList<qint32>& declined = {},
-                                  const QList<qint32>& ids = {},
+    data::BookingSaveOutcome Move(TDateTime start, TDateTime end, const QList<qint32>& ids = {},
                                   std::function<bool(const TBookingRecord&)> stillAsRead = {}) {
         // Another program may have deleted it: the edit then holds only the own id.
         const bool located = data.BookingsTable.Locate(QStringLiteral("BookingId"), own);
@@ -47,7 +46,6 @@ protected:
         request.Ids = ids.isEmpty() ? QList<qint32>{own} : ids;
         request.Edited = edited.get();
         request.BookingId = own;
-        request.Declined = declined;
         request.ReviewRefusals = ids.size() > 1;
         request.StillAsRead = std::move(stillAsRead);
         return data.Engine().SaveBookings(request);
@@ -123,7 +121,7 @@ TEST_F(BookingEngineSaveTest, ABookingChangedOrDeletedSinceItWasReadIsNotWritten
         const auto read = ReadNow({own});
         another.connection.Execute(QString::fromLatin1(c.change).arg(own));
         const QStringList before = Stored();
-        const data::BookingSaveOutcome outcome = Move(At(5, 9, 30), At(5, 10, 15), {}, {}, [&read](const auto& stored) {
+        const data::BookingSaveOutcome outcome = Move(At(5, 9, 30), At(5, 10, 15), {}, [&read](const auto& stored) {
             return stored.SameValues(*read.at(stored.BookingId));
         });
         EXPECT_EQ(outcome.Result, data::SaveResult::ChangedByOther);
@@ -141,7 +139,7 @@ TEST_F(BookingEngineSaveTest, AGroupMemberChangedSinceTheListReadItIsLeftOutForT
     another.connection.Execute(
         QStringLiteral("UPDATE Bookings SET Client = \"Theirs\" WHERE BookingId = %1").arg(other));
     const data::BookingSaveOutcome outcome =
-        Move(At(5, 9, 30), At(5, 10, 15), {}, {own, other},
+        Move(At(5, 9, 30), At(5, 10, 15), {own, other},
              [&read](const TBookingRecord& stored) { return stored.SameValues(*read.at(stored.BookingId)); });
     ASSERT_EQ(outcome.Result, data::SaveResult::Review);
     EXPECT_EQ(outcome.Results[0].Status, data::BookingStatus::Original);
@@ -156,18 +154,10 @@ TEST_F(BookingEngineSaveTest, AGroupMemberChangedSinceTheListReadItIsLeftOutForT
 
 }  // namespace
 
-// A change the user declined to retry is left out, and the answer itself says why.
-TEST_F(BookingEngineSaveTest, AChangeLeftOutOfTheCommitIsPartlySavedWithItsReasonInTheAnswer) {
-    const data::BookingSaveOutcome outcome = Move(At(5, 8), At(5, 9), {own});
-    ASSERT_EQ(outcome.Result, data::SaveResult::PartlySaved);
-    EXPECT_FALSE(outcome.CommitError.isEmpty());
-    EXPECT_EQ(outcome.CommitError, data.BookingsTrans.CommitError);
-}
-
 // A reviewed group's commit answers for itself: a member deleted meanwhile leaves it PartlySaved with why.
 TEST_F(BookingEngineSaveTest, AReviewedCommitMissingADeletedMemberIsPartlySavedWithItsReason) {
     // The own booking moved onto the other's period is refused; the other, moved within its own, is kept staged.
-    const data::BookingSaveOutcome staged = Move(At(5, 10), At(5, 11), {}, {own, other});
+    const data::BookingSaveOutcome staged = Move(At(5, 10), At(5, 11), {own, other});
     ASSERT_EQ(staged.Result, data::SaveResult::Review);
     data.ADOConnection.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = %1").arg(other));
     const data::StagedCommit commit = data.Engine().CommitStaged();

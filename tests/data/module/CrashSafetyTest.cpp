@@ -6,6 +6,8 @@
 
 #include "data/bookings/BookingConflicts.h"
 #include "data/bookings/Bookings.h"
+#include "data/bookings/ResourceBookings.h"
+#include "data/bookings/ResourceDateBookings.h"
 #include "data/bookings/StagedRowOwners.h"
 #include "data/module/ConnectionStrings.h"
 #include "data/module/DataModule.h"
@@ -161,13 +163,15 @@ public:
     StagingProcess(const StagingProcess&) = delete;
     StagingProcess& operator=(const StagingProcess&) = delete;
 
-private:
+    // Killed, as a crash ends an instance.
     void Stop() {
         if (pid_ <= 0) return;
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
+
+private:
     pid_t pid_ = -1;
 };
 
@@ -395,23 +399,36 @@ TEST(CrashSafety, APasswordChangeKilledAtAnyPointLeavesFileAndPasswordFileBothOl
     }
 }
 
-TEST(CrashSafety, StagedRowsOfAProcessThatIsGoneStopCountingAndGoAtTheNextCleanUp) {
-    TADOConnection connection;
+namespace {
+
+const TDateTime kStagingDay = EncodeDate(2026, 3, 2);
+
+// A file with one room whose staged rows record their owners.
+void OpenStagingRoom(TADOConnection& connection) {
     booking_db::Create(connection, DbPath());
     booking_db::AddResource(connection, 1, QStringLiteral("Room"));
     data::EnsureStagedRowOwners(connection);
-    const TDateTime day = EncodeDate(2026, 3, 2);
+}
+
+// A staged booking of the room on the staging day, an hour from the hour given.
+QString StagingInsert(int id, double hours) {
+    return QStringLiteral(
+               "INSERT INTO Bookings (BookingId, ResourceId, Trans, BookingStart, BookingEnd, Client) "
+               "VALUES (%1, 1, True, %2, %3, 'c')")
+        .arg(id)
+        .arg(kStagingDay + hours / 24, 0, 'f', 8)
+        .arg(kStagingDay + (hours + 1) / 24, 0, 'f', 8);
+}
+
+}  // namespace
+
+TEST(CrashSafety, StagedRowsOfAProcessThatIsGoneStopCountingAndGoAtTheNextCleanUp) {
+    TADOConnection connection;
+    OpenStagingRoom(connection);
+    const TDateTime day = kStagingDay;
     // Staged by a process that then dies, and by one that stays.
-    const auto stage = [&](int id, double hours) {
-        return QStringLiteral(
-                   "INSERT INTO Bookings (BookingId, ResourceId, Trans, BookingStart, BookingEnd, Client) "
-                   "VALUES (%1, 1, True, %2, %3, 'c')")
-            .arg(id)
-            .arg(day + hours / 24, 0, 'f', 8)
-            .arg(day + (hours + 1) / 24, 0, 'f', 8);
-    };
-    StagingProcess gone(DbPath(), stage(2001, 9), false);
-    StagingProcess staying(DbPath(), stage(2002, 11), true);
+    StagingProcess gone(DbPath(), StagingInsert(2001, 9), false);
+    StagingProcess staying(DbPath(), StagingInsert(2002, 11), true);
     booking_db::BookingWriter(connection).Add({3001, 1, day + 8.0 / 24, day + 13.0 / 24, true});
 
     const TBookingConflictResult result =
@@ -422,4 +439,31 @@ TEST(CrashSafety, StagedRowsOfAProcessThatIsGoneStopCountingAndGoAtTheNextCleanU
     data::RemoveOrphanedStagedRows(connection);
     EXPECT_EQ(RowTexts(connection.Engine(), "select BookingId from Bookings where Trans order by BookingId"),
               QStringList({"2002", "3001"}));
+}
+
+// Another instance's staged row shows in the views while it is alive; killed, its row goes at the next read of
+// the views by an instance that stayed, and not only when the file is opened again.
+TEST(CrashSafety, StagedRowsOfAnInstanceKilledMeanwhileGoAtTheOthersNextRead) {
+    TADOConnection connection;
+    OpenStagingRoom(connection);
+    const TDateTime day = kStagingDay;
+    StagingProcess killed(DbPath(), StagingInsert(2001, 9), true);
+    TResourceList rooms;
+    rooms.Add(QStringLiteral("Room"), 1, QString());
+    TResourceBookings slots;
+    slots.SetConnection(&connection);
+    TResourceDateBookings dates;
+    dates.SetConnection(&connection);
+    // Whether each view shows the staged booking, loading both again.
+    const auto shown = [&] {
+        EXPECT_TRUE(slots.LoadDays(rooms, 60, day, day, EncodeTime(8, 0, 0, 0), EncodeTime(17, 0, 0, 0)));
+        EXPECT_TRUE(dates.LoadBookings(rooms, 0, day, day));
+        return std::pair{slots.GetResourceDays(0)->GetDay(0)->GetCell(1) != nullptr,
+                         dates.GetResourceDates(0)->GetCell(0) != nullptr};
+    };
+    EXPECT_EQ(shown(), std::pair(true, true));
+    killed.Stop();
+    EXPECT_EQ(shown(), std::pair(false, false));
+    EXPECT_EQ(RowTexts(connection.Engine(), "select count(*) from Bookings"), QStringList{"0"});
+    EXPECT_EQ(RowTexts(connection.Engine(), "select count(*) from tavorin_StagedOwner"), QStringList{"0"});
 }
