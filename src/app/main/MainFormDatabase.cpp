@@ -6,6 +6,7 @@
 #include "controls/edit/MonthCalendar.h"
 #include "data/forms/PasswordForms.h"
 #include "data/module/DataModule.h"
+#include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Messages.h"
@@ -200,13 +201,13 @@ void TMainForm::FillBranch(TTreeNode* branch, TADOQuery& query, const QString& n
     for (int i = 0; i < branch->Count(); ++i) {
         TTreeNode* child = branch->Item(i);
         if (auto* data = NodeData(child)) data->Marked = false;
-        const QString key = child->Text().toCaseFolded();
+        const QString key = rtl::FoldCase(child->Text());
         if (!children.contains(key)) children.insert(key, child);
     }
     if (query.Active()) {
         for (query.First(); !query.Eof(); query.Next()) {
             const QString name = query.FieldByName(nameField).AsString();
-            if (TTreeNode* node = children.value(name.toCaseFolded())) {
+            if (TTreeNode* node = children.value(rtl::FoldCase(name))) {
                 if (auto* data = NodeData(node)) data->Marked = true;
                 continue;
             }
@@ -216,7 +217,7 @@ void TMainForm::FillBranch(TTreeNode* branch, TADOQuery& query, const QString& n
                 data->ResourceId = query.FieldByName(QStringLiteral("ResourceId")).AsInteger();
                 data->Description = query.FieldByName(QStringLiteral("Description")).AsString();
             }
-            children.insert(name.toCaseFolded(), ResourceTreeView->AddChild(branch, name, std::move(data)));
+            children.insert(rtl::FoldCase(name), ResourceTreeView->AddChild(branch, name, std::move(data)));
         }
     }
     for (int i = branch->Count() - 1; i >= 0; --i) {

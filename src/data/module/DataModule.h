@@ -98,7 +98,8 @@ public:
     void DisconnectDatabase();
     // 0 connected, 1 not a valid password, 2 the file is in use, 4 another error (shown).
     int ConnectWithPassword(const QString& password);
-    // As ConnectWithPassword with the password file's password; 1 also when there is none.
+    // As ConnectWithPassword with the password file's password, else with a password change's new one not yet in
+    // place; 1 also when there is none.
     int ReadPasswordFile();
     // 0 connected, 2 the file is in use, 3 cancelled.
     int PromptDatabasePassword();

@@ -56,7 +56,12 @@ int TData::ConnectWithPassword(const QString& password) {
 
 int TData::ReadPasswordFile() {
     const std::optional<QString> password = data::ReadPasswordFile(PasswordFileName(openingFileName_));
-    return password ? ConnectWithPassword(*password) : data::kWrongPassword;
+    const int result = password ? ConnectWithPassword(*password) : data::kWrongPassword;
+    if (result != data::kWrongPassword) return result;
+    // A password change's new password file that could not be put in place (SettlePasswordChange) opens the file
+    // meanwhile; an empty one stands for none.
+    const std::optional<QString> pending = data::ReadPasswordFile(data::PendingPasswordFileName(openingFileName_));
+    return pending && !pending->isEmpty() ? ConnectWithPassword(*pending) : data::kWrongPassword;
 }
 
 int TData::PromptDatabasePassword() {

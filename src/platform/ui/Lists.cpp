@@ -1,6 +1,7 @@
 // Combo and list boxes over QComboBox and QListWidget.
 #include "platform/ui/Lists.h"
 
+#include "platform/rtl/CaseFold.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/KeyRouting.h"
 
@@ -54,7 +55,10 @@ int TComboBox::WidthForItems() const {
 }
 
 void TComboBox::SetText(const QString& text) {
-    const int index = findText(text, Qt::MatchFixedString);
+    // The first item of the text, letter case aside as the program compares names.
+    int index = -1;
+    for (int i = 0; i < count() && index < 0; ++i)
+        if (rtl::SameTextFolded(itemText(i), text)) index = i;
     setCurrentIndex(index);
     if (isEditable()) setEditText(text);
 }

@@ -6,10 +6,12 @@
 #include "data/bookings/UserIdentity.h"
 #include "data/module/DataModule.h"
 #include "data/module/DatabaseCompaction.h"
+#include "data/module/PasswordFile.h"
 #include "platform/sql/EngineError.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFileInfo>
 #include <functional>
 #include <new>
@@ -137,6 +139,20 @@ TEST(Opening, AStalePasswordFileIsSaidBeforeThePromptAndCancelFailsSilently) {
     EXPECT_EQ(data.AddressBook, nullptr);
     EXPECT_EQ(Shown(), std::vector<QString>{"The password saved in " + TData::PasswordFileName(path) +
                                             " no longer opens the database. It may have been changed since."});
+}
+
+// A password change's new password file that the open cannot put in place (here a folder holds the name) still opens
+// the file through the password file's way in: without administrator rights, and nothing asked or said.
+TEST(Opening, ANewPasswordFileNotYetInPlaceOpensTheFile) {
+    const QString path = NewDatabase(QStringLiteral("Secret"));
+    ASSERT_TRUE(QDir().mkpath(TData::PasswordFileName(path) + QStringLiteral("/in the way")));
+    data::WritePendingPasswordFile(path, QStringLiteral("Secret"));
+    ScriptedDataWindows windows;
+    TData data;
+    ASSERT_TRUE(data.ConnectDatabase(path, {}));
+    EXPECT_FALSE(data.AdministratorMode);
+    EXPECT_TRUE(windows.Runs.empty());
+    EXPECT_TRUE(Shown().empty());
 }
 
 TEST(Opening, ExclusiveHolderLocksTheFile) {

@@ -256,6 +256,21 @@ TEST(ComboBox, ItemsAddedChooseNothingAndSortedItemsKeepTheirObjects) {
     EXPECT_EQ(combo.ItemIndex(), -1);
 }
 
+// A text set chooses the item of that name as the program compares names: the Turkish i in any spelling.
+TEST(ComboBox, TheTextSetChoosesTheItemOfThatNameLetterCaseAside) {
+    TComboBox combo(nullptr);
+    combo.SetStyle(csDropDownList);
+    combo.Items().SetStrings({QStringLiteral("Istanbul"), QStringLiteral("İzmir"), QStringLiteral("Kiel")});
+    const std::pair<QString, int> cases[] = {{QStringLiteral("izmir"), 1},
+                                             {QStringLiteral("ıSTANBUL"), 0},
+                                             {QStringLiteral("KIEL"), 2},
+                                             {QStringLiteral("Kie"), -1}};
+    for (const auto& [text, index] : cases) {
+        combo.SetText(text);
+        EXPECT_EQ(combo.ItemIndex(), index) << text.toStdString();
+    }
+}
+
 TEST(ListBox, ItemsAreAStringList) {
     TListBox list(nullptr);
     list.Items().SetCommaText(QStringLiteral("a,\"b c\",d"));
