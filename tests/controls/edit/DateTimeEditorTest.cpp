@@ -605,6 +605,44 @@ TEST_P(TypedOverParts, ReadAsTheWholeDateOrRefused) {
 INSTANTIATE_TEST_SUITE_P(DateTimeEditor, TypedOverParts, ::testing::ValuesIn(controls_test::OverPartsCases()),
                          controls_test::OverPartsCaseName);
 
+// Whole times typed after a click selected one part of a time picker, in each locale, on both clocks.
+TEST(DateTimeEditor, AWholeTimeTypedOverOnePartIsReadWhole) {
+    const struct {
+        const char* typed;
+        int hour, minute;  // -1: refused
+    } times[] = {{"21:30", 21, 30}, {"9:30 pm", 21, 30}, {"9pm", 21, 0}, {"7:05", 7, 5}, {"21:3x", -1, 0}};
+    for (const char* localeName : {"en_US", "en_GB", "de_DE"}) {
+        const testing_env::ScopedLocale locale(localeName);
+        for (const char* format : {"h:mm am/pm", "hh:nn"})
+            for (const auto& t : times)
+                for (int part = 1; part <= 3; ++part) {
+                    SCOPED_TRACE(std::string(localeName) + " " + format + " " + t.typed + " " + std::to_string(part));
+                    DateTimeEditor editor;
+                    Prepare(editor, format, PickerBaseKind::Time, kStart);
+                    if (part > editor.CountParts()) continue;
+                    editor.SetCurrentPart(part);
+                    editor.SelectCurrentPart();
+                    TypeText(editor, QString::fromLatin1(t.typed));
+                    QString message;
+                    try {
+                        editor.FinishFreeText();
+                    } catch (const Exception& e) {
+                        message = e.Message();
+                        editor.CancelFreeText();
+                    }
+                    editor.CommitPartEdit();
+                    if (t.hour < 0) {
+                        EXPECT_EQ(message, QStringLiteral("'%1' is not a valid time").arg(t.typed));
+                        EXPECT_NEAR(editor.Value(), TimeOf(kStart), OneSecond);
+                    } else {
+                        EXPECT_EQ(message, "");
+                        EXPECT_NEAR(editor.Value(), EncodeTime(t.hour, t.minute, 0, 0), OneSecond)
+                            << editor.Text().toStdString();
+                    }
+                }
+    }
+}
+
 TEST(DateTimeEditor, APendingPartIsShownWithoutTakingIt) {
     DateTimeEditor editor;
     Prepare(editor, "mmm d yyyy", PickerBaseKind::Date, kStart);
