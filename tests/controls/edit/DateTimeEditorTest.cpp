@@ -557,6 +557,19 @@ TEST(DateTimeEditor, KeysTypedPastTheClickedPartAreReadAsAWholeOrRefused) {
     EXPECT_EQ(editor.Text(), "1/20/2026");
 }
 
+// Leaving the picker: text typed as a whole is read, or refused with the message the user is shown.
+QString LeaveWithMessage(DateTimeEditor& editor) {
+    QString message;
+    try {
+        editor.FinishFreeText();
+    } catch (const Exception& e) {
+        message = e.Message();
+        editor.CancelFreeText();
+    }
+    editor.CommitPartEdit();
+    return message;
+}
+
 using controls_test::OverPartsCase;
 
 class TypedOverParts : public ::testing::TestWithParam<OverPartsCase> {
@@ -581,15 +594,7 @@ TEST_P(TypedOverParts, ReadAsTheWholeDateOrRefused) {
         const bool yearPart = part > 0 && editor.FindPart(part).Kind() == controls::PickerPartKind::Year;
         const TDateTime expected = yearPart && c.onYearPart != 0 ? c.onYearPart : c.date;
         TypeText(editor, QString::fromUtf8(c.typed));
-        // Leaving the picker: text typed as a whole is read, or refused with a message.
-        QString message;
-        try {
-            editor.FinishFreeText();
-        } catch (const Exception& e) {
-            message = e.Message();
-            editor.CancelFreeText();
-        }
-        editor.CommitPartEdit();
+        const QString message = LeaveWithMessage(editor);
         if (expected == 0) {
             EXPECT_EQ(message, QStringLiteral("'%1' is not a valid date").arg(QString::fromUtf8(c.typed)));
             EXPECT_EQ(editor.Value(), kStart);
@@ -623,14 +628,7 @@ TEST(DateTimeEditor, AWholeTimeTypedOverOnePartIsReadWhole) {
                     editor.SetCurrentPart(part);
                     editor.SelectCurrentPart();
                     TypeText(editor, QString::fromLatin1(t.typed));
-                    QString message;
-                    try {
-                        editor.FinishFreeText();
-                    } catch (const Exception& e) {
-                        message = e.Message();
-                        editor.CancelFreeText();
-                    }
-                    editor.CommitPartEdit();
+                    const QString message = LeaveWithMessage(editor);
                     if (t.hour < 0) {
                         EXPECT_EQ(message, QStringLiteral("'%1' is not a valid time").arg(t.typed));
                         EXPECT_NEAR(editor.Value(), TimeOf(kStart), OneSecond);
