@@ -454,11 +454,12 @@ void DateTimeEditor::KeyDown(Word& key, TShiftState shift, QChar character) {
     if ((digitKey || letterKey) && !alt && (text_.isEmpty() || WholeTextSelected())) StartTyping(false);
     else if ((digitKey || letterKey) && !alt && !typing_ && PartSelected()) StartTyping(true);
     else if (alt || !(digitKey || letterKey || separatorKey)) EndTyping();
-    // Keys typed on after a separator ended the part they began in (or past the last part), or digits run on
-    // after one digit made a whole day or month, were meant as a whole date: they are read as text, not spread
-    // over the parts in the order the picker shows them.
+    // Keys typed on after a separator ended the part they began in (or past the last part), a letter after its
+    // digits moved on to the next part, or digits run on after one digit made a whole day or month, were meant
+    // as a whole date or time: they are read as text, not spread over the parts in the order the picker shows.
     if (typing_ && !alt && (digitKey || letterKey) &&
-        ((partRun_ && runPartDone_) || (digitKey && afterCompleted && afterOneDigitDatePart_))) {
+        ((partRun_ && (runPartDone_ || (letterKey && runAdvanced_))) ||
+         (digitKey && afterCompleted && afterOneDigitDatePart_))) {
         SwitchToFreeText();
         key = 0;
         return;
@@ -600,8 +601,12 @@ void DateTimeEditor::KeyDown(Word& key, TShiftState shift, QChar character) {
         if (IsDigitKey(key)) {
             afterCompleted_ = true;
             // Digits go on into the next part; past the last one they are more than the picker shows.
-            if (part_ < VisiblePartCount()) ++part_;
-            else if (partRun_) runPartDone_ = true;
+            if (part_ < VisiblePartCount()) {
+                ++part_;
+                runAdvanced_ = partRun_;
+            } else if (partRun_) {
+                runPartDone_ = true;
+            }
         }
         SelectCurrentPart();
     }
@@ -655,6 +660,7 @@ void DateTimeEditor::StartTyping(bool onePart) {
     typing_ = true;
     partRun_ = onePart;
     runPartDone_ = false;
+    runAdvanced_ = false;
     typedInRun_ = false;
     run_.clear();
     runValue_ = value_;
@@ -667,6 +673,7 @@ void DateTimeEditor::EndTyping() {
     typing_ = false;
     partRun_ = false;
     runPartDone_ = false;
+    runAdvanced_ = false;
     typedInRun_ = false;
     run_.clear();
     groupFirstPart_ = groupLastPart_ = 0;

@@ -206,6 +206,8 @@ private:
     // The run began on one selected part (a click), and a separator has ended it (or digits the last part).
     bool partRun_ = false;
     bool runPartDone_ = false;
+    // Its digits completed the part and moved on to the next.
+    bool runAdvanced_ = false;
     // The last digit completed its part, which moved on by itself; one digit alone made a day or month.
     bool afterCompleted_ = false;
     bool afterOneDigitDatePart_ = false;

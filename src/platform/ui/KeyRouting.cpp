@@ -44,10 +44,11 @@ QKeyEvent CharacterEvent(QChar ch, Qt::KeyboardModifiers modifiers) {
     return QKeyEvent(QEvent::KeyPress, key, modifiers & ~Qt::ControlModifier, QString(ch));
 }
 
-// A key held with Alt, Ctrl or Meta is a command, though Qt gives it the text of its letter.
+// A letter or digit held with Alt, Ctrl or Meta is a command, though Qt gives it the text of its key; signs
+// stay text, as some keyboard layouts type them with Alt held.
 bool IsCommandKey(const QKeyEvent& event) {
     return (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) &&
-           !event.text().isEmpty() && event.text().at(0).isPrint();
+           !event.text().isEmpty() && event.text().at(0).isLetterOrNumber();
 }
 
 void DeliverNatively(const NativeKeyHandler& native, QKeyEvent& event) {

@@ -557,6 +557,19 @@ TEST(DateTimeEditor, KeysTypedPastTheClickedPartAreReadAsAWholeOrRefused) {
     EXPECT_EQ(editor.Text(), "1/20/2026");
 }
 
+// Leaving the picker: text typed as a whole is read, or refused with the message the user is shown.
+QString LeaveWithMessage(DateTimeEditor& editor) {
+    QString message;
+    try {
+        editor.FinishFreeText();
+    } catch (const Exception& e) {
+        message = e.Message();
+        editor.CancelFreeText();
+    }
+    editor.CommitPartEdit();
+    return message;
+}
+
 using controls_test::OverPartsCase;
 
 class TypedOverParts : public ::testing::TestWithParam<OverPartsCase> {
@@ -581,15 +594,7 @@ TEST_P(TypedOverParts, ReadAsTheWholeDateOrRefused) {
         const bool yearPart = part > 0 && editor.FindPart(part).Kind() == controls::PickerPartKind::Year;
         const TDateTime expected = yearPart && c.onYearPart != 0 ? c.onYearPart : c.date;
         TypeText(editor, QString::fromUtf8(c.typed));
-        // Leaving the picker: text typed as a whole is read, or refused with a message.
-        QString message;
-        try {
-            editor.FinishFreeText();
-        } catch (const Exception& e) {
-            message = e.Message();
-            editor.CancelFreeText();
-        }
-        editor.CommitPartEdit();
+        const QString message = LeaveWithMessage(editor);
         if (expected == 0) {
             EXPECT_EQ(message, QStringLiteral("'%1' is not a valid date").arg(QString::fromUtf8(c.typed)));
             EXPECT_EQ(editor.Value(), kStart);
@@ -604,6 +609,37 @@ TEST_P(TypedOverParts, ReadAsTheWholeDateOrRefused) {
 
 INSTANTIATE_TEST_SUITE_P(DateTimeEditor, TypedOverParts, ::testing::ValuesIn(controls_test::OverPartsCases()),
                          controls_test::OverPartsCaseName);
+
+// Whole times typed after a click selected one part of a time picker, in each locale, on both clocks.
+TEST(DateTimeEditor, AWholeTimeTypedOverOnePartIsReadWhole) {
+    const struct {
+        const char* typed;
+        int hour, minute;  // -1: refused
+    } times[] = {{"21:30", 21, 30}, {"9:30 pm", 21, 30}, {"9pm", 21, 0}, {"7:05", 7, 5}, {"21:3x", -1, 0}};
+    for (const char* localeName : {"en_US", "en_GB", "de_DE"}) {
+        const testing_env::ScopedLocale locale(localeName);
+        for (const char* format : {"h:mm am/pm", "hh:nn"})
+            for (const auto& t : times)
+                for (int part = 1; part <= 3; ++part) {
+                    SCOPED_TRACE(std::string(localeName) + " " + format + " " + t.typed + " " + std::to_string(part));
+                    DateTimeEditor editor;
+                    Prepare(editor, format, PickerBaseKind::Time, kStart);
+                    if (part > editor.CountParts()) continue;
+                    editor.SetCurrentPart(part);
+                    editor.SelectCurrentPart();
+                    TypeText(editor, QString::fromLatin1(t.typed));
+                    const QString message = LeaveWithMessage(editor);
+                    if (t.hour < 0) {
+                        EXPECT_EQ(message, QStringLiteral("'%1' is not a valid time").arg(t.typed));
+                        EXPECT_NEAR(editor.Value(), TimeOf(kStart), OneSecond);
+                    } else {
+                        EXPECT_EQ(message, "");
+                        EXPECT_NEAR(editor.Value(), EncodeTime(t.hour, t.minute, 0, 0), OneSecond)
+                            << editor.Text().toStdString();
+                    }
+                }
+    }
+}
 
 TEST(DateTimeEditor, APendingPartIsShownWithoutTakingIt) {
     DateTimeEditor editor;
