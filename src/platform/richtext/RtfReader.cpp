@@ -282,10 +282,10 @@ private:
     }
 
     // A group the document does not show: a picture as its image, anything else as an object character that shows
-    // nothing; met before the text of a whole document, in its preamble.
+    // nothing; met before the text, in a whole document's preamble (an insertion leaves it out).
     void Keep(const QByteArray& group, bool picture) {
-        if (!picture && wholeDocument_ && !bodyStarted_) {
-            preamble_.append(group);
+        if (!picture && !bodyStarted_) {
+            if (wholeDocument_) preamble_.append(group);
             return;
         }
         QTextCharFormat format;

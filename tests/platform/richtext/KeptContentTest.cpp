@@ -47,6 +47,21 @@ TEST(KeptContentTest, GroupsBeforeTheTextGoBackBeforeItAndTakeNoCharacter) {
     }
 }
 
+TEST(KeptContentTest, AnInsertionLeavesOutTheGroupsBeforeItsText) {
+    QTextDocument document;
+    ReadRtf(R"({\rtf1{\info{\title Mine}}Own text})", document);
+    QTextCursor cursor(&document);
+    cursor.setPosition(4);
+    ASSERT_TRUE(
+        richtext::InsertRtf(R"({\rtf1{\stylesheet{\s0 Normal;}}{\info{\title Theirs}}new {\footnote n}})", cursor));
+    EXPECT_EQ(ShownText(document), QStringLiteral("Own new text"));
+    EXPECT_EQ(document.characterCount(), 14) << "the footnote in the text takes its character";
+    const QByteArray written = WriteRtf(document);
+    EXPECT_TRUE(written.contains("{\\info{\\title Mine}}"));
+    EXPECT_FALSE(written.contains("Theirs")) << written.data();
+    EXPECT_FALSE(written.contains("stylesheet")) << written.data();
+}
+
 TEST(KeptContentTest, GroupsInTheTextKeepTheirPlaceAsOneCharacterThatShowsNothing) {
     QTextDocument document;
     ReadRtf(R"({\rtf1 A{\footnote {\b note}}B{\*\bkmkstart m}C{\object\objemb{\*\objdata 0102}}D\par})", document);
