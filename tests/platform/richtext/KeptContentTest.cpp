@@ -222,7 +222,17 @@ TEST(KeptContentTest, AnyMixOfTablesFieldsAndKeptGroupsWritesBackToTheSameDocume
                                  "\\tab ",
                                  "\\line ",
                                  "{\\plain p}",
-                                 "{\\pntext \\'b7\\tab}"};
+                                 "{\\pntext \\'b7\\tab}",
+                                 "\\'e9",
+                                 "\\u1055?",
+                                 "{\\*\\shppict{\\pict\\pngblip 00}}{\\nonshppict{\\pict\\wmetafile8 00}}",
+                                 "\\sect ",
+                                 "\\page ",
+                                 "{\\header h}",
+                                 "\\qc ",
+                                 "{\\*\\pn\\pnlvlblt}",
+                                 "\\row\\row ",
+                                 "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}"};
     quint32 seed = 12345;
     const auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
