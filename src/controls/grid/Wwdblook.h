@@ -214,7 +214,11 @@ private:
     std::unique_ptr<TTimer> searchTimer_;
 };
 
+// Publishes its binding, so that the record view can borrow it for its field.
 class TwwDBLookupCombo : public TwwDBCustomLookupCombo {
+    Q_OBJECT
+    Q_PROPERTY(TDataSource* DataSource READ DataSource WRITE SetDataSource)
+    Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
 public:
     explicit TwwDBLookupCombo(QWidget* parent) : TwwDBCustomLookupCombo(parent) {}
 };

@@ -282,10 +282,10 @@ private:
     }
 
     // A group the document does not show: a picture as its image, anything else as an object character that shows
-    // nothing; met before the text of a whole document, in its preamble.
+    // nothing; met before the text, in a whole document's preamble (an insertion leaves it out).
     void Keep(const QByteArray& group, bool picture) {
-        if (!picture && wholeDocument_ && !bodyStarted_) {
-            preamble_.append(group);
+        if (!picture && !bodyStarted_ && !InTable()) {
+            if (wholeDocument_) preamble_.append(group);
             return;
         }
         QTextCharFormat format;
@@ -594,6 +594,7 @@ private:
         }
         FlushRun();
         if (!table_) {
+            bodyStarted_ = true;
             QTextTableFormat format;
             format.setCellPadding(2);
             format.setBorderCollapse(true);
@@ -621,6 +622,12 @@ private:
 
     void EndCell() {
         PlaceInTable(true);
+        // A paragraph mark before the cell's end leaves an empty paragraph in the cell.
+        if (paragraphPending_) {
+            FlushRun();
+            cursor_.insertBlock(BlockFormat(State().para), CharFormat(State().chars));
+            paragraphPending_ = false;
+        }
         ++cellsEnded_;
         ++cellsInRow_;
     }

@@ -6,6 +6,7 @@
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwCheckBox.h"
 #include "controls/edit/WwDBEdit.h"
+#include "controls/grid/Wwdblook.h"
 #include "controls/richedit/WwDBRichEdit.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -421,6 +422,38 @@ TEST_F(RecordView, AnOwnerFormControlThatTakesTheFieldIsBorrowedAndGivenBack) {
     EXPECT_EQ(activeBox->BoundsRect().Top, 10);
     EXPECT_EQ(activeBox->Width(), 60);
     EXPECT_TRUE(activeBox->Widget().isVisibleTo(&owner.Widget()));
+}
+
+TEST_F(RecordView, ABorrowedLookupComboShowsTheRecordsValue) {
+    // The staff table as its own lookup table: a code shows as its name.
+    TADOTable names;
+    names.SetConnection(&connection);
+    names.TableName = QStringLiteral("Staff");
+    names.Open();
+    TForm owner;
+    owner.SetBounds(10, 10, 300, 100);
+    auto* codeCombo = new TwwDBLookupCombo(&owner);
+    codeCombo->SetName("CodeCombo");
+    codeCombo->SetBounds(10, 10, 120, 24);
+    codeCombo->SetLookupTable(&names);
+    codeCombo->Selected().Add(QStringLiteral("StaffName\t20\tName"));
+    codeCombo->SetLookupField(QStringLiteral("Code"));
+    codeCombo->SetDataSource(&source);
+    codeCombo->SetDataField(QStringLiteral("Code"));
+    owner.Show();
+    table.Last();
+    // Typed on the form, not taken: the window shows the record's value again.
+    codeCombo->setText(QStringLiteral("typed"));
+    auto* dialog = new TwwRecordViewDialog(&owner);
+    dialog->SetDataSource(&source);
+    dialog->ControlType.Add("Code;CustomEdit;CodeCombo");
+    Run(*dialog, [&](TwwRecordViewForm& form) {
+        EXPECT_EQ(ControlOf<TControl>(*dialog, "Code"), codeCombo);
+        EXPECT_EQ(codeCombo->Text(), QStringLiteral("Bea"));
+        EXPECT_EQ(names.FieldByName("Code").AsString(), QStringLiteral("B2"));
+        dialog->CloseWithCancel();
+        (void)form;
+    });
 }
 
 TEST_F(RecordView, RichTextInAMemoGetsARichEdit) {

@@ -47,6 +47,21 @@ TEST(KeptContentTest, GroupsBeforeTheTextGoBackBeforeItAndTakeNoCharacter) {
     }
 }
 
+TEST(KeptContentTest, AnInsertionLeavesOutTheGroupsBeforeItsText) {
+    QTextDocument document;
+    ReadRtf(R"({\rtf1{\info{\title Mine}}Own text})", document);
+    QTextCursor cursor(&document);
+    cursor.setPosition(4);
+    ASSERT_TRUE(
+        richtext::InsertRtf(R"({\rtf1{\stylesheet{\s0 Normal;}}{\info{\title Theirs}}new {\footnote n}})", cursor));
+    EXPECT_EQ(ShownText(document), QStringLiteral("Own new text"));
+    EXPECT_EQ(document.characterCount(), 14) << "the footnote in the text takes its character";
+    const QByteArray written = WriteRtf(document);
+    EXPECT_TRUE(written.contains("{\\info{\\title Mine}}"));
+    EXPECT_FALSE(written.contains("Theirs")) << written.data();
+    EXPECT_FALSE(written.contains("stylesheet")) << written.data();
+}
+
 TEST(KeptContentTest, GroupsInTheTextKeepTheirPlaceAsOneCharacterThatShowsNothing) {
     QTextDocument document;
     ReadRtf(R"({\rtf1 A{\footnote {\b note}}B{\*\bkmkstart m}C{\object\objemb{\*\objdata 0102}}D\par})", document);
@@ -183,4 +198,64 @@ TEST(KeptContentTest, PicturesShowAsTheirImageOrAFrameOfTheirSize) {
         EXPECT_EQ(picture.image.pixelColor(0, 0) == sample.pngColour, c.decoded);
     }
     EXPECT_TRUE(richtext::PictureOf("{\\footnote x}").image.isNull());
+}
+
+// Streams of tables, fields, kept groups and pictures in any order: read, written and read again to the same text
+// and structure, without end.
+TEST(KeptContentTest, AnyMixOfTablesFieldsAndKeptGroupsWritesBackToTheSameDocument) {
+    const QByteArray pieces[] = {"x",
+                                 " word",
+                                 "\\par ",
+                                 "\\pard ",
+                                 "\\intbl ",
+                                 "\\cell ",
+                                 "\\row ",
+                                 "\\trowd\\cellx900 ",
+                                 "{\\footnote f}",
+                                 "{\\*\\bkmkstart b}",
+                                 "{\\b ",
+                                 "}",
+                                 "{\\field{\\*\\fldinst {HYPERLINK \"u\"}}{\\fldrslt l}}",
+                                 "\\itap0 ",
+                                 "\\nestcell ",
+                                 "{\\pict\\wmetafile8\\picw9\\pich9 01}",
+                                 "\\tab ",
+                                 "\\line ",
+                                 "{\\plain p}",
+                                 "{\\pntext \\'b7\\tab}",
+                                 "\\'e9",
+                                 "\\u1055?",
+                                 "{\\*\\shppict{\\pict\\pngblip 00}}{\\nonshppict{\\pict\\wmetafile8 00}}",
+                                 "\\sect ",
+                                 "\\page ",
+                                 "{\\header h}",
+                                 "\\qc ",
+                                 "{\\*\\pn\\pnlvlblt}",
+                                 "\\row\\row ",
+                                 "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}"};
+    quint32 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int round = 0; round < 400; ++round) {
+        QByteArray rtf = "{\\rtf1 ";
+        const int count = int(next() % 40);
+        for (int i = 0; i < count; ++i) rtf += pieces[next() % std::size(pieces)];
+        rtf += "}";
+        SCOPED_TRACE(rtf.constData());
+        QTextDocument original;
+        ReadRtf(rtf, original);
+        const QByteArray written = WriteRtf(original);
+        QTextDocument read;
+        ReadRtf(written, read);
+        const auto shown = [](QString text) {
+            text.replace(QChar(0xFDD0), u'[').replace(QChar(0xFDD1), u']').replace(QChar(0xFFFC), u'*');
+            text.replace(QChar::ParagraphSeparator, u'/').replace(u'\t', u'>');
+            // A document's last paragraph mark is its end: an empty last paragraph is no paragraph of its own.
+            while (text.endsWith(u'/')) text.chop(1);
+            return text.toStdString();
+        };
+        ASSERT_EQ(shown(read.toRawText()), shown(original.toRawText())) << written.constData();
+    }
 }
