@@ -21,7 +21,7 @@ bool DesktopCanOpen(const QUrl& url) {
     return false;
 }
 
-bool OpenWithDesktop(const QUrl& url) { return AddressOpenerSlot().Current().Open(url); }
+bool OpenWithDesktop(const QUrl& url) { return CurrentAddressOpener().Open(url); }
 
 namespace {
 

@@ -27,6 +27,7 @@ public:
 
 // The opener in use; the desktop's unless replaced (tests record).
 rtl::ServiceSlot<AddressOpener>& AddressOpenerSlot();
+inline AddressOpener& CurrentAddressOpener() { return AddressOpenerSlot().Current(); }
 
 // What opens a file the program wrote (an export) in the program the desktop associates with its kind.
 class FileViewer {

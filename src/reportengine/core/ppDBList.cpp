@@ -36,8 +36,7 @@ TppDataPipelineList::TppDataPipelineList(reportengine::EngineComponent* report) 
     reportengine::EngineComponent* reportOwner = report->Owner();
     AddPipelinesOf(reportOwner);
     if (!OnGuiThread()) return;
-    for (reportengine::EngineComponent* container :
-         reportengine::ApplicationContainersSlot().Current().FormsAndDataModules())
+    for (reportengine::EngineComponent* container : reportengine::CurrentApplicationContainers().FormsAndDataModules())
         if (container != reportOwner) AddPipelinesOf(container);
 }
 

@@ -23,6 +23,7 @@ public:
 };
 
 rtl::ServiceSlot<ApplicationContainers>& ApplicationContainersSlot();
+inline ApplicationContainers& CurrentApplicationContainers() { return ApplicationContainersSlot().Current(); }
 
 }  // namespace reportengine
 

@@ -171,15 +171,15 @@ rtl::ServiceSlot<TppDisplayFormat>& DisplayFormatSlot() {
 }  // namespace reportengine
 
 QString FormatDisplayValue(const QString& displayFormat, TppDataType dataType, const QVariant& value) {
-    return reportengine::DisplayFormatSlot().Current().Format(displayFormat, dataType, value);
+    return reportengine::CurrentDisplayFormat().Format(displayFormat, dataType, value);
 }
 
 void CallRegisteredHandler(TppDataType dataType, TStrings* list) {
-    reportengine::DisplayFormatSlot().Current().GetDisplayFormats(dataType, list);
+    reportengine::CurrentDisplayFormat().GetDisplayFormats(dataType, list);
 }
 
 QString TppDateTexts::Format(const QString& displayFormat, TppDataType dataType, const QVariant& value) {
-    const TppDisplayFormat& formats = reportengine::DisplayFormatSlot().Current();
+    const TppDisplayFormat& formats = reportengine::CurrentDisplayFormat();
     if (value.isNull() || (dataType != dtDate && dataType != dtTime && dataType != dtDateTime) ||
         typeid(formats) != typeid(TppDisplayFormat))
         return formats.Format(displayFormat, dataType, value);

@@ -26,6 +26,7 @@ namespace reportengine {
 // The registered display-format class; TppDisplayFormat unless a replacement with the same operations is
 // installed.
 rtl::ServiceSlot<TppDisplayFormat>& DisplayFormatSlot();
+inline TppDisplayFormat& CurrentDisplayFormat() { return DisplayFormatSlot().Current(); }
 
 }  // namespace reportengine
 
