@@ -3,7 +3,7 @@
 // reads the rows it shows as its painting does (each buffered record through the data link); the aim is a page
 // that costs at most twice the dataset's reading of the same rows, and memory that does not grow with the table.
 // Down keys through the grid's key table are measured beside the dataset's own steps.
-#include "controls/grid/Wwdbigrd.h"
+#include "controls/grid/WwDBGrid.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"

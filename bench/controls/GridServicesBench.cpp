@@ -3,9 +3,9 @@
 // the same three fields with commas, and a shift range over every record against one walk that takes each
 // record's bookmark. The aim is an export within a few times the walk, and a range that grows with the
 // records it marks only (never with marks times records).
+#include "controls/grid/WwDBGrid.h"
 #include "controls/grid/WwExportOptions.h"
 #include "controls/grid/WwMultiSelect.h"
-#include "controls/grid/Wwdbigrd.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"

@@ -28,7 +28,7 @@
 #include "reports/RBDailyList.h"
 #include "reports/RBDurationList.h"
 #include "reports/RBFindList.h"
-#include "reports/RBPrvDlg.h"
+#include "reports/RBPrintPreview.h"
 #include "reports/ReportSetup.h"
 #include "support/MillionBookings.h"
 

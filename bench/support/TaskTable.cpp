@@ -1,7 +1,7 @@
 // The Tasks table file of a given row count, made once per count and program run.
 #include "support/TaskTable.h"
 
-#include "controls/grid/Wwdbigrd.h"
+#include "controls/grid/WwDBGrid.h"
 #include "platform/db/ADOConnection.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"

@@ -21,7 +21,7 @@
 #include "platform/ui/QtScreenService.h"
 #include "reportengine/dialogs/ppDialogForms.h"
 #include "reportengine/viewer/ppTextSearchRegistration.h"
-#include "reports/RBPrvDlg.h"
+#include "reports/RBPrintPreview.h"
 #include "reports/ReportSetup.h"
 
 #include <QTimer>

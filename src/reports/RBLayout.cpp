@@ -9,7 +9,7 @@
 #include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppPrintrSetup.h"
 #include "reportengine/core/ppUtilsUnits.h"
-#include "reports/RBPrvDlg.h"
+#include "reports/RBPrintPreview.h"
 #include "reports/ReportSetup.h"
 #include "reports/ReportTexts.h"
 

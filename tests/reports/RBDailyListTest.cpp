@@ -15,7 +15,7 @@
 #include "reports/RBDailyList.h"
 #include "reports/RBDurationList.h"
 #include "reports/RBFindList.h"
-#include "reports/RBPrvDlg.h"
+#include "reports/RBPrintPreview.h"
 #include "reports/RvPreview.h"
 #include "support/PdfReadBack.h"
 #include "support/SmallFileSystem.h"

@@ -7,7 +7,7 @@
 #include "platform/rtl/ScreenService.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
 #include "reports/RBGroupDayView.h"
-#include "reports/RBPrvDlg.h"
+#include "reports/RBPrintPreview.h"
 #include "support/PdfReadBack.h"
 
 #include <QTimer>

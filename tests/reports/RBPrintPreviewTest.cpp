@@ -5,7 +5,7 @@
 #include "platform/ui/MaskEdit.h"
 #include "reportengine/support/PreviewWindowFixture.h"
 #include "reportengine/viewer/ppViewr.h"
-#include "reports/RBPrvDlg.h"
+#include "reports/RBPrintPreview.h"
 #include "reports/RvPreview.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"

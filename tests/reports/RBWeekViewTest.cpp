@@ -9,7 +9,7 @@
 #include "reportengine/core/ppCtrlsGraphic.h"
 #include "reportengine/support/PageDump.h"
 #include "reportengine/viewer/ppViewr.h"
-#include "reports/RBPrvDlg.h"
+#include "reports/RBPrintPreview.h"
 #include "reports/RBWeekView.h"
 #include "reports/ReportSetup.h"
 #include "support/PdfReadBack.h"

@@ -35,7 +35,7 @@
 #include "reports/DayViewDates.h"
 #include "reports/PageSetupForm.h"
 #include "reports/PaperSetupFrame.h"
-#include "reports/RBPrvDlg.h"
+#include "reports/RBPrintPreview.h"
 #include "reports/RavePrinterSetupDialog.h"
 #include "reports/ReportClientDatasetFilterForm.h"
 #include "reports/ReportSaveForm.h"

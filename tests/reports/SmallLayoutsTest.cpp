@@ -13,7 +13,7 @@
 #include "reportengine/viewer/ppViewr.h"
 #include "reports/RBBookingDetails.h"
 #include "reports/RBFindList.h"
-#include "reports/RBPrvDlg.h"
+#include "reports/RBPrintPreview.h"
 
 #include <gtest/gtest.h>
 

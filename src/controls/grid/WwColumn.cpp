@@ -1,8 +1,8 @@
 // TwwColumn and the grid's column operations: lookups, widths set by windows, widths written back in
 // characters, automatic width and column moves.
 #include "controls/grid/WwCounterScope.h"
+#include "controls/grid/WwDBGrid.h"
 #include "controls/grid/WwSelectedList.h"
-#include "controls/grid/Wwdbigrd.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/NumberParse.h"

@@ -3,11 +3,11 @@
 
 #include "controls/edit/WwCheckBox.h"
 #include "controls/edit/WwDBComboBox.h"
+#include "controls/grid/WwDBGrid.h"
 #include "controls/grid/WwMultiSelect.h"
 #include "controls/grid/WwProgramName.h"
 #include "controls/grid/WwSelectedList.h"
 #include "controls/grid/WwURLLink.h"
-#include "controls/grid/Wwdbigrd.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"

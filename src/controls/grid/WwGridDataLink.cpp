@@ -1,7 +1,7 @@
 // The grid's data link: the field map's growth and the dataset's notifications handed to the grid.
 #include "controls/grid/WwGridDataLink.h"
 
-#include "controls/grid/Wwdbigrd.h"
+#include "controls/grid/WwDBGrid.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/ui/GridTypes.h"

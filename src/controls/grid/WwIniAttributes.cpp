@@ -3,9 +3,9 @@
 
 #include "controls/edit/WwFieldLists.h"
 #include "controls/edit/WwIntl.h"
+#include "controls/grid/WwDBGrid.h"
 #include "controls/grid/WwProgramName.h"
 #include "controls/grid/WwSelectedList.h"
-#include "controls/grid/Wwdbigrd.h"
 #include "platform/db/Field.h"
 #include "platform/ini/IniFiles.h"
 #include "platform/ini/IniSection.h"

@@ -2,8 +2,8 @@
 #include "controls/grid/WwInplaceEdit.h"
 
 #include "controls/edit/Wwpict.h"
+#include "controls/grid/WwDBGrid.h"
 #include "controls/grid/Wwdbgrid.h"
-#include "controls/grid/Wwdbigrd.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Dispatch.h"

@@ -1,7 +1,7 @@
 // Marking records of a data-aware grid, ranges of them, and their order.
 #include "controls/grid/WwMultiSelect.h"
 
-#include "controls/grid/Wwdbigrd.h"
+#include "controls/grid/WwDBGrid.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // TwwGridPaintOptions: the setters and the build of the background and its blended images.
 #include "controls/grid/WwPaintOptions.h"
 
-#include "controls/grid/Wwdbigrd.h"
+#include "controls/grid/WwDBGrid.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -3,11 +3,11 @@
 // kept in an INI file or the registry, and the export.
 #pragma once
 
+#include "controls/grid/WwDBGrid.h"
 #include "controls/grid/WwExportOptions.h"
 #include "controls/grid/WwIniAttributes.h"
 #include "controls/grid/WwMemoDialog.h"
 #include "controls/grid/WwMultiSelect.h"
-#include "controls/grid/Wwdbigrd.h"
 
 #include <QPointer>
 #include <functional>

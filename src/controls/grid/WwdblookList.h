@@ -2,7 +2,7 @@
 // of the chosen record's key and display texts; TwwPopupGrid: the list a lookup combo drops down.
 #pragma once
 
-#include "controls/grid/Wwdbigrd.h"
+#include "controls/grid/WwDBGrid.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/DataSource.h"
 #include "platform/ui/Events.h"

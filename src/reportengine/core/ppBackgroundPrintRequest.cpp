@@ -5,7 +5,7 @@
 #include "reportengine/core/ppProd.h"
 #include "reportengine/core/ppRTTI.h"
 #include "reportengine/core/ppReportComponent.h"
-#include "reportengine/core/ppTmplat.h"
+#include "reportengine/core/ppTemplate.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "reportengine/core/ppClass.h"
 #include "reportengine/core/ppEngine.h"
 #include "reportengine/core/ppReport.h"
-#include "reportengine/core/ppStrtch.h"
+#include "reportengine/core/ppStretchable.h"
 #include "reportengine/core/ppTypesTexts.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppRTTITable.h"
-#include "reportengine/core/ppStrtch.h"
+#include "reportengine/core/ppStretchable.h"
 
 using reportengine::DataCode;
 using reportengine::DescribedProperty;

@@ -4,7 +4,7 @@
 
 #include "reportengine/core/ReportLink.h"
 #include "reportengine/core/ppEventIds.h"
-#include "reportengine/core/ppPrnabl.h"
+#include "reportengine/core/ppPrintable.h"
 #include "reportengine/core/ppRTTITable.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppEventIds.h"
-#include "reportengine/core/ppStrtch.h"
+#include "reportengine/core/ppStretchable.h"
 
 namespace reportengine {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "reportengine/core/ppCtrls.h"
-#include "reportengine/core/ppStrtch.h"
+#include "reportengine/core/ppStretchable.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 #include "reportengine/core/ppClass.h"
 #include "reportengine/core/ppEventIds.h"
 #include "reportengine/core/ppProd.h"
-#include "reportengine/core/ppTmplat.h"
+#include "reportengine/core/ppTemplate.h"
 
 #include <functional>
 #include <vector>

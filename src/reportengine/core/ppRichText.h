@@ -5,7 +5,7 @@
 #pragma once
 
 #include "reportengine/core/ppDrwCmdRichEdit.h"
-#include "reportengine/core/ppStrtch.h"
+#include "reportengine/core/ppStretchable.h"
 
 #include <QByteArray>
 #include <memory>

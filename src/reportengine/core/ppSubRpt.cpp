@@ -2,7 +2,7 @@
 #include "reportengine/core/ppSubRpt.h"
 
 #include "reportengine/core/ppBands.h"
-#include "reportengine/core/ppClasUt.h"
+#include "reportengine/core/ppClassUtilities.h"
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppDevicePublisher.h"
 #include "reportengine/core/ppEngine.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "reportengine/core/ppOutlineSettings.h"
-#include "reportengine/core/ppStrtch.h"
+#include "reportengine/core/ppStretchable.h"
 
 #include <QStringList>
 #include <optional>

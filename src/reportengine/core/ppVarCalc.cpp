@@ -1,7 +1,7 @@
 // TppCalc, the calculated component of older definitions, and its replacement by the variables.
 #include "platform/rtl/Clock.h"
 #include "reportengine/core/ppBands.h"
-#include "reportengine/core/ppClasUt.h"
+#include "reportengine/core/ppClassUtilities.h"
 #include "reportengine/core/ppDBValues.h"
 #include "reportengine/core/ppDisplayFormat.h"
 #include "reportengine/core/ppEventIds.h"

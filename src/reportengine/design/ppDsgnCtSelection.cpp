@@ -1,7 +1,7 @@
 // Placing and colouring the selection marks.
 #include "reportengine/design/ppDsgnCtSelection.h"
 
-#include "reportengine/core/ppPrnabl.h"
+#include "reportengine/core/ppPrintable.h"
 #include "reportengine/design/ppDsgnCtControl.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // TppTemplateErrorDialogWindow.
 #pragma once
 
-#include "reportengine/core/ppTmplat.h"
+#include "reportengine/core/ppTemplate.h"
 #include "reportengine/dialogs/ppFormWindow.h"
 
 class TButton;

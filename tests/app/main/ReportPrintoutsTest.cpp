@@ -33,7 +33,7 @@
 #include "reportengine/dialogs/ppPDlg.h"
 #include "reports/PrintDialogFrame.h"
 #include "reports/PrintTasksDialog.h"
-#include "reports/RBPrvDlg.h"
+#include "reports/RBPrintPreview.h"
 #include "reports/ReportSaveForm.h"
 #include "reports/Reports.h"
 #include "support/PdfReadBack.h"

@@ -1,8 +1,8 @@
 // A real database file with a Tasks table, a query over it and a grid shown on the offscreen screen.
 #pragma once
 
+#include "controls/grid/WwDBGrid.h"
 #include "controls/grid/Wwdbgrid.h"
-#include "controls/grid/Wwdbigrd.h"
 #include "platform/db/ADOConnection.h"
 #include "platform/db/ADODataSet.h"
 #include "platform/db/DataSource.h"

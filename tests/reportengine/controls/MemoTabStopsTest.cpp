@@ -1,6 +1,6 @@
 // Memo tab stops of an older definition take the locale's decimal separator after loading.
 #include "platform/rtl/FormatSettings.h"
-#include "reportengine/core/ppClasUt.h"
+#include "reportengine/core/ppClassUtilities.h"
 #include "reportengine/core/ppMemo.h"
 #include "reportengine/support/EngineTestFixture.h"
 

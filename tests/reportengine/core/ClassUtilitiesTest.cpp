@@ -1,7 +1,7 @@
 // The shared class routines: numbered user names, drill-down and ShiftRelativeTo candidates, components created
 // with unique names; memo tab stops are tested with the controls, which measure fonts.
 #include "platform/rtl/StringList.h"
-#include "reportengine/core/ppClasUt.h"
+#include "reportengine/core/ppClassUtilities.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
 #include "reportengine/support/EngineTestFixture.h"
 #include "reportengine/support/EngineTestStretchable.h"

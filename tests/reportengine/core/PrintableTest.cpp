@@ -5,8 +5,8 @@
 #include "reportengine/core/LoadingScope.h"
 #include "reportengine/core/ppDrwCmd.h"
 #include "reportengine/core/ppPage.h"
+#include "reportengine/core/ppPrintable.h"
 #include "reportengine/core/ppPrintrSetup.h"
-#include "reportengine/core/ppPrnabl.h"
 #include "reportengine/core/ppRTTI.h"
 #include "reportengine/support/EngineTestStretchable.h"
 

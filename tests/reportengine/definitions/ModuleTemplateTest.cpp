@@ -4,7 +4,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppComm.h"
-#include "reportengine/core/ppTmplat.h"
+#include "reportengine/core/ppTemplate.h"
 #include "reportengine/core/ppTypes.h"
 
 #include <gtest/gtest.h>

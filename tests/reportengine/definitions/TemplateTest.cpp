@@ -11,7 +11,7 @@
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppDBPipe.h"
 #include "reportengine/core/ppParameter.h"
-#include "reportengine/core/ppTmplat.h"
+#include "reportengine/core/ppTemplate.h"
 #include "reportengine/support/ScopedFormClass.h"
 #include "support/SmallFileSystem.h"
 

@@ -3,7 +3,7 @@
 // keeps together; it leaves one draw text naming the units it placed in the pass, "<user name> <first>-<last>".
 #pragma once
 
-#include "reportengine/core/ppStrtch.h"
+#include "reportengine/core/ppStretchable.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 // TwwCustomDBGrid's vertical scrolling: the scroll bar over the dataset, its actions, the repaint after a
 // dataset scroll, resizing, and the cells' texts read through the data link's buffer.
-#include "controls/grid/Wwdbigrd.h"
+#include "controls/grid/WwDBGrid.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"

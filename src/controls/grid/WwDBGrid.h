@@ -143,7 +143,7 @@ public:
     int IndicatorOffset() const { return indicatorOffset_; }
     const std::vector<std::unique_ptr<TwwColumn>>& Columns() const { return columns_; }
 
-    // ---- columns, keys, focus and the mouse (WwColumn.cpp, WwdbigrdKeys.cpp, WwdbigrdMouse.cpp)
+    // ---- columns, keys, focus and the mouse (WwColumn.cpp, WwDBGridKeys.cpp, WwDBGridMouse.cpp)
     // The default column when none matches.
     TwwColumn* FindColumn(const QString& fieldName);
     TwwColumn* GetColumnByDataCol(int dataCol);
@@ -368,7 +368,7 @@ protected:
     virtual void ValidationErrorUsingMask(TField* field);
     // Posts what the cell editor holds through the data link.
     virtual void CommitEdit();
-    // ---- the cell editor's questions (WwdbigrdEdit.cpp)
+    // ---- the cell editor's questions (WwDBGridEdit.cpp)
     TInplaceEdit* CreateEditor() override;
     bool CanEditAcceptKey(QChar key) override;
     // Whether typing may begin; puts the record into edit mode and marks the editor's text as modified.
@@ -393,7 +393,7 @@ protected:
     virtual void DrawCellLines(const TRect& rect, int col, TGridDrawState state, int row);
     // The 10 x 10 box of a "CheckBox" cell, drawn by the library's check box (disabled in a read-only column).
     virtual void DrawCheckBox(const TRect& rect, int col, bool checked, int row);
-    // ---- backgrounds, lines and titles (WwdbigrdLines.cpp)
+    // ---- backgrounds, lines and titles (WwDBGridLines.cpp)
     // Alternating rows, the background picture, or a fill with color (clNone: the canvas brush).
     virtual void PaintDataBackground(const TRect& rect, int dataRow, TColor color);
     virtual void PaintFixedBackground(const TRect& rect, int dataRow, TColor color);

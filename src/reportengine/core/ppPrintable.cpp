@@ -1,5 +1,5 @@
 // TppPrintable.
-#include "reportengine/core/ppPrnabl.h"
+#include "reportengine/core/ppPrintable.h"
 
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppDBList.h"

@@ -7,7 +7,7 @@
 #include "reportengine/core/ppParameter.h"
 #include "reportengine/core/ppReport.h"
 #include "reportengine/core/ppReportComponent.h"
-#include "reportengine/core/ppTmplat.h"
+#include "reportengine/core/ppTemplate.h"
 
 using reportengine::ComponentReader;
 using reportengine::EngineClass;

@@ -1,10 +1,10 @@
 // TwwCustomDBGrid's cell painting: titles with their pictures and group headers, the indicator, data cells
 // with their colours and texts, the group-field rule and the row lines of data cells. The paint cycle
-// (WwdbigrdLines.cpp) draws the other lines after the cells.
+// (WwDBGridLines.cpp) draws the other lines after the cells.
 #include "controls/edit/WwDrawing.h"
 #include "controls/edit/WwWindows.h"
+#include "controls/grid/WwDBGrid.h"
 #include "controls/grid/WwSelectedList.h"
-#include "controls/grid/Wwdbigrd.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Canvas.h"

@@ -1,6 +1,6 @@
 // Templates: database settings, probing for the stream, reading under the name-space lock with the read-error
 // dialog, and saving to a file or a database record.
-#include "reportengine/core/ppTmplat.h"
+#include "reportengine/core/ppTemplate.h"
 
 #include "platform/db/DbTypes.h"
 #include "platform/rtl/ComponentStreamText.h"

@@ -1,6 +1,6 @@
 // TwwCustomDBGrid's cell hints: a cell whose text does not fit shows it whole in a hint window at the cell's
 // place, until the mouse leaves the cell or the hint has shown for a while.
-#include "controls/grid/Wwdbigrd.h"
+#include "controls/grid/WwDBGrid.h"
 #include "platform/db/Field.h"
 #include "platform/ui/InplaceEdit.h"
 #include "platform/ui/Timer.h"

@@ -2,7 +2,7 @@
 // definitions held.
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppDB.h"
-#include "reportengine/core/ppPrnabl.h"
+#include "reportengine/core/ppPrintable.h"
 #include "reportengine/core/ppUtilsReader.h"
 
 using reportengine::ComponentReader;

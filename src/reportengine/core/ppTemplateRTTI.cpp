@@ -1,7 +1,7 @@
 // The descriptions of the template classes.
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppReport.h"
-#include "reportengine/core/ppTmplat.h"
+#include "reportengine/core/ppTemplate.h"
 
 #include <functional>
 

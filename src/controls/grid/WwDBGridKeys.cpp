@@ -3,7 +3,7 @@
 // that hands navigation keys from cell editors to their grid, and the ditto keys.
 #include "controls/edit/WwIntl.h"
 #include "controls/edit/WwWindows.h"
-#include "controls/grid/Wwdbigrd.h"
+#include "controls/grid/WwDBGrid.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/Messages.h"

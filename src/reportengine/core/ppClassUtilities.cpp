@@ -1,11 +1,11 @@
 // The shared class routines.
-#include "reportengine/core/ppClasUt.h"
+#include "reportengine/core/ppClassUtilities.h"
 
 #include "platform/rtl/StringList.h"
 #include "reportengine/core/ppBands.h"
 #include "reportengine/core/ppMemo.h"
 #include "reportengine/core/ppReport.h"
-#include "reportengine/core/ppStrtch.h"
+#include "reportengine/core/ppStretchable.h"
 #include "reportengine/core/ppUtils.h"
 
 namespace reportengine {

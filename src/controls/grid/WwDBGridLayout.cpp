@@ -1,6 +1,6 @@
 // TwwCustomDBGrid's layout: the field map, column widths in characters, proportional widths, row heights,
 // the row count that follows the data link's buffer, and the current row.
-#include "controls/grid/Wwdbigrd.h"
+#include "controls/grid/WwDBGrid.h"
 
 #include "controls/edit/WwWindows.h"
 #include "controls/grid/WwCounterScope.h"

@@ -1,6 +1,6 @@
 // TraTppPrintableRTTI: a printable's properties and events by name.
 #include "reportengine/core/ppDB.h"
-#include "reportengine/core/ppPrnabl.h"
+#include "reportengine/core/ppPrintable.h"
 
 #include <QStringList>
 #include <algorithm>

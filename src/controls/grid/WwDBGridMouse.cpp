@@ -1,8 +1,8 @@
 // TwwCustomDBGrid's mouse: clicks that move the current cell, title buttons, the title drag that moves columns
 // (its image, automatic scrolling and group rules), link cells, the hand cursor over them and the wheel.
+#include "controls/grid/WwDBGrid.h"
 #include "controls/grid/WwSelectedList.h"
 #include "controls/grid/WwURLLink.h"
-#include "controls/grid/Wwdbigrd.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/Messages.h"

@@ -2,8 +2,8 @@
 // the pad area, every grid line in its style and colours, title buttons and group headers, the area below
 // the records and the focus frame.
 #include "controls/edit/WwDrawing.h"
+#include "controls/grid/WwDBGrid.h"
 #include "controls/grid/WwSelectedList.h"
-#include "controls/grid/Wwdbigrd.h"
 #include "platform/db/DataSource.h"
 #include "platform/ui/Canvas.h"
 

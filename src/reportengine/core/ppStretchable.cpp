@@ -1,5 +1,5 @@
 // TppStretchable: placement, the shifters, keeping together, the property rules and the page record.
-#include "reportengine/core/ppStrtch.h"
+#include "reportengine/core/ppStretchable.h"
 
 #include "reportengine/core/EngineFiler.h"
 

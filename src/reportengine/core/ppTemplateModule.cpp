@@ -3,7 +3,7 @@
 // renamed.
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppComm.h"
-#include "reportengine/core/ppTmplat.h"
+#include "reportengine/core/ppTemplate.h"
 #include "reportengine/core/ppUtils.h"
 
 using reportengine::ComponentReader;

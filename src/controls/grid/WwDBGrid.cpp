@@ -1,5 +1,5 @@
 // TwwCustomDBGrid: construction with its defaults, the data link's reactions, options and property setters.
-#include "controls/grid/Wwdbigrd.h"
+#include "controls/grid/WwDBGrid.h"
 
 #include "controls/edit/WwCommon.h"
 #include "controls/edit/WwProps.h"

@@ -1,6 +1,6 @@
 // The banded engine's preview window: zoom and page buttons over the viewer, the Close button that cancels
 // while pages are generated, the keys that scroll across page ends, and the settings carried between previews.
-#include "reports/RBPrvDlg.h"
+#include "reports/RBPrintPreview.h"
 
 #include "controls/edit/WwComboButton.h"
 #include "platform/rtl/NumberParse.h"

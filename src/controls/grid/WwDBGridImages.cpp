@@ -3,7 +3,7 @@
 #include "controls/edit/WwDrawing.h"
 #include "controls/edit/WwLibraryDataSets.h"
 #include "controls/edit/WwLocate.h"
-#include "controls/grid/Wwdbigrd.h"
+#include "controls/grid/WwDBGrid.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Canvas.h"

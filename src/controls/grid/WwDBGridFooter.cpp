@@ -1,6 +1,6 @@
 // TwwCustomDBGrid's footer: a strip between the cells and the horizontal scroll bar with one sunken box per
 // column that has a footer value.
-#include "controls/grid/Wwdbigrd.h"
+#include "controls/grid/WwDBGrid.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dispatch.h"
