@@ -13,6 +13,7 @@
 #include "data/module/SQLDataModule.h"
 #include "data/support/DataFixture.h"
 #include "platform/print/BaseReport.h"
+#include "platform/print/CupsQueues.h"
 #include "platform/print/QtPrintDriver.h"
 #include "platform/print/QtPrinterCatalog.h"
 #include "platform/print/RvPrinterDevice.h"
@@ -51,6 +52,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <optional>
 
 using namespace print_system_test;
@@ -488,6 +490,48 @@ TEST_F(PrintSystemTest, RestartedPrintSystemIsNamedWhileDownAndPrintsAgainWithou
     testing_env::Messages().Clear();
 
     ASSERT_TRUE(StartDaemon());
+    const std::optional<SpooledJob> job = PrintAndWait(kTrayLetter);
+    ASSERT_TRUE(job) << qPrintable(ShownMessages());
+    EXPECT_EQ(job->queue, kTrayLetter);
+}
+
+// A print system stopped by a signal takes connections and answers nothing: the print dialog still opens at once
+// with its Cancel, printing on a queue is refused within moments with the reason in words, and printing works again
+// once the system answers, without restarting the program.
+TEST_F(PrintSystemTest, RestartedAnsweringAPrintSystemThatStopsAnsweringHoldsNoPrintStep) {
+    constexpr qint64 kBoundMs = 2000;
+    Shown(TReportKind::DailyList);
+    ASSERT_TRUE(PauseDaemon());
+    QElapsedTimer clock;
+    qint64 dialogAfter = -1;
+    bool cancelOffered = false;
+    runner->OnShown<TppPrintDialogWindow>(QStringLiteral("ppPrintDialog"), [&](TppPrintDialogWindow& d) {
+        dialogAfter = clock.elapsed();
+        cancelOffered = d.btnCancel->Visible() && d.btnCancel->Enabled();
+        d.cbxPrinters->SetItemIndex(d.cbxPrinters->Items().IndexOf(kTrayLetter));
+        d.cbxPrintersChange();
+        clock.restart();
+        d.btnOKClick();
+    });
+    clock.start();
+    ClickPrint();
+    const qint64 refusedAfter = clock.elapsed();
+    ASSERT_TRUE(ResumeDaemon());
+    EXPECT_GE(dialogAfter, 0);
+    EXPECT_LT(dialogAfter, kBoundMs);
+    EXPECT_TRUE(cancelOffered);
+    EXPECT_LT(refusedAfter, kBoundMs);
+    const QString shown = ShownMessages();
+    EXPECT_TRUE(shown.contains(QLatin1String("The print system is not answering, so nothing can be printed on \"") +
+                               kTrayLetter))
+        << qPrintable(shown);
+    EXPECT_FALSE(shown.contains(QLatin1String("Success"))) << qPrintable(shown);
+    testing_env::Messages().Clear();
+
+    // Asked again once it answers.
+    QElapsedTimer answering;
+    answering.start();
+    while (!prn::ReadQueueStatus(kTrayLetter).Fine() && answering.elapsed() < 20000) QThread::msleep(100);
     const std::optional<SpooledJob> job = PrintAndWait(kTrayLetter);
     ASSERT_TRUE(job) << qPrintable(ShownMessages());
     EXPECT_EQ(job->queue, kTrayLetter);
