@@ -66,6 +66,10 @@ public:
     virtual std::optional<DeviceDefaults> Defaults(const QString& printerName) const = 0;
 };
 
+// Before a print dialog is used: tells the catalogue's outage, if any, with OK and Cancel; false when the user
+// cancels there.
+bool ProceedDespiteOutage();
+
 // The catalogue in use. It lists no printers until the program's start-up installs the system's (kept apart so
 // that code reading printers needs no widget toolkit); tests install FakePrinterCatalog.
 rtl::ServiceSlot<PrinterCatalog>& PrinterCatalogSlot();

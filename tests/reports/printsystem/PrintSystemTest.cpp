@@ -521,6 +521,11 @@ TEST_F(PrintSystemTest, RestartedAnsweringAPrintSystemThatStopsAnsweringHoldsNoP
     EXPECT_LT(dialogAfter, kBoundMs);
     EXPECT_TRUE(cancelOffered);
     EXPECT_LT(refusedAfter, kBoundMs);
+    const std::vector<rtl::MessageRequest>& requests = testing_env::Messages().Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_TRUE(requests[0].text.startsWith(QLatin1String("The print system is not answering (no answer within ")))
+        << qPrintable(requests[0].text);
+    EXPECT_TRUE(requests[0].buttons.Contains(mbCancel));
     const QString shown = ShownMessages();
     EXPECT_TRUE(shown.contains(QLatin1String("The print system is not answering, so nothing can be printed on \"") +
                                kTrayLetter))
@@ -535,6 +540,34 @@ TEST_F(PrintSystemTest, RestartedAnsweringAPrintSystemThatStopsAnsweringHoldsNoP
     const std::optional<SpooledJob> job = PrintAndWait(kTrayLetter);
     ASSERT_TRUE(job) << qPrintable(ShownMessages());
     EXPECT_EQ(job->queue, kTrayLetter);
+}
+
+// With the print system down, each print dialog opens with the printers known and says so first, with a Cancel.
+TEST_F(PrintSystemTest, EveryPrintDialogNamesAPrintSystemThatIsDownUntilItIsRestarted) {
+    ASSERT_TRUE(StopDaemon());
+    for (const TReportKind kind : {TReportKind::DailyList, TReportKind::MonthView}) {
+        SCOPED_TRACE(ReportKindInfo(kind).title);
+        Shown(kind);
+        std::size_t toldOnShowing = 0;
+        const auto cancel = [&toldOnShowing](auto& d) {
+            toldOnShowing = testing_env::Messages().Requests().size();
+            d.SetModalResult(mrCancel);
+        };
+        if (kind == TReportKind::MonthView)
+            runner->OnShown<TRavePrinterSetupDialog>(QStringLiteral("RavePrinterSetupDialog"), cancel);
+        else runner->OnShown<TppPrintDialogWindow>(QStringLiteral("ppPrintDialog"), cancel);
+        ClickPrint();
+        const std::vector<rtl::MessageRequest>& requests = testing_env::Messages().Requests();
+        ASSERT_EQ(requests.size(), 1u) << qPrintable(ShownMessages());
+        EXPECT_EQ(toldOnShowing, 1u) << "told as the dialog shows";
+        EXPECT_TRUE(requests[0].text.startsWith(QLatin1String("The print system cannot be reached (no answer at ")))
+            << qPrintable(requests[0].text);
+        EXPECT_TRUE(requests[0].text.endsWith(QLatin1String("The printers listed are those it named before.")));
+        EXPECT_TRUE(requests[0].buttons.Contains(mbCancel));
+        testing_env::Messages().Clear();
+        form->Close();
+    }
+    ASSERT_TRUE(StartDaemon());
 }
 
 TEST_F(PrintSystemTest, RestartAJobCutOffMidwayNamesThePrinterAndTheReason) {
