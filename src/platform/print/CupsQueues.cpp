@@ -126,7 +126,14 @@ std::optional<PrintSystemAnswer> RememberedSilence() {
     return last.outage;
 }
 
+// The options an instance of a queue sets; read on a thread of its own, which reads the user's options file anew.
+struct InstanceOptions {
+    PrintSystemAnswer answer;
+    QList<std::pair<QByteArray, QByteArray>> options;
+};
+
 // The answer a question's result carries.
+PrintSystemAnswer& AnswerOf(InstanceOptions& instance) { return instance.answer; }
 PrintSystemAnswer& AnswerOf(PrintSystemAnswer& answer) { return answer; }
 PrintSystemAnswer& AnswerOf(QueueTrays& trays) { return trays.answer; }
 PrintSystemAnswer& AnswerOf(PrintDestinations& destinations) { return destinations.answer; }
@@ -288,8 +295,40 @@ bool AskBriefly(const std::function<void()>& ask) {
     return false;
 }
 
-PrintSystemAnswer ReadQueueStatus(const QString& queue) {
-    return AskBrieflyFor<PrintSystemAnswer>([queue] {
+QString QueueOf(const QString& destination) { return destination.section(QLatin1Char('/'), 0, 0); }
+
+namespace {
+
+InstanceOptions ReadInstanceOptions(const QString& destination) {
+    return AskBrieflyFor<InstanceOptions>([destination] {
+        InstanceOptions instance;
+        const Connection connection;
+        if (!connection.Http()) {
+            instance.answer = connection.Down();
+            return instance;
+        }
+        const QByteArray queue = QueueOf(destination).toUtf8();
+        const QByteArray name = destination.section(QLatin1Char('/'), 1).toUtf8();
+        cups_dest_t* dest = cupsGetNamedDest(connection.Http(), queue.constData(), name.constData());
+        if (!dest) {
+            // libcups tells no reason for an instance it does not find.
+            instance.answer = connection.Failed(PrintSystemAnswer::Kind::Unknown);
+            if (instance.answer.kind != PrintSystemAnswer::Kind::NotAnswering &&
+                instance.answer.kind != PrintSystemAnswer::Kind::SystemDown)
+                instance.answer = {PrintSystemAnswer::Kind::Unknown, {}};
+            return instance;
+        }
+        for (int i = 0; i < dest->num_options; ++i)
+            instance.options.append(std::pair<QByteArray, QByteArray>(dest->options[i].name, dest->options[i].value));
+        cupsFreeDests(1, dest);
+        return instance;
+    });
+}
+
+}  // namespace
+
+PrintSystemAnswer ReadQueueStatus(const QString& destination) {
+    return AskBrieflyFor<PrintSystemAnswer>([queue = QueueOf(destination)] {
         const Connection connection;
         if (!connection.Http()) return connection.Down();
         ipp_t* response = AskFor(connection.Http(), IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", PrinterUri(queue),
@@ -403,10 +442,13 @@ QueueTrays AskTrays(const QString& queue) {
 }  // namespace
 #pragma GCC diagnostic pop
 
-QueueTrays ReadQueueTrays(const QString& queue) { return AskBrieflyFor<QueueTrays>([queue] { return AskTrays(queue); }); }
+QueueTrays ReadQueueTrays(const QString& destination) {
+    return AskBrieflyFor<QueueTrays>([queue = QueueOf(destination)] { return AskTrays(queue); });
+}
 
-PrintSystemAnswer SubmitPdfJob(const QString& queue, const QString& title, const QString& pdfPath,
+PrintSystemAnswer SubmitPdfJob(const QString& destination, const QString& title, const QString& pdfPath,
                                const QStringList& options) {
+    const QString queue = QueueOf(destination);
     QFile file(pdfPath);
     if (!file.open(QIODevice::ReadOnly)) return {PrintSystemAnswer::Kind::Refused, file.errorString()};
     const Connection connection(kSendSeconds);
@@ -419,6 +461,17 @@ PrintSystemAnswer SubmitPdfJob(const QString& queue, const QString& title, const
     for (const QString& option : options)
         count = cupsAddOption(option.section(QLatin1Char('='), 0, 0).toUtf8().constData(),
                               option.section(QLatin1Char('='), 1).toUtf8().constData(), count, &list);
+    // An instance's options, as the user's printer options file sets them, where the job sets none of its own.
+    if (destination != queue) {
+        const InstanceOptions instance = ReadInstanceOptions(destination);
+        if (!instance.answer.Fine()) {
+            cupsFreeOptions(count, list);
+            return instance.answer;
+        }
+        for (const auto& [option, value] : instance.options)
+            if (!cupsGetOption(option.constData(), count, list))
+                count = cupsAddOption(option.constData(), value.constData(), count, &list);
+    }
     const int jobId = cupsCreateJob(http, name.constData(), job.constData(), count, list);
     cupsFreeOptions(count, list);
     if (jobId <= 0) return connection.Failed(PrintSystemAnswer::Kind::Refused);

@@ -35,6 +35,10 @@ struct PrintSystemAnswer {
 // does not answer.
 PrintSystemAnswer ReadQueueStatus(const QString& queue);
 
+// The queue of a destination: the name itself, or the part before the instance ("queue/instance"). A queue's state
+// and trays are its instances' too.
+QString QueueOf(const QString& destination);
+
 // A destination the print system lists: a queue, or an instance of one ("queue/instance").
 struct PrintDestination {
     QString name;
@@ -70,9 +74,10 @@ struct QueueTrays {
 // Empty when the queue offers no choice of tray or cannot be reached.
 QueueTrays ReadQueueTrays(const QString& queue);
 
-// Hands a PDF file to the queue as one job with the options ("name=value" texts), then reads what became of it:
+// Hands a PDF file to the destination as one job with the options ("name=value" texts) over those the user's
+// instance of the queue sets, then reads what became of it:
 // watched for a moment, so that a job the print system gives up at once is not taken for printed.
-PrintSystemAnswer SubmitPdfJob(const QString& queue, const QString& title, const QString& pdfPath,
+PrintSystemAnswer SubmitPdfJob(const QString& destination, const QString& title, const QString& pdfPath,
                                const QStringList& options);
 
 }  // namespace prn

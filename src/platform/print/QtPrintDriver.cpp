@@ -515,7 +515,7 @@ bool QtPrintDriver::ShowPropertiesDialog(DeviceMode& mode) {
     if (!capabilities) return false;
     QPrinter printer(QPrinter::HighResolution);
     if (catalog.OutputFolder().isEmpty() && !catalog.IsFilePrinter(mode.PrinterName))
-        printer.setPrinterName(mode.PrinterName);
+        printer.setPrinterName(QueueOf(mode.PrinterName));
     else printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageLayout(LayoutOf(mode, *capabilities));
     QPageSetupDialog dialog(&printer);

@@ -107,9 +107,9 @@ QString FilePrinterName() { return QStringLiteral("Print to PDF"); }
 namespace {
 
 // A queue's papers and limits from Qt's print support, its trays from the print system; none when Qt knows no queue
-// of the name.
+// of the name. An instance of a queue has the queue's.
 std::optional<DriverCapabilities> ReadCapabilities(const QString& printerName) {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QueueOf(printerName));
     if (info.isNull()) return std::nullopt;
     DriverCapabilities capabilities;
     for (const QPageSize& page : info.supportedPageSizes()) AddQueuePaper(capabilities, page);
@@ -128,7 +128,7 @@ std::optional<DriverCapabilities> ReadCapabilities(const QString& printerName) {
 }
 
 std::optional<DeviceDefaults> ReadDefaults(const QString& printerName) {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QueueOf(printerName));
     if (info.isNull()) return std::nullopt;
     DeviceDefaults defaults;
     const QPrinter printer(info, QPrinter::HighResolution);

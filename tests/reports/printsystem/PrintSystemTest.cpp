@@ -328,6 +328,40 @@ TEST_F(PrintSystemTest, TheSecondEnginesPrintoutNamesItsJob) {
     EXPECT_TRUE(testing_env::PdfPageText(job->pdf, 1).contains(QLatin1String("Query result")));
 }
 
+// An instance of a queue that the user's printer options file sets is listed and prints on its queue with its
+// options.
+TEST_F(PrintSystemTest, AnInstanceFromTheUsersPrinterOptionsPrintsWithItsOptions) {
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".cups")));
+    QFile options(QDir(home.path()).filePath(QStringLiteral(".cups/lpoptions")));
+    ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+    options.write("Dest Plain-A4/land orientation-requested=4 job-sheets=none,none\n");
+    options.close();
+    testing_env::ScopedEnvironment env;
+    env.Set("HOME", QFile::encodeName(home.path()));
+    // The program as it starts for that user.
+    const rtl::ScopedService<prn::PrinterCatalog> userCatalog{prn::PrinterCatalogSlot(),
+                                                              std::make_shared<prn::QtPrinterCatalog>()};
+    const rtl::ScopedService<TppPrinterList> userPrinters{PrinterListSlot(), std::make_shared<TppPrinterList>()};
+    const QString instance = kPlainA4 + QStringLiteral("/land");
+    EXPECT_TRUE(GlobalPrinterList().Names().contains(instance)) << qPrintable(GlobalPrinterList().Names().join(", "));
+
+    TppPrinter printer;
+    printer.SetPrinterName(instance);
+    ASSERT_EQ(printer.GetPrinterName(), instance);
+    printer.DocumentName = QStringLiteral("Turned");
+    const int last = LastJobId();
+    printer.StartDocument();
+    printer.StartPage();
+    printer.EndPage();
+    printer.EndDocument();
+    const std::optional<SpooledJob> job = WaitForJobAfter(last);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->queue, kPlainA4);
+    EXPECT_TRUE(job->options.split(QLatin1Char(' ')).contains(QStringLiteral("orientation-requested=4")))
+        << qPrintable(job->options);
+}
+
 // A job the print system takes and then gives up is no printout: the failure names the printer and the device's
 // own words.
 TEST_F(PrintSystemTest, AJobThePrintSystemGivesUpAfterTakingItIsNotTakenForPrinted) {
