@@ -173,7 +173,8 @@ QString KeywordMeaning(const QString& keyword) {
         {QStringLiteral("job-completed-with-errors"), QStringLiteral("the job ended with errors")},
         {QStringLiteral("document-format-error"), QStringLiteral("the printer could not read the document")},
         {QStringLiteral("document-unprintable-error"), QStringLiteral("the document could not be printed")},
-        {QStringLiteral("unsupported-document-format"), QStringLiteral("the printer does not take this kind of document")},
+        {QStringLiteral("unsupported-document-format"),
+         QStringLiteral("the printer does not take this kind of document")},
         {QStringLiteral("job-data-insufficient"), QStringLiteral("the document arrived incomplete")},
         {QStringLiteral("cups-missing-filter"), QStringLiteral("the print system has no filter for the document")},
         {QStringLiteral("cups-held-for-authentication"), QStringLiteral("the job waits for a password")},
@@ -201,8 +202,13 @@ QString KeywordMeaning(const QString& keyword) {
 
 // Keywords that tell of nothing wrong.
 bool IsQuietKeyword(const QString& keyword) {
-    static const QStringList quiet{"none", "job-incoming", "job-queued", "job-completed-successfully",
-                                   "queued-in-device", "job-fetchable", "cups-waiting-for-job-completed"};
+    static const QStringList quiet{"none",
+                                   "job-incoming",
+                                   "job-queued",
+                                   "job-completed-successfully",
+                                   "queued-in-device",
+                                   "job-fetchable",
+                                   "cups-waiting-for-job-completed"};
     return quiet.contains(keyword);
 }
 
@@ -268,7 +274,7 @@ PrintSystemAnswer ReadJob(const Connection& connection, const QString& queue, in
         // The print system's own message first, the job's, else the printer's (why its output failed); else what
         // the job's reasons mean.
         if (state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
-            const QString reason = !jobState.message.isEmpty()     ? jobState.message
+            const QString reason = !jobState.message.isEmpty()      ? jobState.message
                                    : !printerText.message.isEmpty() ? printerText.message
                                                                     : jobState.meaning;
             return {PrintSystemAnswer::Kind::Stopped, reason};
@@ -355,7 +361,8 @@ PrintDestinations ReadDestinations() {
         cups_dest_t* dests = nullptr;
         const int count = cupsGetDests2(connection.Http(), &dests);
         // A system without queues answers that it found none.
-        if (count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+        if (count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
+            cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
             destinations.answer = connection.Failed(PrintSystemAnswer::Kind::SystemDown);
             return destinations;
         }
@@ -365,8 +372,8 @@ PrintDestinations ReadDestinations() {
             entry.name = Text(dest.name);
             if (dest.instance) entry.name += QLatin1Char('/') + Text(dest.instance);
             entry.location = Text(cupsGetOption("printer-location", dest.num_options, dest.options));
-            entry.remote = Text(cupsGetOption("printer-type", dest.num_options, dest.options)).toUInt() &
-                           CUPS_PRINTER_REMOTE;
+            entry.remote =
+                Text(cupsGetOption("printer-type", dest.num_options, dest.options)).toUInt() & CUPS_PRINTER_REMOTE;
             entry.isDefault = dest.is_default != 0;
             destinations.list.append(entry);
         }
@@ -383,12 +390,13 @@ QString PrintSystemOutage() {
 
 QString OutageText(const PrintSystemAnswer& answer) {
     const auto withReason = [&answer](const QString& text) {
-        return (answer.reason.isEmpty() ? text : text + QStringLiteral(" (%1)").arg(answer.reason)) +
-               QLatin1Char('.');
+        return (answer.reason.isEmpty() ? text : text + QStringLiteral(" (%1)").arg(answer.reason)) + QLatin1Char('.');
     };
     switch (answer.kind) {
-        case PrintSystemAnswer::Kind::NotAnswering: return withReason(QStringLiteral("The print system is not answering"));
-        case PrintSystemAnswer::Kind::SystemDown: return withReason(QStringLiteral("The print system cannot be reached"));
+        case PrintSystemAnswer::Kind::NotAnswering:
+            return withReason(QStringLiteral("The print system is not answering"));
+        case PrintSystemAnswer::Kind::SystemDown:
+            return withReason(QStringLiteral("The print system cannot be reached"));
         default: return {};
     }
 }

@@ -1,7 +1,7 @@
 // The print system's destinations, and what Qt's print support does not tell about its queues: whether the system
 // and a queue can be reached and take jobs, a queue's input trays, and jobs handed over with their number so that
-// the system's answer about them can be read. Every call opens a connection of its own, so that a print system restarted
-// meanwhile is simply reached again.
+// the system's answer about them can be read. Every call opens a connection of its own, so that a print system
+// restarted meanwhile is simply reached again.
 #pragma once
 
 #include <QList>
@@ -15,12 +15,12 @@ namespace prn {
 // What the print system says about a queue, or about a job handed to it.
 struct PrintSystemAnswer {
     enum class Kind {
-        Fine,        // the queue takes jobs; the job is queued, printing or done
-        SystemDown,  // the print system cannot be reached
-        Unknown,     // it knows no queue of that name
-        Refused,     // the queue does not accept jobs, or the job was refused
-        Stopped,     // the job was taken and then stopped, cancelled or aborted
-        Waiting,     // the job was taken and waits on a printer that is paused
+        Fine,          // the queue takes jobs; the job is queued, printing or done
+        SystemDown,    // the print system cannot be reached
+        Unknown,       // it knows no queue of that name
+        Refused,       // the queue does not accept jobs, or the job was refused
+        Stopped,       // the job was taken and then stopped, cancelled or aborted
+        Waiting,       // the job was taken and waits on a printer that is paused
         NotAnswering,  // the print system took the connection but did not answer in time
     };
     Kind kind = Kind::Fine;

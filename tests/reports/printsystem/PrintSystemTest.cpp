@@ -34,9 +34,9 @@
 #include "reportengine/dialogs/ppDialogForms.h"
 #include "reportengine/dialogs/ppPDlg.h"
 #include "reports/PageSetupForm.h"
+#include "reports/PaperSetupFrame.h"
 #include "reports/RavePrinterSetupDialog.h"
 #include "reports/ReportKinds.h"
-#include "reports/PaperSetupFrame.h"
 #include "reports/ReportSetup.h"
 #include "reports/Reports.h"
 #include "support/KilledPrintJob.h"
@@ -379,7 +379,8 @@ TEST_F(PrintSystemTest, AJobThePrintSystemGivesUpAfterTakingItIsNotTakenForPrint
         failure = error.Message();
     }
     EXPECT_GT(LastJobId(), last) << "the print system took the job";
-    EXPECT_EQ(failure, QStringLiteral("The print system stopped the job on \"%1\" (%2).").arg(kFailing, kFailingReason));
+    EXPECT_EQ(failure,
+              QStringLiteral("The print system stopped the job on \"%1\" (%2).").arg(kFailing, kFailingReason));
 }
 
 // A paused queue takes the job and holds it: the user is told so with the print system's words, and the printout is
@@ -402,10 +403,12 @@ protected:
     void AddRows(sql::Connection& db) override {
         db.Execute(QStringLiteral("BEGIN"));
         db.Execute(QStringLiteral("INSERT INTO Groups (GroupName) VALUES ('Upstairs'), ('Everyone')"));
-        db.Execute(QStringLiteral("INSERT INTO Resources (ResourceName, MaxBookDays) VALUES ('Room B', 0), "
-                                  "('Room C', 0), ('Room D', 0)"));
-        db.Execute(QStringLiteral("INSERT INTO ResourceGroups (GroupName, ResourceId) SELECT 'Upstairs', ResourceId "
-                                  "FROM Resources"));
+        db.Execute(
+            QStringLiteral("INSERT INTO Resources (ResourceName, MaxBookDays) VALUES ('Room B', 0), "
+                           "('Room C', 0), ('Room D', 0)"));
+        db.Execute(
+            QStringLiteral("INSERT INTO ResourceGroups (GroupName, ResourceId) SELECT 'Upstairs', ResourceId "
+                           "FROM Resources"));
         int id = 100;
         for (int day = 3; day < 130; ++day)
             for (int room = 1; room <= 4; ++room, ++id)
@@ -417,8 +420,9 @@ protected:
             chooser_test::AddBooking(db, id, desk, QStringLiteral("Client %1").arg(id), MondayAt(10, 9),
                                      MondayAt(10, 10));
         }
-        db.Execute(QStringLiteral("INSERT INTO ResourceGroups (GroupName, ResourceId) SELECT 'Everyone', ResourceId "
-                                  "FROM Resources"));
+        db.Execute(
+            QStringLiteral("INSERT INTO ResourceGroups (GroupName, ResourceId) SELECT 'Everyone', ResourceId "
+                           "FROM Resources"));
         db.Execute(QStringLiteral("COMMIT"));
     }
 
@@ -426,7 +430,8 @@ protected:
     void ShownForPages(TReportKind kind) {
         Shown(kind);
         form->ResourceGroupRadioButton->SetChecked(true);
-        const QString group = kind == TReportKind::Utilization ? QStringLiteral("Everyone") : QStringLiteral("Upstairs");
+        const QString group =
+            kind == TReportKind::Utilization ? QStringLiteral("Everyone") : QStringLiteral("Upstairs");
         form->ResourceGroupsComboBox->SetItemIndex(form->ResourceGroupsComboBox->Items().IndexOf(group));
         if (kind == TReportKind::GroupDayView) form->GroupDayViewRadioButton->SetChecked(true);
         // The kind's own settings came with it: the span is set after.
@@ -472,10 +477,9 @@ protected:
 // Each layout prints the pages typed and no others, also a choice that does not start at the first page; the pages
 // are those of a printout from the first page on.
 TEST_F(PrintSystemPagesTest, EveryLayoutPrintsExactlyThePagesChosen) {
-    for (const TReportKind kind :
-         {TReportKind::DayView, TReportKind::GroupDayView, TReportKind::WeekView, TReportKind::MonthView,
-          TReportKind::DailyList, TReportKind::ReminderList, TReportKind::DurationList, TReportKind::Utilization,
-          TReportKind::ClientUse}) {
+    for (const TReportKind kind : {TReportKind::DayView, TReportKind::GroupDayView, TReportKind::WeekView,
+                                   TReportKind::MonthView, TReportKind::DailyList, TReportKind::ReminderList,
+                                   TReportKind::DurationList, TReportKind::Utilization, TReportKind::ClientUse}) {
         SCOPED_TRACE(ReportKindInfo(kind).title);
         ShownForPages(kind);
         const QStringList first = PrintedPages(kind, QStringLiteral("1-4"));
