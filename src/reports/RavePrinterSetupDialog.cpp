@@ -5,6 +5,7 @@
 #include "platform/print/RvPrinterDevice.h"
 #include "platform/print/RvSystem.h"
 #include "platform/printcatalog/PrintDriver.h"
+#include "platform/printcatalog/PrinterCatalog.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
@@ -164,6 +165,7 @@ void TRavePrinterSetupDialog::FormShow() {
     }
     RefreshPrinterInfo();
     cbxCollateClick();
+    if (!prn::ProceedDespiteOutage()) SetModalResult(mrCancel);
 }
 
 void TRavePrinterSetupDialog::RefreshPrinterInfo() {

@@ -10,30 +10,46 @@
 #include <QFile>
 #include <QHash>
 #include <QThread>
+#include <cstring>
+#include <functional>
+#include <future>
 #include <initializer_list>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace prn {
 
 namespace {
 
-constexpr int kConnectMs = 10000;
+// How long the print system is given: to take a connection, to answer a question asked before a dialog or a job
+// (it answers a working machine at once), and to take a job's document.
+constexpr int kConnectMs = 1000;
+constexpr double kAskSeconds = 1.0;
+constexpr double kSendSeconds = 30.0;
+// How long a caller waits for a question asked on a thread of its own.
+constexpr int kAskBoundMs = 1200;
+// How long a print system that did not answer is taken for one that does not, without being asked again: the many
+// questions of one dialog or one job then cost one wait.
+constexpr int kQuietKeptMs = 5000;
 constexpr qint64 kChunk = 64 * 1024;
 
 QString Text(const char* text) { return QString::fromUtf8(text ? text : ""); }
 
-// A connection of its own to the print system; none, with the reason, when it cannot be reached.
+// Where the print system is sought, as an administrator writes it.
+QString ServerAddress() {
+    const QString address = Text(cupsServer());
+    return address.startsWith(QLatin1Char('/')) ? address : QStringLiteral("%1:%2").arg(address).arg(ippPort());
+}
+
+// A connection of its own to the print system, which gives up waiting for an answer after the time given; none,
+// with the reason, when it cannot be reached.
 class Connection {
 public:
-    Connection() {
-        const char* server = cupsServer();
-        http_ = httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
-        if (http_) return;
-        // libcups keeps no useful word on why a connection failed; where it was sought tells an administrator more.
-        const QString address = Text(server);
-        reason_ = QStringLiteral("no answer at %1")
-                      .arg(address.startsWith(QLatin1Char('/')) ? address
-                                                                : QStringLiteral("%1:%2").arg(address).arg(ippPort()));
+    explicit Connection(double answerSeconds = kAskSeconds) : answerSeconds_(answerSeconds) {
+        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
+        if (http_) httpSetTimeout(http_, answerSeconds, &Connection::GiveUp, this);
     }
     ~Connection() {
         if (http_) httpClose(http_);
@@ -42,11 +58,36 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     http_t* Http() const { return http_; }
-    PrintSystemAnswer Down() const { return {PrintSystemAnswer::Kind::SystemDown, reason_}; }
+    // libcups keeps no useful word on why a connection failed; where it was sought tells an administrator more.
+    PrintSystemAnswer Down() const {
+        return {PrintSystemAnswer::Kind::SystemDown, QStringLiteral("no answer at %1").arg(ServerAddress())};
+    }
+    // The answer to a request that failed: the system silent, gone, the queue unknown, or refused. A failure of
+    // the connection leaves libcups with the system's text for no error, which is no reason.
+    PrintSystemAnswer Failed(PrintSystemAnswer::Kind otherwise) const {
+        if (late_)
+            return {PrintSystemAnswer::Kind::NotAnswering,
+                    QStringLiteral("no answer within %1 s at %2").arg(answerSeconds_).arg(ServerAddress())};
+        const ipp_status_t status = cupsLastError();
+        const QString reason = Text(cupsLastErrorString());
+        if (status == IPP_STATUS_ERROR_NOT_FOUND) return {PrintSystemAnswer::Kind::Unknown, reason};
+        if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
+            return reason.isEmpty() || reason == QString::fromLocal8Bit(strerror(0))
+                       ? Down()
+                       : PrintSystemAnswer{PrintSystemAnswer::Kind::SystemDown, reason};
+        return {otherwise, reason};
+    }
 
 private:
+    // Tells libcups to stop waiting, once the time given has passed without an answer.
+    static int GiveUp(http_t* /*http*/, void* connection) {
+        static_cast<Connection*>(connection)->late_ = true;
+        return 0;
+    }
+
+    double answerSeconds_;
     http_t* http_ = nullptr;
-    QString reason_;
+    bool late_ = false;
 };
 
 QByteArray PrinterUri(const QString& queue) {
@@ -56,14 +97,65 @@ QByteArray PrinterUri(const QString& queue) {
     return uri;
 }
 
-// The answer to a request that failed: the system gone, the queue unknown, or refused.
-PrintSystemAnswer Failed(PrintSystemAnswer::Kind otherwise) {
-    const ipp_status_t status = cupsLastError();
-    const QString reason = Text(cupsLastErrorString());
-    if (status == IPP_STATUS_ERROR_NOT_FOUND) return {PrintSystemAnswer::Kind::Unknown, reason};
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
-        return {PrintSystemAnswer::Kind::SystemDown, reason};
-    return {otherwise, reason};
+// What the print system answered lately: a system that did not answer is not asked again for a while, and the
+// outage is told to whoever asks.
+struct LastAnswer {
+    std::mutex lock;
+    QDeadlineTimer quietUntil;
+    PrintSystemAnswer outage;
+};
+LastAnswer& Last() {
+    static LastAnswer last;
+    return last;
+}
+
+void Remember(const PrintSystemAnswer& answer) {
+    LastAnswer& last = Last();
+    const std::lock_guard guard(last.lock);
+    const bool silent = answer.kind == PrintSystemAnswer::Kind::NotAnswering;
+    const bool down = silent || answer.kind == PrintSystemAnswer::Kind::SystemDown;
+    last.outage = down ? answer : PrintSystemAnswer();
+    last.quietUntil = silent ? QDeadlineTimer(kQuietKeptMs) : QDeadlineTimer();
+}
+
+// The outage remembered while it is taken for current; none when the print system is to be asked.
+std::optional<PrintSystemAnswer> RememberedSilence() {
+    LastAnswer& last = Last();
+    const std::lock_guard guard(last.lock);
+    if (last.outage.kind != PrintSystemAnswer::Kind::NotAnswering || last.quietUntil.hasExpired()) return std::nullopt;
+    return last.outage;
+}
+
+// The options an instance of a queue sets; read on a thread of its own, which reads the user's options file anew.
+struct InstanceOptions {
+    PrintSystemAnswer answer;
+    QList<std::pair<QByteArray, QByteArray>> options;
+};
+
+// The answer a question's result carries.
+PrintSystemAnswer& AnswerOf(InstanceOptions& instance) { return instance.answer; }
+PrintSystemAnswer& AnswerOf(PrintSystemAnswer& answer) { return answer; }
+PrintSystemAnswer& AnswerOf(QueueTrays& trays) { return trays.answer; }
+PrintSystemAnswer& AnswerOf(PrintDestinations& destinations) { return destinations.answer; }
+
+// A question that failed to end in time: the print system takes connections and answers nothing.
+PrintSystemAnswer Silence() {
+    if (const std::optional<PrintSystemAnswer> silence = RememberedSilence()) return *silence;
+    return {PrintSystemAnswer::Kind::NotAnswering,
+            QStringLiteral("no answer within %1 s at %2").arg(kAskBoundMs / 1000.0).arg(ServerAddress())};
+}
+
+// A question whose result carries the print system's answer, asked briefly; silence when it did not end in time.
+template <typename Result>
+Result AskBrieflyFor(std::function<Result()> ask) {
+    auto result = std::make_shared<Result>();
+    if (!AskBriefly([result, ask = std::move(ask)] { *result = ask(); })) {
+        Result late;
+        AnswerOf(late) = Silence();
+        return late;
+    }
+    Remember(AnswerOf(*result));
+    return *result;
 }
 
 // What a state keyword of a job or a printer means, as a part of a sentence; one without words here is named as the
@@ -81,7 +173,8 @@ QString KeywordMeaning(const QString& keyword) {
         {QStringLiteral("job-completed-with-errors"), QStringLiteral("the job ended with errors")},
         {QStringLiteral("document-format-error"), QStringLiteral("the printer could not read the document")},
         {QStringLiteral("document-unprintable-error"), QStringLiteral("the document could not be printed")},
-        {QStringLiteral("unsupported-document-format"), QStringLiteral("the printer does not take this kind of document")},
+        {QStringLiteral("unsupported-document-format"),
+         QStringLiteral("the printer does not take this kind of document")},
         {QStringLiteral("job-data-insufficient"), QStringLiteral("the document arrived incomplete")},
         {QStringLiteral("cups-missing-filter"), QStringLiteral("the print system has no filter for the document")},
         {QStringLiteral("cups-held-for-authentication"), QStringLiteral("the job waits for a password")},
@@ -109,8 +202,13 @@ QString KeywordMeaning(const QString& keyword) {
 
 // Keywords that tell of nothing wrong.
 bool IsQuietKeyword(const QString& keyword) {
-    static const QStringList quiet{"none", "job-incoming", "job-queued", "job-completed-successfully",
-                                   "queued-in-device", "job-fetchable", "cups-waiting-for-job-completed"};
+    static const QStringList quiet{"none",
+                                   "job-incoming",
+                                   "job-queued",
+                                   "job-completed-successfully",
+                                   "queued-in-device",
+                                   "job-fetchable",
+                                   "cups-waiting-for-job-completed"};
     return quiet.contains(keyword);
 }
 
@@ -153,14 +251,15 @@ constexpr int kJobPollMs = 50;
 
 // What became of a job just handed over: fine once it is done, or while it waits or prints after a moment's
 // watch; stopped with why when the print system gave it up; waiting when its printer is paused.
-PrintSystemAnswer ReadJob(http_t* http, const QString& queue, int jobId) {
+PrintSystemAnswer ReadJob(const Connection& connection, const QString& queue, int jobId) {
+    http_t* http = connection.Http();
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
     const QDeadlineTimer watch(kJobWatchMs);
     for (;;) {
         ipp_t* job = AskFor(http, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", uri,
                             {"job-state", "job-printer-state-message", "job-state-reasons"});
-        if (!job) return Failed(PrintSystemAnswer::Kind::Stopped);
+        if (!job) return connection.Failed(PrintSystemAnswer::Kind::Stopped);
         const int state = ippGetInteger(ippFindAttribute(job, "job-state", IPP_TAG_ENUM), 0);
         const StateText jobState = ReadState(job, "job-printer-state-message", "job-state-reasons");
         ippDelete(job);
@@ -175,7 +274,7 @@ PrintSystemAnswer ReadJob(http_t* http, const QString& queue, int jobId) {
         // The print system's own message first, the job's, else the printer's (why its output failed); else what
         // the job's reasons mean.
         if (state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_CANCELED || state == IPP_JSTATE_ABORTED) {
-            const QString reason = !jobState.message.isEmpty()     ? jobState.message
+            const QString reason = !jobState.message.isEmpty()      ? jobState.message
                                    : !printerText.message.isEmpty() ? printerText.message
                                                                     : jobState.meaning;
             return {PrintSystemAnswer::Kind::Stopped, reason};
@@ -192,35 +291,128 @@ PrintSystemAnswer ReadJob(http_t* http, const QString& queue, int jobId) {
 
 }  // namespace
 
-PrintSystemAnswer ReadQueueStatus(const QString& queue) {
-    const Connection connection;
-    if (!connection.Http()) return connection.Down();
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, PrinterUri(queue).constData());
-    static const char* const kWanted[] = {"printer-is-accepting-jobs", "printer-state-message",
-                                          "printer-state-reasons"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, kWanted);
-    ipp_t* response = cupsDoRequest(connection.Http(), request, "/");
-    if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+bool AskBriefly(const std::function<void()>& ask) {
+    if (RememberedSilence()) return false;
+    auto task = std::make_shared<std::packaged_task<void()>>(ask);
+    std::future<void> done = task->get_future();
+    std::thread([task] { (*task)(); }).detach();
+    if (done.wait_for(std::chrono::milliseconds(kAskBoundMs)) == std::future_status::ready) return true;
+    Remember(Silence());
+    return false;
+}
+
+QString QueueOf(const QString& destination) { return destination.section(QLatin1Char('/'), 0, 0); }
+
+namespace {
+
+InstanceOptions ReadInstanceOptions(const QString& destination) {
+    return AskBrieflyFor<InstanceOptions>([destination] {
+        InstanceOptions instance;
+        const Connection connection;
+        if (!connection.Http()) {
+            instance.answer = connection.Down();
+            return instance;
+        }
+        const QByteArray queue = QueueOf(destination).toUtf8();
+        const QByteArray name = destination.section(QLatin1Char('/'), 1).toUtf8();
+        cups_dest_t* dest = cupsGetNamedDest(connection.Http(), queue.constData(), name.constData());
+        if (!dest) {
+            // libcups tells no reason for an instance it does not find.
+            instance.answer = connection.Failed(PrintSystemAnswer::Kind::Unknown);
+            if (instance.answer.kind != PrintSystemAnswer::Kind::NotAnswering &&
+                instance.answer.kind != PrintSystemAnswer::Kind::SystemDown)
+                instance.answer = {PrintSystemAnswer::Kind::Unknown, {}};
+            return instance;
+        }
+        for (int i = 0; i < dest->num_options; ++i)
+            instance.options.append(std::pair<QByteArray, QByteArray>(dest->options[i].name, dest->options[i].value));
+        cupsFreeDests(1, dest);
+        return instance;
+    });
+}
+
+}  // namespace
+
+PrintSystemAnswer ReadQueueStatus(const QString& destination) {
+    return AskBrieflyFor<PrintSystemAnswer>([queue = QueueOf(destination)] {
+        const Connection connection;
+        if (!connection.Http()) return connection.Down();
+        ipp_t* response = AskFor(connection.Http(), IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", PrinterUri(queue),
+                                 {"printer-is-accepting-jobs", "printer-state-message", "printer-state-reasons"});
+        if (!response) return connection.Failed(PrintSystemAnswer::Kind::Unknown);
+        PrintSystemAnswer answer;
+        if (!ippGetBoolean(ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN), 0)) {
+            answer.kind = PrintSystemAnswer::Kind::Refused;
+            answer.reason = ReadState(response, "printer-state-message", "printer-state-reasons").Words();
+        }
         ippDelete(response);
-        return Failed(PrintSystemAnswer::Kind::Unknown);
+        return answer;
+    });
+}
+
+PrintDestinations ReadDestinations() {
+    return AskBrieflyFor<PrintDestinations>([] {
+        PrintDestinations destinations;
+        const Connection connection;
+        if (!connection.Http()) {
+            destinations.answer = connection.Down();
+            return destinations;
+        }
+        cups_dest_t* dests = nullptr;
+        const int count = cupsGetDests2(connection.Http(), &dests);
+        // A system without queues answers that it found none.
+        if (count == 0 && cupsLastError() > IPP_STATUS_OK_CONFLICTING &&
+            cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) {
+            destinations.answer = connection.Failed(PrintSystemAnswer::Kind::SystemDown);
+            return destinations;
+        }
+        for (int i = 0; i < count; ++i) {
+            const cups_dest_t& dest = dests[i];
+            PrintDestination entry;
+            entry.name = Text(dest.name);
+            if (dest.instance) entry.name += QLatin1Char('/') + Text(dest.instance);
+            entry.location = Text(cupsGetOption("printer-location", dest.num_options, dest.options));
+            entry.remote =
+                Text(cupsGetOption("printer-type", dest.num_options, dest.options)).toUInt() & CUPS_PRINTER_REMOTE;
+            entry.isDefault = dest.is_default != 0;
+            destinations.list.append(entry);
+        }
+        cupsFreeDests(count, dests);
+        return destinations;
+    });
+}
+
+QString PrintSystemOutage() {
+    LastAnswer& last = Last();
+    const std::lock_guard guard(last.lock);
+    return OutageText(last.outage);
+}
+
+QString OutageText(const PrintSystemAnswer& answer) {
+    const auto withReason = [&answer](const QString& text) {
+        return (answer.reason.isEmpty() ? text : text + QStringLiteral(" (%1)").arg(answer.reason)) + QLatin1Char('.');
+    };
+    switch (answer.kind) {
+        case PrintSystemAnswer::Kind::NotAnswering:
+            return withReason(QStringLiteral("The print system is not answering"));
+        case PrintSystemAnswer::Kind::SystemDown:
+            return withReason(QStringLiteral("The print system cannot be reached"));
+        default: return {};
     }
-    PrintSystemAnswer answer;
-    if (!ippGetBoolean(ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN), 0)) {
-        answer.kind = PrintSystemAnswer::Kind::Refused;
-        answer.reason = ReadState(response, "printer-state-message", "printer-state-reasons").Words();
-    }
-    ippDelete(response);
-    return answer;
 }
 
 // The PPD calls stand deprecated in libcups without a replacement that gives a tray's keyword and name.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-QueueTrays ReadQueueTrays(const QString& queue) {
+namespace {
+
+QueueTrays AskTrays(const QString& queue) {
     const Connection connection;
     QueueTrays trays;
-    if (!connection.Http()) return trays;
+    if (!connection.Http()) {
+        trays.answer = connection.Down();
+        return trays;
+    }
     const QByteArray name = queue.toUtf8();
     char path[1024] = "";
     time_t modified = 0;
@@ -254,13 +446,20 @@ QueueTrays ReadQueueTrays(const QString& queue) {
     cupsFreeDests(1, dest);
     return trays;
 }
+
+}  // namespace
 #pragma GCC diagnostic pop
 
-PrintSystemAnswer SubmitPdfJob(const QString& queue, const QString& title, const QString& pdfPath,
+QueueTrays ReadQueueTrays(const QString& destination) {
+    return AskBrieflyFor<QueueTrays>([queue = QueueOf(destination)] { return AskTrays(queue); });
+}
+
+PrintSystemAnswer SubmitPdfJob(const QString& destination, const QString& title, const QString& pdfPath,
                                const QStringList& options) {
+    const QString queue = QueueOf(destination);
     QFile file(pdfPath);
     if (!file.open(QIODevice::ReadOnly)) return {PrintSystemAnswer::Kind::Refused, file.errorString()};
-    const Connection connection;
+    const Connection connection(kSendSeconds);
     if (!connection.Http()) return connection.Down();
     http_t* http = connection.Http();
     const QByteArray name = queue.toUtf8();
@@ -270,9 +469,20 @@ PrintSystemAnswer SubmitPdfJob(const QString& queue, const QString& title, const
     for (const QString& option : options)
         count = cupsAddOption(option.section(QLatin1Char('='), 0, 0).toUtf8().constData(),
                               option.section(QLatin1Char('='), 1).toUtf8().constData(), count, &list);
+    // An instance's options, as the user's printer options file sets them, where the job sets none of its own.
+    if (destination != queue) {
+        const InstanceOptions instance = ReadInstanceOptions(destination);
+        if (!instance.answer.Fine()) {
+            cupsFreeOptions(count, list);
+            return instance.answer;
+        }
+        for (const auto& [option, value] : instance.options)
+            if (!cupsGetOption(option.constData(), count, list))
+                count = cupsAddOption(option.constData(), value.constData(), count, &list);
+    }
     const int jobId = cupsCreateJob(http, name.constData(), job.constData(), count, list);
     cupsFreeOptions(count, list);
-    if (jobId <= 0) return Failed(PrintSystemAnswer::Kind::Refused);
+    if (jobId <= 0) return connection.Failed(PrintSystemAnswer::Kind::Refused);
     bool sent =
         cupsStartDocument(http, name.constData(), jobId, job.constData(), CUPS_FORMAT_PDF, 1) == HTTP_STATUS_CONTINUE;
     while (sent && !file.atEnd()) {
@@ -282,12 +492,12 @@ PrintSystemAnswer SubmitPdfJob(const QString& queue, const QString& title, const
     }
     const ipp_status_t finished = cupsFinishDocument(http, name.constData());
     if (!sent || finished > IPP_STATUS_OK_CONFLICTING) {
-        const PrintSystemAnswer failed = Failed(PrintSystemAnswer::Kind::Refused);
+        const PrintSystemAnswer failed = connection.Failed(PrintSystemAnswer::Kind::Refused);
         // A job left without its document would wait for it.
         cupsCancelJob2(http, name.constData(), jobId, 0);
         return failed;
     }
-    return ReadJob(http, queue, jobId);
+    return ReadJob(connection, queue, jobId);
 }
 
 }  // namespace prn

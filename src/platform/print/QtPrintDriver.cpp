@@ -166,6 +166,10 @@ QString QueueProblem(const QString& queue, const PrintSystemAnswer& answer) {
             return WithReason(
                 QStringLiteral("The print system cannot be reached, so nothing can be printed on \"%1\"").arg(queue),
                 answer.reason);
+        case PrintSystemAnswer::Kind::NotAnswering:
+            return WithReason(
+                QStringLiteral("The print system is not answering, so nothing can be printed on \"%1\"").arg(queue),
+                answer.reason);
         case PrintSystemAnswer::Kind::Unknown:
             return WithReason(QStringLiteral("The print system has no printer \"%1\"").arg(queue), answer.reason);
         case PrintSystemAnswer::Kind::Refused:
@@ -194,6 +198,7 @@ QString SubmissionProblem(const QString& queue, const PrintSystemAnswer& answer)
         case PrintSystemAnswer::Kind::Fine:
         case PrintSystemAnswer::Kind::Waiting: return {};
         case PrintSystemAnswer::Kind::SystemDown:
+        case PrintSystemAnswer::Kind::NotAnswering:
             return WithReason(
                        QStringLiteral("The print system could not be reached to take the job for \"%1\"").arg(queue),
                        answer.reason) +
@@ -510,7 +515,7 @@ bool QtPrintDriver::ShowPropertiesDialog(DeviceMode& mode) {
     if (!capabilities) return false;
     QPrinter printer(QPrinter::HighResolution);
     if (catalog.OutputFolder().isEmpty() && !catalog.IsFilePrinter(mode.PrinterName))
-        printer.setPrinterName(mode.PrinterName);
+        printer.setPrinterName(QueueOf(mode.PrinterName));
     else printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageLayout(LayoutOf(mode, *capabilities));
     QPageSetupDialog dialog(&printer);

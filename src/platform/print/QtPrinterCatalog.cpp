@@ -1,5 +1,5 @@
-// Reads printers, papers and limits from Qt's print support and each queue's trays from the print system itself
-// (Qt lists none), and adds the file printer.
+// Reads the queues and each one's trays from the print system itself (Qt lists no trays, and waits long on a system
+// that does not answer), papers and limits from Qt's print support, and adds the file printer.
 #include "platform/print/QtPrinterCatalog.h"
 
 #include "platform/print/CupsQueues.h"
@@ -47,32 +47,69 @@ DriverCapabilities FilePrinterCapabilities() {
     return capabilities;
 }
 
-bool SystemQueueExists(const QString& name) { return !QPrinterInfo::printerInfo(name).isNull(); }
+// How long a list just read stands for the system's, so that one dialog's questions ask once.
+constexpr int kListFreshMs = 1000;
 
 }  // namespace
 
+bool QtPrinterCatalog::ReadQueues() const {
+    {
+        const std::lock_guard guard(lock_);
+        if (known_.listed && !fresh_.hasExpired()) return true;
+    }
+    const PrintDestinations destinations = ReadDestinations();
+    const std::lock_guard guard(lock_);
+    if (!destinations.answer.Fine()) return false;
+    known_.listed = true;
+    known_.queues.clear();
+    known_.defaultName.clear();
+    for (const PrintDestination& destination : destinations.list) {
+        known_.queues.append({destination.name, !destination.remote, destination.location});
+        if (destination.isDefault) known_.defaultName = destination.name;
+    }
+    fresh_ = QDeadlineTimer(kListFreshMs);
+    return true;
+}
+
+bool QtPrinterCatalog::IsQueue(const QString& name) const {
+    ReadQueues();
+    const std::lock_guard guard(lock_);
+    for (const PrinterEntry& queue : known_.queues)
+        if (queue.name == name) return true;
+    return false;
+}
+
 QList<PrinterEntry> QtPrinterCatalog::Printers() const {
+    ReadQueues();
     QList<PrinterEntry> printers;
-    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
-        printers.append({info.printerName(), !info.isRemote(), info.location()});
-    if (!SystemQueueExists(FilePrinterName())) printers.append({FilePrinterName(), true, QString()});
+    {
+        const std::lock_guard guard(lock_);
+        printers = known_.queues;
+    }
+    if (!IsQueue(FilePrinterName())) printers.append({FilePrinterName(), true, QString()});
     return printers;
 }
 
 QString QtPrinterCatalog::DefaultPrinterName() const {
-    const QString name = QPrinterInfo::defaultPrinterName();
-    return name.isEmpty() ? FilePrinterName() : name;
+    ReadQueues();
+    const std::lock_guard guard(lock_);
+    return known_.defaultName.isEmpty() ? FilePrinterName() : known_.defaultName;
 }
 
 bool QtPrinterCatalog::IsFilePrinter(const QString& printerName) const {
-    return printerName == FilePrinterName() && !SystemQueueExists(printerName);
+    return printerName == FilePrinterName() && !IsQueue(printerName);
 }
+
+QString QtPrinterCatalog::Outage() const { return PrintSystemOutage(); }
 
 QString FilePrinterName() { return QStringLiteral("Print to PDF"); }
 
-std::optional<DriverCapabilities> QtPrinterCatalog::Capabilities(const QString& printerName) const {
-    if (IsFilePrinter(printerName)) return FilePrinterCapabilities();
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+namespace {
+
+// A queue's papers and limits from Qt's print support, its trays from the print system; none when Qt knows no queue
+// of the name. An instance of a queue has the queue's.
+std::optional<DriverCapabilities> ReadCapabilities(const QString& printerName) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QueueOf(printerName));
     if (info.isNull()) return std::nullopt;
     DriverCapabilities capabilities;
     for (const QPageSize& page : info.supportedPageSizes()) AddQueuePaper(capabilities, page);
@@ -90,14 +127,8 @@ std::optional<DriverCapabilities> QtPrinterCatalog::Capabilities(const QString& 
     return capabilities;
 }
 
-std::optional<DeviceDefaults> QtPrinterCatalog::Defaults(const QString& printerName) const {
-    if (IsFilePrinter(printerName)) {
-        // A PDF printer starts on the paper of the user's country.
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        return DeviceDefaults{1, printer.pageLayout().pageSize().windowsId()};
-    }
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+std::optional<DeviceDefaults> ReadDefaults(const QString& printerName) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QueueOf(printerName));
     if (info.isNull()) return std::nullopt;
     DeviceDefaults defaults;
     const QPrinter printer(info, QPrinter::HighResolution);
@@ -107,6 +138,45 @@ std::optional<DeviceDefaults> QtPrinterCatalog::Defaults(const QString& printerN
     if (const qsizetype tray = trays.options.indexOf(trays.defaultOption); tray >= 0)
         defaults.binCode = kFirstQueueBin + int(tray);
     return defaults;
+}
+
+// Asks Qt's print support, which waits long on a print system that does not answer, briefly; else what the print
+// system told before stands.
+template <typename Value>
+std::optional<Value> ReadBriefly(std::function<std::optional<Value>()> read, std::mutex& lock,
+                                 QHash<QString, Value>& known, const QString& printerName) {
+    auto value = std::make_shared<std::optional<Value>>();
+    if (AskBriefly([value, read = std::move(read)] { *value = read(); })) {
+        const std::lock_guard guard(lock);
+        if (*value) known.insert(printerName, **value);
+        return *value;
+    }
+    const std::lock_guard guard(lock);
+    const auto found = known.constFind(printerName);
+    return found != known.constEnd() ? std::optional(*found) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<DriverCapabilities> QtPrinterCatalog::Capabilities(const QString& printerName) const {
+    if (IsFilePrinter(printerName)) return FilePrinterCapabilities();
+    return ReadBriefly<DriverCapabilities>([printerName] { return ReadCapabilities(printerName); }, lock_,
+                                           known_.capabilities, printerName);
+}
+
+std::optional<DeviceDefaults> QtPrinterCatalog::Defaults(const QString& printerName) const {
+    if (IsFilePrinter(printerName)) {
+        // A PDF printer starts on the paper of the user's country, as Qt tells it.
+        auto defaults = std::make_shared<DeviceDefaults>(DeviceDefaults{1, std::nullopt});
+        const bool told = AskBriefly([defaults] {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            defaults->paperCode = printer.pageLayout().pageSize().windowsId();
+        });
+        return told ? *defaults : DeviceDefaults{1, std::nullopt};
+    }
+    return ReadBriefly<DeviceDefaults>([printerName] { return ReadDefaults(printerName); }, lock_, known_.defaults,
+                                       printerName);
 }
 
 }  // namespace prn

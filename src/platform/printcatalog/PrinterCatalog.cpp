@@ -1,6 +1,8 @@
 // The slot of the printer catalogue, empty until the system's catalogue is installed.
 #include "platform/printcatalog/PrinterCatalog.h"
 
+#include "platform/rtl/Messages.h"
+
 namespace prn {
 
 namespace {
@@ -20,6 +22,13 @@ std::shared_ptr<PrinterCatalog> MakeEmptyPrinterCatalog() { return std::make_sha
 rtl::ServiceSlot<PrinterCatalog>& PrinterCatalogSlot() {
     static rtl::ServiceSlot<PrinterCatalog> slot(&MakeEmptyPrinterCatalog);
     return slot;
+}
+
+bool ProceedDespiteOutage() {
+    const QString outage = CurrentPrinterCatalog().Outage();
+    if (outage.isEmpty()) return true;
+    return MessageDlg(outage + QStringLiteral("\n\nThe printers listed are those it named before."), mtWarning,
+                      {mbOK, mbCancel}) != mrCancel;
 }
 
 }  // namespace prn

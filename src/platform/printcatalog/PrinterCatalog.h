@@ -59,9 +59,16 @@ public:
     virtual QString OutputFolder() const { return {}; }
     // A printer that writes each document to a PDF file the user names when the job starts.
     virtual bool IsFilePrinter(const QString& /*printerName*/) const { return false; }
+    // Why the printers listed are only what was known before, as a sentence (the print system cannot be reached or
+    // does not answer); empty when the list is the system's own now.
+    virtual QString Outage() const { return {}; }
     // What DefaultDeviceMode starts the printer's device mode from. None when the printer cannot be asked.
     virtual std::optional<DeviceDefaults> Defaults(const QString& printerName) const = 0;
 };
+
+// Before a print dialog is used: tells the catalogue's outage, if any, with OK and Cancel; false when the user
+// cancels there.
+bool ProceedDespiteOutage();
 
 // The catalogue in use. It lists no printers until the program's start-up installs the system's (kept apart so
 // that code reading printers needs no widget toolkit); tests install FakePrinterCatalog.

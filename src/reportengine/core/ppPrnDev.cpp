@@ -53,8 +53,8 @@ void TppPrinterDevice::EndJob() {
     if (!Busy() || !JobFinished()) return;
     // Pages chosen of which the report has none would otherwise end the job as if it had printed.
     const TppPageRequest& request = PageRequest();
-    const bool noneChosen = firstPageOfJob_ && !JobCancelled() &&
-                            (request.PageSetting() != psAll || request.PageRange() != prAll);
+    const bool noneChosen =
+        firstPageOfJob_ && !JobCancelled() && (request.PageSetting() != psAll || request.PageRange() != prAll);
     // The job is over whether or not the print system took the document; a refusal then reaches the caller.
     try {
         printer_->EndDocument();

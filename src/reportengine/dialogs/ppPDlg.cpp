@@ -2,6 +2,7 @@
 // collation and the printer in the setup at once, and hands the pages and the output back on OK.
 #include "reportengine/dialogs/ppPDlg.h"
 
+#include "platform/printcatalog/PrinterCatalog.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Buttons.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <utility>
 
 namespace {
 
@@ -270,6 +272,8 @@ void TppPrintDialogWindow::Activate() {
         cbxBackgroundPrinting->SetChecked(dialog_.GetBackgroundPrintSettings().Active());
     }
     initializing_ = false;
+    // Once, over the dialog as it shows what is known.
+    if (!std::exchange(outageTold_, true) && !prn::ProceedDespiteOutage()) SetModalResult(mrCancel);
 }
 
 void TppPrintDialogWindow::FillPrinterBox() {

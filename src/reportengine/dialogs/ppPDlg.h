@@ -99,6 +99,7 @@ private:
     TImageList printerTypeImages_{16, 16};
     bool initializing_ = false;
     bool fileShown_ = true;
+    bool outageTold_ = false;
 };
 
 // Keeps its own page request (the producer's is copied into it) and its own background settings.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <csignal>
 #include <cstdlib>
 
 namespace print_system_test {
@@ -55,6 +56,11 @@ bool RunScript(const QString& command) {
     return script.waitForFinished(60000) && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0;
 }
 
+bool SignalDaemon(int signal) {
+    const int pid = ReadText(Folder() + QStringLiteral("/cupsd.pid")).trimmed().toInt();
+    return pid > 0 && kill(pid, signal) == 0;
+}
+
 }  // namespace
 
 QString Folder() { return qEnvironmentVariable("TAVORIN_CUPSD"); }
@@ -98,5 +104,7 @@ std::optional<SpooledJob> WaitForJobAfter(int after) {
 
 bool StopDaemon() { return RunScript(QStringLiteral("daemon-stop")); }
 bool StartDaemon() { return RunScript(QStringLiteral("daemon-start")); }
+bool PauseDaemon() { return SignalDaemon(SIGSTOP); }
+bool ResumeDaemon() { return SignalDaemon(SIGCONT); }
 
 }  // namespace print_system_test

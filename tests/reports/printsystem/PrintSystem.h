@@ -42,4 +42,9 @@ std::optional<SpooledJob> WaitForJobAfter(int after);
 bool StopDaemon();
 bool StartDaemon();
 
+// Stops the daemon by a signal, alive and holding its port but answering nothing, or lets it go on; false when it
+// could not be signalled.
+bool PauseDaemon();
+bool ResumeDaemon();
+
 }  // namespace print_system_test

@@ -13,6 +13,7 @@
 #include "data/module/SQLDataModule.h"
 #include "data/support/DataFixture.h"
 #include "platform/print/BaseReport.h"
+#include "platform/print/CupsQueues.h"
 #include "platform/print/QtPrintDriver.h"
 #include "platform/print/QtPrinterCatalog.h"
 #include "platform/print/RvPrinterDevice.h"
@@ -33,9 +34,9 @@
 #include "reportengine/dialogs/ppDialogForms.h"
 #include "reportengine/dialogs/ppPDlg.h"
 #include "reports/PageSetupForm.h"
+#include "reports/PaperSetupFrame.h"
 #include "reports/RavePrinterSetupDialog.h"
 #include "reports/ReportKinds.h"
-#include "reports/PaperSetupFrame.h"
 #include "reports/ReportSetup.h"
 #include "reports/Reports.h"
 #include "support/KilledPrintJob.h"
@@ -51,6 +52,7 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <optional>
 
 using namespace print_system_test;
@@ -326,6 +328,40 @@ TEST_F(PrintSystemTest, TheSecondEnginesPrintoutNamesItsJob) {
     EXPECT_TRUE(testing_env::PdfPageText(job->pdf, 1).contains(QLatin1String("Query result")));
 }
 
+// An instance of a queue that the user's printer options file sets is listed and prints on its queue with its
+// options.
+TEST_F(PrintSystemTest, AnInstanceFromTheUsersPrinterOptionsPrintsWithItsOptions) {
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".cups")));
+    QFile options(QDir(home.path()).filePath(QStringLiteral(".cups/lpoptions")));
+    ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+    options.write("Dest Plain-A4/land orientation-requested=4 job-sheets=none,none\n");
+    options.close();
+    testing_env::ScopedEnvironment env;
+    env.Set("HOME", QFile::encodeName(home.path()));
+    // The program as it starts for that user.
+    const rtl::ScopedService<prn::PrinterCatalog> userCatalog{prn::PrinterCatalogSlot(),
+                                                              std::make_shared<prn::QtPrinterCatalog>()};
+    const rtl::ScopedService<TppPrinterList> userPrinters{PrinterListSlot(), std::make_shared<TppPrinterList>()};
+    const QString instance = kPlainA4 + QStringLiteral("/land");
+    EXPECT_TRUE(GlobalPrinterList().Names().contains(instance)) << qPrintable(GlobalPrinterList().Names().join(", "));
+
+    TppPrinter printer;
+    printer.SetPrinterName(instance);
+    ASSERT_EQ(printer.GetPrinterName(), instance);
+    printer.DocumentName = QStringLiteral("Turned");
+    const int last = LastJobId();
+    printer.StartDocument();
+    printer.StartPage();
+    printer.EndPage();
+    printer.EndDocument();
+    const std::optional<SpooledJob> job = WaitForJobAfter(last);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->queue, kPlainA4);
+    EXPECT_TRUE(job->options.split(QLatin1Char(' ')).contains(QStringLiteral("orientation-requested=4")))
+        << qPrintable(job->options);
+}
+
 // A job the print system takes and then gives up is no printout: the failure names the printer and the device's
 // own words.
 TEST_F(PrintSystemTest, AJobThePrintSystemGivesUpAfterTakingItIsNotTakenForPrinted) {
@@ -343,7 +379,8 @@ TEST_F(PrintSystemTest, AJobThePrintSystemGivesUpAfterTakingItIsNotTakenForPrint
         failure = error.Message();
     }
     EXPECT_GT(LastJobId(), last) << "the print system took the job";
-    EXPECT_EQ(failure, QStringLiteral("The print system stopped the job on \"%1\" (%2).").arg(kFailing, kFailingReason));
+    EXPECT_EQ(failure,
+              QStringLiteral("The print system stopped the job on \"%1\" (%2).").arg(kFailing, kFailingReason));
 }
 
 // A paused queue takes the job and holds it: the user is told so with the print system's words, and the printout is
@@ -366,10 +403,12 @@ protected:
     void AddRows(sql::Connection& db) override {
         db.Execute(QStringLiteral("BEGIN"));
         db.Execute(QStringLiteral("INSERT INTO Groups (GroupName) VALUES ('Upstairs'), ('Everyone')"));
-        db.Execute(QStringLiteral("INSERT INTO Resources (ResourceName, MaxBookDays) VALUES ('Room B', 0), "
-                                  "('Room C', 0), ('Room D', 0)"));
-        db.Execute(QStringLiteral("INSERT INTO ResourceGroups (GroupName, ResourceId) SELECT 'Upstairs', ResourceId "
-                                  "FROM Resources"));
+        db.Execute(
+            QStringLiteral("INSERT INTO Resources (ResourceName, MaxBookDays) VALUES ('Room B', 0), "
+                           "('Room C', 0), ('Room D', 0)"));
+        db.Execute(
+            QStringLiteral("INSERT INTO ResourceGroups (GroupName, ResourceId) SELECT 'Upstairs', ResourceId "
+                           "FROM Resources"));
         int id = 100;
         for (int day = 3; day < 130; ++day)
             for (int room = 1; room <= 4; ++room, ++id)
@@ -381,8 +420,9 @@ protected:
             chooser_test::AddBooking(db, id, desk, QStringLiteral("Client %1").arg(id), MondayAt(10, 9),
                                      MondayAt(10, 10));
         }
-        db.Execute(QStringLiteral("INSERT INTO ResourceGroups (GroupName, ResourceId) SELECT 'Everyone', ResourceId "
-                                  "FROM Resources"));
+        db.Execute(
+            QStringLiteral("INSERT INTO ResourceGroups (GroupName, ResourceId) SELECT 'Everyone', ResourceId "
+                           "FROM Resources"));
         db.Execute(QStringLiteral("COMMIT"));
     }
 
@@ -390,7 +430,8 @@ protected:
     void ShownForPages(TReportKind kind) {
         Shown(kind);
         form->ResourceGroupRadioButton->SetChecked(true);
-        const QString group = kind == TReportKind::Utilization ? QStringLiteral("Everyone") : QStringLiteral("Upstairs");
+        const QString group =
+            kind == TReportKind::Utilization ? QStringLiteral("Everyone") : QStringLiteral("Upstairs");
         form->ResourceGroupsComboBox->SetItemIndex(form->ResourceGroupsComboBox->Items().IndexOf(group));
         if (kind == TReportKind::GroupDayView) form->GroupDayViewRadioButton->SetChecked(true);
         // The kind's own settings came with it: the span is set after.
@@ -436,10 +477,9 @@ protected:
 // Each layout prints the pages typed and no others, also a choice that does not start at the first page; the pages
 // are those of a printout from the first page on.
 TEST_F(PrintSystemPagesTest, EveryLayoutPrintsExactlyThePagesChosen) {
-    for (const TReportKind kind :
-         {TReportKind::DayView, TReportKind::GroupDayView, TReportKind::WeekView, TReportKind::MonthView,
-          TReportKind::DailyList, TReportKind::ReminderList, TReportKind::DurationList, TReportKind::Utilization,
-          TReportKind::ClientUse}) {
+    for (const TReportKind kind : {TReportKind::DayView, TReportKind::GroupDayView, TReportKind::WeekView,
+                                   TReportKind::MonthView, TReportKind::DailyList, TReportKind::ReminderList,
+                                   TReportKind::DurationList, TReportKind::Utilization, TReportKind::ClientUse}) {
         SCOPED_TRACE(ReportKindInfo(kind).title);
         ShownForPages(kind);
         const QStringList first = PrintedPages(kind, QStringLiteral("1-4"));
@@ -491,6 +531,81 @@ TEST_F(PrintSystemTest, RestartedPrintSystemIsNamedWhileDownAndPrintsAgainWithou
     const std::optional<SpooledJob> job = PrintAndWait(kTrayLetter);
     ASSERT_TRUE(job) << qPrintable(ShownMessages());
     EXPECT_EQ(job->queue, kTrayLetter);
+}
+
+// A print system stopped by a signal takes connections and answers nothing: the print dialog still opens at once
+// with its Cancel, printing on a queue is refused within moments with the reason in words, and printing works again
+// once the system answers, without restarting the program.
+TEST_F(PrintSystemTest, RestartedAnsweringAPrintSystemThatStopsAnsweringHoldsNoPrintStep) {
+    constexpr qint64 kBoundMs = 2000;
+    Shown(TReportKind::DailyList);
+    ASSERT_TRUE(PauseDaemon());
+    QElapsedTimer clock;
+    qint64 dialogAfter = -1;
+    bool cancelOffered = false;
+    runner->OnShown<TppPrintDialogWindow>(QStringLiteral("ppPrintDialog"), [&](TppPrintDialogWindow& d) {
+        dialogAfter = clock.elapsed();
+        cancelOffered = d.btnCancel->Visible() && d.btnCancel->Enabled();
+        d.cbxPrinters->SetItemIndex(d.cbxPrinters->Items().IndexOf(kTrayLetter));
+        d.cbxPrintersChange();
+        clock.restart();
+        d.btnOKClick();
+    });
+    clock.start();
+    ClickPrint();
+    const qint64 refusedAfter = clock.elapsed();
+    ASSERT_TRUE(ResumeDaemon());
+    EXPECT_GE(dialogAfter, 0);
+    EXPECT_LT(dialogAfter, kBoundMs);
+    EXPECT_TRUE(cancelOffered);
+    EXPECT_LT(refusedAfter, kBoundMs);
+    const std::vector<rtl::MessageRequest>& requests = testing_env::Messages().Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_TRUE(requests[0].text.startsWith(QLatin1String("The print system is not answering (no answer within ")))
+        << qPrintable(requests[0].text);
+    EXPECT_TRUE(requests[0].buttons.Contains(mbCancel));
+    const QString shown = ShownMessages();
+    EXPECT_TRUE(shown.contains(QLatin1String("The print system is not answering, so nothing can be printed on \"") +
+                               kTrayLetter))
+        << qPrintable(shown);
+    EXPECT_FALSE(shown.contains(QLatin1String("Success"))) << qPrintable(shown);
+    testing_env::Messages().Clear();
+
+    // Asked again once it answers.
+    QElapsedTimer answering;
+    answering.start();
+    while (!prn::ReadQueueStatus(kTrayLetter).Fine() && answering.elapsed() < 20000) QThread::msleep(100);
+    const std::optional<SpooledJob> job = PrintAndWait(kTrayLetter);
+    ASSERT_TRUE(job) << qPrintable(ShownMessages());
+    EXPECT_EQ(job->queue, kTrayLetter);
+}
+
+// With the print system down, each print dialog opens with the printers known and says so first, with a Cancel.
+TEST_F(PrintSystemTest, EveryPrintDialogNamesAPrintSystemThatIsDownUntilItIsRestarted) {
+    ASSERT_TRUE(StopDaemon());
+    for (const TReportKind kind : {TReportKind::DailyList, TReportKind::MonthView}) {
+        SCOPED_TRACE(ReportKindInfo(kind).title);
+        Shown(kind);
+        std::size_t toldOnShowing = 0;
+        const auto cancel = [&toldOnShowing](auto& d) {
+            toldOnShowing = testing_env::Messages().Requests().size();
+            d.SetModalResult(mrCancel);
+        };
+        if (kind == TReportKind::MonthView)
+            runner->OnShown<TRavePrinterSetupDialog>(QStringLiteral("RavePrinterSetupDialog"), cancel);
+        else runner->OnShown<TppPrintDialogWindow>(QStringLiteral("ppPrintDialog"), cancel);
+        ClickPrint();
+        const std::vector<rtl::MessageRequest>& requests = testing_env::Messages().Requests();
+        ASSERT_EQ(requests.size(), 1u) << qPrintable(ShownMessages());
+        EXPECT_EQ(toldOnShowing, 1u) << "told as the dialog shows";
+        EXPECT_TRUE(requests[0].text.startsWith(QLatin1String("The print system cannot be reached (no answer at ")))
+            << qPrintable(requests[0].text);
+        EXPECT_TRUE(requests[0].text.endsWith(QLatin1String("The printers listed are those it named before.")));
+        EXPECT_TRUE(requests[0].buttons.Contains(mbCancel));
+        testing_env::Messages().Clear();
+        form->Close();
+    }
+    ASSERT_TRUE(StartDaemon());
 }
 
 TEST_F(PrintSystemTest, RestartAJobCutOffMidwayNamesThePrinterAndTheReason) {
