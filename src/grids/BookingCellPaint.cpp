@@ -149,7 +149,7 @@ void DrawClientAndTime(TCanvas& canvas, const TBookingCell& cell, const TRect& r
     const QString client = cell.Clients[last];
     SetBold(canvas, boldClient);
     const int clientWidth = canvas.TextWidth(client);
-    canvas.TextRect(area, rect.Left + f, rect.Top + 1, client);
+    canvas.TextRect(area, grids::TextStartX(client, clientWidth, rect.Left + f, area.Right), rect.Top + 1, client);
     const QString time = last < cell.TimeTexts.Count() ? cell.TimeTexts[last] : QString();
     if (time.isEmpty()) return;
     canvas.Font().SetName(QStringLiteral("Arial"));
@@ -175,6 +175,10 @@ void DrawClientAndTime(TCanvas& canvas, const TBookingCell& cell, const TRect& r
 }
 
 }  // namespace
+
+int grids::TextStartX(const QString& text, int width, int left, int right) {
+    return text.isRightToLeft() && left + width > right ? right - width : left;
+}
 
 void grids::SetBold(TCanvas& canvas, bool bold) { canvas.Font().SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{}); }
 
@@ -267,6 +271,62 @@ int WidthBefore(const TCustomGrid* grid, int col, int n) {
     return width;
 }
 
+// The client (and description) of a date strip: from the cell where the booking begins, a left-to-right text runs
+// on over the cells after it; a right-to-left one that is too wide is cut at its end and shows only there.
+void DrawIntervalTexts(TCanvas& Canvas, const grids::CellPaintOptions& Options, int Col, const TBookingCell& Cell,
+                       const TRect& CellRect, int f) {
+    const int l = CellRect.Left;
+    const int t = CellRect.Top;
+    const int r = CellRect.Right;
+    TRect area = CellRect;
+    int p = l;
+    QString name;
+    QString description;
+    const bool continuation = Cell.State == data::kContinues || Cell.State == data::kEnds;
+    if (continuation && Cell.HeadCell) {
+        const TBookingCell& head = *Cell.HeadCell;
+        const data::CellState hs = head.State;
+        const bool headEndsOne =
+            hs == data::kStartsAndEndsWithOneGoingOn || hs == data::kEndsWithOneStartingAndEndingAndOneGoingOn ||
+            hs == data::kSeveralStartAndEndWithOneGoingOn || hs == data::kEndsWithSeveralAndOneGoingOn;
+        const int n = headEndsOne ? Cell.ContinuationIndex - 1 : Cell.ContinuationIndex;
+        const int lastClient = head.Clients.Count() - 1;
+        if (lastClient >= 0) {
+            name = headEndsOne ? head.Clients[lastClient] : head.Clients[0];
+            if (lastClient < head.Descriptions.Count()) description = head.Descriptions[lastClient];
+        }
+        p -= WidthBefore(Options.Grid, Col, n);
+    } else if ((Cell.State == data::kEndsWithOneStartingAndEnding || Cell.State == data::kEndsWithOneGoingOn) &&
+               Cell.Clients.Count() == 2) {
+        name = Cell.Clients[1];
+        description = Cell.Descriptions.Count() > 1 ? Cell.Descriptions[1] : QString();
+        area.Left += f;
+    } else if (Cell.Clients.Count() > 0) {
+        name = Cell.Clients[0];
+        description = Cell.Descriptions.Count() > 0 ? Cell.Descriptions[0] : QString();
+        area.Left += f;
+    }
+    area.Right = Cell.IsLastCell ? r - f / 3 : r + 1;
+    const bool rightToLeft = name.isRightToLeft();
+    // A right-to-left name that runs on would show its end in the cells after the first: it stays in its first.
+    if (name.isEmpty() || (rightToLeft && continuation && Cell.HeadCell)) return;
+    SetBold(Canvas, Options.BoldClient);
+    Canvas.Brush().Style = bsClear;
+    const int nameWidth = Canvas.TextWidth(name);
+    const bool described = Options.ShowDescription && !description.trimmed().isEmpty();
+    const QString tail = described ? QStringLiteral(" - ") + description : QString();
+    SetBold(Canvas, false);
+    const int tailWidth = described ? Canvas.TextWidth(tail) : 0;
+    // Name and description read on as one line: to the name's right, or to its left in a right-to-left name.
+    const int lineWidth = nameWidth + (described ? f + tailWidth : 0);
+    const int x = grids::TextStartX(name, lineWidth, p + f, area.Right);
+    const int nameX = rightToLeft ? x + lineWidth - nameWidth : x;
+    if (described) Canvas.TextRect(area, rightToLeft ? x : x + nameWidth + f, t + 1, tail);
+    SetBold(Canvas, Options.BoldClient);
+    Canvas.TextRect(area, nameX, t + 1, name);
+    Canvas.Brush().Style = bsSolid;
+}
+
 }  // namespace
 
 void DrawDayIntervalCell(TCanvas& Canvas, const TFont& GridFont, const grids::CellPaintOptions& Options, int Col,
@@ -313,49 +373,6 @@ void DrawDayIntervalCell(TCanvas& Canvas, const TFont& GridFont, const grids::Ce
         x = end;
     }
 
-    if (!Cell->Overlap) {
-        TRect area = CellRect;
-        int p = l;
-        QString name;
-        QString description;
-        const bool continuation = Cell->State == data::kContinues || Cell->State == data::kEnds;
-        if (continuation && Cell->HeadCell) {
-            const TBookingCell& head = *Cell->HeadCell;
-            const data::CellState hs = head.State;
-            const bool headEndsOne =
-                hs == data::kStartsAndEndsWithOneGoingOn || hs == data::kEndsWithOneStartingAndEndingAndOneGoingOn ||
-                hs == data::kSeveralStartAndEndWithOneGoingOn || hs == data::kEndsWithSeveralAndOneGoingOn;
-            const int n = headEndsOne ? Cell->ContinuationIndex - 1 : Cell->ContinuationIndex;
-            const int lastClient = head.Clients.Count() - 1;
-            if (lastClient >= 0) {
-                name = headEndsOne ? head.Clients[lastClient] : head.Clients[0];
-                if (lastClient < head.Descriptions.Count()) description = head.Descriptions[lastClient];
-            }
-            p -= WidthBefore(Options.Grid, Col, n);
-        } else if ((Cell->State == data::kEndsWithOneStartingAndEnding || Cell->State == data::kEndsWithOneGoingOn) &&
-                   Cell->Clients.Count() == 2) {
-            name = Cell->Clients[1];
-            description = Cell->Descriptions.Count() > 1 ? Cell->Descriptions[1] : QString();
-            area.Left += f;
-        } else if (Cell->Clients.Count() > 0) {
-            name = Cell->Clients[0];
-            description = Cell->Descriptions.Count() > 0 ? Cell->Descriptions[0] : QString();
-            area.Left += f;
-        }
-        area.Right = Cell->IsLastCell ? r - f / 3 : r + 1;
-        if (!name.isEmpty()) {
-            SetBold(Canvas, Options.BoldClient);
-            Canvas.Brush().Style = bsClear;
-            const int nameWidth = Canvas.TextWidth(name);
-            Canvas.TextRect(area, p + f, t + 1, name);
-            if (Options.ShowDescription && !description.trimmed().isEmpty()) {
-                SetBold(Canvas, false);
-                Canvas.TextRect(area, p + nameWidth + 2 * f, t + 1, QStringLiteral(" - ") + description);
-            }
-            Canvas.Brush().Style = bsSolid;
-        }
-    }
-
     const auto vbar = [&](int x) { Line(Canvas, {{x, t + q}, {x, b - q}}); };
     const auto dash = [&](int x0, int x1) { Line(Canvas, {{x0, m}, {x1, m}}); };
     switch (Cell->State) {
@@ -398,6 +415,9 @@ void DrawDayIntervalCell(TCanvas& Canvas, const TFont& GridFont, const grids::Ce
             break;
         default: break;
     }
+    // The texts come last: the time marks never hide a name.
+    if (!Cell->Overlap && Cell->State != data::kOtherMeeting)
+        DrawIntervalTexts(Canvas, Options, Col, *Cell, CellRect, f);
     Canvas.Brush().Style = bsSolid;
 }
 

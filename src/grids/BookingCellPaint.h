@@ -27,6 +27,9 @@ struct CellPaintOptions {
 // What the booking grids' painters share: the reminder marks' yellow, a bold or plain font, and a time's
 // fraction of its day.
 inline constexpr TColor kYellow = 0x0000FFFF;
+// Where a text of that width goes from left so that its start shows when it is cut at right: at left, but a
+// right-to-left text, which starts at its right, is moved left to end at right and lose its end instead.
+int TextStartX(const QString& text, int width, int left, int right);
 void SetBold(TCanvas& canvas, bool bold);
 inline double DayFraction(TDateTime value) { return value - std::floor(value); }
 

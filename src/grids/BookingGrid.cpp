@@ -113,8 +113,9 @@ void TBookingGrid::DrawHeaderCell(const TRect& rect, const QString& text) {
     canvas.Brush().Style = bsSolid;
     canvas.Brush().Color = clBtnFace;
     canvas.FillRect(rect);
-    canvas.Font().SetColor(clBlack);
-    canvas.Pen().Color = clBlack;
+    // The button text of the desktop's palette reads on its button face, light or dark.
+    canvas.Font().SetColor(clBtnText);
+    canvas.Pen().Color = clBtnText;
     canvas.Brush().Style = bsClear;
     canvas.TextRect(rect, rect.Left + Font().Size(), rect.Top + 1, text);
     canvas.Brush().Style = bsSolid;

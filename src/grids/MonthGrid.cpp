@@ -239,7 +239,7 @@ void TMonthGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState st
     if (row == 0) {
         canvas.Brush().Color = clBtnFace;
         canvas.FillRect(rect);
-        canvas.Font().SetColor(clBlack);
+        canvas.Font().SetColor(clBtnText);
         const QString name = texts_.Get(col, 0);
         canvas.Brush().Style = bsClear;
         canvas.TextRect(rect, rect.Left + (rect.Width() - canvas.TextWidth(name)) / 2,

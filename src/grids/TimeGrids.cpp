@@ -330,7 +330,7 @@ void TWeekGrid::DrawColumnHeader(int col, const TRect& rect) {
     canvas.Brush().Style = bsSolid;
     canvas.Brush().Color = clBtnFace;
     canvas.FillRect(rect);
-    canvas.Font().SetColor(clBlack);
+    canvas.Font().SetColor(clBtnText);
     QString text = GetText(col, 0);
     if (WeekInfo.FirstDate != 0)
         text += QStringLiteral(" - ") + FormatDateTime(QStringLiteral("mmm d"), WeekInfo.FirstDate + col - 1);

@@ -181,6 +181,7 @@ void TEmailComposeForm::ConnectHandlers() {
     PanelRightTop->OnResize = [this](QObject*) { PanelRightTopResize(); };
     PanelLeft->OnResize = [this](QObject*) { PanelLeftResize(); };
     OnShow = [this](QObject*) { FormShow(); };
+    OnCloseQuery = [this](QObject*, bool& canClose) { canClose = MayDiscard(); };
     OnClose = [this](QObject*, TCloseAction&) { FormClose(); };
 }
 
@@ -229,6 +230,14 @@ void TEmailComposeForm::FormShow() {
     SubjectEdit->SetText(data_.EMailSettings.Subject);
     ReturnReceiptItem->SetChecked(data_.EMailSettings.ReturnReceipt);
     MessageBody->SetFocus();
+    shownSubject_ = SubjectEdit->Text();
+    shownBody_ = MessageBody->Text();
+}
+
+bool TEmailComposeForm::MayDiscard() {
+    if (Sent || (SubjectEdit->Text() == shownSubject_ && MessageBody->Text() == shownBody_)) return true;
+    return MessageDlg(QStringLiteral("This message has not been sent. Discard it?"), mtConfirmation, {mbYes, mbNo}) ==
+           mrYes;
 }
 
 void TEmailComposeForm::FormClose() {

@@ -91,6 +91,8 @@ public:
 
     void FormShow();
     void FormClose();
+    // Asks before a message typed into the window is thrown away unsent.
+    bool MayDiscard();
     void PanelRightTopResize();
     void PanelLeftResize();
     void EMailGridSelectCell(int col, int row, bool& canSelect);
@@ -118,4 +120,6 @@ private:
     std::vector<std::unique_ptr<TAddressBookInfo>> sources_;
     // The files this window put on the outgoing message; taken off again unless it was sent.
     QStringList attached_;
+    // Subject and body as the window opened with them: anything else was typed.
+    QString shownSubject_, shownBody_;
 };

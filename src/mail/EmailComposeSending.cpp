@@ -42,6 +42,10 @@ void TEmailComposeForm::SendMessageItemClick() {
         MessageDlg(QStringLiteral("No \"To:\" recipient specified. Can not send email."), mtInformation, {mbOK});
         return;
     }
+    if (SubjectEdit->Text().trimmed().isEmpty() &&
+        MessageDlg(QStringLiteral("This message has no subject. Send it anyway?"), mtConfirmation, {mbYes, mbNo}) !=
+            mrYes)
+        return;
     for (TStringList* list : {&ToList, &CcList, &BccList}) StripKind(*list);
     BodyLines.SetStrings(MessageBody->Lines().ToStringList() << QString());
     if (!data_.SendMail(data_.EMailSettings, &ToList, &CcList, &BccList, SubjectEdit->Text(), net::mpNormal,

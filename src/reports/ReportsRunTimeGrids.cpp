@@ -11,11 +11,18 @@
 #include "reports/RBWeekView.h"
 #include "reports/ReportSetup.h"
 
+namespace {
+
+// A window without bookings makes no page: say so, as the list layouts do.
+void SayNothingToPrint() { MessageDlg(QStringLiteral("There is nothing to print"), mtInformation, {mbOK}); }
+
+}  // namespace
+
 void TReportsForm::RunDayView(TReportSetup& setup, const TResourceList& resources, const TReportWindow& window,
                               bool group, bool preview) {
     TResourceBookings bookings;
     if (!LoadTimeBookings(bookings, resources, window.StartDate, window.EndDate, window)) {
-        MessageDlg(QStringLiteral("There is nothing to print"), mtInformation, {mbOK});
+        SayNothingToPrint();
         return;
     }
     std::vector<TDateTime> dates = DayViewDates(bookings, setup);
@@ -45,7 +52,10 @@ void TReportsForm::RunWeekView(TReportSetup& setup, const TResourceList& resourc
     // The loader ends a window that ends at 0:00 a day early.
     if (SameTime(window.EndTime, 0)) lastDate += 1;
     TResourceBookings bookings;
-    if (!LoadTimeBookings(bookings, resources, firstDate, lastDate, window)) return;
+    if (!LoadTimeBookings(bookings, resources, firstDate, lastDate, window)) {
+        SayNothingToPrint();
+        return;
+    }
     TRBWeekViewForm layout;
     PrepareLayout(layout, setup, TReportKind::WeekView, preview);
     layout.SetFirstDayOfWeek(WeekFirstDay());

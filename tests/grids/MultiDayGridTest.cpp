@@ -1,6 +1,7 @@
 // The multi-day grid over a real database file: date columns, bars at the hours' share of a date, the clicked
 // booking shown selected on all its dates, the red cell of an other meeting, the resource column.
 #include "GridFixture.h"
+#include "grids/BookingCellPaint.h"
 #include "grids/BookingGrid.h"
 #include "grids/ResourceEditorHook.h"
 
@@ -111,6 +112,55 @@ TEST_F(MultiDayGridTest, TheResourceColumnNamesItsResourcesAndOpensTheirEditor) 
     Click(*grid, Centre(grid->CellRect(2, 2)));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], 3);
+}
+
+// A name too long for its date cell is cut at its end: the left of a left-to-right name shows, the right of a
+// right-to-left one (where it starts), just as they show in a cell wide enough for the whole name.
+TEST_F(MultiDayGridTest, ANameTooLongForItsCellShowsItsStartInEitherDirection) {
+    const TFont& font = grid->Font();
+    const int f = font.Size();
+    grids::CellPaintOptions options;
+    options.BookingColor = clAqua;
+    const auto painted = [&](const QString& name, int width) {
+        TBookingCell cell;
+        data::BookingRow row;
+        row.BookingStart = Day(1);
+        row.BookingEnd = Day(2);
+        cell.AddBooking(row, name, QString());
+        cell.State = data::kStartsAndEnds;
+        cell.IsLastCell = true;
+        QImage image(width, 24, QImage::Format_RGB32);
+        TCanvas canvas(&image);
+        DrawDayIntervalCell(canvas, font, options, 1, 1, &cell, false, {0, 0, width, 24});
+        return image;
+    };
+    const auto nameWidth = [&](const QString& name) {
+        QImage image(1, 1, QImage::Format_RGB32);
+        TCanvas canvas(&image);
+        canvas.Font().Assign(font);
+        grids::SetBold(canvas, true);
+        return canvas.TextWidth(name);
+    };
+    const struct {
+        const char* direction;
+        QString name;
+    } cases[] = {{"left to right", QStringLiteral("Bartholomew Quince-Wright")},
+                 {"right to left", QString::fromUtf8("שלום עליכם בית כנסת גדול")}};
+    constexpr int narrow = 70;
+    constexpr int strip = 24;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
+        const int width = nameWidth(c.name);
+        ASSERT_GT(width, narrow);
+        const QImage whole = painted(c.name, width + 4 * f);
+        const QImage cut = painted(c.name, narrow);
+        const bool rightToLeft = c.name.isRightToLeft();
+        // The first letters: at the left of the whole name and of the cell, or at the right of both.
+        const QRect start = rightToLeft ? QRect(f + width - strip, 0, strip, 24) : QRect(f, 0, strip, 24);
+        const QRect shown = rightToLeft ? QRect(narrow - f / 3 - strip, 0, strip, 24) : QRect(f, 0, strip, 24);
+        EXPECT_EQ(cut.copy(shown), whole.copy(start));
+        EXPECT_NE(whole.copy(start), painted(QString(), width + 4 * f).copy(start)) << "letters are there";
+    }
 }
 
 }  // namespace

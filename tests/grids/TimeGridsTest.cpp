@@ -3,11 +3,13 @@
 #include "GridFixture.h"
 #include "grids/BookingGrid.h"
 #include "grids/ResourceEditorHook.h"
+#include "support/DarkPalette.h"
 #include "support/ScopedLocale.h"
 #include "support/ShownPixels.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -26,6 +28,20 @@ protected:
         grid->LoadDayBookings(bookings);
     }
 };
+
+// The column headers on the button face, light or dark, the palette changed while the grid shows.
+TEST_F(DayGridTest, ColumnHeadersStandOutFromTheirGroundUnderALightAndADarkPalette) {
+    Show(grid, 500, 200);
+    LoadDay();
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        std::optional<testing_env::ScopedPalette> palette;
+        if (dark) palette.emplace(testing_env::DarkPalette());
+        const QImage shown = Picture(*grid);
+        const QRect header = ui::ToQRect(grid->CellRect(1, 0)).adjusted(2, 2, -2, -2);
+        EXPECT_GE(testing_env::TextContrast(shown, header), 4.5);
+    }
+}
 
 TEST_F(DayGridTest, RowLabelsKeepTheirSuffixOnlyOnTheTopRowAndAtNoon) {
     Show(grid, 500, 200);

@@ -284,6 +284,59 @@ TEST_F(EmailComposeTest, AnAddressBookFailureAfterTheSendIsShownOnceAndTheMessag
     EXPECT_TRUE(CardsWith(QStringLiteral("mj@x.org")).isEmpty());
 }
 
+TEST_F(EmailComposeTest, SendingWithoutASubjectAsksFirstAndNoKeepsTheWindow) {
+    const QString question = QStringLiteral("This message has no subject. Send it anyway?");
+    window->AddRecipient(QStringLiteral("To:"), QStringLiteral("ann@x.org"));
+    EXPECT_TRUE(Run([&](TEmailComposeForm& w) {
+        for (const char* subject : {"", "  "}) {
+            SCOPED_TRACE(subject);
+            testing_env::Messages().Clear();
+            w.SubjectEdit->SetText(QLatin1String(subject));
+            testing_env::Messages().QueueAnswer(mrNo);
+            w.SendToolButton->Click();
+            EXPECT_EQ(testing_env::Messages().Texts(), std::vector<QString>{question});
+            EXPECT_EQ(testing_env::Messages().Requests().back().type, mtConfirmation);
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_TRUE(server.Messages().empty());
+        }
+        testing_env::Messages().QueueAnswer(mrYes);
+        RunNextStatusDialog();
+        w.SendToolButton->Click();
+    }));
+    ASSERT_EQ(server.Messages().size(), 1u);
+    EXPECT_EQ(testing_env::Messages().Texts().back(), question) << "asked once more, and nothing after the send";
+}
+
+TEST_F(EmailComposeTest, ClosingOverATypedMessageAsksFirstAndAnUntouchedOneClosesAtOnce) {
+    const QString question = QStringLiteral("This message has not been sent. Discard it?");
+    // As the booking window opens it: the booking in the body is no typing.
+    window->MessageBody->SetText(QStringLiteral("Room 3, Friday"));
+    EXPECT_FALSE(Run([&](TEmailComposeForm& w) { w.Close(); }));
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+
+    const std::pair<const char*, std::function<void(TEmailComposeForm&)>> typings[] = {
+        {"body", [](TEmailComposeForm& w) { w.MessageBody->SetText(QStringLiteral("Room 3, Friday, 9:00")); }},
+        {"subject", [](TEmailComposeForm& w) { w.SubjectEdit->SetText(QStringLiteral("Your room")); }},
+    };
+    for (const auto& [name, typing] : typings) {
+        SCOPED_TRACE(name);
+        testing_env::Messages().Clear();
+        EXPECT_FALSE(Run([&](TEmailComposeForm& w) {
+            typing(w);
+            // The modal window closes once the handler that asked has returned.
+            testing_env::Messages().QueueAnswer(mrNo);
+            w.Close();
+            QApplication::processEvents();
+            EXPECT_EQ(w.ModalResult(), mrNone) << "kept open";
+            testing_env::Messages().QueueAnswer(mrYes);
+            w.Close();
+            QApplication::processEvents();
+            EXPECT_EQ(w.ModalResult(), mrCancel);
+        }));
+        EXPECT_EQ(testing_env::Messages().Texts(), (std::vector<QString>{question, question}));
+    }
+}
+
 TEST_F(EmailComposeTest, AttachmentsAreListedByNameAndDeletedFromTheMessage) {
     const QStringList files{File(QStringLiteral("a.txt"), "a"), File(QStringLiteral("b.txt"), "b"),
                             File(QStringLiteral("c.txt"), "c")};

@@ -330,6 +330,14 @@ TEST_F(ReportsFormTest, RefusalsPrintNothing) {
              f.AllDayCheckBox->SetChecked(true);
          },
          "There is nothing to print"},
+        {"a week view without bookings",
+         [](TReportsForm& f) {
+             f.WeekViewRadioButton->SetChecked(true);
+             f.AllResourcesRadioButton->SetChecked(true);
+             f.StartDatePicker->SetDate(ChooserMonday() + 14);
+             f.AllDayCheckBox->SetChecked(true);
+         },
+         "There is nothing to print"},
         {"no resource",
          [](TReportsForm& f) {
              f.ResourceRadioButton->SetChecked(true);

@@ -7,7 +7,7 @@ TwwDateTimeColors::TwwDateTimeColors(TwwMonthCalendar* owner) : owner_(owner) {}
 
 void TwwDateTimeColors::SetColor(controls::CalendarColor slot, TColor color) {
     colors_[size_t(slot)] = color;
-    if (owner_) owner_->SetCalendarColor(slot, ColorToRGB(color));
+    if (owner_) owner_->SetCalendarColor(slot, color);
 }
 
 void TwwDateTimeColors::Assign(const TwwDateTimeColors& other) {
@@ -20,5 +20,5 @@ void TwwDateTimeColors::Assign(const TwwDateTimeColors& other) {
 void TwwDateTimeColors::Apply() const {
     if (!owner_) return;
     for (size_t slot = 0; slot < colors_.size(); ++slot)
-        owner_->SetCalendarColor(controls::CalendarColor(slot), ColorToRGB(colors_[slot]));
+        owner_->SetCalendarColor(controls::CalendarColor(slot), colors_[slot]);
 }

@@ -40,5 +40,7 @@ public:
 
 private:
     TwwMonthCalendar* owner_;
-    std::array<TColor, 6> colors_{clWindow, clWindowText, clActiveCaption, clWhite, clWhite, clInactiveCaptionText};
+    // The month's ground is the window colour, not white: the day numbers are in window text, which a dark palette
+    // makes light.
+    std::array<TColor, 6> colors_{clWindow, clWindowText, clActiveCaption, clWhite, clWindow, clInactiveCaptionText};
 };

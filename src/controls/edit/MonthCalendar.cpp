@@ -157,8 +157,8 @@ bool TwwMonthCalendar::IsDaySelected(TDateTime day) const {
     return day == DateOf(date_);
 }
 
-void TwwMonthCalendar::SetCalendarColor(controls::CalendarColor slot, TColor rgb) {
-    slotColors_[size_t(slot)] = rgb;
+void TwwMonthCalendar::SetCalendarColor(controls::CalendarColor slot, TColor color) {
+    slotColors_[size_t(slot)] = color;
     update();
 }
 

@@ -52,9 +52,10 @@ public:
 
     TwwDateTimeColors& CalColors() { return calColors_; }
     void SetCalColors(const TwwDateTimeColors& colors) { calColors_.Assign(colors); }
-    // The colour slots the calendar paints with, as RGB values.
-    TColor CalendarColor(controls::CalendarColor slot) const { return slotColors_[size_t(slot)]; }
-    void SetCalendarColor(controls::CalendarColor slot, TColor rgb);
+    // The colour slots the calendar paints with, as RGB values. A system colour is kept as such and read from the
+    // desktop's palette at each painting, so that the calendar follows a palette change.
+    TColor CalendarColor(controls::CalendarColor slot) const { return ColorToRGB(slotColors_[size_t(slot)]); }
+    void SetCalendarColor(controls::CalendarColor slot, TColor color);
 
     TwwMonthOptions Options() const { return options_; }
     virtual void SetOptions(TwwMonthOptions options);

@@ -7,11 +7,51 @@
 #include "platform/ui/Menus.h"
 
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <algorithm>
+#include <map>
 #include <vector>
+
+namespace {
+
+bool IsSystemColor(TColor color) { return color < 0; }
+
+// Applies a control's system colours again when the desktop's palette changes: they stand for other RGB values
+// then, and a palette set on the widget keeps the old ones.
+class PaletteFollower : public QObject {
+public:
+    explicit PaletteFollower(QWidget& widget) : QObject(&widget) { widget.installEventFilter(this); }
+
+    std::map<QString, std::function<void()>> Appliers;
+
+    // A window hears of the desktop's change, its children of their parent's palette changing in turn.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+            ui::Dispatch(watched, [this] {
+                const auto appliers = Appliers;
+                for (const auto& [part, apply] : appliers) apply();
+            });
+        return false;
+    }
+};
+
+// Has apply run at each palette change while the part's colour is a system colour.
+void FollowPalette(QWidget& widget, const QString& part, TColor color, std::function<void()> apply) {
+    PaletteFollower* follower = nullptr;
+    for (QObject* child : widget.children())
+        if (auto* found = dynamic_cast<PaletteFollower*>(child)) follower = found;
+    if (!IsSystemColor(color)) {
+        if (follower) follower->Appliers.erase(part);
+        return;
+    }
+    if (!follower) follower = new PaletteFollower(widget);
+    follower->Appliers[part] = std::move(apply);
+}
+
+}  // namespace
 
 TControl::TControl(QWidget& widget) : widget_(widget), font_(widget.font()) {
     font_.OnChange = [this](QObject*) { ApplyFont(); };
@@ -94,6 +134,7 @@ void TControl::SetColor(TColor color) {
     palette.setColor(BackgroundRole(), ui::ToQColor(color));
     widget_.setPalette(palette);
     widget_.setAutoFillBackground(true);
+    FollowPalette(widget_, QStringLiteral("color"), color, [this] { SetColor(color_); });
 }
 
 bool TControl::ShowHint() const {
@@ -138,6 +179,7 @@ void TControl::ApplyFont() {
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, color);
     widget_.setPalette(palette);
+    FollowPalette(widget_, QStringLiteral("font"), font_.Color(), [this] { ApplyFont(); });
 }
 
 TControl* FindControl(QWidget* widget) {

@@ -6,6 +6,7 @@
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ModalRunner.h"
+#include "support/DarkPalette.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <optional>
 
 namespace {
 
@@ -358,6 +360,24 @@ TEST_F(MonthCalendar, ColoursGoToTheirSlotsAndAssignCopiesAllButTheBackground) {
     EXPECT_EQ(calendar->CalendarColor(controls::CalendarColor::TrailingText), clGreen);
     EXPECT_EQ(calendar->CalendarColor(controls::CalendarColor::TitleBack), ColorToRGB(clActiveCaption));
     EXPECT_EQ(calendar->CalendarColor(controls::CalendarColor::Background), ColorToRGB(clWindow));
+}
+
+// Under a light palette and a dark one, also one that changes while the calendar shows: the day numbers read on
+// the month's ground.
+TEST_F(MonthCalendar, DayNumbersStandOutFromTheirGroundUnderALightAndADarkPalette) {
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto contrast = [this](TDateTime date) {
+        const QImage shown = calendar->grab().toImage();
+        const QRect cell = ui::ToQRect(calendar->Layout().DayRect(date)).translated(calendar->contentsRect().topLeft());
+        return testing_env::TextContrast(shown, cell.adjusted(1, 1, -1, -1));
+    };
+    for (const bool dark : {false, true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        std::optional<testing_env::ScopedPalette> palette;
+        if (dark) palette.emplace(testing_env::DarkPalette());
+        for (const int day : {11, 24}) EXPECT_GE(contrast(EncodeDate(2026, 2, day)), 4.5) << day;
+    }
 }
 
 TEST_F(MonthCalendar, EveryTextIsWholeAtEachFont) {

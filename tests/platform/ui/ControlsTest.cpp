@@ -14,6 +14,7 @@
 #include "platform/ui/PopupTracker.h"
 #include "platform/ui/ProgressPanel.h"
 #include "platform/ui/ToolBar.h"
+#include "support/DarkPalette.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -55,6 +56,38 @@ TEST(Edit, ItsColourFillsTheBoxWhetherItIsReadOnlyOrNot) {
         edit->SetColor(clLime);
         const QImage shown = edit->grab().toImage();
         EXPECT_EQ(shown.pixelColor(shown.rect().center()), ui::ToQColor(clLime)) << readOnly;
+    }
+}
+
+// A status bar whose font was set, on a panel in the button face, and a panel of its own colour: the desktop's
+// palette turned dark while they show.
+TEST(Palette, SystemColoursFollowAPaletteChangeWhileTheControlsShowAndSetColoursStay) {
+    TForm form;
+    form.SetClientWidth(300);
+    form.SetClientHeight(120);
+    auto* face = new TPanel(&form);
+    face->SetBounds(0, 0, 300, 60);
+    face->SetColor(clBtnFace);
+    auto* red = new TPanel(&form);
+    red->SetBounds(0, 60, 300, 30);
+    red->SetColor(clRed);
+    auto* status = new TStatusBar(&form);
+    status->SetBounds(0, 90, 300, 30);
+    status->Font().SetSize(12);
+    status->SetSimplePanel(true);
+    status->SetSimpleText(QStringLiteral("Ready and waiting"));
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const QPalette palette = dark ? testing_env::DarkPalette() : QApplication::palette();
+        const testing_env::ScopedPalette scoped(palette);
+        EXPECT_EQ(face->palette().color(QPalette::Window), palette.color(QPalette::Button));
+        EXPECT_EQ(red->palette().color(QPalette::Window), QColor(Qt::red));
+        EXPECT_EQ(status->palette().color(QPalette::WindowText), palette.color(QPalette::Text));
+        const QImage shown = status->grab().toImage();
+        EXPECT_GE(testing_env::TextContrast(shown, shown.rect().adjusted(3, 3, -3, -3)), 4.5);
     }
 }
 
