@@ -64,7 +64,7 @@ add_test(NAME check_dispatch_selftest
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/scripts)
 # clang-format is a test package (scripts/install-deps.sh --tests); run alone with ctest -L format.
 add_test(NAME check_format COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/format.sh --check)
-set_tests_properties(check_format PROPERTIES LABELS "format")
+set_tests_properties(check_format PROPERTIES LABELS "format" ENVIRONMENT "${TAVORIN_TEST_ENVIRONMENT}")
 
 # Every header of src/ compiles on its own, checked by the build; the self-test proves that the check fails on a
 # header that is not self-contained, names it, and checks again only the header that changed.
@@ -77,6 +77,6 @@ add_test(NAME check_headers_selftest
          COMMAND Python3::Interpreter -m unittest -q test_header_check
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/scripts)
 set_tests_properties(check_layering check_layering_selftest check_dispatch check_dispatch_selftest check_headers_selftest
-                     PROPERTIES LABELS "checks" ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1")
+                     PROPERTIES LABELS "checks" ENVIRONMENT "${TAVORIN_TEST_ENVIRONMENT};PYTHONDONTWRITEBYTECODE=1")
 set_tests_properties(check_headers_selftest PROPERTIES ENVIRONMENT
-                     "PYTHONDONTWRITEBYTECODE=1;CMAKE_COMMAND=${CMAKE_COMMAND};CMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}")
+                     "${TAVORIN_TEST_ENVIRONMENT};PYTHONDONTWRITEBYTECODE=1;CMAKE_COMMAND=${CMAKE_COMMAND};CMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}")
