@@ -215,6 +215,49 @@ TEST_F(TextSearchToolbarTest, HidingTheToolbarCancelsTheSearch) {
     EXPECT_TRUE(Search().Toolbar()->isVisible());
 }
 
+// Closed while its search runs (the window answering between pages) or after the search, by its close box or by
+// Esc, the window frees itself once the search has returned, every time, and nothing touches it after.
+TEST_F(TextSearchToolbarTest, TheWindowClosedDuringOrAfterASearchGoesOnceTheSearchHasReturned) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        if (!window) {
+            window = new TppPrintPreviewWindow();
+            Size(*window);
+            window->LanguageChanged();
+            window->Show();
+        }
+        Open();
+        const bool during = round % 2 == 0;
+        const auto close = [this, round] {
+            if (round % 4 < 2) window->close();
+            else QTest::keyClick(window, Qt::Key_Escape);
+        };
+        EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
+        listener->EventMask().set(reportengine::kEventSearchProgress);
+        bool closed = false;
+        listener->OnEventNotify = [&](TppCommunicator*, TppCommunicator*, int, TraParamList*) {
+            if (closed) return;
+            closed = true;
+            close();
+        };
+        if (during) Search().Engine()->AddEventListener(listener.get());
+        Find(QStringLiteral("13"));
+        if (during) {
+            ASSERT_TRUE(closed);
+            ASSERT_FALSE(window.isNull()) << "freed under its own search";
+            Search().Engine()->RemoveEventListener(listener.get());
+        } else {
+            // Nobody cancelled: the search says what it found.
+            EXPECT_EQ(Highlighted(), QStringLiteral("13"));
+            EXPECT_TRUE(Found().startsWith(QStringLiteral("Found 1 of 1"))) << Found().toStdString();
+            close();
+        }
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
+        FinishDeletes();
+        EXPECT_TRUE(window.isNull());
+    }
+}
+
 TEST_F(TextSearchToolbarTest, ASimplePanelStatusBarIsRefused) {
     Open();
     window->StatusBar().SetSimplePanel(true);
