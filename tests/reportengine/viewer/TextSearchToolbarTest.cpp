@@ -201,6 +201,35 @@ TEST_F(TextSearchToolbarTest, CancelDuringASearchKeepsThePageAndSaysSo) {
     EXPECT_EQ(Highlighted(), QStringLiteral("14"));
 }
 
+// The preview's own actions end a finished search without calling it cancelled (the status stays as a closing
+// window shows it until it goes); a search still running is cancelled and says so.
+TEST_F(TextSearchToolbarTest, APreviewActionAfterAFinishedSearchEndsItWithoutSayingCancelled) {
+    Open();
+    Find(QStringLiteral("13"));
+    ASSERT_TRUE(Search().IsSearchActive());
+    window->Preview().PerformPreviewAction(paCancel);
+    EXPECT_FALSE(Search().IsSearchActive());
+    EXPECT_EQ(Found(), QString());
+    EXPECT_TRUE(Search().Engine()->Highlights().empty());
+
+    EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
+    listener->EventMask().set(reportengine::kEventSearchProgress);
+    bool cancelled = false;
+    listener->OnEventNotify = [&](TppCommunicator*, TppCommunicator*, int, TraParamList*) {
+        if (cancelled) return;
+        cancelled = true;
+        window->Preview().PerformPreviewAction(paCancel);
+    };
+    Search().EnableToolbar(true);
+    Search().Engine()->AddEventListener(listener.get());
+    Search().SearchEdit()->SetText(QStringLiteral("14"));
+    Search().FindButton()->click();
+    Settle();
+    Search().Engine()->RemoveEventListener(listener.get());
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(Found(), QStringLiteral("Text Search Cancelled"));
+}
+
 TEST_F(TextSearchToolbarTest, HidingTheToolbarCancelsTheSearch) {
     Open();
     Find(QStringLiteral("2"));
