@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 using reportengine::EnginePtr;
 
@@ -64,6 +66,19 @@ protected:
         const TppTextSearchOccurrence* occurrence = Search().Engine()->CurrentOccurrence();
         if (highlights.empty() || !occurrence) return QString();
         return static_cast<TppDrawText*>(Viewer().GetCurrentPage().GetDrawCommand(occurrence->DrawCommandIndex))->Text;
+    }
+
+    // Runs the action once, at the search's first progress: the window answering while the search runs. The
+    // listener stays on the engine until the test takes it off.
+    EnginePtr<TppCommunicator> AtFirstProgress(std::function<void()> action) {
+        EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
+        listener->EventMask().set(reportengine::kEventSearchProgress);
+        listener->OnEventNotify = [action, done = false](TppCommunicator*, TppCommunicator*, int,
+                                                         TraParamList*) mutable {
+            if (!std::exchange(done, true)) action();
+        };
+        Search().Engine()->AddEventListener(listener.get());
+        return listener;
     }
 
     std::unique_ptr<TppTextSearchRegistration> registration;
@@ -178,16 +193,12 @@ TEST_F(TextSearchToolbarTest, StartingOnTheCurrentPageLeavesEarlierPagesOut) {
 
 TEST_F(TextSearchToolbarTest, CancelDuringASearchKeepsThePageAndSaysSo) {
     Open();
-    EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
-    listener->EventMask().set(reportengine::kEventSearchProgress);
     QString captionWhileBusy;
-    listener->OnEventNotify = [&](TppCommunicator*, TppCommunicator*, int, TraParamList*) {
-        if (!captionWhileBusy.isEmpty()) return;
+    const EnginePtr<TppCommunicator> listener = AtFirstProgress([&] {
         captionWhileBusy = Search().DoneButton()->Caption();
         Search().DoneButton()->click();
-    };
+    });
     Search().SearchEdit()->SetText(QStringLiteral("14"));
-    Search().Engine()->AddEventListener(listener.get());
     Search().FindButton()->click();
     Settle();
     EXPECT_EQ(captionWhileBusy, QStringLiteral("Cancel"));
@@ -212,16 +223,12 @@ TEST_F(TextSearchToolbarTest, APreviewActionAfterAFinishedSearchEndsItWithoutSay
     EXPECT_EQ(Found(), QString());
     EXPECT_TRUE(Search().Engine()->Highlights().empty());
 
-    EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
-    listener->EventMask().set(reportengine::kEventSearchProgress);
+    Search().EnableToolbar(true);
     bool cancelled = false;
-    listener->OnEventNotify = [&](TppCommunicator*, TppCommunicator*, int, TraParamList*) {
-        if (cancelled) return;
+    const EnginePtr<TppCommunicator> listener = AtFirstProgress([&] {
         cancelled = true;
         window->Preview().PerformPreviewAction(paCancel);
-    };
-    Search().EnableToolbar(true);
-    Search().Engine()->AddEventListener(listener.get());
+    });
     Search().SearchEdit()->SetText(QStringLiteral("14"));
     Search().FindButton()->click();
     Settle();
@@ -261,15 +268,12 @@ TEST_F(TextSearchToolbarTest, TheWindowClosedDuringOrAfterASearchGoesOnceTheSear
             if (round % 4 < 2) window->close();
             else QTest::keyClick(window, Qt::Key_Escape);
         };
-        EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
-        listener->EventMask().set(reportengine::kEventSearchProgress);
         bool closed = false;
-        listener->OnEventNotify = [&](TppCommunicator*, TppCommunicator*, int, TraParamList*) {
-            if (closed) return;
+        const auto closeNow = [&] {
             closed = true;
             close();
         };
-        if (during) Search().Engine()->AddEventListener(listener.get());
+        const EnginePtr<TppCommunicator> listener = during ? AtFirstProgress(closeNow) : EnginePtr<TppCommunicator>();
         Find(QStringLiteral("13"));
         if (during) {
             ASSERT_TRUE(closed);
