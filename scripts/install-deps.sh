@@ -12,12 +12,15 @@ packages=(
 )
 # cups-daemon and cups-client: the private print system (cupsd, lpadmin, cupsreject, lpstat) that the printing
 # tests start; its queues take PDF as it is, so no filters or converters are needed. xvfb and xauth: the private
-# X server on which the tests also check windows as a desktop draws them.
+# X server on which the tests also check windows as a desktop draws them. The fonts: the tests draw only with
+# these (cmake/TavorinTestFonts.cmake), and check once more with a desktop's many fonts on top.
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     slapd ldap-utils python3-aiosmtpd openssl poppler-utils unrtf clang-format clang
     cups-daemon cups-client xvfb xauth
+    fonts-dejavu-extra fonts-wqy-microhei fonts-noto-color-emoji
+    fonts-urw-base35 fonts-droid-fallback fonts-noto-core
   )
 fi
 

@@ -2,6 +2,7 @@
 // Close button while pages are made, the keys that page across page ends, and its texts at both test fonts.
 #include "controls/edit/WwComboButton.h"
 #include "platform/ui/Bars.h"
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/MaskEdit.h"
 #include "reportengine/support/PreviewWindowFixture.h"
 #include "reportengine/viewer/ppViewr.h"
@@ -84,6 +85,47 @@ TEST_F(RBPrintPreviewTest, EscClosesThePreview) {
     Key(Qt::Key_Escape);
     FinishDeletes();
     EXPECT_TRUE(window.isNull());
+}
+
+// Closed while its pages are made or after, by Esc, its close box or its Close button, many times over: the window
+// frees itself once the page making has returned, never under it.
+TEST_F(RBPrintPreviewTest, ClosedWhilePagesAreMadeOrAfterTheWindowGoesEachTime) {
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        if (!window) {
+            window = new TRBPrintPreviewWindow();
+            window->Show();
+        }
+        const auto close = [this, round] {
+            switch (round / 2 % 3) {
+                case 0: Key(Qt::Key_Escape); break;
+                case 1: window->close(); break;
+                default: window->spbPreviewClose->Click(); break;
+            }
+        };
+        const bool during = round % 2 == 0;
+        detail_->BeforePrint = [&](reportengine::EngineObject*) {
+            if (during && pipeline_->RecordIndex() == 10) close();
+        };
+        // The pages are made from an entry of the window's own, as a click on it makes them.
+        bool aliveAfterMaking = false;
+        QTimer::singleShot(0, window, [&] {
+            ui::Dispatch(window, [&] {
+                Open();
+                aliveAfterMaking = !window.isNull();
+            });
+        });
+        while (!aliveAfterMaking && window) QCoreApplication::processEvents();
+        detail_->BeforePrint = nullptr;
+        EXPECT_TRUE(aliveAfterMaking) << "freed under its own page making";
+        if (!during) close();
+        FinishDeletes();
+        // Closed during the page making, the close cancelled the pages; the Close button closes then.
+        EXPECT_TRUE(during || window.isNull());
+        if (window) window->Close();
+        FinishDeletes();
+        EXPECT_TRUE(window.isNull());
+    }
 }
 
 TEST_F(RBPrintPreviewTest, KeysScrollWithinAPageAndTurnPagesAtItsEnds) {

@@ -184,8 +184,16 @@ void TForm::SetModalResult(int result) {
 
 int TForm::ShowModal() {
     if (modal_ || isVisible()) throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
+    // A close that frees the form (caFree) frees it once the run and its runner are done with it.
+    const ui::WindowHold hold(this);
+    const QPointer<TForm> alive(this);
     const ui::ModalRun run{*this, objectName(), [this] { return RunModalLoop(); },
-                           [this](int result) { modalResult_ = result; }, [this] { modal_ = false; }};
+                           [this, alive](int result) {
+                               if (alive) modalResult_ = result;
+                           },
+                           [this, alive] {
+                               if (alive) modal_ = false;
+                           }};
     return ui::CurrentModalRunner().Run(run);
 }
 
@@ -194,14 +202,17 @@ int TForm::RunModalLoop() {
     modal_ = true;
     setWindowModality(Qt::ApplicationModal);
     Show();
+    // The form may yet be deleted outright under the loop (its owner going): then it is not touched again.
+    const QPointer<TForm> alive(this);
     QEventLoop loop;
-    while (modal_) {
+    while (alive && modal_) {
         loop.processEvents(QEventLoop::WaitForMoreEvents);
-        if (Application->Terminated()) {
+        if (alive && Application->Terminated()) {
             modalResult_ = mrCancel;
             modal_ = false;
         }
     }
+    if (!alive) return mrCancel;
     hide();
     setWindowModality(Qt::NonModal);
     return modalResult_;
@@ -215,7 +226,7 @@ void TForm::CloseModal() {
         return;
     }
     modal_ = false;
-    if (action == caFree) deleteLater();
+    if (action == caFree) Release();
 }
 
 TCloseAction TForm::QueryClose() {
@@ -258,8 +269,25 @@ void TForm::Close() {
 
 void TForm::Release() {
     hide();
-    deleteLater();
+    if (holds_ > 0) releaseHeld_ = true;
+    else deleteLater();
 }
+
+namespace ui {
+
+WindowHold::WindowHold(QObject* object) {
+    auto* widget = object && object->isWidgetType() ? static_cast<QWidget*>(object) : nullptr;
+    form_ = widget ? dynamic_cast<TForm*>(widget->window()) : nullptr;
+    if (form_) ++form_->holds_;
+}
+
+WindowHold::~WindowHold() {
+    if (!form_ || --form_->holds_ > 0 || !form_->releaseHeld_) return;
+    form_->releaseHeld_ = false;
+    form_->deleteLater();
+}
+
+}  // namespace ui
 
 void TForm::Loaded() {
     // The menu bar has its items now: its height is counted before anyone sizes the window.

@@ -4,6 +4,7 @@
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/WindowState.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/WindowHold.h"
 
 #include <QPointer>
 #include <QRect>
@@ -86,7 +87,7 @@ public:
     void Hide();
     // Every close passes here: a modal form's close is its cancel result; the close query decides.
     void Close();
-    // Frees the form once the running event handlers have returned.
+    // Frees the form once the running event handlers have returned and no hold keeps it (ui::WindowHold).
     void Release();
     bool CloseQuery();
 
@@ -130,6 +131,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    friend class ui::WindowHold;
     [[noreturn]] void MissingControl(const QString& name) const;
     int RunModalLoop();
     void CloseModal();
@@ -146,6 +148,10 @@ private:
     void SyncMenuHeight();
     bool SelectNext(bool forward);
 
+    // First of the members: the children made by the constructor's initializers already pass ui::Dispatch,
+    // which holds the form.
+    int holds_ = 0;
+    bool releaseHeld_ = false;
     QWidget* client_;
     // Holds the client area when the window's fixed design is larger than the screen.
     QScrollArea* scroller_ = nullptr;

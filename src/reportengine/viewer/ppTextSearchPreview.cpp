@@ -359,6 +359,14 @@ void TppTextSearchPreview::CancelAction() {
 }
 
 void TppTextSearchPreview::CancelQuietly() {
+    // A search that has finished (its results shown) is not cancelled but ended: closing the window or starting
+    // an auto-search after it does not say "Text Search Cancelled". Only a search still running (the busy cursor
+    // is up while an action runs) is cancelled.
+    if (!busyCursor_) {
+        ClearSearch();
+        UpdateStatus();
+        return;
+    }
     suppressBroadcast_ = true;
     PerformAction(saCancel);
     suppressBroadcast_ = false;

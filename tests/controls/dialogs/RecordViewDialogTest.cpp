@@ -388,6 +388,28 @@ TEST_F(RecordView, NonModalTheWindowStaysOpenAndASecondRunOnlyBringsItForward) {
     EXPECT_EQ(Stored("Code"), "A1n");
 }
 
+// Closed every way, many times over, the window shown without a modal run frees itself and the dialog forgets it.
+TEST_F(RecordView, NonModalTheWindowClosedEveryWayFreesItselfEachTime) {
+    TwwRecordViewDialog dialog;
+    dialog.SetDataSource(&source);
+    dialog.Options.Exclude(rvoModalForm);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(dialog.Execute());
+        const QPointer<TwwRecordViewForm> form = dialog.Form();
+        ASSERT_NE(form, nullptr);
+        switch (round % 4) {
+            case 0: form->OKButton->click(); break;
+            case 1: form->CancelButton->click(); break;
+            case 2: form->close(); break;
+            default: QTest::keyClick(form, Qt::Key_Escape); break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(form, nullptr);
+        EXPECT_EQ(dialog.Form(), nullptr);
+    }
+}
+
 // Controls of the owner form named in ControlType are borrowed when they take the field, and always given back.
 TEST_F(RecordView, AnOwnerFormControlThatTakesTheFieldIsBorrowedAndGivenBack) {
     TForm owner;

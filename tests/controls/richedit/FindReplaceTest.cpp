@@ -7,6 +7,8 @@
 #include "support/TextFit.h"
 
 #include <QFontDialog>
+#include <QPointer>
+#include <QTest>
 #include <QTextCharFormat>
 
 namespace {
@@ -131,6 +133,30 @@ TEST_F(FindReplace, ReplaceTextReplacesTheNextMatchFromTheCaret) {
     EXPECT_EQ(edit->Text(), "ab X ab");
     EXPECT_EQ(edit->SelStart(), 4);
     EXPECT_FALSE(edit->ReplaceText(QStringLiteral("zz"), QStringLiteral("X"), {}));
+}
+
+// Closed every way after a search, many times over, the dialogs free their windows and open afresh.
+TEST_F(FindReplace, ClosedDialogsFreeTheirWindowsAndOpenAfresh) {
+    Start(QStringLiteral("cat dog cat"), 0);
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        const bool replace = round % 2 == 1;
+        if (replace) edit->ShowReplaceDialog();
+        else edit->ShowFindDialog();
+        TFindDialog* dialog = replace ? edit->ReplaceDialog() : edit->FindDialog();
+        const QPointer<TFindReplaceForm> window = dialog->Window();
+        ASSERT_FALSE(window.isNull());
+        window->FindEdit->SetText(QStringLiteral("cat"));
+        window->FindNextButton->click();
+        switch (round / 2 % 3) {
+            case 0: window->close(); break;
+            case 1: QTest::keyClick(window, Qt::Key_Escape); break;
+            default: window->CancelButton->click(); break;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(dialog->Window(), nullptr);
+    }
 }
 
 TEST_F(FindReplace, TheDialogsShowTheirTextsWholeAtEachFont) {

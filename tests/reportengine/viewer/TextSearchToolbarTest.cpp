@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <functional>
+#include <utility>
 
 using reportengine::EnginePtr;
 
@@ -64,6 +66,19 @@ protected:
         const TppTextSearchOccurrence* occurrence = Search().Engine()->CurrentOccurrence();
         if (highlights.empty() || !occurrence) return QString();
         return static_cast<TppDrawText*>(Viewer().GetCurrentPage().GetDrawCommand(occurrence->DrawCommandIndex))->Text;
+    }
+
+    // Runs the action once, at the search's first progress: the window answering while the search runs. The
+    // listener stays on the engine until the test takes it off.
+    EnginePtr<TppCommunicator> AtFirstProgress(std::function<void()> action) {
+        EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
+        listener->EventMask().set(reportengine::kEventSearchProgress);
+        listener->OnEventNotify = [action, done = false](TppCommunicator*, TppCommunicator*, int,
+                                                         TraParamList*) mutable {
+            if (!std::exchange(done, true)) action();
+        };
+        Search().Engine()->AddEventListener(listener.get());
+        return listener;
     }
 
     std::unique_ptr<TppTextSearchRegistration> registration;
@@ -178,16 +193,12 @@ TEST_F(TextSearchToolbarTest, StartingOnTheCurrentPageLeavesEarlierPagesOut) {
 
 TEST_F(TextSearchToolbarTest, CancelDuringASearchKeepsThePageAndSaysSo) {
     Open();
-    EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
-    listener->EventMask().set(reportengine::kEventSearchProgress);
     QString captionWhileBusy;
-    listener->OnEventNotify = [&](TppCommunicator*, TppCommunicator*, int, TraParamList*) {
-        if (!captionWhileBusy.isEmpty()) return;
+    const EnginePtr<TppCommunicator> listener = AtFirstProgress([&] {
         captionWhileBusy = Search().DoneButton()->Caption();
         Search().DoneButton()->click();
-    };
+    });
     Search().SearchEdit()->SetText(QStringLiteral("14"));
-    Search().Engine()->AddEventListener(listener.get());
     Search().FindButton()->click();
     Settle();
     EXPECT_EQ(captionWhileBusy, QStringLiteral("Cancel"));
@@ -199,6 +210,31 @@ TEST_F(TextSearchToolbarTest, CancelDuringASearchKeepsThePageAndSaysSo) {
     Find(QStringLiteral("14"));
     EXPECT_TRUE(Search().IsSearchActive());
     EXPECT_EQ(Highlighted(), QStringLiteral("14"));
+}
+
+// The preview's own actions end a finished search without calling it cancelled (the status stays as a closing
+// window shows it until it goes); a search still running is cancelled and says so.
+TEST_F(TextSearchToolbarTest, APreviewActionAfterAFinishedSearchEndsItWithoutSayingCancelled) {
+    Open();
+    Find(QStringLiteral("13"));
+    ASSERT_TRUE(Search().IsSearchActive());
+    window->Preview().PerformPreviewAction(paCancel);
+    EXPECT_FALSE(Search().IsSearchActive());
+    EXPECT_EQ(Found(), QString());
+    EXPECT_TRUE(Search().Engine()->Highlights().empty());
+
+    Search().EnableToolbar(true);
+    bool cancelled = false;
+    const EnginePtr<TppCommunicator> listener = AtFirstProgress([&] {
+        cancelled = true;
+        window->Preview().PerformPreviewAction(paCancel);
+    });
+    Search().SearchEdit()->SetText(QStringLiteral("14"));
+    Search().FindButton()->click();
+    Settle();
+    Search().Engine()->RemoveEventListener(listener.get());
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(Found(), QStringLiteral("Text Search Cancelled"));
 }
 
 TEST_F(TextSearchToolbarTest, HidingTheToolbarCancelsTheSearch) {
@@ -213,6 +249,46 @@ TEST_F(TextSearchToolbarTest, HidingTheToolbarCancelsTheSearch) {
     EXPECT_TRUE(Search().Engine()->Highlights().empty());
     window->Preview().PerformPreviewAction(paTextSearch);
     EXPECT_TRUE(Search().Toolbar()->isVisible());
+}
+
+// Closed while its search runs (the window answering between pages) or after the search, by its close box or by
+// Esc, the window frees itself once the search has returned, every time, and nothing touches it after.
+TEST_F(TextSearchToolbarTest, TheWindowClosedDuringOrAfterASearchGoesOnceTheSearchHasReturned) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        if (!window) {
+            window = new TppPrintPreviewWindow();
+            Size(*window);
+            window->LanguageChanged();
+            window->Show();
+        }
+        Open();
+        const bool during = round % 2 == 0;
+        const auto close = [this, round] {
+            if (round % 4 < 2) window->close();
+            else QTest::keyClick(window, Qt::Key_Escape);
+        };
+        bool closed = false;
+        const auto closeNow = [&] {
+            closed = true;
+            close();
+        };
+        const EnginePtr<TppCommunicator> listener = during ? AtFirstProgress(closeNow) : EnginePtr<TppCommunicator>();
+        Find(QStringLiteral("13"));
+        if (during) {
+            ASSERT_TRUE(closed);
+            ASSERT_FALSE(window.isNull()) << "freed under its own search";
+            Search().Engine()->RemoveEventListener(listener.get());
+        } else {
+            // Nobody cancelled: the search says what it found.
+            EXPECT_EQ(Highlighted(), QStringLiteral("13"));
+            EXPECT_TRUE(Found().startsWith(QStringLiteral("Found 1 of 1"))) << Found().toStdString();
+            close();
+        }
+        EXPECT_TRUE(window.isNull() || !window->isVisible());
+        FinishDeletes();
+        EXPECT_TRUE(window.isNull());
+    }
 }
 
 TEST_F(TextSearchToolbarTest, ASimplePanelStatusBarIsRefused) {
