@@ -106,7 +106,7 @@ TDataQueryForm::TDataQueryForm(TData& data, QWidget* owner) : TForm(owner), data
     SaveQueryButton->OnClick = [this](QObject*) { SaveQueryButtonClick(); };
     DeleteButton->OnClick = [this](QObject*) { DeleteButtonClick(); };
     ClearButton->OnClick = [this](QObject*) { SQLMemo->SetText(QString()); };
-    const auto pageSetup = [this](QObject*) { ExecutePageSetup(PaperSetup, prn::RvPrinter().DeviceName()); };
+    const auto pageSetup = [this](QObject*) { ExecutePageSetup(PaperSetup, prn::CurrentRvPrinter().DeviceName()); };
     const auto print = [this](QObject*) { PrintResult(false); };
     const auto preview = [this](QObject*) { PrintResult(true); };
     ExportButton->OnClick = ExportItem->OnClick = [this](QObject*) { ExportResult(); };

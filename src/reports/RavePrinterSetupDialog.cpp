@@ -133,7 +133,7 @@ TRavePrinterSetupDialog::~TRavePrinterSetupDialog() = default;
 
 // The printers sorted; the engine's printer chosen, or the first when it is not among them.
 void TRavePrinterSetupDialog::FillPrinters() {
-    prn::RvPrinterDevice& device = prn::RvPrinter();
+    prn::RvPrinterDevice& device = prn::CurrentRvPrinter();
     QStringList names = device.Printers();
     if (names.isEmpty()) {
         cbxPrinters->SetVisible(false);
@@ -157,7 +157,7 @@ void TRavePrinterSetupDialog::FillPrinters() {
 }
 
 void TRavePrinterSetupDialog::FormShow() {
-    const int index = int(cbxPrinters->Items().IndexOf(prn::RvPrinter().DeviceName()));
+    const int index = int(cbxPrinters->Items().IndexOf(prn::CurrentRvPrinter().DeviceName()));
     if (index >= 0) {
         creating_ = true;
         cbxPrinters->SetItemIndex(index);
@@ -169,7 +169,7 @@ void TRavePrinterSetupDialog::FormShow() {
 }
 
 void TRavePrinterSetupDialog::RefreshPrinterInfo() {
-    prn::RvPrinterDevice& device = prn::RvPrinter();
+    prn::RvPrinterDevice& device = prn::CurrentRvPrinter();
     if (!device.Printers().isEmpty()) {
         lblPrinterTypeDesc->SetCaption(device.DeviceName());
         lblPrinterWhereDesc->SetCaption(device.Port());
@@ -186,7 +186,7 @@ void TRavePrinterSetupDialog::RefreshPrinterInfo() {
 
 void TRavePrinterSetupDialog::cbxPrintersClick() {
     if (cbxPrinters->ItemIndex() < 0) return;
-    prn::RvPrinter().SelectPrinter(cbxPrinters->Items().Strings(cbxPrinters->ItemIndex()));
+    prn::CurrentRvPrinter().SelectPrinter(cbxPrinters->Items().Strings(cbxPrinters->ItemIndex()));
     if (!creating_) RefreshPrinterInfo();
 }
 
@@ -207,7 +207,7 @@ void TRavePrinterSetupDialog::StepCopies(TUDBtnType button) {
 void TRavePrinterSetupDialog::btnPrinterPropertiesClick() {
     if (cbxPrinters->ItemIndex() < 0) return;
     const QString name = cbxPrinters->Items().Strings(cbxPrinters->ItemIndex());
-    prn::RvPrinterDevice& device = prn::RvPrinter();
+    prn::RvPrinterDevice& device = prn::CurrentRvPrinter();
     const bool reachable = prn::CurrentPrinterCatalog().Capabilities(name).has_value();
     std::optional<prn::DeviceMode> mode = reachable && device.DeviceName() == name ? device.Mode() : std::nullopt;
     if (!mode) {

@@ -128,7 +128,7 @@ TReportsForm::TReportsForm(TData& data, TSQLData& sqlData, QWidget* owner)
     EndDateKindComboBoxChange();
     EndTimeKindComboBoxChange();
     AllResources = std::make_unique<TResourceList>();
-    prn::RvPrinter().Collate = false;
+    prn::CurrentRvPrinter().Collate = false;
     RvSystem.TitleSetup = QStringLiteral("Output Options");
     RvSystem.TitleStatus = QStringLiteral("Print Status");
     RvSystem.TitlePreview = QStringLiteral("Print Preview");

@@ -41,7 +41,7 @@ void TReportsForm::RunMonthView(TReportSetup& setup, const TResourceList& resour
     if (!bookings.LoadBookings(resources, 2, first.FirstShownDate, last.LastShownDate)) return;
     TRvMonthView view;
     RvSystem.SystemPrinter.Title = DocumentName(TReportKind::MonthView);
-    prn::RvPrinterDevice& printer = prn::RvPrinter();
+    prn::RvPrinterDevice& printer = prn::CurrentRvPrinter();
     printer.SelectPrinter(reportPrinter_->GetPrinterName());
     view.System = &RvSystem;
     view.SetReportSetup(setup);

@@ -230,9 +230,9 @@ void TRvPreviewForm::spbPreviewNextClick() { renderPreview_->NextPage(); }
 
 void TRvPreviewForm::spbPreviewPrintClick() {
     const auto pages = renderPreview_->PageStore();
-    if (!pages || !prn::RvPrinter().Ready()) return;
-    renderPrinter_->Copies = prn::RvPrinter().Copies;
-    renderPrinter_->Collate = prn::RvPrinter().Collate;
+    if (!pages || !prn::CurrentRvPrinter().Ready()) return;
+    renderPrinter_->Copies = prn::CurrentRvPrinter().Copies;
+    renderPrinter_->Collate = prn::CurrentRvPrinter().Collate;
     const QString reason = renderPrinter_->Render(*pages);
     if (!reason.isEmpty()) throw Exception(reason);
 }

@@ -134,8 +134,8 @@ TEST_F(RvPrintDialogTest, CollatedCopiesAndTheChosenPagesReachThePrinter) {
 }
 
 TEST_F(RvPrintDialogTest, TheCollateLabelTogglesTheBoxAndSwapsThePicture) {
-    prn::RvPrinter().Collate = false;
-    prn::RvPrinter().Copies = 3;
+    prn::CurrentRvPrinter().Collate = false;
+    prn::CurrentRvPrinter().Copies = 3;
     TRavePrinterSetupDialog dialog(system);
     dialog.Show();
     EXPECT_EQ(dialog.spnCopies->Text(), "3");
@@ -153,7 +153,7 @@ TEST_F(RvPrintDialogTest, ChoosingAPrinterMakesItTheEnginesAndShowsWhereItIs) {
     dialog.cbxPrinters->setFocus();
     QTest::keyClick(dialog.cbxPrinters, Qt::Key_Up);
     ASSERT_EQ(dialog.cbxPrinters->Text(), "Front Desk Colour");
-    EXPECT_EQ(prn::RvPrinter().DeviceName(), "Front Desk Colour");
+    EXPECT_EQ(prn::CurrentRvPrinter().DeviceName(), "Front Desk Colour");
     EXPECT_EQ(dialog.lblPrinterTypeDesc->Caption(), "Front Desk Colour");
     EXPECT_EQ(dialog.lblPrinterWhereDesc->Caption(), "Front desk");
 }

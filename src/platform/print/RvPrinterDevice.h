@@ -42,6 +42,6 @@ private:
 
 // The device every job of the engine prints on; tests install a fresh one.
 rtl::ServiceSlot<RvPrinterDevice>& RvPrinterSlot();
-inline RvPrinterDevice& RvPrinter() { return RvPrinterSlot().Current(); }
+inline RvPrinterDevice& CurrentRvPrinter() { return RvPrinterSlot().Current(); }
 
 }  // namespace prn

@@ -69,7 +69,7 @@ namespace {
 
 // The job's settings on the printer chosen now.
 prn::DeviceMode OnChosenPrinter(prn::DeviceMode mode) {
-    mode.PrinterName = prn::RvPrinter().DeviceName();
+    mode.PrinterName = prn::CurrentRvPrinter().DeviceName();
     return mode;
 }
 

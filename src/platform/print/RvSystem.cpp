@@ -46,7 +46,7 @@ void TRvSystem::UseSettings(TRvRenderPrinter& printer) const {
 void TRvSystem::Generate(TRvRenderPrinter* printer) {
     prn::RvStatusWindow status(TitleStatus);
     status.Show();
-    TBaseReport report(prn::RvPrinter().Mode());
+    TBaseReport report(prn::CurrentRvPrinter().Mode());
     report.PageStarted = [this, &report, &status] {
         status.ShowPage(StatusFormat, report.CurrentPage());
         if (OnPrintHeader) OnPrintHeader(report);

@@ -319,7 +319,7 @@ TEST_F(PrintSystemTest, TheSecondEnginesPrintoutNamesItsJob) {
     system.DefaultDest = rdPrinter;
     system.SystemSetups = {};
     system.OnPrint = [](TBaseReport& report) { report.PrintXY(1, 1, QStringLiteral("Query result")); };
-    ASSERT_TRUE(prn::RvPrinter().SelectPrinter(kPlainA4));
+    ASSERT_TRUE(prn::CurrentRvPrinter().SelectPrinter(kPlainA4));
     const int last = LastJobId();
     system.Execute();
     const std::optional<SpooledJob> job = WaitForJobAfter(last);
