@@ -347,6 +347,13 @@ void TppCustomRegion::RollBack() {
     printQueue_.clear();
 }
 
+bool TppCustomRegion::SectionPrinting() const {
+    const TppCustomReport* report = CustomReport();
+    return report && report->Engine() &&
+           report->Engine()->HasRunFlag(reportengine::kRunSectionStarting | reportengine::kRunSectionGenerating |
+                                        reportengine::kRunSectionEnding);
+}
+
 void TppCustomRegion::GenerateObjects(int fromList, int fromObject) {
     maxStretchable_ = nullptr;
     const bool staticsFirst = !objectListKinds_.empty() && objectListKinds_.front() == kRegionStatics;
@@ -359,6 +366,7 @@ void TppCustomRegion::GenerateObjects(int fromList, int fromObject) {
             ObjectListIndex = static_cast<int>(list);
         }
         ProcessMessages();
+        if (SectionPrinting()) break;
         if (objectListKinds_[list] == kRegionStretchers && SpaceUsed() == 0) break;
     }
     SetOverFlow(objectOverFlow_);
@@ -377,6 +385,7 @@ void TppCustomRegion::GenerateObjectList(size_t list, int fromObject) {
     const std::vector<TppComponent*>& objects = objectLists_[list];
     qint32 lowest = CurrentPosition;
     const bool grows = InDynamicBand() && Stretch();
+    const bool section = SectionPrinting();
     for (size_t i = static_cast<size_t>(fromObject); i < objects.size(); ++i) {
         TppComponent* object = objects[i];
         TppStretchable* stretchable = object->AsStretchable();
@@ -398,6 +407,11 @@ void TppCustomRegion::GenerateObjectList(size_t list, int fromObject) {
                 lowest = bottom;
                 if (stretchable) maxStretchable_ = stretchable;
             }
+        }
+        // The section goes on on later pages: the objects after it wait for it to end.
+        if (section && !object->GenerationComplete()) {
+            if (i + 1 < objects.size()) SetGenerationComplete(true);
+            break;
         }
         ProcessMessages();
     }

@@ -78,6 +78,9 @@ private:
     void BuildObjectLists();
     void GenerateObjects(int fromList, int fromObject);
     void GenerateObjectList(size_t list, int fromObject);
+    // A subreport of the region prints in its own section (starting, generating or ending it): the region
+    // waits for it after the list that holds it.
+    bool SectionPrinting() const;
     // Objects follow a moved or resized region.
     void MoveObjects();
     void SaveGeometry();
