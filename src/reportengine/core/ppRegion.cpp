@@ -29,13 +29,40 @@ const EngineClass& TppCustomRegion::StaticClass() {
 const EngineClass& TppRegion::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppRegion"), &TppCustomRegion::StaticClass());
-        reportengine::ClassBuilder<TppRegion>(info).Creatable();
+        using R = TppRegion;
+        reportengine::ClassBuilder<R>(info)
+            .Creatable()
+            .Property(QStringLiteral("Brush"), &R::BrushObject, &R::SetBrushObject)
+            .Property(QStringLiteral("Caption"), &R::Caption, &R::SetCaption)
+            .Property(QStringLiteral("KeepTogether"), &R::KeepTogether, &R::SetKeepTogether)
+            .Default(0)
+            .Property(QStringLiteral("ParentHeight"), &R::ParentHeight, &R::SetParentHeight)
+            .Default(0)
+            .Property(QStringLiteral("ParentWidth"), &R::ParentWidth, &R::SetParentWidth)
+            .Default(0)
+            .Property(QStringLiteral("Pen"), &R::PenObject, &R::SetPenObject)
+            .Property(QStringLiteral("ReprintOnOverFlow"), &R::ReprintOnOverFlow, &R::SetReprintOnOverFlow)
+            .Default(0)
+            .Property(QStringLiteral("ShiftRelativeTo"), &R::ShiftRelativeTo, &R::SetShiftRelativeTo)
+            .Property(QStringLiteral("ShiftWithParent"), &R::ShiftWithParent, &R::SetShiftWithParent)
+            .Default(0)
+            .Property(QStringLiteral("Stretch"), &R::Stretch, &R::SetStretch)
+            .Default(0)
+            .Property(QStringLiteral("StretchWithParent"), &R::StretchWithParent, &R::SetStretchWithParent)
+            .Default(0)
+            .Property(QStringLiteral("Transparent"), &R::Transparent, &R::SetTransparent)
+            .Default(0)
+            .Property(QStringLiteral("Visible"), &R::Visible, &R::SetVisible)
+            .Default(1);
         return info;
     }();
     return cls;
 }
 
-TppCustomRegion::TppCustomRegion(EngineComponent* owner) : TppStretchable(owner) {
+TppCustomRegion::TppCustomRegion(EngineComponent* owner)
+    : TppStretchable(owner),
+      brushObject_(new TppBrush(brush_, [this] { GraphicChanged(); })),
+      penObject_(new TppPen(pen_, [this] { GraphicChanged(); })) {
     SetCacheRecordSize(kRegionRecordSize);
     SetDrawCommandClass(&TppDrawShape::StaticClass());
 }
