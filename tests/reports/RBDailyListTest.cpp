@@ -9,10 +9,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/EngineError.h"
-#include "reportengine/core/ppDeviceClasses.h"
-#include "reportengine/core/ppTmplat.h"
 #include "reportengine/support/PageDump.h"
-#include "reportengine/support/RecordingDevice.h"
 #include "reportengine/viewer/ppViewr.h"
 #include "reports/RBClientUse.h"
 #include "reports/RBDailyList.h"
@@ -87,39 +84,10 @@ protected:
     std::optional<TRBDailyListForm> form;
 };
 
-// The pages of a layout's report as the draw commands a device receives.
-QStringList RecordedPages(TppReport& report) {
-    static const TppDeviceClass recording{reportengine::testing::RecordingDevice::StaticClass(),
-                                          QStringLiteral("Recording")};
-    RegisterDeviceClass(&recording);
-    report.SetDeviceType(QStringLiteral("Recording"));
-    reportengine::EnginePtr<reportengine::testing::RecordingDevice> device(
-        new reportengine::testing::RecordingDevice(nullptr));
-    device->SetPublisher(report.Publisher());
-    report.PrintToDevices();
-    QStringList pages;
-    for (const auto& received : device->Received())
-        if (received.page->Final && !received.page->Calculation)
-            pages << reportengine::testing::DumpPage(*received.page);
-    device->SetPublisher(nullptr);
-    UnregisterDeviceClass(&recording);
-    return pages;
-}
-
 TEST_F(RBDailyListTest, TheListLoadedFromItsOwnTemplatePrintsTheSamePages) {
     AddThirtyADay();
     Layout(6);
-    const QStringList built = RecordedPages(*form->Report);
-    ASSERT_GT(built.size(), 3);
-    for (const TppFormatType format : {ftBinary, ftASCII}) {
-        SCOPED_TRACE(int(format));
-        TppReportTemplate* plate = form->Report->Template();
-        plate->SetFileName(QDir(output.path()).filePath(QStringLiteral("daily.rtm")));
-        plate->Format = format;
-        plate->SaveToFile();
-        plate->LoadFromFile();
-        EXPECT_EQ(RecordedPages(*form->Report).join(u'\n').toStdString(), built.join(u'\n').toStdString());
-    }
+    layout_test::ExpectSamePagesThroughTemplates(*form->Report, output.path());
 }
 
 TEST_F(RBDailyListTest, AMultiDayBookingPrintsALineForEveryDayItCovers) {
