@@ -9,9 +9,13 @@
 #include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/ModalRunner.h"
+#include "reportengine/core/ppDeviceClasses.h"
+#include "reportengine/core/ppTemplate.h"
 #include "reportengine/dialogs/ppCDlg.h"
 #include "reportengine/dialogs/ppDialogForms.h"
 #include "reportengine/dialogs/ppPDlg.h"
+#include "reportengine/support/PageDump.h"
+#include "reportengine/support/RecordingDevice.h"
 #include "reports/RBLayout.h"
 #include "reports/ReportSetup.h"
 #include "support/PdfReadBack.h"
@@ -35,6 +39,42 @@ inline QStringList Joined(const QList<QStringList>& pages) {
     QStringList all;
     for (const QStringList& page : pages) all += page;
     return all;
+}
+
+// The pages of a layout's report as the draw commands a device receives.
+inline QStringList RecordedPages(TppReport& report) {
+    static const TppDeviceClass recording{reportengine::testing::RecordingDevice::StaticClass(),
+                                          QStringLiteral("Recording")};
+    RegisterDeviceClass(&recording);
+    const QString deviceType = report.DeviceType();
+    report.SetDeviceType(QStringLiteral("Recording"));
+    reportengine::EnginePtr<reportengine::testing::RecordingDevice> device(
+        new reportengine::testing::RecordingDevice(nullptr));
+    device->SetPublisher(report.Publisher());
+    report.PrintToDevices();
+    QStringList pages;
+    for (const auto& received : device->Received())
+        if (received.page->Final && !received.page->Calculation)
+            pages << reportengine::testing::DumpPage(*received.page);
+    device->SetPublisher(nullptr);
+    UnregisterDeviceClass(&recording);
+    report.SetDeviceType(deviceType);
+    return pages;
+}
+
+// The layout's report saved to a template, binary and text, and loaded back prints the pages it printed.
+inline void ExpectSamePagesThroughTemplates(TppReport& report, const QString& folder) {
+    const QStringList built = RecordedPages(report);
+    ASSERT_FALSE(built.isEmpty());
+    for (const TppFormatType format : {ftBinary, ftASCII}) {
+        SCOPED_TRACE(int(format));
+        TppReportTemplate* plate = report.Template();
+        plate->SetFileName(QDir(folder).filePath(QStringLiteral("layout.rtm")));
+        plate->Format = format;
+        plate->SaveToFile();
+        plate->LoadFromFile();
+        EXPECT_EQ(RecordedPages(report).join(u'\n').toStdString(), built.join(u'\n').toStdString());
+    }
 }
 
 class LayoutPrintTest : public ::testing::Test {

@@ -60,6 +60,11 @@ protected:
     std::optional<TRBClientUseForm> form;
 };
 
+TEST_F(RBClientUseTest, TheLayoutLoadedFromItsOwnTemplatePrintsTheSamePages) {
+    Layout(At(28, 9), At(28, 17));
+    layout_test::ExpectSamePagesThroughTemplates(*form->Report, output.path());
+}
+
 TEST_F(RBClientUseTest, ABookingIsClippedToTheWindow) {
     Layout(At(28, 9), At(28, 17));
     const QList<QStringList> pages = Print();

@@ -84,6 +84,12 @@ protected:
     std::optional<TRBDailyListForm> form;
 };
 
+TEST_F(RBDailyListTest, TheListLoadedFromItsOwnTemplatePrintsTheSamePages) {
+    AddThirtyADay();
+    Layout(6);
+    layout_test::ExpectSamePagesThroughTemplates(*form->Report, output.path());
+}
+
 TEST_F(RBDailyListTest, AMultiDayBookingPrintsALineForEveryDayItCovers) {
     Layout(2);
     const QList<QStringList> pages = Print();

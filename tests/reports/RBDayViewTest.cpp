@@ -61,6 +61,11 @@ protected:
     std::optional<TRBDayViewForm> form;
 };
 
+TEST_F(RBDayViewTest, TheLayoutLoadedFromItsOwnTemplatePrintsTheSamePages) {
+    Layout({1, 2}, 2, 8, 12 * 60, {1});
+    layout_test::ExpectSamePagesThroughTemplates(*form->Report, output.path());
+}
+
 TEST_F(RBDayViewTest, EveryResourceAndDatePrintsItsOwnPageGroup) {
     Layout({1, 2}, 2, 8, 12 * 60, {1});
     const QList<QStringList> pages = Print();

@@ -30,6 +30,11 @@ protected:
     std::optional<TRBDurationListForm> form;
 };
 
+TEST_F(RBDurationListTest, TheLayoutLoadedFromItsOwnTemplatePrintsTheSamePages) {
+    Layout(1, 1);
+    layout_test::ExpectSamePagesThroughTemplates(*form->Report, output.path());
+}
+
 TEST_F(RBDurationListTest, EachBookingIsOneLineWithItsFullStartAndEnd) {
     Layout(1, 1);
     const QList<QStringList> pages = Print();

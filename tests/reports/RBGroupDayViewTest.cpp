@@ -50,6 +50,11 @@ protected:
     std::optional<TRBGroupDayViewForm> form;
 };
 
+TEST_F(RBGroupDayViewTest, TheLayoutLoadedFromItsOwnTemplatePrintsTheSamePages) {
+    Layout({2, 1}, 2);
+    layout_test::ExpectSamePagesThroughTemplates(*form->Report, output.path());
+}
+
 TEST_F(RBGroupDayViewTest, EveryDatePrintsAPageWithAColumnForEveryResource) {
     Layout({2, 1}, 2);
     int given = -1;

@@ -76,6 +76,15 @@ TEST_F(SmallLayoutsTest, MergedGroupBookingsPrintTheirDatesAndIdsUnderTheGroupId
     EXPECT_EQ(layout.UDF2Label->Caption(), QString());
 }
 
+TEST_F(SmallLayoutsTest, TheDetailsLoadedFromTheirOwnTemplatePrintTheSamePages) {
+    TBookingInfoList list(db.connection, nullptr, nullptr);
+    Fill(list, {7, 8});
+    TRBBookingDetailsForm layout(nullptr, nullptr);
+    layout.SetList(&list);
+    layout.GroupBookingId = 7;
+    layout_test::ExpectSamePagesThroughTemplates(*layout.Report, output.path());
+}
+
 TEST_F(SmallLayoutsTest, TheLastShownDetailPrintsAllItsLinesAsTheOnesAboveDo) {
     db.connection.Execute(
         QStringLiteral("UPDATE Bookings SET Description = 'Rehearsal' || char(13) || char(10) || 'Concert', "

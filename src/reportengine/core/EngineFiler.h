@@ -63,9 +63,11 @@ private:
     QString prefix_;
 };
 
-// Reader hooks. A handler may rename a component as it is named, supply the handler for a method name, map
-// a referred name, or declare an error handled (the value is then skipped).
+// Reader hooks. A handler may supply the component a record is read into (instead of a new one), rename a
+// component as it is named, supply the handler for a method name, map a referred name, or declare an error handled
+// (the value is then skipped).
 struct ReaderHooks {
+    std::function<EngineComponent*(ComponentReader&, const QString& className, const QString& name)> OnFindComponent;
     std::function<void(ComponentReader&, EngineComponent*, QString& name)> OnSetName;
     std::function<void(ComponentReader&, const QString& methodName, std::any& handler)> OnFindMethod;
     std::function<void(ComponentReader&, QString& name)> OnReferenceName;

@@ -75,6 +75,7 @@ EngineComponent* ComponentReader::ReadRecord(EngineComponent* component) {
     const QString className = ReadStr();
     QString name = ReadStr();
     if (!component && (flags & ffInherited) && root_) component = root_->FindComponent(name);
+    if (!component && Hooks.OnFindComponent) component = Hooks.OnFindComponent(*this, className, name);
     // A stream that names one component twice would nest it inside itself.
     if (component && read_.contains(component))
         throw EReadError(QStringLiteral("A component named %1 already exists").arg(name));

@@ -29,13 +29,40 @@ const EngineClass& TppCustomRegion::StaticClass() {
 const EngineClass& TppRegion::StaticClass() {
     static const EngineClass& cls = []() -> const EngineClass& {
         static EngineClass info(QStringLiteral("TppRegion"), &TppCustomRegion::StaticClass());
-        reportengine::ClassBuilder<TppRegion>(info).Creatable();
+        using R = TppRegion;
+        reportengine::ClassBuilder<R>(info)
+            .Creatable()
+            .Property(QStringLiteral("Brush"), &R::BrushObject, &R::SetBrushObject)
+            .Property(QStringLiteral("Caption"), &R::Caption, &R::SetCaption)
+            .Property(QStringLiteral("KeepTogether"), &R::KeepTogether, &R::SetKeepTogether)
+            .Default(0)
+            .Property(QStringLiteral("ParentHeight"), &R::ParentHeight, &R::SetParentHeight)
+            .Default(0)
+            .Property(QStringLiteral("ParentWidth"), &R::ParentWidth, &R::SetParentWidth)
+            .Default(0)
+            .Property(QStringLiteral("Pen"), &R::PenObject, &R::SetPenObject)
+            .Property(QStringLiteral("ReprintOnOverFlow"), &R::ReprintOnOverFlow, &R::SetReprintOnOverFlow)
+            .Default(0)
+            .Property(QStringLiteral("ShiftRelativeTo"), &R::ShiftRelativeTo, &R::SetShiftRelativeTo)
+            .Property(QStringLiteral("ShiftWithParent"), &R::ShiftWithParent, &R::SetShiftWithParent)
+            .Default(0)
+            .Property(QStringLiteral("Stretch"), &R::Stretch, &R::SetStretch)
+            .Default(0)
+            .Property(QStringLiteral("StretchWithParent"), &R::StretchWithParent, &R::SetStretchWithParent)
+            .Default(0)
+            .Property(QStringLiteral("Transparent"), &R::Transparent, &R::SetTransparent)
+            .Default(0)
+            .Property(QStringLiteral("Visible"), &R::Visible, &R::SetVisible)
+            .Default(1);
         return info;
     }();
     return cls;
 }
 
-TppCustomRegion::TppCustomRegion(EngineComponent* owner) : TppStretchable(owner) {
+TppCustomRegion::TppCustomRegion(EngineComponent* owner)
+    : TppStretchable(owner),
+      brushObject_(new TppBrush(brush_, [this] { GraphicChanged(); })),
+      penObject_(new TppPen(pen_, [this] { GraphicChanged(); })) {
     SetCacheRecordSize(kRegionRecordSize);
     SetDrawCommandClass(&TppDrawShape::StaticClass());
 }
@@ -347,6 +374,13 @@ void TppCustomRegion::RollBack() {
     printQueue_.clear();
 }
 
+bool TppCustomRegion::SectionPrinting() const {
+    const TppCustomReport* report = CustomReport();
+    return report && report->Engine() &&
+           report->Engine()->HasRunFlag(reportengine::kRunSectionStarting | reportengine::kRunSectionGenerating |
+                                        reportengine::kRunSectionEnding);
+}
+
 void TppCustomRegion::GenerateObjects(int fromList, int fromObject) {
     maxStretchable_ = nullptr;
     const bool staticsFirst = !objectListKinds_.empty() && objectListKinds_.front() == kRegionStatics;
@@ -359,6 +393,7 @@ void TppCustomRegion::GenerateObjects(int fromList, int fromObject) {
             ObjectListIndex = static_cast<int>(list);
         }
         ProcessMessages();
+        if (SectionPrinting()) break;
         if (objectListKinds_[list] == kRegionStretchers && SpaceUsed() == 0) break;
     }
     SetOverFlow(objectOverFlow_);
@@ -377,6 +412,7 @@ void TppCustomRegion::GenerateObjectList(size_t list, int fromObject) {
     const std::vector<TppComponent*>& objects = objectLists_[list];
     qint32 lowest = CurrentPosition;
     const bool grows = InDynamicBand() && Stretch();
+    const bool section = SectionPrinting();
     for (size_t i = static_cast<size_t>(fromObject); i < objects.size(); ++i) {
         TppComponent* object = objects[i];
         TppStretchable* stretchable = object->AsStretchable();
@@ -398,6 +434,11 @@ void TppCustomRegion::GenerateObjectList(size_t list, int fromObject) {
                 lowest = bottom;
                 if (stretchable) maxStretchable_ = stretchable;
             }
+        }
+        // The section goes on on later pages: the objects after it wait for it to end.
+        if (section && !object->GenerationComplete()) {
+            if (i + 1 < objects.size()) SetGenerationComplete(true);
+            break;
         }
         ProcessMessages();
     }

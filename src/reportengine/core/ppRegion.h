@@ -4,6 +4,7 @@
 #pragma once
 
 #include "reportengine/core/ppCtrls.h"
+#include "reportengine/core/ppGraphicProperties.h"
 #include "reportengine/core/ppStretchable.h"
 
 #include <vector>
@@ -22,6 +23,11 @@ public:
     virtual void SetPen(const TppDrawPen& value);
     // A clear brush and Transparent follow each other.
     virtual void GraphicChanged();
+    // The published pen and brush: views over the region's own, whose changes run GraphicChanged.
+    TppBrush* BrushObject() const { return brushObject_.get(); }
+    void SetBrushObject(TppBrush* value) { brushObject_->Assign(value); }
+    TppPen* PenObject() const { return penObject_.get(); }
+    void SetPenObject(TppPen* value) { penObject_->Assign(value); }
 
     int ObjectCount() const { return static_cast<int>(objects_.size()); }
     TppComponent* Objects(int index) const { return objects_.at(static_cast<size_t>(index)); }
@@ -78,6 +84,9 @@ private:
     void BuildObjectLists();
     void GenerateObjects(int fromList, int fromObject);
     void GenerateObjectList(size_t list, int fromObject);
+    // A subreport of the region prints in its own section (starting, generating or ending it): the region
+    // waits for it after the list that holds it.
+    bool SectionPrinting() const;
     // Objects follow a moved or resized region.
     void MoveObjects();
     void SaveGeometry();
@@ -88,6 +97,8 @@ private:
 
     TppDrawBrush brush_;
     TppDrawPen pen_;
+    reportengine::EnginePtr<TppBrush> brushObject_;
+    reportengine::EnginePtr<TppPen> penObject_;
     std::vector<TppComponent*> objects_;
     std::vector<std::vector<TppComponent*>> objectLists_;
     std::vector<ObjectListKind> objectListKinds_;

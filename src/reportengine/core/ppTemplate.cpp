@@ -10,6 +10,7 @@
 #include "platform/rtl/Streams.h"
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppDB.h"
+#include "reportengine/core/ppReport.h"
 #include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/core/ppUtilsThreads.h"
 
@@ -321,8 +322,12 @@ void TppTemplate::ReadFromStream(TStream& stream) {
         } else {
             binary.LoadFromStream(copy);
         }
+        if (ReadsIntoFormerComponents()) TryDefinition(binary);
         binary.SetPosition(0);
         ComponentReader reader(binary, Root);
+        reader.Hooks.OnFindComponent = [this](ComponentReader& r, const QString& className, const QString& name) {
+            return ReaderFindComponent(r, className, name);
+        };
         reader.Hooks.OnSetName = [this](ComponentReader& r, EngineComponent* component, QString& name) {
             ReaderSetName(r, component, name);
         };
@@ -347,6 +352,31 @@ void TppTemplate::ReadFromStream(TStream& stream) {
     NamingComponent = nullptr;
     AfterLoad(success);
     if (OnTemplateLoadEnd) OnTemplateLoadEnd(Owner());
+}
+
+void TppTemplate::TryDefinition(TMemoryStream& binary) {
+    // Read first into a form of its own: an error the user does not let pass fails the load before any former
+    // component has been read into. The errors let pass are let pass again without asking.
+    reportengine::EnginePtr<EngineComponent> trial(new EngineComponent(nullptr));
+    binary.SetPosition(0);
+    ComponentReader reader(binary, trial.get());
+    // A report read here must not load its own template.
+    reader.Hooks.OnSetName = [](ComponentReader&, EngineComponent* component, QString&) {
+        if (auto* report = dynamic_cast<TppCustomReport*>(component))
+            report->AddDesignState(reportengine::kDesignFromTemplate);
+    };
+    bool asked = false;
+    if (IsMainThread())
+        reader.Hooks.OnError = [this, &asked](ComponentReader& r, const QString& message, bool& handled) {
+            asked = true;
+            ReaderError(r, message, handled);
+        };
+    {
+        QWriteLocker lock(&reportengine::GlobalNameSpace());
+        while (!reader.EndOfList()) reader.ReadRootComponent(nullptr);
+        reader.ReadListEnd();
+    }
+    if (asked) ignoreErrors_ = true;
 }
 
 QByteArray TppTemplate::TemplateBytes(TppFormatType format) {

@@ -8,6 +8,7 @@
 #include "reportengine/core/ppTypes.h"
 
 #include <QHash>
+#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -122,6 +123,14 @@ protected:
     virtual void DoLoadStart(TStream& stream);
     virtual void DoSaveStream(TStream& stream);
     virtual void ComponentRead(reportengine::EngineComponent* component) {}
+    // Whether the load reads into components of the former definition, which a failed read could not give back:
+    // the definition is then read once on its own first.
+    virtual bool ReadsIntoFormerComponents() const { return false; }
+    // The component a record of the definition is read into; none makes a new one.
+    virtual reportengine::EngineComponent* ReaderFindComponent(reportengine::ComponentReader& reader,
+                                                               const QString& className, const QString& name) {
+        return nullptr;
+    }
     virtual void ReaderSetName(reportengine::ComponentReader& reader, reportengine::EngineComponent* component,
                                QString& name);
     virtual void ReaderError(reportengine::ComponentReader& reader, const QString& message, bool& handled);
@@ -147,6 +156,7 @@ private:
     // BeforeSave, the start event and the busy cursor around storing the bytes; AfterSave in every case.
     void Save(const std::function<void(TMemoryStream&)>& store, TppFormatType format);
     void DetectFormat(TStream& stream);
+    void TryDefinition(TMemoryStream& binary);
 
     reportengine::EnginePtr<TppTemplate> savedSettings_;
     bool ignoreErrors_ = false;
@@ -168,11 +178,18 @@ protected:
     ~TppReportTemplate() override = default;
 
     void ComponentRead(reportengine::EngineComponent* component) override;
+    // A band, group or component of the report's own definition that the stream names again, of the same class, is
+    // read into, set back first to what a new one holds: so the program's references to it and the handlers it set
+    // in code stay with it.
+    reportengine::EngineComponent* ReaderFindComponent(reportengine::ComponentReader& reader, const QString& className,
+                                                       const QString& name) override;
     void ReaderSetName(reportengine::ComponentReader& reader, reportengine::EngineComponent* component,
                        QString& name) override;
     void ReaderReferenceName(reportengine::ComponentReader& reader, QString& name) override;
     bool BeforeLoad() override;
     void AfterLoad(bool success) override;
+    bool ReadsIntoFormerComponents() const override { return true; }
+    void FreeFormerNotRead();
     bool BeforeSave() override;
     void AfterSave(bool success) override;
     void PipelineChanged(TppDataPipeline* pipeline) override;
@@ -181,6 +198,9 @@ private:
     TppCustomReport* report_;
     TppCustomReport* savedReport_ = nullptr;
     TppCustomReport* newReport_ = nullptr;
+    // The former definition's components during a load, and those of them read into again.
+    QSet<reportengine::EngineComponent*> former_;
+    QSet<reportengine::EngineComponent*> reused_;
     // Old names of the components renamed during a load.
     QHash<QString, QString> renamed_;
 };

@@ -42,6 +42,29 @@ void TppReportTemplate::PipelineChanged(TppDataPipeline* pipeline) {
     if (pipeline) report_->LinkNotify(pipeline);
 }
 
+namespace {
+
+// Whether the component belongs to the report's own definition: the first report above it is that report.
+bool InDefinitionOf(EngineComponent* component, const TppCustomReport* report) {
+    for (EngineComponent* parent = component->GetParentComponent(); parent; parent = parent->GetParentComponent())
+        if (auto* found = dynamic_cast<TppCustomReport*>(parent)) return found == report;
+    return false;
+}
+
+// Sets a component back to what a new one of its class holds, handlers set in code aside: a new one is written
+// against it, which writes what differs, and read into it.
+void ResetToNew(EngineComponent& component, EngineComponent* root) {
+    reportengine::EnginePtr<EngineComponent> fresh(
+        dynamic_cast<EngineComponent*>(component.ClassType().Create(nullptr)));
+    if (!fresh) return;
+    TMemoryStream stream;
+    reportengine::ComponentWriter(stream, root).WriteDescendent(fresh.get(), &component);
+    stream.SetPosition(0);
+    ComponentReader(stream, root).ReadRootComponent(&component);
+}
+
+}  // namespace
+
 bool TppReportTemplate::BeforeLoad() {
     if (report_->Printing()) return false;
     TppTemplate::BeforeLoad();
@@ -52,7 +75,28 @@ bool TppReportTemplate::BeforeLoad() {
     savedReport_->TakeChildrenFrom(report_);
     report_->AddDesignState(reportengine::kDesignFromTemplate);
     renamed_.clear();
+    reused_.clear();
+    former_.clear();
+    if (EngineComponent* owner = report_->Owner())
+        for (int i = 0; i < owner->ComponentCount(); ++i)
+            if (EngineComponent* component = owner->Components(i);
+                !dynamic_cast<TppCustomReport*>(component) && InDefinitionOf(component, savedReport_))
+                former_.insert(component);
     return true;
+}
+
+EngineComponent* TppReportTemplate::ReaderFindComponent(ComponentReader&, const QString& className,
+                                                        const QString& name) {
+    EngineComponent* owner = report_->Owner();
+    if (!savedReport_ || !owner || name.isEmpty()) return nullptr;
+    EngineComponent* former = owner->FindComponent(name);
+    // Known before the read began: the bands read so far have already moved to the new definition.
+    if (!former || !former_.contains(former) || reused_.contains(former) ||
+        former->ClassName().compare(className, Qt::CaseInsensitive) != 0)
+        return nullptr;
+    ResetToNew(*former, Root);
+    reused_.insert(former);
+    return former;
 }
 
 void TppReportTemplate::ReaderSetName(ComponentReader& reader, EngineComponent* component, QString& name) {
@@ -89,6 +133,7 @@ void TppReportTemplate::ComponentRead(EngineComponent* component) {
 void TppReportTemplate::AfterLoad(bool success) {
     if (!savedReport_) return;
     const bool taken = success && newReport_;
+    if (taken) FreeFormerNotRead();
     report_->TakeChildrenFrom(taken ? newReport_ : savedReport_);
     // Also for a main report: a template loaded while its report is itself being loaded reads inside that load,
     // whose components are only finished when it ends, after the definition has moved here.
@@ -96,10 +141,28 @@ void TppReportTemplate::AfterLoad(bool success) {
     EngineComponent::FreeObject(std::exchange(savedReport_, nullptr));
     EngineComponent::FreeObject(std::exchange(newReport_, nullptr));
     renamed_.clear();
+    reused_.clear();
+    former_.clear();
     report_->RemoveDesignState(reportengine::kDesignFromTemplate);
     TppTemplate::AfterLoad(success);
     report_->Reset();
     report_->SetModified(false);
+}
+
+void TppReportTemplate::FreeFormerNotRead() {
+    // A band read into again still holds the former components the definition no longer has: they go with the
+    // rest of the former definition.
+    EngineComponent* owner = report_->Owner();
+    const QSet<EngineComponent*> former = std::exchange(former_, {});
+    std::vector<EngineComponent*> gone;
+    for (EngineComponent* component : former)
+        if (!reused_.contains(component) && InDefinitionOf(component, newReport_)) gone.push_back(component);
+    // Freeing a band frees what it holds: each is freed only while its owner still has it.
+    for (EngineComponent* component : gone) {
+        bool alive = false;
+        for (int i = 0; owner && i < owner->ComponentCount() && !alive; ++i) alive = owner->Components(i) == component;
+        if (alive) component->Free();
+    }
 }
 
 bool TppReportTemplate::BeforeSave() {

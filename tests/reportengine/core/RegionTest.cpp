@@ -78,6 +78,39 @@ TEST_F(RegionFixture, StaticObjectsThatReprintRepeatOnThePageTheRegionContinuesO
     EXPECT_EQ(Text(PageSummaries()), Text({"Units 1-53 frames=2", "Units 54-60 frames=2"}));
 }
 
+// A region holding a stretchable and a shape that stretches with the region, in the list after it; with section,
+// the stretchable stands in for a subreport that starts its own section as it prints, the section ending with
+// the band.
+class RegionSectionFixture : public RegionFixture {
+protected:
+    QStringList PrintRegion(bool section) {
+        TppRegion* region = BuildRegionList({2}, false);
+        auto* follower = new TppShape(form_.get());
+        follower->SetBounds(55000, 0, 2000, 2000);
+        follower->SetRegion(region);
+        follower->SetStretchWithParent(true);
+        auto* content = dynamic_cast<EngineTestStretchable*>(region->Objects(0));
+        const std::function<int()> units = content->UnitCount;
+        content->UnitCount = [this, units, section] {
+            if (section) report_->Engine()->IncludeRunFlags(reportengine::kRunSectionGenerating);
+            return units();
+        };
+        detail_->AfterGenerate = [this](reportengine::EngineObject*) {
+            report_->Engine()->ExcludeRunFlags(reportengine::kRunSectionGenerating);
+        };
+        Print();
+        return PageSummaries();
+    }
+};
+
+TEST_F(RegionSectionFixture, WithoutASectionTheRegionGeneratesEveryList) {
+    EXPECT_EQ(Text(PrintRegion(false)), Text({"Units 1-2 frames=2"}));
+}
+
+TEST_F(RegionSectionFixture, WhileASubreportPrintsInItsOwnSectionTheRegionWaitsAfterTheListThatHoldsIt) {
+    EXPECT_EQ(Text(PrintRegion(true)), Text({"Units 1-2 frames=1"}));
+}
+
 TEST_F(RegionFixture, TheFrameSitsInsideThePenWithItsCornersRoundedByAQuarterOfTheShorterSide) {
     pipeline_ = Records(QStringLiteral("Numbers"), 1);
     report_->SetDataPipeline(pipeline_);

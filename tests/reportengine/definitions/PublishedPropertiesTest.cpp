@@ -194,12 +194,13 @@ TEST_F(PublishedProperties, EveryComponentKeepsEveryPublishedPropertyInTextAndBi
     }
 }
 
-TEST_F(PublishedProperties, GraphicsPublishTheirPenBrushShapeAndPicture) {
+TEST_F(PublishedProperties, GraphicsAndRegionsPublishTheirPenBrushShapeAndPicture) {
     const std::map<const char*, QStringList> published = {
         {"TppShape", {"Brush", "Pen", "Shape", "ParentHeight", "ParentWidth", "StretchWithParent", "Visible"}},
         {"TppLine", {"Pen", "Position", "Style", "Weight", "ReprintOnOverFlow", "ShiftWithParent"}},
         {"TppImage", {"Picture", "Center", "MaintainAspectRatio", "Stretch", "DirectDraw", "Transparent"}},
         {"TppDBImage", {"GraphicType", "AutoDisplay", "DataField", "Visible"}},
+        {"TppRegion", {"Brush", "Pen", "Caption", "KeepTogether", "Stretch", "ShiftRelativeTo", "Transparent"}},
     };
     for (const auto& [className, names] : published)
         for (const QString& name : names)

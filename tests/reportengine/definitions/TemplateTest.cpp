@@ -187,7 +187,7 @@ TEST_F(Templates, AFileFarLargerThanAnyDefinitionIsRefusedUnread) {
     EXPECT_EQ(Pages(Generate(report_)), Pages(original_));
 }
 
-TEST_F(Templates, LoadingIntoTheFormThatHoldsTheReportRenamesTheReadReportAndLeavesNoExtraOne) {
+TEST_F(Templates, LoadingIntoTheFormThatHoldsTheReportRenamesTheReadReportAndReadsIntoTheComponentsItHolds) {
     const QString file = Save("sample.rtm", ftASCII);
     report_->FreeBandsAndGroups();
     report_->SetModified(true);
@@ -209,12 +209,25 @@ TEST_F(Templates, LoadingIntoTheFormThatHoldsTheReportRenamesTheReadReportAndLea
     // The components read keep their names: the form no longer held them.
     EXPECT_FALSE(renamed.contains(QStringLiteral("ppTitleLabel")));
 
-    // Loaded again, every band and component of the definition finds its name taken and gets a new one.
+    // Loaded again, every band, group and component of the definition is read into the one the form holds under
+    // its name: references to them and the handlers set in code stay, and none is renamed.
     renamed.clear();
+    reportengine::EngineComponent* titleLabel = form_->FindComponent(QStringLiteral("ppTitleLabel"));
+    reportengine::EngineComponent* group = form_->FindComponent(QStringLiteral("ppGroup1"));
+    auto* detail = dynamic_cast<TppBand*>(form_->FindComponent(QStringLiteral("ppDetailBand1")));
+    ASSERT_NE(detail, nullptr);
+    int beforePrints = 0;
+    detail->BeforePrint = [&beforePrints](reportengine::EngineObject*) { ++beforePrints; };
+    const int held = form_->ComponentCount();
     Load(file, ftASCII);
-    for (const char* name : {"ppTitleBand2", "ppLabel1", "ppGroup2"})
-        EXPECT_TRUE(renamed.contains(QLatin1String(name))) << name << ": " << renamed.join(u' ').toStdString();
+    EXPECT_TRUE(renamed.isEmpty()) << renamed.join(u' ').toStdString();
+    EXPECT_EQ(form_->FindComponent(QStringLiteral("ppTitleLabel")), titleLabel);
+    EXPECT_EQ(form_->FindComponent(QStringLiteral("ppGroup1")), group);
+    EXPECT_EQ(form_->FindComponent(QStringLiteral("ppDetailBand1")), detail);
+    EXPECT_EQ(form_->ComponentCount(), held);
     EXPECT_EQ(ReportCount(form_.get()), 1);
+    EXPECT_EQ(Pages(Generate(report_)), Pages(original_));
+    EXPECT_GT(beforePrints, 0) << "the handler set in code stays with the band";
     EXPECT_EQ(Pages(Generate(report_)), Pages(original_));
 }
 
