@@ -27,14 +27,23 @@ public:
 
     std::map<QString, std::function<void()>> Appliers;
 
-    // A window hears of the desktop's change, its children of their parent's palette changing in turn.
+    // Only the desktop's change is followed, which a window hears of: the control's own palette changes as it
+    // applies its colours, and following those would paint it again for nothing. The window's controls follow
+    // with it.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
-            ui::Dispatch(watched, [this] {
-                const auto appliers = Appliers;
-                for (const auto& [part, apply] : appliers) apply();
+        if (event->type() == QEvent::ApplicationPaletteChange)
+            ui::Dispatch(watched, [this, watched] {
+                Apply();
+                // The follower has no meta-object of its own, so it is told from the other children by its type.
+                for (QObject* child : watched->findChildren<QObject*>())
+                    if (auto* inner = dynamic_cast<PaletteFollower*>(child); inner && inner != this) inner->Apply();
             });
         return false;
+    }
+
+    void Apply() const {
+        const auto appliers = Appliers;
+        for (const auto& [part, apply] : appliers) apply();
     }
 };
 
