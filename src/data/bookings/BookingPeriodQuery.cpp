@@ -66,7 +66,10 @@ StartRange RangeAround(TDateTime firstDate, TDateTime lastDate, double longest, 
 
 void EnsureBookingIndexes(TADOConnection& connection) {
     sql::Connection& engine = connection.Engine();
-    if (engine.IsReadOnly()) return;
+    if (engine.IsReadOnly() ||
+        engine.HasSchemaObjects({QStringLiteral("tavorin_BookingLength"), QStringLiteral("tavorin_BookingStart"),
+                                 QStringLiteral("tavorin_BookingClient")}))
+        return;
     engine.Native().Exec(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS tavorin_BookingLength ON Bookings (ResourceId, BookingEnd - BookingStart)"));
     engine.Native().Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tavorin_BookingStart ON Bookings (BookingStart)"));

@@ -28,11 +28,34 @@ QString TriggerSql(const QString& table) {
            QStringLiteral(";CREATE TRIGGER IF NOT EXISTS tavorin_%1Gone AFTER DELETE ON %1 BEGIN ").arg(table) + forget;
 }
 
+// The table and every staging table's triggers, as a file that has them all holds them.
+QStringList StagingObjects() {
+    QStringList names{kOwners};
+    for (const QString& table : kStagingTables)
+        for (const char* trigger : {"Staged", "Committed", "Gone"})
+            names << QStringLiteral("tavorin_%1%2").arg(table, QLatin1String(trigger));
+    return names;
+}
+
+// Asked by one read before the deletes, which each take the file's write lock: mostly there is nothing to remove.
+// Busy for now counts as none, as a delete that failed for it would.
+// Asked first with a read at every view load: most find none, and a delete would wait for the write lock each
+// time. A busy or failing file counts as none.
+bool HasOrphanedOwners(const sql::Connection& engine) {
+    try {
+        const sql::StatementLease orphaned = engine.CachedNative(
+            QStringLiteral("SELECT 1 FROM %1 WHERE NOT tavorin_present(Owner) LIMIT 1").arg(kOwners));
+        return orphaned->Step();
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 void EnsureStagedRowOwners(TADOConnection& connection) {
     sql::Connection& engine = connection.Engine();
-    if (engine.IsReadOnly()) return;
+    if (engine.IsReadOnly() || engine.HasSchemaObjects(StagingObjects())) return;
     engine.Native().Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TableName TEXT NOT NULL, RowKey INTEGER NOT "
                                         "NULL, Owner TEXT NOT NULL, PRIMARY KEY (TableName, RowKey))")
                              .arg(kOwners));
@@ -43,14 +66,7 @@ void EnsureStagedRowOwners(TADOConnection& connection) {
 void RemoveOrphanedStagedRows(TADOConnection& connection) {
     sql::Connection& engine = connection.Engine();
     if (engine.IsReadOnly() || !engine.TableSeen(kOwners)) return;
-    // Asked first with a read: most reads find none, and a delete would wait for the write lock each time.
-    try {
-        const sql::StatementLease orphaned = engine.CachedNative(
-            QStringLiteral("SELECT 1 FROM %1 WHERE NOT tavorin_present(Owner) LIMIT 1").arg(kOwners));
-        if (!orphaned->Step()) return;
-    } catch (const Exception&) {
-        return;
-    }
+    if (!HasOrphanedOwners(engine)) return;
     // History first: its staged rows may name a working booking.
     for (const QString& table : {kStagingTables[1], kStagingTables[0]}) {
         if (!engine.TableSeen(table)) continue;

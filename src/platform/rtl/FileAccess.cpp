@@ -18,6 +18,8 @@ bool GiveAccess(const QString& fileName, mode_t mode, gid_t group) {
     const QByteArray name = QFile::encodeName(fileName);
     struct stat info {};
     if (stat(name.constData(), &info) != 0) return false;
+    // Mostly it has them already (a lock file is given its database's access at every open): nothing to write.
+    if (info.st_gid == group && (info.st_mode & 07777) == mode) return true;
     // Only a member of the group (or the superuser) may give the file to it; otherwise it keeps its own.
     if (info.st_gid != group) (void)chown(name.constData(), static_cast<uid_t>(-1), group);
     return chmod(name.constData(), mode) == 0;

@@ -312,6 +312,15 @@ bool Connection::TableSeen(const QString& name) const {
     return true;
 }
 
+bool Connection::HasSchemaObjects(const QStringList& names) const {
+    QStringList quoted;
+    for (const QString& name : names) quoted << QuoteText(name);
+    return database_
+               .QueryValue(QStringLiteral("SELECT count(DISTINCT name) FROM sqlite_master WHERE name IN (%1)")
+                               .arg(quoted.join(u',')))
+               .toInt() == names.size();
+}
+
 int Connection::Execute(const QString& jetSql) {
     const Translation translation = TranslateStatement(jetSql);
     if (translation.kind == StatementKind::Ddl) {

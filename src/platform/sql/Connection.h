@@ -93,6 +93,9 @@ public:
     // Whether the file has a table of the name (the engine's own included, name without case). A table once
     // found is remembered until this connection runs DDL, for callers that ask often of a table nothing drops.
     bool TableSeen(const QString& name) const;
+    // Whether the file has every named table, index and trigger (names as stored), asked in one statement: an open
+    // that makes what a file from before lacks asks this first rather than running a statement for each.
+    bool HasSchemaObjects(const QStringList& names) const;
     // A value worked out from the file's rows by work(), kept under the key until the rows may have changed:
     // another connection committed (the engine's data version) or this one changed rows. Inside a transaction,
     // where what is read may yet be rolled back, work() runs every time.

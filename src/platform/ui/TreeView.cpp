@@ -46,7 +46,8 @@ TTreeNode* TTreeView::AddChild(TTreeNode* parent, const QString& text, std::uniq
     node->SetData(std::move(data));
     TTreeNode* added = node.get();
     nodes_.emplace(item, std::move(node));
-    if (SortByText()) sortItems(0, Qt::AscendingOrder);
+    // Not sorted here: with sorting on, the widget sorts once, at the next read of its children or its paint, so
+    // that a branch of n nodes filled in a row is sorted once rather than n times.
     return added;
 }
 

@@ -84,16 +84,27 @@ TEST(Opening, UnprotectedDatabaseOpensWithAdministratorRights) {
     EXPECT_EQ(data.DatabaseSettings->Values.Count(), 0);
 }
 
-// A file from before the clients' index gets it at a writable open, its bookings listed in it.
-TEST(Opening, AWritableOpenAddsTheClientsIndexToAFileFromBefore) {
-    const QString path = NewDatabase();
-    sql::Connection(Plain(path, {})).Native().Exec(QStringLiteral("DROP INDEX tavorin_BookingClient"));
-    TData data;
-    ASSERT_TRUE(data.ConnectDatabase(path, {}));
-    const auto index = data.ADOConnection.Engine().Native().Prepare(
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'tavorin_BookingClient'"));
-    ASSERT_TRUE(index->Step());
-    EXPECT_EQ(index->Value(0).toInt(), 1);
+// A file from before an index or a trigger that a writable open adds gets it back, whichever one it lacks.
+TEST(Opening, AWritableOpenAddsTheIndexOrTriggerAFileFromBeforeLacks) {
+    const QString lacking[][2] = {{QStringLiteral("INDEX"), QStringLiteral("tavorin_BookingClient")},
+                                  {QStringLiteral("INDEX"), QStringLiteral("tavorin_BookingLength")},
+                                  {QStringLiteral("TRIGGER"), QStringLiteral("tavorin_BookingsStaged")},
+                                  {QStringLiteral("TRIGGER"), QStringLiteral("tavorin_HistoryGone")}};
+    for (const auto& [kind, name] : lacking) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = NewDatabase({}, name + QStringLiteral(".tvd"));
+        {
+            TData first;
+            ASSERT_TRUE(first.ConnectDatabase(path, {}));
+        }
+        sql::Connection(Plain(path, {})).Native().Exec(QStringLiteral("DROP %1 %2").arg(kind, name));
+        TData data;
+        ASSERT_TRUE(data.ConnectDatabase(path, {}));
+        const auto found = data.ADOConnection.Engine().Native().Prepare(
+            QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '%1'").arg(name));
+        ASSERT_TRUE(found->Step());
+        EXPECT_EQ(found->Value(0).toInt(), 1);
+    }
 }
 
 TEST(Opening, PasswordFileOpensWithoutPromptAndWithoutAdministratorRights) {
