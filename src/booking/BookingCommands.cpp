@@ -2,6 +2,7 @@
 #include "booking/BookingCommands.h"
 
 #include "booking/BookingInfoList.h"
+#include "booking/DatabaseBusy.h"
 #include "booking/BookingOptionsForms.h"
 #include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
@@ -177,11 +178,15 @@ bool TBookingCommands::DeleteBookings() {
     const TTableControlsOff controlsOff(data_);
     QList<int> ids;
     if (CheckBookingDeletable(ids) != 1) return false;
-    {
+    try {
         rtl::HourGlass hourGlass;
         std::optional<ui::ProgressPanel> panel;
         if (ids.size() > 1) panel.emplace(Window, QStringLiteral("Deleting group bookings..."));
         if (!DeleteChosenBookings(ids)) return false;
+    } catch (const std::exception& e) {
+        // Rolled back whole: every booking is still there.
+        if (booking::TellIfDatabaseBusy(e)) return false;
+        throw;
     }
     LastAction = data::HistoryCode::BookingDeleted;
     Changed = true;

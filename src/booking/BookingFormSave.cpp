@@ -3,6 +3,7 @@
 
 #include "booking/BookingCommands.h"
 #include "booking/CommitRetry.h"
+#include "booking/DatabaseBusy.h"
 #include "booking/TaskEditFrame.h"
 #include "controls/edit/DateTimePicker.h"
 #include "data/bookings/BookingEngine.h"
@@ -15,7 +16,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/ScreenService.h"
-#include "platform/sql/EngineError.h"
 #include "platform/ui/Containers.h"
 
 #include <algorithm>
@@ -391,11 +391,7 @@ void TBookingForm::StoreEntry(bool tellIfGone) {
 }
 
 void TBookingForm::ShowSaveFailure(const QString& cause) {
-    // Another user's write outlasted the wait: nothing is wrong, and the user only needs to save again.
-    if (cause == sql::kFileLocked) {
-        MessageDlg(QStringLiteral("The database is busy with another user's work; try again."), mtWarning, {mbOK});
-        return;
-    }
+    if (booking::TellIfDatabaseBusy(cause)) return;
     MessageDlg(QStringLiteral("An unknown error occurred while checking for conflicts. Please try again.\r\r") + cause,
                mtError, {mbOK});
 }

@@ -137,6 +137,8 @@ public:
                               TDvDateTimeList& startTimes, TDvDateTimeList* endTimes, TResourceList& resources);
 
 private:
+    // OK's run: the series staged, listed, then committed or rolled back.
+    void RunSeries();
     void FormShow();
     void FormClose();
     void UpdateLayout();

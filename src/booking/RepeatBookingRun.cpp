@@ -3,6 +3,7 @@
 #include "booking/RepeatBooking.h"
 
 #include "booking/CommitRetry.h"
+#include "booking/DatabaseBusy.h"
 #include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/Bookings.h"
@@ -37,6 +38,15 @@ void Information(const char* text) { MessageDlg(QLatin1String(text), mtInformati
 }  // namespace
 
 void TRepeatBookingForm::OkButtonClick() {
+    try {
+        RunSeries();
+    } catch (const std::exception& e) {
+        // The run has ended whole by now, its panel closed: the window stays for another try.
+        if (!booking::TellIfDatabaseBusy(e)) throw;
+    }
+}
+
+void TRepeatBookingForm::RunSeries() {
     if (SameDay && ParseTimeList(StartTimes, EndTimes) == 0) return Information("No times were specified.");
     if (ResourceListBox->Items().Count() == 0) return Information("No resources were specified.");
     if (BuildPatternDates(Dates) == 0) return Information("No dates were specified.");

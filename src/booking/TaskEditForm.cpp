@@ -1,12 +1,14 @@
 // The stand-alone task window: open, edit, and on OK post and describe the change in History.
 #include "booking/TaskEditForm.h"
 
+#include "booking/DatabaseBusy.h"
 #include "booking/TaskEditFrame.h"
 #include "data/bookings/BookingEngine.h"
 #include "data/bookings/TaskRecord.h"
 #include "data/module/DataModule.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/ScreenService.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/FormDescription.h"
@@ -27,10 +29,12 @@ TTaskEditForm::TTaskEditForm(QWidget* owner, TData& data, TSQLData* lookup) : TF
         TaskEditFrame->DisableControls();
         // The task and its History row are one change; when it fails the window stays with the values as typed.
         try {
+            const rtl::HourGlass hourGlass;
             TaskEditFrame->SaveTaskChanges(loaded_ ? data::TaskState::Existing : data::TaskState::New, 0,
                                            loaded_.get());
-        } catch (...) {
+        } catch (const std::exception& e) {
             TaskEditFrame->EnableControls();
+            if (booking::TellIfDatabaseBusy(e)) return;
             throw;
         }
         SetModalResult(mrOk);
