@@ -2,8 +2,8 @@
 #include "booking/BookingCommands.h"
 
 #include "booking/BookingInfoList.h"
-#include "booking/DatabaseBusy.h"
 #include "booking/BookingOptionsForms.h"
+#include "booking/DatabaseBusy.h"
 #include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/UDFField.h"
