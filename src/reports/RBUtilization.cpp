@@ -145,6 +145,10 @@ QVariant TRBUtilizationForm::FieldValue(const QString& fieldName) const {
 
 void TRBUtilizationForm::ReportBeforePrint() {
     const TReportSetup& setup = *reportSetup_;
+    // Every run counts its records here, whichever way it was started: the pipeline's own count runs on for
+    // millions of empty lines.
+    Pipeline->InitialIndex = 1;
+    Pipeline->RecordCount = RecordCount();
     ApplyHeaderFooterGeometry(true);
     // The design's header holds the window line and the headings below the title.
     ApplyListTitleGeometry(*PageTitleLabel, kHeadingsTop + kFigureHeight);

@@ -28,18 +28,15 @@ TRBWeekViewForm::TRBWeekViewForm() : TRBTimeGridForm(QStringLiteral("DateResourc
     reportengine::LoadingScope scope;
     for (const char* field : {"FieldSun", "FieldMon", "FieldTue", "FieldWed", "FieldThr", "FieldFri", "FieldSat"})
         Pipeline->DefineField(QLatin1String(field), dtString, 0);
-}
-
-void TRBWeekViewForm::MakeDayColumns() {
-    if (DayLabels[0]) return;
-    reportengine::LoadingScope scope;
+    // Named, so that a template loaded into the layout reads into these and leaves the pointers valid.
     constexpr quint32 silver = 0xC0C0C0;
     for (size_t p = 0; p < 7; ++p) {
-        DayLabelBorders[p] = AddShape(GroupHeaderBand, {}, silver);
-        DayLabels[p] = AddLabel(GroupHeaderBand, {}, {}, taCenter);
+        const QString n = QString::number(p);
+        DayLabelBorders[p] = AddShape(GroupHeaderBand, QStringLiteral("DayLabelBorder") + n, silver);
+        DayLabels[p] = AddLabel(GroupHeaderBand, QStringLiteral("DayLabel") + n, {}, taCenter);
         DayLabels[p]->SetTransparent(true);
-        DayTextBorders[p] = AddShape(DetailBand, {}, silver);
-        DayTexts[p] = AddDBText(DetailBand, {}, {});
+        DayTextBorders[p] = AddShape(DetailBand, QStringLiteral("DayTextBorder") + n, silver);
+        DayTexts[p] = AddDBText(DetailBand, QStringLiteral("DayText") + n, {});
         DayTexts[p]->SetAutoSize(false);
         DayTexts[p]->SetTransparent(true);
     }
@@ -109,9 +106,9 @@ QString TRBWeekViewForm::PageTitle(const Slot& at) {
     // Asked at the head of each week: the day headings follow the week.
     for (int weekday = 1; weekday <= 7; ++weekday) {
         const int p = ColumnOf(weekday);
-        if (TppLabel* label = DayLabels[static_cast<size_t>(p)])
-            label->SetCaption(rtl::WeekdayText(weekday, kWeekdayNames[weekday], false) + QLatin1Char(' ') +
-                              FormatDateTime(QStringLiteral("mmm dd"), first + p));
+        DayLabels[static_cast<size_t>(p)]->SetCaption(rtl::WeekdayText(weekday, kWeekdayNames[weekday], false) +
+                                                      QLatin1Char(' ') +
+                                                      FormatDateTime(QStringLiteral("mmm dd"), first + p));
     }
     const QString& format = reportSetup_->TitleDateTimeFormat;
     const QString dates = format.isEmpty()
@@ -123,7 +120,6 @@ QString TRBWeekViewForm::PageTitle(const Slot& at) {
 
 QString TRBWeekViewForm::DayCellText(int weekday, const Slot& at) {
     const auto p = static_cast<size_t>(ColumnOf(weekday));
-    if (!DayTexts[p]) return QString();
     const TDayListBookings* days = bookings_->GetResourceDays(at.resource);
     const int dayIndex = 7 * at.week + static_cast<int>(p);
     // A window that is not whole weeks leaves the last week's later columns without days.
@@ -138,7 +134,6 @@ void TRBWeekViewForm::ReportBeforePrint() {
     const int resources = bookings_ ? bookings_->ResourceCount : 0;
     Pipeline->InitialIndex = 1;
     Pipeline->RecordCount = resources > 0 ? WeekCount() * SlotCount() * resources : 0;
-    MakeDayColumns();
 
     for (int weekday = 1; weekday <= 7; ++weekday) {
         const auto p = static_cast<size_t>(ColumnOf(weekday));

@@ -21,7 +21,7 @@ public:
     QVariant FieldValue(const QString& fieldName) override;
     QString GroupBreakText(int group) const override;
 
-    // By column position from the left; made when the first print starts and kept for later ones.
+    // By column position from the left.
     std::array<TppLabel*, 7> DayLabels{};
     std::array<TppShape*, 7> DayLabelBorders{};
     std::array<TppDBText*, 7> DayTexts{};
@@ -37,7 +37,6 @@ private:
         int slot = 0;
     };
 
-    void MakeDayColumns();
     // Column position (0 = leftmost) of weekday 1 = Monday ... 7 = Sunday.
     int ColumnOf(int weekday) const;
     bool WeekdayShown(int weekday) const;

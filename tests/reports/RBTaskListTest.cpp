@@ -50,6 +50,13 @@ protected:
     TRBTaskListForm layout;
 };
 
+TEST_F(RBTaskListTest, TheListLoadedFromItsOwnTemplatePrintsTheSamePages) {
+    AddTask(100, QStringLiteral("Order chairs"));
+    AddTask(40, QStringLiteral("Book the hall"));
+    ASSERT_EQ(Print().size(), 1);
+    layout_test::ExpectSamePagesThroughTemplates(*layout.Report, output.path());
+}
+
 TEST_F(RBTaskListTest, OnlyCompletedTasksAreStruckThroughAsWideAsTheirTexts) {
     AddTask(100, QStringLiteral("Renew"));
     AddTask(50, QStringLiteral("Reorganisation"));

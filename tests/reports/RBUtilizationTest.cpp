@@ -166,6 +166,11 @@ protected:
     std::optional<TRBUtilizationForm> form;
 };
 
+TEST_F(RBUtilizationTest, TheLayoutLoadedFromItsOwnTemplatePrintsTheSamePages) {
+    Layout(Time(8), Time(17));
+    layout_test::ExpectSamePagesThroughTemplates(*form->Report, output.path());
+}
+
 TEST_F(RBUtilizationTest, OneLinePerResourceWithItsFigures) {
     Layout(Time(8), Time(17));
     const QStringList lines = Print();

@@ -83,6 +83,11 @@ protected:
     std::optional<TRBWeekViewForm> form;
 };
 
+TEST_F(RBWeekViewTest, TheLayoutLoadedFromItsOwnTemplatePrintsTheSamePages) {
+    Layout(1, Monday() + 2, Monday() + 9);
+    layout_test::ExpectSamePagesThroughTemplates(*form->Report, output.path());
+}
+
 TEST_F(RBWeekViewTest, TheDayColumnsFollowTheWeekOrderOfTheGrid) {
     const struct {
         int firstDayOfWeek;

@@ -180,6 +180,18 @@ TEST_F(SmallLayoutsTest, TheSearchResultsReadTheBookingsOfTheirIds) {
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Dec 08 26 08:30 09:00 Room C Jones booking 4")));
 }
 
+TEST_F(SmallLayoutsTest, TheSearchResultsLoadedFromTheirOwnTemplatePrintTheSamePages) {
+    TDvIntegerList ids;
+    for (int id : {4, 1, 7}) ids.Add(id);
+    TRBFindListForm layout(db.connection);
+    layout.SetBookingIds(&ids);
+    layout.Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+    layout.SetDeviceType(QStringLiteral("Printer"));
+    // The bookings are read when the layout prints.
+    ASSERT_EQ(PrintWith([&layout] { layout.PrintReport(); }).size(), 1);
+    layout_test::ExpectSamePagesThroughTemplates(*layout.Report, output.path());
+}
+
 // The bookings are read a span of ids at a time (one id, then eight): ids given out of order, twice, or of a booking
 // that is gone print each booking there is once, in the order of the ids, across the spans' edges.
 TEST_F(SmallLayoutsTest, TheSearchResultsPrintEachFoundBookingOnceInTheOrderOfItsId) {
