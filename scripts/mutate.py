@@ -2,8 +2,8 @@
 """Mutation check of a change: flips each comparison and boundary operator and drops each `+ 1`/`- 1` in the
 changed lines of src/ one at a time, rebuilds what that needs, runs the tests of the changed file's library (code
 tested through another library's tests needs --tests), and lists the mutants that no test kills. Slow by nature:
-run it by hand on a change, never in the test command. Its build folder (build-mutate by default) is configured
-without batched sources, so that a mutant recompiles one file. Usage: mutate.py [--base REV] [--build FOLDER] [--paths PATH...] [--tests REGEX] [--jobs N] [--dry-run]"""
+run it by hand on a change, never in the test command. Its build folder is build-mutate unless named.
+Usage: mutate.py [--base REV] [--build FOLDER] [--paths PATH...] [--tests REGEX] [--jobs N] [--dry-run]"""
 
 import argparse
 import os
@@ -106,13 +106,17 @@ def main():
     options = parser.parse_args()
 
     if not options.dry_run and not os.path.exists(os.path.join(options.build, 'CMakeCache.txt')):
-        subprocess.run(['cmake', '-S', '.', '-B', options.build, '-G', 'Ninja', '-DTAVORIN_BUILD_TESTS=ON',
-                        '-DTAVORIN_UNITY_BATCH_SIZE=0'], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(['cmake', '-S', '.', '-B', options.build, '-G', 'Ninja', '-DTAVORIN_BUILD_TESTS=ON'],
+                       check=True, stdout=subprocess.DEVNULL)
     survivors, killed, unbuilt = [], 0, 0
     for path, numbers in sorted(changed_lines(options.base, options.paths).items()):
         library = library_of(path)
         target = test_target(library)
         tests = options.tests or '^%s/' % re.escape(target)
+        # A mutant that does not build says nothing when nothing builds.
+        if not options.dry_run and survives(options.build, target, tests, options.jobs) is not True:
+            print('%s: %s does not build or fails its tests before any mutant' % (path, target), file=sys.stderr)
+            return 2
         for mutant in mutants(path, numbers):
             number, column, original, replacement = mutant
             label = '%s:%d:%d: "%s" -> "%s"' % (path, number, column + 2, original.strip(), replacement.strip())
