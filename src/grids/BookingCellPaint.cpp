@@ -182,6 +182,17 @@ int grids::TextStartX(const QString& text, int width, int left, int right) {
 
 void grids::SetBold(TCanvas& canvas, bool bold) { canvas.Font().SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{}); }
 
+TColor grids::TextOn(TColor text, TColor ground) {
+    const bool systemText = text < 0;
+    const bool systemGround = ground < 0;
+    if (!systemText || systemGround) return text;
+    // The relative luminance at which black and white stand out equally from a ground.
+    const QColor rgb = ui::ToQColor(ground);
+    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double luminance = 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+    return luminance > 0.179 ? clBlack : clWhite;
+}
+
 void DrawBookingCell(TCanvas& Canvas, const TFont& GridFont, const grids::CellPaintOptions& Options, int Col, int Row,
                      const TBookingCell* Cell, bool Selected, const TRect& CellRect) {
     if (Col == 0 || Row == 0) return;
@@ -198,6 +209,7 @@ void DrawBookingCell(TCanvas& Canvas, const TFont& GridFont, const grids::CellPa
     } else {
         fill = Cell->AllStaged ? kYellow : Cell->AnyReminder ? Options.ReminderColor : Options.BookingColor;
     }
+    text = grids::TextOn(text, fill);
     Canvas.Font().SetColor(text);
     Canvas.Pen().Color = text;
     Canvas.Brush().Color = fill;
@@ -271,10 +283,49 @@ int WidthBefore(const TCustomGrid* grid, int col, int n) {
     return width;
 }
 
+// A stretch of a date strip on one ground and the colour its text takes there.
+struct Ink {
+    TRect Stretch;
+    TColor Text;
+};
+
+// The strip's grounds from left to right: each booking's colour where it runs, the cell's background elsewhere;
+// the last stretch reaches to the right edge of the text area. The user's text colour is matched to each ground,
+// the colours of a selection are kept.
+std::vector<Ink> Inks(const std::vector<TColor>& pixels, const TRect& cell, int textRight, TColor background,
+                      TColor text, bool userText) {
+    const auto on = [&](TColor ground) { return userText ? grids::TextOn(text, ground) : text; };
+    std::vector<Ink> inks;
+    const int w = static_cast<int>(pixels.size());
+    for (int x = 0; x < w;) {
+        int end = x + 1;
+        while (end < w && pixels[static_cast<size_t>(end)] == pixels[static_cast<size_t>(x)]) ++end;
+        const TColor ground = pixels[static_cast<size_t>(x)] == clNone ? background : pixels[static_cast<size_t>(x)];
+        inks.push_back(
+            {{cell.Left + x, cell.Top, end == w ? std::max(textRight, cell.Right) : cell.Left + end, cell.Bottom},
+             on(ground)});
+        x = end;
+    }
+    if (inks.empty()) inks.push_back({{cell.Left, cell.Top, textRight, cell.Bottom}, on(background)});
+    return inks;
+}
+
+// Writes a text clipped to the area in the colour of each ground it crosses.
+void WriteOnInks(TCanvas& canvas, const std::vector<Ink>& inks, const TRect& area, int x, int y, const QString& text) {
+    for (const Ink& ink : inks) {
+        const TRect clip{std::max(area.Left, ink.Stretch.Left), std::max(area.Top, ink.Stretch.Top),
+                         std::min(area.Right, ink.Stretch.Right), std::min(area.Bottom, ink.Stretch.Bottom)};
+        if (clip.Width() <= 0 || clip.Height() <= 0) continue;
+        canvas.Font().SetColor(ink.Text);
+        canvas.TextRect(clip, x, y, text);
+    }
+}
+
 // The client (and description) of a date strip: from the cell where the booking begins, a left-to-right text runs
 // on over the cells after it; a right-to-left one that is too wide is cut at its end and shows only there.
 void DrawIntervalTexts(TCanvas& Canvas, const grids::CellPaintOptions& Options, int Col, const TBookingCell& Cell,
-                       const TRect& CellRect, int f) {
+                       const TRect& CellRect, int f, const std::vector<TColor>& pixels, TColor background, TColor text,
+                       bool userText) {
     const int l = CellRect.Left;
     const int t = CellRect.Top;
     const int r = CellRect.Right;
@@ -321,9 +372,10 @@ void DrawIntervalTexts(TCanvas& Canvas, const grids::CellPaintOptions& Options, 
     const int lineWidth = nameWidth + (described ? f + tailWidth : 0);
     const int x = grids::TextStartX(name, lineWidth, p + f, area.Right);
     const int nameX = rightToLeft ? x + lineWidth - nameWidth : x;
-    if (described) Canvas.TextRect(area, rightToLeft ? x : x + nameWidth + f, t + 1, tail);
+    const std::vector<Ink> inks = Inks(pixels, CellRect, area.Right, background, text, userText);
+    if (described) WriteOnInks(Canvas, inks, area, rightToLeft ? x : x + nameWidth + f, t + 1, tail);
     SetBold(Canvas, Options.BoldClient);
-    Canvas.TextRect(area, nameX, t + 1, name);
+    WriteOnInks(Canvas, inks, area, nameX, t + 1, name);
     Canvas.Brush().Style = bsSolid;
 }
 
@@ -356,9 +408,8 @@ void DrawDayIntervalCell(TCanvas& Canvas, const TFont& GridFont, const grids::Ce
 
     TColor background = clWindow;
     TColor text = Options.TextColor;
-    if (Selected || SameBooking(Options.ClickedCell, *Cell)) {
-        if (!Cell->AllStaged) background = kGrey, text = clHighlightText;
-    }
+    const bool greyed = (Selected || SameBooking(Options.ClickedCell, *Cell)) && !Cell->AllStaged;
+    if (greyed) background = kGrey, text = clHighlightText;
     Canvas.Font().SetColor(text);
     Canvas.Pen().Color = text;
     Canvas.Brush().Color = background;
@@ -417,7 +468,7 @@ void DrawDayIntervalCell(TCanvas& Canvas, const TFont& GridFont, const grids::Ce
     }
     // The texts come last: the time marks never hide a name.
     if (!Cell->Overlap && Cell->State != data::kOtherMeeting)
-        DrawIntervalTexts(Canvas, Options, Col, *Cell, CellRect, f);
+        DrawIntervalTexts(Canvas, Options, Col, *Cell, CellRect, f, pixels, background, text, !greyed);
     Canvas.Brush().Style = bsSolid;
 }
 
@@ -432,8 +483,9 @@ void DrawEllipsisButtonRect(TCanvas& Canvas, int X, int Y, const TRect& Rect) {
     Canvas.Brush().Color = clBtnShadow;
     Canvas.FrameRect(r);
     r = {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
-    Canvas.Pen().Color = clBlack;
-    Canvas.Brush().Color = clBlack;
+    // The dots in the button text of the palette, which reads on its button face.
+    Canvas.Pen().Color = clBtnText;
+    Canvas.Brush().Color = clBtnText;
     const int cx = r.Left + (r.Right - r.Left) / 2;
     const int cy = r.Top + (r.Bottom - r.Top) / 2;
     for (int dx : {-3, 0, 3}) Canvas.FillRect({cx + dx, cy, cx + dx + 1, cy + 1});

@@ -13,7 +13,7 @@ namespace grids {
 
 // What the painters read of the grid that owns the cell.
 struct CellPaintOptions {
-    TColor TextColor = clBlack;
+    TColor TextColor = clWindowText;
     TColor ReminderColor = 0xFFFF00;
     TColor BookingColor = 0xFFFF00;
     bool BoldClient = true;
@@ -31,6 +31,10 @@ inline constexpr TColor kYellow = 0x0000FFFF;
 // right-to-left text, which starts at its right, is moved left to end at right and lose its end instead.
 int TextStartX(const QString& text, int width, int left, int right);
 void SetBold(TCanvas& canvas, bool bold);
+// The booking text's colour on a ground. A chosen colour is kept; the default, the palette's window text, reads on
+// the window colour of any palette but not on a booking colour, which the palette does not set: there it is black
+// or white, whichever stands out more.
+TColor TextOn(TColor text, TColor ground);
 inline double DayFraction(TDateTime value) { return value - std::floor(value); }
 
 }  // namespace grids

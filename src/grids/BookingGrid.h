@@ -53,7 +53,7 @@ public:
     // The cell under the last press or the last move by keys (-1 when it lay beyond the last column or row).
     int ClickedCol = 1;
     int ClickedRow = 1;
-    TColor TextColor = clBlack;
+    TColor TextColor = clWindowText;
     TColor ReminderColor = 0xFFFF00;
     TColor BookingColor = 0xFFFF00;
     TGridRect PreviousSelection;

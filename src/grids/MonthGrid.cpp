@@ -26,6 +26,14 @@ int CellAlongOrLast(const ui::GridAxis& axis, int position) {
     return axis.Count() - 1;
 }
 
+// The grey of the days of the months before and after, on the info background: halfway between the palette's info
+// text and info background, muted but readable on a light desktop and a dark one alike.
+TColor OtherMonthText() {
+    const QColor text = ui::ToQColor(clInfoText);
+    const QColor ground = ui::ToQColor(clInfoBk);
+    return RGB((text.red() + ground.red()) / 2, (text.green() + ground.green()) / 2, (text.blue() + ground.blue()) / 2);
+}
+
 QString OneLine(const QString& text) {
     QString line = text;
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -248,7 +256,7 @@ void TMonthGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState st
     } else {
         const bool other = otherMonth_.Get(col, row);
         canvas.Brush().Color = other ? clInfoBk : clWindow;
-        canvas.Font().SetColor(other ? clGray : clWindowText);
+        canvas.Font().SetColor(other ? OtherMonthText() : clWindowText);
         canvas.FillRect(rect);
         DrawDayNumber(col, row, LineRect(col, row, 0));
     }
@@ -430,7 +438,7 @@ void TTavorinMonthGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawS
         r.Bottom = std::min(r.Bottom, rect.Bottom);
         canvas.Brush().Color = background;
         canvas.FillRect(r);
-        canvas.Font().SetColor(other ? clGray : TextColor);
+        canvas.Font().SetColor(other ? OtherMonthText() : TextColor);
         canvas.Brush().Style = bsClear;
         canvas.TextRect(r, r.Left, r.Top, QStringLiteral("<more>"));
         canvas.Brush().Style = bsSolid;
@@ -444,7 +452,7 @@ void TTavorinMonthGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawS
             const int to = (selection.Bottom - 1) * 7 + selection.Right;
             const bool selected = ClickedRow > 0 && ClickedLine == 0 && p >= from && p <= to;
             canvas.Brush().Color = selected ? clHighlight : background;
-            canvas.Font().SetColor(selected ? clHighlightText : other ? clGray : clWindowText);
+            canvas.Font().SetColor(selected ? clHighlightText : other ? OtherMonthText() : clWindowText);
             if (selected) {
                 // Runs to the cell's edges where the selection goes on into the next or previous cell.
                 if (p > from) r.Left = rect.Left;
@@ -486,7 +494,7 @@ void TTavorinMonthGrid::DrawBookingLine(int col, int row, int line, const TMonth
                                 : booking.Staged      ? kYellow
                                 : booking.HasReminder ? ReminderColor
                                                       : BookingColor;
-        DrawBar(col, row, line, booking, barColor, text);
+        DrawBar(col, row, line, booking, barColor, selected ? text : grids::TextOn(text, barColor));
         return;
     }
     canvas.Brush().Style = bsClear;

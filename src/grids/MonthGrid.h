@@ -81,7 +81,7 @@ public:
     QString TimeFormat = QStringLiteral("h:mm am/pm");
     bool ShowRollover = false;
     TColor RolloverColor = clInfoBk;
-    TColor TextColor = clBlack;
+    TColor TextColor = clWindowText;
     TColor BookingColor = 0xFFFF00;
     TColor ReminderColor = 0xFFFF00;
     TGridRect PreviousSelection;

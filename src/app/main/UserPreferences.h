@@ -27,7 +27,9 @@ class TUserPreferences {
 public:
     TColor BookingColor = clAqua;
     TColor BookingReminderColor = clAqua;
-    TColor TextColor = clBlack;
+    // Black on a light desktop; as the palette's window text, the default also reads on a dark one. A colour the
+    // user chose and stored is read as stored.
+    TColor TextColor = clWindowText;
     bool RefreshEnabled = true;
     int RefreshMins = 5;
     QString CalendarFontName = QStringLiteral("MS Sans Serif");

@@ -19,6 +19,7 @@
 #include "platform/print/QtPrintDriver.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Lists.h"
@@ -46,6 +47,7 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <optional>
 

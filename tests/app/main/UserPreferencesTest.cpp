@@ -57,7 +57,7 @@ TEST(UserPreferences, WithoutAnyKeyEveryValueHasItsDefault) {
     const Case cases[] = {
         {"BookingColor", 0xFFFF00},
         {"BookingReminderColor", 0xFFFF00},
-        {"TextColor", 0},
+        {"TextColor", clWindowText},
         {"RefreshEnabled", true},
         {"RefreshMins", 5},
         {"CalendarFontName", sans},
@@ -227,6 +227,17 @@ TEST(UserPreferences, ChangedValuesComeBackFromTheCurrentKey) {
         const QString name = QString::fromLatin1(v.Name);
         EXPECT_EQ(Get(q, name), Get(p, name)) << v.Name;
     }
+}
+
+// The default text colour is the palette's window text, stored as that; a black the user stored stays black.
+TEST(UserPreferences, TheDefaultTextColourIsStoredAsThePalettesWindowTextAndAStoredBlackStaysBlack) {
+    TUserPreferences p = Load();
+    p.SaveUserPreferences(*VersionHistory);
+    EXPECT_EQ(OpenKey(kPreferencesKey).ReadInteger(QStringLiteral("TextColor")), clWindowText);
+    EXPECT_EQ(Load().TextColor, clWindowText);
+
+    OpenKey(kPreferencesKey).WriteInteger(QStringLiteral("TextColor"), clBlack);
+    EXPECT_EQ(Load().TextColor, clBlack);
 }
 
 TEST(UserPreferences, AnOlderKeyIsReadThroughItsOlderNamesAndWrittenUnderTheNewOnes) {
