@@ -10,12 +10,14 @@
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Form.h"
+#include "support/DarkPalette.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QScreen>
 #include <QTest>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -371,6 +373,26 @@ TEST_F(BoundPickers, TheCalendarTakesItsLookFromTheCalendarAttributesAtEachDropD
     ASSERT_TRUE(datePicker->IsDroppedDown());
     EXPECT_EQ(calendar->FirstDayOfWeek(), wwdowSunday);
     EXPECT_EQ(calendar->width(), calendar->MinimumSize().width());
+}
+
+// The drop-down's day numbers (February 2026) read on the month's ground, the palette turned dark
+// and back while it shows.
+TEST_F(BoundPickers, TheDropDownsTextsStandOutFromTheirGroundsUnderALightAndADarkPalette) {
+    Focus(datePicker);
+    QTest::keyClick(datePicker, Qt::Key_F4);
+    ASSERT_TRUE(datePicker->IsDroppedDown());
+    TwwPopupCalendar* calendar = datePicker->Calendar();
+    for (const bool dark : {false, true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        std::optional<testing_env::ScopedPalette> palette;
+        if (dark) palette.emplace(testing_env::DarkPalette());
+        const QImage shown = calendar->grab().toImage();
+        const QPoint origin = calendar->contentsRect().topLeft();
+        for (const int day : {11, 24}) {
+            const QRect cell = ui::ToQRect(calendar->Layout().DayRect(EncodeDate(2026, 2, day))).translated(origin);
+            EXPECT_GE(testing_env::TextContrast(shown, cell.adjusted(1, 1, -1, -1)), 4.5) << day;
+        }
+    }
 }
 
 TEST_F(BoundPickers, TheCalendarOpensAlongThePickerAsItsAlignmentSays) {
