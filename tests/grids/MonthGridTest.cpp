@@ -2,9 +2,11 @@
 // bookings, overflow with "<more>" and its button, print mode, hints and painted bars.
 #include "GridFixture.h"
 #include "grids/MonthGrid.h"
+#include "support/DarkPalette.h"
 #include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -97,6 +99,34 @@ TEST_F(MonthGridTest, February2009FillsFourOrFiveRowsByTheFirstDayOfTheWeek) {
 
     grid->SelectDate(EncodeDate(2009, 2, 18));
     EXPECT_EQ(grid->GetSelectedDate(), EncodeDate(2009, 2, 18));
+}
+
+// An overflowing day's "<more>" on its ground and the dots of its "..." button on the button face, the palette
+// turned dark and back while the grid shows.
+TEST_F(MonthGridTest, AnOverflowingDaysMoreAndItsButtonsDotsStandOutUnderALightAndADarkPalette) {
+    Add({{1, 1, At("9:00"), At("10:00")},
+         {2, 1, At("11:00"), At("12:00")},
+         {3, 2, At("9:00"), At("9:30")},
+         {4, 2, At("13:00"), At("14:00")}});
+    Show(grid, 700, 600);
+    grid->ShowMonth(Day(1));
+    ThreeLinesPerCell();
+    Load();
+    const int col = 1;
+    const int row = 2;
+    ASSERT_TRUE(grid->GetMoreButton(col, row));
+    const TRect button = grid->MoreButtonRect(col, row);
+    for (const bool dark : {false, true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        std::optional<testing_env::ScopedPalette> palette;
+        if (dark) palette.emplace(testing_env::DarkPalette());
+        const QImage shown = Picture(*grid);
+        EXPECT_GE(testing_env::TextContrast(shown, ui::ToQRect(grid->LineRect(col, row, 3))), 4.5) << "<more>";
+        EXPECT_GE(testing_env::TextContrast(
+                      shown, ui::ToQRect({button.Left + 2, button.Top + 2, button.Right - 2, button.Bottom - 2})),
+                  4.5)
+            << "...";
+    }
 }
 
 TEST_F(MonthGridTest, AFourthBookingOfADayOverflowsWithMoreButEveryBookingGetsALineInPrintMode) {
