@@ -58,6 +58,19 @@ protected:
         grid->AutoRowHeight = false;
         for (int row = 1; row < grid->RowCount(); ++row) grid->SetRowHeights(row, 4 * 16 + 5);
     }
+
+    // Monday 5 January 2026 (day 1, column 1 and row 2 of a Sunday-first grid): four one-day bookings over two
+    // resources in cells of three booking lines.
+    void ShowOverflowingMonday() {
+        Add({{1, 1, At("9:00"), At("10:00")},
+             {2, 1, At("11:00"), At("12:00")},
+             {3, 2, At("9:00"), At("9:30")},
+             {4, 2, At("13:00"), At("14:00")}});
+        Show(grid, 700, 600);
+        grid->ShowMonth(Day(1));
+        ThreeLinesPerCell();
+        Load();
+    }
 };
 
 // The weekday names stand in the language of the month names above them; English keeps the program's own.
@@ -104,14 +117,7 @@ TEST_F(MonthGridTest, February2009FillsFourOrFiveRowsByTheFirstDayOfTheWeek) {
 // An overflowing day's "<more>" on its ground and the dots of its "..." button on the button face, the palette
 // turned dark and back while the grid shows.
 TEST_F(MonthGridTest, AnOverflowingDaysMoreAndItsButtonsDotsStandOutUnderALightAndADarkPalette) {
-    Add({{1, 1, At("9:00"), At("10:00")},
-         {2, 1, At("11:00"), At("12:00")},
-         {3, 2, At("9:00"), At("9:30")},
-         {4, 2, At("13:00"), At("14:00")}});
-    Show(grid, 700, 600);
-    grid->ShowMonth(Day(1));
-    ThreeLinesPerCell();
-    Load();
+    ShowOverflowingMonday();
     const int col = 1;
     const int row = 2;
     ASSERT_TRUE(grid->GetMoreButton(col, row));
@@ -130,16 +136,8 @@ TEST_F(MonthGridTest, AnOverflowingDaysMoreAndItsButtonsDotsStandOutUnderALightA
 }
 
 TEST_F(MonthGridTest, AFourthBookingOfADayOverflowsWithMoreButEveryBookingGetsALineInPrintMode) {
-    // Monday 5 January 2026 (day 1): four one-day bookings over two resources.
-    Add({{1, 1, At("9:00"), At("10:00")},
-         {2, 1, At("11:00"), At("12:00")},
-         {3, 2, At("9:00"), At("9:30")},
-         {4, 2, At("13:00"), At("14:00")}});
-    Show(grid, 700, 600);
-    grid->ShowMonth(Day(1));
-    ThreeLinesPerCell();
+    ShowOverflowingMonday();
     ASSERT_EQ(grid->LinesPerCell(), 4);
-    Load();
     const int col = 1;  // Monday in a Sunday-first grid
     const int row = 2;
     const TMonthGridCellInfo* info = grid->GetCellInfo(col, row);
