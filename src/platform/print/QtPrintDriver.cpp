@@ -7,6 +7,7 @@
 
 #include "platform/print/CupsQueues.h"
 
+#include "platform/rtl/AbandonedFiles.h"
 #include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
@@ -34,7 +35,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -425,13 +425,6 @@ private:
 
     // A work file is locked while its job lives, so that the next job to the same file can tell the documents of
     // jobs that were killed (their lock went with them) from those still being written.
-    static int Locked(int fd) {
-        if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            close(fd);
-            return -1;
-        }
-        return fd;
-    }
     void UnlockWork() {
         if (workLock_ >= 0) close(std::exchange(workLock_, -1));
     }
@@ -445,24 +438,17 @@ private:
         if (!work.open()) return work.errorString();
         work_ = work.fileName();
         // Locked before the name is let go, through the same open file.
-        workLock_ = Locked(fcntl(work.handle(), F_DUPFD_CLOEXEC, 0));
+        workLock_ = rtl::LockedDescriptor(fcntl(work.handle(), F_DUPFD_CLOEXEC, 0));
         work.close();
         return {};
     }
     static void RemoveAbandonedWork(const QDir& folder, const QString& pattern) {
         const qsizetype unique = pattern.lastIndexOf(QStringLiteral("XXXXXX"));
-        const QRegularExpression name(QLatin1Char('^') + QRegularExpression::escape(pattern.left(unique)) +
-                                      QStringLiteral("[A-Za-z0-9]{6}") +
-                                      QRegularExpression::escape(pattern.mid(unique + 6)) + QLatin1Char('$'));
-        for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden)) {
-            if (!name.match(entry).hasMatch()) continue;
-            const QString path = folder.filePath(entry);
-            // Another user's file (in a shared folder such as /tmp) does not open; a link is not followed.
-            const int fd = Locked(open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-            if (fd < 0) continue;
-            QFile::remove(path);
-            close(fd);
-        }
+        // Another user's file (in a shared folder such as /tmp) does not open.
+        rtl::RemoveAbandonedFiles(
+            folder, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(pattern.left(unique)) +
+                                       QStringLiteral("[A-Za-z0-9]{6}") +
+                                       QRegularExpression::escape(pattern.mid(unique + 6)) + QLatin1Char('$')));
     }
 
     DriverCapabilities capabilities_;
