@@ -155,7 +155,7 @@ void TppReportTemplate::CheckDefinition(EngineComponent& trial) {
     EngineComponent* owner = report_->Owner();
     for (int i = 0; owner && i < owner->ComponentCount(); ++i) {
         EngineComponent* held = owner->Components(i);
-        // A component without a name is never read into: no code keeps it.
+        // A component without a name is never read into, so no template can hold it.
         if (!former_.contains(held) || held->Name().isEmpty()) continue;
         const EngineComponent* read = trial.FindComponent(held->Name());
         if (!read || read->ClassName().compare(held->ClassName(), Qt::CaseInsensitive) != 0)
