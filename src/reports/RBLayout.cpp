@@ -8,6 +8,7 @@
 #include "reportengine/core/ppEngine.h"
 #include "reportengine/core/ppOutlineReportSettings.h"
 #include "reportengine/core/ppPrintrSetup.h"
+#include "reportengine/core/ppTemplate.h"
 #include "reportengine/core/ppUtilsUnits.h"
 #include "reports/RBPrintPreview.h"
 #include "reports/ReportSetup.h"
@@ -54,6 +55,8 @@ TRBLayoutForm::~TRBLayoutForm() { canvas_.reset(); }
 void TRBLayoutForm::BuildFrame() {
     Report = new TppReport(form_.get());
     Report->SetName(QStringLiteral("Report"));
+    // The layouts keep their components by pointer.
+    Report->Template()->DefinitionHeldByCode = true;
     TppPrinterSetup* setup = Report->PrinterSetup();
     setup->SetUnits(utMMThousandths);
     setup->SetPrinterName(QStringLiteral("Default"));

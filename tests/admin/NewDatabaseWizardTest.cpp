@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QTest>
 
@@ -267,6 +268,46 @@ TEST_F(NewDatabaseWizard, DISABLED_ChildCreatesARememberedDatabase) {
     ChooseFile(qEnvironmentVariable("TAVORIN_CHILD_FILE"));
     ScriptProtectedRun(QStringLiteral("Secret7"), true);
     TNewDatabaseWizard(data, MainWindow()).Execute();
+}
+
+// The child: as above, the password not remembered.
+TEST_F(NewDatabaseWizard, DISABLED_ChildCreatesADatabaseWithoutItsPassword) {
+    ChooseFile(qEnvironmentVariable("TAVORIN_CHILD_FILE"));
+    ScriptProtectedRun(QStringLiteral("Other8"), false);
+    TNewDatabaseWizard(data, MainWindow()).Execute();
+}
+
+// A creation killed while it writes the password file leaves no database, and the password in a new file beside
+// the password file's name; the next creation of the name takes it away, whether it remembers its password or not.
+TEST_F(NewDatabaseWizard, ACreationKilledWhileItWritesThePasswordFileLeavesNoCopyOfItPastTheNextCreation) {
+    for (const bool rememberNext : {true, false}) {
+        SCOPED_TRACE(rememberNext);
+        const QString path = DbPath(QStringLiteral("killed-%1.tvd").arg(int(rememberNext)));
+        const QFileInfo passwordFile(TData::PasswordFileName(path));
+        const auto copies = [&] {
+            return passwordFile.dir().entryList({passwordFile.fileName() + QStringLiteral(".*")}, QDir::Files);
+        };
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("TAVORIN_CHILD_FILE"), path);
+        environment.insert(QStringLiteral("TAVORIN_KILL_AT"), QStringLiteral("private-file-written:1"));
+        const testing_env::ChildResult result = testing_env::RunChildTest(
+            QStringLiteral("NewDatabaseWizard.DISABLED_ChildCreatesARememberedDatabase"), environment);
+        EXPECT_TRUE(result.killed);
+        EXPECT_FALSE(FileExists(path));
+        EXPECT_FALSE(passwordFile.exists());
+        ASSERT_EQ(copies().size(), 1) << "the killed writer's new file";
+
+        environment.remove(QStringLiteral("TAVORIN_KILL_AT"));
+        EXPECT_FALSE(testing_env::RunChildTest(
+                         rememberNext
+                             ? QStringLiteral("NewDatabaseWizard.DISABLED_ChildCreatesARememberedDatabase")
+                             : QStringLiteral("NewDatabaseWizard.DISABLED_ChildCreatesADatabaseWithoutItsPassword"),
+                         environment)
+                         .killed);
+        ASSERT_TRUE(FileExists(path));
+        EXPECT_EQ(copies(), QStringList());
+        EXPECT_EQ(FileExists(passwordFile.filePath()), rememberNext);
+    }
 }
 
 // Killed at any point, a creation with a remembered password leaves no database, or one with its password file:

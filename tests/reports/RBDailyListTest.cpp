@@ -9,7 +9,9 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/EngineError.h"
+#include "platform/ui/Dispatch.h"
 #include "reportengine/support/PageDump.h"
+#include "reportengine/support/TemplateText.h"
 #include "reportengine/viewer/ppViewr.h"
 #include "reports/RBClientUse.h"
 #include "reports/RBDailyList.h"
@@ -88,6 +90,47 @@ TEST_F(RBDailyListTest, TheListLoadedFromItsOwnTemplatePrintsTheSamePages) {
     AddThirtyADay();
     Layout(6);
     layout_test::ExpectSamePagesThroughTemplates(*form->Report, output.path());
+}
+
+// A template edited by hand that lacks a component the list's code holds (a label of the frame, a text of the list, a
+// band with its texts) or has it as another class is refused with a message, and the list prints and previews as
+// before.
+TEST_F(RBDailyListTest, ATemplateLackingAComponentOfTheListIsRefusedAndTheListPrintsAsBefore) {
+    using reportengine::testing::WithObjectClass;
+    using reportengine::testing::WithoutObject;
+    AddThirtyADay();
+    RBPrintPreviewRegistration registration;
+    Layout(2);
+    const QStringList built = layout_test::RecordedPages(*form->Report);
+    TppReportTemplate* plate = form->Report->Template();
+    plate->SetFileName(QDir(output.path()).filePath(QStringLiteral("list.rtm")));
+    plate->Format = ftASCII;
+    plate->SaveToFile();
+    QFile saved(plate->FileName());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    saved.close();
+    const std::pair<QByteArray, QString> refused[] = {
+        {WithoutObject(text, "HeaderLeftLabel"), "TppLabel named \"HeaderLeftLabel\""},
+        {WithoutObject(text, "StartDateText"), "TppDBText named \"StartDateText\""},
+        {WithoutObject(text, "GroupHeaderBand"), "TppGroupHeaderBand named \"GroupHeaderBand\""},
+        {WithObjectClass(text, "FooterBand", "TppFooterBand", "TppSummaryBand"), "TppFooterBand named \"FooterBand\""}};
+    for (const auto& [edited, named] : refused) {
+        SCOPED_TRACE(named.toStdString());
+        QFile file(plate->FileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(edited);
+        file.close();
+        ui::Dispatch(nullptr, [plate] { plate->LoadFromFile(); });
+        const std::vector<QString> shown = messages->Texts();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].contains(named)) << qPrintable(shown[0]);
+        messages->Clear();
+        EXPECT_EQ(layout_test::RecordedPages(*form->Report).join(u'\n').toStdString(), built.join(u'\n').toStdString());
+        TRBPrintPreviewWindow* window = OpenPreview(*form);
+        ASSERT_NE(window, nullptr);
+        ClosePreview(window);
+    }
 }
 
 TEST_F(RBDailyListTest, AMultiDayBookingPrintsALineForEveryDayItCovers) {

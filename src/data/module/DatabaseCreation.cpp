@@ -12,6 +12,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/KillPoints.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/PrivateFile.h"
 #include "platform/rtl/SystemFacts.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/EngineError.h"
@@ -86,6 +87,8 @@ bool TData::CreateDatabase(const QString& fileName, bool overwrite, const QStrin
             return false;
         }
     }
+    // A creation killed while it wrote the password file left the password in a new file beside it.
+    RemoveAbandonedPrivateFiles(PasswordFileName(fileName));
     // Built under another name and given the database's name only when complete, so that a crash or a full
     // disk never leaves a half-built database under it.
     const QString building = fileName + QStringLiteral(".creating");

@@ -15,6 +15,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Messages.h"
+#include "platform/rtl/PrivateFile.h"
 #include "platform/rtl/ScreenService.h"
 #include "platform/sql/EngineError.h"
 
@@ -55,6 +56,8 @@ int TData::ConnectWithPassword(const QString& password) {
 }
 
 int TData::ReadPasswordFile() {
+    // A writer of the file killed before it took its name left the password in a new file beside it.
+    RemoveAbandonedPrivateFiles(PasswordFileName(openingFileName_));
     const std::optional<QString> password = data::ReadPasswordFile(PasswordFileName(openingFileName_));
     const int result = password ? ConnectWithPassword(*password) : data::kWrongPassword;
     if (result != data::kWrongPassword) return result;

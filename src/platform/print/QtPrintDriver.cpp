@@ -1,11 +1,13 @@
-// The document cycle over QPrinter and QPainter. Each page is laid out from its device mode before it begins,
+// The document cycle over QPainter on a PDF device. Each page is laid out from its device mode before it begins,
 // and measured before anything is painted, since a painting printer no longer answers for its new page. A
 // document for a print system queue is written as PDF and handed over through libcups, since Qt's own hand-over
-// keeps the print system's answer to itself.
+// keeps the print system's answer to itself. A document for a file is written by QPdfWriter, since a QPrinter
+// asks the print system for its default printer as it is made, and waits long on one that does not answer.
 #include "platform/print/QtPrintDriver.h"
 
 #include "platform/print/CupsQueues.h"
 
+#include "platform/rtl/AbandonedFiles.h"
 #include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
@@ -19,6 +21,7 @@
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSet>
@@ -32,7 +35,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -274,25 +276,22 @@ bool IsWholePdf(const QString& fileName) {
 
 class QtPrintJob : public PrintJob {
 public:
-    QtPrintJob(const DriverCapabilities& capabilities, const QString& printerName)
-        : capabilities_(capabilities), printerName_(printerName), printer_(QPrinter::HighResolution) {}
-
-    QPrinter& Printer() { return printer_; }
+    QtPrintJob(const DriverCapabilities& capabilities, const QString& printerName, const QString& documentName)
+        : capabilities_(capabilities), printerName_(printerName), title_(documentName) {}
 
     // The document goes to the queue as a job when it ends, written to a private file until then.
-    QString WriteForQueue(const QString& documentName) {
+    QString WriteForQueue() {
         const QString error = CreateWork(QDir(QDir::tempPath()), QStringLiteral("tavorin-job-XXXXXX.pdf"));
         if (!error.isNull()) return QStringLiteral("Cannot create a file for the print job. %1").arg(error);
         queue_ = printerName_;
-        title_ = documentName;
-        printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setOutputFileName(work_);
+        MakePrinter();
         return {};
     }
 
     // A PDF file is written under a hidden name beside the target and takes the target's name only when whole,
-    // so that a cancelled or failed job, a full disk or a crash leaves the file that was there as it was.
-    QString WriteToFile(const QString& target) {
+    // so that a cancelled or failed job, a full disk or a crash leaves the file that was there as it was. The
+    // pages of a printer (the catalogue's folder in place of its queue) are made as for its queue.
+    QString WriteToFile(const QString& target, bool printerPages) {
         const QFileInfo info(target);
         // Found now rather than after the whole document was made for a name that cannot take it.
         if (info.isDir())
@@ -302,24 +301,24 @@ public:
             CreateWork(info.dir(), QLatin1Char('.') + WorkStem(info.fileName()) + QStringLiteral(".XXXXXX.pdf"));
         if (!error.isNull()) return QStringLiteral("Cannot create file \"%1\". %2").arg(target, error);
         target_ = target;
-        printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setOutputFileName(work_);
+        if (printerPages) MakePrinter();
+        else MakeWriter();
         return {};
     }
 
     QString StartPage(const DeviceMode& mode) override {
         if (!begun_) options_ = JobOptions(mode, capabilities_);
-        printer_.setPageLayout(LayoutOf(mode, capabilities_));
-        printer_.setDuplex(DuplexOf(mode));
+        device_->setPageLayout(LayoutOf(mode, capabilities_));
+        if (printer_) printer_->setDuplex(DuplexOf(mode));
         DriverCapabilities measured = capabilities_;
-        measured.resolution = printer_.resolution();
+        measured.resolution = device_->logicalDpiX();
         metrics_ = MeasurePage(mode, measured);
         if (!begun_) {
-            if (!painter_.begin(&printer_))
+            if (!painter_.begin(device_.get()))
                 return WriteProblem(
                     QStringLiteral("The print system did not accept a document for %1").arg(printerName_));
             begun_ = true;
-        } else if (!printer_.newPage()) {
+        } else if (!device_->newPage()) {
             return WriteProblem(QStringLiteral("The print system could not begin a new page on %1").arg(printerName_));
         }
         return {};
@@ -358,7 +357,6 @@ public:
     void Abort() override {
         if (begun_) {
             begun_ = false;
-            if (printer_.outputFormat() != QPrinter::PdfFormat) printer_.abort();
             painter_.end();
         }
         RemoveWork();
@@ -375,6 +373,29 @@ public:
     void KeepReservedName(const QString& path) { reservedName_ = path; }
 
 private:
+    // A printer writing PDF to the work file, with the queue's resolution and colour. It makes no copies: the
+    // engine prints its copies itself.
+    void MakePrinter() {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(work_);
+        if (capabilities_.resolution > 0) printer->setResolution(capabilities_.resolution);
+        printer->setFullPage(true);
+        printer->setDocName(title_);
+        printer->setCopyCount(1);
+        printer->setColorMode(capabilities_.colour ? QPrinter::Color : QPrinter::GrayScale);
+        printer_ = printer.get();
+        device_ = std::move(printer);
+    }
+
+    // A PDF writer on the work file: its pages have no margins, as a full-page printer's.
+    void MakeWriter() {
+        auto writer = std::make_unique<QPdfWriter>(work_);
+        if (capabilities_.resolution > 0) writer->setResolution(capabilities_.resolution);
+        writer->setTitle(title_);
+        device_ = std::move(writer);
+    }
+
     QString Submit() {
         QString problem;
         if (!IsWholePdf(work_))
@@ -404,13 +425,6 @@ private:
 
     // A work file is locked while its job lives, so that the next job to the same file can tell the documents of
     // jobs that were killed (their lock went with them) from those still being written.
-    static int Locked(int fd) {
-        if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            close(fd);
-            return -1;
-        }
-        return fd;
-    }
     void UnlockWork() {
         if (workLock_ >= 0) close(std::exchange(workLock_, -1));
     }
@@ -424,31 +438,26 @@ private:
         if (!work.open()) return work.errorString();
         work_ = work.fileName();
         // Locked before the name is let go, through the same open file.
-        workLock_ = Locked(fcntl(work.handle(), F_DUPFD_CLOEXEC, 0));
+        workLock_ = rtl::LockedDescriptor(fcntl(work.handle(), F_DUPFD_CLOEXEC, 0));
         work.close();
         return {};
     }
     static void RemoveAbandonedWork(const QDir& folder, const QString& pattern) {
         const qsizetype unique = pattern.lastIndexOf(QStringLiteral("XXXXXX"));
-        const QRegularExpression name(QLatin1Char('^') + QRegularExpression::escape(pattern.left(unique)) +
-                                      QStringLiteral("[A-Za-z0-9]{6}") +
-                                      QRegularExpression::escape(pattern.mid(unique + 6)) + QLatin1Char('$'));
-        for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden)) {
-            if (!name.match(entry).hasMatch()) continue;
-            const QString path = folder.filePath(entry);
-            // Another user's file (in a shared folder such as /tmp) does not open; a link is not followed.
-            const int fd = Locked(open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-            if (fd < 0) continue;
-            QFile::remove(path);
-            close(fd);
-        }
+        // Another user's file (in a shared folder such as /tmp) does not open.
+        rtl::RemoveAbandonedFiles(
+            folder, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(pattern.left(unique)) +
+                                       QStringLiteral("[A-Za-z0-9]{6}") +
+                                       QRegularExpression::escape(pattern.mid(unique + 6)) + QLatin1Char('$')));
     }
 
     DriverCapabilities capabilities_;
     QString printerName_;
-    // Before the printer and painter, so that it goes after them.
+    // Before the device and painter, so that it goes after them.
     std::shared_ptr<void> heapKept_ = KeepHeapWhilePrinting();
-    QPrinter printer_;
+    std::unique_ptr<QPagedPaintDevice> device_;
+    // The device when it is a printer.
+    QPrinter* printer_ = nullptr;
     QPainter painter_;
     bool begun_ = false;
     PageMetrics metrics_;
@@ -456,9 +465,9 @@ private:
     QString work_;
     int workLock_ = -1;
     QString reservedName_;
-    // The print system queue, its job's title and options; empty for a file.
-    QString queue_;
     QString title_;
+    // The print system queue and its job's options; empty for a file.
+    QString queue_;
     QStringList options_;
 };
 
@@ -481,20 +490,14 @@ std::unique_ptr<PrintJob> QtPrintDriver::StartDocument(const DeviceMode& mode, c
     }
     QString fileName = outputFileName;
     if (toFile && fileName.isEmpty() && folder.isEmpty()) fileName = AskForPdfFile(documentName);
-    auto job = std::make_unique<QtPrintJob>(*capabilities, mode.PrinterName);
-    if (fileName.isEmpty() && !folder.isEmpty()) {
+    auto job = std::make_unique<QtPrintJob>(*capabilities, mode.PrinterName, documentName);
+    const bool inFolder = fileName.isEmpty() && !folder.isEmpty();
+    if (inFolder) {
         fileName = NextFileInFolder(folder, mode.PrinterName);
         job->KeepReservedName(fileName);
     }
-    reason = toQueue ? job->WriteForQueue(documentName) : job->WriteToFile(fileName);
+    reason = toQueue ? job->WriteForQueue() : job->WriteToFile(fileName, inFolder);
     if (!reason.isEmpty()) return nullptr;
-    QPrinter& printer = job->Printer();
-    if (capabilities->resolution > 0) printer.setResolution(capabilities->resolution);
-    printer.setFullPage(true);
-    printer.setDocName(documentName);
-    // The engine prints its copies itself.
-    printer.setCopyCount(1);
-    printer.setColorMode(capabilities->colour ? QPrinter::Color : QPrinter::GrayScale);
     return job;
 }
 

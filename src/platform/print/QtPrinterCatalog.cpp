@@ -4,6 +4,7 @@
 
 #include "platform/print/CupsQueues.h"
 
+#include <QLocale>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -166,14 +167,10 @@ std::optional<DriverCapabilities> QtPrinterCatalog::Capabilities(const QString& 
 
 std::optional<DeviceDefaults> QtPrinterCatalog::Defaults(const QString& printerName) const {
     if (IsFilePrinter(printerName)) {
-        // A PDF printer starts on the paper of the user's country, as Qt tells it.
-        auto defaults = std::make_shared<DeviceDefaults>(DeviceDefaults{1, std::nullopt});
-        const bool told = AskBriefly([defaults] {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            defaults->paperCode = printer.pageLayout().pageSize().windowsId();
-        });
-        return told ? *defaults : DeviceDefaults{1, std::nullopt};
+        // A PDF printer starts on the paper of the user's country; the print system is not asked, so that writing
+        // a file never waits for it.
+        const bool usPaper = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
+        return DeviceDefaults{1, QPageSize(usPaper ? QPageSize::Letter : QPageSize::A4).windowsId()};
     }
     return ReadBriefly<DeviceDefaults>([printerName] { return ReadDefaults(printerName); }, lock_, known_.defaults,
                                        printerName);

@@ -1,13 +1,18 @@
-// Owner-only files written under a temporary name and renamed into place.
+// Owner-only files written under a temporary name, locked while written, and renamed into place.
 #include "platform/rtl/PrivateFile.h"
 
+#include "platform/rtl/AbandonedFiles.h"
 #include "platform/rtl/FaultInjection.h"
 #include "platform/rtl/FileAccess.h"
+#include "platform/rtl/KillPoints.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -41,8 +46,16 @@ bool FillPrivateFile(int fd, const QByteArray& path, const QByteArray& data, con
 
 }  // namespace
 
+void RemoveAbandonedPrivateFiles(const QString& fileName) {
+    const QFileInfo file(fileName);
+    rtl::RemoveAbandonedFiles(file.dir(),
+                              QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(file.fileName()) +
+                                                 QStringLiteral("\\.[A-Za-z0-9]{6}$")));
+}
+
 PrivateFileOutcome WritePrivateFile(const QString& fileName, const QByteArray& data, QString& error,
                                     const QString& readableAs) {
+    RemoveAbandonedPrivateFiles(fileName);
     const QByteArray target = QFile::encodeName(fileName);
     QByteArray temporary = target + ".XXXXXX";
     // mkstemp creates the file with mode 0600, whatever the umask: it is never readable by others.
@@ -51,8 +64,14 @@ PrivateFileOutcome WritePrivateFile(const QString& fileName, const QByteArray& d
         error = SystemError();
         return PrivateFileOutcome::CannotCreate;
     }
-    if (FillPrivateFile(fd, temporary, data, readableAs) && !rtl::FaultInjection::Fails() &&
-        ::rename(temporary.constData(), target.constData()) == 0)
+    // Locked until it has its name or is gone, so that another writer takes away only what killed writers left.
+    const int lock = rtl::LockedDescriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    const auto unlock = qScopeGuard([lock] {
+        if (lock >= 0) ::close(lock);
+    });
+    const bool filled = FillPrivateFile(fd, temporary, data, readableAs);
+    if (filled) rtl::KillPoint("private-file-written");
+    if (filled && !rtl::FaultInjection::Fails() && ::rename(temporary.constData(), target.constData()) == 0)
         return PrivateFileOutcome::Written;
     error = SystemError();
     ::unlink(temporary.constData());

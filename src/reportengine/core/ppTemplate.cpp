@@ -377,6 +377,7 @@ void TppTemplate::TryDefinition(TMemoryStream& binary) {
         reader.ReadListEnd();
     }
     if (asked) ignoreErrors_ = true;
+    CheckDefinition(*trial);
 }
 
 QByteArray TppTemplate::TemplateBytes(TppFormatType format) {

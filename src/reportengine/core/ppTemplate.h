@@ -126,6 +126,8 @@ protected:
     // Whether the load reads into components of the former definition, which a failed read could not give back:
     // the definition is then read once on its own first.
     virtual bool ReadsIntoFormerComponents() const { return false; }
+    // Refuses, by raising, a definition read on its own that the load must not take; it lies in `trial`.
+    virtual void CheckDefinition(reportengine::EngineComponent& trial) {}
     // The component a record of the definition is read into; none makes a new one.
     virtual reportengine::EngineComponent* ReaderFindComponent(reportengine::ComponentReader& reader,
                                                                const QString& className, const QString& name) {
@@ -169,6 +171,9 @@ public:
     explicit TppReportTemplate(TppCustomReport* report);
 
     TppCustomReport* Report() const { return report_; }
+    // The code of the report's form holds the components of the report's definition: a template that lacks one of
+    // them (by name and class) is refused before anything is read, since the load would free it under the code.
+    bool DefinitionHeldByCode = false;
     // A new definition: the default bands, the detail band keeping its pipeline.
     void New() override;
     // The report tells of a communicator freed: a template pipeline that goes is forgotten.
@@ -189,6 +194,7 @@ protected:
     bool BeforeLoad() override;
     void AfterLoad(bool success) override;
     bool ReadsIntoFormerComponents() const override { return true; }
+    void CheckDefinition(reportengine::EngineComponent& trial) override;
     void FreeFormerNotRead();
     bool BeforeSave() override;
     void AfterSave(bool success) override;

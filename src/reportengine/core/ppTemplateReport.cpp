@@ -149,6 +149,22 @@ void TppReportTemplate::AfterLoad(bool success) {
     report_->SetModified(false);
 }
 
+void TppReportTemplate::CheckDefinition(EngineComponent& trial) {
+    if (!DefinitionHeldByCode) return;
+    // In the form's order, so that the first one missing is named whatever the order of the set.
+    EngineComponent* owner = report_->Owner();
+    for (int i = 0; owner && i < owner->ComponentCount(); ++i) {
+        EngineComponent* held = owner->Components(i);
+        // A component without a name is never read into, so no template can hold it.
+        if (!former_.contains(held) || held->Name().isEmpty()) continue;
+        const EngineComponent* read = trial.FindComponent(held->Name());
+        if (!read || read->ClassName().compare(held->ClassName(), Qt::CaseInsensitive) != 0)
+            throw ETemplateLoadError(
+                QStringLiteral("The template cannot be used for this report: it has no %1 named \"%2\".")
+                    .arg(held->ClassName(), held->Name()));
+    }
+}
+
 void TppReportTemplate::FreeFormerNotRead() {
     // A band read into again still holds the former components the definition no longer has: they go with the
     // rest of the former definition.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <new>
@@ -122,6 +123,19 @@ TEST(Opening, PasswordFileOpensWithoutPromptAndWithoutAdministratorRights) {
         EXPECT_TRUE(windows.Runs.empty());
     }
     EXPECT_TRUE(Shown().empty());
+}
+
+// A new password file that a writer killed before its rename left beside the password file goes at the next open.
+TEST(Opening, APasswordCopyAKilledWriterLeftGoesAtTheNextOpen) {
+    const QString path = NewDatabase(QStringLiteral("Secret"));
+    const QString passwordFile = TData::PasswordFileName(path);
+    TData::WritePasswordFile(passwordFile, QStringLiteral("Secret"));
+    const QString copy = passwordFile + QStringLiteral(".Ab12Cd");
+    ASSERT_TRUE(QFile::copy(passwordFile, copy));
+    TData data;
+    ASSERT_TRUE(data.ConnectDatabase(path, {}));
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_TRUE(QFile::exists(passwordFile));
 }
 
 TEST(Opening, PromptAsksAgainAfterAWrongPasswordAndGrantsAdministratorRights) {

@@ -19,6 +19,7 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFileDialog>
+#include <QLocale>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -116,6 +117,48 @@ TEST_F(FilePrinterTest, AJobWritesTheFileNamedInTheSaveDialogAndCancelThereCance
     EXPECT_FALSE(PrintOnePage(QStringLiteral("Never")));
     EXPECT_EQ(QDir(documents).entryList(QDir::Files), QStringList());
     EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{"week.pdf"});
+}
+
+// The file holds each page on its own paper and orientation, drawn from the paper's corner, at the printer's
+// resolution, under the document's name; a new document starts on the paper of the user's country.
+TEST_F(FilePrinterTest, AFileHasEachPagesPaperAndOrientationFromItsCornerUnderTheDocumentsName) {
+    constexpr int kLetter = 1;
+    constexpr int kA4 = 9;
+    for (const auto& [locale, paper] : {std::pair{"en_US", kLetter}, {"de_DE", kA4}}) {
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        const std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+        QLocale::setDefault(saved);
+        ASSERT_TRUE(mode.has_value());
+        EXPECT_EQ(mode->dmPaperSize, paper) << locale;
+    }
+    std::optional<DeviceMode> mode = DefaultDeviceMode(FilePrinterName());
+    ASSERT_TRUE(mode.has_value());
+    const QString target = QDir(out.path()).filePath(QStringLiteral("two.pdf"));
+    QString reason;
+    std::unique_ptr<PrintJob> job = driver.StartDocument(*mode, QStringLiteral("Weekly list"), target, reason);
+    ASSERT_TRUE(job) << reason.toStdString();
+    for (const auto& [paper, orientation] : {std::pair{kA4, DMORIENT_PORTRAIT}, {kLetter, DMORIENT_LANDSCAPE}}) {
+        mode->dmPaperSize = paper;
+        mode->dmOrientation = orientation;
+        ASSERT_EQ(job->StartPage(*mode), QString());
+        // Half an inch from the left edge, at the printer's 1200 dots an inch.
+        job->Painter().setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+        job->Painter().drawText(QPoint(600, 1200), QStringLiteral("Corner"));
+        job->EndPage();
+    }
+    ASSERT_EQ(job->EndDocument(), QString());
+    const testing_env::PdfInfo info = testing_env::ReadPdfInfo(target);
+    ASSERT_EQ(info.pages, 2);
+    EXPECT_EQ(info.title, "Weekly list");
+    const QList<QSizeF> expected{QSizeF(595.276, 841.89), QSizeF(792, 612)};
+    for (int page = 0; page < 2; ++page) {
+        EXPECT_NEAR(info.pageSizes.value(page).width(), expected[page].width(), 0.5) << page;
+        EXPECT_NEAR(info.pageSizes.value(page).height(), expected[page].height(), 0.5) << page;
+        const QList<testing_env::PdfWord> words = testing_env::PdfPageWords(target, page + 1);
+        ASSERT_EQ(words.size(), 1) << page;
+        EXPECT_NEAR(words.first().box.left(), 36, 1) << page;
+    }
 }
 
 // A PDF file takes its name only once whole: a job abandoned part-way or one whose file cannot be completed

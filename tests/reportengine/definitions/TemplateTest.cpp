@@ -1,5 +1,6 @@
 // Report templates: probing for the stream in a file, the load errors, a definition loaded back into the form
-// that holds the report, the read-error dialog, saving whole, database records, and broken templates.
+// that holds the report, the read-error dialog, saving whole, database records, broken templates, and templates
+// that lack a component the form's code holds.
 #include "DefinitionFixture.h"
 #include "platform/db/ADOConnection.h"
 #include "platform/db/ADODataSet.h"
@@ -13,6 +14,7 @@
 #include "reportengine/core/ppParameter.h"
 #include "reportengine/core/ppTemplate.h"
 #include "reportengine/support/ScopedFormClass.h"
+#include "reportengine/support/TemplateText.h"
 #include "support/SmallFileSystem.h"
 
 #include <QDir>
@@ -366,6 +368,43 @@ TEST_F(Templates, MutatedTemplatesLoadOrRaiseAndNeverTakeTheReportApart) {
         ASSERT_GE(report_->GetBandCount(), 1) << round;
         for (int i = 0; i < report_->GetBandCount(); ++i) ASSERT_EQ(report_->GetBands(i)->Report(), report_) << round;
     }
+}
+
+// A form whose code holds the components of its report refuses a template that lacks one of them, or has it as
+// another class, and keeps its report as it was; a form whose code holds none takes the definition as it is.
+TEST_F(Templates, ATemplateLackingAComponentTheCodeHoldsIsRefusedAndTheReportKept) {
+    using reportengine::testing::WithObjectClass;
+    using reportengine::testing::WithoutObject;
+    const QByteArray text = ReadFile(Save("sample.txt", ftASCII));
+    const QString file = Path("edited.txt");
+    report_->Template()->DefinitionHeldByCode = true;
+    const std::pair<QByteArray, QString> refused[] = {
+        {WithoutObject(text, "ppNoText"), "no TppDBText named \"ppNoText\""},
+        // The group's header band with the text in it.
+        {WithoutObject(text, "GroupHeaderBand1"), "no TppGroupHeaderBand named \"GroupHeaderBand1\""},
+        {WithObjectClass(text, "ppShape1", "TppShape", "TppLine"), "no TppShape named \"ppShape1\""}};
+    for (const auto& [edited, named] : refused) {
+        SCOPED_TRACE(named.toStdString());
+        WriteFile(file, edited);
+        QString refusal;
+        try {
+            Load(file, ftASCII);
+        } catch (const ETemplateLoadError& error) {
+            refusal = error.Message();
+        }
+        EXPECT_TRUE(refusal.startsWith(QLatin1String("The template cannot be used for this report: it has ")))
+            << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(named)) << refusal.toStdString();
+        EXPECT_EQ(Pages(Generate(report_)), Pages(original_));
+    }
+    Load(Path("sample.txt"), ftASCII);
+    EXPECT_EQ(Pages(Generate(report_)), Pages(original_));
+
+    report_->Template()->DefinitionHeldByCode = false;
+    WriteFile(file, WithoutObject(text, "ppNoText"));
+    Load(file, ftASCII);
+    EXPECT_EQ(form_->FindComponent(QStringLiteral("ppNoText")), nullptr);
+    EXPECT_NE(form_->FindComponent(QStringLiteral("ppNameText")), nullptr);
 }
 
 TEST_F(Templates, NewStartsFromTheDefaultBandsWithTheDetailsPipelineAndNoParameters) {

@@ -50,6 +50,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
@@ -66,6 +67,7 @@ TDateTime MondayAt(int dayOffset, int hour, int minute = 0) {
 }
 
 const QSizeF kLetter(612, 792);
+const QSizeF kA4(595, 842);
 
 // With TAVORIN_UI_SHOTS=<folder>, a picture of the print dialog with its printer list dropped down over it.
 void SaveDialogWithListOpen(TppPrintDialogWindow& d) {
@@ -139,6 +141,13 @@ protected:
             clock.start();
             while (d.ModalResult() == mrNone && clock.elapsed() < 60000) QCoreApplication::processEvents();
         });
+    }
+
+    // Waits, bounded, until a print system that was stopped by a signal answers again.
+    static void WaitUntilAnswering() {
+        QElapsedTimer answering;
+        answering.start();
+        while (!prn::ReadQueueStatus(kTrayLetter).Fine() && answering.elapsed() < 20000) QThread::msleep(100);
     }
 
     // Clicks Print as a user does: what goes wrong is shown, not raised.
@@ -571,13 +580,44 @@ TEST_F(PrintSystemTest, RestartedAnsweringAPrintSystemThatStopsAnsweringHoldsNoP
     EXPECT_FALSE(shown.contains(QLatin1String("Success"))) << qPrintable(shown);
     testing_env::Messages().Clear();
 
-    // Asked again once it answers.
-    QElapsedTimer answering;
-    answering.start();
-    while (!prn::ReadQueueStatus(kTrayLetter).Fine() && answering.elapsed() < 20000) QThread::msleep(100);
+    WaitUntilAnswering();
     const std::optional<SpooledJob> job = PrintAndWait(kTrayLetter);
     ASSERT_TRUE(job) << qPrintable(ShownMessages());
     EXPECT_EQ(job->queue, kTrayLetter);
+}
+
+// Writing a PDF file asks the print system nothing: with the system stopped by a signal, a report printed on
+// "Print to PDF" is written within moments with its pages, paper and title.
+TEST_F(PrintSystemTest, RestartedAnsweringAPrintSystemThatStopsAnsweringHoldsNoPrintingToAPdfFile) {
+    constexpr qint64 kBoundMs = 2000;
+    QTemporaryDir out;
+    const QString chosen = QDir(out.path()).filePath(QStringLiteral("days.pdf"));
+    Shown(TReportKind::DayView);
+    ASSERT_TRUE(PauseDaemon());
+    ScriptPrinting(prn::FilePrinterName());
+    runner->OnShown<QFileDialog>(QStringLiteral("TSaveDialog"), [&](QFileDialog& dialog) {
+        dialog.selectFile(chosen);
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    QElapsedTimer clock;
+    clock.start();
+    ClickPrint();
+    const qint64 printedAfter = clock.elapsed();
+    ASSERT_TRUE(ResumeDaemon());
+    EXPECT_LT(printedAfter, kBoundMs);
+    const testing_env::PdfInfo info = testing_env::ReadPdfInfo(chosen);
+    ASSERT_EQ(info.pages, 3) << "a page for each day\n" << qPrintable(ShownMessages());
+    EXPECT_EQ(info.title, QStringLiteral("Tavorin Day View - Branch Office"));
+    for (const QSizeF& size : info.pageSizes) EXPECT_EQ(size, kA4);
+    const QStringList texts = testing_env::PdfPageTexts(chosen);
+    for (const auto& [page, client] : {std::pair{0, "Smith"}, {1, "Jones"}, {2, "Brown"}})
+        EXPECT_TRUE(texts.value(page).contains(QLatin1String(client))) << qPrintable(texts.value(page));
+    const std::vector<rtl::MessageRequest>& requests = testing_env::Messages().Requests();
+    ASSERT_EQ(requests.size(), 1u) << qPrintable(ShownMessages());
+    EXPECT_TRUE(requests[0].text.startsWith(QLatin1String("The print system is not answering")))
+        << qPrintable(requests[0].text);
+    testing_env::Messages().Clear();
+    WaitUntilAnswering();
 }
 
 // With the print system down, each print dialog opens with the printers known and says so first, with a Cancel.
