@@ -102,25 +102,7 @@ bool TBookingForm::SaveBookingAndTask() {
     return true;
 }
 
-void TBookingForm::SetEditedFlags() {
-    TBookingRecord& e = *EditRecord;
-    const TBookingRecord& o = *OriginalRecord;
-    e.ResourceIdChanged = e.ResourceId != o.ResourceId;
-    e.StartDateChanged = DateOf(e.StartDate) != DateOf(o.StartDate);
-    e.EndDateChanged = DateOf(e.EndDate) != DateOf(o.EndDate);
-    e.StartTimeChanged = !SameTime(TimeOf(e.StartTime), TimeOf(o.StartTime));
-    e.EndTimeChanged = !SameTime(TimeOf(e.EndTime), TimeOf(o.EndTime));
-    e.ClientChanged = e.Client != o.Client;
-    e.EmailChanged = e.Email != o.Email;
-    e.PhoneChanged = e.Phone != o.Phone;
-    e.AddressChanged = e.Address != o.Address;
-    e.DescriptionChanged = e.Description != o.Description;
-    e.NotesChanged = e.Notes != o.Notes;
-    e.ReminderChanged = e.Reminder != o.Reminder;
-    e.Udf1Changed = e.Udf1 && (!o.Udf1 || o.Udf1->Value.isNull() || e.Udf1->Value != o.Udf1->Value);
-    e.Udf2Changed = e.Udf2 && (!o.Udf2 || o.Udf2->Value.isNull() || e.Udf2->Value != o.Udf2->Value);
-    e.GroupBookingIdChanged = e.EpChanged = e.OwnerChanged = false;
-}
+void TBookingForm::SetEditedFlags() { EditRecord->SetChangedFlags(*OriginalRecord); }
 
 namespace {
 
