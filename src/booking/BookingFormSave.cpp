@@ -82,16 +82,17 @@ void TBookingForm::FormCloseQuery(bool& canClose) {
     if (!canClose) ApplyAllDayState();
 }
 
-int TBookingForm::SaveBeforeProceeding(bool onlyExisting) {
+booking::ProceedAnswer TBookingForm::SaveBeforeProceeding(bool onlyExisting) {
+    using booking::ProceedAnswer;
     SetActiveControl(nullptr);
     const bool needed = onlyExisting ? !NewBooking && Edited : NewBooking || Edited;
-    if (!needed) return kProceedUnchanged;
+    if (!needed) return ProceedAnswer::Unchanged;
     if (MessageDlg(QStringLiteral("Do you want to save the booking before proceeding?"), mtInformation,
                    {mbYes, mbCancel}) != mrYes)
-        return kProceedCancelled;
-    if (SaveBookingAndTask()) return kProceedSaved;
+        return ProceedAnswer::Cancelled;
+    if (SaveBookingAndTask()) return ProceedAnswer::Saved;
     if (bookingGone_) CloseWithoutQuestion();
-    return kProceedCancelled;
+    return ProceedAnswer::Cancelled;
 }
 
 bool TBookingForm::SaveBookingAndTask() {
