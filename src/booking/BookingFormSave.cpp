@@ -227,6 +227,8 @@ bool TBookingForm::SaveBooking(bool& taskWritten) {
                 break;
             }
             BookingId = outcome.BookingId;
+            // A new booking keeps the id drawn for it through a retry.
+            if (request.Kind == data::BookingKind::New) EditRecord->BookingId = outcome.BookingId;
             if (outcome.Result == data::SaveResult::ChangedByOther) {
                 panel.reset();
                 const StaleChoice choice = ResolveStaleBooking();

@@ -174,6 +174,11 @@ void TBookingRecord::CopyValues(const TBookingRecord& other) {
     IsEmpty = other.IsEmpty;
 }
 
+void TBookingRecord::CopyChangedFlags(const TBookingRecord& other) {
+    for (const BookingField& f : data::BookingFields())
+        if (f.Changed) this->*f.Changed = other.*f.Changed;
+}
+
 void TBookingRecord::SaveChanged() {
     for (const BookingField& f : data::BookingFields())
         if (f.Changed && this->*f.Changed) WriteField(f, *this, *DataSet);

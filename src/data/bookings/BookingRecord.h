@@ -65,6 +65,8 @@ public:
     void SaveWithId();
     // Takes every value of other (not its changed flags nor its dataset); a custom value only into the same column.
     void CopyValues(const TBookingRecord& other);
+    // Takes every changed flag of other.
+    void CopyChangedFlags(const TBookingRecord& other);
     // Writes only the flagged fields; a changed date part keeps the row's time part and the reverse.
     void SaveChanged();
     // Flags each field the booking window edits whose value differs from original's (a custom value only when
