@@ -15,6 +15,21 @@ protected:
         ASSERT_TRUE(db->bookings.Locate(QStringLiteral("BookingId"), id));
         record.Load();
     }
+
+    // Two custom columns the table need not have: a record with them only holds their values.
+    void SetUp() override {
+        BookingsTest::SetUp();
+        first.FieldName = QStringLiteral("udf1Cost");
+        second.FieldName = QStringLiteral("udf2Room");
+    }
+    TUDFField first, second;
+
+    // A new stored booking's values in a record with both custom columns, their values null.
+    void LoadWithCustomColumns(TBookingRecord& record) {
+        TBookingRecord loaded(db->bookings, nullptr, nullptr);
+        LoadBooking(loaded, db->Book(1, At(5, 9), At(6, 10, 30)));
+        record.CopyValues(loaded);
+    }
 };
 
 TEST_F(BookingRecordTest, LoadAndSaveCarryEveryFieldAndSplitDatesFromTimes) {
@@ -256,14 +271,8 @@ TEST_F(BookingRecordTest, ADateCustomColumnReadsAsAShortDate) {
 // A save compares what is stored with what its window read: another user's change of any one column, a custom
 // column's too, must tell the two apart, and a time that differs by less than the stored millisecond must not.
 TEST_F(BookingRecordTest, SameValuesTellsAnotherValueInAnyOneColumn) {
-    TUDFField first;
-    first.FieldName = QStringLiteral("udf1Cost");
-    TUDFField second;
-    second.FieldName = QStringLiteral("udf2Room");
-    TBookingRecord loaded(db->bookings, nullptr, nullptr);
-    LoadBooking(loaded, db->Book(1, At(5, 9), At(6, 10, 30)));
     TBookingRecord read(db->bookings, &first, &second);
-    read.CopyValues(loaded);
+    LoadWithCustomColumns(read);
     read.Udf1->Value = 12.5;
     read.Udf2->Value = QStringLiteral("A");
     const auto text = [](QString& value) { value += QLatin1Char('x'); };
@@ -316,14 +325,8 @@ TEST_F(BookingRecordTest, EveryColumnOfTheBookingsTableIsAFieldOfTheRecordOrName
 // The booking window flags what it changed, and only that: a group edit writes the flagged fields into every
 // chosen member, so a flag without a change would overwrite the members' own values.
 TEST_F(BookingRecordTest, SetChangedFlagsFlagsOnlyAFieldTheWindowChanged) {
-    TUDFField first;
-    first.FieldName = QStringLiteral("udf1Cost");
-    TUDFField second;
-    second.FieldName = QStringLiteral("udf2Room");
-    TBookingRecord loaded(db->bookings, nullptr, nullptr);
-    LoadBooking(loaded, db->Book(1, At(5, 9), At(6, 10, 30)));
     TBookingRecord original(db->bookings, &first, &second);
-    original.CopyValues(loaded);
+    LoadWithCustomColumns(original);
     original.Udf1->Value = 12.5;  // Udf2 stays null
     const auto text = [](QString& value) { value += QLatin1Char('x'); };
     using Change = std::function<void(TBookingRecord&)>;
