@@ -134,7 +134,7 @@ void MonthGridLoad(benchmark::State& state, bool encrypted) {
     TMonthGridInfo info;
     info.ComputeMonthLayout(EncodeDate(2026, 3, 1));
     for (auto _ : state) {
-        if (!bookings.LoadBookings(resources, 2, info.FirstShownDate, info.LastShownDate))
+        if (!bookings.LoadBookings(resources, data::DateListMode::MonthCells, info.FirstShownDate, info.LastShownDate))
             state.SkipWithError("load failed");
     }
 }
@@ -154,7 +154,8 @@ void MonthGridPaint(benchmark::State& state, bool encrypted) {
     int lines = 0;
     for (auto _ : state) {
         grid.ShowMonth(EncodeDate(2026, 3, 1));
-        if (!bookings.LoadBookings(resources, 2, grid.Info.FirstShownDate, grid.Info.LastShownDate))
+        if (!bookings.LoadBookings(resources, data::DateListMode::MonthCells, grid.Info.FirstShownDate,
+                                   grid.Info.LastShownDate))
             state.SkipWithError("load failed");
         grid.LoadMonthBookings(bookings);
         Paint(grid, image);

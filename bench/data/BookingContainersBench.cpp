@@ -78,7 +78,8 @@ void Month(benchmark::State& state, Kind kind) {
     bookings.SetConnection(&Database(kind));
     const TResourceList resources = Resources(5, 37);
     for (auto _ : state) {
-        if (!bookings.LoadBookings(resources, 2, kMonthFirst, kMonthLast)) state.SkipWithError("load failed");
+        if (!bookings.LoadBookings(resources, data::DateListMode::MonthCells, kMonthFirst, kMonthLast))
+            state.SkipWithError("load failed");
     }
     int rows = 0;
     for (int r = 0; r < bookings.ResourceCount; ++r)

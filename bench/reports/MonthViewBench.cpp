@@ -73,7 +73,7 @@ struct MonthViewJob {
         TResourceList resources;
         resources.Add(QStringLiteral("Room A"), 1, QString());
         bookings.SetConnection(&connection);
-        bookings.LoadBookings(resources, 2, first.FirstShownDate, last.LastShownDate);
+        bookings.LoadBookings(resources, data::DateListMode::MonthCells, first.FirstShownDate, last.LastShownDate);
         view = std::make_unique<TRvMonthView>();
         view->System = &system;
         view->SetReportSetup(setup);
@@ -81,7 +81,7 @@ struct MonthViewJob {
         view->FirstMonth = kFirstMonth;
         view->LastMonth = lastMonth;
         view->Bookings = &bookings;
-        view->SetDestination(1);
+        view->SetDestination(rdPrinter);
     }
 };
 
@@ -97,7 +97,7 @@ void PrintMonthView(benchmark::State& state) {
 void PaintMonthViewOntoPdf(benchmark::State& state) {
     bench_reports::PrinterToPdf printer;
     MonthViewJob job(int(state.range(0)));
-    job.view->SetDestination(2);
+    job.view->SetDestination(rdPreview);
     // Recorded once, without a preview window, for the pages to paint.
     job.system.OverridePreview = [](TRvSystem&, TOverrideMode, std::unique_ptr<QWidget>&) {};
     job.view->Print();

@@ -154,7 +154,7 @@ int TBookingCommands::CurrentGroupId() const { return IntegerField(data_.Booking
 
 bool TBookingCommands::Proceed(bool onlyExisting) {
     if (!Hooks.SaveBeforeProceeding) return true;
-    return Hooks.SaveBeforeProceeding(onlyExisting) != mrCancel;
+    return Hooks.SaveBeforeProceeding(onlyExisting) != booking::ProceedAnswer::Cancelled;
 }
 
 QString TBookingCommands::Udf1Caption() const { return data_.Udf1Field ? data_.Udf1Field->Caption : QString(); }
@@ -215,14 +215,14 @@ int TBookingCommands::CheckBookingDeletable(QList<int>& ids) {
         count.Open();
         const int members = IntegerField(count, "Members");
         count.Close();
-        const int answer =
+        const booking::GroupAnswer answer =
             Hooks.ShowGroupForm
                 ? Hooks.ShowGroupForm(QStringLiteral("Delete booking"),
                                       QStringLiteral("This booking belongs to a group booking. Do you want to delete "
                                                      "any of the group bookings?"))
-                : int(mrCancel);
-        if (answer == mrCancel) return 2;
-        if (members > 1 && answer == mrYes) {
+                : booking::GroupAnswer::Cancel;
+        if (answer == booking::GroupAnswer::Cancel) return 2;
+        if (members > 1 && answer == booking::GroupAnswer::Yes) {
             bool listChanged = false;
             if (!Hooks.GroupBookingForm || !Hooks.GroupBookingForm(groupId, bookingId, ReadOnly, ids, listChanged))
                 return 2;
@@ -358,13 +358,13 @@ void TBookingCommands::DetachItemClick() {
 bool TBookingCommands::AskIncludeGroup(const QString& caption, int groupId, bool& includeGroup) {
     includeGroup = false;
     if (groupId <= 0) return true;
-    const int answer =
+    const booking::GroupAnswer answer =
         Hooks.ShowGroupForm
             ? Hooks.ShowGroupForm(caption, QStringLiteral("This booking belongs to a group booking. Do "
                                                           "you want to include any of the group bookings?"))
-            : int(mrCancel);
-    if (answer == mrCancel) return false;
-    includeGroup = answer == mrYes;
+            : booking::GroupAnswer::Cancel;
+    if (answer == booking::GroupAnswer::Cancel) return false;
+    includeGroup = answer == booking::GroupAnswer::Yes;
     return true;
 }
 

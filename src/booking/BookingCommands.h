@@ -4,6 +4,7 @@
 
 #include "booking/BookingOptions.h"
 #include "booking/BookingOptionsForms.h"
+#include "booking/WindowAnswers.h"
 #include "data/bookings/History.h"
 
 #include <QList>
@@ -60,14 +61,14 @@ bool SendThroughMailProgram(TDvMapiConnection& connection, const MapiMessage& me
 // The windows the commands show and the booking window's own steps, each named after the interface it stands for.
 // An empty window hook counts as a cancelled window; an empty step of the booking window does nothing.
 struct BookingCommandHooks {
-    // TShowGroupForm: the three-way question; answers mrYes, mrNo or mrCancel.
-    std::function<int(const QString& caption, const QString& text)> ShowGroupForm;
+    // TShowGroupForm: the three-way question.
+    std::function<GroupAnswer(const QString& caption, const QString& text)> ShowGroupForm;
     // TGroupBookingForm over the group for a delete (Mode 2, list mode 4): false when cancelled; otherwise ids holds
     // the chosen bookings in list order, and changed tells that the list changed something itself.
     std::function<bool(int groupBookingId, int bookingId, bool readOnly, QList<int>& ids, bool& changed)>
         GroupBookingForm;
-    // TBookingForm.SaveBeforeProceeding (only-existing flag): mrOk or mrYes to go on, mrCancel to stop.
-    std::function<int(bool onlyExisting)> SaveBeforeProceeding;
+    // TBookingForm.SaveBeforeProceeding (only-existing flag): Cancelled stops the command.
+    std::function<ProceedAnswer(bool onlyExisting)> SaveBeforeProceeding;
     // After attach or detach: Edited cleared, caption and command states updated.
     std::function<void()> GroupMembershipChanged;
     // After a print: OriginalRecord reloaded, Edited cleared, caption updated.

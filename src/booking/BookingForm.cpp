@@ -116,9 +116,9 @@ TBookingForm::TBookingForm(QWidget* owner, TData& data, TSQLData& sqlData)
     // clang-format off
     ui::DescribeForm(*this, {"BookingForm", "Booking", bsSizeable, poScreenCenter, 700, 392}, {
         // name                     class                  parent       left top  width height caption   properties
-        {"ToolPanel",               "TPanel",              "",          0,   0,   700, 30,  "",            "Align=alTop; BevelOuter=bvNone"},
+        {FORM_MEMBER(ToolPanel),               "TPanel",              "",          0,   0,   700, 30,  "",            "Align=alTop; BevelOuter=bvNone"},
         {FORM_MEMBER(StatusBar),               "TStatusBar",          "",          0,   0,   700, 20},
-        {"BottomPanel",             "TPanel",              "",          0,   0,   700, 40,  "",            "Align=alBottom; BevelOuter=bvNone"},
+        {FORM_MEMBER(BottomPanel),             "TPanel",              "",          0,   0,   700, 40,  "",            "Align=alBottom; BevelOuter=bvNone"},
         {FORM_MEMBER(ReadOnlyNote),            "TMemo",               "",          0,   0,   700, 36,  "",            "Align=alBottom; ReadOnly=True; TabStop=False; Color=clBtnFace; BorderStyle=bsNone; Visible=False"},
         {FORM_MEMBER(OkButton),                "TButton",             "BottomPanel", 264, 8, 80,  25,  "Ok",          "Default=True"},
         {FORM_MEMBER(CancelButton),            "TButton",             "BottomPanel", 356, 8, 80,  25,  "Cancel",      "Cancel=True"},
@@ -243,7 +243,7 @@ QIcon ToolIcon(const QString& item) {
 
 void TBookingForm::MakeMenu() {
     MainMenu = new TMainMenu(this);
-    ToolBar = new TToolBar(Find<TPanel>(QStringLiteral("ToolPanel")));
+    ToolBar = new TToolBar(ToolPanel);
     ToolBar->SetName(QStringLiteral("ToolBar"));
     ToolBar->SetShowHint(true);
     for (const MenuRow& row : kMenu) {
@@ -586,12 +586,12 @@ bool TBookingForm::MayBookChosenResource() {
     return false;
 }
 
-int TBookingForm::AskGroupQuestion(const QString& caption, const QString& text) {
+booking::GroupAnswer TBookingForm::AskGroupQuestion(const QString& caption, const QString& text) {
     if (Hooks.AskGroupQuestion) return Hooks.AskGroupQuestion(caption, text);
     TShowGroupForm question(this);
     question.SetCaption(caption);
     question.SetMessage(text);
-    return question.ShowModal();
+    return booking::GroupAnswerOf(question.ShowModal());
 }
 
 std::optional<booking::EditableBookings> TBookingForm::CheckBookingEditable(const booking::EditableCheck& check) {
@@ -611,16 +611,17 @@ std::optional<booking::EditableBookings> TBookingForm::CheckBookingEditable(cons
         editable.GroupCount = data::CountRows(
             data_.ADOConnection, QStringLiteral("select BookingId from Bookings where GroupBookingId = :Id"),
             {{QStringLiteral("Id"), groupId}});
-        int answer = mrYes;
+        booking::GroupAnswer answer = booking::GroupAnswer::Yes;
         if (check.AskAboutGroup && !check.AlwaysList) {
             const bool update = check.Action == BookingAction::Update;
             answer = AskGroupQuestion(
                 update ? QStringLiteral("Update booking") : QStringLiteral("Delete booking"),
                 QStringLiteral("This booking belongs to a group booking. Do you want to %1 any of the group bookings?")
                     .arg(update ? QStringLiteral("update") : QStringLiteral("delete")));
-            if (answer != mrYes && answer != mrNo) return std::nullopt;
+            if (answer == booking::GroupAnswer::Cancel) return std::nullopt;
         }
-        if ((check.AlwaysList || editable.GroupCount > 1) && answer == mrYes && Hooks.ChooseGroupBookings) {
+        if ((check.AlwaysList || editable.GroupCount > 1) && answer == booking::GroupAnswer::Yes &&
+            Hooks.ChooseGroupBookings) {
             const TGroupBookingChoice choice{.Action = check.Action,
                                              .Selection = check.Selection,
                                              .GroupBookingId = groupId,

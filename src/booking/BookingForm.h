@@ -3,6 +3,7 @@
 
 #include "booking/BookingCustomization.h"
 #include "booking/EditableCheck.h"
+#include "booking/WindowAnswers.h"
 #include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/bookings/Bookings.h"
@@ -40,9 +41,6 @@ class TwwDBDateTimePicker;
 class TwwDBEdit;
 class TwwDBLookupCombo;
 
-// SaveBeforeProceeding's answers: nothing to save, saved, cancelled or failed.
-enum : int { kProceedUnchanged = 1, kProceedSaved = 6, kProceedCancelled = 2 };
-
 // What the group booking list is asked to show when a group's members are chosen.
 struct TGroupBookingChoice {
     booking::BookingAction Action = booking::BookingAction::Update;
@@ -76,8 +74,8 @@ struct TBookingFormHooks {
     // The group booking list reviewing a group update that did not succeed everywhere: true for OK (commit what
     // succeeded), false for Cancel (keep none).
     std::function<bool(const TGroupBookingReview&)> ReviewGroupUpdate;
-    // The group question: "&Yes" 6, "&No" 7, "&Cancel" 2. Empty: the window's own TShowGroupForm asks.
-    std::function<int(const QString& caption, const QString& text)> AskGroupQuestion;
+    // The group question with its buttons "&Yes", "&No" and "&Cancel". Empty: the window's own TShowGroupForm asks.
+    std::function<booking::GroupAnswer(const QString& caption, const QString& text)> AskGroupQuestion;
     // The address book with its Select and Cancel buttons: true and the first chosen card when the user selected
     // one. Empty: the client search button stays disabled.
     std::function<bool(TBookingClientCard&)> SelectAddressCard;
@@ -100,6 +98,8 @@ public:
     TBookingFormHooks Hooks;
 
     TMainMenu* MainMenu = nullptr;
+    // Holds the tool bar.
+    TPanel* ToolPanel = nullptr;
     TToolBar* ToolBar = nullptr;
     TPanel* MidPanel = nullptr;
     TwwDBLookupCombo* ResourceNameLookupCombo = nullptr;
@@ -136,6 +136,8 @@ public:
     TStatusBar* StatusBar = nullptr;
     // Above the buttons while the booking is read-only: why the user may not change it.
     TMemo* ReadOnlyNote = nullptr;
+    // Holds the Ok and Cancel buttons.
+    TPanel* BottomPanel = nullptr;
     TButton* OkButton = nullptr;
     TButton* CancelButton = nullptr;
     // Below the fields; shown while the booking has a task or one is being added.
@@ -253,7 +255,7 @@ public:
     bool SaveBooking(bool& taskWritten);
     void ShowValidateMessage(data::ValidationCode code);
     void ShowPostMessage(qint32 bookingId, const TBookingConflictResult& result);
-    int SaveBeforeProceeding(bool onlyExisting);
+    booking::ProceedAnswer SaveBeforeProceeding(bool onlyExisting);
     void OkButtonClick();
     void CancelButtonClick();
     void CloseItemClick();
@@ -305,7 +307,7 @@ private:
     void ShowSaveFailure(const QString& cause);
     // False, with why, when the user may not (or no longer) write the booking on the resource the edit puts it on.
     bool MayBookChosenResource();
-    int AskGroupQuestion(const QString& caption, const QString& text);
+    booking::GroupAnswer AskGroupQuestion(const QString& caption, const QString& text);
     // The delete question; true for OK.
     bool AskDeleteBooking();
 

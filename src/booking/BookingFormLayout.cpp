@@ -38,7 +38,7 @@ void TBookingForm::FormResize() {
     controls.Fields.Udf2Exists = data_.Udf2Field != nullptr;
     controls.OkButton = OkButton;
     controls.CancelButton = CancelButton;
-    controls.ButtonPanelWidth = Find<TPanel>(QStringLiteral("BottomPanel"))->ClientWidth();
+    controls.ButtonPanelWidth = BottomPanel->ClientWidth();
     try {
         booking::ArrangeBookingFields(Layout, Customization, controls);
     } catch (const std::exception&) {

@@ -82,16 +82,17 @@ void TBookingForm::FormCloseQuery(bool& canClose) {
     if (!canClose) ApplyAllDayState();
 }
 
-int TBookingForm::SaveBeforeProceeding(bool onlyExisting) {
+booking::ProceedAnswer TBookingForm::SaveBeforeProceeding(bool onlyExisting) {
+    using booking::ProceedAnswer;
     SetActiveControl(nullptr);
     const bool needed = onlyExisting ? !NewBooking && Edited : NewBooking || Edited;
-    if (!needed) return kProceedUnchanged;
+    if (!needed) return ProceedAnswer::Unchanged;
     if (MessageDlg(QStringLiteral("Do you want to save the booking before proceeding?"), mtInformation,
                    {mbYes, mbCancel}) != mrYes)
-        return kProceedCancelled;
-    if (SaveBookingAndTask()) return kProceedSaved;
+        return ProceedAnswer::Cancelled;
+    if (SaveBookingAndTask()) return ProceedAnswer::Saved;
     if (bookingGone_) CloseWithoutQuestion();
-    return kProceedCancelled;
+    return ProceedAnswer::Cancelled;
 }
 
 bool TBookingForm::SaveBookingAndTask() {
@@ -102,25 +103,7 @@ bool TBookingForm::SaveBookingAndTask() {
     return true;
 }
 
-void TBookingForm::SetEditedFlags() {
-    TBookingRecord& e = *EditRecord;
-    const TBookingRecord& o = *OriginalRecord;
-    e.ResourceIdChanged = e.ResourceId != o.ResourceId;
-    e.StartDateChanged = DateOf(e.StartDate) != DateOf(o.StartDate);
-    e.EndDateChanged = DateOf(e.EndDate) != DateOf(o.EndDate);
-    e.StartTimeChanged = !SameTime(TimeOf(e.StartTime), TimeOf(o.StartTime));
-    e.EndTimeChanged = !SameTime(TimeOf(e.EndTime), TimeOf(o.EndTime));
-    e.ClientChanged = e.Client != o.Client;
-    e.EmailChanged = e.Email != o.Email;
-    e.PhoneChanged = e.Phone != o.Phone;
-    e.AddressChanged = e.Address != o.Address;
-    e.DescriptionChanged = e.Description != o.Description;
-    e.NotesChanged = e.Notes != o.Notes;
-    e.ReminderChanged = e.Reminder != o.Reminder;
-    e.Udf1Changed = e.Udf1 && (!o.Udf1 || o.Udf1->Value.isNull() || e.Udf1->Value != o.Udf1->Value);
-    e.Udf2Changed = e.Udf2 && (!o.Udf2 || o.Udf2->Value.isNull() || e.Udf2->Value != o.Udf2->Value);
-    e.GroupBookingIdChanged = e.EpChanged = e.OwnerChanged = false;
-}
+void TBookingForm::SetEditedFlags() { EditRecord->SetChangedFlags(*OriginalRecord); }
 
 namespace {
 
@@ -244,6 +227,8 @@ bool TBookingForm::SaveBooking(bool& taskWritten) {
                 break;
             }
             BookingId = outcome.BookingId;
+            // A new booking keeps the id drawn for it through a retry.
+            if (request.Kind == data::BookingKind::New) EditRecord->BookingId = outcome.BookingId;
             if (outcome.Result == data::SaveResult::ChangedByOther) {
                 panel.reset();
                 const StaleChoice choice = ResolveStaleBooking();

@@ -313,7 +313,7 @@ void TGroupBookingForm::FillRowFromDataSet(TDataSet& dataSet, TListItem& row) {
 }
 
 void TGroupBookingForm::RefreshRow(TListItem& row) {
-    TDataSet& bookings = data_.BookingsTable;
+    TDataSet& bookings = BookingsTable;
     SetRowTimes(row, bookings.FieldByName(QStringLiteral("BookingStart")).AsDateTime(),
                 bookings.FieldByName(QStringLiteral("BookingEnd")).AsDateTime());
     const QVariant resourceId = bookings.FieldByName(QStringLiteral("ResourceId")).AsInteger();
@@ -486,9 +486,10 @@ void TGroupBookingForm::SelectOriginalButtonClick() {
 }
 
 bool TGroupBookingForm::LocateInData(qint32 bookingId) {
-    data_.BookingsTable.Requery();
+    if (BookingsTable.Active()) BookingsTable.Requery();
+    else BookingsTable.Open();
     data_.BookingsShadowTable.Requery();
-    return bookingId > 0 && data_.BookingsTable.Locate(QStringLiteral("BookingId"), bookingId);
+    return bookingId > 0 && BookingsTable.Locate(QStringLiteral("BookingId"), bookingId);
 }
 
 void TGroupBookingForm::EditButtonClick() {
@@ -497,7 +498,7 @@ void TGroupBookingForm::EditButtonClick() {
     const qint32 id = RowId(*row);
     if (!LocateInData(id)) {
         row->SetSubItem(siStatus, QStringLiteral("Deleted"));
-    } else if (IsStaged(data_.BookingsTable)) {
+    } else if (IsStaged(BookingsTable)) {
         MessageDlg(QStringLiteral("Transaction bookings can not be modified"), mtInformation, {mbOK}, 0);
     } else if (hooks_.BookingForm && hooks_.BookingForm(id, Mode == gbmViewGroup)) {
         Changed = true;
@@ -516,11 +517,11 @@ void TGroupBookingForm::DeleteButtonClick() {
     if (!row || RowId(*row) <= 0) return;
     const qint32 id = RowId(*row);
     if (LocateInData(id)) {
-        if (IsStaged(data_.BookingsTable)) {
+        if (IsStaged(BookingsTable)) {
             MessageDlg(QStringLiteral("Transaction bookings can not be modified"), mtInformation, {mbOK}, 0);
         } else if (sqlData_.CanWriteResourceBookings(
-                       static_cast<qint32>(data_.BookingsTable.FieldByName(QStringLiteral("ResourceId")).AsInteger()),
-                       true, data_.BookingsTable.FieldByName(QStringLiteral("Owner")).AsString())) {
+                       static_cast<qint32>(BookingsTable.FieldByName(QStringLiteral("ResourceId")).AsInteger()), true,
+                       BookingsTable.FieldByName(QStringLiteral("Owner")).AsString())) {
             if (hooks_.BookingFormDelete) hooks_.BookingFormDelete(id);
             if (!LocateInData(id)) row->SetSubItem(siStatus, QStringLiteral("Deleted"));
         }

@@ -98,6 +98,7 @@ public:
     TButton* PrintButton;
     TButton* PreviewButton;
     TStatusBar* StatusBar;
+    // The list's own view of the bookings: what it reads and locates leaves the booking window's row alone.
     TADOTable BookingsTable;
     TADOQuery GroupBookingsQuery;
 
@@ -138,8 +139,10 @@ private:
     QList<TButton*> VisibleButtons() const;
     void SetRowTimes(TListItem& row, TDateTime start, TDateTime end) const;
     void FillRowFromDataSet(TDataSet& dataSet, TListItem& row);
+    // The row again from the list's own table, where LocateInData put it.
     void RefreshRow(TListItem& row);
-    // Requeries both Bookings tables of the data module and locates the booking in the first.
+    // Reads the list's own Bookings table and the data module's shadow table again and puts the first on the
+    // booking; the booking window's row is never moved by the list.
     bool LocateInData(qint32 bookingId);
     bool IsStaged(TDataSet& dataSet) const;
     static qint32 RowId(const TListItem& row);

@@ -139,9 +139,9 @@ TRepeatBookingForm::TRepeatBookingForm(QWidget* owner, TData& data, TSQLData& sq
                      {FORM_MEMBER(MonthlyTheRadioButton), "TRadioButton", "MonthlyKindPanel", 8, 36, 56, 21, "The"},
                      {FORM_MEMBER(MonthlyOrdinalComboBox), "TComboBox", "MonthlyKindPanel", 66, 36, 80, 21},
                      {FORM_MEMBER(MonthlyKindComboBox), "TComboBox", "MonthlyKindPanel", 150, 36, 110, 21},
-                     {"MonthlyTheOfLabel", "TLabel", "MonthlyKindPanel", 264, 38, 64, 17, "of every"},
+                     {FORM_MEMBER(MonthlyTheOfLabel), "TLabel", "MonthlyKindPanel", 264, 38, 64, 17, "of every"},
                      {FORM_MEMBER(MonthlyTheEdit), "TEdit", "MonthlyKindPanel", 330, 36, 36, 21, "1"},
-                     {"MonthlyTheLabel", "TLabel", "MonthlyKindPanel", 368, 38, 60, 17, "month(s)"},
+                     {FORM_MEMBER(MonthlyTheLabel), "TLabel", "MonthlyKindPanel", 368, 38, 60, 17, "month(s)"},
                  });
     Append(rows, PatternStartAndEndRows(QStringLiteral("Monthly"), QStringLiteral("months"), QStringLiteral("12"),
                                         {MonthlyStartDate, MonthlyEndAfterRadioButton, MonthlyEndAfterEdit,
@@ -199,9 +199,7 @@ TRepeatBookingForm::TRepeatBookingForm(QWidget* owner, TData& data, TSQLData& sq
     // The kind list shows its longest day name whole at the window's font; the words after it move along.
     const int kindGrow = MonthlyKindComboBox->WidthForItems() - MonthlyKindComboBox->Width();
     MonthlyKindComboBox->SetWidth(MonthlyKindComboBox->Width() + kindGrow);
-    for (TControl* after :
-         std::initializer_list<TControl*>{Find<TLabel>(QStringLiteral("MonthlyTheOfLabel")), MonthlyTheEdit,
-                                          Find<TLabel>(QStringLiteral("MonthlyTheLabel"))})
+    for (TControl* after : std::initializer_list<TControl*>{MonthlyTheOfLabel, MonthlyTheEdit, MonthlyTheLabel})
         after->SetLeft(after->Left() + kindGrow);
     DailyEveryRadioButton->SetChecked(true);
     DailyEndAfterRadioButton->SetChecked(true);

@@ -21,6 +21,7 @@ class TGroupBookingForm;
 namespace data {
 struct StagedRows;
 }
+class TLabel;
 class TListBox;
 class TPanel;
 class TRadioButton;
@@ -107,7 +108,9 @@ public:
     TRadioButton* MonthlyTheRadioButton;
     TComboBox* MonthlyOrdinalComboBox;
     TComboBox* MonthlyKindComboBox;
+    TLabel* MonthlyTheOfLabel = nullptr;
     TEdit* MonthlyTheEdit;
+    TLabel* MonthlyTheLabel = nullptr;
     TwwDBDateTimePicker* MonthlyStartDate;
     TRadioButton* MonthlyEndAfterRadioButton;
     TEdit* MonthlyEndAfterEdit;

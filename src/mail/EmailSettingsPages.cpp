@@ -137,19 +137,18 @@ TEmailSettingsMessagesWizardForm::TEmailSettingsMessagesWizardForm(QWidget* owne
     ui::AddControls(*this,
                     {
                         // name                  class        parent         left top  width height caption  properties
-                        {"SubjectNote", "TMemo", "MiddlePanel", 16, 8, 438, 52, kSubjectNote, kNote},
+                        {FORM_MEMBER(SubjectNote), "TMemo", "MiddlePanel", 16, 8, 438, 52, kSubjectNote, kNote},
                         {"DefaultSubjectLabel", "TLabel", "MiddlePanel", 16, 67, 128, 18, "Default Subject:"},
                         {FORM_MEMBER(DefaultSubjectEdit), "TEdit", "MiddlePanel", 150, 64, 304, 23},
-                        {"BCCNote", "TMemo", "MiddlePanel", 16, 96, 438, 88, kBccNote, kNote},
+                        {FORM_MEMBER(BCCNote), "TMemo", "MiddlePanel", 16, 96, 438, 88, kBccNote, kNote},
                         {FORM_MEMBER(BCCSenderCheckBox), "TCheckBox", "MiddlePanel", 16, 188, 438, 22, "BCC"},
                         {FORM_MEMBER(BCCOtherCheckBox), "TCheckBox", "MiddlePanel", 16, 217, 60, 22, "BCC"},
                         {FORM_MEMBER(BCCOtherAddressEdit), "TEdit", "MiddlePanel", 80, 216, 374, 23},
                         {FORM_MEMBER(ReturnReceiptCheckBox), "TCheckBox", "MiddlePanel", 16, 248, 438, 22,
                          "Request Return Receipt", "Visible=False"},
                     });
-    for (TControl* field :
-         std::initializer_list<TControl*>{DefaultSubjectEdit, BCCSenderCheckBox, BCCOtherCheckBox, BCCOtherAddressEdit,
-                                          Find<TMemo>("SubjectNote"), Find<TMemo>("BCCNote")})
+    for (TControl* field : std::initializer_list<TControl*>{DefaultSubjectEdit, BCCSenderCheckBox, BCCOtherCheckBox,
+                                                            BCCOtherAddressEdit, SubjectNote, BCCNote})
         EnterMovesOn(*field);
     OnShow = [this](QObject*) { FormShow(); };
     SetActiveControl(DefaultSubjectEdit);

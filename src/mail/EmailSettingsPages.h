@@ -53,7 +53,9 @@ public:
 class TEmailSettingsMessagesWizardForm : public mail::WizardPage {
 public:
     explicit TEmailSettingsMessagesWizardForm(QWidget* owner = nullptr);
+    TMemo* SubjectNote = nullptr;
     TEdit* DefaultSubjectEdit;
+    TMemo* BCCNote = nullptr;
     TCheckBox* BCCSenderCheckBox;
     TCheckBox* BCCOtherCheckBox;
     TEdit* BCCOtherAddressEdit;

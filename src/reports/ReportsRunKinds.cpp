@@ -38,7 +38,8 @@ void TReportsForm::RunMonthView(TReportSetup& setup, const TResourceList& resour
     last.ComputeMonthLayout(window.EndDate - 1);
     TResourceDateBookings bookings;
     bookings.SetConnection(&data_.ADOConnection);
-    if (!bookings.LoadBookings(resources, 2, first.FirstShownDate, last.LastShownDate)) return;
+    if (!bookings.LoadBookings(resources, data::DateListMode::MonthCells, first.FirstShownDate, last.LastShownDate))
+        return;
     TRvMonthView view;
     RvSystem.SystemPrinter.Title = DocumentName(TReportKind::MonthView);
     prn::RvPrinterDevice& printer = prn::CurrentRvPrinter();
@@ -50,7 +51,7 @@ void TReportsForm::RunMonthView(TReportSetup& setup, const TResourceList& resour
     view.LastMonth = last.MonthStart;
     view.Bookings = &bookings;
     view.TimeFormat = PrintAs24HourCheckBox->Checked() ? QStringLiteral("hh:mm") : QStringLiteral("h:mm am/pm");
-    view.SetDestination(preview ? 2 : 1);
+    view.SetDestination(preview ? rdPreview : rdPrinter);
     // A preview offers no output options.
     RvSystem.SystemSetups = preview ? TSystemSetups{} : TSystemSetups{ssAllowSetup};
     RvSystem.OverridePreview = [this](TRvSystem& system, TOverrideMode mode, std::unique_ptr<QWidget>& form) {

@@ -69,7 +69,7 @@ void TRvMonthView::SetReportSetup(const TReportSetup& setup) {
 
 void TRvMonthView::SetFirstDayOfWeek(int day) { grid_->SetFirstDayOfWeek(day); }
 
-void TRvMonthView::SetDestination(int destination) { System->DefaultDest = destination == 1 ? rdPrinter : rdPreview; }
+void TRvMonthView::SetDestination(TReportDest destination) { System->DefaultDest = destination; }
 
 void TRvMonthView::Print() {
     if (setup_->DowFilter) {

@@ -60,8 +60,8 @@ public:
     void SetReportSetup(const TReportSetup& setup);
     // 1 Monday, 7 Sunday.
     void SetFirstDayOfWeek(int day);
-    // 1 prints, any other code previews.
-    void SetDestination(int destination);
+    // The printer or the preview.
+    void SetDestination(TReportDest destination);
     // Shows a message and runs no job when the filter leaves no weekday.
     void Print();
 

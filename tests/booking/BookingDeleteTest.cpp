@@ -12,7 +12,7 @@ namespace {
 class BookingDeleteTest : public BookingCommandsTest {
 protected:
     // The group question and the group list answer from these; each call is recorded.
-    int groupAnswer = mrNo;
+    booking::GroupAnswer groupAnswer = booking::GroupAnswer::No;
     QList<int> chosen;
     bool listCancelled = false;
 
@@ -93,7 +93,7 @@ TEST_F(BookingDeleteTest, CancelKeepsEverything) {
 TEST_F(BookingDeleteTest, NoToTheGroupQuestionDeletesOnlyTheCurrentBooking) {
     for (const int id : {1001, 1002, 1003}) Add({id, 1, QStringLiteral("1001")});
     Position(1002);
-    groupAnswer = mrNo;
+    groupAnswer = booking::GroupAnswer::No;
     EXPECT_TRUE(commands->DeleteBookings());
     EXPECT_EQ(calls, std::vector<QString>{"ShowGroupForm Delete booking: This booking belongs to a group booking. Do "
                                           "you want to delete any of the group bookings?"});
@@ -105,7 +105,7 @@ TEST_F(BookingDeleteTest, NoToTheGroupQuestionDeletesOnlyTheCurrentBooking) {
 TEST_F(BookingDeleteTest, YesLetsTheListChooseAndAnEmptyChoiceStillCountsAsADelete) {
     for (const int id : {1001, 1002, 1003, 1004}) Add({id, 1, QStringLiteral("1001")});
     Position(1002);
-    groupAnswer = mrYes;
+    groupAnswer = booking::GroupAnswer::Yes;
     chosen = {1003, 1001};
     EXPECT_TRUE(commands->DeleteBookings());
     EXPECT_EQ(calls.back(), QStringLiteral("GroupBookingForm 1001 1002"));
@@ -130,7 +130,7 @@ TEST_F(BookingDeleteTest, AGroupOfOneNeverShowsTheListAndTheListViewOfOneBooking
     Add({1002, 1, QStringLiteral("1002")});
     Add({1003, 1, QStringLiteral("1002")});
     Position(1001);
-    groupAnswer = mrYes;
+    groupAnswer = booking::GroupAnswer::Yes;
     EXPECT_TRUE(commands->DeleteBookings());
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_TRUE(Shown().front().startsWith(QStringLiteral("Delete booking 1001\r\rClient: Smith")));
@@ -176,7 +176,7 @@ TEST_F(BookingDeleteTest, ATaskTheUserMayNotDeleteKeepsItsBookingWhileTheOthersG
     const int taskId = AddTask(1001, QStringLiteral("someone"));
     Execute(QStringLiteral("UPDATE RanvelGlobal SET TaskOwnerOnlyModify = True"));
     Position(1002);
-    groupAnswer = mrYes;
+    groupAnswer = booking::GroupAnswer::Yes;
     chosen = {1001, 1002};
     EXPECT_TRUE(commands->DeleteBookings());
     EXPECT_EQ(Shown(), std::vector<QString>{QStringLiteral("Booking Id: 1001 not deleted. You do not have sufficient "
@@ -203,7 +203,7 @@ TEST_F(BookingDeleteTest, ABookingIsDeletedWithItsTaskAndHistoryWholeOrNotAtAll)
 TEST_F(BookingDeleteTest, TheChosenBookingsOfAGroupAreDeletedAllOrNone) {
     for (const int id : {1001, 1002, 1003}) Add({id, 1, QStringLiteral("1001")});
     AddTask(1002);
-    groupAnswer = mrYes;
+    groupAnswer = booking::GroupAnswer::Yes;
     chosen = {1001, 1002, 1003};
     ExpectWholeOrNothing([this] { Position(1001); }, [this] { commands->DeleteBookings(); });
 }

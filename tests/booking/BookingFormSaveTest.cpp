@@ -209,7 +209,7 @@ protected:
     // Opens the first member with every member chosen in the group list.
     void OpenGroup() {
         Open();
-        form->Hooks.AskGroupQuestion = [](const QString&, const QString&) { return int(mrYes); };
+        form->Hooks.AskGroupQuestion = [](const QString&, const QString&) { return booking::GroupAnswer::Yes; };
         form->Hooks.ChooseGroupBookings = [](const TGroupBookingChoice& choice, QList<qint32>& ids, bool&) {
             EXPECT_EQ(choice.GroupBookingId, 77);
             EXPECT_EQ(choice.Selection, booking::GroupSelection::SameAsOriginal);
@@ -326,7 +326,7 @@ TEST_F(BookingFormGroupTest, NoToTheGroupQuestionChangesOnlyThisBooking) {
         EXPECT_EQ(caption, QStringLiteral("Update booking"));
         EXPECT_EQ(text, QStringLiteral("This booking belongs to a group booking. Do you want to update any of the "
                                        "group bookings?"));
-        return int(mrNo);
+        return booking::GroupAnswer::No;
     };
     EXPECT_TRUE(PressOk());
     EXPECT_EQ(Members(), (QStringList{Member(1001, Jan(8, 9), Jan(8, 10)), Member(1002, Jan(5, 11), Jan(5, 12)),
@@ -352,16 +352,16 @@ TEST_F(BookingFormGroupTest, AWorkingCopyThatCannotBeStoredLosesNoBooking) {
 TEST_F(BookingFormSaveTest, SavingBeforeACommandAsksOnlyWhenThereIsSomethingToSave) {
     other->Book(1001, 1, Jan(5, 9), Jan(5, 10));
     OpenBooking(1001);
-    EXPECT_EQ(form->SaveBeforeProceeding(false), kProceedUnchanged);
+    EXPECT_EQ(form->SaveBeforeProceeding(false), booking::ProceedAnswer::Unchanged);
     EXPECT_TRUE(Shown().empty());
     Type("Client", QStringLiteral("Brown"));
     form->OnModify();
     testing_env::Messages().QueueAnswer(mrCancel);
-    EXPECT_EQ(form->SaveBeforeProceeding(false), kProceedCancelled);
+    EXPECT_EQ(form->SaveBeforeProceeding(false), booking::ProceedAnswer::Cancelled);
     EXPECT_EQ(Shown(), std::vector<QString>{QStringLiteral("Do you want to save the booking before proceeding?")});
     EXPECT_EQ(other->Count(QStringLiteral("History")), 0);
     testing_env::Messages().QueueAnswer(mrYes);
-    EXPECT_EQ(form->SaveBeforeProceeding(false), kProceedSaved);
+    EXPECT_EQ(form->SaveBeforeProceeding(false), booking::ProceedAnswer::Saved);
     EXPECT_EQ(other->Rows(QStringLiteral("SELECT Client FROM Bookings")), QStringList{QStringLiteral("Brown")});
     EXPECT_EQ(form->Caption(), QStringLiteral("Booking Id: 1001   Room A (unmodified)"));
     EXPECT_FALSE(form->isHidden());
@@ -412,7 +412,7 @@ TEST_F(BookingFormSaveTest, MovingABookingToAResourceTheUserMayNotBookSaysWhyAnd
         if (id > 0) OpenBooking(id);
         else OpenNew(Jan(8, 9), Jan(8, 10));
         ASSERT_FALSE(form->ReadOnly);
-        form->Hooks.AskGroupQuestion = [](const QString&, const QString&) { return int(mrNo); };
+        form->Hooks.AskGroupQuestion = [](const QString&, const QString&) { return booking::GroupAnswer::No; };
         chooseRoomB();
         testing_env::Messages().Clear();
         EXPECT_FALSE(PressOk());
@@ -444,7 +444,7 @@ TEST_F(BookingFormSaveTest, RightsLostWhileTheWindowIsOpenStopTheSaveWithTheReas
         const QStringList before = Stored();
         OpenBooking(id);
         ASSERT_FALSE(form->ReadOnly);
-        form->Hooks.AskGroupQuestion = [](const QString&, const QString&) { return int(mrNo); };
+        form->Hooks.AskGroupQuestion = [](const QString&, const QString&) { return booking::GroupAnswer::No; };
         other->Execute(QStringLiteral("UPDATE Resources SET OnlyAllowManagersWrite = True"));
         Type("Client", QStringLiteral("Jones"));
         testing_env::Messages().Clear();

@@ -2,6 +2,7 @@
 #include "BookingFormFixture.h"
 
 #include "booking/BookingFormShowGroup.h"
+#include "booking/WindowAnswers.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Edits.h"
 #include "platform/ui/Label.h"
@@ -54,4 +55,12 @@ TEST(ShowGroupForm, WrapsItsQuestionAndAnswersByButtonAtEachFont) {
     EXPECT_EQ(question.NoButton->ModalResult(), mrNo);
     EXPECT_EQ(question.YesButton->ModalResult(), mrYes);
     EXPECT_EQ(question.CancelButton->ModalResult(), mrCancel);
+    // Closed without a button, the question is cancelled rather than answered.
+    using booking::GroupAnswer;
+    const std::pair<int, GroupAnswer> answers[] = {{mrYes, GroupAnswer::Yes},
+                                                   {mrNo, GroupAnswer::No},
+                                                   {mrCancel, GroupAnswer::Cancel},
+                                                   {mrNone, GroupAnswer::Cancel}};
+    for (const auto& [modalResult, answer] : answers)
+        EXPECT_EQ(booking::GroupAnswerOf(modalResult), answer) << modalResult;
 }

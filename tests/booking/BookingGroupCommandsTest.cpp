@@ -11,7 +11,7 @@ namespace {
 class BookingGroupCommandsTest : public BookingCommandsTest {
 protected:
     int membershipChanges = 0;
-    int saveAnswer = mrOk;
+    booking::ProceedAnswer saveAnswer = booking::ProceedAnswer::Unchanged;
 
     void SetUp() override {
         BookingCommandsTest::SetUp();
@@ -105,7 +105,7 @@ TEST_F(BookingGroupCommandsTest, AGroupedBookingIsAskedBeforeItMovesAndCancelsSt
     AttachWith(QStringLiteral("2001"));
     EXPECT_EQ(GroupIds(), QStringList({"1001|<null>", "2001|2001", "3001|2001", "3002|3000"}));
 
-    saveAnswer = mrCancel;
+    saveAnswer = booking::ProceedAnswer::Cancelled;
     testing_env::Messages().Clear();
     Position(1001);
     commands->AttachItemClick();
@@ -133,7 +133,7 @@ TEST_F(BookingGroupCommandsTest, ABookingThatVanishedMeanwhileIsReported) {
     Position(1001);
     commands->Hooks.SaveBeforeProceeding = [this](bool) {
         Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = 1001"));
-        return mrOk;
+        return booking::ProceedAnswer::Unchanged;
     };
     testing_env::Messages().QueueAnswer(mrYes);
     commands->DetachItemClick();

@@ -20,7 +20,7 @@ namespace {
 
 class BookingMailPrintTest : public BookingCommandsTest {
 protected:
-    int groupAnswer = mrNo;
+    booking::GroupAnswer groupAnswer = booking::GroupAnswer::No;
     // What the printout was given.
     QStringList printed;
     // What the compose window was given; it answers sent.
@@ -77,9 +77,9 @@ protected:
 
 TEST_F(BookingMailPrintTest, PrintingAsksAboutTheGroupAndHandsOverTheDetails) {
     commands->PrintItemClick(false);
-    groupAnswer = mrYes;
+    groupAnswer = booking::GroupAnswer::Yes;
     commands->PrintItemClick(true);
-    groupAnswer = mrCancel;
+    groupAnswer = booking::GroupAnswer::Cancel;
     commands->PrintItemClick(false);
     EXPECT_EQ(printed, QStringList({"Printer -1 1 items Tavorin Booking 1", "Screen 3000 1 items Tavorin Booking 1"}));
     EXPECT_EQ(calls,
@@ -89,7 +89,7 @@ TEST_F(BookingMailPrintTest, PrintingAsksAboutTheGroupAndHandsOverTheDetails) {
 
 TEST_F(BookingMailPrintTest, ComposeSendsTheTextThroughTheComposeWindowAndRecordsIt) {
     SendWithoutOptionsDialog();
-    groupAnswer = mrYes;
+    groupAnswer = booking::GroupAnswer::Yes;
     commands->ComposeItemClick();
     EXPECT_EQ(calls, std::vector<QString>{"ShowGroupForm Email booking"});
     EXPECT_EQ(composedTo, QStringLiteral("smith@example.com"));

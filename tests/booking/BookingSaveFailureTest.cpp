@@ -217,7 +217,7 @@ TEST_F(BookingSaveFailureTest, EveryFaultInAGroupEditStoresAllOrNothingAndLeaves
     other->Book(1003, 1, Jan(5, 14), Jan(5, 15, 30), QStringLiteral("Smith"), 77);
     const auto openGroup = [this] {
         Open();
-        form->Hooks.AskGroupQuestion = [](const QString&, const QString&) { return int(mrYes); };
+        form->Hooks.AskGroupQuestion = [](const QString&, const QString&) { return booking::GroupAnswer::Yes; };
         form->Hooks.ChooseGroupBookings = [](const TGroupBookingChoice&, QList<qint32>& ids, bool&) {
             ids = {1001, 1002, 1003};
             return true;

@@ -215,9 +215,9 @@ TEST_F(BookingTwoUsersTest, AGroupMemberAnotherUserChangedMeanwhileKeepsTheirCha
     other->Book(1003, 1, Jan(5, 14), Jan(5, 15), QStringLiteral("Smith"), 77);
     TBookingForm& window = alice->Form();
     std::vector<TGroupBookingReview> reviews;
-    window.Hooks.AskGroupQuestion = [](const QString&, const QString&) { return int(mrYes); };
+    window.Hooks.AskGroupQuestion = [](const QString&, const QString&) { return booking::GroupAnswer::Yes; };
     // Bob changes only the booking he has open.
-    bob->Form().Hooks.AskGroupQuestion = [](const QString&, const QString&) { return int(mrNo); };
+    bob->Form().Hooks.AskGroupQuestion = [](const QString&, const QString&) { return booking::GroupAnswer::No; };
     window.Hooks.ChooseGroupBookings = [this](const TGroupBookingChoice&, QList<qint32>& ids, bool&) {
         // While the list is on Alice's screen, Bob moves a member.
         bob->Open(1002);

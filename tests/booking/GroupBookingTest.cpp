@@ -247,8 +247,16 @@ TEST_F(GroupBookingListTest, EditShowsWhatBecameOfTheBooking) {
         form.EditButtonClick();
         return RowTexts(form.BookingList->Item(index));
     };
+    // The list reads its own table: the booking window's row, with what its user is typing, stays put.
+    ASSERT_TRUE(data.BookingsTable.Locate(QStringLiteral("BookingId"), ids[1]));
+    data.BookingsTable.Edit();
+    data.BookingsTable.FieldByName(QStringLiteral("Client")).SetAsString(QStringLiteral("Typed"));
     EXPECT_EQ(editRow(0), QStringList({"Jan 5 2026 9:00 am", "10:00 am", "Room 2", "Brown", "Modified",
                                        QString::number(ids[0]), ""}));
+    EXPECT_EQ(data.BookingsTable.State(), dsEdit);
+    EXPECT_EQ(data.BookingsTable.FieldByName(QStringLiteral("BookingId")).AsInteger(), ids[1]);
+    EXPECT_EQ(data.BookingsTable.FieldByName(QStringLiteral("Client")).AsString(), QStringLiteral("Typed"));
+    data.BookingsTable.Cancel();
     EXPECT_TRUE(form.Changed);
     EXPECT_EQ(edits, (std::vector<std::pair<qint32, bool>>{{ids[0], true}}));
 

@@ -56,8 +56,8 @@ protected:
         return bookings.LoadDays(resources, 30, first, last, EncodeTime(8, 0, 0, 0), EncodeTime(18, 0, 0, 0));
     }
 
-    bool LoadDates(TResourceDateBookings& bookings, const TResourceList& resources, quint8 mode, TDateTime first,
-                   TDateTime last) {
+    bool LoadDates(TResourceDateBookings& bookings, const TResourceList& resources, data::DateListMode mode,
+                   TDateTime first, TDateTime last) {
         bookings.SetConnection(&connection);
         return bookings.LoadBookings(resources, mode, first, last);
     }

@@ -90,7 +90,7 @@ TEST_F(GridScreens, MultiDayGrid) {
     Colour(*grid);
     grid->AutoColumnSize = true;
     TResourceDateBookings bookings;
-    ASSERT_TRUE(LoadDates(bookings, Resources({1, 2, 3}), 0, Day(1), Day(7)));
+    ASSERT_TRUE(LoadDates(bookings, Resources({1, 2, 3}), data::DateListMode::Cells, Day(1), Day(7)));
     grid->LoadMultiDayBookings(bookings);
     Save(*grid, QStringLiteral("booking-multiday-grid.png"));
 }
@@ -104,7 +104,8 @@ TEST_F(GridScreens, MonthGrid) {
     grid->ShowStartTime = true;
     grid->ShowMonth(Day(1));
     TResourceDateBookings bookings;
-    ASSERT_TRUE(LoadDates(bookings, Resources({1, 2, 3}), 2, grid->Info.FirstShownDate, grid->Info.LastShownDate));
+    ASSERT_TRUE(LoadDates(bookings, Resources({1, 2, 3}), data::DateListMode::MonthCells, grid->Info.FirstShownDate,
+                          grid->Info.LastShownDate));
     grid->LoadMonthBookings(bookings);
     Save(*grid, QStringLiteral("booking-month-grid.png"));
 }

@@ -50,7 +50,8 @@ protected:
     TTavorinMonthGrid* grid = new TTavorinMonthGrid(&form);
 
     void Load(std::initializer_list<int> ids = {1, 2}) {
-        ASSERT_TRUE(LoadDates(bookings, Resources(ids), 2, grid->Info.FirstShownDate, grid->Info.LastShownDate));
+        ASSERT_TRUE(LoadDates(bookings, Resources(ids), data::DateListMode::MonthCells, grid->Info.FirstShownDate,
+                              grid->Info.LastShownDate));
         grid->LoadMonthBookings(bookings);
     }
     // Rows of room for three booking lines below the day number.

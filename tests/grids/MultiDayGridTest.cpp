@@ -17,7 +17,7 @@ protected:
     TMultiDayGrid* grid = new TMultiDayGrid(&form);
 
     void Load(std::initializer_list<int> ids, int days) {
-        ASSERT_TRUE(LoadDates(bookings, Resources(ids), 0, Day(1), Day(days)));
+        ASSERT_TRUE(LoadDates(bookings, Resources(ids), data::DateListMode::Cells, Day(1), Day(days)));
         grid->LoadMultiDayBookings(bookings);
     }
     // The colour a share of the way across a cell, near its bottom (below any text).

@@ -53,8 +53,8 @@ protected:
         writer.Add({id, 1, start, end});
     }
 
-    // Prints the months of first..last (any dates in them) at the destination code.
-    void Run(int firstDayOfWeek, TDateTime first, TDateTime last, int destination = 1) {
+    // Prints the months of first..last (any dates in them) at the destination.
+    void Run(int firstDayOfWeek, TDateTime first, TDateTime last, TReportDest destination = rdPrinter) {
         TMonthGridInfo from;
         TMonthGridInfo to;
         from.SetFirstDayOfWeek(firstDayOfWeek);
@@ -65,7 +65,8 @@ protected:
         resources.Add(QStringLiteral("Room A"), 1, QStringLiteral("about Room A"));
         TResourceDateBookings bookings;
         bookings.SetConnection(&connection);
-        ASSERT_TRUE(bookings.LoadBookings(resources, 2, from.FirstShownDate, to.LastShownDate));
+        ASSERT_TRUE(
+            bookings.LoadBookings(resources, data::DateListMode::MonthCells, from.FirstShownDate, to.LastShownDate));
         TRvMonthView view;
         view.System = &system;
         view.SetReportSetup(setup);
@@ -211,13 +212,14 @@ TEST_F(RvMonthViewTest, PrintingAgainInALargerFontCutsTheDayLineShorter) {
     resources.Add(QStringLiteral("Room A"), 1, QString());
     TResourceDateBookings bookings;
     bookings.SetConnection(&connection);
-    ASSERT_TRUE(bookings.LoadBookings(resources, 2, month.FirstShownDate, month.LastShownDate));
+    ASSERT_TRUE(
+        bookings.LoadBookings(resources, data::DateListMode::MonthCells, month.FirstShownDate, month.LastShownDate));
     TRvMonthView view;
     view.System = &system;
     view.SetFirstDayOfWeek(1);
     view.FirstMonth = view.LastMonth = month.MonthStart;
     view.Bookings = &bookings;
-    view.SetDestination(1);
+    view.SetDestination(rdPrinter);
     const auto printedLine = [&](int size) {
         QDir(folder.path()).removeRecursively();
         QDir().mkpath(folder.path());
@@ -466,7 +468,7 @@ TEST_F(RvMonthViewTest, PreviewedAndPrintedThroughTheProgramsWindows) {
         EXPECT_NEAR(preview.ZoomFactor(), preview.ZoomPageFactor() - (preview.ShadowDepth + 5) / 10.0, 1e-9);
         form.Close();
     });
-    Run(1, EncodeDate(2009, 3, 1), EncodeDate(2009, 4, 1), 2);
+    Run(1, EncodeDate(2009, 3, 1), EncodeDate(2009, 4, 1), rdPreview);
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(Printed().isEmpty());
 
@@ -477,7 +479,7 @@ TEST_F(RvMonthViewTest, PreviewedAndPrintedThroughTheProgramsWindows) {
                                                  ++dialogs;
                                                  QTest::mouseClick(d.btnOK, Qt::LeftButton);
                                              });
-    Run(1, EncodeDate(2009, 3, 1), EncodeDate(2009, 4, 1), 1);
+    Run(1, EncodeDate(2009, 3, 1), EncodeDate(2009, 4, 1), rdPrinter);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(testing_env::ReadPdfInfo(Printed()).pages, 2);

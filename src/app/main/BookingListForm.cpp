@@ -27,11 +27,11 @@ enum SubItem { kStart = 0, kEnd = 1, kResource = 2, kClient = 3, kStatus = 4, kB
 const QString kStaged = QStringLiteral("Transaction bookings can not be modified");
 
 // The status texts are the group booking list's; "Incorrect password" is this list's own (status 6).
-QString StatusText(quint8 status) { return BookingStatusText(status & 0x7F); }
+QString StatusText(data::BookingStatus status) { return BookingStatusText(data::StatusCode(status) & 0x7F); }
 
-QString ReasonText(quint8 status, int reason) {
-    if (status == 6) return QStringLiteral("Incorrect password");
-    return status == 7 ? DenialReasonText(reason) : QString();
+QString ReasonText(data::BookingStatus status, data::ValidationCode reason) {
+    if (status == data::BookingStatus::NoRight) return QStringLiteral("Incorrect password");
+    return status == data::BookingStatus::BeyondLimit ? DenialReasonText(data::ValidationNumber(reason)) : QString();
 }
 
 int Compare(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
@@ -121,8 +121,8 @@ QString TBookingListForm::DateTimeText(TDateTime value) const {
 }
 
 void TBookingListForm::AddBooking(TMonthDateBookingCellRow* Data, const QString& ResourceName, int BookingId,
-                                  int Reason, quint8 Status, const QString& Client, TDateTime StartDateTime,
-                                  TDateTime EndDateTime) {
+                                  data::ValidationCode Reason, data::BookingStatus Status, const QString& Client,
+                                  TDateTime StartDateTime, TDateTime EndDateTime) {
     TListItem& item = BookingListView->AddItem();
     item.SetData(Data);
     item.SetCaption(QString());

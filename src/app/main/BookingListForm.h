@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/main/MainWindowServices.h"
+#include "data/bookings/Bookings.h"
 #include "platform/ui/Form.h"
 
 #include <functional>
@@ -34,9 +35,10 @@ public:
     TBookingListForm(QWidget* owner, TData& data, TBookingListServices services);
     ~TBookingListForm() override;
 
-    // Appends a row; Reason and Status are the booking result's (the main window passes 0 and 0).
-    void AddBooking(TMonthDateBookingCellRow* Data, const QString& ResourceName, int BookingId, int Reason,
-                    quint8 Status, const QString& Client, TDateTime StartDateTime, TDateTime EndDateTime);
+    // Appends a row; Reason and Status are the booking result's (the main window passes none).
+    void AddBooking(TMonthDateBookingCellRow* Data, const QString& ResourceName, int BookingId,
+                    data::ValidationCode Reason, data::BookingStatus Status, const QString& Client,
+                    TDateTime StartDateTime, TDateTime EndDateTime);
 
     QString TimeFormat;
     // A booking was modified or deleted while the dialog showed.

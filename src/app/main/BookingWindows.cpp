@@ -97,11 +97,11 @@ bool ReviewGroupUpdate(const TProgramModules& modules, TBookingForm& form, const
     return list.ShowModal() == mrOk;
 }
 
-int AskGroupQuestion(QWidget* owner, const QString& caption, const QString& text) {
+booking::GroupAnswer AskGroupQuestion(QWidget* owner, const QString& caption, const QString& text) {
     TShowGroupForm question(owner);
     question.SetCaption(caption);
     question.SetMessage(text);
-    return question.ShowModal();
+    return booking::GroupAnswerOf(question.ShowModal());
 }
 
 void DeleteItemClick(TData& data, TBookingForm& form, TBookingCommands& commands) {
@@ -116,7 +116,7 @@ void DeleteItemClick(TData& data, TBookingForm& form, TBookingCommands& commands
 }
 
 void ShowGroupItemClick(TData& data, TBookingForm& form) {
-    if (form.SaveBeforeProceeding(true) == kProceedCancelled) return;
+    if (form.SaveBeforeProceeding(true) == booking::ProceedAnswer::Cancelled) return;
     const qint32 bookingId = form.OriginalRecord->BookingId;
     form.CheckBookingEditable(booking::EditableCheck::View(bookingId));
     data.BookingsTable.Requery();
@@ -133,7 +133,7 @@ void RepeatItemClick(const TProgramModules& modules, TBookingForm& form) {
     const TDateTime start = bookings.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
     const TDateTime end = bookings.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
     const bool multiDay = DateOf(start) != DateOf(end);
-    if (form.SaveBeforeProceeding(true) == kProceedCancelled) return;
+    if (form.SaveBeforeProceeding(true) == booking::ProceedAnswer::Cancelled) return;
     // No resource is allowed: the repeat window chooses the resources.
     const data::ValidationCode code = modules.data.ValidateBooking();
     if (code != data::ValidationCode::Valid && code != data::ValidationCode::ResourceNotFound) {

@@ -390,8 +390,9 @@ void TMainForm::ShowMonthCellBookings(int col, int row) {
             const TMonthDateBookingCell* cell = info->GetMonthCell(m);
             for (int lane = 0; lane < cell->GetRowCount(); ++lane)
                 if (TMonthDateBookingCellRow* booking = cell->GetRow(lane))
-                    list.AddBooking(booking, booking->ResourceName, booking->BookingId, 0, 0, booking->Client,
-                                    booking->BookingStart, booking->BookingEnd);
+                    list.AddBooking(booking, booking->ResourceName, booking->BookingId, data::ValidationCode::Valid,
+                                    data::BookingStatus::NotChecked, booking->Client, booking->BookingStart,
+                                    booking->BookingEnd);
         }
         list.ShowModal();
         if (list.Changed) RefreshItemClick();

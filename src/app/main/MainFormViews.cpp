@@ -338,13 +338,13 @@ bool TMainForm::ReadViewAhead(int index) {
                 WeekGrid->LoadWeekBookings(*WeekBookings, UpDownWeekViewResource->Position());
             }
         } else if (IsView(view, "multiday")) {
-            loaded = DateBookings->LoadBookings(resources, 0, date - MultiDayGrid->DaysBefore,
+            loaded = DateBookings->LoadBookings(resources, data::DateListMode::Cells, date - MultiDayGrid->DaysBefore,
                                                 date + MultiDayGrid->DaysAfter);
             if (loaded) MultiDayGrid->LoadMultiDayBookings(*DateBookings);
         } else {
             const TMonthGridInfo month = MonthShown(*MonthGrid, date);
-            loaded =
-                MonthBookings->LoadBookings(resources, 2, DateOf(month.FirstShownDate), DateOf(month.LastShownDate));
+            loaded = MonthBookings->LoadBookings(resources, data::DateListMode::MonthCells,
+                                                 DateOf(month.FirstShownDate), DateOf(month.LastShownDate));
             // A grid showing another month (or none) is left to its load, which chooses the month it shows.
             if (loaded && MonthGrid->Info.MonthStart == month.MonthStart) MonthGrid->LoadMonthBookings(*MonthBookings);
         }
@@ -373,7 +373,8 @@ void TMainForm::LoadMultiDayView(bool reload, const TResourceList& resources) {
     if (!ShowGrid(MultiDayGrid, MultiDayNoResourcesLabel, resources)) return;
     if (reload) {
         const TDateTime date = DateOf(Calendar->Date());
-        if (!DateBookings->LoadBookings(resources, 0, date - MultiDayGrid->DaysBefore, date + MultiDayGrid->DaysAfter))
+        if (!DateBookings->LoadBookings(resources, data::DateListMode::Cells, date - MultiDayGrid->DaysBefore,
+                                        date + MultiDayGrid->DaysAfter))
             ShowLoadFailure();
     }
     MultiDayGrid->LoadMultiDayBookings(*DateBookings);
@@ -448,8 +449,9 @@ void TMainForm::LoadWeekViewBookings(bool reload, const TResourceList& resources
 void TMainForm::LoadMonthView(bool reload, const TResourceList& resources, TDateTime date) {
     if (!ShowGrid(MonthGrid, MonthNoResourcesLabel, resources)) return;
     MonthGrid->ShowMonth(date);
-    if (reload && !MonthBookings->LoadBookings(resources, 2, DateOf(MonthGrid->Info.FirstShownDate),
-                                               DateOf(MonthGrid->Info.LastShownDate)))
+    if (reload &&
+        !MonthBookings->LoadBookings(resources, data::DateListMode::MonthCells, DateOf(MonthGrid->Info.FirstShownDate),
+                                     DateOf(MonthGrid->Info.LastShownDate)))
         ShowLoadFailure();
     MonthGrid->LoadMonthBookings(*MonthBookings);
     if (DateOf(Calendar->Date()) != MonthGrid->GetSelectedDate()) MonthGrid->SelectDate(DateOf(Calendar->Date()));

@@ -92,8 +92,10 @@ struct BookingSave {
     BookingKind Kind = BookingKind::Existing;
     // The bookings the change applies to, in the order their results are given; a new booking's is Edited's id.
     QList<qint32> Ids;
-    // The edited booking with its changed flags; a new booking's id is set to the one drawn.
-    TBookingRecord* Edited = nullptr;
+    // The edited booking with its changed flags, read as values only: the engine writes them through its own table,
+    // never through the record's dataset, and leaves the record as it is (a new booking's drawn id is the
+    // outcome's).
+    const TBookingRecord* Edited = nullptr;
     // The booking the window shows: its change overlapping only its old self is Original, a member's Ok.
     qint32 BookingId = 0;
     // A group's refused members are reviewed rather than refusing the whole save.

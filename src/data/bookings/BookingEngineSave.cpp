@@ -64,9 +64,12 @@ BookingSaveOutcome BookingEngine::SaveBookings(const BookingSave& request) {
 bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& outcome) {
     TADOTable& table = *tables_.Bookings;
     TTrans& trans = *tables_.BookingsTrans;
-    TBookingRecord& edited = *request.Edited;
     const QList<qint32>& ids = request.Ids;
+    // The request's booking is a value to this engine: it is written through a record of the engine's own table,
+    // never through the dataset the caller's record was read from.
     const std::unique_ptr<TBookingRecord> working = trans.NewRecord(table);
+    working->CopyValues(*request.Edited);
+    working->CopyChangedFlags(*request.Edited);
     const int count = int(ids.size());
     QList<TBookingConflictResult>& results = outcome.Results;
     results = QList<TBookingConflictResult>(count);
@@ -84,13 +87,12 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
     if (table.State() == dsEdit || table.State() == dsInsert) table.Cancel();
     // A failure raises: the caller's write transaction takes every staged row and History row with it.
     if (newBooking) {
-        const qint32 entryId = edited.BookingId;
+        const qint32 entryId = request.Edited->BookingId;
         ownIndex = int(ids.indexOf(entryId));
         // The id drawn when the entry was made stays the booking's through failed saves: a draw is never given
         // back. An entry without one draws it now, inside the save's write transaction.
         const int op = entryId > 0 ? trans.AddInsert(entryId) : trans.AddOperation(kOpInsert);
-        working->CopyValues(edited);
-        working->BookingId = edited.BookingId = outcome.BookingId = trans.WorkingIds[op];
+        working->BookingId = outcome.BookingId = trans.WorkingIds[op];
         if (ownIndex >= 0) operations[size_t(ownIndex)] = op, workingIds[size_t(ownIndex)] = working->BookingId;
         working->SaveWithId();
         table.Post();
@@ -99,7 +101,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
         else own.Status = BookingStatus::Error;
         if (own.Status == BookingStatus::Ok) {
             AddHistory(working->BookingId, HistoryCode::BookingCreated,
-                       edited.DescribeChanges(nullptr, *tables_.Resources));
+                       working->DescribeChanges(nullptr, *tables_.Resources));
             accepted = true;
         } else {
             trans.UndoOperation(op);
@@ -122,7 +124,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
         workingIds[size_t(i)] = trans.WorkingIds[op];
         previous[size_t(i)] = trans.NewRecord(table);
         previous[size_t(i)]->Load();
-        edited.SaveChanged();
+        working->SaveChanged();
         // The edit was checked against the window's booking only: a member it would leave ending before it
         // starts, or beyond a limit, is refused as a single save of it would be.
         const ValidationCode code = ValidateEntry();
@@ -159,7 +161,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
             r.Status = ids[i] == outcome.BookingId ? BookingStatus::Original : BookingStatus::Ok;
         }
         if (keep) {
-            AddHistory(ids[i], historyCode, edited.DescribeChanges(previous[size_t(i)].get(), *tables_.Resources));
+            AddHistory(ids[i], historyCode, working->DescribeChanges(previous[size_t(i)].get(), *tables_.Resources));
             accepted = true;
         } else {
             trans.UndoOperation(operations[size_t(i)]);

@@ -1,11 +1,13 @@
 // Loading, saving and describing one booking row.
 #include "data/bookings/BookingRecord.h"
 
+#include "data/bookings/BookingFields.h"
 #include "data/bookings/OptionalText.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/DateTimeFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,117 +32,161 @@ bool SameValue(const QVariant& a, const QVariant& b) {
     return a == b;
 }
 
+using data::BookingField;
+using Kind = data::BookingFieldKind;
+
+const TUDFField* CustomOf(const BookingField& f, const TBookingRecord& r) { return (r.*f.Custom).get(); }
+
+// A custom field is there only when the database has its column.
+bool Present(const BookingField& f, const TBookingRecord& r) { return f.Kind != Kind::Custom || CustomOf(f, r); }
+
+// Whether a new booking's History text tells the field.
+bool HasValue(const BookingField& f, const TBookingRecord& r) {
+    switch (f.Kind) {
+        case Kind::Number: return r.*f.Number != 0;
+        case Kind::Text:
+        case Kind::OptionalText: return !(r.*f.Text).isEmpty();
+        case Kind::Custom: return CustomOf(f, r) && !CustomOf(f, r)->Value.isNull();
+        default: return true;
+    }
+}
+
+// Times to the millisecond, so that values a rounding error apart are the same; a custom value is the same only
+// as the same value (null only as null) of a present column.
+bool SameField(const BookingField& f, const TBookingRecord& a, const TBookingRecord& b) {
+    switch (f.Kind) {
+        case Kind::Id:
+        case Kind::Resource:
+        case Kind::Number: return a.*f.Number == b.*f.Number;
+        case Kind::Text:
+        case Kind::OptionalText: return a.*f.Text == b.*f.Text;
+        case Kind::Date: return DayNumber(a.*f.Moment) == DayNumber(b.*f.Moment);
+        case Kind::Time: return TimeMs(a.*f.Moment) == TimeMs(b.*f.Moment);
+        case Kind::Custom: {
+            const TUDFField* mine = CustomOf(f, a);
+            const TUDFField* theirs = CustomOf(f, b);
+            if (!mine || !theirs) return !mine == !theirs;
+            return SameValue(mine->Value, theirs->Value);
+        }
+    }
+    return false;
+}
+
+void LoadField(const BookingField& f, TBookingRecord& r, const TDataSet& d) {
+    if (f.Kind == Kind::Custom) {
+        if (TUDFField* custom = (r.*f.Custom).get()) custom->Value = d.FieldByName(custom->FieldName).Value();
+        return;
+    }
+    const TField& column = d.FieldByName(QLatin1String(f.Column));
+    switch (f.Kind) {
+        case Kind::Id:
+        case Kind::Resource:
+        case Kind::Number: r.*f.Number = static_cast<qint32>(column.AsInteger()); break;
+        case Kind::Text:
+        case Kind::OptionalText: r.*f.Text = column.AsString(); break;
+        case Kind::Date: r.*f.Moment = DateOf(column.AsDateTime()); break;
+        case Kind::Time: r.*f.Moment = TimeOf(column.AsDateTime()); break;
+        case Kind::Custom: break;
+    }
+}
+
+// A date part joins the row's time part and a time part the row's date part, so that either changes alone.
+void WriteField(const BookingField& f, const TBookingRecord& r, TDataSet& d) {
+    if (f.Kind == Kind::Custom) {
+        if (const TUDFField* custom = CustomOf(f, r)) d.FieldByName(custom->FieldName).SetValue(custom->Value);
+        return;
+    }
+    TField& column = d.FieldByName(QLatin1String(f.Column));
+    switch (f.Kind) {
+        case Kind::Id:
+        case Kind::Resource:
+        case Kind::Number: column.SetAsInteger(r.*f.Number); break;
+        case Kind::Text: column.SetAsString(r.*f.Text); break;
+        case Kind::OptionalText: column.SetValue(data::OptionalText(r.*f.Text)); break;
+        case Kind::Date: column.SetAsDateTime(DateOf(r.*f.Moment) + TimeOf(column.AsDateTime())); break;
+        case Kind::Time: column.SetAsDateTime(DateOf(column.AsDateTime()) + TimeOf(r.*f.Moment)); break;
+        case Kind::Custom: break;
+    }
+}
+
+// A custom value goes only into the same column: the other record's custom field of that name, or none.
+void CopyField(const BookingField& f, TBookingRecord& to, const TBookingRecord& from) {
+    switch (f.Kind) {
+        case Kind::Id:
+        case Kind::Resource:
+        case Kind::Number: to.*f.Number = from.*f.Number; break;
+        case Kind::Text:
+        case Kind::OptionalText: to.*f.Text = from.*f.Text; break;
+        case Kind::Date:
+        case Kind::Time: to.*f.Moment = from.*f.Moment; break;
+        case Kind::Custom: {
+            TUDFField* mine = (to.*f.Custom).get();
+            if (!mine) break;
+            mine->Value = QVariant();
+            for (const BookingField& other : data::BookingFields())
+                if (other.Kind == Kind::Custom && CustomOf(other, from) &&
+                    CustomOf(other, from)->FieldName == mine->FieldName)
+                    mine->Value = CustomOf(other, from)->Value;
+            break;
+        }
+    }
+}
+
+QString FieldText(const BookingField& f, const TBookingRecord& r, TDataSet& resources) {
+    switch (f.Kind) {
+        case Kind::Resource: {
+            const QVariant name =
+                resources.Lookup(QStringLiteral("ResourceId"), r.*f.Number, QStringLiteral("ResourceName"));
+            return name.isNull() ? QStringLiteral("unknown") : name.toString();
+        }
+        case Kind::Id:
+        case Kind::Number: return QString::number(r.*f.Number);
+        case Kind::Text:
+        case Kind::OptionalText: return r.*f.Text;
+        case Kind::Date: return DateText(r.*f.Moment);
+        case Kind::Time: return TimeText(r.*f.Moment);
+        case Kind::Custom: return UDFValueText(*CustomOf(f, r), CustomOf(f, r)->Value);
+    }
+    return QString();
+}
+
 }  // namespace
 
 TBookingRecord::TBookingRecord(TDataSet& dataSet, const TUDFField* udf1, const TUDFField* udf2)
     : DataSet(&dataSet), Udf1(CopyOf(udf1)), Udf2(CopyOf(udf2)) {}
 
 void TBookingRecord::Load() {
-    const TDataSet& d = *DataSet;
-    BookingId = static_cast<qint32>(d.FieldByName(QStringLiteral("BookingId")).AsInteger());
-    GroupBookingId = static_cast<qint32>(d.FieldByName(QStringLiteral("GroupBookingId")).AsInteger());
-    Owner = d.FieldByName(QStringLiteral("Owner")).AsString();
-    Ep = d.FieldByName(QStringLiteral("Ep")).AsString();
-    ResourceId = static_cast<qint32>(d.FieldByName(QStringLiteral("ResourceId")).AsInteger());
-    const TDateTime start = d.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
-    const TDateTime end = d.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
-    StartDate = DateOf(start);
-    StartTime = TimeOf(start);
-    EndDate = DateOf(end);
-    EndTime = TimeOf(end);
-    Client = d.FieldByName(QStringLiteral("Client")).AsString();
-    Email = d.FieldByName(QStringLiteral("Email")).AsString();
-    Phone = d.FieldByName(QStringLiteral("Phone")).AsString();
-    Address = d.FieldByName(QStringLiteral("Address")).AsString();
-    Description = d.FieldByName(QStringLiteral("Description")).AsString();
-    Notes = d.FieldByName(QStringLiteral("Notes")).AsString();
-    Reminder = d.FieldByName(QStringLiteral("Reminder")).AsString();
-    for (TUDFField* custom : {Udf1.get(), Udf2.get()})
-        if (custom) custom->Value = d.FieldByName(custom->FieldName).Value();
+    for (const BookingField& f : data::BookingFields()) LoadField(f, *this, *DataSet);
     IsEmpty = false;
 }
 
+void TBookingRecord::Save() {
+    for (const BookingField& f : data::BookingFields())
+        if (f.Kind != Kind::Id) WriteField(f, *this, *DataSet);
+}
+
 void TBookingRecord::SaveWithId() {
-    DataSet->FieldByName(QStringLiteral("BookingId")).SetAsInteger(BookingId);
-    Save();
+    for (const BookingField& f : data::BookingFields()) WriteField(f, *this, *DataSet);
 }
 
 void TBookingRecord::CopyValues(const TBookingRecord& other) {
-    BookingId = other.BookingId;
-    GroupBookingId = other.GroupBookingId;
-    ResourceId = other.ResourceId;
-    Owner = other.Owner;
-    Ep = other.Ep;
-    StartDate = other.StartDate;
-    StartTime = other.StartTime;
-    EndDate = other.EndDate;
-    EndTime = other.EndTime;
-    Client = other.Client;
-    Email = other.Email;
-    Phone = other.Phone;
-    Address = other.Address;
-    Description = other.Description;
-    Notes = other.Notes;
-    Reminder = other.Reminder;
-    for (TUDFField* custom : {Udf1.get(), Udf2.get()}) {
-        if (!custom) continue;
-        custom->Value = QVariant();
-        for (const TUDFField* theirs : {other.Udf1.get(), other.Udf2.get()})
-            if (theirs && theirs->FieldName == custom->FieldName) custom->Value = theirs->Value;
-    }
+    for (const BookingField& f : data::BookingFields()) CopyField(f, *this, other);
     IsEmpty = other.IsEmpty;
 }
 
-void TBookingRecord::Save() {
-    TDataSet& d = *DataSet;
-    d.FieldByName(QStringLiteral("GroupBookingId")).SetAsInteger(GroupBookingId);
-    d.FieldByName(QStringLiteral("Ep")).SetAsString(Ep);
-    d.FieldByName(QStringLiteral("Owner")).SetAsString(Owner);
-    d.FieldByName(QStringLiteral("ResourceId")).SetAsInteger(ResourceId);
-    d.FieldByName(QStringLiteral("BookingStart")).SetAsDateTime(BookingStart());
-    d.FieldByName(QStringLiteral("BookingEnd")).SetAsDateTime(BookingEnd());
-    d.FieldByName(QStringLiteral("Client")).SetAsString(Client);
-    d.FieldByName(QStringLiteral("Email")).SetValue(data::OptionalText(Email));
-    d.FieldByName(QStringLiteral("Phone")).SetValue(data::OptionalText(Phone));
-    d.FieldByName(QStringLiteral("Address")).SetValue(data::OptionalText(Address));
-    d.FieldByName(QStringLiteral("Description")).SetValue(data::OptionalText(Description));
-    d.FieldByName(QStringLiteral("Notes")).SetValue(data::OptionalText(Notes));
-    d.FieldByName(QStringLiteral("Reminder")).SetValue(data::OptionalText(Reminder));
-    for (const TUDFField* custom : {Udf1.get(), Udf2.get()})
-        if (custom) d.FieldByName(custom->FieldName).SetValue(custom->Value);
+void TBookingRecord::CopyChangedFlags(const TBookingRecord& other) {
+    for (const BookingField& f : data::BookingFields())
+        if (f.Changed) this->*f.Changed = other.*f.Changed;
 }
 
 void TBookingRecord::SaveChanged() {
-    TDataSet& d = *DataSet;
-    const auto text = [&d](bool changed, const char* name, const QString& value) {
-        if (changed) d.FieldByName(QLatin1String(name)).SetAsString(value);
-    };
-    const auto optionalText = [&d](bool changed, const char* name, const QString& value) {
-        if (changed) d.FieldByName(QLatin1String(name)).SetValue(data::OptionalText(value));
-    };
-    // A date part joins the row's time part and a time part the row's date part.
-    const auto moment = [&d](bool dateChanged, bool timeChanged, const char* name, TDateTime date, TDateTime time) {
-        if (!dateChanged && !timeChanged) return;
-        TField& field = d.FieldByName(QLatin1String(name));
-        const TDateTime current = field.AsDateTime();
-        field.SetAsDateTime((dateChanged ? DateOf(date) : DateOf(current)) +
-                            (timeChanged ? TimeOf(time) : TimeOf(current)));
-    };
-    if (GroupBookingIdChanged) d.FieldByName(QStringLiteral("GroupBookingId")).SetAsInteger(GroupBookingId);
-    text(EpChanged, "Ep", Ep);
-    text(OwnerChanged, "Owner", Owner);
-    if (ResourceIdChanged) d.FieldByName(QStringLiteral("ResourceId")).SetAsInteger(ResourceId);
-    moment(StartDateChanged, StartTimeChanged, "BookingStart", StartDate, StartTime);
-    moment(EndDateChanged, EndTimeChanged, "BookingEnd", EndDate, EndTime);
-    text(ClientChanged, "Client", Client);
-    optionalText(EmailChanged, "Email", Email);
-    optionalText(PhoneChanged, "Phone", Phone);
-    optionalText(AddressChanged, "Address", Address);
-    optionalText(DescriptionChanged, "Description", Description);
-    optionalText(NotesChanged, "Notes", Notes);
-    optionalText(ReminderChanged, "Reminder", Reminder);
-    if (Udf1 && Udf1Changed) d.FieldByName(Udf1->FieldName).SetValue(Udf1->Value);
-    if (Udf2 && Udf2Changed) d.FieldByName(Udf2->FieldName).SetValue(Udf2->Value);
+    for (const BookingField& f : data::BookingFields())
+        if (f.Changed && this->*f.Changed) WriteField(f, *this, *DataSet);
+}
+
+void TBookingRecord::SetChangedFlags(const TBookingRecord& original) {
+    for (const BookingField& f : data::BookingFields())
+        if (f.Changed) this->*f.Changed = f.EditedInWindow && Present(f, *this) && !SameField(f, *this, original);
 }
 
 bool TBookingRecord::Store(data::BookingKind kind) {
@@ -155,58 +201,26 @@ bool TBookingRecord::Store(data::BookingKind kind) {
 }
 
 bool TBookingRecord::SameValues(const TBookingRecord& other) const {
-    const auto sameCustom = [](const TUDFField* a, const TUDFField* b) {
-        if (!a || !b) return !a == !b;
-        return SameValue(a->Value, b->Value);
-    };
-    const auto ms = [](TDateTime value) { return std::llround(value * MSecsPerDay); };
-    return BookingId == other.BookingId && GroupBookingId == other.GroupBookingId && ResourceId == other.ResourceId &&
-           Owner == other.Owner && Ep == other.Ep && ms(BookingStart()) == ms(other.BookingStart()) &&
-           ms(BookingEnd()) == ms(other.BookingEnd()) && Client == other.Client && Email == other.Email &&
-           Phone == other.Phone && Address == other.Address && Description == other.Description &&
-           Notes == other.Notes && Reminder == other.Reminder && sameCustom(Udf1.get(), other.Udf1.get()) &&
-           sameCustom(Udf2.get(), other.Udf2.get());
+    const auto fields = data::BookingFields();
+    return std::all_of(fields.begin(), fields.end(), [&](const BookingField& f) { return SameField(f, *this, other); });
 }
 
 QString TBookingRecord::DescribeChanges(const TBookingRecord* previous, TDataSet& resources) const {
     const TBookingRecord* p = previous;
-    QString text;
-    if (!p || (ResourceIdChanged && ResourceId != p->ResourceId)) {
-        const QVariant name =
-            resources.Lookup(QStringLiteral("ResourceId"), ResourceId, QStringLiteral("ResourceName"));
-        text += Part(QStringLiteral("Resource"), name.isNull() ? QStringLiteral("unknown") : name.toString());
-    }
-    if (GroupBookingId != 0 && (!p || (GroupBookingIdChanged && GroupBookingId != p->GroupBookingId)))
-        text += Part(QStringLiteral("GroupId"), QString::number(GroupBookingId));
-
     const bool oneDate =
         DayNumber(StartDate) == DayNumber(EndDate) && (!p || DayNumber(p->StartDate) == DayNumber(p->EndDate));
-    if (!p || (StartDateChanged && DayNumber(StartDate) != DayNumber(p->StartDate)))
-        text += Part(oneDate ? QStringLiteral("Date") : QStringLiteral("StartDate"), DateText(StartDate));
-    if (!oneDate && (!p || (EndDateChanged && DayNumber(EndDate) != DayNumber(p->EndDate))))
-        text += Part(QStringLiteral("EndDate"), DateText(EndDate));
-    if (!p || (StartTimeChanged && TimeMs(StartTime) != TimeMs(p->StartTime)))
-        text += Part(QStringLiteral("StartTime"), TimeText(StartTime));
-    if (!p || (EndTimeChanged && TimeMs(EndTime) != TimeMs(p->EndTime)))
-        text += Part(QStringLiteral("EndTime"), TimeText(EndTime));
-
-    const auto textPart = [&text, p](const char* label, const QString& value, bool changed, const QString* old) {
-        if (p ? (changed && value != *old) : !value.isEmpty()) text += Part(QLatin1String(label), value);
-    };
-    textPart("Client", Client, ClientChanged, p ? &p->Client : nullptr);
-    textPart("Email", Email, EmailChanged, p ? &p->Email : nullptr);
-    textPart("Phone", Phone, PhoneChanged, p ? &p->Phone : nullptr);
-    textPart("Address", Address, AddressChanged, p ? &p->Address : nullptr);
-    textPart("Description", Description, DescriptionChanged, p ? &p->Description : nullptr);
-    textPart("Notes", Notes, NotesChanged, p ? &p->Notes : nullptr);
-    textPart("Reminder", Reminder, ReminderChanged, p ? &p->Reminder : nullptr);
-
-    const auto customPart = [&text, p](const TUDFField* custom, bool changed, const TUDFField* old) {
-        if (!custom) return;
-        const bool write = p ? changed && !(old && SameValue(custom->Value, old->Value)) : !custom->Value.isNull();
-        if (write) text += Part(custom->Caption, UDFValueText(*custom, custom->Value));
-    };
-    customPart(Udf1.get(), Udf1Changed, p ? p->Udf1.get() : nullptr);
-    customPart(Udf2.get(), Udf2Changed, p ? p->Udf2.get() : nullptr);
+    QString text;
+    for (const BookingField& f : data::BookingFields()) {
+        if (!Present(f, *this)) continue;
+        const QString label = f.Kind == Kind::Custom            ? CustomOf(f, *this)->Caption
+                              : f.Kind == Kind::Date && oneDate ? QLatin1String(f.OneDayLabel)
+                                                                : QLatin1String(f.Label);
+        if (label.isEmpty()) continue;
+        // A changed number is told only when it is not 0, a changed text even when it is now empty.
+        const bool told =
+            p ? this->*f.Changed && !SameField(f, *this, *p) && (f.Kind != Kind::Number || HasValue(f, *this))
+              : HasValue(f, *this);
+        if (told) text += Part(label, FieldText(f, *this, resources));
+    }
     return text;
 }

@@ -10,6 +10,7 @@
 
 class TDataSet;
 
+// Every walk over the fields (load, save, copy, compare, flags, History text) goes through data::BookingFields().
 class TBookingRecord {
 public:
     // Keeps the dataset and copies each given descriptor; IsEmpty until the first Load.
@@ -64,8 +65,13 @@ public:
     void SaveWithId();
     // Takes every value of other (not its changed flags nor its dataset); a custom value only into the same column.
     void CopyValues(const TBookingRecord& other);
+    // Takes every changed flag of other.
+    void CopyChangedFlags(const TBookingRecord& other);
     // Writes only the flagged fields; a changed date part keeps the row's time part and the reverse.
     void SaveChanged();
+    // Flags each field the booking window edits whose value differs from original's (a custom value only when
+    // the column is there); clears the other flags.
+    void SetChangedFlags(const TBookingRecord& original);
     // Drops the dataset's pending edit or insert unposted, then edits the row with this BookingId, or inserts one
     // for a new booking (not stored yet), and saves with the id (no post). An existing booking that is gone
     // (deleted by another user) is not put back, which would bring it back: the answer is false, the dataset

@@ -13,9 +13,9 @@
 
 #include <algorithm>
 
-bool TResourceDateBookings::LoadBookings(const TResourceList& resources, quint8 mode, TDateTime firstDate,
+bool TResourceDateBookings::LoadBookings(const TResourceList& resources, data::DateListMode mode, TDateTime firstDate,
                                          TDateTime lastDate) {
-    data::KeptLoad asked(resources, {double(mode), DateOf(firstDate), DateOf(lastDate)});
+    data::KeptLoad asked(resources, {double(static_cast<int>(mode)), DateOf(firstDate), DateOf(lastDate)});
     bool begun = false;
     const auto begin = [&] {
         begun = true;
@@ -43,7 +43,7 @@ bool TResourceDateBookings::LoadBookings(const TResourceList& resources, quint8 
         }
         HasOverlaps = data::ReadBookingRows(*rows, Resources, [&](int resource, const data::BookingRow& row) {
             const data::DateSpan span = data::DateSpanOf(row, FirstDate, LastDate);
-            if (Mode == 2) data::PlaceMonthBooking(*dates_[resource], span, row);
+            if (Mode == data::DateListMode::MonthCells) data::PlaceMonthBooking(*dates_[resource], span, row);
             else data::PlaceDateBooking(*dates_[resource], span, row);
         });
         kept_ = std::move(asked);

@@ -12,8 +12,7 @@
 
 class TResourceDateBookings {
 public:
-    // 2 builds month cells; any other value booking cells.
-    quint8 Mode = 0;
+    data::DateListMode Mode = data::DateListMode::Cells;
     // Holds the connection the loads read through; a load runs its statement on the engine itself.
     TADOQuery Query;
     int ResourceCount = 0;
@@ -31,7 +30,7 @@ public:
     // Reads the bookings of the resources that touch FirstDate..LastDate (FirstDate not after LastDate) with one
     // statement and lays them out by the mode; false when the load failed. A load asked what the last one was,
     // while the file's rows stayed the same, keeps the last one's layout.
-    bool LoadBookings(const TResourceList& resources, quint8 mode, TDateTime firstDate, TDateTime lastDate);
+    bool LoadBookings(const TResourceList& resources, data::DateListMode mode, TDateTime firstDate, TDateTime lastDate);
     // The dates of Resources[index].
     TDateListBookings* GetResourceDates(int index) const;
     void Clear();

@@ -16,11 +16,13 @@ TMonthDateBookingCellRow& TMonthDateBookingCell::NeedRow(int index) {
 }
 
 void TDateListBookings::SetCount(int count) {
-    if (Mode == 2) monthCells_.resize(static_cast<size_t>(count));
+    if (Mode == data::DateListMode::MonthCells) monthCells_.resize(static_cast<size_t>(count));
     else cells_.Resize(count);
 }
 
-int TDateListBookings::GetCount() const { return Mode == 2 ? static_cast<int>(monthCells_.size()) : cells_.Count(); }
+int TDateListBookings::GetCount() const {
+    return Mode == data::DateListMode::MonthCells ? static_cast<int>(monthCells_.size()) : cells_.Count();
+}
 
 TMonthDateBookingCell* TDateListBookings::GetMonthCell(int index) const {
     return index >= 0 && index < static_cast<int>(monthCells_.size()) ? monthCells_[static_cast<size_t>(index)].get()

@@ -8,6 +8,11 @@
 #include <memory>
 #include <vector>
 
+namespace data {
+// Which cells a date list holds: booking cells for the multi-day view, lanes of month cells for the month view.
+enum class DateListMode : quint8 { Cells = 0, MonthCells = 2 };
+}  // namespace data
+
 // One booking on one date of the month layout; every date the booking covers holds its own row, all in one lane.
 class TMonthDateBookingCellRow {
 public:
@@ -46,10 +51,9 @@ private:
 
 class TDateListBookings {
 public:
-    // Mode 2 uses MonthCells, any other mode Cells.
-    explicit TDateListBookings(quint8 mode) : Mode(mode) {}
+    explicit TDateListBookings(data::DateListMode mode) : Mode(mode) {}
 
-    const quint8 Mode;
+    const data::DateListMode Mode;
 
     // Sets the number of dates of the array of this list's mode; places beyond it are freed, new ones nil.
     void SetCount(int count);

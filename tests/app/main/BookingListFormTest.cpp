@@ -59,7 +59,8 @@ protected:
     }
 
     void Add(TBookingListForm& list, int id, const QString& resource, const QString& client, TDateTime start,
-             TDateTime end, quint8 status = 0, int reason = 0) {
+             TDateTime end, data::BookingStatus status = data::BookingStatus::NotChecked,
+             data::ValidationCode reason = data::ValidationCode::Valid) {
         rows.push_back(std::make_unique<TMonthDateBookingCellRow>());
         TMonthDateBookingCellRow& row = *rows.back();
         row.BookingId = id;
@@ -84,8 +85,9 @@ TEST_F(BookingListFormTest, RowsShowTheirTimesStatusAndIdAndTheWindowItsTextsWho
     auto list = MakeList();
     Add(*list, 12, QStringLiteral("Room B"), QStringLiteral("Ames"), At(kViewsDay, 10, 0), At(kViewsDay, 11, 30));
     Add(*list, 0, QStringLiteral("Room A"), QStringLiteral("Bell"), At(kViewsDay, 22, 0), At(kViewsDay + 1, 1, 0),
-        0x83);
-    Add(*list, 14, QStringLiteral("Van"), QStringLiteral("Cole"), At(kViewsDay, 9, 0), At(kViewsDay, 9, 30), 7, 9);
+        static_cast<data::BookingStatus>(0x80 | data::StatusCode(data::BookingStatus::Conflict)));
+    Add(*list, 14, QStringLiteral("Van"), QStringLiteral("Cole"), At(kViewsDay, 9, 0), At(kViewsDay, 9, 30),
+        data::BookingStatus::BeyondLimit, data::ValidationCode::BeyondResourceDaysAhead);
     // The end shows its date only when it lies on a later date than the start.
     EXPECT_EQ(Column(*list, 0),
               (QStringList{"Mar 03 2026  10:00 am", "Mar 03 2026  10:00 pm", "Mar 03 2026  9:00 am"}));

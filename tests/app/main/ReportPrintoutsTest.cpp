@@ -528,10 +528,10 @@ TEST_F(ReportPrintoutsTest, TheBookingListDialogPrintsItsRows) {
     TBookingListServices services;
     services.PrintBookingList = Services().PrintBookingList;
     TBookingListForm list(nullptr, data, services);
-    list.AddBooking(nullptr, QStringLiteral("Room A"), 10, 0, 0, QStringLiteral("Smith"),
-                    kViewsDay + EncodeTime(9, 0, 0, 0), kViewsDay + EncodeTime(10, 30, 0, 0));
-    list.AddBooking(nullptr, QStringLiteral("Room B"), 12, 0, 0, QStringLiteral("Jones"),
-                    kViewsDay + EncodeTime(8, 0, 0, 0), kViewsDay + EncodeTime(9, 0, 0, 0));
+    list.AddBooking(nullptr, QStringLiteral("Room A"), 10, data::ValidationCode::Valid, data::BookingStatus::NotChecked,
+                    QStringLiteral("Smith"), kViewsDay + EncodeTime(9, 0, 0, 0), kViewsDay + EncodeTime(10, 30, 0, 0));
+    list.AddBooking(nullptr, QStringLiteral("Room B"), 12, data::ValidationCode::Valid, data::BookingStatus::NotChecked,
+                    QStringLiteral("Jones"), kViewsDay + EncodeTime(8, 0, 0, 0), kViewsDay + EncodeTime(9, 0, 0, 0));
     DialogJobOnFrontDesk();
     list.PrintButton->Click();
     ASSERT_EQ(Printed().size(), 1);

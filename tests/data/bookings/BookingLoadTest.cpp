@@ -116,7 +116,7 @@ TEST_F(BookingLoad, RowsOfAResourceRenamedMeanwhileArePassedOver) {
 
     TResourceDateBookings dates;
     dates.SetConnection(&connection);
-    ASSERT_TRUE(dates.LoadBookings(List({{1, "Old name"}}), 2, Day(1), Day(3)));
+    ASSERT_TRUE(dates.LoadBookings(List({{1, "Old name"}}), data::DateListMode::MonthCells, Day(1), Day(3)));
     EXPECT_EQ(dates.GetResourceDates(0)->GetMonthCell(0), nullptr);
 }
 
@@ -143,7 +143,7 @@ TEST_F(BookingLoad, FailuresLeaveNoDays) {
     EXPECT_EQ(report.ExceptionInfoLines, (QStringList{"Retrieving bookings", "Reference Point 4"}));
     TResourceDateBookings dates;
     dates.SetConnection(&connection);
-    EXPECT_FALSE(dates.LoadBookings(TResourceList(), 0, Day(1), Day(3)));
+    EXPECT_FALSE(dates.LoadBookings(TResourceList(), data::DateListMode::Cells, Day(1), Day(3)));
 
     EXPECT_EQ(windows.Runs.size(), 1u);  // the date container shows nothing
 
@@ -273,7 +273,7 @@ TEST_F(BookingLoad, DateCellsAndMonthLanes) {
          {3, 1, At("2 9:00"), At("2 10:00")}});
     TResourceDateBookings dates;
     dates.SetConnection(&connection);
-    ASSERT_TRUE(dates.LoadBookings(List({{3, "Van"}, {1, "Room A"}}), 2, Day(1), Day(3)));
+    ASSERT_TRUE(dates.LoadBookings(List({{3, "Van"}, {1, "Room A"}}), data::DateListMode::MonthCells, Day(1), Day(3)));
     EXPECT_EQ(dates.ResourceCount, 2);
     EXPECT_EQ(dates.Resources.GetItem(0)->ResourceName, "Van");  // the caller's order
     EXPECT_EQ(dates.DateCaptions.ToStringList(), QStringList({"Jan 05", "Jan 06", "Jan 07"}));
@@ -288,7 +288,7 @@ TEST_F(BookingLoad, DateCellsAndMonthLanes) {
     EXPECT_EQ(staged->Description, "booking 2");
     EXPECT_EQ(dates.GetResourceDates(1)->GetMonthCell(1)->GetRow(0)->BookingId, 3);
 
-    ASSERT_TRUE(dates.LoadBookings(List({{3, "Van"}}), 0, Day(1), Day(3)));
+    ASSERT_TRUE(dates.LoadBookings(List({{3, "Van"}}), data::DateListMode::Cells, Day(1), Day(3)));
     EXPECT_EQ(dates.GetResourceDates(0)->GetCell(0)->State, data::kStartsAndEndsWithOneGoingOn);
     EXPECT_TRUE(dates.GetResourceDates(0)->GetCell(2)->AllStaged);
     EXPECT_FALSE(dates.HasOverlaps);
@@ -339,7 +339,7 @@ TEST_F(BookingLoad, ALoadAskedAgainKeepsItsLayoutOnlyWhileTheQuestionAndTheRowsS
         dates.SetConnection(&connection);
         days.SetDisplayAs24Hour(false);
         return days.LoadDays(List({{1, "Room A"}}), 30, Day(1), Day(3), eight, five) &&
-               dates.LoadBookings(List({{1, "Room A"}}), 2, Day(1), Day(3));
+               dates.LoadBookings(List({{1, "Room A"}}), data::DateListMode::MonthCells, Day(1), Day(3));
     };
     // Plants an empty cell where no booking lies; true when both containers still hold the planted ones.
     const auto plant = [&] {
@@ -364,23 +364,23 @@ TEST_F(BookingLoad, ALoadAskedAgainKeepsItsLayoutOnlyWhileTheQuestionAndTheRowsS
         {"other resources",
          [&] {
              days.LoadDays(List({{1, "Room A"}, {2, "Room B"}}), 30, Day(1), Day(3), eight, five);
-             dates.LoadBookings(List({{1, "Room A"}, {2, "Room B"}}), 2, Day(1), Day(3));
+             dates.LoadBookings(List({{1, "Room A"}, {2, "Room B"}}), data::DateListMode::MonthCells, Day(1), Day(3));
          }},
         {"a resource's new name",
          [&] {
              days.LoadDays(List({{1, "Room A2"}}), 30, Day(1), Day(3), eight, five);
-             dates.LoadBookings(List({{1, "Room A2"}}), 2, Day(1), Day(3));
+             dates.LoadBookings(List({{1, "Room A2"}}), data::DateListMode::MonthCells, Day(1), Day(3));
          }},
         {"other dates",
          [&] {
              days.LoadDays(List({{1, "Room A"}}), 30, Day(1), Day(4), eight, five);
-             dates.LoadBookings(List({{1, "Room A"}}), 2, Day(0), Day(3));
+             dates.LoadBookings(List({{1, "Room A"}}), data::DateListMode::MonthCells, Day(0), Day(3));
          }},
         {"other slots, times and mode",
          [&] {
              days.LoadDays(List({{1, "Room A"}}), 15, Day(1), Day(3), eight, five);
              days.LoadDays(List({{1, "Room A"}}), 30, Day(1), Day(3), eight, EncodeTime(18, 0, 0, 0));
-             dates.LoadBookings(List({{1, "Room A"}}), 0, Day(1), Day(3));
+             dates.LoadBookings(List({{1, "Room A"}}), data::DateListMode::Cells, Day(1), Day(3));
          }},
         {"the 24-hour clock",
          [&] {

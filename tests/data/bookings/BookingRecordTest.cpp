@@ -1,4 +1,5 @@
 // TBookingRecord: copying rows, writing changed parts, and the History descriptions; the custom columns.
+#include "data/bookings/BookingFields.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/support/BookingsFixture.h"
 
@@ -13,6 +14,21 @@ protected:
     void LoadBooking(TBookingRecord& record, int id) {
         ASSERT_TRUE(db->bookings.Locate(QStringLiteral("BookingId"), id));
         record.Load();
+    }
+
+    // Two custom columns the table need not have: a record with them only holds their values.
+    void SetUp() override {
+        BookingsTest::SetUp();
+        first.FieldName = QStringLiteral("udf1Cost");
+        second.FieldName = QStringLiteral("udf2Room");
+    }
+    TUDFField first, second;
+
+    // A new stored booking's values in a record with both custom columns, their values null.
+    void LoadWithCustomColumns(TBookingRecord& record) {
+        TBookingRecord loaded(db->bookings, nullptr, nullptr);
+        LoadBooking(loaded, db->Book(1, At(5, 9), At(6, 10, 30)));
+        record.CopyValues(loaded);
     }
 };
 
@@ -255,14 +271,8 @@ TEST_F(BookingRecordTest, ADateCustomColumnReadsAsAShortDate) {
 // A save compares what is stored with what its window read: another user's change of any one column, a custom
 // column's too, must tell the two apart, and a time that differs by less than the stored millisecond must not.
 TEST_F(BookingRecordTest, SameValuesTellsAnotherValueInAnyOneColumn) {
-    TUDFField first;
-    first.FieldName = QStringLiteral("udf1Cost");
-    TUDFField second;
-    second.FieldName = QStringLiteral("udf2Room");
-    TBookingRecord loaded(db->bookings, nullptr, nullptr);
-    LoadBooking(loaded, db->Book(1, At(5, 9), At(6, 10, 30)));
     TBookingRecord read(db->bookings, &first, &second);
-    read.CopyValues(loaded);
+    LoadWithCustomColumns(read);
     read.Udf1->Value = 12.5;
     read.Udf2->Value = QStringLiteral("A");
     const auto text = [](QString& value) { value += QLatin1Char('x'); };
@@ -298,4 +308,65 @@ TEST_F(BookingRecordTest, SameValuesTellsAnotherValueInAnyOneColumn) {
     stored.CopyValues(read);
     stored.StartTime += OneMillisecond * 0.4;
     EXPECT_TRUE(stored.SameValues(read));
+}
+
+// A new column of the table must be carried by the record, compared, flagged and told, or be named as left alone.
+TEST_F(BookingRecordTest, EveryColumnOfTheBookingsTableIsAFieldOfTheRecordOrNamedAsLeftAlone) {
+    QStringList listed;
+    for (const data::BookingField& field : data::BookingFields())
+        if (field.Column) listed << QLatin1String(field.Column);
+    for (const char* column : data::ColumnsBesideBookingFields()) listed << QLatin1String(column);
+    const TFields& columns = db->bookings.Fields();
+    ASSERT_GT(columns.Count(), 0);
+    for (int i = 0; i < columns.Count(); ++i)
+        EXPECT_TRUE(listed.contains(columns[i]->FieldName())) << columns[i]->FieldName().toStdString();
+}
+
+// The booking window flags what it changed, and only that: a group edit writes the flagged fields into every
+// chosen member, so a flag without a change would overwrite the members' own values.
+TEST_F(BookingRecordTest, SetChangedFlagsFlagsOnlyAFieldTheWindowChanged) {
+    TBookingRecord original(db->bookings, &first, &second);
+    LoadWithCustomColumns(original);
+    original.Udf1->Value = 12.5;  // Udf2 stays null
+    const auto text = [](QString& value) { value += QLatin1Char('x'); };
+    using Change = std::function<void(TBookingRecord&)>;
+    const std::tuple<const char*, Change, bool TBookingRecord::*> cases[] = {
+        {"ResourceId", [](TBookingRecord& r) { ++r.ResourceId; }, &TBookingRecord::ResourceIdChanged},
+        {"StartDate", [](TBookingRecord& r) { r.StartDate += 1; }, &TBookingRecord::StartDateChanged},
+        {"StartTime", [](TBookingRecord& r) { r.StartTime += OneMillisecond; }, &TBookingRecord::StartTimeChanged},
+        {"EndDate", [](TBookingRecord& r) { r.EndDate -= 1; }, &TBookingRecord::EndDateChanged},
+        {"EndTime", [](TBookingRecord& r) { r.EndTime -= OneMillisecond; }, &TBookingRecord::EndTimeChanged},
+        {"Client", [&](TBookingRecord& r) { text(r.Client); }, &TBookingRecord::ClientChanged},
+        {"Email", [&](TBookingRecord& r) { text(r.Email); }, &TBookingRecord::EmailChanged},
+        {"Phone", [&](TBookingRecord& r) { text(r.Phone); }, &TBookingRecord::PhoneChanged},
+        {"Address", [&](TBookingRecord& r) { text(r.Address); }, &TBookingRecord::AddressChanged},
+        {"Description", [&](TBookingRecord& r) { text(r.Description); }, &TBookingRecord::DescriptionChanged},
+        {"Notes", [&](TBookingRecord& r) { text(r.Notes); }, &TBookingRecord::NotesChanged},
+        {"Reminder", [&](TBookingRecord& r) { text(r.Reminder); }, &TBookingRecord::ReminderChanged},
+        {"Udf1", [](TBookingRecord& r) { r.Udf1->Value = QVariant(); }, &TBookingRecord::Udf1Changed},
+        {"Udf2", [](TBookingRecord& r) { r.Udf2->Value = QStringLiteral("A"); }, &TBookingRecord::Udf2Changed},
+        // Never set by the window, nor a difference below the stored millisecond, nor a null custom value kept.
+        {"GroupBookingId", [](TBookingRecord& r) { ++r.GroupBookingId; }, nullptr},
+        {"Owner", [&](TBookingRecord& r) { text(r.Owner); }, nullptr},
+        {"Ep", [&](TBookingRecord& r) { text(r.Ep); }, nullptr},
+        {"StartTime below a millisecond", [](TBookingRecord& r) { r.StartTime += OneMillisecond * 0.4; }, nullptr},
+        {"nothing", [](TBookingRecord&) {}, nullptr},
+    };
+    const bool TBookingRecord::*flags[] = {
+        &TBookingRecord::GroupBookingIdChanged, &TBookingRecord::EpChanged,        &TBookingRecord::OwnerChanged,
+        &TBookingRecord::ResourceIdChanged,     &TBookingRecord::StartDateChanged, &TBookingRecord::StartTimeChanged,
+        &TBookingRecord::EndDateChanged,        &TBookingRecord::EndTimeChanged,   &TBookingRecord::ClientChanged,
+        &TBookingRecord::EmailChanged,          &TBookingRecord::PhoneChanged,     &TBookingRecord::AddressChanged,
+        &TBookingRecord::DescriptionChanged,    &TBookingRecord::NotesChanged,     &TBookingRecord::ReminderChanged,
+        &TBookingRecord::Udf1Changed,           &TBookingRecord::Udf2Changed,
+    };
+    for (const auto& [name, change, expected] : cases) {
+        SCOPED_TRACE(name);
+        TBookingRecord edited(db->bookings, &first, &second);
+        edited.CopyValues(original);
+        for (const bool TBookingRecord::*flag : flags) edited.*const_cast<bool TBookingRecord::*>(flag) = true;
+        change(edited);
+        edited.SetChangedFlags(original);
+        for (const bool TBookingRecord::*flag : flags) EXPECT_EQ(edited.*flag, flag == expected);
+    }
 }

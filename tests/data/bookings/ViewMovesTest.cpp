@@ -51,7 +51,7 @@ QString MovedLayout(const TResourceDateBookings& bookings) {
         lines << bookings.Resources.GetItem(r)->ResourceName;
         const TDateListBookings& dates = *bookings.GetResourceDates(r);
         for (int d = 0; d < dates.GetCount(); ++d) {
-            if (dates.Mode != 2) {
+            if (dates.Mode != data::DateListMode::MonthCells) {
                 if (const TBookingCell* cell = dates.GetCell(d))
                     lines << QStringLiteral("%1 ").arg(d) + MovedCellText(*cell);
                 continue;
@@ -141,8 +141,10 @@ TEST_F(ViewMoves, EveryOrderOfMovesShowsWhatAFreshReadShows) {
     const TDateTime six = EncodeTime(18, 0, 0, 0);
     const auto load = [&](TResourceBookings& days, TResourceDateBookings& dates, TResourceDateBookings& lanes) {
         EXPECT_TRUE(days.LoadDays(resources, 30, layout_test::Day(first), layout_test::Day(first + 6), eight, six));
-        EXPECT_TRUE(dates.LoadBookings(resources, 0, layout_test::Day(first - 3), layout_test::Day(first + 10)));
-        EXPECT_TRUE(lanes.LoadBookings(resources, 2, layout_test::Day(first - 7), layout_test::Day(first + 34)));
+        EXPECT_TRUE(dates.LoadBookings(resources, data::DateListMode::Cells, layout_test::Day(first - 3),
+                                       layout_test::Day(first + 10)));
+        EXPECT_TRUE(lanes.LoadBookings(resources, data::DateListMode::MonthCells, layout_test::Day(first - 7),
+                                       layout_test::Day(first + 34)));
     };
     const char* const moves[] = {"next",  "previous",       "to a date", "resources",
                                  "again", "another's save", "own save",  "read ahead"};

@@ -9,12 +9,13 @@ using namespace layout_test;
 
 namespace {
 
-std::unique_ptr<TDateListBookings> Lay(quint8 mode, const std::vector<data::BookingRow>& rows, int lastDay = 3) {
+std::unique_ptr<TDateListBookings> Lay(data::DateListMode mode, const std::vector<data::BookingRow>& rows,
+                                       int lastDay = 3) {
     auto dates = std::make_unique<TDateListBookings>(mode);
     dates->SetCount(lastDay);
     for (const auto& row : rows) {
         const data::DateSpan span = data::DateSpanOf(row, Day(1), Day(lastDay));
-        if (mode == 2) data::PlaceMonthBooking(*dates, span, row);
+        if (mode == data::DateListMode::MonthCells) data::PlaceMonthBooking(*dates, span, row);
         else data::PlaceDateBooking(*dates, span, row);
     }
     return dates;
@@ -44,7 +45,7 @@ QString Lanes(const TDateListBookings& dates, int bookingId) {
 }  // namespace
 
 TEST(DateLayout, BookingEndingAtMidnightCoversTheDatesBefore) {
-    const auto dates = Lay(0, {Booking(1, "10:00", "3 0:00")});
+    const auto dates = Lay(data::DateListMode::Cells, {Booking(1, "10:00", "3 0:00")});
     EXPECT_EQ(States(*dates), "52.");
     const TBookingCell* head = dates->GetCell(0);
     EXPECT_FALSE(head->StartsAtDayStart);
@@ -57,7 +58,7 @@ TEST(DateLayout, BookingEndingAtMidnightCoversTheDatesBefore) {
     EXPECT_EQ(second->ContinuationIndex, 1);
     EXPECT_EQ(second->Descriptions[0], "");
 
-    const auto month = Lay(2, {Booking(1, "10:00", "3 0:00")});
+    const auto month = Lay(data::DateListMode::MonthCells, {Booking(1, "10:00", "3 0:00")});
     EXPECT_EQ(Lanes(*month, 1), "00.");
     const TMonthDateBookingCellRow* row = month->GetMonthCell(1)->GetRow(0);
     EXPECT_EQ(row->FirstIndex, 0);
@@ -68,24 +69,24 @@ TEST(DateLayout, BookingEndingAtMidnightCoversTheDatesBefore) {
 }
 
 TEST(DateLayout, AllDayBookingOfOneDate) {
-    const auto dates = Lay(0, {Booking(1, "1 0:00", "2 0:00")});
+    const auto dates = Lay(data::DateListMode::Cells, {Booking(1, "1 0:00", "2 0:00")});
     EXPECT_EQ(States(*dates), "1..");
     EXPECT_TRUE(dates->GetCell(0)->StartsAtDayStart);
     EXPECT_TRUE(dates->GetCell(0)->EndsAtDayEnd);
     EXPECT_TRUE(dates->GetCell(0)->IsLastCell);
-    const auto month = Lay(2, {Booking(1, "1 0:00", "2 0:00")});
+    const auto month = Lay(data::DateListMode::MonthCells, {Booking(1, "1 0:00", "2 0:00")});
     EXPECT_TRUE(month->GetMonthCell(0)->GetRow(0)->AllDay);
     EXPECT_EQ(month->GetMonthCell(0)->GetRow(0)->LastIndex, 0);
 }
 
 TEST(DateLayout, BookingAroundTheWholeWindow) {
-    EXPECT_EQ(States(*Lay(0, {Booking(1, "0 10:00", "5 9:00")})), "326");
-    EXPECT_EQ(States(*Lay(0, {Booking(1, "0 10:00", "5 0:00")})), "322");
-    const auto dates = Lay(0, {Booking(1, "0 10:00", "5 9:00")});
+    EXPECT_EQ(States(*Lay(data::DateListMode::Cells, {Booking(1, "0 10:00", "5 9:00")})), "326");
+    EXPECT_EQ(States(*Lay(data::DateListMode::Cells, {Booking(1, "0 10:00", "5 0:00")})), "322");
+    const auto dates = Lay(data::DateListMode::Cells, {Booking(1, "0 10:00", "5 9:00")});
     EXPECT_TRUE(dates->GetCell(2)->EndsAtDayEnd);
     EXPECT_TRUE(dates->GetCell(2)->IsLastCell);
 
-    const auto month = Lay(2, {Booking(1, "0 10:00", "5 9:00")});
+    const auto month = Lay(data::DateListMode::MonthCells, {Booking(1, "0 10:00", "5 9:00")});
     EXPECT_EQ(Lanes(*month, 1), "000");
     const TMonthDateBookingCellRow* row = month->GetMonthCell(2)->GetRow(0);
     EXPECT_TRUE(row->StartsBefore);
@@ -95,17 +96,18 @@ TEST(DateLayout, BookingAroundTheWholeWindow) {
 }
 
 TEST(DateLayout, BookingEndingAtMidnightStartingTheWindowIsPlacedNowhere) {
-    EXPECT_EQ(States(*Lay(0, {Booking(1, "0 9:00", "1 0:00")})), "...");
-    EXPECT_EQ(Lanes(*Lay(2, {Booking(1, "0 9:00", "1 0:00")}), 1), "...");
+    EXPECT_EQ(States(*Lay(data::DateListMode::Cells, {Booking(1, "0 9:00", "1 0:00")})), "...");
+    EXPECT_EQ(Lanes(*Lay(data::DateListMode::MonthCells, {Booking(1, "0 9:00", "1 0:00")}), 1), "...");
 }
 
 TEST(DateLayout, BookingOnTheLastDateRunningPastItStartsAsAOneDateBookingThatGoesOn) {
-    const auto dates = Lay(0, {Booking(1, "3 9:00", "4 9:00")});
+    const auto dates = Lay(data::DateListMode::Cells, {Booking(1, "3 9:00", "4 9:00")});
     EXPECT_EQ(States(*dates), "..1");
     EXPECT_TRUE(dates->GetCell(2)->EndsAtDayEnd);
     EXPECT_TRUE(dates->GetCell(2)->IsLastCell);
     // Meeting another booking on that date it still counts as going on.
-    EXPECT_EQ(States(*Lay(0, {Booking(1, "3 8:00", "3 8:30"), Booking(2, "3 9:00", "4 9:00")})), "..8");
+    EXPECT_EQ(States(*Lay(data::DateListMode::Cells, {Booking(1, "3 8:00", "3 8:30"), Booking(2, "3 9:00", "4 9:00")})),
+              "..8");
 }
 
 TEST(DateLayout, BookingsMeetingOnOneDate) {
@@ -132,21 +134,24 @@ TEST(DateLayout, BookingsMeetingOnOneDate) {
     };
     int n = 0;
     for (const auto& c : cases) {
-        const auto dates = Lay(0, c.rows);
+        const auto dates = Lay(data::DateListMode::Cells, c.rows);
         EXPECT_EQ(States(*dates), c.states) << "case " << n;
         EXPECT_EQ(dates->GetCell(c.date)->Overlap, c.overlap) << "case " << n;
         ++n;
     }
     // A head that ends within its date learns only from a later booking's end whether it reaches midnight.
-    const auto dates = Lay(0, {Booking(1, "9:00", "10:00"), Booking(2, "11:00", "2 12:00")});
+    const auto dates = Lay(data::DateListMode::Cells, {Booking(1, "9:00", "10:00"), Booking(2, "11:00", "2 12:00")});
     EXPECT_FALSE(dates->GetCell(0)->EndsAtDayEnd);
     EXPECT_EQ(dates->GetCell(0)->Count(), 2);
-    EXPECT_TRUE(Lay(0, {Booking(1, "9:00", "10:00"), Booking(2, "11:00", "3 0:00")})->GetCell(0)->EndsAtDayEnd);
+    EXPECT_TRUE(Lay(data::DateListMode::Cells, {Booking(1, "9:00", "10:00"), Booking(2, "11:00", "3 0:00")})
+                    ->GetCell(0)
+                    ->EndsAtDayEnd);
 }
 
 TEST(DateLayout, MonthLanes) {
-    const auto month = Lay(2, {Booking(1, "9:00", "10:00"), Booking(2, "11:00", "3 12:00"),
-                               Booking(3, "2 9:00", "2 10:00"), Booking(4, "3 9:00", "3 10:00")});
+    const auto month =
+        Lay(data::DateListMode::MonthCells, {Booking(1, "9:00", "10:00"), Booking(2, "11:00", "3 12:00"),
+                                             Booking(3, "2 9:00", "2 10:00"), Booking(4, "3 9:00", "3 10:00")});
     EXPECT_EQ(Lanes(*month, 1), "0..");
     EXPECT_EQ(Lanes(*month, 2), "111");  // keeps one lane although lane 0 is free on dates 2 and 3
     EXPECT_EQ(Lanes(*month, 3), ".0.");
@@ -155,7 +160,8 @@ TEST(DateLayout, MonthLanes) {
 
     // A free lane below a used one is a nil entry.
     const auto gap =
-        Lay(2, {Booking(1, "9:00", "2 10:00"), Booking(2, "2 9:00", "3 10:00"), Booking(3, "3 11:00", "3 12:00")});
+        Lay(data::DateListMode::MonthCells,
+            {Booking(1, "9:00", "2 10:00"), Booking(2, "2 9:00", "3 10:00"), Booking(3, "3 11:00", "3 12:00")});
     EXPECT_EQ(Lanes(*gap, 2), ".11");
     EXPECT_EQ(Lanes(*gap, 3), "..0");
     EXPECT_EQ(gap->GetMonthCell(2)->GetRowCount(), 2);
@@ -166,19 +172,19 @@ TEST(DateLayout, StagedAndReminderFlags) {
     auto staged = Booking(1, "9:00", "2 10:00");
     staged.Trans = true;
     staged.Reminder = QStringLiteral(" \t");
-    const auto dates = Lay(0, {staged});
+    const auto dates = Lay(data::DateListMode::Cells, {staged});
     EXPECT_TRUE(dates->GetCell(0)->AllStaged);
     EXPECT_TRUE(dates->GetCell(1)->AllStaged);
     EXPECT_TRUE(dates->GetCell(1)->HasReminder.GetItem(0));
     EXPECT_FALSE(dates->GetCell(1)->AnyReminder);
 
-    const auto month = Lay(2, {staged});
+    const auto month = Lay(data::DateListMode::MonthCells, {staged});
     EXPECT_TRUE(month->GetMonthCell(0)->GetRow(0)->Staged);
     EXPECT_FALSE(month->GetMonthCell(0)->GetRow(0)->HasReminder);
 }
 
 TEST(DateLayout, ListsAndLanes) {
-    TDateListBookings dates(0);
+    TDateListBookings dates(data::DateListMode::Cells);
     dates.SetCount(3);
     dates.SetCell(2, std::make_unique<TBookingCell>());
     dates.SetCount(2);

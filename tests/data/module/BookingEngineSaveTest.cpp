@@ -296,3 +296,28 @@ TEST_F(BookingEngineSaveTest, ASaveIsNewOrAnEditAsTheRequestSaysWhateverTheTable
                                   QStringLiteral("SELECT BookingId, HistoryCode FROM History ORDER BY HistoryId")),
               (QStringList{QStringLiteral("%1|1").arg(created.BookingId), QStringLiteral("%1|2").arg(own)}));
 }
+
+// The request's booking is a value to the engine: read from any dataset, its change is written through the engine's
+// own table, and neither that dataset nor the record itself is touched.
+TEST_F(BookingEngineSaveTest, ASaveWritesTheRequestsValuesThroughItsOwnTableNotTheRecordsDataset) {
+    TADOQuery read;
+    read.SetConnection(&data.ADOConnection);
+    read.SQL.SetText(QStringLiteral("SELECT * FROM Bookings WHERE BookingId = %1").arg(own));
+    read.Open();
+    const std::unique_ptr<TBookingRecord> edited = data.NewBookingRecord(read);
+    edited->Load();
+    edited->Client = QStringLiteral("Jones");
+    edited->ClientChanged = true;
+    data::BookingSave edit;
+    edit.Ids = {own};
+    edit.Edited = edited.get();
+    edit.BookingId = own;
+    ASSERT_EQ(data.Engine().SaveBookings(edit).Result, data::SaveResult::Saved);
+    EXPECT_EQ(read.State(), dsBrowse);
+    EXPECT_EQ(read.FieldByName(QStringLiteral("Client")).AsString(), QStringLiteral("Smith"));
+    EXPECT_EQ(edited->BookingId, own);
+    EXPECT_TRUE(edited->ClientChanged);
+    EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(),
+                                  QStringLiteral("SELECT BookingId, Client, Trans FROM Bookings ORDER BY 1")),
+              (QStringList{QStringLiteral("%1|Jones|0").arg(own), QStringLiteral("%1|Smith|0").arg(other)}));
+}

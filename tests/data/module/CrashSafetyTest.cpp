@@ -457,7 +457,7 @@ TEST(CrashSafety, StagedRowsOfAnInstanceKilledMeanwhileGoAtTheOthersNextRead) {
     // Whether each view shows the staged booking, loading both again.
     const auto shown = [&] {
         EXPECT_TRUE(slots.LoadDays(rooms, 60, day, day, EncodeTime(8, 0, 0, 0), EncodeTime(17, 0, 0, 0)));
-        EXPECT_TRUE(dates.LoadBookings(rooms, 0, day, day));
+        EXPECT_TRUE(dates.LoadBookings(rooms, data::DateListMode::Cells, day, day));
         return std::pair{slots.GetResourceDays(0)->GetDay(0)->GetCell(1) != nullptr,
                          dates.GetResourceDates(0)->GetCell(0) != nullptr};
     };

@@ -124,7 +124,8 @@ QString WhatTheProgramSees(const QString& path, bool expectReadOnly) {
 
     TResourceDateBookings month;
     month.SetConnection(&data.ADOConnection);
-    if (!month.LoadBookings(BothRooms(), 2, kMonday - 2, kMonday + 28)) seen << QStringLiteral("month failed");
+    if (!month.LoadBookings(BothRooms(), data::DateListMode::MonthCells, kMonday - 2, kMonday + 28))
+        seen << QStringLiteral("month failed");
     for (int r = 0; r < month.ResourceCount; ++r)
         for (int d = 0; d < month.DateCaptions.Count(); ++d)
             if (const TMonthDateBookingCell* cell = month.GetResourceDates(r)->GetMonthCell(d))
