@@ -10,7 +10,13 @@ namespace data {
 
 namespace {
 
-constexpr auto kColumns = "SELECT b.rowid, b.BookingId, b.BookingStart, b.BookingEnd, r.ResourceName, b.Client ";
+// The shown values of the bookings a selection of rowids picks. Every booking has its resource (the file keeps
+// its foreign keys), so the rows are as many as the bookings.
+QString RowsOf(const QString& rowIds) {
+    return "SELECT b.rowid, b.BookingId, b.BookingStart, b.BookingEnd, r.ResourceName, b.Client FROM Bookings b JOIN "
+           "Resources r ON r.ResourceId = b.ResourceId WHERE b.rowid IN (SELECT b.rowid " +
+           rowIds + ")";
+}
 
 BookingListRow ReadRow(const sql::Statement& statement) {
     BookingListRow row;
@@ -41,7 +47,12 @@ BookingListRows::BookingListRows(const sql::Connection& connection, std::optiona
 void BookingListRows::SetOrder(BookingListKey key, bool descending) {
     key_ = key;
     descending_ = descending;
-    countedAt_.reset();
+    Reorder();
+}
+
+void BookingListRows::Reorder() {
+    pages_.clear();
+    placed_ = false;
 }
 
 QString BookingListRows::KeyExpression() const {
@@ -74,8 +85,13 @@ QString BookingListRows::Selection(const QString& condition) const {
         for (const Kept& kept : kept_) ids.push_back(kept.row.BookingId);
         where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + "b.BookingId NOT IN (" + IdList(ids) + ")";
     }
-    return "FROM Bookings b JOIN Resources r ON r.ResourceId = b.ResourceId" +
-           (where.isEmpty() ? QString() : " WHERE " + where);
+    // By resource the engine is to walk the resources by name and each one's bookings in the file's order, which
+    // is the order itself; left to choose, it sorts every booking before the first page. Any other order reads
+    // the bookings alone, so that skipping to a place walks an index of the key without reading the rows skipped.
+    const QString from = key_ == BookingListKey::ResourceName
+                             ? QStringLiteral("FROM Resources r CROSS JOIN Bookings b ON r.ResourceId = b.ResourceId")
+                             : QStringLiteral("FROM Bookings b");
+    return from + (where.isEmpty() ? QString() : " WHERE " + where);
 }
 
 QString BookingListRows::KeyedAfter(bool after) const {
@@ -134,6 +150,11 @@ void BookingListRows::Recount() {
     const auto statement = connection_.Native().Prepare("SELECT count(*) " + Selection());
     statement->Step();
     liveCount_ = static_cast<int>(statement->Int64(0));
+    PlaceKept();
+}
+
+void BookingListRows::PlaceKept() {
+    placed_ = true;
     for (Kept& kept : kept_) kept.liveBefore = LiveRowsBefore(kept.row);
     std::sort(kept_.begin(), kept_.end(), [this](const Kept& a, const Kept& b) {
         return a.liveBefore != b.liveBefore ? a.liveBefore < b.liveBefore : Before(a.row, b.row);
@@ -143,6 +164,7 @@ void BookingListRows::Recount() {
 
 int BookingListRows::Count() {
     if (!countedAt_) Recount();
+    else if (!placed_) PlaceKept();
     return liveCount_ + static_cast<int>(kept_.size());
 }
 
@@ -197,8 +219,9 @@ BookingListRows::Page& BookingListRows::ReadPage(int number) {
         backwards = true;
     }
     const auto statement = connection_.Native().Prepare(
-        kColumns + Selection(edge ? KeyedAfter(descending_ == backwards) : QString()) + OrderBy(backwards) +
-        " LIMIT ? OFFSET ?");
+        RowsOf(Selection(edge ? KeyedAfter(descending_ == backwards) : QString()) + OrderBy(backwards) +
+               " LIMIT ? OFFSET ?") +
+        OrderBy(backwards));
     QVariantList values = edge ? KeyedValues(*edge) : QVariantList();
     BindAll(*statement, values << kPageRows << (edge ? 0 : number * kPageRows));
     Page page;
@@ -214,7 +237,7 @@ int BookingListRows::IndexOf(qint32 bookingId) {
     Count();
     for (const Kept& kept : kept_)
         if (kept.row.BookingId == bookingId) return kept.index;
-    const auto statement = connection_.Native().Prepare(kColumns + Selection(QStringLiteral("b.BookingId = ?")));
+    const auto statement = connection_.Native().Prepare(RowsOf(Selection(QStringLiteral("b.BookingId = ?"))));
     statement->Bind(0, bookingId);
     if (!statement->Step()) return -1;
     const BookingListRow row = ReadRow(*statement);
@@ -232,7 +255,7 @@ BookingListMark BookingListRows::MarkOf(qint32 bookingId) const {
 
 void BookingListRows::MarkModified(qint32 bookingId) {
     marks_[bookingId] = BookingListMark::Modified;
-    if (key_ == BookingListKey::Status) countedAt_.reset();
+    if (key_ == BookingListKey::Status) Reorder();
 }
 
 void BookingListRows::MarkDeleted(const BookingListRow& row) {

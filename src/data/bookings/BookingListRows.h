@@ -93,6 +93,10 @@ private:
     // Whether a sorts before b (kept rows among themselves).
     bool Before(const BookingListRow& a, const BookingListRow& b) const;
     void Recount();
+    // The kept rows' places in the order.
+    void PlaceKept();
+    // The order changed: the pages go and the kept rows are placed again; the count stays.
+    void Reorder();
     // The rows the statement lists before the row in the order.
     int LiveRowsBefore(const BookingListRow& row) const;
     const BookingListRow& LiveRow(int liveIndex);
@@ -108,6 +112,7 @@ private:
     std::map<qint32, BookingListMark> marks_;
     std::vector<Kept> kept_;
     std::optional<sql::ChangeMark> countedAt_;
+    bool placed_ = false;
     int liveCount_ = 0;
     // Most recently used first.
     std::list<Page> pages_;

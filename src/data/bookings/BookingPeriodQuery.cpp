@@ -68,12 +68,13 @@ void EnsureBookingIndexes(TADOConnection& connection) {
     sql::Connection& engine = connection.Engine();
     if (engine.IsReadOnly() ||
         engine.HasSchemaObjects({QStringLiteral("tavorin_BookingLength"), QStringLiteral("tavorin_BookingStart"),
-                                 QStringLiteral("tavorin_BookingClient")}))
+                                 QStringLiteral("tavorin_BookingClient"), QStringLiteral("tavorin_BookingEnd")}))
         return;
     engine.Native().Exec(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS tavorin_BookingLength ON Bookings (ResourceId, BookingEnd - BookingStart)"));
     engine.Native().Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tavorin_BookingStart ON Bookings (BookingStart)"));
     engine.Native().Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tavorin_BookingClient ON Bookings (Client)"));
+    engine.Native().Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tavorin_BookingEnd ON Bookings (BookingEnd)"));
 }
 
 StartRange BookingStartRange(TADOConnection& connection, const TResourceList& resources, TDateTime firstDate,
