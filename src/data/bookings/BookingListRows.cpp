@@ -1,6 +1,7 @@
 // The booking list's rows: counting, paging by key or by place, the pages held, and the kept rows' places.
 #include "data/bookings/BookingListRows.h"
 
+#include "data/bookings/BookingPeriodQuery.h"
 #include "platform/sql/Statement.h"
 
 #include <QStringList>
@@ -59,7 +60,7 @@ QString BookingListRows::KeyExpression() const {
     switch (key_) {
         case BookingListKey::None: return QString();
         case BookingListKey::Start: return QStringLiteral("b.BookingStart");
-        case BookingListKey::End: return QStringLiteral("b.BookingEnd");
+        case BookingListKey::End: return QLatin1String(BookingListEnd);
         case BookingListKey::ResourceName: return QStringLiteral("r.ResourceName");
         case BookingListKey::Client: return QStringLiteral("b.Client");
         case BookingListKey::BookingId: return QStringLiteral("b.BookingId");
@@ -132,7 +133,9 @@ bool BookingListRows::Before(const BookingListRow& a, const BookingListRow& b) c
     const QVariant keyB = KeyOf(b);
     int order = keyA.typeId() == QMetaType::QString
                     ? QString::compare(keyA.toString(), keyB.toString(), Qt::CaseInsensitive)
-                    : (keyA.toDouble() < keyB.toDouble() ? -1 : keyB.toDouble() < keyA.toDouble() ? 1 : 0);
+                    : (keyA.toDouble() < keyB.toDouble()   ? -1
+                       : keyB.toDouble() < keyA.toDouble() ? 1
+                                                           : 0);
     if (order == 0) order = a.RowId < b.RowId ? -1 : a.RowId > b.RowId ? 1 : 0;
     return descending_ ? order > 0 : order < 0;
 }
@@ -218,10 +221,10 @@ BookingListRows::Page& BookingListRows::ReadPage(int number) {
         edge = &next->rows.front();
         backwards = true;
     }
-    const auto statement = connection_.Native().Prepare(
-        RowsOf(Selection(edge ? KeyedAfter(descending_ == backwards) : QString()) + OrderBy(backwards) +
-               " LIMIT ? OFFSET ?") +
-        OrderBy(backwards));
+    const auto statement =
+        connection_.Native().Prepare(RowsOf(Selection(edge ? KeyedAfter(descending_ == backwards) : QString()) +
+                                            OrderBy(backwards) + " LIMIT ? OFFSET ?") +
+                                     OrderBy(backwards));
     QVariantList values = edge ? KeyedValues(*edge) : QVariantList();
     BindAll(*statement, values << kPageRows << (edge ? 0 : number * kPageRows));
     Page page;

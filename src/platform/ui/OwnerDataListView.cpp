@@ -27,8 +27,8 @@ public:
         if (orientation != Qt::Horizontal || section < 0 || section >= view_.ColumnCount()) return {};
         if (role == Qt::DisplayRole) return view_.captions_[static_cast<size_t>(section)];
         if (role == Qt::DecorationRole) {
-            const QImage image = view_.smallImages_ ? view_.smallImages_->Image(view_.images_[static_cast<size_t>(section)])
-                                                    : QImage();
+            const QImage image =
+                view_.smallImages_ ? view_.smallImages_->Image(view_.images_[static_cast<size_t>(section)]) : QImage();
             return image.isNull() ? QVariant() : QVariant(QIcon(QPixmap::fromImage(image)));
         }
         return {};
@@ -73,7 +73,8 @@ TOwnerDataListView::TOwnerDataListView(QWidget* parent)
             if (OnColumnClick && section >= 0 && section < ColumnCount()) OnColumnClick(this, section);
         });
     });
-    connect(this, &QTableView::doubleClicked, this, [this] { ui::Dispatch(this, [this] { ui::Fire(OnDblClick, this); }); });
+    connect(this, &QTableView::doubleClicked, this,
+            [this] { ui::Dispatch(this, [this] { ui::Fire(OnDblClick, this); }); });
 }
 
 TOwnerDataListView::~TOwnerDataListView() { setModel(nullptr); }
@@ -114,8 +115,8 @@ void TOwnerDataListView::SetItemCount(int count) {
     model_->Reset([&] { count_ = std::max(count, 0); });
     // A reset of the model forgets the header's sections.
     for (int i = 0; i < ColumnCount(); ++i) SetColumnWidth(i, widths[static_cast<size_t>(i)]);
-    if (selected >= 0 && selected < count_) selectionModel()->select(model_->index(selected, 0),
-                                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (selected >= 0 && selected < count_)
+        selectionModel()->select(model_->index(selected, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     if (focused >= 0 && focused < count_)
         selectionModel()->setCurrentIndex(model_->index(focused, 0), QItemSelectionModel::NoUpdate);
 }

@@ -73,8 +73,7 @@ TEST_F(BookingListFormTest, RowsShowTheirTimesStatusAndIdAndTheWindowItsTextsWho
     list->ListBookings(QList<qint32>{10, 11, 12});
     list->Show();
     // By resource: Room A's two, then Room B's. The end shows its date only when it lies on a later date.
-    EXPECT_EQ(Column(*list, 0),
-              (QStringList{"Mar 03 2026  9:00 am", "Mar 04 2026  2:00 pm", "Mar 03 2026  8:00 am"}));
+    EXPECT_EQ(Column(*list, 0), (QStringList{"Mar 03 2026  9:00 am", "Mar 04 2026  2:00 pm", "Mar 03 2026  8:00 am"}));
     EXPECT_EQ(Column(*list, 1), (QStringList{"10:30 am", "3:00 pm", "9:00 am"}));
     EXPECT_EQ(Column(*list, 2), (QStringList{"Room A", "Room A", "Room B"}));
     EXPECT_EQ(Column(*list, 3), (QStringList{"client 10", "client 11", "client 12"}));
@@ -114,16 +113,11 @@ TEST_F(BookingListFormTest, ColumnClicksSortEveryColumnBothWaysTiesInTheFilesOrd
     };
     // A click on the sort column reverses it (ties too); on another column the direction stays.
     const Case cases[] = {
-        {3, true, {"15", "13", "14", "12", "11", "10"}},
-        {1, true, {"15", "13", "11", "10", "14", "12"}},
-        {1, false, {"12", "14", "10", "11", "13", "15"}},
-        {2, false, {"12", "14", "10", "11", "13", "15"}},
-        {4, false, {"11", "12", "14", "10", "13", "15"}},
-        {4, true, {"15", "13", "10", "14", "12", "11"}},
-        {6, true, {"15", "14", "13", "12", "11", "10"}},
-        {5, true, {"15", "14", "13", "12", "11", "10"}},
-        {5, false, {"10", "11", "12", "13", "14", "15"}},
-        {6, false, {"10", "11", "12", "13", "14", "15"}},
+        {3, true, {"15", "13", "14", "12", "11", "10"}},  {1, true, {"15", "13", "11", "10", "14", "12"}},
+        {1, false, {"12", "14", "10", "11", "13", "15"}}, {2, false, {"12", "14", "10", "11", "13", "15"}},
+        {4, false, {"11", "12", "14", "10", "13", "15"}}, {4, true, {"15", "13", "10", "14", "12", "11"}},
+        {6, true, {"15", "14", "13", "12", "11", "10"}},  {5, true, {"15", "14", "13", "12", "11", "10"}},
+        {5, false, {"10", "11", "12", "13", "14", "15"}}, {6, false, {"10", "11", "12", "13", "14", "15"}},
     };
     for (const Case& c : cases) {
         list->BookingListViewColumnClick(c.column);
@@ -174,8 +168,9 @@ TEST_F(BookingListFormTest, EditAndDeleteMarkTheRowAndTheChangeDeletedRowsStayin
     EXPECT_TRUE(list->Changed);
 
     // Deleted by someone else meanwhile: no window shows, and the row stays, marked.
-    ChangeFile(data.DatabaseFileName,
-               [](TADOConnection& other) { other.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = 12")); });
+    ChangeFile(data.DatabaseFileName, [](TADOConnection& other) {
+        other.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = 12"));
+    });
     prepareEditWindow = nullptr;
     Select(*list, 12);
     list->EditButtonClick();
@@ -203,8 +198,9 @@ TEST_F(BookingListFormTest, AnotherUsersInsertAndDeleteShowAtTheNextSortWithTheS
     list->Show();
     Select(*list, 12);
     AddAsAnotherUser({16, 2, At(kViewsDay, 7, 0), At(kViewsDay, 8, 0)});
-    ChangeFile(data.DatabaseFileName,
-               [](TADOConnection& other) { other.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = 11")); });
+    ChangeFile(data.DatabaseFileName, [](TADOConnection& other) {
+        other.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = 11"));
+    });
     list->BookingListViewColumnClick(1);
     EXPECT_EQ(Column(*list, 5), (QStringList{"16", "12", "10", "13"}));
     EXPECT_EQ(list->BookingListView->ItemCount(), 4);

@@ -403,7 +403,8 @@ TEST_F(MainFormBookingsTest, AMonthCellsBookingsAreListedWithTheirStartsAndEnds)
     ui::ScopedScriptedRunner runner;
     runner->OnShown<TBookingListForm>(QStringLiteral("BookingListForm"), [&](TBookingListForm& list) {
         for (int i = 0; i < list.RowCount(); ++i)
-            rows << QStringList{list.RowText(i, 1), list.RowText(i, 2), list.RowText(i, 3), list.RowText(i, 6)}.join(u'|');
+            rows << QStringList{list.RowText(i, 1), list.RowText(i, 2), list.RowText(i, 3), list.RowText(i, 6)}.join(
+                u'|');
         list.SetModalResult(mrCancel);
     });
     const TMonthGridCellInfo* info = month.GetCellInfo(col, row);

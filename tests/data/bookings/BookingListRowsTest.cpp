@@ -37,9 +37,9 @@ protected:
     // run against the order they are stored in, so that ties show the file's order, not the ids'.
     void AddBookings(TADOConnection& by, int firstId, int count) {
         const QStringList clients{"ames", "Bell", "AMES", "cole", "Bell"};
-        const auto insert = by.Engine().Prepare(QStringLiteral(
-            "INSERT INTO Bookings (BookingId, ResourceId, Client, BookingStart, BookingEnd) "
-            "VALUES (:Id, :Resource, :Client, :Start, :End)"));
+        const auto insert = by.Engine().Prepare(
+            QStringLiteral("INSERT INTO Bookings (BookingId, ResourceId, Client, BookingStart, BookingEnd) "
+                           "VALUES (:Id, :Resource, :Client, :Start, :End)"));
         by.Engine().BeginTransaction();
         for (int id = firstId + count - 1; id >= firstId; --id) {
             insert->Reset();
@@ -65,8 +65,9 @@ protected:
             "SELECT b.rowid, b.BookingId, b.BookingStart, b.BookingEnd, r.ResourceName, b.Client FROM Bookings b, "
             "Resources r WHERE r.ResourceId = b.ResourceId"));
         while (read->Step()) {
-            const BookingListRow row{read->Int64(0), static_cast<qint32>(read->Int64(1)), read->Double(2),
-                                     read->Double(3), read->Text(4), read->Text(5)};
+            const BookingListRow row{read->Int64(0),  static_cast<qint32>(read->Int64(1)),
+                                     read->Double(2), read->Double(3),
+                                     read->Text(4),   read->Text(5)};
             if (!keep.empty() && std::find(keep.begin(), keep.end(), row.BookingId) == keep.end()) continue;
             const QVariant value = key == BookingListKey::Start          ? QVariant(row.Start)
                                    : key == BookingListKey::End          ? QVariant(row.End)
@@ -97,9 +98,9 @@ protected:
 
 TEST_F(BookingListRowsTest, EveryOrderShowsTheRowsOfAFullSortForwardsBackwardsAndByJumps) {
     AddBookings(connection, 1, 1234);
-    for (const BookingListKey key : {BookingListKey::None, BookingListKey::Start, BookingListKey::End,
-                                     BookingListKey::ResourceName, BookingListKey::Client, BookingListKey::Status,
-                                     BookingListKey::BookingId})
+    for (const BookingListKey key :
+         {BookingListKey::None, BookingListKey::Start, BookingListKey::End, BookingListKey::ResourceName,
+          BookingListKey::Client, BookingListKey::Status, BookingListKey::BookingId})
         for (const bool descending : {false, true}) {
             SCOPED_TRACE(testing::Message() << "key " << int(key) << (descending ? " descending" : " ascending"));
             const std::vector<qint32> expected = Expected(key, descending);

@@ -19,8 +19,9 @@ struct OwnerDataListViewTest : ::testing::Test {
     std::set<int> asked;
 
     void SetUp() override {
-        ui::DescribeForm(form, {"ListForm", "List", bsDialog, poScreenCenter, 300, 200},
-                         {{"List", "TOwnerDataListView", "", 0, 0, 300, 200, "", "MultiSelect=True; HideSelection=False"}});
+        ui::DescribeForm(
+            form, {"ListForm", "List", bsDialog, poScreenCenter, 300, 200},
+            {{"List", "TOwnerDataListView", "", 0, 0, 300, 200, "", "MultiSelect=True; HideSelection=False"}});
         view = form.Find<TOwnerDataListView>("List");
         view->AddColumn("", 0);
         view->AddColumn("Row", 100);
