@@ -107,14 +107,7 @@ void TOwnerDataListView::SetSmallImages(const TImageList* images) {
 void TOwnerDataListView::SetItemCount(int count) {
     const int focused = FocusedIndex();
     const int selected = SelectedIndex();
-    const std::vector<int> widths = [this] {
-        std::vector<int> kept;
-        for (int i = 0; i < ColumnCount(); ++i) kept.push_back(columnWidth(i));
-        return kept;
-    }();
     model_->Reset([&] { count_ = std::max(count, 0); });
-    // A reset of the model forgets the header's sections.
-    for (int i = 0; i < ColumnCount(); ++i) SetColumnWidth(i, widths[static_cast<size_t>(i)]);
     if (selected >= 0 && selected < count_)
         selectionModel()->select(model_->index(selected, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     if (focused >= 0 && focused < count_)

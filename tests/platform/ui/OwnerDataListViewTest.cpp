@@ -63,6 +63,10 @@ TEST_F(OwnerDataListViewTest, PaintingAMillionRowsAsksForThoseOnScreenAlone) {
 TEST_F(OwnerDataListViewTest, ColumnsShowTheirCaptionsWidthsAndMarksAndTellTheirClicks) {
     EXPECT_TRUE(view->horizontalHeader()->isSectionHidden(0));
     EXPECT_EQ(view->ColumnWidth(2), 100);
+    // A shown column is at least as wide as its caption.
+    view->AddColumn(QStringLiteral("BookingId"), 1);
+    EXPECT_GE(view->ColumnWidth(3),
+              view->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("BookingId")));
     TImageList images;
     images.Add(QImage(16, 16, QImage::Format_RGB32));
     view->SetSmallImages(&images);
