@@ -101,6 +101,9 @@ TEST_F(BookingListFormTest, ColumnClicksSortEveryColumnBothWaysTiesInTheFilesOrd
     AddAsAnotherUser({14, 1, At(kViewsDay, 8, 0), At(kViewsDay, 9, 0)});
     AddAsAnotherUser({15, 3, At(kViewsDay + 17, 8, 0), At(kViewsDay + 17, 9, 0)});
     data.ADOConnection.Execute(QStringLiteral("UPDATE Bookings SET Client = 'bell' WHERE BookingId = 14"));
+    // 10 starts before 11 and ends after it.
+    data.ADOConnection.Execute(
+        QStringLiteral("UPDATE Bookings SET BookingEnd = %1 WHERE BookingId = 10").arg(At(kViewsDay + 2, 9, 0)));
     list->ListBookings(std::nullopt);
     list->Show();
     EXPECT_EQ(list->SortColumn, 3);
@@ -114,7 +117,7 @@ TEST_F(BookingListFormTest, ColumnClicksSortEveryColumnBothWaysTiesInTheFilesOrd
     // A click on the sort column reverses it (ties too); on another column the direction stays.
     const Case cases[] = {
         {3, true, {"15", "13", "14", "12", "11", "10"}},  {1, true, {"15", "13", "11", "10", "14", "12"}},
-        {1, false, {"12", "14", "10", "11", "13", "15"}}, {2, false, {"12", "14", "10", "11", "13", "15"}},
+        {1, false, {"12", "14", "10", "11", "13", "15"}}, {2, false, {"12", "14", "11", "10", "13", "15"}},
         {4, false, {"11", "12", "14", "10", "13", "15"}}, {4, true, {"15", "13", "10", "14", "12", "11"}},
         {6, true, {"15", "14", "13", "12", "11", "10"}},  {5, true, {"15", "14", "13", "12", "11", "10"}},
         {5, false, {"10", "11", "12", "13", "14", "15"}}, {6, false, {"10", "11", "12", "13", "14", "15"}},
