@@ -15,7 +15,7 @@ namespace {
 // its foreign keys), so the rows are as many as the bookings.
 QString RowsOf(const QString& rowIds) {
     return "SELECT b.rowid, b.BookingId, b.BookingStart, b.BookingEnd, r.ResourceName, b.Client FROM Bookings b JOIN "
-           "Resources r ON r.ResourceId = b.ResourceId WHERE b.rowid IN (SELECT b.rowid " +
+           "Resources r ON r.ResourceId = b.ResourceId WHERE b.rowid IN (" +
            rowIds + ")";
 }
 
@@ -210,6 +210,11 @@ BookingListRows::Page* BookingListRows::Held(int number) {
     return &pages_.front();
 }
 
+QString BookingListRows::PageRowIds(bool fromEdge, bool backwards) const {
+    return "SELECT b.rowid " + Selection(fromEdge ? KeyedAfter(descending_ == backwards) : QString()) +
+           OrderBy(backwards) + " LIMIT ? OFFSET ?";
+}
+
 BookingListRows::Page& BookingListRows::ReadPage(int number) {
     // A page beside a held one goes on from that one's edge row, however far into the order it lies.
     const auto previous = Find(number - 1);
@@ -222,9 +227,7 @@ BookingListRows::Page& BookingListRows::ReadPage(int number) {
         backwards = true;
     }
     const auto statement =
-        connection_.Native().Prepare(RowsOf(Selection(edge ? KeyedAfter(descending_ == backwards) : QString()) +
-                                            OrderBy(backwards) + " LIMIT ? OFFSET ?") +
-                                     OrderBy(backwards));
+        connection_.Native().Prepare(RowsOf(PageRowIds(edge != nullptr, backwards)) + OrderBy(backwards));
     QVariantList values = edge ? KeyedValues(*edge) : QVariantList();
     BindAll(*statement, values << kPageRows << (edge ? 0 : number * kPageRows));
     Page page;
@@ -240,7 +243,8 @@ int BookingListRows::IndexOf(qint32 bookingId) {
     Count();
     for (const Kept& kept : kept_)
         if (kept.row.BookingId == bookingId) return kept.index;
-    const auto statement = connection_.Native().Prepare(RowsOf(Selection(QStringLiteral("b.BookingId = ?"))));
+    const auto statement =
+        connection_.Native().Prepare(RowsOf("SELECT b.rowid " + Selection(QStringLiteral("b.BookingId = ?"))));
     statement->Bind(0, bookingId);
     if (!statement->Step()) return -1;
     const BookingListRow row = ReadRow(*statement);

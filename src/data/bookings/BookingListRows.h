@@ -65,6 +65,9 @@ public:
 
     // The rows held now, for the tests of what is kept.
     int CachedRows() const;
+    // The statement that picks a page's rowids: from a held page's edge row (bound first, its key and rowid) or
+    // at a place (bound last, the rows and the rows skipped), for the tests of the engine's plans.
+    QString PageRowIds(bool fromEdge, bool backwards) const;
     // Runs whenever the rows were counted again because the file changed.
     std::function<void()> OnChanged;
 

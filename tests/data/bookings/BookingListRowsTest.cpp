@@ -209,4 +209,24 @@ TEST_F(BookingListRowsTest, ADeletedRowStaysAtItsPlaceAndTheStatusOrderPutsDelet
     EXPECT_EQ(rows.MarkOf(before[1]), data::BookingListMark::None);
 }
 
+// A page, from an edge or at a place, is read by walking an index of the key (the resources' names and each
+// one's bookings), so the engine never sorts every booking for it.
+TEST_F(BookingListRowsTest, EachOrderButMarkedStatusesPicksAPageThroughAnIndexWithoutASort) {
+    BookingListRows rows(connection.Engine(), std::nullopt);
+    for (const BookingListKey key : {BookingListKey::None, BookingListKey::Start, BookingListKey::End,
+                                     BookingListKey::ResourceName, BookingListKey::Client, BookingListKey::BookingId})
+        for (const bool descending : {false, true})
+            for (const bool fromEdge : {false, true})
+                for (const bool backwards : {false, true}) {
+                    rows.SetOrder(key, descending);
+                    const auto plan = connection.Engine().Native().Prepare("EXPLAIN QUERY PLAN " +
+                                                                           rows.PageRowIds(fromEdge, backwards));
+                    QStringList steps;
+                    while (plan->Step()) steps << plan->Value(3).toString();
+                    const QString text = steps.join(u';');
+                    SCOPED_TRACE(text.toStdString());
+                    EXPECT_FALSE(text.contains(QLatin1String("TEMP B-TREE")));
+                }
+}
+
 }  // namespace
