@@ -60,7 +60,7 @@ QString BookingListRows::KeyExpression() const {
     switch (key_) {
         case BookingListKey::None: return QString();
         case BookingListKey::Start: return QStringLiteral("b.BookingStart");
-        case BookingListKey::End: return QLatin1String(BookingListEnd);
+        case BookingListKey::End: return QLatin1String(kBookingListEnd);
         case BookingListKey::ResourceName: return QStringLiteral("r.ResourceName");
         case BookingListKey::Client: return QStringLiteral("b.Client");
         case BookingListKey::BookingId: return QStringLiteral("b.BookingId");
