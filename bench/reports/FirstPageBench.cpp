@@ -7,12 +7,13 @@
 // way on to the last page, shown with its "Page n of m".
 //
 // Each figure comes from a child process of its own (this program run with --first-page-child), so that its peak
-// memory is its own: the child opens its copy of the database (and fills the booking list's list view) first, then
+// memory is its own: the child opens its copy of the database (and counts the booking list's rows) first, then
 // resets the kernel's peak mark and starts the clocks where the user clicks Preview, before the layout is made.
 // Counters: cpu_ms (the process's CPU time, for a loaded machine), peak_MB (the peak resident memory from the start
 // of the clocks), base_MB (resident before them) and pages (the page shown last).
 #include "PrintoutBench.h"
 #include "core/util/DvLists.h"
+#include "data/bookings/BookingListRows.h"
 #include "data/bookings/ResourceList.h"
 #include "data/module/DataModule.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -20,7 +21,6 @@
 #include "platform/sql/Connection.h"
 #include "platform/sql/Database.h"
 #include "platform/sql/Statement.h"
-#include "platform/ui/ListView.h"
 #include "reportengine/core/ppPrintr.h"
 #include "reportengine/viewer/ppViewr.h"
 #include "reports/RBBookingList.h"
@@ -138,19 +138,25 @@ const sql::Database& Native() { return million_bookings::OpenedCopy(false).ADOCo
 
 QString Text(TDateTime value, const char* format) { return FormatDateTime(QLatin1String(format), value); }
 
-// The booking list dialog's rows for every booking: start, end, resource, client, status and id.
-void FillBookingList(TListView& list) {
-    const auto rows = Native().Prepare(
-        QStringLiteral("SELECT b.BookingStart, b.BookingEnd, r.ResourceName, b.Client, b.BookingId FROM Bookings b "
-                       "JOIN Resources r ON r.ResourceId = b.ResourceId ORDER BY b.BookingStart, b.BookingId"));
-    while (rows->Step()) {
-        TListItem& item = list.AddItem();
-        item.AddSubItem(Text(rows->Value(0).toDouble(), "mmm d yyyy h:mm am/pm"));
-        item.AddSubItem(Text(rows->Value(1).toDouble(), "h:mm am/pm"));
-        item.AddSubItem(rows->Value(2).toString());
-        item.AddSubItem(rows->Value(3).toString());
-        item.AddSubItem(QString());
-        item.AddSubItem(rows->Value(4).toString());
+// The booking list dialog's rows for every booking, by start, as the window reads them: a page at a time.
+std::unique_ptr<data::BookingListRows> BookingListOfAll() {
+    auto rows = std::make_unique<data::BookingListRows>(million_bookings::OpenedCopy(false).ADOConnection.Engine(),
+                                                        std::nullopt);
+    rows->SetOrder(data::BookingListKey::Start, false);
+    rows->Count();
+    return rows;
+}
+
+// A row's text as the window shows it: 1 start, 2 end, 3 resource, 4 client, 6 id.
+QString BookingListText(data::BookingListRows& rows, int row, int text) {
+    const data::BookingListRow& booking = rows.At(row);
+    switch (text) {
+        case 1: return Text(booking.Start, "mmm d yyyy h:mm am/pm");
+        case 2: return Text(booking.End, "h:mm am/pm");
+        case 3: return booking.ResourceName;
+        case 4: return booking.Client;
+        case 6: return QString::number(booking.BookingId);
+        default: return {};
     }
 }
 
@@ -177,7 +183,7 @@ QString FloorSql(Kind kind, int lines) {
 
 // The floor: the first page's lines read by one statement and drawn on a page-sized image at the screen's
 // resolution with a title and a footer.
-[[noreturn]] void RunFloor(Kind kind, Clocks& clocks, const TListView* list) {
+[[noreturn]] void RunFloor(Kind kind, Clocks& clocks, data::BookingListRows* list) {
     constexpr int kLines = 60;
     QStringList lines;
     clocks.Start();
@@ -188,11 +194,10 @@ QString FloorSql(Kind kind, int lines) {
                          Text(rows->Value(1).toDouble(), "h:mm am/pm") + u'\t' + rows->Value(2).toString() + u'\t' +
                          rows->Value(3).toString() + u'\t' + rows->Value(4).toString();
     } else if (kind == Kind::BookingList) {
-        for (int row = 0; row < std::min(kLines, list->ItemCount()); ++row) {
-            const TListItem& item = list->Item(row);
-            lines << item.SubItem(0) + u'\t' + item.SubItem(1) + u'\t' + item.SubItem(2) + u'\t' + item.SubItem(3) +
-                         u'\t' + item.SubItem(5);
-        }
+        for (int row = 0; row < std::min(kLines, list->Count()); ++row)
+            lines << BookingListText(*list, row, 1) + u'\t' + BookingListText(*list, row, 2) + u'\t' +
+                         BookingListText(*list, row, 3) + u'\t' + BookingListText(*list, row, 4) + u'\t' +
+                         BookingListText(*list, row, 6);
     } else {
         const auto rows = Native().Prepare(
             QStringLiteral(
@@ -241,11 +246,8 @@ int RunChild(Kind kind, Mode mode) {
     setup.PrintDescription = true;
     TResourceList resources;
     AllResources(resources);
-    std::unique_ptr<TListView> list;
-    if (kind == Kind::BookingList) {
-        list = std::make_unique<TListView>(nullptr);
-        FillBookingList(*list);
-    }
+    std::unique_ptr<data::BookingListRows> list;
+    if (kind == Kind::BookingList) list = BookingListOfAll();
     TDvIntegerList found;
     if (kind == Kind::SearchResults) FoundIds(found);
     Clocks clocks;
@@ -275,7 +277,8 @@ int RunChild(Kind kind, Mode mode) {
             break;
         case Kind::BookingList: {
             auto bookingList = std::make_unique<TRBBookingListForm>();
-            bookingList->SetListView(list.get());
+            bookingList->SetRows({[&list] { return list->Count(); },
+                                  [&list](int row, int text) { return BookingListText(*list, row, text); }});
             layout = std::move(bookingList);
             break;
         }

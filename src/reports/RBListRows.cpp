@@ -51,7 +51,16 @@ TRBListRowsForm::TRBListRowsForm(const QString& title, const std::vector<Column>
     }
 }
 
-int TRBListRowsForm::RecordCount() const { return list_ ? list_->ItemCount() : 0; }
+void TRBListRowsForm::SetListView(const TListView* list) {
+    if (!list) return SetRows({});
+    SetRows({[list] { return list->ItemCount(); },
+             [list](int row, int text) {
+                 const TListItem& item = list->Item(row);
+                 return text == 0 ? item.Caption() : item.SubItem(text - 1);
+             }});
+}
+
+int TRBListRowsForm::RecordCount() const { return rows_.Count ? rows_.Count() : 0; }
 
 void TRBListRowsForm::ReportBeforePrint() {
     rtl::CurrentScreenService().SetCursor(crDefault);
@@ -62,11 +71,8 @@ void TRBListRowsForm::ReportBeforePrint() {
 
 QVariant TRBListRowsForm::FieldValue(const QString& fieldName) const {
     const int row = Pipeline->RecordIndex() - Pipeline->InitialIndex;
-    if (!list_ || row < 0 || row >= list_->ItemCount()) return reportengine::UnassignedValue();
-    for (const auto& [field, text] : fields_) {
-        if (field != fieldName) continue;
-        const TListItem& item = list_->Item(row);
-        return text == 0 ? item.Caption() : item.SubItem(text - 1);
-    }
+    if (!rows_.Text || row < 0 || row >= Pipeline->RecordCount) return reportengine::UnassignedValue();
+    for (const auto& [field, text] : fields_)
+        if (field == fieldName) return rows_.Text(row, text);
     return reportengine::UnassignedValue();
 }

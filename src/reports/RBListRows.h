@@ -5,6 +5,7 @@
 
 #include "reports/RBLayout.h"
 
+#include <functional>
 #include <vector>
 
 class TListView;
@@ -12,8 +13,15 @@ class TppDetailBand;
 
 class TRBListRowsForm : public TRBLayoutForm {
 public:
-    // The list is the caller's, read while the report prints.
-    void SetListView(const TListView* list) { list_ = list; }
+    // The rows a window's list shows: their number when the report starts, and the text of a row (0 the caption,
+    // n sub-item n - 1), asked for while the report prints.
+    struct ListRows {
+        std::function<int()> Count;
+        std::function<QString(int row, int text)> Text;
+    };
+    void SetRows(ListRows rows) { rows_ = std::move(rows); }
+    // The rows of a list view, the caller's, read while the report prints.
+    void SetListView(const TListView* list);
 
     // The pipeline handler's answer for the current record; names compared exactly.
     QVariant FieldValue(const QString& fieldName) const;
@@ -46,6 +54,6 @@ protected:
     std::vector<TppCustomText*> texts_;
 
 private:
-    const TListView* list_ = nullptr;
+    ListRows rows_;
     std::vector<std::pair<QString, int>> fields_;
 };

@@ -1,9 +1,6 @@
 // The booking list dialog: its rows, sorting by a column, and editing or deleting a row's booking.
 #include "app/main/BookingListForm.h"
 
-#include "booking/GroupBooking.h"
-
-#include "data/layout/DateBookings.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -12,32 +9,42 @@
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/FormDescription.h"
 #include "platform/ui/ImageList.h"
-#include "platform/ui/ListView.h"
+#include "platform/ui/OwnerDataListView.h"
 #include "platform/ui/StandardIcons.h"
 
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 
 // The sub-items of a row.
-enum SubItem { kStart = 0, kEnd = 1, kResource = 2, kClient = 3, kStatus = 4, kBookingId = 5, kReason = 6 };
+enum SubItem { kStart = 0, kEnd = 1, kResource = 2, kClient = 3, kStatus = 4, kBookingId = 5 };
 
 const QString kStaged = QStringLiteral("Transaction bookings can not be modified");
 
-// The status texts are the group booking list's; "Incorrect password" is this list's own (status 6).
-QString StatusText(data::BookingStatus status) { return BookingStatusText(data::StatusCode(status) & 0x7F); }
-
-QString ReasonText(data::BookingStatus status, data::ValidationCode reason) {
-    if (status == data::BookingStatus::NoRight) return QStringLiteral("Incorrect password");
-    return status == data::BookingStatus::BeyondLimit ? DenialReasonText(data::ValidationNumber(reason)) : QString();
+// What each column sorts by.
+data::BookingListKey KeyOf(int column) {
+    switch (column) {
+        case 1: return data::BookingListKey::Start;
+        case 2: return data::BookingListKey::End;
+        case 3: return data::BookingListKey::ResourceName;
+        case 4: return data::BookingListKey::Client;
+        case 5: return data::BookingListKey::Status;
+        case 6: return data::BookingListKey::BookingId;
+        default: return data::BookingListKey::None;
+    }
 }
 
-int Compare(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
-
-const TMonthDateBookingCellRow* RowOf(const TListItem& item) {
-    return static_cast<const TMonthDateBookingCellRow*>(item.Data());
+QString MarkText(data::BookingListMark mark) {
+    switch (mark) {
+        case data::BookingListMark::Modified: return QStringLiteral("Modified");
+        case data::BookingListMark::Deleted: return QStringLiteral("Deleted");
+        case data::BookingListMark::None: break;
+    }
+    return {};
 }
 
 }  // namespace
@@ -55,7 +62,7 @@ TBookingListForm::TBookingListForm(QWidget* owner, TData& data, TBookingListServ
                          {FORM_MEMBER(EditButton), "TButton", "Panel1", 399, 8, 75, 25, "&Edit"},
                          {FORM_MEMBER(CloseButton), "TButton", "Panel1", 486, 8, 75, 25, "&Close",
                           "Cancel=True; ModalResult=mrCancel"},
-                         {FORM_MEMBER(BookingListView), "TListView", "", 0, 0, 704, 240, "",
+                         {FORM_MEMBER(BookingListView), "TOwnerDataListView", "", 0, 0, 704, 240, "",
                           "Align=alClient; MultiSelect=True; HideSelection=False"},
                      });
     StatusBar->SetSimplePanel(true);
@@ -74,10 +81,8 @@ TBookingListForm::TBookingListForm(QWidget* owner, TData& data, TBookingListServ
     PrintButton->OnClick = [this](QObject*) { services_.PrintBookingList(*this, false); };
     DeleteButton->OnClick = [this](QObject*) { DeleteButtonClick(); };
     EditButton->OnClick = [this](QObject*) { EditButtonClick(); };
-    BookingListView->OnColumnClick = [this](QObject*, TListColumn& column) { BookingListViewColumnClick(column); };
-    BookingListView->OnCompare = [this](const TListItem& a, const TListItem& b) {
-        return BookingListViewCompare(a, b);
-    };
+    BookingListView->OnColumnClick = [this](QObject*, int column) { BookingListViewColumnClick(column); };
+    BookingListView->OnData = [this](int row, int column) { return RowText(row, column); };
     BookingListView->OnDblClick = [this](QObject*) {
         if (EditButton->Visible()) EditButtonClick();
     };
@@ -93,19 +98,20 @@ void TBookingListForm::FormCreate() {
     TimeFormat = QStringLiteral("h:mm am/pm");
     SortColumn = 3;
     SortDescending = false;
-    BookingListView->Column(0).SetWidth(0);
+    BookingListView->SetColumnWidth(0, 0);
     int width = 0;
-    for (int i = 1; i < BookingListView->ColumnCount(); ++i) width += BookingListView->Column(i).Width();
+    for (int i = 1; i < BookingListView->ColumnCount(); ++i) width += BookingListView->ColumnWidth(i);
     SetClientWidth(width + BookingListView->Width() - BookingListView->ClientWidth() + 1);
     FormResize();
 }
 
 void TBookingListForm::FormShow() {
     Changed = false;
-    BookingListView->Column(SortColumn).SetImageIndex(-1);
+    BookingListView->SetColumnImage(SortColumn, -1);
     SortColumn = 3;
     SortDescending = false;
-    BookingListView->Column(SortColumn).SetImageIndex(0);
+    BookingListView->SetColumnImage(SortColumn, 0);
+    SortRows();
 }
 
 void TBookingListForm::FormResize() {
@@ -120,45 +126,63 @@ QString TBookingListForm::DateTimeText(TDateTime value) const {
     return FormatDateTime(QStringLiteral("mmm dd yyyy  ") + TimeFormat, value);
 }
 
-void TBookingListForm::AddBooking(TMonthDateBookingCellRow* Data, const QString& ResourceName, int BookingId,
-                                  data::ValidationCode Reason, data::BookingStatus Status, const QString& Client,
-                                  TDateTime StartDateTime, TDateTime EndDateTime) {
-    TListItem& item = BookingListView->AddItem();
-    item.SetData(Data);
-    item.SetCaption(QString());
-    item.SetSubItem(kStart, DateTimeText(StartDateTime));
-    item.SetSubItem(kEnd, DateOf(EndDateTime) == DateOf(StartDateTime) ? FormatDateTime(TimeFormat, EndDateTime)
-                                                                       : DateTimeText(EndDateTime));
-    item.SetSubItem(kResource, ResourceName);
-    item.SetSubItem(kClient, Client);
-    item.SetSubItem(kStatus, StatusText(Status));
-    item.SetSubItem(kBookingId, BookingId < 1 ? QString() : QString::number(BookingId));
-    item.SetSubItem(kReason, ReasonText(Status, Reason));
+void TBookingListForm::ListBookings(std::optional<QList<qint32>> bookingIds) {
+    rows_ = std::make_unique<data::BookingListRows>(data_.ADOConnection.Engine(), std::move(bookingIds));
+    // Counted again while the list paints: the new count is shown once the painting is over.
+    rows_->OnChanged = [this] {
+        QTimer::singleShot(0, this, [this] {
+            ui::Dispatch(this, [this] {
+                if (rows_) BookingListView->SetItemCount(rows_->Count());
+            });
+        });
+    };
+    SortRows();
 }
 
-void TBookingListForm::BookingListViewColumnClick(TListColumn& column) {
-    BookingListView->Column(SortColumn).SetImageIndex(-1);
-    if (column.Index() == SortColumn) SortDescending = !SortDescending;
-    else SortColumn = column.Index();
-    BookingListView->AlphaSort();
-    column.SetImageIndex(SortDescending ? 1 : 0);
-}
+int TBookingListForm::RowCount() { return rows_ ? rows_->Count() : 0; }
 
-int TBookingListForm::BookingListViewCompare(const TListItem& a, const TListItem& b) const {
-    int result = 0;
-    const TMonthDateBookingCellRow* rowA = RowOf(a);
-    const TMonthDateBookingCellRow* rowB = RowOf(b);
-    switch (SortColumn) {
-        case 0: result = QString::compare(a.Caption(), b.Caption(), Qt::CaseInsensitive); break;
-        // Dates and times as numbers: their texts would sort April before January.
-        case 1: result = Compare(rowA ? rowA->BookingStart : 0, rowB ? rowB->BookingStart : 0); break;
-        case 2: result = Compare(rowA ? rowA->BookingEnd : 0, rowB ? rowB->BookingEnd : 0); break;
-        case 6: result = Compare(a.SubItem(kBookingId).toInt(), b.SubItem(kBookingId).toInt()); break;
-        default:
-            result = QString::compare(a.SubItem(SortColumn - 1), b.SubItem(SortColumn - 1), Qt::CaseInsensitive);
-            break;
+QString TBookingListForm::RowText(int row, int text) {
+    if (!rows_ || text == 0) return {};
+    const data::BookingListRow& booking = rows_->At(row);
+    if (booking.BookingId == 0) return {};
+    switch (text - 1) {
+        case kStart: return DateTimeText(booking.Start);
+        case kEnd:
+            return DateOf(booking.End) == DateOf(booking.Start) ? FormatDateTime(TimeFormat, booking.End)
+                                                                : DateTimeText(booking.End);
+        case kResource: return booking.ResourceName;
+        case kClient: return booking.Client;
+        case kStatus: return MarkText(rows_->MarkOf(booking.BookingId));
+        case kBookingId: return booking.BookingId < 1 ? QString() : QString::number(booking.BookingId);
+        default: return {};
     }
-    return SortDescending ? -result : result;
+}
+
+void TBookingListForm::BookingListViewColumnClick(int column) {
+    BookingListView->SetColumnImage(SortColumn, -1);
+    if (column == SortColumn) SortDescending = !SortDescending;
+    else SortColumn = column;
+    SortRows();
+    BookingListView->SetColumnImage(column, SortDescending ? 1 : 0);
+}
+
+void TBookingListForm::SortRows() {
+    if (!rows_) return;
+    const std::optional<data::BookingListRow> selected = SelectedRow();
+    rows_->SetOrder(KeyOf(SortColumn), SortDescending);
+    ShowRows(selected ? selected->BookingId : 0);
+}
+
+void TBookingListForm::ShowRows(qint32 selectedBookingId) {
+    rows_->Refresh();
+    BookingListView->SetItemCount(rows_->Count());
+    BookingListView->SelectOnly(selectedBookingId == 0 ? -1 : rows_->IndexOf(selectedBookingId));
+}
+
+std::optional<data::BookingListRow> TBookingListForm::SelectedRow() {
+    const int index = BookingListView->SelectedIndex();
+    if (!rows_ || index < 0) return std::nullopt;
+    return rows_->At(index);
 }
 
 void TBookingListForm::RequeryBookings() {
@@ -171,15 +195,14 @@ bool TBookingListForm::CurrentBookingStaged() const {
 }
 
 void TBookingListForm::EditButtonClick() {
-    TListItem* item = BookingListView->Selected();
-    if (!item || !services_.CreateBookingWindow) return;
+    const std::optional<data::BookingListRow> row = SelectedRow();
+    if (!row || !services_.CreateBookingWindow) return;
     const std::unique_ptr<TBookingWindow> window = services_.CreateBookingWindow();
-    if (!window || item->SubItem(kBookingId).isEmpty()) return;
+    if (!window || row->BookingId < 1) return;
     RequeryBookings();
-    const TMonthDateBookingCellRow* row = RowOf(*item);
-    if (!window->LocateBooking(row ? row->BookingId : item->SubItem(kBookingId).toInt())) {
-        item->SetSubItem(kStatus, QStringLiteral("Deleted"));
-        return;
+    if (!window->LocateBooking(row->BookingId)) {
+        rows_->MarkDeleted(*row);
+        return ShowRows(row->BookingId);
     }
     if (CurrentBookingStaged()) {
         MessageDlg(kStaged, mtInformation, {mbOK});
@@ -188,39 +211,20 @@ void TBookingListForm::EditButtonClick() {
     window->ShowModal();
     if (!window->IsModified()) return;
     Changed = true;
-    if (window->LastAction() == data::HistoryCode::BookingModified) {
-        ReadRowAgain(*item);
-        item->SetSubItem(kStatus, QStringLiteral("Modified"));
-    } else if (window->LastAction() == data::HistoryCode::BookingDeleted) {
-        item->SetSubItem(kStatus, QStringLiteral("Deleted"));
-    }
-}
-
-void TBookingListForm::ReadRowAgain(TListItem& item) {
-    const TADOTable& bookings = data_.BookingsTable;
-    const TDateTime start = bookings.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
-    const TDateTime end = bookings.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
-    item.SetSubItem(kStart, DateTimeText(start));
-    item.SetSubItem(kEnd, DateOf(end) == DateOf(start) ? FormatDateTime(TimeFormat, end) : DateTimeText(end));
-    TADOTable& resources = data_.ResourceShadowTable;
-    const qint64 resourceId = bookings.FieldByName(QStringLiteral("ResourceId")).AsInteger();
-    item.SetSubItem(kResource, resources.Active() && resources.Locate(QStringLiteral("ResourceId"), resourceId)
-                                   ? resources.FieldByName(QStringLiteral("ResourceName")).AsString()
-                                   : QStringLiteral("??????"));
-    item.SetImageIndex(-1);
-    item.SetSubItem(kClient, bookings.FieldByName(QStringLiteral("Client")).AsString());
+    if (window->LastAction() == data::HistoryCode::BookingModified) rows_->MarkModified(row->BookingId);
+    else if (window->LastAction() == data::HistoryCode::BookingDeleted) rows_->MarkDeleted(*row);
+    ShowRows(row->BookingId);
 }
 
 void TBookingListForm::DeleteButtonClick() {
-    TListItem* item = BookingListView->Selected();
-    if (!item) return;
-    const int id = item->SubItem(kBookingId).toInt();
+    const std::optional<data::BookingListRow> row = SelectedRow();
+    if (!row) return;
     RequeryBookings();
     TBookingWindow* window = services_.BookingWindow;
     if (!window || !services_.DeleteBookings) return;
-    if (!window->LocateBooking(id)) {
-        item->SetSubItem(kStatus, QStringLiteral("Deleted"));
-        return;
+    if (!window->LocateBooking(row->BookingId)) {
+        rows_->MarkDeleted(*row);
+        return ShowRows(row->BookingId);
     }
     if (CurrentBookingStaged()) {
         MessageDlg(kStaged, mtInformation, {mbOK});
@@ -233,6 +237,7 @@ void TBookingListForm::DeleteButtonClick() {
         return;
     window->Init();
     if (!services_.DeleteBookings(*window)) return;
-    item->SetSubItem(kStatus, QStringLiteral("Deleted"));
+    rows_->MarkDeleted(*row);
     Changed = true;
+    ShowRows(row->BookingId);
 }

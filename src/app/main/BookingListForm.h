@@ -3,21 +3,20 @@
 #pragma once
 
 #include "app/main/MainWindowServices.h"
-#include "data/bookings/Bookings.h"
+#include "data/bookings/BookingListRows.h"
 #include "platform/ui/Form.h"
 
+#include <QList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TData;
 class TButton;
 class TPanel;
 class TStatusBar;
-class TListView;
-class TListItem;
-class TListColumn;
+class TOwnerDataListView;
 class TImageList;
-class TMonthDateBookingCellRow;
 
 // What the dialog reaches beyond itself: a booking window of its own for each edit, the program's booking
 // window and its delete for deleting, and the printout of the list. An empty hook leaves its button disabled.
@@ -35,10 +34,12 @@ public:
     TBookingListForm(QWidget* owner, TData& data, TBookingListServices services);
     ~TBookingListForm() override;
 
-    // Appends a row; Reason and Status are the booking result's (the main window passes none).
-    void AddBooking(TMonthDateBookingCellRow* Data, const QString& ResourceName, int BookingId,
-                    data::ValidationCode Reason, data::BookingStatus Status, const QString& Client,
-                    TDateTime StartDateTime, TDateTime EndDateTime);
+    // Lists the bookings of the ids (every booking without them), read from the file in the order shown as the
+    // list scrolls to them: the list holds the rows on screen and a few pages around them, however many there are.
+    void ListBookings(std::optional<QList<qint32>> bookingIds);
+    // The text of a row as the list shows it: 0 the caption, n sub-item n - 1.
+    QString RowText(int row, int text);
+    int RowCount();
 
     QString TimeFormat;
     // A booking was modified or deleted while the dialog showed.
@@ -52,25 +53,28 @@ public:
     TButton* DeleteButton;
     TButton* EditButton;
     TButton* CloseButton;
-    TListView* BookingListView;
+    TOwnerDataListView* BookingListView;
     TStatusBar* StatusBar;
 
     void EditButtonClick();
     void DeleteButtonClick();
-    void BookingListViewColumnClick(TListColumn& column);
+    void BookingListViewColumnClick(int column);
 
 private:
     void FormCreate();
     void FormShow();
     void FormResize();
-    int BookingListViewCompare(const TListItem& a, const TListItem& b) const;
+    void SortRows();
+    // The rows counted again and shown, the booking's row selected (none for 0).
+    void ShowRows(qint32 selectedBookingId);
     QString DateTimeText(TDateTime value) const;
-    // The row's texts again from the Bookings table's current row.
-    void ReadRowAgain(TListItem& item);
     void RequeryBookings();
     bool CurrentBookingStaged() const;
+    // The selected row's values; none without a selection.
+    std::optional<data::BookingListRow> SelectedRow();
 
     TData& data_;
     TBookingListServices services_;
     std::unique_ptr<TImageList> images_;
+    std::unique_ptr<data::BookingListRows> rows_;
 };

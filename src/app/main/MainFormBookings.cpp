@@ -386,14 +386,13 @@ void TMainForm::ShowMonthCellBookings(int col, int row) {
         TBookingListForm list(this, data_, std::move(services));
         list.TimeFormat = data_.GetTimeFormat();
         // Free lanes have no row.
+        QList<qint32> ids;
         for (int m = 0; m < info->MonthCellCount(); ++m) {
             const TMonthDateBookingCell* cell = info->GetMonthCell(m);
             for (int lane = 0; lane < cell->GetRowCount(); ++lane)
-                if (TMonthDateBookingCellRow* booking = cell->GetRow(lane))
-                    list.AddBooking(booking, booking->ResourceName, booking->BookingId, data::ValidationCode::Valid,
-                                    data::BookingStatus::NotChecked, booking->Client, booking->BookingStart,
-                                    booking->BookingEnd);
+                if (const TMonthDateBookingCellRow* booking = cell->GetRow(lane)) ids << booking->BookingId;
         }
+        list.ListBookings(ids);
         list.ShowModal();
         if (list.Changed) RefreshItemClick();
     });

@@ -82,7 +82,8 @@ void PrintBookingList(TData& data, TBookingListForm& list, bool toScreen) {
     layout.Report->PrinterSetup()->SetDocumentName(
         FormatDocumentName(QStringLiteral("Tavorin Bookings"), data.GetDatabaseTitle()));
     layout.SetDeviceName(DeviceName(toScreen));
-    layout.SetListView(list.BookingListView);
+    layout.SetRows(
+        {[&list] { return list.RowCount(); }, [&list](int row, int text) { return list.RowText(row, text); }});
     TppPrinterSetup& shared = data.GetReportPrinter()->GetPrinterSetup();
     layout.Report->PrinterSetup()->SetPrinterName(shared.PrinterName());
     layout.PrintReport();

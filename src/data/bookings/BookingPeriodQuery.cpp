@@ -68,12 +68,15 @@ void EnsureBookingIndexes(TADOConnection& connection) {
     sql::Connection& engine = connection.Engine();
     if (engine.IsReadOnly() ||
         engine.HasSchemaObjects({QStringLiteral("tavorin_BookingLength"), QStringLiteral("tavorin_BookingStart"),
-                                 QStringLiteral("tavorin_BookingClient")}))
+                                 QStringLiteral("tavorin_BookingClient"), QStringLiteral("tavorin_BookingEnd")}))
         return;
     engine.Native().Exec(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS tavorin_BookingLength ON Bookings (ResourceId, BookingEnd - BookingStart)"));
     engine.Native().Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tavorin_BookingStart ON Bookings (BookingStart)"));
     engine.Native().Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tavorin_BookingClient ON Bookings (Client)"));
+    // Of an expression of the end, which only the booking list's order names: conditions on the end itself, as the
+    // views and reports write them, keep the plans they had without it.
+    engine.Native().Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tavorin_BookingEnd ON Bookings (BookingEnd + 0)"));
 }
 
 StartRange BookingStartRange(TADOConnection& connection, const TResourceList& resources, TDateTime firstDate,

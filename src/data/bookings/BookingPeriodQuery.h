@@ -13,13 +13,17 @@ namespace data {
 
 // Creates, when missing, the engine's indexes of the Bookings table: each resource's booking lengths, which
 // BookingStartRange reads, the start times, which the day's reminders read (BookingStart is only the second
-// column of the catalog's (ResourceId, BookingStart) index), and the clients in the engine's text order, which the
+// column of the catalog's (ResourceId, BookingStart) index), the clients in the engine's text order, which the
 // client use walks so that its first page waits for no sort of every booking (each save of a booking updates it
-// too; some 30 bytes a booking in the file). They stay outside the Jet catalog, so the schema
+// too; some 30 bytes a booking in the file), and the end times (as BookingEnd + 0, kBookingListEnd), by which the
+// booking list sorts a page at a time (some 20 bytes a booking). They stay outside the Jet catalog, so the schema
 // the program sees is unchanged. A new file is made with them, a table rebuild makes them again, and a writable
 // open makes them on a file from before; a file without them (from before, opened read-only) gives the same
 // rows, the range then costing a scan of the resources' bookings and the reminders a scan of every booking.
 void EnsureBookingIndexes(TADOConnection& connection);
+
+// The expression the end times' index holds.
+inline constexpr auto kBookingListEnd = "(b.BookingEnd + 0)";
 
 // Date parts: every booking of the resources that touches firstDate..lastDate starts on or after From and
 // before Before, whatever its length (a booking whose end lies before its start included).

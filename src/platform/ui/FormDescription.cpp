@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/Lists.h"
+#include "platform/ui/OwnerDataListView.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/Splitter.h"
 #include "platform/ui/StringGrid.h"
@@ -48,6 +49,7 @@ std::map<QString, Factory>& Factories() {
         {QStringLiteral("TCheckListBox"), Make<TCheckListBox>()},
         {QStringLiteral("TListBox"), Make<TListBox>()},
         {QStringLiteral("TListView"), Make<TListView>()},
+        {QStringLiteral("TOwnerDataListView"), Make<TOwnerDataListView>()},
         {QStringLiteral("TTreeView"), Make<TTreeView>()},
         {QStringLiteral("TImage"), Make<TImage>()},
         {QStringLiteral("TSplitter"), Make<TSplitter>()},
@@ -226,11 +228,13 @@ const std::map<QString, Setter>& Setters() {
         {QStringLiteral("MultiSelect"),
          [](TControl& c, const QString& v) {
              if (auto* view = dynamic_cast<TListView*>(&c)) view->SetMultiSelect(Bool(c, v));
+             else if (auto* rows = dynamic_cast<TOwnerDataListView*>(&c)) rows->SetMultiSelect(Bool(c, v));
              else As<TListBox>(c, QStringLiteral("MultiSelect")).SetMultiSelect(Bool(c, v));
          }},
         {QStringLiteral("HideSelection"),
          [](TControl& c, const QString& v) {
-             As<TListView>(c, QStringLiteral("HideSelection")).SetHideSelection(Bool(c, v));
+             if (auto* rows = dynamic_cast<TOwnerDataListView*>(&c)) rows->SetHideSelection(Bool(c, v));
+             else As<TListView>(c, QStringLiteral("HideSelection")).SetHideSelection(Bool(c, v));
          }},
         {QStringLiteral("Kind"),
          [](TControl& c, const QString& v) {

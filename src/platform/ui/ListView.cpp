@@ -8,6 +8,26 @@
 #include <QPixmap>
 #include <algorithm>
 
+int ui::ListColumnWidth(const QHeaderView& header, const QString& caption, int width) {
+    const int captionWidth = caption.isEmpty() ? 0 : header.fontMetrics().horizontalAdvance(caption) + 16;
+    return width > 0 ? std::max(width, captionWidth) : width;
+}
+
+void ui::ShowInactiveSelection(QAbstractItemView& view, bool hide) {
+    QPalette colours = view.palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                     hide ? colours.color(QPalette::Inactive, QPalette::Base)
+                          : colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     hide ? colours.color(QPalette::Inactive, QPalette::Text)
+                          : colours.color(QPalette::Active, QPalette::HighlightedText));
+    view.setPalette(colours);
+}
+
+bool ui::IsListMoveKey(Word key) {
+    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END;
+}
+
 QString TListColumn::Caption() const { return view_.headerItem()->text(index_); }
 
 void TListColumn::SetCaption(const QString& caption) { view_.headerItem()->setText(index_, caption); }
@@ -87,9 +107,7 @@ TListColumn& TListView::AddColumn(const QString& caption, int width) {
     setColumnCount(index + 1);
     TListColumn& column = *columns_.back();
     column.SetCaption(caption);
-    // A shown column is at least as wide as its caption, so that a larger desktop font never cuts the title.
-    const int captionWidth = caption.isEmpty() ? 0 : header()->fontMetrics().horizontalAdvance(caption) + 16;
-    column.SetWidth(width > 0 ? std::max(width, captionWidth) : width);
+    column.SetWidth(ui::ListColumnWidth(*header(), caption, width));
     return column;
 }
 
@@ -121,17 +139,7 @@ void TListView::SetMultiSelect(bool multi) {
     setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
-void TListView::SetHideSelection(bool hide) {
-    // The inactive selection keeps the active colours unless it is to be hidden.
-    QPalette colours = palette();
-    colours.setColor(QPalette::Inactive, QPalette::Highlight,
-                     hide ? colours.color(QPalette::Inactive, QPalette::Base)
-                          : colours.color(QPalette::Active, QPalette::Highlight));
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     hide ? colours.color(QPalette::Inactive, QPalette::Text)
-                          : colours.color(QPalette::Active, QPalette::HighlightedText));
-    setPalette(colours);
-}
+void TListView::SetHideSelection(bool hide) { ui::ShowInactiveSelection(*this, hide); }
 
 void TListView::SetSmallImages(const TImageList* images) {
     smallImages_ = images;
@@ -171,6 +179,4 @@ void TListView::CustomSort(const std::function<int(const TListItem& a, const TLi
     if (focused) SetItemFocused(focused);
 }
 
-bool TListView::WantsKey(Word key, TShiftState) const {
-    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT || key == VK_HOME || key == VK_END;
-}
+bool TListView::WantsKey(Word key, TShiftState) const { return ui::IsListMoveKey(key); }

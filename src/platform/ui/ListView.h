@@ -9,8 +9,19 @@
 #include <functional>
 #include <vector>
 
+class QAbstractItemView;
+class QHeaderView;
 class TImageList;
 class TListView;
+
+namespace ui {
+// What the report-style lists share: a shown column at least as wide as its caption (so that a larger desktop
+// font never cuts the title), the inactive selection in the active colours unless it is to be hidden, and the
+// keys that move within the list.
+int ListColumnWidth(const QHeaderView& header, const QString& caption, int width);
+void ShowInactiveSelection(QAbstractItemView& view, bool hide);
+bool IsListMoveKey(Word key);
+}  // namespace ui
 
 class TListColumn {
 public:

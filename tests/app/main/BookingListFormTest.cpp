@@ -1,11 +1,10 @@
-// The booking list dialog: its rows' texts, sorting by column clicks, and what Edit and Delete leave in a row,
-// over a real database file with a recording booking window.
+// The booking list dialog: its rows' texts, sorting by column clicks, what Edit and Delete leave in a row, and
+// another user's saves, over a real database file with a recording booking window.
 #include "app/main/BookingListForm.h"
 #include "app/main/BookingViewsFixture.h"
 #include "app/main/RecordingBookingWindow.h"
-#include "data/layout/DateBookings.h"
 #include "platform/ui/Buttons.h"
-#include "platform/ui/ListView.h"
+#include "platform/ui/OwnerDataListView.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
@@ -19,7 +18,6 @@ using testing_env::RecordingBookingWindow;
 
 class BookingListFormTest : public testing_env::BookingViewsTest {
 protected:
-    std::vector<std::unique_ptr<TMonthDateBookingCellRow>> rows;
     std::unique_ptr<TMainForm> mainForm;
     // What the windows made for each edit were asked, in order.
     std::vector<int> editLocated;
@@ -47,57 +45,45 @@ protected:
         services.BookingWindow = programWindow.get();
         services.Lookup = lookup.get();
         services.DeleteBookings = [this](TBookingWindow&) {
-            deleted.push_back(
-                static_cast<int>(data.BookingsTable.FieldByName(QStringLiteral("BookingId")).AsInteger()));
+            const int id = static_cast<int>(data.BookingsTable.FieldByName(QStringLiteral("BookingId")).AsInteger());
+            deleted.push_back(id);
+            data.ADOConnection.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = %1").arg(id));
             return true;
         };
         services.PrintBookingList = [this](TBookingListForm& list, bool toScreen) {
-            EXPECT_EQ(list.BookingListView->ItemCount(), 4);
+            EXPECT_EQ(list.RowCount(), 3);
             printed.push_back(toScreen);
         };
         return std::make_unique<TBookingListForm>(nullptr, data, std::move(services));
     }
 
-    void Add(TBookingListForm& list, int id, const QString& resource, const QString& client, TDateTime start,
-             TDateTime end, data::BookingStatus status = data::BookingStatus::NotChecked,
-             data::ValidationCode reason = data::ValidationCode::Valid) {
-        rows.push_back(std::make_unique<TMonthDateBookingCellRow>());
-        TMonthDateBookingCellRow& row = *rows.back();
-        row.BookingId = id;
-        row.BookingStart = start;
-        row.BookingEnd = end;
-        list.AddBooking(&row, resource, id, reason, status, client, start, end);
-    }
-
-    static QStringList Column(const TBookingListForm& list, int subItem) {
+    static QStringList Column(TBookingListForm& list, int subItem) {
         QStringList texts;
-        for (int i = 0; i < list.BookingListView->ItemCount(); ++i)
-            texts << list.BookingListView->Item(i).SubItem(subItem);
+        for (int i = 0; i < list.RowCount(); ++i) texts << list.RowText(i, subItem + 1);
         return texts;
     }
 
-    static void ClickColumn(TBookingListForm& list, int index) {
-        list.BookingListView->OnColumnClick(list.BookingListView, list.BookingListView->Column(index));
+    static void Select(TBookingListForm& list, int id) {
+        list.BookingListView->SelectOnly(Column(list, 5).indexOf(QString::number(id)));
     }
 };
 
 TEST_F(BookingListFormTest, RowsShowTheirTimesStatusAndIdAndTheWindowItsTextsWholeAtEachFont) {
     auto list = MakeList();
-    Add(*list, 12, QStringLiteral("Room B"), QStringLiteral("Ames"), At(kViewsDay, 10, 0), At(kViewsDay, 11, 30));
-    Add(*list, 0, QStringLiteral("Room A"), QStringLiteral("Bell"), At(kViewsDay, 22, 0), At(kViewsDay + 1, 1, 0),
-        static_cast<data::BookingStatus>(0x80 | data::StatusCode(data::BookingStatus::Conflict)));
-    Add(*list, 14, QStringLiteral("Van"), QStringLiteral("Cole"), At(kViewsDay, 9, 0), At(kViewsDay, 9, 30),
-        data::BookingStatus::BeyondLimit, data::ValidationCode::BeyondResourceDaysAhead);
-    // The end shows its date only when it lies on a later date than the start.
-    EXPECT_EQ(Column(*list, 0),
-              (QStringList{"Mar 03 2026  10:00 am", "Mar 03 2026  10:00 pm", "Mar 03 2026  9:00 am"}));
-    EXPECT_EQ(Column(*list, 1), (QStringList{"11:30 am", "Mar 04 2026  1:00 am", "9:30 am"}));
-    EXPECT_EQ(Column(*list, 4), (QStringList{"", "Conflict", "Denied"}));
-    EXPECT_EQ(Column(*list, 5), (QStringList{"12", "", "14"}));
-    EXPECT_EQ(Column(*list, 6), (QStringList{"", "", "Exceeds resource max days ahead"}));
+    list->ListBookings(QList<qint32>{10, 11, 12});
+    list->Show();
+    // By resource: Room A's two, then Room B's. The end shows its date only when it lies on a later date.
+    EXPECT_EQ(Column(*list, 0), (QStringList{"Mar 03 2026  9:00 am", "Mar 04 2026  2:00 pm", "Mar 03 2026  8:00 am"}));
+    EXPECT_EQ(Column(*list, 1), (QStringList{"10:30 am", "3:00 pm", "9:00 am"}));
+    EXPECT_EQ(Column(*list, 2), (QStringList{"Room A", "Room A", "Room B"}));
+    EXPECT_EQ(Column(*list, 3), (QStringList{"client 10", "client 11", "client 12"}));
+    EXPECT_EQ(Column(*list, 4), (QStringList{"", "", ""}));
+    EXPECT_EQ(Column(*list, 5), (QStringList{"10", "11", "12"}));
+    EXPECT_EQ(Column(*list, 6), (QStringList{"", "", ""}));
+    EXPECT_EQ(list->BookingListView->ItemCount(), 3);
+    EXPECT_EQ(list->BookingListView->Text(2, 6), QStringLiteral("12"));
     list->TimeFormat = QStringLiteral("hh:mm");
-    Add(*list, 15, QStringLiteral("Van"), QStringLiteral("Dunn"), At(kViewsDay, 13, 0), At(kViewsDay, 14, 0));
-    EXPECT_EQ(Column(*list, 1).last(), QStringLiteral("14:00"));
+    EXPECT_EQ(Column(*list, 1).last(), QStringLiteral("09:00"));
     list->PreviewButton->Click();
     list->PrintButton->Click();
     EXPECT_EQ(printed, (std::vector<bool>{true, false}));
@@ -108,83 +94,120 @@ TEST_F(BookingListFormTest, RowsShowTheirTimesStatusAndIdAndTheWindowItsTextsWho
     });
 }
 
-TEST_F(BookingListFormTest, ColumnClicksSortAndReverseByDatesNotTexts) {
+TEST_F(BookingListFormTest, ColumnClicksSortEveryColumnBothWaysTiesInTheFilesOrderTheSelectionKept) {
     auto list = MakeList();
-    Add(*list, 3, QStringLiteral("Van"), QStringLiteral("bell"), EncodeDate(2027, 1, 5), EncodeDate(2027, 1, 6));
-    Add(*list, 20, QStringLiteral("Room A"), QStringLiteral("Ames"), EncodeDate(2026, 4, 2), EncodeDate(2026, 4, 9));
-    Add(*list, 100, QStringLiteral("room b"), QStringLiteral("Cole"), EncodeDate(2026, 12, 1), EncodeDate(2026, 12, 2));
+    // Ties in every column: 14 starts and ends as 12 does, in Room B with 12's client; 15 as 13.
+    data.ADOConnection.Execute(QStringLiteral("UPDATE Bookings SET Client = 'Bell' WHERE BookingId IN (11, 12)"));
+    AddAsAnotherUser({14, 1, At(kViewsDay, 8, 0), At(kViewsDay, 9, 0)});
+    AddAsAnotherUser({15, 3, At(kViewsDay + 17, 8, 0), At(kViewsDay + 17, 9, 0)});
+    data.ADOConnection.Execute(QStringLiteral("UPDATE Bookings SET Client = 'bell' WHERE BookingId = 14"));
+    // 10 starts before 11 and ends after it.
+    data.ADOConnection.Execute(
+        QStringLiteral("UPDATE Bookings SET BookingEnd = %1 WHERE BookingId = 10").arg(At(kViewsDay + 2, 9, 0)));
+    list->ListBookings(std::nullopt);
     list->Show();
     EXPECT_EQ(list->SortColumn, 3);
-    EXPECT_EQ(list->BookingListView->Column(3).ImageIndex(), 0);
-
-    ClickColumn(*list, 4);
-    EXPECT_EQ(Column(*list, 3), (QStringList{"Ames", "bell", "Cole"}));
-    ClickColumn(*list, 4);
-    EXPECT_EQ(Column(*list, 3), (QStringList{"Cole", "bell", "Ames"}));
-    EXPECT_EQ(list->BookingListView->Column(4).ImageIndex(), 1);
-    EXPECT_EQ(list->BookingListView->Column(3).ImageIndex(), -1);
-    // Another column keeps the direction: the latest start first, though "Jan" sorts before "Dec" as text.
-    ClickColumn(*list, 1);
-    EXPECT_TRUE(list->SortDescending);
-    EXPECT_EQ(Column(*list, 5), (QStringList{"3", "100", "20"}));
-    ClickColumn(*list, 6);
-    EXPECT_EQ(Column(*list, 5), (QStringList{"100", "20", "3"}));
-    ClickColumn(*list, 3);
-    ClickColumn(*list, 3);
-    EXPECT_EQ(Column(*list, 2), (QStringList{"Room A", "room b", "Van"}));
+    EXPECT_EQ(list->BookingListView->ColumnImage(3), 0);
+    Select(*list, 13);
+    struct Case {
+        int column;
+        bool descending;
+        QStringList ids;
+    };
+    // A click on the sort column reverses it (ties too); on another column the direction stays.
+    const Case cases[] = {
+        {3, true, {"15", "13", "14", "12", "11", "10"}},  {1, true, {"15", "13", "11", "10", "14", "12"}},
+        {1, false, {"12", "14", "10", "11", "13", "15"}}, {2, false, {"12", "14", "11", "10", "13", "15"}},
+        {4, false, {"11", "12", "14", "10", "13", "15"}}, {4, true, {"15", "13", "10", "14", "12", "11"}},
+        {6, true, {"15", "14", "13", "12", "11", "10"}},  {5, true, {"15", "14", "13", "12", "11", "10"}},
+        {5, false, {"10", "11", "12", "13", "14", "15"}}, {6, false, {"10", "11", "12", "13", "14", "15"}},
+    };
+    for (const Case& c : cases) {
+        list->BookingListViewColumnClick(c.column);
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(list->SortDescending, c.descending);
+        EXPECT_EQ(Column(*list, 5), c.ids);
+        EXPECT_EQ(list->BookingListView->ColumnImage(c.column), c.descending ? 1 : 0);
+        EXPECT_EQ(list->BookingListView->SelCount(), 1);
+        EXPECT_EQ(list->RowText(list->BookingListView->SelectedIndex(), 6), QStringLiteral("13"));
+    }
+    EXPECT_EQ(list->BookingListView->ColumnImage(5), -1);
 }
 
-TEST_F(BookingListFormTest, EditAndDeleteMarkTheRowAndTheChange) {
+TEST_F(BookingListFormTest, EditAndDeleteMarkTheRowAndTheChangeDeletedRowsStayingInTheirPlaces) {
     auto list = MakeList();
-    Add(*list, 10, QStringLiteral("Room A"), QStringLiteral("Old"), At(kViewsDay, 9, 0), At(kViewsDay, 10, 30));
-    Add(*list, 12, QStringLiteral("Room B"), QStringLiteral("Old"), At(kViewsDay, 8, 0), At(kViewsDay, 9, 0));
-    Add(*list, 99, QStringLiteral("Van"), QStringLiteral("Gone"), At(kViewsDay, 8, 0), At(kViewsDay, 9, 0));
+    list->ListBookings(QList<qint32>{10, 12, 13});
     list->Show();
-    TListView& view = *list->BookingListView;
+    TOwnerDataListView& view = *list->BookingListView;
+    EXPECT_EQ(Column(*list, 5), (QStringList{"10", "12", "13"}));
+
+    // Nothing selected: nothing asked.
+    list->EditButtonClick();
+    list->DeleteButtonClick();
+    EXPECT_TRUE(editLocated.empty());
 
     // Not changed: the row stays as it was.
-    view.Item(0).SetSelected(true);
+    view.SelectOnly(0);
     list->EditButtonClick();
     EXPECT_EQ(editLocated, std::vector<int>{10});
     EXPECT_EQ(editShows, 1);
-    EXPECT_EQ(view.Item(0).SubItem(4), QString());
+    EXPECT_EQ(Column(*list, 4), (QStringList{"", "", ""}));
     EXPECT_FALSE(list->Changed);
 
-    // Modified: the row is read again from the booking.
-    prepareEditWindow = [](RecordingBookingWindow& window) {
+    // Modified: the row read again shows what is stored now, in its new place.
+    prepareEditWindow = [this](RecordingBookingWindow& window) {
         window.modified = true;
         window.lastAction = data::HistoryCode::BookingModified;
+        window.OnShow = [this] {
+            data.ADOConnection.Execute(
+                QStringLiteral("UPDATE Bookings SET Client = 'Zeta', ResourceId = 3 WHERE BookingId = 10"));
+        };
     };
     list->EditButtonClick();
-    EXPECT_EQ(view.Item(0).SubItem(4), QStringLiteral("Modified"));
-    EXPECT_EQ(view.Item(0).SubItem(2), QStringLiteral("Room A"));
-    EXPECT_EQ(view.Item(0).SubItem(3), QStringLiteral("client 10"));
+    EXPECT_EQ(Column(*list, 5), (QStringList{"12", "10", "13"}));
+    EXPECT_EQ(Column(*list, 4), (QStringList{"", "Modified", ""}));
+    EXPECT_EQ(Column(*list, 3)[1], QStringLiteral("Zeta"));
+    EXPECT_EQ(view.SelectedIndex(), 1);
     EXPECT_TRUE(list->Changed);
 
-    // Deleted through the window, or by someone else meanwhile (no window shows).
-    prepareEditWindow = [](RecordingBookingWindow& window) {
-        window.modified = true;
-        window.lastAction = data::HistoryCode::BookingDeleted;
-    };
-    view.Item(0).SetSelected(false);
-    view.Item(1).SetSelected(true);
+    // Deleted by someone else meanwhile: no window shows, and the row stays, marked.
+    ChangeFile(data.DatabaseFileName, [](TADOConnection& other) {
+        other.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = 12"));
+    });
+    prepareEditWindow = nullptr;
+    Select(*list, 12);
     list->EditButtonClick();
-    EXPECT_EQ(view.Item(1).SubItem(4), QStringLiteral("Deleted"));
-    view.Item(1).SetSelected(false);
-    view.Item(2).SetSelected(true);
-    list->EditButtonClick();
-    EXPECT_EQ(editLocated, (std::vector<int>{10, 10, 12, 99}));
-    EXPECT_EQ(editShows, 3);
-    EXPECT_EQ(view.Item(2).SubItem(4), QStringLiteral("Deleted"));
+    EXPECT_EQ(editLocated, (std::vector<int>{10, 10, 12}));
+    EXPECT_EQ(editShows, 2);
+    EXPECT_EQ(Column(*list, 5), (QStringList{"12", "10", "13"}));
+    EXPECT_EQ(Column(*list, 4), (QStringList{"Deleted", "Modified", ""}));
+    // The status column sorts by the marks.
+    list->BookingListViewColumnClick(5);
+    EXPECT_EQ(Column(*list, 5), (QStringList{"13", "12", "10"}));
 
     // Delete goes through the program's booking window, prepared for the row.
-    view.Item(2).SetSelected(false);
-    view.Item(1).SetSelected(true);
+    Select(*list, 13);
     list->DeleteButtonClick();
-    EXPECT_EQ(deleted, std::vector<int>{12});
+    EXPECT_EQ(deleted, std::vector<int>{13});
     EXPECT_EQ(programWindow->inits, 1);
-    EXPECT_EQ(view.Item(1).SubItem(4), QStringLiteral("Deleted"));
+    EXPECT_EQ(Column(*list, 5), (QStringList{"12", "13", "10"}));
+    EXPECT_EQ(Column(*list, 4), (QStringList{"Deleted", "Deleted", "Modified"}));
     EXPECT_TRUE(testing_env::Messages().Texts().empty());
+}
+
+TEST_F(BookingListFormTest, AnotherUsersInsertAndDeleteShowAtTheNextSortWithTheSelectedBookingKept) {
+    auto list = MakeList();
+    list->ListBookings(std::nullopt);
+    list->Show();
+    Select(*list, 12);
+    AddAsAnotherUser({16, 2, At(kViewsDay, 7, 0), At(kViewsDay, 8, 0)});
+    ChangeFile(data.DatabaseFileName, [](TADOConnection& other) {
+        other.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = 11"));
+    });
+    list->BookingListViewColumnClick(1);
+    EXPECT_EQ(Column(*list, 5), (QStringList{"16", "12", "10", "13"}));
+    EXPECT_EQ(list->BookingListView->ItemCount(), 4);
+    EXPECT_EQ(list->BookingListView->SelectedIndex(), 1);
 }
 
 }  // namespace

@@ -402,10 +402,9 @@ TEST_F(MainFormBookingsTest, AMonthCellsBookingsAreListedWithTheirStartsAndEnds)
     QStringList rows;
     ui::ScopedScriptedRunner runner;
     runner->OnShown<TBookingListForm>(QStringLiteral("BookingListForm"), [&](TBookingListForm& list) {
-        for (int i = 0; i < list.BookingListView->ItemCount(); ++i) {
-            const TListItem& item = list.BookingListView->Item(i);
-            rows << QStringList{item.SubItem(0), item.SubItem(1), item.SubItem(2), item.SubItem(5)}.join(u'|');
-        }
+        for (int i = 0; i < list.RowCount(); ++i)
+            rows << QStringList{list.RowText(i, 1), list.RowText(i, 2), list.RowText(i, 3), list.RowText(i, 6)}.join(
+                u'|');
         list.SetModalResult(mrCancel);
     });
     const TMonthGridCellInfo* info = month.GetCellInfo(col, row);

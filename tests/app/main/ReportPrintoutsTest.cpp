@@ -523,24 +523,29 @@ TEST_F(ReportPrintoutsTest, PrintAllOfFifteenHundredFoundBookingsPrintsThemAll) 
                   {QStringLiteral("Booking Summary"), QStringLiteral("Start End Resource Client Description")}}));
 }
 
-TEST_F(ReportPrintoutsTest, TheBookingListDialogPrintsItsRows) {
+TEST_F(ReportPrintoutsTest, TheBookingListDialogPrintsItsRowsInTheOrderItShows) {
     auto form = OpenPrintouts();
     TBookingListServices services;
     services.PrintBookingList = Services().PrintBookingList;
     TBookingListForm list(nullptr, data, services);
-    list.AddBooking(nullptr, QStringLiteral("Room A"), 10, data::ValidationCode::Valid, data::BookingStatus::NotChecked,
-                    QStringLiteral("Smith"), kViewsDay + EncodeTime(9, 0, 0, 0), kViewsDay + EncodeTime(10, 30, 0, 0));
-    list.AddBooking(nullptr, QStringLiteral("Room B"), 12, data::ValidationCode::Valid, data::BookingStatus::NotChecked,
-                    QStringLiteral("Jones"), kViewsDay + EncodeTime(8, 0, 0, 0), kViewsDay + EncodeTime(9, 0, 0, 0));
+    list.ListBookings(std::nullopt);
+    // By booking id, latest first.
+    list.BookingListViewColumnClick(6);
+    list.BookingListViewColumnClick(6);
     DialogJobOnFrontDesk();
     list.PrintButton->Click();
     ASSERT_EQ(Printed().size(), 1);
     const QStringList lines = Joined(testing_env::PdfLayoutLines(Newest()));
-    ASSERT_GE(lines.size(), 4) << qPrintable(lines.join('\n'));
+    ASSERT_EQ(lines.size(), 2 + list.RowCount()) << qPrintable(lines.join('\n'));
     EXPECT_EQ(lines[0], QStringLiteral("Booking List"));
     EXPECT_EQ(lines[1], QStringLiteral("Start End Resource Client BookingId"));
-    EXPECT_EQ(lines[2], QStringLiteral("Mar 03 2026 9:00 am 10:30 am Room A Smith 10"));
-    EXPECT_EQ(lines[3], QStringLiteral("Mar 03 2026 8:00 am 9:00 am Room B Jones 12"));
+    EXPECT_EQ(lines[2], QStringLiteral("Mar 07 2026 9:00 am 11:00 am Room A Choir 21"));
+    EXPECT_EQ(lines.last(), QStringLiteral("Mar 03 2026 9:00 am 10:30 am Room A Smith 10"));
+    for (int row = 0; row < list.RowCount(); ++row) {
+        QStringList shown;
+        for (const int text : {1, 2, 3, 4, 6}) shown << list.RowText(row, text).simplified();
+        EXPECT_EQ(lines[2 + row], shown.join(u' '));
+    }
     KeepPage(QStringLiteral("booking-list-page"));
     const testing_env::PdfInfo info = testing_env::ReadPdfInfo(Newest());
     EXPECT_EQ(info.title, QStringLiteral("Tavorin Bookings"));

@@ -1,0 +1,106 @@
+// The booking list window over every booking of the million-booking file (TAVORIN_BENCH_CLIENTS=own gives each
+// booking a client of its own; TAVORIN_BENCH_BOOKINGS another size), beside its floor in the same process:
+// - BookingListOpened/<column>: the clock starts where the user's command opens the window and stops at its
+//   painted first screen: the window made, its bookings listed and sorted by the column (3 the resource, the sort it
+//   opens with; 1 the start, 2 the end, 4 the client), shown and painted. peak_MB: the resident memory the runs add
+//   at their peak. Goal: under one second and 100 MB.
+// - BookingListScrolled/<column>: the open window scrolled to the middle and to the end, each screen painted.
+// - FirstScreenFloor: the engine reading the first screen of rows in the resource order and a plain QTableView,
+//   made and shown, painting them.
+#include "app/main/BookingListForm.h"
+#include "data/module/DataModule.h"
+#include "platform/sql/Connection.h"
+#include "platform/sql/Database.h"
+#include "platform/sql/Statement.h"
+#include "platform/ui/OwnerDataListView.h"
+#include "reports/PrintoutBench.h"
+#include "support/MillionBookings.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+
+using bench_reports::PeakMemory;
+
+constexpr int kScreenRows = 40;
+
+void Paint(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_RGB32);
+    widget.render(&image);
+    benchmark::DoNotOptimize(image.bits());
+}
+
+TBookingListForm& OpenList(TData& data, std::unique_ptr<TBookingListForm>& list, int column) {
+    list = std::make_unique<TBookingListForm>(nullptr, data, TBookingListServices{});
+    list->ListBookings(std::nullopt);
+    list->Show();
+    if (column != list->SortColumn) list->BookingListViewColumnClick(column);
+    return *list;
+}
+
+void BookingListOpened(benchmark::State& state) {
+    TData& data = million_bookings::OpenedCopy(false);
+    const int column = static_cast<int>(state.range(0));
+    std::unique_ptr<TBookingListForm> list;
+    const PeakMemory peak;
+    for (auto _ : state) {
+        Paint(OpenList(data, list, column));
+        state.PauseTiming();
+        list.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    peak.Count(state);
+}
+BENCHMARK(BookingListOpened)->Arg(3)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BookingListScrolled(benchmark::State& state) {
+    TData& data = million_bookings::OpenedCopy(false);
+    const int column = static_cast<int>(state.range(0));
+    std::unique_ptr<TBookingListForm> list;
+    const PeakMemory peak;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TBookingListForm& form = OpenList(data, list, column);
+        QScrollBar& bar = *form.BookingListView->verticalScrollBar();
+        state.ResumeTiming();
+        bar.setValue(bar.maximum() / 2);
+        Paint(form);
+        bar.setValue(bar.maximum());
+        Paint(form);
+    }
+    peak.Count(state);
+}
+BENCHMARK(BookingListScrolled)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void FirstScreenFloor(benchmark::State& state) {
+    const TData& data = million_bookings::OpenedCopy(false);
+    const sql::Database& engine = data.ADOConnection.Engine().Native();
+    const PeakMemory peak;
+    for (auto _ : state) {
+        QStandardItemModel model(0, 6);
+        const auto statement = engine.Prepare(QStringLiteral(
+            "SELECT b.BookingStart, b.BookingEnd, r.ResourceName, b.Client, b.BookingId FROM Bookings b JOIN "
+            "Resources r ON r.ResourceId = b.ResourceId ORDER BY r.ResourceName, b.rowid LIMIT ?"));
+        statement->Bind(0, kScreenRows);
+        while (statement->Step()) {
+            QList<QStandardItem*> row{new QStandardItem};
+            for (int c = 0; c < 5; ++c) row << new QStandardItem(statement->Text(c));
+            model.appendRow(row);
+        }
+        QTableView view;
+        view.resize(704, 700);
+        view.setModel(&model);
+        view.show();
+        Paint(view);
+    }
+    peak.Count(state);
+}
+BENCHMARK(FirstScreenFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

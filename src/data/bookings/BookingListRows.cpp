@@ -1,0 +1,282 @@
+// The booking list's rows: counting, paging by key or by place, the pages held, and the kept rows' places.
+#include "data/bookings/BookingListRows.h"
+
+#include "data/bookings/BookingPeriodQuery.h"
+#include "platform/sql/Statement.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace data {
+
+namespace {
+
+// The shown values of the bookings a selection of rowids picks. Every booking has its resource (the file keeps
+// its foreign keys), so the rows are as many as the bookings.
+QString RowsOf(const QString& rowIds) {
+    return "SELECT b.rowid, b.BookingId, b.BookingStart, b.BookingEnd, r.ResourceName, b.Client FROM Bookings b JOIN "
+           "Resources r ON r.ResourceId = b.ResourceId WHERE b.rowid IN (" +
+           rowIds + ")";
+}
+
+BookingListRow ReadRow(const sql::Statement& statement) {
+    BookingListRow row;
+    row.RowId = statement.Int64(0);
+    row.BookingId = static_cast<qint32>(statement.Int64(1));
+    row.Start = statement.Double(2);
+    row.End = statement.Double(3);
+    row.ResourceName = statement.Text(4);
+    row.Client = statement.Text(5);
+    return row;
+}
+
+void BindAll(sql::Statement& statement, const QVariantList& values) {
+    for (int i = 0; i < values.size(); ++i) statement.Bind(i, values[i]);
+}
+
+QString IdList(const std::vector<qint32>& ids) {
+    QStringList texts;
+    for (const qint32 id : ids) texts << QString::number(id);
+    return texts.join(u',');
+}
+
+}  // namespace
+
+BookingListRows::BookingListRows(const sql::Connection& connection, std::optional<QList<qint32>> bookingIds)
+    : connection_(connection), bookingIds_(std::move(bookingIds)) {}
+
+void BookingListRows::SetOrder(BookingListKey key, bool descending) {
+    key_ = key;
+    descending_ = descending;
+    Reorder();
+}
+
+void BookingListRows::Reorder() {
+    pages_.clear();
+    placed_ = false;
+}
+
+QString BookingListRows::KeyExpression() const {
+    switch (key_) {
+        case BookingListKey::None: return QString();
+        case BookingListKey::Start: return QStringLiteral("b.BookingStart");
+        case BookingListKey::End: return QLatin1String(kBookingListEnd);
+        case BookingListKey::ResourceName: return QStringLiteral("r.ResourceName");
+        case BookingListKey::Client: return QStringLiteral("b.Client");
+        case BookingListKey::BookingId: return QStringLiteral("b.BookingId");
+        case BookingListKey::Status: break;
+    }
+    if (marks_.empty()) return QString();
+    std::vector<qint32> modified;
+    for (const auto& [id, mark] : marks_)
+        if (mark == BookingListMark::Modified) modified.push_back(id);
+    return "(CASE WHEN b.BookingId IN (" + IdList(modified) + ") THEN " +
+           QString::number(int(BookingListMark::Modified)) + " ELSE 0 END)";
+}
+
+QString BookingListRows::Selection(const QString& condition) const {
+    QString where = condition;
+    if (bookingIds_) {
+        std::vector<qint32> ids(bookingIds_->begin(), bookingIds_->end());
+        where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) +
+                 (ids.empty() ? QStringLiteral("0") : "b.BookingId IN (" + IdList(ids) + ")");
+    }
+    if (!kept_.empty()) {
+        std::vector<qint32> ids;
+        for (const Kept& kept : kept_) ids.push_back(kept.row.BookingId);
+        where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + "b.BookingId NOT IN (" + IdList(ids) + ")";
+    }
+    // By resource the engine is to walk the resources by name and each one's bookings in the file's order, which
+    // is the order itself; left to choose, it sorts every booking before the first page. Any other order reads
+    // the bookings alone, so that skipping to a place walks an index of the key without reading the rows skipped.
+    const QString from = key_ == BookingListKey::ResourceName
+                             ? QStringLiteral("FROM Resources r CROSS JOIN Bookings b ON r.ResourceId = b.ResourceId")
+                             : QStringLiteral("FROM Bookings b");
+    return from + (where.isEmpty() ? QString() : " WHERE " + where);
+}
+
+QString BookingListRows::KeyedAfter(bool after) const {
+    const QString key = KeyExpression();
+    const QString beyond = after ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+    if (key.isEmpty()) return "b.rowid" + beyond;
+    // The key's bound alone first, so that the engine starts from it in an index of the key.
+    return key + (after ? " >= ?" : " <= ?") + " AND (" + key + beyond + " OR b.rowid" + beyond + ")";
+}
+
+QVariantList BookingListRows::KeyedValues(const BookingListRow& row) const {
+    if (KeyExpression().isEmpty()) return {row.RowId};
+    const QVariant key = KeyOf(row);
+    return {key, key, row.RowId};
+}
+
+QString BookingListRows::OrderBy(bool reversed) const {
+    const QString direction = descending_ != reversed ? QStringLiteral(" DESC") : QString();
+    const QString key = KeyExpression();
+    return " ORDER BY " + (key.isEmpty() ? QString() : key + direction + ", ") + "b.rowid" + direction;
+}
+
+QVariant BookingListRows::KeyOf(const BookingListRow& row) const {
+    switch (key_) {
+        case BookingListKey::None: return 0;
+        case BookingListKey::Start: return row.Start;
+        case BookingListKey::End: return row.End;
+        case BookingListKey::ResourceName: return row.ResourceName;
+        case BookingListKey::Client: return row.Client;
+        case BookingListKey::BookingId: return row.BookingId;
+        case BookingListKey::Status: return int(MarkOf(row.BookingId));
+    }
+    return 0;
+}
+
+bool BookingListRows::Before(const BookingListRow& a, const BookingListRow& b) const {
+    const QVariant keyA = KeyOf(a);
+    const QVariant keyB = KeyOf(b);
+    int order = keyA.typeId() == QMetaType::QString
+                    ? QString::compare(keyA.toString(), keyB.toString(), Qt::CaseInsensitive)
+                    : (keyA.toDouble() < keyB.toDouble()   ? -1
+                       : keyB.toDouble() < keyA.toDouble() ? 1
+                                                           : 0);
+    if (order == 0) order = a.RowId < b.RowId ? -1 : a.RowId > b.RowId ? 1 : 0;
+    return descending_ ? order > 0 : order < 0;
+}
+
+int BookingListRows::LiveRowsBefore(const BookingListRow& row) const {
+    const auto statement = connection_.Native().Prepare("SELECT count(*) " + Selection(KeyedAfter(descending_)));
+    BindAll(*statement, KeyedValues(row));
+    statement->Step();
+    return static_cast<int>(statement->Int64(0));
+}
+
+void BookingListRows::Recount() {
+    pages_.clear();
+    countedAt_ = connection_.Mark();
+    const auto statement = connection_.Native().Prepare("SELECT count(*) " + Selection());
+    statement->Step();
+    liveCount_ = static_cast<int>(statement->Int64(0));
+    PlaceKept();
+}
+
+void BookingListRows::PlaceKept() {
+    placed_ = true;
+    for (Kept& kept : kept_) kept.liveBefore = LiveRowsBefore(kept.row);
+    std::sort(kept_.begin(), kept_.end(), [this](const Kept& a, const Kept& b) {
+        return a.liveBefore != b.liveBefore ? a.liveBefore < b.liveBefore : Before(a.row, b.row);
+    });
+    for (size_t i = 0; i < kept_.size(); ++i) kept_[i].index = kept_[i].liveBefore + static_cast<int>(i);
+}
+
+int BookingListRows::Count() {
+    if (!countedAt_) Recount();
+    else if (!placed_) PlaceKept();
+    return liveCount_ + static_cast<int>(kept_.size());
+}
+
+bool BookingListRows::Refresh() {
+    const bool changed = countedAt_ && connection_.Mark() != *countedAt_;
+    if (changed || !countedAt_) Recount();
+    return changed;
+}
+
+const BookingListRow& BookingListRows::At(int index) {
+    if (index < 0 || index >= Count()) return empty_;
+    int keptBefore = 0;
+    for (const Kept& kept : kept_) {
+        if (kept.index == index) return kept.row;
+        if (kept.index < index) ++keptBefore;
+    }
+    const int live = index - keptBefore;
+    if (!Held(live / kPageRows) && Refresh()) {
+        if (OnChanged) OnChanged();
+        return At(index);
+    }
+    return LiveRow(live);
+}
+
+const BookingListRow& BookingListRows::LiveRow(int liveIndex) {
+    Page* page = Held(liveIndex / kPageRows);
+    if (!page) page = &ReadPage(liveIndex / kPageRows);
+    const size_t offset = static_cast<size_t>(liveIndex % kPageRows);
+    return offset < page->rows.size() ? page->rows[offset] : empty_;
+}
+
+std::list<BookingListRows::Page>::iterator BookingListRows::Find(int number) {
+    return std::find_if(pages_.begin(), pages_.end(), [number](const Page& page) { return page.number == number; });
+}
+
+BookingListRows::Page* BookingListRows::Held(int number) {
+    const auto found = Find(number);
+    if (found == pages_.end()) return nullptr;
+    pages_.splice(pages_.begin(), pages_, found);
+    return &pages_.front();
+}
+
+QString BookingListRows::PageRowIds(bool fromEdge, bool backwards) const {
+    return "SELECT b.rowid " + Selection(fromEdge ? KeyedAfter(descending_ == backwards) : QString()) +
+           OrderBy(backwards) + " LIMIT ? OFFSET ?";
+}
+
+BookingListRows::Page& BookingListRows::ReadPage(int number) {
+    // A page beside a held one goes on from that one's edge row, however far into the order it lies.
+    const auto previous = Find(number - 1);
+    const auto next = Find(number + 1);
+    const BookingListRow* edge = nullptr;
+    bool backwards = false;
+    if (previous != pages_.end() && !previous->rows.empty()) edge = &previous->rows.back();
+    else if (next != pages_.end() && !next->rows.empty()) {
+        edge = &next->rows.front();
+        backwards = true;
+    }
+    const auto statement =
+        connection_.Native().Prepare(RowsOf(PageRowIds(edge != nullptr, backwards)) + OrderBy(backwards));
+    QVariantList values = edge ? KeyedValues(*edge) : QVariantList();
+    BindAll(*statement, values << kPageRows << (edge ? 0 : number * kPageRows));
+    Page page;
+    page.number = number;
+    while (statement->Step()) page.rows.push_back(ReadRow(*statement));
+    if (backwards) std::reverse(page.rows.begin(), page.rows.end());
+    pages_.push_front(std::move(page));
+    if (pages_.size() > kCachedPages) pages_.pop_back();
+    return pages_.front();
+}
+
+int BookingListRows::IndexOf(qint32 bookingId) {
+    Count();
+    for (const Kept& kept : kept_)
+        if (kept.row.BookingId == bookingId) return kept.index;
+    const auto statement =
+        connection_.Native().Prepare(RowsOf("SELECT b.rowid " + Selection(QStringLiteral("b.BookingId = ?"))));
+    statement->Bind(0, bookingId);
+    if (!statement->Step()) return -1;
+    const BookingListRow row = ReadRow(*statement);
+    statement->Reset();
+    const int live = LiveRowsBefore(row);
+    const auto keptBefore =
+        std::count_if(kept_.begin(), kept_.end(), [live](const Kept& kept) { return kept.liveBefore <= live; });
+    return live + static_cast<int>(keptBefore);
+}
+
+BookingListMark BookingListRows::MarkOf(qint32 bookingId) const {
+    const auto found = marks_.find(bookingId);
+    return found == marks_.end() ? BookingListMark::None : found->second;
+}
+
+void BookingListRows::MarkModified(qint32 bookingId) {
+    marks_[bookingId] = BookingListMark::Modified;
+    if (key_ == BookingListKey::Status) Reorder();
+}
+
+void BookingListRows::MarkDeleted(const BookingListRow& row) {
+    marks_[row.BookingId] = BookingListMark::Deleted;
+    const auto found = std::find_if(kept_.begin(), kept_.end(),
+                                    [&row](const Kept& kept) { return kept.row.BookingId == row.BookingId; });
+    if (found == kept_.end()) kept_.push_back({row, 0, 0});
+    countedAt_.reset();
+}
+
+int BookingListRows::CachedRows() const {
+    int rows = 0;
+    for (const Page& page : pages_) rows += static_cast<int>(page.rows.size());
+    return rows;
+}
+
+}  // namespace data

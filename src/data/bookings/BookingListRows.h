@@ -1,0 +1,125 @@
+// BookingListRows: the booking list's rows read from the file a page at a time, in the order the user sorts by.
+#pragma once
+
+#include "platform/rtl/DateUtils.h"
+#include "platform/sql/Connection.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <list>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace data {
+
+struct BookingListRow {
+    // The row's place in the file, which orders rows of equal keys.
+    qint64 RowId = 0;
+    qint32 BookingId = 0;
+    TDateTime Start = 0;
+    TDateTime End = 0;
+    QString ResourceName;
+    QString Client;
+};
+
+// What the list sorts by; rows of equal keys keep the order they have in the file (an index of the key holds them
+// in that order too, so a page of them is read without a sort).
+enum class BookingListKey { None, Start, End, ResourceName, Client, Status, BookingId };
+
+// What the window marked a row with after an action on it; the status column sorts by it ("", "Deleted",
+// "Modified").
+enum class BookingListMark { None = 0, Deleted = 1, Modified = 2 };
+
+// The rows are those of one statement (the listed bookings, with their resources' names) in the chosen order,
+// read a page at a time as they are asked for: a page after or before one held goes on from its key, any other
+// skips to its place. At most kCachedPages pages are held, those used last, so the memory does not grow with the
+// file. Rows whose booking is gone but which the window keeps showing (marked Deleted) are placed among the
+// others by their keys. When the file changed since the rows were counted (another user's save, or this
+// connection's), the next page read counts them again first and forgets every page held, so no two pages of
+// different moments are shown together.
+class BookingListRows {
+public:
+    static constexpr int kPageRows = 100;
+    static constexpr int kCachedPages = 8;
+
+    // The bookings of the ids, or every booking when there are none.
+    BookingListRows(const sql::Connection& connection, std::optional<QList<qint32>> bookingIds);
+
+    void SetOrder(BookingListKey key, bool descending);
+    // The number of rows (counted at the first call after a change).
+    int Count();
+    // The row at the index; past the last row (the rows changed meanwhile) an empty one.
+    const BookingListRow& At(int index);
+    // Where the booking's row now is; -1 when it is not listed.
+    int IndexOf(qint32 bookingId);
+    // Counts again when the file changed since the rows were read; true when it did.
+    bool Refresh();
+
+    BookingListMark MarkOf(qint32 bookingId) const;
+    void MarkModified(qint32 bookingId);
+    // The row stays listed with its last values, wherever its booking went.
+    void MarkDeleted(const BookingListRow& row);
+
+    // The rows held now, for the tests of what is kept.
+    int CachedRows() const;
+    // The statement that picks a page's rowids: from a held page's edge row (bound first, its key and rowid) or
+    // at a place (bound last, the rows and the rows skipped), for the tests of the engine's plans.
+    QString PageRowIds(bool fromEdge, bool backwards) const;
+    // Runs whenever the rows were counted again because the file changed.
+    std::function<void()> OnChanged;
+
+private:
+    struct Page {
+        int number = 0;
+        std::vector<BookingListRow> rows;
+    };
+    struct Kept {
+        BookingListRow row;
+        // The rows the statement lists before it, and its place among all rows, worked out at each count.
+        int liveBefore = 0;
+        int index = 0;
+    };
+
+    // Empty when every row has the same key.
+    QString KeyExpression() const;
+    // FROM and WHERE of every statement, with the condition too when there is one.
+    QString Selection(const QString& condition = {}) const;
+    // The condition of the rows after (or before) the row in ascending order, and what it binds.
+    QString KeyedAfter(bool after) const;
+    QVariantList KeyedValues(const BookingListRow& row) const;
+    QString OrderBy(bool reversed) const;
+    // The row's sort key, as the statement's key expression reads it.
+    QVariant KeyOf(const BookingListRow& row) const;
+    // Whether a sorts before b (kept rows among themselves).
+    bool Before(const BookingListRow& a, const BookingListRow& b) const;
+    void Recount();
+    // The kept rows' places in the order.
+    void PlaceKept();
+    // The order changed: the pages go and the kept rows are placed again; the count stays.
+    void Reorder();
+    // The rows the statement lists before the row in the order.
+    int LiveRowsBefore(const BookingListRow& row) const;
+    const BookingListRow& LiveRow(int liveIndex);
+    Page& ReadPage(int number);
+    std::list<Page>::iterator Find(int number);
+    // The held page, now the one used last; null when it is not held.
+    Page* Held(int number);
+
+    const sql::Connection& connection_;
+    std::optional<QList<qint32>> bookingIds_;
+    BookingListKey key_ = BookingListKey::ResourceName;
+    bool descending_ = false;
+    std::map<qint32, BookingListMark> marks_;
+    std::vector<Kept> kept_;
+    std::optional<sql::ChangeMark> countedAt_;
+    bool placed_ = false;
+    int liveCount_ = 0;
+    // Most recently used first.
+    std::list<Page> pages_;
+    BookingListRow empty_;
+};
+
+}  // namespace data

@@ -1,0 +1,232 @@
+// The booking list's rows: in every order, page after page forwards, backwards and by jumps, the same rows as a
+// sort of them all; a bounded number held; another user's saves counted again; kept rows placed by their keys.
+#include "data/bookings/BookingListRows.h"
+#include "data/support/BookingDatabaseFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QRandomGenerator>
+#include <algorithm>
+
+namespace {
+
+using data::BookingListKey;
+using data::BookingListRow;
+using data::BookingListRows;
+
+constexpr int kHeld = BookingListRows::kPageRows * BookingListRows::kCachedPages;
+
+class BookingListRowsTest : public ::testing::Test {
+protected:
+    TADOConnection connection;
+    TADOConnection other;
+    QRandomGenerator random{11};
+
+    void SetUp() override {
+        booking_db::Create(connection, QDir(testing_env::TempDir()).filePath(QStringLiteral("list.tvd")));
+        // Names that differ only in case sort together, as the list compares them.
+        const QStringList names{"room b", "Room A", "ROOM C", "Van"};
+        for (int i = 0; i < names.size(); ++i) booking_db::AddResource(connection, i + 1, names[i]);
+        other.ConnectionString = connection.ConnectionString;
+        other.LoginPrompt = false;
+        other.Open();
+    }
+
+    // Bookings whose keys repeat: few clients (in both cases), starts and ends, so every order has ties; their ids
+    // run against the order they are stored in, so that ties show the file's order, not the ids'.
+    void AddBookings(TADOConnection& by, int firstId, int count) {
+        const QStringList clients{"ames", "Bell", "AMES", "cole", "Bell"};
+        const auto insert = by.Engine().Prepare(
+            QStringLiteral("INSERT INTO Bookings (BookingId, ResourceId, Client, BookingStart, BookingEnd) "
+                           "VALUES (:Id, :Resource, :Client, :Start, :End)"));
+        by.Engine().BeginTransaction();
+        for (int id = firstId + count - 1; id >= firstId; --id) {
+            insert->Reset();
+            const TDateTime start = EncodeDate(2026, 3, 1) + random.bounded(6) + random.bounded(4) / 8.0;
+            insert->Bind(0, id);
+            insert->Bind(1, 1 + random.bounded(4));
+            insert->Bind(2, clients[random.bounded(clients.size())]);
+            insert->Bind(3, start);
+            insert->Bind(4, start + random.bounded(3) / 8.0);
+            insert->Step();
+        }
+        by.Engine().CommitTransaction();
+    }
+
+    // Every listed row by a plain read of the file, sorted here: the order the list must show.
+    std::vector<qint32> Expected(BookingListKey key, bool descending, const std::vector<qint32>& keep = {}) {
+        struct Plain {
+            BookingListRow row;
+            QVariant key;
+        };
+        std::vector<Plain> rows;
+        const auto read = connection.Engine().Native().Prepare(QStringLiteral(
+            "SELECT b.rowid, b.BookingId, b.BookingStart, b.BookingEnd, r.ResourceName, b.Client FROM Bookings b, "
+            "Resources r WHERE r.ResourceId = b.ResourceId"));
+        while (read->Step()) {
+            const BookingListRow row{read->Int64(0),  static_cast<qint32>(read->Int64(1)),
+                                     read->Double(2), read->Double(3),
+                                     read->Text(4),   read->Text(5)};
+            if (!keep.empty() && std::find(keep.begin(), keep.end(), row.BookingId) == keep.end()) continue;
+            const QVariant value = key == BookingListKey::Start          ? QVariant(row.Start)
+                                   : key == BookingListKey::End          ? QVariant(row.End)
+                                   : key == BookingListKey::ResourceName ? QVariant(row.ResourceName)
+                                   : key == BookingListKey::Client       ? QVariant(row.Client)
+                                   : key == BookingListKey::BookingId    ? QVariant(row.BookingId)
+                                                                         : QVariant(0);
+            rows.push_back({row, value});
+        }
+        std::stable_sort(rows.begin(), rows.end(), [descending](const Plain& a, const Plain& b) {
+            int order = a.key.typeId() == QMetaType::QString
+                            ? QString::compare(a.key.toString(), b.key.toString(), Qt::CaseInsensitive)
+                            : (a.key.toDouble() < b.key.toDouble() ? -1 : b.key.toDouble() < a.key.toDouble());
+            if (order == 0) order = a.row.RowId < b.row.RowId ? -1 : a.row.RowId > b.row.RowId;
+            return descending ? order > 0 : order < 0;
+        });
+        std::vector<qint32> ids;
+        for (const Plain& plain : rows) ids.push_back(plain.row.BookingId);
+        return ids;
+    }
+
+    static std::vector<qint32> Ids(BookingListRows& rows) {
+        std::vector<qint32> ids;
+        for (int i = 0; i < rows.Count(); ++i) ids.push_back(rows.At(i).BookingId);
+        return ids;
+    }
+};
+
+TEST_F(BookingListRowsTest, EveryOrderShowsTheRowsOfAFullSortForwardsBackwardsAndByJumps) {
+    AddBookings(connection, 1, 1234);
+    for (const BookingListKey key :
+         {BookingListKey::None, BookingListKey::Start, BookingListKey::End, BookingListKey::ResourceName,
+          BookingListKey::Client, BookingListKey::Status, BookingListKey::BookingId})
+        for (const bool descending : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "key " << int(key) << (descending ? " descending" : " ascending"));
+            const std::vector<qint32> expected = Expected(key, descending);
+            BookingListRows rows(connection.Engine(), std::nullopt);
+            rows.SetOrder(key, descending);
+            ASSERT_EQ(rows.Count(), 1234);
+            EXPECT_EQ(Ids(rows), expected);
+            // Back from the end: each page read before the one held.
+            std::vector<qint32> backwards(expected.size());
+            for (int i = rows.Count() - 1; i >= 0; --i) backwards[static_cast<size_t>(i)] = rows.At(i).BookingId;
+            EXPECT_EQ(backwards, expected);
+            for (int jump = 0; jump < 40; ++jump) {
+                const int at = random.bounded(rows.Count());
+                ASSERT_EQ(rows.At(at).BookingId, expected[static_cast<size_t>(at)]) << "at " << at;
+                EXPECT_LE(rows.CachedRows(), kHeld);
+            }
+            EXPECT_EQ(rows.At(-1).BookingId, 0);
+            EXPECT_EQ(rows.At(1234).BookingId, 0);
+        }
+}
+
+TEST_F(BookingListRowsTest, ScrollingThroughAHundredThousandRowsHoldsEightPagesAtMost) {
+    AddBookings(connection, 1, 100000);
+    BookingListRows rows(connection.Engine(), std::nullopt);
+    rows.SetOrder(BookingListKey::Client, false);
+    int most = 0;
+    qint32 last = 0;
+    for (int i = 0; i < rows.Count(); ++i) {
+        last = rows.At(i).BookingId;
+        most = std::max(most, rows.CachedRows());
+    }
+    EXPECT_NE(last, 0);
+    EXPECT_EQ(most, kHeld);
+}
+
+TEST_F(BookingListRowsTest, TheListedIdsAloneAndNoneForAnEmptyList) {
+    AddBookings(connection, 1, 50);
+    const std::vector<qint32> chosen{3, 17, 18, 40, 49};
+    BookingListRows rows(connection.Engine(), QList<qint32>{3, 17, 18, 40, 49, 400});
+    rows.SetOrder(BookingListKey::Client, true);
+    EXPECT_EQ(Ids(rows), Expected(BookingListKey::Client, true, chosen));
+    BookingListRows none(connection.Engine(), QList<qint32>{});
+    EXPECT_EQ(none.Count(), 0);
+}
+
+TEST_F(BookingListRowsTest, AnotherUsersInsertAndDeleteAreCountedAgainAtTheNextPageReadKeepingTheRowsPlace) {
+    AddBookings(connection, 1, 450);
+    BookingListRows rows(connection.Engine(), std::nullopt);
+    rows.SetOrder(BookingListKey::Start, false);
+    int changes = 0;
+    rows.OnChanged = [&changes] { ++changes; };
+    EXPECT_EQ(rows.At(0).BookingId, Expected(BookingListKey::Start, false)[0]);
+    const qint32 watched = rows.At(250).BookingId;
+    // Nothing changed: no count again.
+    EXPECT_FALSE(rows.Refresh());
+    AddBookings(other, 1000, 30);
+    other.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId IN (2, 3, 5, 7)"));
+    // A held page shows what it held until a page is read.
+    EXPECT_EQ(rows.Count(), 450);
+    EXPECT_EQ(rows.At(440).BookingId, Expected(BookingListKey::Start, false)[440]);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(rows.Count(), 476);
+    EXPECT_EQ(Ids(rows), Expected(BookingListKey::Start, false));
+    const std::vector<qint32> now = Expected(BookingListKey::Start, false);
+    EXPECT_EQ(rows.IndexOf(watched), std::find(now.begin(), now.end(), watched) - now.begin());
+    EXPECT_EQ(rows.IndexOf(2), -1);
+    // This connection's own save too.
+    connection.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = 9"));
+    EXPECT_TRUE(rows.Refresh());
+    EXPECT_EQ(rows.Count(), 475);
+}
+
+TEST_F(BookingListRowsTest, ADeletedRowStaysAtItsPlaceAndTheStatusOrderPutsDeletedBeforeModified) {
+    AddBookings(connection, 1, 350);
+    BookingListRows rows(connection.Engine(), std::nullopt);
+    rows.SetOrder(BookingListKey::Client, false);
+    const std::vector<qint32> before = Expected(BookingListKey::Client, false);
+    // Deleted at the first row, inside a page, at a page's edge and at the last.
+    for (const int at : {0, 150, 199, 200, 349}) {
+        const BookingListRow row = rows.At(at);
+        rows.MarkDeleted(row);
+        connection.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = %1").arg(row.BookingId));
+    }
+    EXPECT_EQ(Ids(rows), before);
+    EXPECT_EQ(rows.IndexOf(before[199]), 199);
+    EXPECT_EQ(rows.IndexOf(before[201]), 201);
+    rows.SetOrder(BookingListKey::Client, true);
+    std::vector<qint32> reversed(before.rbegin(), before.rend());
+    EXPECT_EQ(Ids(rows), reversed);
+
+    rows.MarkModified(before[10]);
+    rows.MarkModified(before[5]);
+    rows.SetOrder(BookingListKey::Status, false);
+    const std::vector<qint32> ids = Ids(rows);
+    ASSERT_EQ(ids.size(), 350u);
+    std::vector<qint32> deleted{before[0], before[150], before[199], before[200], before[349]};
+    // Equal statuses in the file's order, the ids' reverse here.
+    std::sort(deleted.begin(), deleted.end(), std::greater<>());
+    std::vector<qint32> modified{before[5], before[10]};
+    std::sort(modified.begin(), modified.end(), std::greater<>());
+    EXPECT_EQ(std::vector<qint32>(ids.end() - 7, ids.end() - 2), deleted);
+    EXPECT_EQ(std::vector<qint32>(ids.end() - 2, ids.end()), modified);
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end() - 7, std::greater<>()));
+    EXPECT_EQ(rows.MarkOf(before[5]), data::BookingListMark::Modified);
+    EXPECT_EQ(rows.MarkOf(before[0]), data::BookingListMark::Deleted);
+    EXPECT_EQ(rows.MarkOf(before[1]), data::BookingListMark::None);
+}
+
+// A page, from an edge or at a place, is read by walking an index of the key (the resources' names and each
+// one's bookings), so the engine never sorts every booking for it.
+TEST_F(BookingListRowsTest, EachOrderButMarkedStatusesPicksAPageThroughAnIndexWithoutASort) {
+    BookingListRows rows(connection.Engine(), std::nullopt);
+    for (const BookingListKey key : {BookingListKey::None, BookingListKey::Start, BookingListKey::End,
+                                     BookingListKey::ResourceName, BookingListKey::Client, BookingListKey::BookingId})
+        for (const bool descending : {false, true})
+            for (const bool fromEdge : {false, true})
+                for (const bool backwards : {false, true}) {
+                    rows.SetOrder(key, descending);
+                    const auto plan = connection.Engine().Native().Prepare("EXPLAIN QUERY PLAN " +
+                                                                           rows.PageRowIds(fromEdge, backwards));
+                    QStringList steps;
+                    while (plan->Step()) steps << plan->Value(3).toString();
+                    const QString text = steps.join(u';');
+                    SCOPED_TRACE(text.toStdString());
+                    EXPECT_FALSE(text.contains(QLatin1String("TEMP B-TREE")));
+                }
+}
+
+}  // namespace
