@@ -8,7 +8,8 @@
 //
 // Each figure comes from a child process of its own (this program run with --first-page-child), so that its peak
 // memory is its own: the child opens its copy of the database (and counts the booking list's rows) first, then
-// resets the kernel's peak mark and starts the clocks where the user clicks Preview, before the layout is made.
+// resets the kernel's peak mark and starts the clocks where the user clicks Preview, before the layout is made; they
+// stop once the preview painted the page.
 // Counters: cpu_ms (the process's CPU time, for a loaded machine), peak_MB (the peak resident memory from the start
 // of the clocks), base_MB (resident before them) and pages (the page shown last).
 #include "PrintoutBench.h"
@@ -124,6 +125,29 @@ struct Clocks {
         for (const QString& folder : folders) QDir(folder).removeRecursively();
         std::_Exit(0);
     }
+};
+
+// Calls back once the widget armed on has painted: its next paint event, handled, is followed by the call.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(std::function<void()> painted) : painted_(std::move(painted)) {}
+
+    void Arm(QWidget& widget) {
+        if (!watched_) widget.installEventFilter(this);
+        watched_ = &widget;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Queued, so that it runs once the paint event was handled.
+        if (watched == watched_ && event->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(this, [this] { painted_(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::function<void()> painted_;
+    QWidget* watched_ = nullptr;
 };
 
 TDateTime FirstDay() { return million_bookings::FirstDay(); }
@@ -302,8 +326,11 @@ int RunChild(Kind kind, Mode mode) {
     TppReport& report = *layout->Report;
     report.PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
     report.SetModalPreview(false);
-    // The page the preview shows: the first one, then (for LastPage) the last.
+    // The page the preview shows: the first one, then (for LastPage) the last. The clocks stop once the viewer
+    // painted it: a page made is not yet a page the user sees.
     bool askedForLast = false;
+    int shownPage = 0;
+    PaintWatch painted([&] { clocks.Report(shownPage); });
     const auto formCreated = report.OnPreviewFormCreate;
     report.OnPreviewFormCreate = [&](reportengine::EngineObject* sender) {
         if (formCreated) formCreated(sender);
@@ -316,7 +343,10 @@ int RunChild(Kind kind, Mode mode) {
             // A resized window shows its empty page too.
             if (sender->GetAbsolutePageNo() < 1) return;
             if (mode == Mode::FirstPage || askedForLast) {
-                if (!askedForLast || sender->GetCurrentPage().LastPage) clocks.Report(sender->GetAbsolutePageNo());
+                if (!askedForLast || sender->GetCurrentPage().LastPage) {
+                    shownPage = sender->GetAbsolutePageNo();
+                    painted.Arm(sender->PaintBox());
+                }
                 return;
             }
             askedForLast = true;

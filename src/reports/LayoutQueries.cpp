@@ -141,22 +141,41 @@ constexpr double kScanShare = 0.2;
 
 }  // namespace
 
-BookingAccess AccessFor(TADOConnection& connection, TDateTime first, TDateTime last, int resources) {
+namespace {
+
+// The first and last start of the file's bookings and the number of its resources, kept while its rows stay the
+// same.
+QVariantList FileSpread(TADOConnection& connection) {
     const sql::Connection& engine = connection.Engine();
-    const QVariantList file =
-        engine
-            .Derived(QStringLiteral("booking starts and resources"),
-                     [&engine] {
-                         // Each bound a query of its own: the engine finds a lone min or max at one end of the
-                         // start index, both together only by reading the whole index.
-                         const auto statement =
-                             engine.CachedNative(QStringLiteral("SELECT (SELECT min(BookingStart) FROM Bookings), "
-                                                                "(SELECT max(BookingStart) FROM Bookings), "
-                                                                "(SELECT count(*) FROM Resources)"));
-                         statement->Step();
-                         return QVariantList{statement->Value(0), statement->Value(1), statement->Value(2)};
-                     })
-            .toList();
+    return engine
+        .Derived(QStringLiteral("booking starts and resources"),
+                 [&engine] {
+                     // Each bound a query of its own: the engine finds a lone min or max at one end of the start
+                     // index, both together only by reading the whole index.
+                     const auto statement =
+                         engine.CachedNative(QStringLiteral("SELECT (SELECT min(BookingStart) FROM Bookings), "
+                                                            "(SELECT max(BookingStart) FROM Bookings), "
+                                                            "(SELECT count(*) FROM Resources)"));
+                     statement->Step();
+                     return QVariantList{statement->Value(0), statement->Value(1), statement->Value(2)};
+                 })
+        .toList();
+}
+
+}  // namespace
+
+bool ByStartsAlone(TADOConnection& connection, int resources) {
+    const int fileResources = FileSpread(connection).value(2).toInt();
+    return fileResources > 0 && 2 * resources >= fileResources;
+}
+
+QString ResourceJoin(bool byStartsAlone) {
+    return byStartsAlone ? QStringLiteral("   and ([Resources].ResourceId = +[Bookings].ResourceId)")
+                         : QStringLiteral("   and ([Resources].ResourceId = [Bookings].ResourceId)");
+}
+
+BookingAccess AccessFor(TADOConnection& connection, TDateTime first, TDateTime last, int resources) {
+    const QVariantList file = FileSpread(connection);
     if (file.value(0).isNull() || file.value(2).toInt() <= 0) return BookingAccess::Indexed;
     const double from = file.value(0).toDouble();
     const double before = file.value(1).toDouble() + 1;

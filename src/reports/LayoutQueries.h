@@ -68,6 +68,13 @@ enum class BookingAccess { Indexed, Scan };
 BookingAccess AccessFor(TADOConnection& connection, TDateTime first, TDateTime last, int resources);
 // "[Bookings].column", kept from the indexes by a unary plus when the table is read through.
 QString BookingColumn(const QString& column, BookingAccess access);
+// Whether a statement over a few days of this many resources reads them quicker by one range of the start index
+// than by a range of the (ResourceId, BookingStart) index for each resource: when they are half the file's
+// resources or more, the few rows of others it passes cost less than a search for each resource.
+bool ByStartsAlone(TADOConnection& connection, int resources);
+// The join of a statement's resources and bookings: through the bookings' ResourceId, or (byStartsAlone) kept
+// from its indexes, so that the engine reaches the bookings by their starts and looks each one's resource up.
+QString ResourceJoin(bool byStartsAlone);
 // "where (" the bookings' own ResourceId "in (" the resources' ids "))", for a statement without the resources.
 void AddBookingResourceLine(QStringList& sql, const TResourceList& resources, BookingAccess access);
 // Bounds BookingStart for the (ResourceId, BookingStart) index with a range wide enough for the longest booking

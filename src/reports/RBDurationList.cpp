@@ -78,7 +78,7 @@ QString TRBDurationListForm::BookingsSql(TDateTime first, TDateTime last) const 
     sql << QStringLiteral("select [Resources].ResourceName, [Resources].ResourceName, [Bookings].*")
         << QStringLiteral("from [Resources], [Bookings]");
     layout_sql::AddResourceIdLines(sql, *resources_);
-    sql << QStringLiteral("   and ([Resources].ResourceId = [Bookings].ResourceId)");
+    sql << layout_sql::ResourceJoin(layout_sql::ByStartsAlone(connection_, resources_->GetCount()));
     layout_sql::AddDateWindowLines(sql, startDate_, LastDay());
     // A span's bookings start on its days; those that began before the report come with the first span.
     layout_sql::AddSpanStartRangeLine(sql, connection_, startDate_, LastDay(), first, last);

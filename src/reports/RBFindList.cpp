@@ -122,8 +122,10 @@ void TRBFindListForm::PrintReport() {
     // A booking found twice prints once, and the bookings come in the order of their ids, as the single
     // statement gave them.
     std::vector<int> ids;
+    ids.reserve(ids_ ? static_cast<size_t>(ids_->Count()) : 0);
     for (int i = 0; ids_ && i < ids_->Count(); ++i) ids.push_back(ids_->GetItem(i));
-    std::sort(ids.begin(), ids.end());
+    // The find window lists most of its ids in order already: checked in one pass, sorted only when not.
+    if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     layout_rows::ResetByKeys<TBookingLine>(rows_, std::move(ids),
                                            [this](const std::vector<int>& keys) { return ReadKeys(keys); });

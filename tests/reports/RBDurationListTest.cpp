@@ -86,6 +86,42 @@ TEST_F(RBDurationListTest, ReadASpanAtATimeTheLinesAreThoseOfTheWholeList) {
     EXPECT_EQ(spans, once);
 }
 
+// Half the file's resources or more are read by one range of starts, fewer by a range for each resource: the lines
+// are the same either way, ties in every key in the order of their ids, a span's edges and the booking from before
+// the list kept.
+TEST_F(RBDurationListTest, TheLinesAreTheSameWhicheverIndexReachesTheBookings) {
+    resources.Clear();
+    layout_test::LayoutDatabase::Rooms(resources, {1, 3});
+    // Alike in start, end and resource, added in the reverse order of their ids; one ending as the list starts,
+    // one starting as the day after it does.
+    for (const int id : {12, 11, 10})
+        db.Add({id, 3, layout_test::At(1, 9), layout_test::At(1, 10), QStringLiteral("Tie %1").arg(id), {}});
+    db.Add({13, 1, layout_test::At(-1, 8), layout_test::At(0, 0), QStringLiteral("Ended"), {}});
+    db.Add({14, 1, layout_test::At(3, 0), layout_test::At(3, 1), QStringLiteral("After"), {}});
+    const auto lines = [this] {
+        QStringList read;
+        for (const TDurationRow& row : Layout(0, 2).Rows())
+            read << QStringLiteral("%1 %2 %3").arg(row.BookingStart).arg(row.ResourceName, row.Client);
+        return read;
+    };
+    // Two of four rooms: half the file's.
+    booking_db::AddResource(db.connection, 4, QStringLiteral("Room D"));
+    const QStringList byStarts = lines();
+    EXPECT_TRUE(form->BookingsSql().contains(QStringLiteral("+[Bookings].ResourceId")));
+    const QStringList ties{QStringLiteral("%1 Room C Tie 10").arg(layout_test::At(1, 9)),
+                           QStringLiteral("%1 Room C Tie 11").arg(layout_test::At(1, 9)),
+                           QStringLiteral("%1 Room C Tie 12").arg(layout_test::At(1, 9))};
+    EXPECT_EQ(byStarts.mid(byStarts.indexOf(ties[0]), 3), ties) << qPrintable(byStarts.join('\n'));
+    EXPECT_EQ(byStarts.filter(QStringLiteral("After")).size(), 0);
+    EXPECT_EQ(byStarts.filter(QStringLiteral("Room B")).size(), 0);
+
+    // One room more makes the two chosen fewer than half.
+    booking_db::AddResource(db.connection, 5, QStringLiteral("Room E"));
+    const QStringList byResources = lines();
+    EXPECT_FALSE(form->BookingsSql().contains(QStringLiteral("+[Bookings].ResourceId")));
+    EXPECT_EQ(byResources, byStarts);
+}
+
 TEST_F(RBDurationListTest, TitleTimesAndDescriptionsFollowTheSetup) {
     auto description =
         db.connection.Engine().Prepare(QStringLiteral("UPDATE Bookings SET Description = :Text WHERE BookingId = 4"));

@@ -193,23 +193,28 @@ TEST_F(SmallLayoutsTest, TheSearchResultsLoadedFromTheirOwnTemplatePrintTheSameP
 }
 
 // The bookings are read a span of ids at a time (one id, then eight): ids given out of order, twice, or of a booking
-// that is gone print each booking there is once, in the order of the ids, across the spans' edges.
+// that is gone print each booking there is once, in the order of the ids, across the spans' edges; ids given in
+// order already, one twice, print the same.
 TEST_F(SmallLayoutsTest, TheSearchResultsPrintEachFoundBookingOnceInTheOrderOfItsId) {
-    TDvIntegerList ids;
-    for (int id : {8, 4, 99, 1, 4, 7, 2, 3, 5, 6}) ids.Add(id);
-    TRBFindListForm layout(db.connection);
-    layout.SetBookingIds(&ids);
-    layout.Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
-    layout.SetDeviceType(QStringLiteral("Printer"));
-    const QList<QStringList> pages = PrintWith([&layout] { layout.PrintReport(); });
-    ASSERT_EQ(pages.size(), 1);
-    const QStringList lines = pages[0].mid(2);
-    const QStringList expected{"booking 1", "booking 2", "booking 3", "booking 4",
-                               "booking 5", "booking 6", "Rehearsal", "Rehearsal"};
-    ASSERT_EQ(lines.size(), expected.size()) << qPrintable(pages[0].join('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].endsWith(expected[i])) << qPrintable(lines[i]);
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Dec 07 26 22:00 Dec 09 26 02:00 Room B smith")))
-        << qPrintable(lines[1]);
+    for (const std::vector<int>& found : {std::vector<int>{8, 4, 99, 1, 4, 7, 2, 3, 5, 6},
+                                          std::vector<int>{1, 2, 3, 4, 4, 5, 6, 7, 8, 99}}) {
+        TDvIntegerList ids;
+        for (const int id : found) ids.Add(id);
+        TRBFindListForm layout(db.connection);
+        layout.SetBookingIds(&ids);
+        layout.Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
+        layout.SetDeviceType(QStringLiteral("Printer"));
+        const QList<QStringList> pages = PrintWith([&layout] { layout.PrintReport(); });
+        ASSERT_EQ(pages.size(), 1);
+        const QStringList lines = pages[0].mid(2);
+        const QStringList expected{"booking 1", "booking 2", "booking 3", "booking 4",
+                                   "booking 5", "booking 6", "Rehearsal", "Rehearsal"};
+        ASSERT_EQ(lines.size(), expected.size()) << qPrintable(pages[0].join('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(lines[i].endsWith(expected[i])) << qPrintable(lines[i]);
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Dec 07 26 22:00 Dec 09 26 02:00 Room B smith")))
+            << qPrintable(lines[1]);
+    }
 }
 
 TEST_F(SmallLayoutsTest, AStaticDetailBandOfTheSearchResultsKeepsItsHeightAndPrintsEachBookingOnItsOwnRow) {

@@ -250,7 +250,10 @@ void TppScreenDevice::CalcZoom() {
         image = QSize(pageWidth_ + 2 * m8, std::max(box.height(), pageHeight_ + 2 * m8));
     }
     calculatedZoom_ = RoundScreen(double(pageHeight_) / spH * 100);
-    bitmap_ = QImage(std::max(image.width(), 1), std::max(image.height(), 1), QImage::Format_RGB32);
+    // Each page is drawn over the whole bitmap again: one of the same size is kept, as fresh memory of a page's
+    // size costs more to map than to paint.
+    const QSize size(std::max(image.width(), 1), std::max(image.height(), 1));
+    if (bitmap_.size() != size) bitmap_ = QImage(size, QImage::Format_RGB32);
 }
 
 void TppScreenDevice::PrepareBitmap() {
