@@ -141,7 +141,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Queued, so that it runs once the paint event was handled.
         if (watched == watched_ && event->type() == QEvent::Paint)
-            QMetaObject::invokeMethod(this, [this] { painted_(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { painted_(); }, Qt::QueuedConnection);
         return false;
     }
 

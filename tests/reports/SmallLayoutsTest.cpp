@@ -196,8 +196,8 @@ TEST_F(SmallLayoutsTest, TheSearchResultsLoadedFromTheirOwnTemplatePrintTheSameP
 // that is gone print each booking there is once, in the order of the ids, across the spans' edges; ids given in
 // order already, one twice, print the same.
 TEST_F(SmallLayoutsTest, TheSearchResultsPrintEachFoundBookingOnceInTheOrderOfItsId) {
-    for (const std::vector<int>& found : {std::vector<int>{8, 4, 99, 1, 4, 7, 2, 3, 5, 6},
-                                          std::vector<int>{1, 2, 3, 4, 4, 5, 6, 7, 8, 99}}) {
+    for (const std::vector<int>& found :
+         {std::vector<int>{8, 4, 99, 1, 4, 7, 2, 3, 5, 6}, std::vector<int>{1, 2, 3, 4, 4, 5, 6, 7, 8, 99}}) {
         TDvIntegerList ids;
         for (const int id : found) ids.Add(id);
         TRBFindListForm layout(db.connection);
