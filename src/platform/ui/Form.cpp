@@ -4,6 +4,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ModalRunner.h"
@@ -31,6 +32,15 @@ protected:
 
 bool IsFixedSize(TFormBorderStyle style) {
     return style == bsNone || style == bsSingle || style == bsDialog || style == bsToolWindow;
+}
+
+// A button, or a panel of buttons.
+bool HoldsCommands(QWidget& control) {
+    if (dynamic_cast<TButton*>(&control)) return true;
+    if (!dynamic_cast<TPanel*>(&control)) return false;
+    for (QPushButton* b : control.findChildren<QPushButton*>())
+        if (dynamic_cast<TButton*>(b)) return true;
+    return false;
 }
 
 TButton* FindButton(TForm& form, const std::function<bool(TButton&)>& wanted) {
@@ -85,8 +95,16 @@ void TForm::EmbedIn(QWidget* parent, int left, int top) {
     show();
 }
 
-int TForm::ClientWidth() const { return width(); }
-int TForm::ClientHeight() const { return height() - MenuHeight(); }
+// A scrolling client's design coordinates go on across its command band.
+int TForm::ClientWidth() const {
+    if (!scroller_) return width();
+    return band_.edge == ui::BandEdge::Right ? bandLayer_->width() : client_->width();
+}
+
+int TForm::ClientHeight() const {
+    if (!scroller_) return height() - MenuHeight();
+    return band_.edge == ui::BandEdge::Bottom ? bandLayer_->height() : client_->height();
+}
 
 void TForm::SetClientWidth(int width) {
     SetBounds(Left(), Top(), width, height());
@@ -428,16 +446,8 @@ void TForm::FitToScreen() {
     const QRect fitted = ui::FitFrameInto(frame, area);
     const QSize client = fitted.size().shrunkBy(margins);
     if (client != size()) {
+        if (!scroller_ && (IsFixedSize(borderStyle_) || PlacedControlsBeyond(client))) ScrollClient();
         if (IsFixedSize(borderStyle_)) {
-            // The design's controls keep their places; the client area scrolls to reach them.
-            if (!scroller_) {
-                const QSize design = client_->size();
-                scroller_ = new QScrollArea(this);
-                scroller_->setFrameShape(QFrame::NoFrame);
-                scroller_->setWidget(client_);
-                client_->resize(design);
-                scroller_->show();
-            }
             setFixedSize(client);
         } else {
             setMinimumSize(minimumSize().boundedTo(client));
@@ -448,17 +458,92 @@ void TForm::FitToScreen() {
     if (fitted.topLeft() != frame.topLeft()) move(fitted.topLeft());
 }
 
+bool TForm::PlacedControlsBeyond(QSize client) const {
+    const QRect room(0, 0, client.width(), client.height() - MenuHeight());
+    for (QObject* child : client_->children())
+        if (auto* control = dynamic_cast<TControl*>(child);
+            control && control->Align() == alNone && !control->Widget().isHidden() &&
+            !room.contains(control->Widget().geometry()))
+            return true;
+    return false;
+}
+
+void TForm::ScrollClient() {
+    design_ = client_->size();
+    std::vector<QWidget*> controls;
+    std::vector<ui::BandPiece> pieces;
+    for (QObject* child : client_->children()) {
+        auto* widget = child->isWidgetType() ? static_cast<QWidget*>(child) : nullptr;
+        if (!widget || widget->isHidden() || !dynamic_cast<TControl*>(widget)) continue;
+        controls.push_back(widget);
+        pieces.push_back({widget->geometry(), HoldsCommands(*widget)});
+    }
+    band_ = ui::FindCommandBand(pieces, design_);
+    scrolled_ = band_.edge == ui::BandEdge::Bottom ? QSize(design_.width(), band_.cut)
+                : band_.edge == ui::BandEdge::Right ? QSize(band_.cut, design_.height())
+                                                    : design_;
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setWidget(client_);
+    client_->resize(scrolled_);
+    scroller_->show();
+    if (band_.edge == ui::BandEdge::None) return;
+    bandArea_ = new QWidget(this);
+    bandLayer_ = new ClientAreaWidget(bandArea_);
+    bandLayer_->resize(design_);
+    for (QWidget* control : controls) {
+        const QRect place = control->geometry();
+        const bool inBand = band_.edge == ui::BandEdge::Bottom ? place.top() >= band_.cut : place.left() >= band_.cut;
+        if (!inBand) continue;
+        control->setParent(bandLayer_);
+        control->setGeometry(place);
+        control->show();
+    }
+    bandArea_->show();
+}
+
 int TForm::MenuHeight() const { return menuHeight_; }
 
 void TForm::LayoutClient() {
     const int menuHeight = MenuHeight();
     if (menu_) menu_->Bar()->setGeometry(0, 0, width(), menuHeight);
-    if (scroller_) {
-        scroller_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
+    QRect inner(0, menuHeight, width(), std::max(0, height() - menuHeight));
+    if (!scroller_) {
+        client_->setGeometry(inner);
+        // A hidden form gets its resize events only when shown; its aligned controls are laid out now.
         ui::ArrangeAlignedChildren(*client_);
         return;
     }
-    client_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
-    // A hidden form gets its resize events only when shown; its aligned controls are laid out now.
+    if (bandArea_) {
+        // The band keeps its design depth at the window's edge; the layer under it sits as the band sat in the
+        // design, a bottom row to the right edge and a right column to the top when the window is smaller.
+        QRect band = inner;
+        if (band_.edge == ui::BandEdge::Bottom) {
+            band.setTop(std::max(inner.top(), inner.bottom() + 1 - (design_.height() - band_.cut)));
+            inner.setBottom(band.top() - 1);
+        } else {
+            band.setLeft(std::max(inner.left(), inner.right() + 1 - (design_.width() - band_.cut)));
+            inner.setRight(band.left() - 1);
+        }
+        bandArea_->setGeometry(band);
+    }
+    scroller_->setGeometry(inner);
+    // The client keeps the size of its design at the least and fills the view beyond it; a scroll bar takes
+    // its breadth from the view.
+    const int bar = scroller_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_);
+    QSize view = inner.size();
+    const bool wide = scrolled_.width() > view.width();
+    if (scrolled_.height() > view.height() - (wide ? bar : 0)) view.rwidth() -= bar;
+    if (scrolled_.width() > view.width()) view.rheight() -= bar;
+    client_->resize(view.expandedTo(scrolled_));
     ui::ArrangeAlignedChildren(*client_);
+    if (bandLayer_) {
+        if (band_.edge == ui::BandEdge::Bottom) {
+            bandLayer_->setGeometry(std::min(0, bandArea_->width() - client_->width()), -band_.cut, client_->width(),
+                                    design_.height());
+        } else {
+            bandLayer_->setGeometry(-band_.cut, 0, design_.width(), client_->height());
+        }
+        ui::ArrangeAlignedChildren(*bandLayer_);
+    }
 }
