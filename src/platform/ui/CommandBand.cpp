@@ -2,43 +2,66 @@
 #include "platform/ui/CommandBand.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace ui {
 
 namespace {
 
-// The band along the far edge of one axis: `start` and `end` read a rectangle's extent along it, `extent` is the
-// client area's. Returns the cut, or -1.
-int FarBand(const std::vector<BandPiece>& pieces, int extent, const std::function<int(const QRect&)>& start,
-            const std::function<int(const QRect&)>& end) {
+// The piece of the commands whose `start` is the greatest, or null.
+template <class Start>
+const BandPiece* Last(const std::vector<BandPiece>& pieces, Start start) {
     const BandPiece* last = nullptr;
     for (const BandPiece& piece : pieces)
         if (piece.command && (!last || start(piece.rect) > start(last->rect))) last = &piece;
-    if (!last) return -1;
-    const auto crosses = [&](int cut) {
-        return std::any_of(pieces.begin(), pieces.end(),
-                           [&](const BandPiece& p) { return start(p.rect) < cut && end(p.rect) > cut; });
+    return last;
+}
+
+int BottomRowCut(const std::vector<BandPiece>& pieces, QSize size) {
+    const BandPiece* lowest = Last(pieces, [](const QRect& r) { return r.top(); });
+    if (!lowest) return -1;
+    const auto crossed = [&](int cut) {
+        return std::any_of(pieces.begin(), pieces.end(), [cut](const BandPiece& p) {
+            return p.rect.top() < cut && p.rect.top() + p.rect.height() > cut;
+        });
     };
     int best = -1;
     for (const BandPiece& piece : pieces)
-        for (const int cut : {start(piece.rect), end(piece.rect)})
-            if (cut > best && cut <= start(last->rect) && 2 * cut > extent && !crosses(cut)) best = cut;
+        for (const int cut : {piece.rect.top(), piece.rect.top() + piece.rect.height()})
+            if (cut > best && cut <= lowest->rect.top() && 2 * cut > size.height() && !crossed(cut)) best = cut;
+    return best;
+}
+
+// The column's depth when cut there: as deep as the lowest piece in it.
+int ColumnDepth(const std::vector<BandPiece>& pieces, int cut) {
+    int depth = 0;
+    for (const BandPiece& p : pieces)
+        if (p.rect.left() >= cut) depth = std::max(depth, p.rect.top() + p.rect.height());
+    return depth;
+}
+
+CommandBand RightColumn(const std::vector<BandPiece>& pieces, QSize size) {
+    const BandPiece* rightmost = Last(pieces, [](const QRect& r) { return r.left(); });
+    if (!rightmost) return {};
+    const auto crossed = [&](int cut, int depth) {
+        return std::any_of(pieces.begin(), pieces.end(), [cut, depth](const BandPiece& p) {
+            return p.rect.left() < cut && p.rect.left() + p.rect.width() > cut && p.rect.top() < depth;
+        });
+    };
+    CommandBand best;
+    for (const BandPiece& piece : pieces)
+        for (const int cut : {piece.rect.left(), piece.rect.left() + piece.rect.width()}) {
+            if (cut <= best.cut || cut > rightmost->rect.left() || 2 * cut <= size.width()) continue;
+            const int depth = ColumnDepth(pieces, cut);
+            if (!crossed(cut, depth)) best = {BandEdge::Right, cut, depth};
+        }
     return best;
 }
 
 }  // namespace
 
 CommandBand FindCommandBand(const std::vector<BandPiece>& pieces, QSize size) {
-    const int bottom = FarBand(
-        pieces, size.height(), [](const QRect& r) { return r.top(); },
-        [](const QRect& r) { return r.top() + r.height(); });
-    if (bottom >= 0) return {BandEdge::Bottom, bottom};
-    const int right = FarBand(
-        pieces, size.width(), [](const QRect& r) { return r.left(); },
-        [](const QRect& r) { return r.left() + r.width(); });
-    if (right >= 0) return {BandEdge::Right, right};
-    return {};
+    if (const int cut = BottomRowCut(pieces, size); cut >= 0) return {BandEdge::Bottom, cut, 0};
+    return RightColumn(pieces, size);
 }
 
 }  // namespace ui

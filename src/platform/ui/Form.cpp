@@ -96,23 +96,33 @@ void TForm::EmbedIn(QWidget* parent, int left, int top) {
 }
 
 // A scrolling client's design coordinates go on across its command band.
-int TForm::ClientWidth() const {
-    if (!scroller_) return width();
-    return band_.edge == ui::BandEdge::Right ? bandLayer_->width() : client_->width();
-}
+int TForm::ClientWidth() const { return scroller_ ? client_->width() : width(); }
 
 int TForm::ClientHeight() const {
     if (!scroller_) return height() - MenuHeight();
     return band_.edge == ui::BandEdge::Bottom ? bandLayer_->height() : client_->height();
 }
 
+// A scrolling client's design changes size instead of the window; its command band keeps its depth.
 void TForm::SetClientWidth(int width) {
-    SetBounds(Left(), Top(), width, height());
+    if (scroller_) {
+        if (band_.edge == ui::BandEdge::Right) band_.cut += width - design_.width();
+        design_.setWidth(width);
+        scrolled_.setWidth(width);
+    } else {
+        SetBounds(Left(), Top(), width, height());
+    }
     LayoutClient();
 }
 
 void TForm::SetClientHeight(int height) {
-    SetBounds(Left(), Top(), width(), height + MenuHeight());
+    if (scroller_) {
+        if (band_.edge == ui::BandEdge::Bottom) band_.cut += height - design_.height();
+        design_.setHeight(height);
+        scrolled_.setHeight(band_.edge == ui::BandEdge::Bottom ? band_.cut : height);
+    } else {
+        SetBounds(Left(), Top(), width(), height + MenuHeight());
+    }
     LayoutClient();
 }
 
@@ -262,7 +272,6 @@ bool TForm::CloseQuery() {
 
 void TForm::Show() {
     if (!positioned_) ApplyPosition();
-    FitToScreen();
     show();
     raise();
     activateWindow();
@@ -384,6 +393,8 @@ bool TForm::event(QEvent* e) {
             default: break;
         }
     });
+    // Fitted as OnShow left it (also when OnShow failed), before it is on the screen.
+    if (e->type() == QEvent::Show && !e->spontaneous()) ui::Dispatch(this, [this] { FitToScreen(); });
     return ControlOf<QWidget>::event(e);
 }
 
@@ -425,13 +436,12 @@ QMargins TForm::FrameMargins() const {
     if (borderStyle_ == bsNone) return {};
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
-    if (frame != inner)
-        return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                frame.bottom() - inner.bottom()};
-    // Not shown yet, the window manager's frame is unknown: a title bar and thin borders are allowed for.
+    // Until the window manager has framed the window (and where a platform tells less), a title bar and thin
+    // borders are allowed for.
     const int title =
         std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), fontMetrics().height() + 12);
-    return {4, title, 4, 4};
+    return {std::max(4, inner.left() - frame.left()), std::max(title, inner.top() - frame.top()),
+            std::max(4, frame.right() - inner.right()), std::max(4, frame.bottom() - inner.bottom())};
 }
 
 void TForm::FitToScreen() {
@@ -479,9 +489,9 @@ void TForm::ScrollClient() {
         pieces.push_back({widget->geometry(), HoldsCommands(*widget)});
     }
     band_ = ui::FindCommandBand(pieces, design_);
-    scrolled_ = band_.edge == ui::BandEdge::Bottom ? QSize(design_.width(), band_.cut)
-                : band_.edge == ui::BandEdge::Right ? QSize(band_.cut, design_.height())
-                                                    : design_;
+    // A bottom row stands below the scroller; a right column over its top right corner, so that what lies
+    // below the column may reach under it.
+    scrolled_ = band_.edge == ui::BandEdge::Bottom ? QSize(design_.width(), band_.cut) : design_;
     scroller_ = new QScrollArea(this);
     scroller_->setFrameShape(QFrame::NoFrame);
     scroller_->setWidget(client_);
@@ -489,6 +499,8 @@ void TForm::ScrollClient() {
     scroller_->show();
     if (band_.edge == ui::BandEdge::None) return;
     bandArea_ = new QWidget(this);
+    // A column stands over the scroller: it hides what scrolls under it.
+    bandArea_->setAutoFillBackground(true);
     bandLayer_ = new ClientAreaWidget(bandArea_);
     bandLayer_->resize(design_);
     for (QWidget* control : controls) {
@@ -514,18 +526,12 @@ void TForm::LayoutClient() {
         ui::ArrangeAlignedChildren(*client_);
         return;
     }
-    if (bandArea_) {
-        // The band keeps its design depth at the window's edge; the layer under it sits as the band sat in the
-        // design, a bottom row to the right edge and a right column to the top when the window is smaller.
-        QRect band = inner;
-        if (band_.edge == ui::BandEdge::Bottom) {
-            band.setTop(std::max(inner.top(), inner.bottom() + 1 - (design_.height() - band_.cut)));
-            inner.setBottom(band.top() - 1);
-        } else {
-            band.setLeft(std::max(inner.left(), inner.right() + 1 - (design_.width() - band_.cut)));
-            inner.setRight(band.left() - 1);
-        }
-        bandArea_->setGeometry(band);
+    if (band_.edge == ui::BandEdge::Bottom) {
+        // The row keeps its design depth at the window's bottom edge.
+        QRect row = inner;
+        row.setTop(std::max(inner.top(), inner.bottom() + 1 - (design_.height() - band_.cut)));
+        inner.setBottom(row.top() - 1);
+        bandArea_->setGeometry(row);
     }
     scroller_->setGeometry(inner);
     // The client keeps the size of its design at the least and fills the view beyond it; a scroll bar takes
@@ -533,16 +539,26 @@ void TForm::LayoutClient() {
     const int bar = scroller_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_);
     QSize view = inner.size();
     const bool wide = scrolled_.width() > view.width();
-    if (scrolled_.height() > view.height() - (wide ? bar : 0)) view.rwidth() -= bar;
+    const bool tall = scrolled_.height() > view.height() - (wide ? bar : 0);
+    if (tall) view.rwidth() -= bar;
     if (scrolled_.width() > view.width()) view.rheight() -= bar;
     client_->resize(view.expandedTo(scrolled_));
     ui::ArrangeAlignedChildren(*client_);
+    if (band_.edge == ui::BandEdge::Right) {
+        // The column at the view's right edge, left of the scroll bar, as deep as its design.
+        const int columnWidth = design_.width() - band_.cut;
+        bandArea_->setGeometry(inner.left() + view.width() - columnWidth, inner.top(), columnWidth,
+                               std::min(band_.depth, view.height()));
+        bandArea_->raise();
+    }
     if (bandLayer_) {
+        // The layer sits as the band sat in the design: a bottom row to the window's right edge when the window
+        // is narrower.
         if (band_.edge == ui::BandEdge::Bottom) {
             bandLayer_->setGeometry(std::min(0, bandArea_->width() - client_->width()), -band_.cut, client_->width(),
                                     design_.height());
         } else {
-            bandLayer_->setGeometry(-band_.cut, 0, design_.width(), client_->height());
+            bandLayer_->setGeometry(-band_.cut, 0, design_.width(), design_.height());
         }
         ui::ArrangeAlignedChildren(*bandLayer_);
     }

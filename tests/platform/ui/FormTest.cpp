@@ -257,6 +257,7 @@ TEST(Fitting, TheCommandBandIsTheRowOfTheLowestButtonOrTheColumnOfTheRightmost) 
         QSize size;
         ui::BandEdge edge;
         int cut;
+        int depth = 0;
     } cases[] = {
         {"a row below the content", {content, {{500, 510, 75, 25}, true}, {{590, 510, 75, 25}, true}}, dialog,
          ui::BandEdge::Bottom, 510},
@@ -276,9 +277,15 @@ TEST(Fitting, TheCommandBandIsTheRowOfTheLowestButtonOrTheColumnOfTheRightmost) 
          ui::BandEdge::None, 0},
         {"a column at the right of content that reaches the bottom",
          {{{8, 8, 480, 390}, false}, {{500, 8, 75, 25}, true}, {{500, 40, 75, 25}, true}}, {580, 400},
-         ui::BandEdge::Right, 500},
+         ui::BandEdge::Right, 500, 65},
+        {"a column above a list as wide as the window",
+         {{{8, 8, 480, 60}, false}, {{500, 8, 75, 25}, true}, {{500, 40, 75, 25}, true}, {{8, 65, 567, 300}, false}},
+         {580, 400}, ui::BandEdge::Right, 500, 65},
+        {"a list one pixel into the column's depth",
+         {{{8, 8, 480, 60}, false}, {{500, 8, 75, 25}, true}, {{500, 40, 75, 25}, true}, {{8, 64, 567, 300}, false}},
+         {580, 400}, ui::BandEdge::None, 0},
         {"a column touching the content", {{{8, 8, 492, 390}, false}, {{500, 8, 75, 25}, true}}, {580, 400},
-         ui::BandEdge::Right, 500},
+         ui::BandEdge::Right, 500, 33},
         {"content one pixel into the column", {{{8, 8, 493, 390}, false}, {{500, 8, 75, 25}, true}}, {580, 400},
          ui::BandEdge::None, 0},
         {"a button inside the content, no band", {{{0, 0, 680, 545}, false}, {{300, 300, 75, 25}, true}}, dialog,
@@ -290,6 +297,7 @@ TEST(Fitting, TheCommandBandIsTheRowOfTheLowestButtonOrTheColumnOfTheRightmost) 
         EXPECT_EQ(band.edge, c.edge) << c.what;
         if (c.edge != ui::BandEdge::None) {
             EXPECT_EQ(band.cut, c.cut) << c.what;
+            EXPECT_EQ(band.depth, c.depth) << c.what;
         }
     }
 }
