@@ -453,10 +453,14 @@ void TForm::FitToScreen() {
     // A window's position is its frame's.
     const QMargins margins = FrameMargins();
     const QRect frame(pos(), size().grownBy(margins));
-    const QRect fitted = ui::FitFrameInto(frame, area);
-    const QSize client = fitted.size().shrunkBy(margins);
+    QRect fitted = ui::FitFrameInto(frame, area);
+    QSize client = fitted.size().shrunkBy(margins);
     if (client != size()) {
         if (!scroller_ && (IsFixedSize(borderStyle_) || PlacedControlsBeyond(client))) ScrollClient();
+        if (scroller_) {
+            client = WithRoomForScrollBars(client).boundedTo(area.size().shrunkBy(margins));
+            fitted = ui::FitFrameInto(QRect(fitted.topLeft(), client.grownBy(margins)), area);
+        }
         if (IsFixedSize(borderStyle_)) {
             setFixedSize(client);
         } else {
@@ -468,12 +472,21 @@ void TForm::FitToScreen() {
     if (fitted.topLeft() != frame.topLeft()) move(fitted.topLeft());
 }
 
+QSize TForm::WithRoomForScrollBars(QSize client) const {
+    const int bar = scroller_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_);
+    const int row = band_.edge == ui::BandEdge::Bottom ? design_.height() - band_.cut : 0;
+    const bool tall = scrolled_.height() > client.height() - MenuHeight() - row;
+    if (tall) client.rwidth() += bar;
+    if (scrolled_.width() > client.width() - (tall ? bar : 0)) client.rheight() += bar;
+    return client;
+}
+
 bool TForm::PlacedControlsBeyond(QSize client) const {
     const QRect room(0, 0, client.width(), client.height() - MenuHeight());
     for (QObject* child : client_->children())
-        if (auto* control = dynamic_cast<TControl*>(child);
-            control && control->Align() == alNone && !control->Widget().isHidden() &&
-            !room.contains(control->Widget().geometry()))
+        if (auto* control = dynamic_cast<TControl*>(child); control && control->Align() == alNone &&
+                                                            !control->Widget().isHidden() &&
+                                                            !room.contains(control->Widget().geometry()))
             return true;
     return false;
 }

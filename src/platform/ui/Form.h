@@ -143,6 +143,9 @@ private:
     // or a sizeable one whose placed controls would be cut off, scrolls its client area; another sizeable one
     // shrinks.
     void FitToScreen();
+    // A scrolling client's window size with room for the scroll bars its content needs there (a window only too
+    // tall grows by the vertical bar's breadth, so that it need not scroll sideways too).
+    QSize WithRoomForScrollBars(QSize client) const;
     // Whether controls at fixed places (not aligned) reach beyond a client area of this size.
     bool PlacedControlsBeyond(QSize client) const;
     // Puts the client area into a scroller; its row or column of command buttons stays in view beside it.

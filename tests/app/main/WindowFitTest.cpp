@@ -79,8 +79,9 @@
 #include "util/Updates.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QRegularExpression>
-#include <cmath>
+#include <QTest>
 
 namespace {
 
@@ -138,9 +139,8 @@ public:
     }
     template <class T>
     T& KeepEngine(T* object) {
-        kept_.push_back(std::shared_ptr<void>(object, [](void* p) {
-            reportengine::EngineObjectDeleter()(static_cast<T*>(p));
-        }));
+        kept_.push_back(
+            std::shared_ptr<void>(object, [](void* p) { reportengine::EngineObjectDeleter()(static_cast<T*>(p)); }));
         return *object;
     }
     TwwDBRichEdit& RichEdit() { return Keep(new TwwDBRichEdit(main.get())); }
@@ -224,9 +224,9 @@ TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsI
         {"History", [](WindowFit& w) { return std::make_unique<THistoryForm>(nullptr, w.data); }},
         {"the repeat window",
          [](WindowFit& w) { return std::make_unique<TRepeatBookingForm>(nullptr, w.data, *w.lookup); }},
-        {"the task window", [](WindowFit& w) { return std::make_unique<TTaskEditForm>(nullptr, w.data, w.lookup.get()); }},
-        {"the rich text editor",
-         [](WindowFit& w) { return std::make_unique<TwwRichEditForm>(nullptr, w.RichEdit()); }},
+        {"the task window",
+         [](WindowFit& w) { return std::make_unique<TTaskEditForm>(nullptr, w.data, w.lookup.get()); }},
+        {"the rich text editor", [](WindowFit& w) { return std::make_unique<TwwRichEditForm>(nullptr, w.RichEdit()); }},
         {"the rich text editor's Find", [](WindowFit&) { return std::make_unique<TFindReplaceForm>(nullptr, false); }},
         {"the rich text editor's Replace",
          [](WindowFit&) { return std::make_unique<TFindReplaceForm>(nullptr, true); }},
@@ -259,7 +259,8 @@ TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsI
         {"the address book import's name page",
          [](WindowFit&) { return std::make_unique<TImportAddressBookNameWizardForm>(); }},
         {"the directory server's properties", [](WindowFit&) { return std::make_unique<TLDAPServerPropertiesForm>(); }},
-        {"the second engine's status", [](WindowFit&) { return std::make_unique<prn::RvStatusWindow>(QStringLiteral("Status")); }},
+        {"the second engine's status",
+         [](WindowFit&) { return std::make_unique<prn::RvStatusWindow>(QStringLiteral("Status")); }},
         {"the second engine's plain preview",
          [](WindowFit& w) { return std::make_unique<prn::RvPlainPreview>(w.Keep(new TRvSystem)); }},
         {"the second engine's preview",
@@ -267,17 +268,11 @@ TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsI
         {"the second engine's printer setup",
          [](WindowFit& w) { return std::make_unique<TRavePrinterSetupDialog>(w.Keep(new TRvSystem)); }},
         {"the engine's cancel window",
-         [](WindowFit& w) {
-             return std::unique_ptr<TForm>(w.KeepEngine(new TppCancelDialog(nullptr)).FormWindow());
-         }},
+         [](WindowFit& w) { return std::unique_ptr<TForm>(w.KeepEngine(new TppCancelDialog(nullptr)).FormWindow()); }},
         {"the engine's no data window",
-         [](WindowFit& w) {
-             return std::unique_ptr<TForm>(w.KeepEngine(new TppNoDataDialog(nullptr)).FormWindow());
-         }},
+         [](WindowFit& w) { return std::unique_ptr<TForm>(w.KeepEngine(new TppNoDataDialog(nullptr)).FormWindow()); }},
         {"the engine's print dialog",
-         [](WindowFit& w) {
-             return std::unique_ptr<TForm>(w.KeepEngine(new TppPrintDialog(nullptr)).FormWindow());
-         }},
+         [](WindowFit& w) { return std::unique_ptr<TForm>(w.KeepEngine(new TppPrintDialog(nullptr)).FormWindow()); }},
         {"the engine's template dialog",
          [](WindowFit& w) {
              return std::unique_ptr<TForm>(w.KeepEngine(new TppTemplateDialog(nullptr)).FormWindow());
@@ -287,17 +282,13 @@ TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsI
              return std::unique_ptr<TForm>(w.KeepEngine(new TppTemplateErrorDialog(nullptr)).FormWindow());
          }},
         {"the engine's preview",
-         [](WindowFit& w) {
-             return std::unique_ptr<TForm>(w.KeepEngine(new TppPrintPreview(nullptr)).FormWindow());
-         }},
+         [](WindowFit& w) { return std::unique_ptr<TForm>(w.KeepEngine(new TppPrintPreview(nullptr)).FormWindow()); }},
         {"the engine's text search settings",
          [](WindowFit& w) {
              return std::unique_ptr<TForm>(w.KeepEngine(new TppTextSearchSettingsDialog(nullptr)).FormWindow());
          }},
         {"the program's preview",
-         [](WindowFit& w) {
-             return std::unique_ptr<TForm>(w.KeepEngine(new TRBPrintPreview(nullptr)).FormWindow());
-         }},
+         [](WindowFit& w) { return std::unique_ptr<TForm>(w.KeepEngine(new TRBPrintPreview(nullptr)).FormWindow()); }},
         {"Page Setup", [](WindowFit&) { return std::make_unique<TPageSetupForm>(); }},
         {"Print Setup", [](WindowFit&) { return std::make_unique<TPrintSetupDialog>(); }},
         {"Print Tasks", [](WindowFit&) { return std::make_unique<TPrintTasksDialog>(); }},
@@ -331,4 +322,29 @@ TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsI
             if (form->parent() || dynamic_cast<TppForm*>(form.get())) form.release();
         }
     }
+}
+
+// With TAVORIN_FIT_SHOTS=<folder> under a real X server of 1366 x 768 at a scale factor of 2, pictures of the
+// repeat window and the report chooser as they fit that screen:
+//   TAVORIN_FIT_SHOTS=docs QT_SCALE_FACTOR=2 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1366x768x24"
+//   build/tests/app/main/test_app_main --gtest_filter='WindowFit.Pictures'
+TEST_F(WindowFit, Pictures) {
+    const QString folder = qEnvironmentVariable("TAVORIN_FIT_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "TAVORIN_FIT_SHOTS names no folder";
+    ui::FittingAreaOverride() = kScreens[0].area;
+    const auto save = [&folder](TForm& form, const char* name) {
+        QTest::qWait(200);
+        // A few colours: the picture stays small.
+        const QImage picture = form.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither);
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(QLatin1String(name))));
+    };
+    TRepeatBookingForm repeat(nullptr, data, *lookup);
+    repeat.Show();
+    save(repeat, "repeat-window-small-screen.png");
+    repeat.Hide();
+    TReportsForm chooser(data, *lookup);
+    chooser.CurrentDate = testing_env::kViewsDay;
+    chooser.Show();
+    save(chooser, "report-chooser-small-screen.png");
+    chooser.Hide();
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -259,37 +261,75 @@ TEST(Fitting, TheCommandBandIsTheRowOfTheLowestButtonOrTheColumnOfTheRightmost) 
         int cut;
         int depth = 0;
     } cases[] = {
-        {"a row below the content", {content, {{500, 510, 75, 25}, true}, {{590, 510, 75, 25}, true}}, dialog,
-         ui::BandEdge::Bottom, 510},
-        {"a row touching the content", {{{8, 8, 660, 502}, false}, {{590, 510, 75, 25}, true}}, dialog,
-         ui::BandEdge::Bottom, 510},
-        {"a control beside the buttons joins the row", {content, {{8, 505, 120, 30}, false}, {{590, 510, 75, 25}, true}},
-         dialog, ui::BandEdge::Bottom, 505},
-        {"content one pixel into the row", {{{8, 8, 660, 503}, false}, {{590, 510, 75, 25}, true}}, dialog,
-         ui::BandEdge::None, 0},
-        {"buttons of two heights in one row", {content, {{400, 512, 75, 21}, true}, {{590, 510, 75, 25}, true}},
-         dialog, ui::BandEdge::Bottom, 510},
-        {"a panel of buttons along the bottom", {content, {{0, 504, 680, 41}, true}}, dialog, ui::BandEdge::Bottom,
+        {"a row below the content",
+         {content, {{500, 510, 75, 25}, true}, {{590, 510, 75, 25}, true}},
+         dialog,
+         ui::BandEdge::Bottom,
+         510},
+        {"a row touching the content",
+         {{{8, 8, 660, 502}, false}, {{590, 510, 75, 25}, true}},
+         dialog,
+         ui::BandEdge::Bottom,
+         510},
+        {"a control beside the buttons joins the row",
+         {content, {{8, 505, 120, 30}, false}, {{590, 510, 75, 25}, true}},
+         dialog,
+         ui::BandEdge::Bottom,
+         505},
+        {"content one pixel into the row",
+         {{{8, 8, 660, 503}, false}, {{590, 510, 75, 25}, true}},
+         dialog,
+         ui::BandEdge::None,
+         0},
+        {"buttons of two heights in one row",
+         {content, {{400, 512, 75, 21}, true}, {{590, 510, 75, 25}, true}},
+         dialog,
+         ui::BandEdge::Bottom,
+         510},
+        {"a panel of buttons along the bottom",
+         {content, {{0, 504, 680, 41}, true}},
+         dialog,
+         ui::BandEdge::Bottom,
          504},
-        {"a row taking just under half", {{{0, 0, 100, 301}, false}, {{0, 301, 75, 25}, true}}, {200, 600},
-         ui::BandEdge::Bottom, 301},
-        {"a row taking half", {{{0, 0, 100, 300}, false}, {{0, 300, 75, 25}, true}}, {200, 600},
-         ui::BandEdge::None, 0},
+        {"a row taking just under half",
+         {{{0, 0, 100, 301}, false}, {{0, 301, 75, 25}, true}},
+         {200, 600},
+         ui::BandEdge::Bottom,
+         301},
+        {"a row taking half", {{{0, 0, 100, 300}, false}, {{0, 300, 75, 25}, true}}, {200, 600}, ui::BandEdge::None, 0},
         {"a column at the right of content that reaches the bottom",
-         {{{8, 8, 480, 390}, false}, {{500, 8, 75, 25}, true}, {{500, 40, 75, 25}, true}}, {580, 400},
-         ui::BandEdge::Right, 500, 65},
+         {{{8, 8, 480, 390}, false}, {{500, 8, 75, 25}, true}, {{500, 40, 75, 25}, true}},
+         {580, 400},
+         ui::BandEdge::Right,
+         500,
+         65},
         {"a column above a list as wide as the window",
          {{{8, 8, 480, 60}, false}, {{500, 8, 75, 25}, true}, {{500, 40, 75, 25}, true}, {{8, 65, 567, 300}, false}},
-         {580, 400}, ui::BandEdge::Right, 500, 65},
+         {580, 400},
+         ui::BandEdge::Right,
+         500,
+         65},
         {"a list one pixel into the column's depth",
          {{{8, 8, 480, 60}, false}, {{500, 8, 75, 25}, true}, {{500, 40, 75, 25}, true}, {{8, 64, 567, 300}, false}},
-         {580, 400}, ui::BandEdge::None, 0},
-        {"a column touching the content", {{{8, 8, 492, 390}, false}, {{500, 8, 75, 25}, true}}, {580, 400},
-         ui::BandEdge::Right, 500, 33},
-        {"content one pixel into the column", {{{8, 8, 493, 390}, false}, {{500, 8, 75, 25}, true}}, {580, 400},
-         ui::BandEdge::None, 0},
-        {"a button inside the content, no band", {{{0, 0, 680, 545}, false}, {{300, 300, 75, 25}, true}}, dialog,
-         ui::BandEdge::None, 0},
+         {580, 400},
+         ui::BandEdge::None,
+         0},
+        {"a column touching the content",
+         {{{8, 8, 492, 390}, false}, {{500, 8, 75, 25}, true}},
+         {580, 400},
+         ui::BandEdge::Right,
+         500,
+         33},
+        {"content one pixel into the column",
+         {{{8, 8, 493, 390}, false}, {{500, 8, 75, 25}, true}},
+         {580, 400},
+         ui::BandEdge::None,
+         0},
+        {"a button inside the content, no band",
+         {{{0, 0, 680, 545}, false}, {{300, 300, 75, 25}, true}},
+         dialog,
+         ui::BandEdge::None,
+         0},
         {"no buttons", {content}, dialog, ui::BandEdge::None, 0},
     };
     for (const auto& c : cases) {
@@ -345,6 +385,27 @@ TEST(Fitting, ADialogLargerThanTheScreenScrollsItsContentAndKeepsItsButtonsInVie
     });
     EXPECT_EQ(f.form.ShowModal(), mrCancel);
     EXPECT_TRUE(seen);
+    ui::FittingAreaOverride() = std::nullopt;
+}
+
+TEST(Fitting, ADialogOnlyTooTallGrowsByItsScrollBarAndDoesNotScrollSideways) {
+    ui::FittingAreaOverride() = QRect(0, 0, 683, 384);
+    OkCancelForm f;
+    f.form.SetBorderStyle(bsDialog);
+    f.form.SetClientWidth(400);
+    f.form.SetClientHeight(545);
+    auto* wide = new TEdit(&f.form);
+    wide->SetBounds(0, 8, 400, 21);
+    f.ok->SetBounds(230, 510, 75, 25);
+    f.cancel->SetBounds(315, 510, 75, 25);
+    f.form.Show();
+    auto* scroller = f.form.findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
+    EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0) << "nothing to scroll sideways";
+    EXPECT_TRUE(testing_env::InView(*wide));
+    EXPECT_EQ(f.form.width(), 400 + scroller->verticalScrollBar()->width());
+    f.form.Hide();
     ui::FittingAreaOverride() = std::nullopt;
 }
 
