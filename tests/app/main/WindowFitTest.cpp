@@ -334,9 +334,9 @@ TEST_F(WindowFit, Pictures) {
     ui::FittingAreaOverride() = kScreens[0].area;
     const auto save = [&folder](TForm& form, const char* name) {
         QTest::qWait(200);
-        // A few colours: the picture stays small.
-        const QImage picture = form.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::AvoidDither);
-        EXPECT_TRUE(picture.save(QDir(folder).filePath(QLatin1String(name))));
+        // Compressed hardest: the picture stays small.
+        const QImage picture = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(picture.save(QDir(folder).filePath(QLatin1String(name)), "PNG", 0));
     };
     TRepeatBookingForm repeat(nullptr, data, *lookup);
     repeat.Show();
