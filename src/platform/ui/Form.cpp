@@ -4,6 +4,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/Containers.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/ModalRunner.h"
@@ -31,6 +32,15 @@ protected:
 
 bool IsFixedSize(TFormBorderStyle style) {
     return style == bsNone || style == bsSingle || style == bsDialog || style == bsToolWindow;
+}
+
+// A button, or a panel of buttons.
+bool HoldsCommands(QWidget& control) {
+    if (dynamic_cast<TButton*>(&control)) return true;
+    if (!dynamic_cast<TPanel*>(&control)) return false;
+    for (QPushButton* b : control.findChildren<QPushButton*>())
+        if (dynamic_cast<TButton*>(b)) return true;
+    return false;
 }
 
 TButton* FindButton(TForm& form, const std::function<bool(TButton&)>& wanted) {
@@ -85,16 +95,34 @@ void TForm::EmbedIn(QWidget* parent, int left, int top) {
     show();
 }
 
-int TForm::ClientWidth() const { return width(); }
-int TForm::ClientHeight() const { return height() - MenuHeight(); }
+// A scrolling client's design coordinates go on across its command band.
+int TForm::ClientWidth() const { return scroller_ ? client_->width() : width(); }
 
+int TForm::ClientHeight() const {
+    if (!scroller_) return height() - MenuHeight();
+    return band_.edge == ui::BandEdge::Bottom ? bandLayer_->height() : client_->height();
+}
+
+// A scrolling client's design changes size instead of the window; its command band keeps its depth.
 void TForm::SetClientWidth(int width) {
-    SetBounds(Left(), Top(), width, height());
+    if (scroller_) {
+        if (band_.edge == ui::BandEdge::Right) band_.cut += width - design_.width();
+        design_.setWidth(width);
+        scrolled_.setWidth(width);
+    } else {
+        SetBounds(Left(), Top(), width, height());
+    }
     LayoutClient();
 }
 
 void TForm::SetClientHeight(int height) {
-    SetBounds(Left(), Top(), width(), height + MenuHeight());
+    if (scroller_) {
+        if (band_.edge == ui::BandEdge::Bottom) band_.cut += height - design_.height();
+        design_.setHeight(height);
+        scrolled_.setHeight(band_.edge == ui::BandEdge::Bottom ? band_.cut : height);
+    } else {
+        SetBounds(Left(), Top(), width(), height + MenuHeight());
+    }
     LayoutClient();
 }
 
@@ -244,7 +272,6 @@ bool TForm::CloseQuery() {
 
 void TForm::Show() {
     if (!positioned_) ApplyPosition();
-    FitToScreen();
     show();
     raise();
     activateWindow();
@@ -366,6 +393,8 @@ bool TForm::event(QEvent* e) {
             default: break;
         }
     });
+    // Fitted as OnShow left it (also when OnShow failed), before it is on the screen.
+    if (e->type() == QEvent::Show && !e->spontaneous()) ui::Dispatch(this, [this] { FitToScreen(); });
     return ControlOf<QWidget>::event(e);
 }
 
@@ -407,13 +436,12 @@ QMargins TForm::FrameMargins() const {
     if (borderStyle_ == bsNone) return {};
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
-    if (frame != inner)
-        return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                frame.bottom() - inner.bottom()};
-    // Not shown yet, the window manager's frame is unknown: a title bar and thin borders are allowed for.
+    // Until the window manager has framed the window (and where a platform tells less), a title bar and thin
+    // borders are allowed for.
     const int title =
         std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), fontMetrics().height() + 12);
-    return {4, title, 4, 4};
+    return {std::max(4, inner.left() - frame.left()), std::max(title, inner.top() - frame.top()),
+            std::max(4, frame.right() - inner.right()), std::max(4, frame.bottom() - inner.bottom())};
 }
 
 void TForm::FitToScreen() {
@@ -425,19 +453,15 @@ void TForm::FitToScreen() {
     // A window's position is its frame's.
     const QMargins margins = FrameMargins();
     const QRect frame(pos(), size().grownBy(margins));
-    const QRect fitted = ui::FitFrameInto(frame, area);
-    const QSize client = fitted.size().shrunkBy(margins);
+    QRect fitted = ui::FitFrameInto(frame, area);
+    QSize client = fitted.size().shrunkBy(margins);
     if (client != size()) {
+        if (!scroller_ && (IsFixedSize(borderStyle_) || PlacedControlsBeyond(client))) ScrollClient();
+        if (scroller_) {
+            client = WithRoomForScrollBars(client).boundedTo(area.size().shrunkBy(margins));
+            fitted = ui::FitFrameInto(QRect(fitted.topLeft(), client.grownBy(margins)), area);
+        }
         if (IsFixedSize(borderStyle_)) {
-            // The design's controls keep their places; the client area scrolls to reach them.
-            if (!scroller_) {
-                const QSize design = client_->size();
-                scroller_ = new QScrollArea(this);
-                scroller_->setFrameShape(QFrame::NoFrame);
-                scroller_->setWidget(client_);
-                client_->resize(design);
-                scroller_->show();
-            }
             setFixedSize(client);
         } else {
             setMinimumSize(minimumSize().boundedTo(client));
@@ -448,17 +472,107 @@ void TForm::FitToScreen() {
     if (fitted.topLeft() != frame.topLeft()) move(fitted.topLeft());
 }
 
+QSize TForm::WithRoomForScrollBars(QSize client) const {
+    const int bar = scroller_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_);
+    const int row = band_.edge == ui::BandEdge::Bottom ? design_.height() - band_.cut : 0;
+    const bool tall = scrolled_.height() > client.height() - MenuHeight() - row;
+    if (tall) client.rwidth() += bar;
+    if (scrolled_.width() > client.width() - (tall ? bar : 0)) client.rheight() += bar;
+    return client;
+}
+
+bool TForm::PlacedControlsBeyond(QSize client) const {
+    const QRect room(0, 0, client.width(), client.height() - MenuHeight());
+    for (QObject* child : client_->children())
+        if (auto* control = dynamic_cast<TControl*>(child); control && control->Align() == alNone &&
+                                                            !control->Widget().isHidden() &&
+                                                            !room.contains(control->Widget().geometry()))
+            return true;
+    return false;
+}
+
+void TForm::ScrollClient() {
+    design_ = client_->size();
+    std::vector<QWidget*> controls;
+    std::vector<ui::BandPiece> pieces;
+    for (QObject* child : client_->children()) {
+        auto* widget = child->isWidgetType() ? static_cast<QWidget*>(child) : nullptr;
+        if (!widget || widget->isHidden() || !dynamic_cast<TControl*>(widget)) continue;
+        controls.push_back(widget);
+        pieces.push_back({widget->geometry(), HoldsCommands(*widget)});
+    }
+    band_ = ui::FindCommandBand(pieces, design_);
+    // A bottom row stands below the scroller; a right column over its top right corner, so that what lies
+    // below the column may reach under it.
+    scrolled_ = band_.edge == ui::BandEdge::Bottom ? QSize(design_.width(), band_.cut) : design_;
+    scroller_ = new QScrollArea(this);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setWidget(client_);
+    client_->resize(scrolled_);
+    scroller_->show();
+    if (band_.edge == ui::BandEdge::None) return;
+    bandArea_ = new QWidget(this);
+    // A column stands over the scroller: it hides what scrolls under it.
+    bandArea_->setAutoFillBackground(true);
+    bandLayer_ = new ClientAreaWidget(bandArea_);
+    bandLayer_->resize(design_);
+    for (QWidget* control : controls) {
+        const QRect place = control->geometry();
+        const bool inBand = band_.edge == ui::BandEdge::Bottom ? place.top() >= band_.cut : place.left() >= band_.cut;
+        if (!inBand) continue;
+        control->setParent(bandLayer_);
+        control->setGeometry(place);
+        control->show();
+    }
+    bandArea_->show();
+}
+
 int TForm::MenuHeight() const { return menuHeight_; }
 
 void TForm::LayoutClient() {
     const int menuHeight = MenuHeight();
     if (menu_) menu_->Bar()->setGeometry(0, 0, width(), menuHeight);
-    if (scroller_) {
-        scroller_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
+    QRect inner(0, menuHeight, width(), std::max(0, height() - menuHeight));
+    if (!scroller_) {
+        client_->setGeometry(inner);
+        // A hidden form gets its resize events only when shown; its aligned controls are laid out now.
         ui::ArrangeAlignedChildren(*client_);
         return;
     }
-    client_->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
-    // A hidden form gets its resize events only when shown; its aligned controls are laid out now.
+    if (band_.edge == ui::BandEdge::Bottom) {
+        // The row keeps its design depth at the window's bottom edge.
+        QRect row = inner;
+        row.setTop(std::max(inner.top(), inner.bottom() + 1 - (design_.height() - band_.cut)));
+        inner.setBottom(row.top() - 1);
+        bandArea_->setGeometry(row);
+    }
+    scroller_->setGeometry(inner);
+    // The client keeps the size of its design at the least and fills the view beyond it; a scroll bar takes
+    // its breadth from the view.
+    const int bar = scroller_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_);
+    QSize view = inner.size();
+    const bool wide = scrolled_.width() > view.width();
+    const bool tall = scrolled_.height() > view.height() - (wide ? bar : 0);
+    if (tall) view.rwidth() -= bar;
+    if (scrolled_.width() > view.width()) view.rheight() -= bar;
+    client_->resize(view.expandedTo(scrolled_));
     ui::ArrangeAlignedChildren(*client_);
+    if (band_.edge == ui::BandEdge::Right) {
+        // The column at the view's right edge, left of the scroll bar, as deep as its design.
+        const int columnWidth = design_.width() - band_.cut;
+        bandArea_->setGeometry(inner.left() + view.width() - columnWidth, inner.top(), columnWidth,
+                               std::min(band_.depth, view.height()));
+        bandArea_->raise();
+    }
+    if (bandLayer_) {
+        // The layer sits as the band sat in the design: a bottom row to the window's right edge when the window
+        // is narrower.
+        if (band_.edge == ui::BandEdge::Bottom) {
+            bandLayer_->setGeometry(std::min(0, bandArea_->width() - client_->width()), -band_.cut, client_->width(),
+                                    design_.height());
+        } else {
+            bandLayer_->setGeometry(-band_.cut, 0, design_.width(), design_.height());
+        }
+        ui::ArrangeAlignedChildren(*bandLayer_);
+    }
 }

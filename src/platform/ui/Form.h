@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/WindowState.h"
+#include "platform/ui/CommandBand.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/WindowHold.h"
 
@@ -138,9 +139,17 @@ private:
     // Asks the close query and OnClose; returns the action to take (caNone when refused).
     TCloseAction QueryClose();
     void ApplyPosition();
-    // Keeps the window within the screen's available area: a sizeable window shrinks, a window of fixed design
-    // scrolls its client area, and the title bar stays on the screen.
+    // Keeps the window within the screen's available area, the title bar on the screen: a window of fixed design,
+    // or a sizeable one whose placed controls would be cut off, scrolls its client area; another sizeable one
+    // shrinks.
     void FitToScreen();
+    // A scrolling client's window size with room for the scroll bars its content needs there (a window only too
+    // tall grows by the vertical bar's breadth, so that it need not scroll sideways too).
+    QSize WithRoomForScrollBars(QSize client) const;
+    // Whether controls at fixed places (not aligned) reach beyond a client area of this size.
+    bool PlacedControlsBeyond(QSize client) const;
+    // Puts the client area into a scroller; its row or column of command buttons stays in view beside it.
+    void ScrollClient();
     QMargins FrameMargins() const;
     void LayoutClient();
     int MenuHeight() const;
@@ -153,8 +162,17 @@ private:
     int holds_ = 0;
     bool releaseHeld_ = false;
     QWidget* client_;
-    // Holds the client area when the window's fixed design is larger than the screen.
+    // Holds the client area when the window's design is larger than the screen.
     QScrollArea* scroller_ = nullptr;
+    // The client's design size when it began to scroll, and the part of it the scroller shows (the whole, or
+    // what lies before the command band).
+    QSize design_;
+    QSize scrolled_;
+    // The command band outside the scroller, and in it the band's controls on a layer of the client's design
+    // size, so that they keep their design places.
+    ui::CommandBand band_;
+    QWidget* bandArea_ = nullptr;
+    QWidget* bandLayer_ = nullptr;
     TPosition position_ = poDesigned;
     TFormBorderStyle borderStyle_ = bsSizeable;
     TFormStyle formStyle_ = fsNormal;

@@ -1,12 +1,18 @@
 // Forms: every close passes the close query, modal results, and scripted (also nested) modal runs.
 #include "platform/ui/Application.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/CommandBand.h"
+#include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/QtMessageService.h"
+#include "support/InView.h"
 
 #include <gtest/gtest.h>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -244,60 +250,209 @@ TEST(Fitting, AFrameIsMadeNoLargerThanTheAreaAndMovedInsideIt) {
     EXPECT_EQ(ui::FitFrameInto({0, 0, 300, 200}, {0, 32, 1280, 688}), QRect(0, 32, 300, 200));
 }
 
-TEST(Fitting, AWindowLargerThanTheScreenFitsAndKeepsItsControlsReachable) {
-    // 1920 x 1080 at a scale factor of 2.
-    ui::FittingAreaOverride() = QRect(0, 0, 960, 540);
-    ui::ScopedScriptedRunner runner;
+TEST(Fitting, TheCommandBandIsTheRowOfTheLowestButtonOrTheColumnOfTheRightmost) {
+    const QSize dialog(680, 545);
+    const ui::BandPiece content{{8, 8, 660, 492}, false};  // rows 8..499
+    const struct {
+        const char* what;
+        std::vector<ui::BandPiece> pieces;
+        QSize size;
+        ui::BandEdge edge;
+        int cut;
+        int depth = 0;
+    } cases[] = {
+        {"a row below the content",
+         {content, {{500, 510, 75, 25}, true}, {{590, 510, 75, 25}, true}},
+         dialog,
+         ui::BandEdge::Bottom,
+         510},
+        {"a row touching the content",
+         {{{8, 8, 660, 502}, false}, {{590, 510, 75, 25}, true}},
+         dialog,
+         ui::BandEdge::Bottom,
+         510},
+        {"a control beside the buttons joins the row",
+         {content, {{8, 505, 120, 30}, false}, {{590, 510, 75, 25}, true}},
+         dialog,
+         ui::BandEdge::Bottom,
+         505},
+        {"content one pixel into the row",
+         {{{8, 8, 660, 503}, false}, {{590, 510, 75, 25}, true}},
+         dialog,
+         ui::BandEdge::None,
+         0},
+        {"buttons of two heights in one row",
+         {content, {{400, 512, 75, 21}, true}, {{590, 510, 75, 25}, true}},
+         dialog,
+         ui::BandEdge::Bottom,
+         510},
+        {"a panel of buttons along the bottom",
+         {content, {{0, 504, 680, 41}, true}},
+         dialog,
+         ui::BandEdge::Bottom,
+         504},
+        {"a row taking just under half",
+         {{{0, 0, 100, 301}, false}, {{0, 301, 75, 25}, true}},
+         {200, 600},
+         ui::BandEdge::Bottom,
+         301},
+        {"a row taking half", {{{0, 0, 100, 300}, false}, {{0, 300, 75, 25}, true}}, {200, 600}, ui::BandEdge::None, 0},
+        {"a column at the right of content that reaches the bottom",
+         {{{8, 8, 480, 390}, false}, {{500, 8, 75, 25}, true}, {{500, 40, 75, 25}, true}},
+         {580, 400},
+         ui::BandEdge::Right,
+         500,
+         65},
+        {"a column above a list as wide as the window",
+         {{{8, 8, 480, 60}, false}, {{500, 8, 75, 25}, true}, {{500, 40, 75, 25}, true}, {{8, 65, 567, 300}, false}},
+         {580, 400},
+         ui::BandEdge::Right,
+         500,
+         65},
+        {"a list one pixel into the column's depth",
+         {{{8, 8, 480, 60}, false}, {{500, 8, 75, 25}, true}, {{500, 40, 75, 25}, true}, {{8, 64, 567, 300}, false}},
+         {580, 400},
+         ui::BandEdge::None,
+         0},
+        {"a column touching the content",
+         {{{8, 8, 492, 390}, false}, {{500, 8, 75, 25}, true}},
+         {580, 400},
+         ui::BandEdge::Right,
+         500,
+         33},
+        {"content one pixel into the column",
+         {{{8, 8, 493, 390}, false}, {{500, 8, 75, 25}, true}},
+         {580, 400},
+         ui::BandEdge::None,
+         0},
+        {"a button inside the content, no band",
+         {{{0, 0, 680, 545}, false}, {{300, 300, 75, 25}, true}},
+         dialog,
+         ui::BandEdge::None,
+         0},
+        {"no buttons", {content}, dialog, ui::BandEdge::None, 0},
+    };
+    for (const auto& c : cases) {
+        const ui::CommandBand band = ui::FindCommandBand(c.pieces, c.size);
+        EXPECT_EQ(band.edge, c.edge) << c.what;
+        if (c.edge != ui::BandEdge::None) {
+            EXPECT_EQ(band.cut, c.cut) << c.what;
+            EXPECT_EQ(band.depth, c.depth) << c.what;
+        }
+    }
+}
 
-    // A dialog of fixed design taller than the screen: it shrinks and its client area scrolls to the buttons.
+TEST(Fitting, ADialogLargerThanTheScreenScrollsItsContentAndKeepsItsButtonsInView) {
+    // 1366 x 768 at a scale factor of 2.
+    ui::FittingAreaOverride() = QRect(0, 0, 683, 384);
+    ui::ScopedScriptedRunner runner;
     OkCancelForm f;
     f.form.SetBorderStyle(bsDialog);
     f.form.SetPosition(poScreenCenter);
-    f.form.SetClientWidth(680);
+    f.form.SetClientWidth(700);
     f.form.SetClientHeight(545);
-    f.ok->SetBounds(500, 510, 75, 25);
-    f.cancel->SetBounds(590, 510, 75, 25);
+    auto* top = new TEdit(&f.form);
+    top->SetBounds(8, 8, 200, 21);
+    auto* low = new TEdit(&f.form);
+    low->SetBounds(8, 480, 200, 21);
+    f.ok->SetBounds(520, 510, 75, 25);
+    f.cancel->SetBounds(610, 510, 75, 25);
     bool seen = false;
     runner->OnShown<TForm>(QStringLiteral("OkCancelForm"), [&](TForm& form) {
         seen = true;
-        EXPECT_LT(form.height(), 540);
-        EXPECT_EQ(form.width(), 680);
-        EXPECT_GE(form.pos().y(), 0);
-        EXPECT_LE(form.pos().y() + form.height(), 540);
-        // The buttons lie below what shows until the focus moves to them.
-        const auto shows = [&form](QWidget* w) {
-            const QRect inForm(w->mapTo(&form, QPoint(0, 0)), w->size());
-            return form.rect().contains(inForm);
-        };
-        EXPECT_FALSE(shows(f.ok));
+        EXPECT_TRUE(QRect(0, 0, 683, 384).contains(QRect(form.pos(), form.size())));
+        EXPECT_TRUE(testing_env::InView(*f.ok));
+        EXPECT_TRUE(testing_env::InView(*f.cancel));
+        EXPECT_EQ(f.cancel->mapTo(&form, QPoint(0, 0)).x() + 75 + 15, form.width())
+            << "the row keeps its right margin at the window's right edge";
+        EXPECT_TRUE(testing_env::InView(*top));
+        EXPECT_FALSE(testing_env::InView(*low));
+        // The content scrolls to the control the focus moves to.
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        f.ok->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(f.ok, Qt::Key_Tab);
-        ASSERT_TRUE(f.cancel->hasFocus());
-        EXPECT_TRUE(shows(f.cancel));
-        QTest::keyClick(f.cancel, Qt::Key_Escape);
+        f.cancel->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(f.cancel, Qt::Key_Tab);
+        ASSERT_TRUE(top->hasFocus());
+        QTest::keyClick(top, Qt::Key_Tab);
+        ASSERT_TRUE(low->hasFocus());
+        EXPECT_TRUE(testing_env::InView(*low));
+        EXPECT_TRUE(testing_env::InView(*f.ok)) << "the buttons stay where they were";
+        // The buttons keep their design places for the window's code.
+        EXPECT_EQ(f.ok->Left(), 520);
+        EXPECT_EQ(f.ok->Top(), 510);
+        EXPECT_EQ(form.ClientHeight(), 545);
+        QTest::keyClick(low, Qt::Key_Escape);
     });
     EXPECT_EQ(f.form.ShowModal(), mrCancel);
     EXPECT_TRUE(seen);
+    ui::FittingAreaOverride() = std::nullopt;
+}
 
-    // A sizeable window shrinks to the area, its title bar on the screen; one that fits stays as it is.
+TEST(Fitting, ADialogOnlyTooTallGrowsByItsScrollBarAndDoesNotScrollSideways) {
+    ui::FittingAreaOverride() = QRect(0, 0, 683, 384);
+    OkCancelForm f;
+    f.form.SetBorderStyle(bsDialog);
+    f.form.SetClientWidth(400);
+    f.form.SetClientHeight(545);
+    auto* wide = new TEdit(&f.form);
+    wide->SetBounds(0, 8, 400, 21);
+    f.ok->SetBounds(230, 510, 75, 25);
+    f.cancel->SetBounds(315, 510, 75, 25);
+    f.form.Show();
+    auto* scroller = f.form.findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
+    EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0) << "nothing to scroll sideways";
+    EXPECT_TRUE(testing_env::InView(*wide));
+    EXPECT_EQ(f.form.width(), 400 + scroller->verticalScrollBar()->width());
+    f.form.Hide();
+    ui::FittingAreaOverride() = std::nullopt;
+}
+
+TEST(Fitting, ASizeableWindowShrinksUnlessControlsAtFixedPlacesWouldBeCutOff) {
+    // 1920 x 1080 at a scale factor of 2.
+    ui::FittingAreaOverride() = QRect(0, 0, 960, 540);
+    // A window whose controls follow its size shrinks to the area, its title bar on the screen.
     TForm preview;
     preview.SetClientWidth(1024);
     preview.SetClientHeight(720);
+    auto* page = new TPanel(&preview);
+    page->SetAlign(alClient);
     preview.SetPosition(poScreenCenter);
     preview.Show();
     EXPECT_LT(preview.width(), 960);
     EXPECT_LT(preview.height(), 540 - 20) << "room for the title bar";
     EXPECT_GE(preview.pos().x(), 0);
     EXPECT_GE(preview.pos().y(), 0);
+    EXPECT_EQ(page->size(), preview.size()) << "no scroller";
     preview.Hide();
+    // One with controls at fixed places scrolls them; its buttons stay in view.
+    TForm booking;
+    booking.SetClientWidth(700);
+    booking.SetClientHeight(600);
+    auto* field = new TEdit(&booking);
+    field->SetBounds(600, 500, 90, 21);
+    auto* ok = new TButton(&booking);
+    ok->SetBounds(610, 560, 80, 25);
+    booking.SetPosition(poScreenCenter);
+    booking.Show();
+    EXPECT_TRUE(QRect(0, 0, 960, 540).contains(QRect(booking.pos(), booking.size())));
+    EXPECT_FALSE(testing_env::InView(*field));
+    EXPECT_TRUE(testing_env::InView(*ok));
+    // Made larger by the user, the content fills the window.
+    booking.resize(900, 700);
+    EXPECT_TRUE(testing_env::InView(*field));
+    booking.Hide();
+    // One that fits stays as it is, its controls where they were.
     TForm small;
     small.SetClientWidth(400);
     small.SetClientHeight(300);
+    auto* button = new TButton(&small);
+    button->SetBounds(310, 265, 80, 25);
     small.SetPosition(poScreenCenter);
     small.Show();
     EXPECT_EQ(small.size(), QSize(400, 300));
+    EXPECT_EQ(button->mapTo(&small, QPoint(0, 0)), QPoint(310, 265));
     small.Hide();
     ui::FittingAreaOverride() = std::nullopt;
 }
