@@ -3,9 +3,12 @@
 # Sources are compiled in batches (unity builds): the Qt and standard headers that every file includes are then
 # parsed once per batch instead of once per file, which is most of a cold build's time.
 set(TAVORIN_UNITY_BATCH_SIZE 16 CACHE STRING "Source files compiled together in one batch (0: one file at a time)")
+# Targets compiled one file at a time all the same: the mutation check (scripts/mutate.py) changes one file of them
+# per mutant, and recompiling that file alone costs a fifth of recompiling its batch.
+set(TAVORIN_UNBATCHED_TARGETS "" CACHE STRING "Targets compiled one file at a time whatever the batch size")
 
 function(tavorin_unity_build target)
-  if(TAVORIN_UNITY_BATCH_SIZE GREATER 0)
+  if(TAVORIN_UNITY_BATCH_SIZE GREATER 0 AND NOT target IN_LIST TAVORIN_UNBATCHED_TARGETS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVORIN_UNITY_BATCH_SIZE})
     # GCC takes the batched sources for headers and warns about every test fixture in an anonymous namespace.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
