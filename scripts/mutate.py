@@ -6,8 +6,8 @@ run it by hand on a change, never in the test command.
 Each lane is a copy of the work tree with a build folder of its own (under the folder --build names), so that
 lanes run side by side and the work tree itself never holds a mutant. The mutated libraries compile one file at a
 time there (TAVORIN_UNBATCHED_TARGETS): a mutant recompiles its one file, not its batch of sixteen.
-Usage: mutate.py [--base REV] [--paths PATH...] [--tests REGEX] [--lanes N] [--jobs N] [--build FOLDER]
-                 [--dry-run]"""
+Usage: mutate.py [--base REV] [--paths PATH...] [--tests REGEX] [--lanes N] [--jobs N] [--test-jobs N]
+                 [--build FOLDER] [--dry-run]"""
 
 import argparse
 import os
@@ -111,10 +111,11 @@ class Lane:
     """A copy of the work tree and its build folder, named build as in the work tree, so that the compiler cache
     finds what other builds compiled."""
 
-    def __init__(self, folder, jobs):
+    def __init__(self, folder, jobs, test_jobs):
         self.source = os.path.abspath(folder)
         self.build = os.path.join(self.source, 'build')
         self.jobs = jobs
+        self.test_jobs = test_jobs
         self.checked = set()
 
     def copy(self, files):
@@ -152,7 +153,7 @@ class Lane:
             return None
         # The first failure decides: the rest of the tests need not run.
         environment = dict(os.environ, GTEST_FAIL_FAST='1')
-        return run(['ctest', '--test-dir', self.build, '-R', tests, '-j', str(self.jobs), '--timeout',
+        return run(['ctest', '--test-dir', self.build, '-R', tests, '-j', str(self.test_jobs), '--timeout',
                     str(TEST_TIMEOUT), '--no-tests=error', '--stop-on-failure'], env=environment).returncode == 0
 
     def try_mutant(self, path, mutant, target, tests):
@@ -183,7 +184,8 @@ def main():
     parser.add_argument('--paths', nargs='*', help='mutate every line of the sources under these paths')
     parser.add_argument('--tests', help='the ctest names to run (default: the changed library\'s test program)')
     parser.add_argument('--lanes', type=int, default=2, help='mutants built and tested side by side')
-    parser.add_argument('--jobs', type=int, default=1, help='compile and test jobs of each lane')
+    parser.add_argument('--jobs', type=int, default=1, help='compile jobs of each lane')
+    parser.add_argument('--test-jobs', type=int, default=2, help='test processes of each lane')
     parser.add_argument('--build', default='build-mutate', help='the folder of the lanes, made when new')
     parser.add_argument('--dry-run', action='store_true', help='list the mutants without building')
     options = parser.parse_args()
@@ -197,7 +199,8 @@ def main():
     libraries = {library_of(path) for path, _ in work}
     unbatched = {library_target(library) for library in libraries}
     files = project_files()
-    lanes = [Lane(os.path.join(options.build, 'lane%d' % number), options.jobs) for number in range(options.lanes)]
+    lanes = [Lane(os.path.join(options.build, 'lane%d' % number), options.jobs, options.test_jobs)
+             for number in range(options.lanes)]
     for lane in lanes:
         lane.copy(files)
         lane.configure(unbatched)
