@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Mutation check of a change: flips each comparison and boundary operator and drops each `+ 1`/`- 1` in the
-changed lines of src/ one at a time, rebuilds what that needs, runs the tests of the changed file's library (code
-tested through another library's tests needs --tests), and lists the mutants that no test kills. Slow by nature:
-run it by hand on a change, never in the test command.
+changed lines of src/ one at a time, rebuilds what that needs, runs the test program of the changed file's library
+(or those --programs names), and lists the mutants that no test kills. Slow by nature: run it by hand on a change,
+never in the test command. A run's survivors, saved to a file, can be tried again with --only against the test
+programs of the libraries above (--programs), which tells a gap in the library's own tests from one in all.
 Each lane is a copy of the work tree with a build folder of its own (under the folder --build names), so that
 lanes run side by side and the work tree itself never holds a mutant. The mutated libraries compile one file at a
 time there (TAVORIN_UNBATCHED_TARGETS): a mutant recompiles its one file, not its batch of sixteen.
-Usage: mutate.py [--base REV] [--paths PATH...] [--tests REGEX] [--lanes N] [--jobs N] [--test-jobs N]
-                 [--build FOLDER] [--dry-run]"""
+Usage: mutate.py [--base REV] [--paths PATH...] [--only FILE] [--programs NAME...] [--lanes N] [--jobs N]
+                 [--test-jobs N] [--build FOLDER] [--dry-run]"""
 
 import argparse
 import os
@@ -147,16 +148,17 @@ class Lane:
                         '-DTAVORIN_UNBATCHED_TARGETS=' + ';'.join(sorted(unbatched))],
                        check=True, stdout=subprocess.DEVNULL)
 
-    def survives(self, target, tests):
-        """None when the tree does not build, else whether every test of the pattern passes."""
-        if run(['cmake', '--build', self.build, '--target', target, '--', '-j', str(self.jobs)]).returncode != 0:
+    def survives(self, programs):
+        """None when the tree does not build, else whether every test of the programs passes."""
+        if run(['cmake', '--build', self.build, '--target', *programs, '--', '-j', str(self.jobs)]).returncode != 0:
             return None
+        tests = '^(%s)/' % '|'.join(re.escape(program) for program in programs)
         # The first failure decides: the rest of the tests need not run.
         environment = dict(os.environ, GTEST_FAIL_FAST='1')
         return run(['ctest', '--test-dir', self.build, '-R', tests, '-j', str(self.test_jobs), '--timeout',
                     str(TEST_TIMEOUT), '--no-tests=error', '--stop-on-failure'], env=environment).returncode == 0
 
-    def try_mutant(self, path, mutant, target, tests):
+    def try_mutant(self, path, mutant, programs):
         number, column, original, replacement = mutant
         file = os.path.join(self.source, path)
         with open(file, encoding='utf-8') as source:
@@ -167,7 +169,7 @@ class Lane:
         try:
             with open(file, 'w', encoding='utf-8') as source:
                 source.write('\n'.join(lines))
-            return self.survives(target, tests)
+            return self.survives(programs)
         finally:
             with open(file, 'w', encoding='utf-8') as source:
                 source.write(saved)
@@ -182,7 +184,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--base', default='HEAD', help='the change is what came since this revision')
     parser.add_argument('--paths', nargs='*', help='mutate every line of the sources under these paths')
-    parser.add_argument('--tests', help='the ctest names to run (default: the changed library\'s test program)')
+    parser.add_argument('--only', help='a file of mutants as a run lists them: only those are tried')
+    parser.add_argument('--programs', nargs='*', help='the test programs to run (default: the library\'s own)')
     parser.add_argument('--lanes', type=int, default=2, help='mutants built and tested side by side')
     parser.add_argument('--jobs', type=int, default=1, help='compile jobs of each lane')
     parser.add_argument('--test-jobs', type=int, default=2, help='test processes of each lane')
@@ -192,6 +195,10 @@ def main():
 
     work = [(path, mutant) for path, numbers in sorted(changed_lines(options.base, options.paths).items())
             for mutant in mutants(path, numbers)]
+    if options.only:
+        with open(options.only, encoding='utf-8') as listed:
+            wanted = listed.read()
+        work = [(path, mutant) for path, mutant in work if label_of(path, mutant) in wanted]
     if options.dry_run:
         for path, mutant in work:
             print(label_of(path, mutant))
@@ -218,16 +225,15 @@ def main():
             except queue.Empty:
                 return
             library = library_of(path)
-            target = test_target(library)
-            tests = options.tests or '^%s/' % re.escape(target)
+            programs = options.programs or [test_target(library)]
             # A mutant that does not build says nothing when nothing builds.
             if library not in lane.checked:
-                if lane.survives(target, tests) is not True:
-                    failures.append('%s does not build or fails its tests before any mutant' % target)
+                if lane.survives(programs) is not True:
+                    failures.append('%s: does not build or fails its tests before any mutant' % ' '.join(programs))
                     return
                 lane.checked.add(library)
             started = time.monotonic()
-            verdict = lane.try_mutant(path, mutant, target, tests)
+            verdict = lane.try_mutant(path, mutant, programs)
             seconds = time.monotonic() - started
             word = {None: 'did not build', True: 'survived', False: 'killed'}[verdict]
             with lock:

@@ -1,6 +1,7 @@
 // The booking engine's deletes of bookings and tasks and its group changes: their answers, and all-or-nothing under
 // every fault.
 #include "data/bookings/BookingEngine.h"
+#include "data/bookings/BookingRecord.h"
 #include "data/support/BookingsFixture.h"
 #include "support/DatabaseDump.h"
 #include "support/FaultLoop.h"
@@ -119,6 +120,37 @@ TEST_F(BookingEngineTest, ADeleteAnswersWhatBecameOfTheBookingAndWritesOnlyWhatH
     EXPECT_EQ(History().value(2), QStringLiteral("9||%1||jsmith|0").arg(theirs));
     EXPECT_EQ(History().size(), 3);
     EXPECT_TRUE(Rows(QStringLiteral("SELECT TaskId FROM Tasks")).isEmpty());
+}
+
+// Asked to delete the booking as the window read it, the engine deletes it only while the stored one agrees.
+TEST_F(BookingEngineTest, ADeleteOfTheBookingAsReadLeavesOneAnotherUserChanged) {
+    data::BookingEngine engine(db->connection, QStringLiteral("jsmith"),
+                               {.Bookings = &db->bookings,
+                                .Shadow = &db->shadow,
+                                .History = &db->history,
+                                .Resources = &db->resources,
+                                .Global = &db->global,
+                                .BookingsTrans = &db->bookingsTrans,
+                                .HistoryTrans = &db->historyTrans});
+    db->bookingsTrans.NewRecord = [](TDataSet& table) {
+        return std::make_unique<TBookingRecord>(table, nullptr, nullptr);
+    };
+    const auto anyTask = [](const QString&) { return true; };
+    const auto readAs = [](const char* client) {
+        return [client](const TBookingRecord& stored) { return stored.Client == QLatin1String(client); };
+    };
+    db->connection.Execute(QStringLiteral("UPDATE Bookings SET Client = \"Jones\" WHERE BookingId = %1").arg(first));
+
+    EXPECT_EQ(engine.DeleteBooking(first, anyTask, readAs("Smith")).Result, data::DeleteResult::ChangedByOther);
+    EXPECT_EQ(Groups().size(), 2);
+    EXPECT_TRUE(History().isEmpty());
+
+    EXPECT_EQ(engine.DeleteBooking(first, anyTask, readAs("Jones")).Result, data::DeleteResult::Deleted);
+    EXPECT_EQ(Groups(), QStringList{QStringLiteral("%1|").arg(second)});
+    EXPECT_EQ(History(), QStringList{QStringLiteral("3|%1|||jsmith|0").arg(first)});
+
+    EXPECT_EQ(engine.DeleteBooking(first, anyTask, readAs("Jones")).Result, data::DeleteResult::Gone);
+    EXPECT_EQ(History().size(), 1);
 }
 
 TEST_F(BookingEngineTest, AttachFindsTheGroupOfABookingOrOfANumberAndDetachLeavesIt) {
