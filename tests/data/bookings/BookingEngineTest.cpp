@@ -46,6 +46,21 @@ protected:
     QStringList Groups() { return Rows(QStringLiteral("SELECT BookingId, GroupBookingId FROM Bookings ORDER BY 1")); }
 
     data::BookingEngine Engine() { return data::BookingEngine(db->connection, QStringLiteral("jsmith")); }
+    // An engine over the fixture's tables, for the routines that read and stage through them.
+    data::BookingEngine EngineOverTables() {
+        db->bookingsTrans.NewRecord = [](TDataSet& table) {
+            return std::make_unique<TBookingRecord>(table, nullptr, nullptr);
+        };
+        return data::BookingEngine(db->connection, QStringLiteral("jsmith"),
+                                   {.Bookings = &db->bookings,
+                                    .Shadow = &db->shadow,
+                                    .History = &db->history,
+                                    .Resources = &db->resources,
+                                    .Global = &db->global,
+                                    .BookingsTrans = &db->bookingsTrans,
+                                    .HistoryTrans = &db->historyTrans,
+                                    .UserId = QStringLiteral("jsmith")});
+    }
 
     // The routine with each fault point failing in turn, on a fresh copy of the file each time: after every
     // failure the file is as before, and no task is left without its booking.
@@ -124,17 +139,7 @@ TEST_F(BookingEngineTest, ADeleteAnswersWhatBecameOfTheBookingAndWritesOnlyWhatH
 
 // Asked to delete the booking as the window read it, the engine deletes it only while the stored one agrees.
 TEST_F(BookingEngineTest, ADeleteOfTheBookingAsReadLeavesOneAnotherUserChanged) {
-    data::BookingEngine engine(db->connection, QStringLiteral("jsmith"),
-                               {.Bookings = &db->bookings,
-                                .Shadow = &db->shadow,
-                                .History = &db->history,
-                                .Resources = &db->resources,
-                                .Global = &db->global,
-                                .BookingsTrans = &db->bookingsTrans,
-                                .HistoryTrans = &db->historyTrans});
-    db->bookingsTrans.NewRecord = [](TDataSet& table) {
-        return std::make_unique<TBookingRecord>(table, nullptr, nullptr);
-    };
+    data::BookingEngine engine = EngineOverTables();
     const auto anyTask = [](const QString&) { return true; };
     const auto readAs = [](const char* client) {
         return [client](const TBookingRecord& stored) { return stored.Client == QLatin1String(client); };
@@ -151,6 +156,78 @@ TEST_F(BookingEngineTest, ADeleteOfTheBookingAsReadLeavesOneAnotherUserChanged) 
 
     EXPECT_EQ(engine.DeleteBooking(first, anyTask, readAs("Jones")).Result, data::DeleteResult::Gone);
     EXPECT_EQ(History().size(), 1);
+}
+
+// A repeat run stages each slot the user may book and that passes the checks, then checks each against the file
+// with every slot staged: a slot that overlaps only the series' own booking is its original. Removing the staged
+// rows leaves the file as it was.
+TEST_F(BookingEngineTest, ARepeatRunStagesTheSlotsThatPassAndSaysWhatBecameOfTheOthers) {
+    using data::BookingStatus;
+    data::BookingEngine engine = EngineOverTables();
+    ASSERT_TRUE(db->bookings.Locate(QStringLiteral("BookingId"), first));
+    TBookingRecord pattern(db->bookings, nullptr, nullptr);
+    pattern.Load();
+    int askedOfRoom2 = 0;
+    data::RepeatRun run{
+        .Pattern = &pattern,
+        .PatternKind = data::BookingKind::Existing,
+        .OriginalBookingId = first,
+        .GroupBookingId = first,
+        .MayWrite = [&askedOfRoom2](int resourceId) { return resourceId == 1 || (++askedOfRoom2, false); }};
+    for (const auto& [resourceId, start, end] : {std::tuple{1, At(6, 9), At(6, 10)},
+                                                 {1, At(5, 9, 30), At(5, 10, 30)},  // overlaps only the original
+                                                 {1, At(5, 10, 30), At(5, 11, 30)},
+                                                 {2, At(6, 9), At(6, 10)},
+                                                 {1, At(7, 10), At(7, 9)},
+                                                 {2, At(7, 9), At(7, 10)},
+                                                 {1, At(6, 9, 30), At(6, 10, 30)}})  // overlaps the first slot
+        run.Slots.push_back({.ResourceId = resourceId, .Start = start, .End = end});
+    engine.StageRepeatRun(run);
+
+    std::vector<BookingStatus> statuses;
+    for (const data::RepeatSlot& slot : run.Slots) statuses.push_back(slot.Status);
+    EXPECT_EQ(statuses,
+              (std::vector{BookingStatus::Conflict, BookingStatus::Original, BookingStatus::Conflict,
+                           BookingStatus::NoRight, BookingStatus::Error, BookingStatus::NoRight, BookingStatus::Ok}));
+    EXPECT_EQ(askedOfRoom2, 1);
+    EXPECT_EQ(run.Slots[2].Result.Ids, QList<qint32>{second});
+    EXPECT_EQ(run.Slots[3].BookingId, 0);
+    EXPECT_EQ(run.Slots[4].Refusal, data::ValidationCode::EndTimeNotAfterStart);
+    // The last slot overlaps the first, whose staged row was withdrawn by then.
+    const int staged = run.Slots[6].BookingId;
+    EXPECT_EQ(run.Slots[0].Result.Ids, QList<qint32>{staged});
+    EXPECT_EQ(run.OriginalBookingId, first);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT BookingId, GroupBookingId, Owner, Trans FROM Bookings ORDER BY 1")),
+              (QStringList{QStringLiteral("%1|||0").arg(first), QStringLiteral("%1|||0").arg(second),
+                           QStringLiteral("%1|%2|jsmith|-1").arg(staged).arg(first)}));
+    EXPECT_EQ(History(), QStringList{QStringLiteral("1|%1|||jsmith|-1").arg(staged)});
+
+    const data::StagedRows rows = engine.StagedRowsOfSets();
+    EXPECT_EQ(rows.Bookings, QList<qint32>{staged});
+    EXPECT_EQ(rows.History.size(), 1);
+    engine.RemoveStagedRows(rows);
+    EXPECT_EQ(Groups(), (QStringList{QStringLiteral("%1|").arg(first), QStringLiteral("%1|").arg(second)}));
+    EXPECT_TRUE(History().isEmpty());
+}
+
+// A new booking's series has no original yet: the first slot staged becomes the series' original and group.
+TEST_F(BookingEngineTest, ARepeatRunOfANewBookingMakesItsFirstStagedSlotTheSeriesOriginal) {
+    data::BookingEngine engine = EngineOverTables();
+    ASSERT_TRUE(db->bookings.Locate(QStringLiteral("BookingId"), first));
+    TBookingRecord pattern(db->bookings, nullptr, nullptr);
+    pattern.Load();
+    data::RepeatRun run{.Pattern = &pattern, .PatternKind = data::BookingKind::New};
+    run.MayWrite = [](int) { return true; };
+    run.Slots = {{.ResourceId = 1, .Start = At(6, 9), .End = At(6, 10)},
+                 {.ResourceId = 2, .Start = At(6, 9), .End = At(6, 10)}};
+    engine.StageRepeatRun(run);
+    const int original = run.Slots[0].BookingId;
+    EXPECT_GT(original, second);
+    EXPECT_EQ(run.OriginalBookingId, original);
+    EXPECT_EQ(run.GroupBookingId, original);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT BookingId, GroupBookingId FROM Bookings WHERE Trans <> 0 ORDER BY 1")),
+              (QStringList{QStringLiteral("%1|%1").arg(original),
+                           QStringLiteral("%1|%2").arg(run.Slots[1].BookingId).arg(original)}));
 }
 
 TEST_F(BookingEngineTest, AttachFindsTheGroupOfABookingOrOfANumberAndDetachLeavesIt) {
