@@ -230,6 +230,34 @@ TEST_F(BookingEngineTest, ARepeatRunOfANewBookingMakesItsFirstStagedSlotTheSerie
                            QStringLiteral("%1|%2").arg(run.Slots[1].BookingId).arg(original)}));
 }
 
+// A row the file refuses (a client too long for its column) is that slot's error and the run goes on; a failure of
+// the file itself at any point ends the run with nothing of it on disk.
+TEST_F(BookingEngineTest, ARepeatRunGoesOnPastARefusedRowAndStopsWholeAtAFailureOfTheFile) {
+    const auto runOf = [this](const QString& client) {
+        data::BookingEngine engine = EngineOverTables();
+        EXPECT_TRUE(db->bookings.Locate(QStringLiteral("BookingId"), first));
+        TBookingRecord pattern(db->bookings, nullptr, nullptr);
+        pattern.Load();
+        pattern.Client = client;
+        data::RepeatRun run{.Pattern = &pattern, .OriginalBookingId = first, .GroupBookingId = first};
+        run.MayWrite = [](int) { return true; };
+        run.Slots = {{.ResourceId = 1, .Start = At(6, 9), .End = At(6, 10)},
+                     {.ResourceId = 2, .Start = At(6, 9), .End = At(6, 10)}};
+        engine.StageRepeatRun(run);
+        return run;
+    };
+    const data::RepeatRun refused = runOf(QString(300, u'x'));
+    EXPECT_EQ(refused.Slots[0].Status, data::BookingStatus::Error);
+    EXPECT_EQ(refused.Slots[1].Status, data::BookingStatus::Error);
+    EXPECT_EQ(Groups().size(), 2);
+    EXPECT_TRUE(History().isEmpty());
+
+    ExpectWholeOrNothing([&](data::BookingEngine&) {
+        const data::RepeatRun run = runOf(QStringLiteral("Jones"));
+        EXPECT_EQ(run.Slots[1].Status, data::BookingStatus::Ok);
+    });
+}
+
 TEST_F(BookingEngineTest, AttachFindsTheGroupOfABookingOrOfANumberAndDetachLeavesIt) {
     const int third = db->Book(2, At(6, 9), At(6, 10));
     data::BookingEngine engine = Engine();
