@@ -260,8 +260,8 @@ TEST_F(BookingEngineSaveTest, BookingsHoldingTheCountersNextIdsCostNoSave) {
 }
 
 // Whether a save makes a new booking is the request's to say, whatever the shared Bookings table is doing: a new
-// booking whose entry was dropped is still created, and an edit while the table holds an unposted insert still
-// changes the booking it names and creates nothing.
+// booking whose entry was dropped is still created, and an edit while the table holds an unposted insert or edit
+// still changes the booking it names, creates nothing and leaves what was not posted unwritten.
 TEST_F(BookingEngineSaveTest, ASaveIsNewOrAnEditAsTheRequestSaysWhateverTheTableIsDoing) {
     const std::unique_ptr<TBookingRecord> fresh = NewRecord(data, At(6, 9), At(6, 10));
     data::BookingSave create;
@@ -288,11 +288,18 @@ TEST_F(BookingEngineSaveTest, ASaveIsNewOrAnEditAsTheRequestSaysWhateverTheTable
     ASSERT_EQ(changed.Result, data::SaveResult::Saved);
     EXPECT_EQ(changed.Action, data::HistoryCode::BookingModified);
 
+    ASSERT_TRUE(data.BookingsTable.Locate(QStringLiteral("BookingId"), other));
+    data.BookingsTable.Edit();
+    data.BookingsTable.FieldByName(QStringLiteral("Client")).SetAsString(QStringLiteral("Pending"));
+    edited->Client = QStringLiteral("Brown");
+    ASSERT_EQ(data.Engine().SaveBookings(edit).Result, data::SaveResult::Saved);
+
     EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(),
                                   QStringLiteral("SELECT BookingId, Client, Trans FROM Bookings ORDER BY 1")),
-              (QStringList{QStringLiteral("%1|Jones|0").arg(own), QStringLiteral("%1|Smith|0").arg(other),
+              (QStringList{QStringLiteral("%1|Brown|0").arg(own), QStringLiteral("%1|Smith|0").arg(other),
                            QStringLiteral("%1|Smith|0").arg(created.BookingId)}));
     EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(),
                                   QStringLiteral("SELECT BookingId, HistoryCode FROM History ORDER BY HistoryId")),
-              (QStringList{QStringLiteral("%1|1").arg(created.BookingId), QStringLiteral("%1|2").arg(own)}));
+              (QStringList{QStringLiteral("%1|1").arg(created.BookingId), QStringLiteral("%1|2").arg(own),
+                           QStringLiteral("%1|2").arg(own)}));
 }
