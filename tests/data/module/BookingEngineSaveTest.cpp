@@ -152,6 +152,19 @@ TEST_F(BookingEngineSaveTest, AGroupMemberChangedSinceTheListReadItIsLeftOutForT
               QStringList{QString::number(own)});
 }
 
+// A member that the group's edit would take beyond its resource's date limit is refused as a single save of it
+// would be: beyond the limit, not as an error.
+TEST_F(BookingEngineSaveTest, AGroupMemberTheEditTakesBeyondADateLimitIsRefusedAsBeyondTheLimit) {
+    const int late = BookingTables(DatabasePath()).Book(1, At(20, 9), At(20, 10));
+    data.ADOConnection.Execute(QStringLiteral(
+        "UPDATE Resources SET BookingRestrictMode = 3, BookingRestrictUntilDate = #1/10/2026# WHERE ResourceId = 1"));
+    data.ResourceShadowTable.Requery();
+    const data::BookingSaveOutcome outcome = Move(At(5, 9, 30), At(5, 10, 15), {own, late});
+    ASSERT_EQ(outcome.Result, data::SaveResult::Review);
+    EXPECT_EQ(outcome.Results[0].Status, data::BookingStatus::Original);
+    EXPECT_EQ(outcome.Results[1].Status, data::BookingStatus::BeyondLimit);
+}
+
 }  // namespace
 
 // A reviewed group's commit answers for itself: a member deleted meanwhile leaves it PartlySaved with why.
