@@ -71,6 +71,7 @@ TEST_F(BookingLoad, TimeSlotsOfTheChosenResourcesSortedByName) {
     EXPECT_EQ(van->GetDay(1)->GetCell(0)->State, data::kResumes);
     EXPECT_EQ(van->GetDay(2)->GetCell(0), nullptr);
     EXPECT_EQ(van->GetDay(1)->GetCell(17)->State, data::kContinues);
+    EXPECT_THROW(bookings.GetResourceDays(2), EListError);  // a day list for each resource, none more
 }
 
 TEST_F(BookingLoad, OverlapsOfNonStagedBookingsAndStagedRows) {
