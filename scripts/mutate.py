@@ -24,8 +24,10 @@ import time
 FLIPS = {' < ': ' <= ', ' <= ': ' < ', ' > ': ' >= ', ' >= ': ' > ', ' == ': ' != ', ' != ': ' == '}
 OPERATOR = re.compile(r' (?:<=|>=|==|!=|<|>) | [+-] 1\b')
 STRING = re.compile(r'"(?:\\.|[^"\\])*"|\'(?:\\.|[^\'\\])*\'')
-# A mutant that loops for ever is killed by the time limit; the test programs take seconds.
-TEST_TIMEOUT = 120
+# A mutant that loops for ever is killed by the time limit: this many times what the tests took before any mutant,
+# and never less than a minute.
+TIMEOUT_FACTOR = 3
+LEAST_TIMEOUT = 60
 
 
 def run(command, **options):
@@ -118,6 +120,8 @@ class Lane:
         self.jobs = jobs
         self.test_jobs = test_jobs
         self.checked = set()
+        self.timeout = LEAST_TIMEOUT
+        self.test_seconds = 0.0
 
     def copy(self, files):
         """Brings the copy to the work tree's files, rewriting only those that differ, so that the build redoes
@@ -155,8 +159,11 @@ class Lane:
         tests = '^(%s)/' % '|'.join(re.escape(program) for program in programs)
         # The first failure decides: the rest of the tests need not run.
         environment = dict(os.environ, GTEST_FAIL_FAST='1')
-        return run(['ctest', '--test-dir', self.build, '-R', tests, '-j', str(self.test_jobs), '--timeout',
-                    str(TEST_TIMEOUT), '--no-tests=error', '--stop-on-failure'], env=environment).returncode == 0
+        started = time.monotonic()
+        passed = run(['ctest', '--test-dir', self.build, '-R', tests, '-j', str(self.test_jobs), '--timeout',
+                      str(self.timeout), '--no-tests=error', '--stop-on-failure'], env=environment).returncode == 0
+        self.test_seconds = time.monotonic() - started
+        return passed
 
     def try_mutant(self, path, mutant, programs):
         number, column, original, replacement = mutant
@@ -228,10 +235,12 @@ def main():
             programs = options.programs or [test_target(library)]
             # A mutant that does not build says nothing when nothing builds.
             if library not in lane.checked:
+                lane.timeout = 3600
                 if lane.survives(programs) is not True:
                     failures.append('%s: does not build or fails its tests before any mutant' % ' '.join(programs))
                     return
                 lane.checked.add(library)
+                lane.timeout = max(LEAST_TIMEOUT, int(TIMEOUT_FACTOR * lane.test_seconds))
             started = time.monotonic()
             verdict = lane.try_mutant(path, mutant, programs)
             seconds = time.monotonic() - started
