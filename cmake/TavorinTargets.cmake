@@ -6,6 +6,9 @@ set(TAVORIN_UNITY_BATCH_SIZE 16 CACHE STRING "Source files compiled together in 
 # Targets compiled one file at a time all the same: the mutation check (scripts/mutate.py) changes one file of them
 # per mutant, and recompiling that file alone costs a fifth of recompiling its batch.
 set(TAVORIN_UNBATCHED_TARGETS "" CACHE STRING "Targets compiled one file at a time whatever the batch size")
+# Targets whose containers check every index, so that a mutant reading past the end of a list stops its tests
+# rather than read what lies beyond unseen.
+set(TAVORIN_CHECKED_TARGETS "" CACHE STRING "Targets whose Qt and standard containers check their indexes")
 
 function(tavorin_unity_build target)
   if(TAVORIN_UNITY_BATCH_SIZE GREATER 0 AND NOT target IN_LIST TAVORIN_UNBATCHED_TARGETS)
@@ -39,6 +42,9 @@ function(tavorin_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tavorin_unity_build(${name})
   tavorin_moc_when_needed(${name})
+  if(name IN_LIST TAVORIN_CHECKED_TARGETS)
+    target_compile_definitions(${name} PRIVATE QT_FORCE_ASSERTS _GLIBCXX_ASSERTIONS)
+  endif()
 endfunction()
 
 # The tests of a program that check its windows' texts at each font (AtEachTestFont, in tests named *AtEachFont*)

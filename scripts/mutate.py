@@ -6,7 +6,9 @@ never in the test command. A run's survivors, saved to a file, can be tried agai
 programs of the libraries above (--programs), which tells a gap in the library's own tests from one in all.
 Each lane is a copy of the work tree with a build folder of its own (under the folder --build names), so that
 lanes run side by side and the work tree itself never holds a mutant. The mutated libraries compile one file at a
-time there (TAVORIN_UNBATCHED_TARGETS): a mutant recompiles its one file, not its batch of sixteen.
+time there (TAVORIN_UNBATCHED_TARGETS): a mutant recompiles its one file, not its batch of sixteen. Their lists
+check every index (TAVORIN_CHECKED_TARGETS): a loop run once too often stops the tests instead of reading past the
+end unseen.
 Usage: mutate.py [--base REV] [--paths PATH...] [--only FILE] [--programs NAME...] [--lanes N] [--jobs N]
                  [--test-jobs N] [--build FOLDER] [--dry-run]"""
 
@@ -149,7 +151,8 @@ class Lane:
 
     def configure(self, unbatched):
         subprocess.run(['cmake', '-S', self.source, '-B', self.build, '-G', 'Ninja', '-DTAVORIN_BUILD_TESTS=ON',
-                        '-DTAVORIN_UNBATCHED_TARGETS=' + ';'.join(sorted(unbatched))],
+                        '-DTAVORIN_UNBATCHED_TARGETS=' + ';'.join(sorted(unbatched)),
+                        '-DTAVORIN_CHECKED_TARGETS=' + ';'.join(sorted(unbatched))],
                        check=True, stdout=subprocess.DEVNULL)
 
     def survives(self, programs):
