@@ -3,9 +3,15 @@
 # Sources are compiled in batches (unity builds): the Qt and standard headers that every file includes are then
 # parsed once per batch instead of once per file, which is most of a cold build's time.
 set(TAVORIN_UNITY_BATCH_SIZE 16 CACHE STRING "Source files compiled together in one batch (0: one file at a time)")
+# Targets compiled one file at a time all the same: the mutation check (scripts/mutate.py) changes one file of them
+# per mutant, and recompiling that file alone costs a fifth of recompiling its batch.
+set(TAVORIN_UNBATCHED_TARGETS "" CACHE STRING "Targets compiled one file at a time whatever the batch size")
+# Targets whose containers check every index, so that a mutant reading past the end of a list stops its tests
+# rather than read what lies beyond unseen.
+set(TAVORIN_CHECKED_TARGETS "" CACHE STRING "Targets whose Qt and standard containers check their indexes")
 
 function(tavorin_unity_build target)
-  if(TAVORIN_UNITY_BATCH_SIZE GREATER 0)
+  if(TAVORIN_UNITY_BATCH_SIZE GREATER 0 AND NOT target IN_LIST TAVORIN_UNBATCHED_TARGETS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVORIN_UNITY_BATCH_SIZE})
     # GCC takes the batched sources for headers and warns about every test fixture in an anonymous namespace.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -36,6 +42,9 @@ function(tavorin_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   tavorin_unity_build(${name})
   tavorin_moc_when_needed(${name})
+  if(name IN_LIST TAVORIN_CHECKED_TARGETS)
+    target_compile_definitions(${name} PRIVATE QT_FORCE_ASSERTS _GLIBCXX_ASSERTIONS)
+  endif()
 endfunction()
 
 # The tests of a program that check its windows' texts at each font (AtEachTestFont, in tests named *AtEachFont*)

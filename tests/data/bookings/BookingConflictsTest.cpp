@@ -93,6 +93,29 @@ TEST_F(BookingConflictsTest, TheRuleOnItsEdges) {
             << FormatDateTime(QStringLiteral("hh:nn:ss.zzz"), edge.start).toStdString();
 }
 
+// A change may overlap the booking it replaces, and nothing else.
+TEST_F(BookingConflictsTest, OnlyAConflictWithTheBookingItselfOverlapsOnlyIt) {
+    using data::BookingStatus;
+    struct Row {
+        TBookingConflictResult result;
+        bool only;
+    } const rows[] = {
+        {{BookingStatus::Conflict, {7}}, true},     {{BookingStatus::Conflict, {8}}, false},
+        {{BookingStatus::Conflict, {7, 8}}, false}, {{BookingStatus::Conflict, {8, 7}}, false},
+        {{BookingStatus::Ok, {}}, false},           {{BookingStatus::Error, {}}, false},
+        {{BookingStatus::Original, {7}}, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(data::OverlapsOnly(row.result, 7), row.only)
+            << static_cast<int>(row.result.Status) << " " << row.result.Ids.size();
+
+    // As the check finds it: moved within its own period, then onto another booking as well.
+    const int own = db->Book(1, At(5, 9), At(5, 10));
+    EXPECT_TRUE(data::OverlapsOnly(data::FindPeriodConflicts(db->connection, 1, At(5, 9, 30), At(5, 10, 30)), own));
+    db->Book(1, At(5, 10, 15), At(5, 11));
+    EXPECT_FALSE(data::OverlapsOnly(data::FindPeriodConflicts(db->connection, 1, At(5, 9, 30), At(5, 10, 30)), own));
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,7 @@
 // The booking engine's deletes of bookings and tasks and its group changes: their answers, and all-or-nothing under
 // every fault.
 #include "data/bookings/BookingEngine.h"
+#include "data/bookings/BookingRecord.h"
 #include "data/support/BookingsFixture.h"
 #include "support/DatabaseDump.h"
 #include "support/FaultLoop.h"
@@ -45,6 +46,21 @@ protected:
     QStringList Groups() { return Rows(QStringLiteral("SELECT BookingId, GroupBookingId FROM Bookings ORDER BY 1")); }
 
     data::BookingEngine Engine() { return data::BookingEngine(db->connection, QStringLiteral("jsmith")); }
+    // An engine over the fixture's tables, for the routines that read and stage through them.
+    data::BookingEngine EngineOverTables() {
+        db->bookingsTrans.NewRecord = [](TDataSet& table) {
+            return std::make_unique<TBookingRecord>(table, nullptr, nullptr);
+        };
+        return data::BookingEngine(db->connection, QStringLiteral("jsmith"),
+                                   {.Bookings = &db->bookings,
+                                    .Shadow = &db->shadow,
+                                    .History = &db->history,
+                                    .Resources = &db->resources,
+                                    .Global = &db->global,
+                                    .BookingsTrans = &db->bookingsTrans,
+                                    .HistoryTrans = &db->historyTrans,
+                                    .UserId = QStringLiteral("jsmith")});
+    }
 
     // The routine with each fault point failing in turn, on a fresh copy of the file each time: after every
     // failure the file is as before, and no task is left without its booking.
@@ -119,6 +135,127 @@ TEST_F(BookingEngineTest, ADeleteAnswersWhatBecameOfTheBookingAndWritesOnlyWhatH
     EXPECT_EQ(History().value(2), QStringLiteral("9||%1||jsmith|0").arg(theirs));
     EXPECT_EQ(History().size(), 3);
     EXPECT_TRUE(Rows(QStringLiteral("SELECT TaskId FROM Tasks")).isEmpty());
+}
+
+// Asked to delete the booking as the window read it, the engine deletes it only while the stored one agrees.
+TEST_F(BookingEngineTest, ADeleteOfTheBookingAsReadLeavesOneAnotherUserChanged) {
+    data::BookingEngine engine = EngineOverTables();
+    const auto anyTask = [](const QString&) { return true; };
+    const auto readAs = [](const char* client) {
+        return [client](const TBookingRecord& stored) { return stored.Client == QLatin1String(client); };
+    };
+    db->connection.Execute(QStringLiteral("UPDATE Bookings SET Client = \"Jones\" WHERE BookingId = %1").arg(first));
+
+    EXPECT_EQ(engine.DeleteBooking(first, anyTask, readAs("Smith")).Result, data::DeleteResult::ChangedByOther);
+    EXPECT_EQ(Groups().size(), 2);
+    EXPECT_TRUE(History().isEmpty());
+
+    EXPECT_EQ(engine.DeleteBooking(first, anyTask, readAs("Jones")).Result, data::DeleteResult::Deleted);
+    EXPECT_EQ(Groups(), QStringList{QStringLiteral("%1|").arg(second)});
+    EXPECT_EQ(History(), QStringList{QStringLiteral("3|%1|||jsmith|0").arg(first)});
+
+    EXPECT_EQ(engine.DeleteBooking(first, anyTask, readAs("Jones")).Result, data::DeleteResult::Gone);
+    EXPECT_EQ(History().size(), 1);
+}
+
+// A repeat run stages each slot the user may book and that passes the checks, then checks each against the file
+// with every slot staged: a slot that overlaps only the series' own booking is its original. Removing the staged
+// rows leaves the file as it was.
+TEST_F(BookingEngineTest, ARepeatRunStagesTheSlotsThatPassAndSaysWhatBecameOfTheOthers) {
+    using data::BookingStatus;
+    data::BookingEngine engine = EngineOverTables();
+    ASSERT_TRUE(db->bookings.Locate(QStringLiteral("BookingId"), first));
+    TBookingRecord pattern(db->bookings, nullptr, nullptr);
+    pattern.Load();
+    int askedOfRoom2 = 0;
+    data::RepeatRun run{
+        .Pattern = &pattern,
+        .PatternKind = data::BookingKind::Existing,
+        .OriginalBookingId = first,
+        .GroupBookingId = first,
+        .MayWrite = [&askedOfRoom2](int resourceId) { return resourceId == 1 || (++askedOfRoom2, false); }};
+    for (const auto& [resourceId, start, end] : {std::tuple{1, At(6, 9), At(6, 10)},
+                                                 {1, At(5, 9, 30), At(5, 10, 30)},  // overlaps only the original
+                                                 {1, At(5, 10, 30), At(5, 11, 30)},
+                                                 {2, At(6, 9), At(6, 10)},
+                                                 {1, At(7, 10), At(7, 9)},
+                                                 {2, At(7, 9), At(7, 10)},
+                                                 {1, At(6, 9, 30), At(6, 10, 30)}})  // overlaps the first slot
+        run.Slots.push_back({.ResourceId = resourceId, .Start = start, .End = end});
+    engine.StageRepeatRun(run);
+
+    std::vector<BookingStatus> statuses;
+    for (const data::RepeatSlot& slot : run.Slots) statuses.push_back(slot.Status);
+    EXPECT_EQ(statuses,
+              (std::vector{BookingStatus::Conflict, BookingStatus::Original, BookingStatus::Conflict,
+                           BookingStatus::NoRight, BookingStatus::Error, BookingStatus::NoRight, BookingStatus::Ok}));
+    EXPECT_EQ(askedOfRoom2, 1);
+    EXPECT_EQ(run.Slots[2].Result.Ids, QList<qint32>{second});
+    EXPECT_EQ(run.Slots[3].BookingId, 0);
+    EXPECT_EQ(run.Slots[4].Refusal, data::ValidationCode::EndTimeNotAfterStart);
+    // The last slot overlaps the first, whose staged row was withdrawn by then.
+    const int staged = run.Slots[6].BookingId;
+    EXPECT_EQ(run.Slots[0].Result.Ids, QList<qint32>{staged});
+    EXPECT_EQ(run.OriginalBookingId, first);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT BookingId, GroupBookingId, Owner, Trans FROM Bookings ORDER BY 1")),
+              (QStringList{QStringLiteral("%1|||0").arg(first), QStringLiteral("%1|||0").arg(second),
+                           QStringLiteral("%1|%2|jsmith|-1").arg(staged).arg(first)}));
+    EXPECT_EQ(History(), QStringList{QStringLiteral("1|%1|||jsmith|-1").arg(staged)});
+
+    const data::StagedRows rows = engine.StagedRowsOfSets();
+    EXPECT_EQ(rows.Bookings, QList<qint32>{staged});
+    EXPECT_EQ(rows.History.size(), 1);
+    engine.RemoveStagedRows(rows);
+    EXPECT_EQ(Groups(), (QStringList{QStringLiteral("%1|").arg(first), QStringLiteral("%1|").arg(second)}));
+    EXPECT_TRUE(History().isEmpty());
+}
+
+// A new booking's series has no original yet: the first slot staged becomes the series' original and group.
+TEST_F(BookingEngineTest, ARepeatRunOfANewBookingMakesItsFirstStagedSlotTheSeriesOriginal) {
+    data::BookingEngine engine = EngineOverTables();
+    ASSERT_TRUE(db->bookings.Locate(QStringLiteral("BookingId"), first));
+    TBookingRecord pattern(db->bookings, nullptr, nullptr);
+    pattern.Load();
+    data::RepeatRun run{.Pattern = &pattern, .PatternKind = data::BookingKind::New};
+    run.MayWrite = [](int) { return true; };
+    run.Slots = {{.ResourceId = 1, .Start = At(6, 9), .End = At(6, 10)},
+                 {.ResourceId = 2, .Start = At(6, 9), .End = At(6, 10)}};
+    engine.StageRepeatRun(run);
+    const int original = run.Slots[0].BookingId;
+    EXPECT_GT(original, second);
+    EXPECT_EQ(run.OriginalBookingId, original);
+    EXPECT_EQ(run.GroupBookingId, original);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT BookingId, GroupBookingId FROM Bookings WHERE Trans <> 0 ORDER BY 1")),
+              (QStringList{QStringLiteral("%1|%1").arg(original),
+                           QStringLiteral("%1|%2").arg(run.Slots[1].BookingId).arg(original)}));
+}
+
+// A row the file refuses (a client too long for its column) is that slot's error and the run goes on; a failure of
+// the file itself at any point ends the run with nothing of it on disk.
+TEST_F(BookingEngineTest, ARepeatRunGoesOnPastARefusedRowAndStopsWholeAtAFailureOfTheFile) {
+    const auto runOf = [this](const QString& client) {
+        data::BookingEngine engine = EngineOverTables();
+        EXPECT_TRUE(db->bookings.Locate(QStringLiteral("BookingId"), first));
+        TBookingRecord pattern(db->bookings, nullptr, nullptr);
+        pattern.Load();
+        pattern.Client = client;
+        data::RepeatRun run{.Pattern = &pattern, .OriginalBookingId = first, .GroupBookingId = first};
+        run.MayWrite = [](int) { return true; };
+        run.Slots = {{.ResourceId = 1, .Start = At(6, 9), .End = At(6, 10)},
+                     {.ResourceId = 2, .Start = At(6, 9), .End = At(6, 10)}};
+        engine.StageRepeatRun(run);
+        return run;
+    };
+    const data::RepeatRun refused = runOf(QString(300, u'x'));
+    EXPECT_EQ(refused.Slots[0].Status, data::BookingStatus::Error);
+    EXPECT_EQ(refused.Slots[1].Status, data::BookingStatus::Error);
+    EXPECT_EQ(Groups().size(), 2);
+    EXPECT_TRUE(History().isEmpty());
+
+    ExpectWholeOrNothing([&](data::BookingEngine&) {
+        const data::RepeatRun run = runOf(QStringLiteral("Jones"));
+        EXPECT_EQ(run.Slots[1].Status, data::BookingStatus::Ok);
+    });
 }
 
 TEST_F(BookingEngineTest, AttachFindsTheGroupOfABookingOrOfANumberAndDetachLeavesIt) {

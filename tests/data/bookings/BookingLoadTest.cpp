@@ -71,6 +71,7 @@ TEST_F(BookingLoad, TimeSlotsOfTheChosenResourcesSortedByName) {
     EXPECT_EQ(van->GetDay(1)->GetCell(0)->State, data::kResumes);
     EXPECT_EQ(van->GetDay(2)->GetCell(0), nullptr);
     EXPECT_EQ(van->GetDay(1)->GetCell(17)->State, data::kContinues);
+    EXPECT_THROW(bookings.GetResourceDays(2), EListError);  // a day list for each resource, none more
 }
 
 TEST_F(BookingLoad, OverlapsOfNonStagedBookingsAndStagedRows) {
@@ -234,16 +235,19 @@ TEST_F(BookingLoad, TheStartRangeKeepsExactlyTheRowsOfThePeriod) {
     }
 }
 
-// More resources than one SQL function takes arguments: the start range still bounds the one statement.
-TEST_F(BookingLoad, TwoHundredResourcesLoadAtOnce) {
+// More resources than one SQL function takes arguments: the start range still bounds the one statement. With the 0
+// they are compared with, 99 and 199 resources fill the statement's groups of maxima exactly, one more starts a group.
+TEST_F(BookingLoad, HundredsOfResourcesLoadAtOnce) {
     Add({{1, 3, At("9:00"), At("10:00")}});
-    TResourceList resources;
-    for (int id = 1; id <= 200; ++id)
-        resources.Add(id == 3 ? QStringLiteral("Van") : QStringLiteral("R%1").arg(id), id, {});
-    TResourceBookings bookings;
-    ASSERT_TRUE(LoadWeek(bookings, resources));
-    EXPECT_EQ(bookings.ResourceCount, 200);
-    EXPECT_NE(bookings.GetResourceDays(199)->GetDay(0)->GetCell(2), nullptr) << "Van sorts last";
+    for (const int count : {99, 100, 199, 200}) {
+        TResourceList resources;
+        for (int id = 1; id <= count; ++id)
+            resources.Add(id == 3 ? QStringLiteral("Van") : QStringLiteral("R%1").arg(id), id, {});
+        TResourceBookings bookings;
+        ASSERT_TRUE(LoadWeek(bookings, resources)) << count;
+        EXPECT_EQ(bookings.ResourceCount, count);
+        EXPECT_NE(bookings.GetResourceDays(count - 1)->GetDay(0)->GetCell(2), nullptr) << "Van sorts last";
+    }
 }
 
 // The resources' longest booking is kept between loads, yet a longer one another program stored meanwhile widens

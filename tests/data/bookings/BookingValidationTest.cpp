@@ -102,4 +102,22 @@ TEST_F(BookingValidationTest, FirstFailingTestGivesTheCode) {
     for (const Case& c : cases) EXPECT_EQ(Validate(c), c.expected) << c.name;
 }
 
+TEST(BookingRefusalStatus, ADateLimitRefusesAsBeyondTheLimitAndEveryOtherCheckAsAnError) {
+    using data::BookingStatus;
+    using data::ValidationCode;
+    const std::pair<ValidationCode, BookingStatus> rows[] = {
+        {ValidationCode::ClientEmpty, BookingStatus::Error},
+        {ValidationCode::EndDateBeforeStart, BookingStatus::Error},
+        {ValidationCode::EndTimeNotAfterStart, BookingStatus::Error},
+        {ValidationCode::TooManyDays, BookingStatus::Error},
+        {ValidationCode::ResourceNotFound, BookingStatus::Error},
+        {ValidationCode::BeyondGlobalDaysAhead, BookingStatus::BeyondLimit},
+        {ValidationCode::BeyondGlobalUntilDate, BookingStatus::BeyondLimit},
+        {ValidationCode::BeyondResourceDaysAhead, BookingStatus::BeyondLimit},
+        {ValidationCode::BeyondResourceUntilDate, BookingStatus::BeyondLimit},
+    };
+    for (const auto& [code, status] : rows)
+        EXPECT_EQ(data::RefusalStatus(code), status) << data::ValidationNumber(code);
+}
+
 }  // namespace

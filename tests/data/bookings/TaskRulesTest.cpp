@@ -2,6 +2,7 @@
 #include "data/support/LookupFixture.h"
 
 #include "data/bookings/TaskEditRules.h"
+#include "data/bookings/TaskEntry.h"
 #include "data/bookings/TaskRecord.h"
 #include "data/bookings/TaskVocabulary.h"
 #include "platform/rtl/Clock.h"
@@ -162,6 +163,35 @@ TEST_F(TaskRowTest, RecordLoadsAndDescribesItsChanges) {
     empty.Load();
     EXPECT_EQ(empty.DescribeChanges(nullptr),
               QStringLiteral("Status(Not started) PercentCompleted(0) Priority(0) Owner() "));
+}
+
+// The typed values of a task kept across a failed save come back into the row as they were typed: an edit stays an
+// edit of the task while it is there, a new task stays new.
+TEST_F(TaskRowTest, ATaskTakenAndPutBackHoldsWhatWasTyped) {
+    EditStored(1, 40, false);
+    tasks.FieldByName(QStringLiteral("PercentCompleted")).SetAsInteger(60);
+    const int stored = tasks.FieldByName(QStringLiteral("TaskId")).AsInteger();
+    const data::TaskEntry edit = data::TaskEntry::Take(tasks);
+    EXPECT_FALSE(edit.Inserting);
+    EXPECT_EQ(edit.TaskId(tasks), stored);
+    tasks.Cancel();
+    edit.PutBack(tasks, true);
+    EXPECT_EQ(tasks.State(), dsEdit);
+    EXPECT_EQ(Row(), QStringLiteral("1/60/null"));
+    tasks.Cancel();
+    edit.PutBack(tasks, false);  // deleted meanwhile
+    EXPECT_EQ(tasks.State(), dsInsert);
+    EXPECT_EQ(Row(), QStringLiteral("1/60/null"));
+    tasks.Cancel();
+
+    tasks.Insert();
+    tasks.FieldByName(QStringLiteral("Status")).SetAsInteger(2);
+    const data::TaskEntry fresh = data::TaskEntry::Take(tasks);
+    EXPECT_TRUE(fresh.Inserting);
+    tasks.Cancel();
+    fresh.PutBack(tasks, true);
+    EXPECT_EQ(tasks.State(), dsInsert);
+    EXPECT_EQ(tasks.FieldByName(QStringLiteral("Status")).AsInteger(), 2);
 }
 
 }  // namespace

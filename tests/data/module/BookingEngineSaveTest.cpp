@@ -152,6 +152,19 @@ TEST_F(BookingEngineSaveTest, AGroupMemberChangedSinceTheListReadItIsLeftOutForT
               QStringList{QString::number(own)});
 }
 
+// A member that the group's edit would take beyond its resource's date limit is refused as a single save of it
+// would be: beyond the limit, not as an error.
+TEST_F(BookingEngineSaveTest, AGroupMemberTheEditTakesBeyondADateLimitIsRefusedAsBeyondTheLimit) {
+    const int late = BookingTables(DatabasePath()).Book(1, At(20, 9), At(20, 10));
+    data.ADOConnection.Execute(QStringLiteral(
+        "UPDATE Resources SET BookingRestrictMode = 3, BookingRestrictUntilDate = #1/10/2026# WHERE ResourceId = 1"));
+    data.ResourceShadowTable.Requery();
+    const data::BookingSaveOutcome outcome = Move(At(5, 9, 30), At(5, 10, 15), {own, late});
+    ASSERT_EQ(outcome.Result, data::SaveResult::Review);
+    EXPECT_EQ(outcome.Results[0].Status, data::BookingStatus::Original);
+    EXPECT_EQ(outcome.Results[1].Status, data::BookingStatus::BeyondLimit);
+}
+
 }  // namespace
 
 // A reviewed group's commit answers for itself: a member deleted meanwhile leaves it PartlySaved with why.
@@ -260,8 +273,8 @@ TEST_F(BookingEngineSaveTest, BookingsHoldingTheCountersNextIdsCostNoSave) {
 }
 
 // Whether a save makes a new booking is the request's to say, whatever the shared Bookings table is doing: a new
-// booking whose entry was dropped is still created, and an edit while the table holds an unposted insert still
-// changes the booking it names and creates nothing.
+// booking whose entry was dropped is still created, and an edit while the table holds an unposted insert or edit
+// still changes the booking it names, creates nothing and leaves what was not posted unwritten.
 TEST_F(BookingEngineSaveTest, ASaveIsNewOrAnEditAsTheRequestSaysWhateverTheTableIsDoing) {
     const std::unique_ptr<TBookingRecord> fresh = NewRecord(data, At(6, 9), At(6, 10));
     data::BookingSave create;
@@ -288,13 +301,20 @@ TEST_F(BookingEngineSaveTest, ASaveIsNewOrAnEditAsTheRequestSaysWhateverTheTable
     ASSERT_EQ(changed.Result, data::SaveResult::Saved);
     EXPECT_EQ(changed.Action, data::HistoryCode::BookingModified);
 
+    ASSERT_TRUE(data.BookingsTable.Locate(QStringLiteral("BookingId"), other));
+    data.BookingsTable.Edit();
+    data.BookingsTable.FieldByName(QStringLiteral("Client")).SetAsString(QStringLiteral("Pending"));
+    edited->Client = QStringLiteral("Brown");
+    ASSERT_EQ(data.Engine().SaveBookings(edit).Result, data::SaveResult::Saved);
+
     EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(),
                                   QStringLiteral("SELECT BookingId, Client, Trans FROM Bookings ORDER BY 1")),
-              (QStringList{QStringLiteral("%1|Jones|0").arg(own), QStringLiteral("%1|Smith|0").arg(other),
+              (QStringList{QStringLiteral("%1|Brown|0").arg(own), QStringLiteral("%1|Smith|0").arg(other),
                            QStringLiteral("%1|Smith|0").arg(created.BookingId)}));
     EXPECT_EQ(data_test::RowTexts(data.ADOConnection.Engine(),
                                   QStringLiteral("SELECT BookingId, HistoryCode FROM History ORDER BY HistoryId")),
-              (QStringList{QStringLiteral("%1|1").arg(created.BookingId), QStringLiteral("%1|2").arg(own)}));
+              (QStringList{QStringLiteral("%1|1").arg(created.BookingId), QStringLiteral("%1|2").arg(own),
+                           QStringLiteral("%1|2").arg(own)}));
 }
 
 // The request's booking is a value to the engine: read from any dataset, its change is written through the engine's
