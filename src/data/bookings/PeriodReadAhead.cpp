@@ -57,14 +57,15 @@ const PeriodReadAhead::Kept* PeriodReadAhead::FindKept(const QList<int>& resourc
 }
 
 PeriodRows::PeriodRows(TADOConnection& connection, const PeriodReadAhead& ahead,
-                       const std::optional<sql::ChangeMark>& mark, const TResourceList& resources,
-                       TDateTime firstDate, TDateTime lastDate) {
+                       const std::optional<sql::ChangeMark>& mark, const TResourceList& resources, TDateTime firstDate,
+                       TDateTime lastDate) {
     if (mark) readAhead_ = ahead.Find(resources, firstDate, lastDate, *mark);
     if (!readAhead_) statement_.emplace(OpenBookingPeriod(connection, resources, firstDate, lastDate));
 }
 
 bool PeriodRows::Place(const TResourceList& resources, const PlaceBookingRow& place) {
-    return readAhead_ ? PlaceBookingRows(*readAhead_, resources, place) : ReadBookingRows(**statement_, resources, place);
+    return readAhead_ ? PlaceBookingRows(*readAhead_, resources, place)
+                      : ReadBookingRows(**statement_, resources, place);
 }
 
 }  // namespace data

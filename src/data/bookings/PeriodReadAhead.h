@@ -37,7 +37,7 @@ private:
         std::vector<BookingRow> rows;
     };
     const Kept* FindKept(const QList<int>& resourceIds, TDateTime firstDate, TDateTime lastDate,
-                      const sql::ChangeMark& mark) const;
+                         const sql::ChangeMark& mark) const;
 
     // The most recent first.
     std::deque<Kept> kept_;

@@ -1,4 +1,5 @@
-// TResourceBookings: one period statement (or its rows read ahead), then each row laid over the time slots of its resource's days.
+// TResourceBookings: one period statement (or its rows read ahead), then each row laid over the time slots of its
+// resource's days.
 #include "data/bookings/ResourceBookings.h"
 
 #include "data/bookings/BookingLoadError.h"

@@ -1,4 +1,5 @@
-// TResourceDateBookings: one period statement (or its rows read ahead), then each row laid over its resource's date cells or lanes.
+// TResourceDateBookings: one period statement (or its rows read ahead), then each row laid over its resource's date
+// cells or lanes.
 #include "data/bookings/ResourceDateBookings.h"
 
 #include "data/bookings/PeriodReadAhead.h"
