@@ -429,21 +429,30 @@ void MovedFloor(benchmark::State& state, const QString& view, Kind kind) {
     state.counters["rows"] = rows;
 }
 
-// The same as the first move after an open meets it: on a connection just opened (its opening untimed).
-void FirstMovedFloor(benchmark::State& state, const QString& view, Kind kind) {
-    const QList<std::pair<TDateTime, TDateTime>> dates = MovedDates(view, kind);
-    QImage image(kWindow, QImage::Format_RGB32);
+// Each iteration times read(statement) on a connection just opened, its page cache empty, with the period statement
+// of the group (the opening and the statement's compiling untimed).
+template <typename Read>
+void OnFreshConnection(benchmark::State& state, Kind kind, const Read& read) {
     for (auto _ : state) {
         state.PauseTiming();
         auto copy = std::make_unique<sql::Connection>(
             million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
         const auto statement = million_bookings::PeriodRowsStatement(copy->Native(), GroupIds());
         state.ResumeTiming();
-        PaintRowsPlainly(*statement, dates[0].first, dates[0].second, image);
+        read(*statement);
         state.PauseTiming();
         copy.reset();
         state.ResumeTiming();
     }
+}
+
+// The same as the first move after an open meets it: on a connection just opened.
+void FirstMovedFloor(benchmark::State& state, const QString& view, Kind kind) {
+    const QList<std::pair<TDateTime, TDateTime>> dates = MovedDates(view, kind);
+    QImage image(kWindow, QImage::Format_RGB32);
+    OnFreshConnection(state, kind, [&](sql::Statement& statement) {
+        PaintRowsPlainly(statement, dates[0].first, dates[0].second, image);
+    });
 }
 
 void RawView(benchmark::State& state, const QString& view, Kind kind) {
@@ -455,22 +464,14 @@ void RawView(benchmark::State& state, const QString& view, Kind kind) {
     state.counters["rows"] = rows;
 }
 
-// The reading as the first view after an open meets it: on a connection just opened, its page cache empty (the
-// opening and the statement's compiling not timed). Beside FirstSwitchView, where RawView reads warm pages.
+// The reading as the first view after an open meets it: on a connection just opened, its page cache empty. Beside
+// FirstSwitchView, where RawView reads warm pages.
 void FirstRawView(benchmark::State& state, const QString& view, Kind kind) {
     const auto [first, last] = ShownToday(view, kind);
     int rows = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto copy = std::make_unique<sql::Connection>(
-            million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
-        const auto statement = million_bookings::PeriodRowsStatement(copy->Native(), GroupIds());
-        state.ResumeTiming();
-        rows = million_bookings::ReadPeriodRows(*statement, first, last);
-        state.PauseTiming();
-        copy.reset();
-        state.ResumeTiming();
-    }
+    OnFreshConnection(state, kind, [&](sql::Statement& statement) {
+        rows = million_bookings::ReadPeriodRows(statement, first, last);
+    });
     state.counters["rows"] = rows;
 }
 
