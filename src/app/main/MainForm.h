@@ -12,6 +12,7 @@
 #include "platform/ui/TreeView.h"
 
 #include <QFont>
+#include <deque>
 #include <functional>
 
 #include <map>
@@ -252,7 +253,7 @@ private:
     void StartReadAhead();
     // The steps reading the active view's neighbouring pages ahead, in the order a user likely moves: a page on,
     // a page back, a day on, a day back (the month view: a month on and back).
-    std::vector<std::function<bool()>> NeighbourSteps();
+    std::deque<std::function<bool()>> NeighbourSteps();
     void ReadNeighboursAhead();
     void ReadAheadStep();
     // The dates the view's load asks for the date: the day, the week holding it, the multi-day view's days, the
@@ -305,10 +306,11 @@ private:
     bool dayGridToInitialTime_ = true;
     bool weekGridToInitialTime_ = true;
     std::unique_ptr<TSQLData> ownLookup_;
-    // The reading ahead: its steps, each false when it did not read (which ends it), and the next to take.
+    // The reading ahead: the open's steps, then the shown view's neighbours', each false when it did not read
+    // (which ends it all).
     TTimer* readAheadTimer_ = nullptr;
-    std::vector<std::function<bool()>> readAheadSteps_;
-    size_t readAheadNext_ = 0;
+    std::deque<std::function<bool()>> openSteps_;
+    std::deque<std::function<bool()>> neighbourSteps_;
     // The date label's caption as the week view's chooser last placed itself beside it, with its font and width.
     int DateCaptionWidth();
     QString dateCaptionMeasured_;

@@ -311,23 +311,22 @@ void TMainForm::StartReadAhead() {
     const TDateTime first = std::min({multiDay.first, week.first, month.FirstShownDate});
     const TDateTime last = std::max({multiDay.second, week.second, month.LastShownDate});
     // The resources' rows first, a resource a step, then the other views laid out, then the shown one's neighbours.
-    readAheadSteps_.clear();
+    openSteps_.clear();
     for (int i = 0; i < resources->GetCount(); ++i)
-        readAheadSteps_.push_back([this, resources, i, first, last] {
+        openSteps_.push_back([this, resources, i, first, last] {
             return data::ReadAheadBookings(data_.ADOConnection, *resources, i, first, last);
         });
     for (int i = 0; resources->GetCount() > 0 && i < OtherViews().size(); ++i)
-        readAheadSteps_.push_back([this, i] { return ReadViewAhead(i); });
-    for (auto& step : NeighbourSteps()) readAheadSteps_.push_back(std::move(step));
-    readAheadNext_ = 0;
+        openSteps_.push_back([this, i] { return ReadViewAhead(i); });
+    neighbourSteps_ = NeighbourSteps();
     // Begun once the window has had time to take what the open left posted (no user clicks sooner), then a
     // step a tick, so that input waits at most for one step's reading.
     readAheadTimer_->SetInterval(kReadAheadDelayMs);
-    readAheadTimer_->SetEnabled(!readAheadSteps_.empty());
+    readAheadTimer_->SetEnabled(!openSteps_.empty() || !neighbourSteps_.empty());
 }
 
-std::vector<std::function<bool()>> TMainForm::NeighbourSteps() {
-    std::vector<std::function<bool()>> steps;
+std::deque<std::function<bool()>> TMainForm::NeighbourSteps() {
+    std::deque<std::function<bool()>> steps;
     const QString view = Preferences.BookingView;
     if (SelectedResources.GetCount() == 0 || IsView(view, "reminders") || IsView(view, "tasks")) return steps;
     auto resources = std::make_shared<TResourceList>();
@@ -360,29 +359,34 @@ std::vector<std::function<bool()>> TMainForm::NeighbourSteps() {
 }
 
 void TMainForm::ReadNeighboursAhead() {
-    readAheadSteps_ = NeighbourSteps();
-    readAheadNext_ = 0;
+    // What an open left to read goes first: its neighbours were of the view then shown.
+    neighbourSteps_ = NeighbourSteps();
+    if (readAheadTimer_->Enabled() || neighbourSteps_.empty()) return;
     // At the next idle moment, after the window has painted the view.
     readAheadTimer_->SetInterval(1);
-    readAheadTimer_->SetEnabled(!readAheadSteps_.empty());
+    readAheadTimer_->SetEnabled(true);
 }
 
 void TMainForm::ReadAheadStep() {
-    // A file busy with another user's change, or anything else that stops a read, ends it: the views read
-    // what they need themselves.
+    std::deque<std::function<bool()>>& steps = openSteps_.empty() ? neighbourSteps_ : openSteps_;
     bool read = false;
-    try {
-        read = DatabaseOpen() && readAheadNext_ < readAheadSteps_.size() && readAheadSteps_[readAheadNext_]();
-    } catch (const std::exception&) {
-        // Reading ahead tells nothing: the view that needs the rows reads them and says what failed.
+    if (!steps.empty()) {
+        const std::function<bool()> step = std::move(steps.front());
+        steps.pop_front();
+        try {
+            // A file busy with another user's change, or anything else that stops a read, ends it: the views read
+            // what they need themselves.
+            read = DatabaseOpen() && step();
+        } catch (const std::exception&) {
+            // Reading ahead tells nothing: the view that needs the rows reads them and says what failed.
+        }
     }
-    ++readAheadNext_;
-    if (!read || readAheadNext_ >= readAheadSteps_.size()) {
-        readAheadTimer_->SetEnabled(false);
-        readAheadSteps_.clear();
-    } else if (readAheadTimer_->Interval() != 1) {
-        readAheadTimer_->SetInterval(1);
+    if (!read) {
+        openSteps_.clear();
+        neighbourSteps_.clear();
     }
+    if (openSteps_.empty() && neighbourSteps_.empty()) readAheadTimer_->SetEnabled(false);
+    else if (readAheadTimer_->Interval() != 1) readAheadTimer_->SetInterval(1);
 }
 
 QStringList TMainForm::OtherViews() const {
