@@ -109,8 +109,9 @@ public:
     // After an open, in idle time, the bookings every other view would read for the chosen resources and the
     // calendar's date are read once, a resource at a time, so that the first change of view finds their pages
     // in the connection's cache (data::ReadAheadBookings). After every load of a view (the open's included), the
-    // rows of its neighbouring pages are read ahead into its container, a page a step, so that a move of the date
-    // lays them out without reading while the file's rows stay the same. True while some are left to read.
+    // rows of its neighbouring pages and of the resources beside the chosen one are read ahead into its container, a
+    // page a step, so that a move of the date or of the resource lays them out without reading while the file's
+    // rows stay the same. True while some are left to read.
     bool ReadingAhead() const;
     // The views' loaders: with reload false they lay the grid out again from the container's current content.
     void LoadDayView(bool reload, const TResourceList& resources);
@@ -252,9 +253,14 @@ private:
     void ShowLoadFailure();
     void StartReadAhead();
     // The steps reading the active view's neighbouring pages ahead, in the order a user likely moves: a page on,
-    // a page back, a day on, a day back (the month view: a month on and back).
+    // a page back, a day on, a day back (the month view: a month on and back), the resource or group below the
+    // chosen one in the tree and the one above.
     std::deque<std::function<bool()>> NeighbourSteps();
     void ReadNeighboursAhead();
+    // Reads ahead into the view's container the rows its load would read for the date and the resources.
+    bool ReadViewDatesAhead(const QString& view, TDateTime date, const TResourceList& resources);
+    // The resources a node of the tree stands for: a resource, or a group's members.
+    void FillNodeResources(const TTreeNode& node, TResourceList& resources);
     void ReadAheadStep();
     // The dates the view's load asks for the date: the day, the week holding it, the multi-day view's days, the
     // month's shown weeks.

@@ -221,15 +221,22 @@ void TMainForm::FillSelectedResources() {
     if (!node) return;
     if (node->Parent() == ResourcesNode) {
         Preferences.ResourceView = QStringLiteral("Resources");
-        const auto* data = dynamic_cast<TResourceTreeNodeData*>(node->Data());
-        SelectedResources.Add(node->Text(), data ? data->ResourceId : 0, data ? data->Description : QString());
     } else if (node->Parent() == GroupsNode) {
         Preferences.ResourceView = QStringLiteral("Groups");
         // Another group starts the week view at its first resource; the first group chosen keeps the position
         // read from the preferences (WeekViewResourceIndex), so that a start shows the resource last shown.
         if (!SelectedGroupName.isEmpty() && SelectedGroupName != node->Text()) UpDownWeekViewResource->SetPosition(0);
         SelectedGroupName = node->Text();
-        Lookup().FillGroupResources(SelectedGroupName, SelectedResources);
+    }
+    FillNodeResources(*node, SelectedResources);
+}
+
+void TMainForm::FillNodeResources(const TTreeNode& node, TResourceList& resources) {
+    if (node.Parent() == ResourcesNode) {
+        const auto* data = dynamic_cast<TResourceTreeNodeData*>(node.Data());
+        resources.Add(node.Text(), data ? data->ResourceId : 0, data ? data->Description : QString());
+    } else if (node.Parent() == GroupsNode) {
+        Lookup().FillGroupResources(node.Text(), resources);
     }
 }
 
@@ -345,17 +352,42 @@ std::deque<std::function<bool()>> TMainForm::NeighbourSteps() {
     for (const auto& [months, days] : moves)
         steps.push_back([this, view, resources, date, months, days] {
             // Worked out at the step, within its guard: a page beyond the dates a date can hold raises.
-            const auto [first, last] = ViewDates(view, IncMonth(date, months) + days);
-            if (IsView(view, "day") || IsView(view, "week")) {
-                const TTimeIntervalBookingGrid& grid =
-                    IsView(view, "day") ? static_cast<TTimeIntervalBookingGrid&>(*DayGrid) : *WeekGrid;
-                TResourceBookings& bookings = IsView(view, "day") ? *DayBookings : *WeekBookings;
-                return bookings.ReadAhead(*resources, grid.SlotMinutes, first, last, grid.StartTime, grid.EndTime);
-            }
-            TResourceDateBookings& bookings = IsView(view, "month") ? *MonthBookings : *DateBookings;
-            return bookings.ReadAhead(*resources, first, last);
+            return ReadViewDatesAhead(view, IncMonth(date, months) + days, *resources);
         });
+    // The resources or groups beside the chosen one in the tree, at the date; found by name at the step, the tree
+    // being filled again meanwhile, perhaps.
+    const TTreeNode* node = ResourceTreeView->Selected();
+    const TTreeNode* parent = node ? node->Parent() : nullptr;
+    if (parent != ResourcesNode && parent != GroupsNode) return steps;
+    int index = 0;
+    while (index < parent->Count() && parent->Item(index) != node) ++index;
+    const bool groups = parent == GroupsNode;
+    for (const int beside : {index + 1, index - 1}) {
+        if (beside < 0 || beside >= parent->Count()) continue;
+        steps.push_back([this, view, date, groups, name = parent->Item(beside)->Text()] {
+            const TTreeNode* from = groups ? GroupsNode : ResourcesNode;
+            for (int i = 0; i < from->Count(); ++i)
+                if (from->Item(i)->Text() == name) {
+                    TResourceList resources;
+                    FillNodeResources(*from->Item(i), resources);
+                    return resources.GetCount() == 0 || ReadViewDatesAhead(view, date, resources);
+                }
+            return true;
+        });
+    }
     return steps;
+}
+
+bool TMainForm::ReadViewDatesAhead(const QString& view, TDateTime date, const TResourceList& resources) {
+    const auto [first, last] = ViewDates(view, date);
+    if (IsView(view, "day") || IsView(view, "week")) {
+        const TTimeIntervalBookingGrid& grid =
+            IsView(view, "day") ? static_cast<TTimeIntervalBookingGrid&>(*DayGrid) : *WeekGrid;
+        TResourceBookings& bookings = IsView(view, "day") ? *DayBookings : *WeekBookings;
+        return bookings.ReadAhead(resources, grid.SlotMinutes, first, last, grid.StartTime, grid.EndTime);
+    }
+    TResourceDateBookings& bookings = IsView(view, "month") ? *MonthBookings : *DateBookings;
+    return bookings.ReadAhead(resources, first, last);
 }
 
 void TMainForm::ReadNeighboursAhead() {

@@ -486,6 +486,28 @@ TEST_F(MainFormViewsTest, AMoveOntoAPageReadAheadShowsWhatAFreshReadShows) {
     }
 }
 
+// The resources beside the chosen one in the tree are read ahead too: a change to the one below shows what a window
+// that reads the file afresh shows for it, whether or not another user booked for it meanwhile.
+TEST_F(MainFormViewsTest, AChangeToAResourceReadAheadShowsWhatAFreshReadShows) {
+    const rtl::ScopedService<rtl::Clock> clock{rtl::ClockSlot(),
+                                               std::make_shared<rtl::FakeClock>(At(kViewsDay, 10, 0))};
+    const QString path = Fixture();
+    for (const bool booked : {false, true}) {
+        SCOPED_TRACE(booked ? "booked meanwhile" : "nothing changed");
+        auto form = OpenReadingAhead(data, path);
+        Select(*form, form->ResourcesNode, QStringLiteral("Room A"));
+        FinishReadingAhead(*form);
+        if (booked) AddAsAnotherUser({40, 1, At(kViewsDay, 12, 0), At(kViewsDay, 13, 0)});
+        Select(*form, form->ResourcesNode, QStringLiteral("Room B"));
+        TData freshData;
+        auto fresh = OpenReadingAhead(freshData, path);
+        Select(*fresh, fresh->ResourcesNode, QStringLiteral("Room B"));
+        EXPECT_EQ(Shown(*form, 0), Shown(*fresh, 0));
+        EXPECT_EQ(Shown(*form, 0).size(), booked ? 4 : 2);
+        form->CloseDatabase();
+    }
+}
+
 TEST_F(MainFormViewsTest, TheRefreshTimerReloadsTheViewAndRunsOnAfterwards) {
     auto form = Open();
     form->Preferences.RefreshMins = 1;
