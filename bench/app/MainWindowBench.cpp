@@ -14,7 +14,8 @@
 // - MoveDateWarm and FirstMoveDate (each view, plain, encrypted): the view's date moved a page by the calendar's
 //   scroll bar and the window painted, after the user's pause; the first move after an open is the cold one. Floor:
 //   MovedFloor / FirstMovedFloor, the engine reading the rows of the dates shown after the same move and plain
-//   QPainter drawing them. Goal: at most 16 ms and 3 x the floor.
+//   QPainter drawing them. MoveResource: the next resource chosen in the tree, beside MovedResourceFloor. Goal: at
+//   most 16 ms and 3 x the floor.
 // - FirstSwitchView: the first change of view after an open, after the user's pause in which the window reads the
 //   views' bookings ahead; FirstSwitchViewAtOnce: the click at once, its pages not yet in the connection's cache.
 //   Beside FirstRawView, the engine reading the same rows on a connection just opened, and FirstPaintedView, the
@@ -455,6 +456,37 @@ void FirstMovedFloor(benchmark::State& state, const QString& view, Kind kind) {
     });
 }
 
+// MoveResource: each iteration chooses the next of the first 20 resources in the tree (as the arrow key does) and
+// paints the view of it, after the user's pause in which the window reads ahead. Floor: MovedResourceFloor, the
+// engine reading the rows of that resource on the view's dates and plain QPainter drawing them.
+void MoveResource(benchmark::State& state, const QString& view, Kind kind) {
+    PrivateSettings();
+    ProgramWindow window(view);
+    window.form.OpenDatabase(MillionCopy(kind), PasswordOf(kind), QString());
+    QApplication::processEvents();
+    TTreeNode* resources = window.form.ResourcesNode;
+    int step = 0;
+    double aheadMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        aheadMs += PauseForReadAhead(window.form);
+        state.ResumeTiming();
+        window.form.ResourceTreeView->SetSelected(resources->Item(step++ % kGroupSize));
+        QApplication::processEvents();
+    }
+    state.counters["aheadMs"] = benchmark::Counter(aheadMs, benchmark::Counter::kAvgIterations);
+}
+
+void MovedResourceFloor(benchmark::State& state, const QString& view, Kind kind) {
+    const sql::Connection copy(million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
+    std::vector<std::unique_ptr<sql::Statement>> statements;
+    for (const int id : GroupIds()) statements.push_back(million_bookings::PeriodRowsStatement(copy.Native(), {id}));
+    const auto [first, last] = ShownToday(view, kind);
+    QImage image(kWindow, QImage::Format_RGB32);
+    int step = 0;
+    for (auto _ : state) PaintRowsPlainly(*statements[size_t(step++ % kGroupSize)], first, last, image);
+}
+
 void RawView(benchmark::State& state, const QString& view, Kind kind) {
     const sql::Connection copy(million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
     const auto statement = million_bookings::PeriodRowsStatement(copy.Native(), GroupIds());
@@ -540,7 +572,9 @@ BENCHMARK_CAPTURE(RawOpen, encrypted, kEncrypted)->Unit(benchmark::kMillisecond)
     BENCHMARK_CAPTURE(MoveDateWarm, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);     \
     BENCHMARK_CAPTURE(MovedFloor, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);       \
     BENCHMARK_CAPTURE(FirstMoveDate, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);    \
-    BENCHMARK_CAPTURE(FirstMovedFloor, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond)
+    BENCHMARK_CAPTURE(FirstMovedFloor, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);  \
+    BENCHMARK_CAPTURE(MoveResource, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);     \
+    BENCHMARK_CAPTURE(MovedResourceFloor, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond)
 TAVORIN_VIEW_BENCHMARKS(day, Plain);
 TAVORIN_VIEW_BENCHMARKS(multiday, Plain);
 TAVORIN_VIEW_BENCHMARKS(week, Plain);
