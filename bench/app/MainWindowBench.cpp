@@ -8,10 +8,14 @@
 //   global row and the settings, the resources and groups, the group's members, the week's bookings of the 20
 //   resources and the day's reminders) and the same window, already showing them, painted whole into an image; RawOpen
 //   is the reading alone. Goal: at most 3 x the painted floor, under 50 ms plain.
-// - SwitchView (day, multi day, week, month) and WeekForward, on the open file (plain, encrypted): a tab chosen, or
-//   the week view moved on a week by the calendar's scroll bar, and the window painted. Floor: PaintedView, the
-//   engine reading the view's rows and the view's page, already showing them, painted into an image; RawView is the
-//   reading alone. Goal: at most 3 x the painted floor.
+// - SwitchView (day, multi day, week, month), on the open file (plain, encrypted): a tab chosen and the window
+//   painted. Floor: PaintedView, the engine reading the view's rows and the view's page, already showing them,
+//   painted into an image; RawView is the reading alone. Goal: at most 3 x the painted floor.
+// - MoveDateWarm and FirstMoveDate (each view, plain, encrypted): the view's date moved a page by the calendar's
+//   scroll bar and the window painted, after the user's pause; the first move after an open is the cold one. Floor:
+//   MovedFloor / FirstMovedFloor, the engine reading the rows of the dates shown after the same move and plain
+//   QPainter drawing them. MoveResource: the next resource chosen in the tree, beside MovedResourceFloor. Goal: at
+//   most 16 ms and 3 x the floor.
 // - FirstSwitchView: the first change of view after an open, after the user's pause in which the window reads the
 //   views' bookings ahead; FirstSwitchViewAtOnce: the click at once, its pages not yet in the connection's cache.
 //   Beside FirstRawView, the engine reading the same rows on a connection just opened, and FirstPaintedView, the
@@ -22,6 +26,8 @@
 #include "app/main/MainForm.h"
 #include "controls/edit/MonthCalendar.h"
 #include "core/util/VersionHistory.h"
+#include "data/bookings/ResourceBookings.h"
+#include "data/bookings/ResourceDateBookings.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "platform/rtl/Clock.h"
@@ -41,8 +47,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -159,6 +168,31 @@ struct ProgramWindow {
     TMainForm form;
 };
 
+// The dates the view shows for the calendar's date, as its load read them: the day, the calendar week holding it,
+// the multi-day view's days, the month's six weeks.
+std::pair<TDateTime, TDateTime> ShownDates(const TMainForm& form, const QString& view) {
+    if (view == QLatin1String("day")) return {form.DayBookings->FirstDate, form.DayBookings->LastDate};
+    if (view == QLatin1String("week")) return {form.WeekBookings->FirstDate, form.WeekBookings->LastDate};
+    if (view == QLatin1String("multiday")) return {form.DateBookings->FirstDate, form.DateBookings->LastDate};
+    return {form.MonthBookings->FirstDate, form.MonthBookings->LastDate};
+}
+
+// The same for the file just opened in the view, today: asked of the window once, so that a floor reads what the
+// window shows.
+std::pair<TDateTime, TDateTime> ShownToday(const QString& view, Kind kind) {
+    static QHash<QString, std::pair<TDateTime, TDateTime>> shown;
+    const QString key = view + QString::number(kind);
+    if (!shown.contains(key)) {
+        PrivateSettings();
+        ProgramWindow window(view);
+        window.form.OpenDatabase(MillionCopy(kind), PasswordOf(kind), QString());
+        QApplication::processEvents();
+        shown.insert(key, ShownDates(window.form, view));
+        window.form.CloseDatabase();
+    }
+    return shown.value(key);
+}
+
 void OpenThroughMainWindow(benchmark::State& state, Kind kind) {
     PrivateSettings();
     const QString path = MillionCopy(kind);
@@ -192,7 +226,7 @@ void ReadAll(const sql::Database& database, const QString& nativeSql) {
 TDateTime Today() { return DateOf(rtl::CurrentClock().Now()); }
 
 // What an open reads, by the engine alone.
-void ReadOpenRows(const QString& path, Kind kind, TDateTime today) {
+void ReadOpenRows(const QString& path, Kind kind, TDateTime today, std::pair<TDateTime, TDateTime> week) {
     sql::Database database;
     database.Open(path, SQLITE_OPEN_READWRITE);
     sql::RegisterTextCompare(database.Handle());
@@ -202,7 +236,8 @@ void ReadOpenRows(const QString& path, Kind kind, TDateTime today) {
     ReadAll(database, QStringLiteral("SELECT * FROM Resources ORDER BY ResourceName"));
     ReadAll(database, QStringLiteral("SELECT * FROM Groups ORDER BY GroupName"));
     ReadAll(database, QStringLiteral("SELECT * FROM ResourceGroups WHERE GroupName = '%1'").arg(kGroup));
-    million_bookings::ReadPeriodRows(*million_bookings::PeriodRowsStatement(database, GroupIds()), today, today + 6);
+    million_bookings::ReadPeriodRows(*million_bookings::PeriodRowsStatement(database, GroupIds()), week.first,
+                                     week.second);
     ReadAll(database, QStringLiteral("SELECT BookingId, Trans, BookingStart, Client, Description, Reminder FROM "
                                      "Bookings WHERE BookingStart >= %1 AND BookingStart < %2 AND Reminder IS "
                                      "NOT NULL ORDER BY BookingStart")
@@ -213,7 +248,8 @@ void ReadOpenRows(const QString& path, Kind kind, TDateTime today) {
 void RawOpen(benchmark::State& state, Kind kind) {
     const QString path = MillionCopy(kind);
     const TDateTime today = Today();
-    for (auto _ : state) ReadOpenRows(path, kind, today);
+    const auto week = ShownToday(QStringLiteral("week"), kind);
+    for (auto _ : state) ReadOpenRows(path, kind, today, week);
 }
 
 // The reading and the window, open on the file and showing the week, painted whole as a first show paints it.
@@ -221,12 +257,13 @@ void PaintedOpen(benchmark::State& state, Kind kind) {
     PrivateSettings();
     const QString path = MillionCopy(kind);
     const TDateTime today = Today();
+    const auto week = ShownToday(QStringLiteral("week"), kind);
     ProgramWindow window(QStringLiteral("week"));
     window.form.OpenDatabase(path, PasswordOf(kind), QString());
     QApplication::processEvents();
     QImage image(kWindow, QImage::Format_RGB32);
     for (auto _ : state) {
-        ReadOpenRows(path, kind, today);
+        ReadOpenRows(path, kind, today, week);
         Paint(window.form, image);
     }
 }
@@ -291,52 +328,182 @@ void FirstSwitchViewAtOnce(benchmark::State& state, const QString& view, Kind ki
     FirstSwitch(state, view, kind, false);
 }
 
-// A week on through the calendar's scroll bar, as a click on its right page area does; every half year the
-// steps turn back, so that the weeks stay within the file's years.
-void WeekForward(benchmark::State& state, Kind kind) {
+// A page on through the calendar's scroll bar, as a click on its right page area makes it (a week in the day and
+// week views, the multi-day view's days, a month in the month view); every half year of steps the pages turn back,
+// so that the dates stay within the file's years. 52 steps bring the view back where it began.
+constexpr int kMoveCycle = 52;
+TScrollCode MoveStep(int step) { return step / (kMoveCycle / 2) % 2 ? scPageUp : scPageDown; }
+
+// Waits, untimed, for what the window does between a user's clicks: its reading ahead (counter "aheadMs").
+double PauseForReadAhead(TMainForm& form) {
+    QElapsedTimer ahead;
+    ahead.start();
+    while (form.ReadingAhead()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return ahead.nsecsElapsed() / 1e6;
+}
+
+// MoveDate: each iteration moves the view's date a page and paints it, after the user's pause in which the window
+// reads ahead. FirstMoveDate: the same move as the first one after an open (and the pause), the file's pages not
+// yet read by the connection: the cold move.
+void MoveDate(benchmark::State& state, const QString& view, Kind kind, bool cold) {
     PrivateSettings();
-    ProgramWindow window(QStringLiteral("week"));
+    ProgramWindow window(view);
     window.form.OpenDatabase(MillionCopy(kind), PasswordOf(kind), QString());
+    QApplication::processEvents();
     int step = 0;
+    double aheadMs = 0;
     for (auto _ : state) {
-        window.form.CalendarScrollBarScroll(step++ / 26 % 2 ? scPageUp : scPageDown);
+        state.PauseTiming();
+        if (cold) {
+            window.form.CloseDatabase();
+            window.form.OpenDatabase(MillionCopy(kind), PasswordOf(kind), QString());
+            QApplication::processEvents();
+            step = 0;
+        }
+        aheadMs += PauseForReadAhead(window.form);
+        state.ResumeTiming();
+        window.form.CalendarScrollBarScroll(MoveStep(step++));
         QApplication::processEvents();
     }
+    state.counters["aheadMs"] = benchmark::Counter(aheadMs, benchmark::Counter::kAvgIterations);
 }
 
-// The days each view reads for the group: the day, the week, the multi-day view's 14 days, the month's six weeks.
-int ViewDays(const QString& view) {
-    if (view == QLatin1String("day")) return 1;
-    if (view == QLatin1String("multiday")) return 14;
-    if (view == QLatin1String("week")) return 7;
-    return 42;
+void MoveDateWarm(benchmark::State& state, const QString& view, Kind kind) { MoveDate(state, view, kind, false); }
+void FirstMoveDate(benchmark::State& state, const QString& view, Kind kind) { MoveDate(state, view, kind, true); }
+
+// The dates the view shows after each step of MoveDate's cycle.
+QList<std::pair<TDateTime, TDateTime>> MovedDates(const QString& view, Kind kind) {
+    PrivateSettings();
+    ProgramWindow window(view);
+    window.form.OpenDatabase(MillionCopy(kind), PasswordOf(kind), QString());
+    QApplication::processEvents();
+    QList<std::pair<TDateTime, TDateTime>> dates;
+    for (int step = 0; step < kMoveCycle; ++step) {
+        window.form.CalendarScrollBarScroll(MoveStep(step));
+        QApplication::processEvents();
+        dates << ShownDates(window.form, view);
+    }
+    window.form.CloseDatabase();
+    return dates;
 }
 
-void RawView(benchmark::State& state, const QString& view, Kind kind) {
+// The rows of the dates read by the engine and drawn by plain QPainter into an image of the window's size: a column a
+// day, a line a booking with as much of its client and description as the column has room for, within a frame.
+int PaintRowsPlainly(sql::Statement& statement, TDateTime first, TDateTime last, QImage& image) {
+    statement.Reset();
+    statement.Bind(0, first - 15);
+    statement.Bind(1, last + 1);
+    statement.Bind(2, first);
+    const int days = int(last - first) + 1;
+    const int columnWidth = image.width() / days;
+    constexpr int kLine = 16;
+    std::vector<int> lines(size_t(days), 0);
+    // What a cell has room for, at a few pixels a character: the rest would be clipped.
+    const int shownCharacters = columnWidth / 4 + 1;
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    int rows = 0;
+    for (; statement.Step(); ++rows) {
+        const int day = std::clamp(int(statement.Double(5) - first), 0, days - 1);
+        const QRect cell(day * columnWidth, (lines[size_t(day)]++ % (image.height() / kLine)) * kLine, columnWidth,
+                         kLine);
+        painter.drawRect(cell);
+        painter.drawText(cell.bottomLeft() + QPoint(2, -4),
+                         QString(statement.Text(3) + QStringLiteral(" ") + statement.Text(4)).left(shownCharacters));
+    }
+    return rows;
+}
+
+// The floor of MoveDate: the engine reads the rows of the dates the view shows after the move, on a connection of its
+// own kept open (its pages warm), and plain QPainter draws them.
+void MovedFloor(benchmark::State& state, const QString& view, Kind kind) {
+    const QList<std::pair<TDateTime, TDateTime>> dates = MovedDates(view, kind);
     const sql::Connection copy(million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
     const auto statement = million_bookings::PeriodRowsStatement(copy.Native(), GroupIds());
-    const TDateTime today = Today();
+    QImage image(kWindow, QImage::Format_RGB32);
+    int step = 0;
     int rows = 0;
-    for (auto _ : state) rows = million_bookings::ReadPeriodRows(*statement, today, today + ViewDays(view) - 1);
+    for (auto _ : state) {
+        const auto [first, last] = dates[step++ % kMoveCycle];
+        rows = PaintRowsPlainly(*statement, first, last, image);
+    }
     state.counters["rows"] = rows;
 }
 
-// The reading as the first view after an open meets it: on a connection just opened, its page cache empty (the
-// opening and the statement's compiling not timed). Beside FirstSwitchView, where RawView reads warm pages.
-void FirstRawView(benchmark::State& state, const QString& view, Kind kind) {
-    const TDateTime today = Today();
-    int rows = 0;
+// Each iteration times read(statement) on a connection just opened, its page cache empty, with the period statement
+// of the group (the opening and the statement's compiling untimed).
+template <typename Read>
+void OnFreshConnection(benchmark::State& state, Kind kind, const Read& read) {
     for (auto _ : state) {
         state.PauseTiming();
         auto copy = std::make_unique<sql::Connection>(
             million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
         const auto statement = million_bookings::PeriodRowsStatement(copy->Native(), GroupIds());
         state.ResumeTiming();
-        rows = million_bookings::ReadPeriodRows(*statement, today, today + ViewDays(view) - 1);
+        read(*statement);
         state.PauseTiming();
         copy.reset();
         state.ResumeTiming();
     }
+}
+
+// The same as the first move after an open meets it: on a connection just opened.
+void FirstMovedFloor(benchmark::State& state, const QString& view, Kind kind) {
+    const QList<std::pair<TDateTime, TDateTime>> dates = MovedDates(view, kind);
+    QImage image(kWindow, QImage::Format_RGB32);
+    OnFreshConnection(state, kind, [&](sql::Statement& statement) {
+        PaintRowsPlainly(statement, dates[0].first, dates[0].second, image);
+    });
+}
+
+// MoveResource: each iteration chooses the next of the first 20 resources in the tree (as the arrow key does) and
+// paints the view of it, after the user's pause in which the window reads ahead. Floor: MovedResourceFloor, the
+// engine reading the rows of that resource on the view's dates and plain QPainter drawing them.
+void MoveResource(benchmark::State& state, const QString& view, Kind kind) {
+    PrivateSettings();
+    ProgramWindow window(view);
+    window.form.OpenDatabase(MillionCopy(kind), PasswordOf(kind), QString());
+    QApplication::processEvents();
+    TTreeNode* resources = window.form.ResourcesNode;
+    int step = 0;
+    double aheadMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        aheadMs += PauseForReadAhead(window.form);
+        state.ResumeTiming();
+        window.form.ResourceTreeView->SetSelected(resources->Item(step++ % kGroupSize));
+        QApplication::processEvents();
+    }
+    state.counters["aheadMs"] = benchmark::Counter(aheadMs, benchmark::Counter::kAvgIterations);
+}
+
+void MovedResourceFloor(benchmark::State& state, const QString& view, Kind kind) {
+    const sql::Connection copy(million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
+    std::vector<std::unique_ptr<sql::Statement>> statements;
+    for (const int id : GroupIds()) statements.push_back(million_bookings::PeriodRowsStatement(copy.Native(), {id}));
+    const auto [first, last] = ShownToday(view, kind);
+    QImage image(kWindow, QImage::Format_RGB32);
+    int step = 0;
+    for (auto _ : state) PaintRowsPlainly(*statements[size_t(step++ % kGroupSize)], first, last, image);
+}
+
+void RawView(benchmark::State& state, const QString& view, Kind kind) {
+    const sql::Connection copy(million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
+    const auto statement = million_bookings::PeriodRowsStatement(copy.Native(), GroupIds());
+    const auto [first, last] = ShownToday(view, kind);
+    int rows = 0;
+    for (auto _ : state) rows = million_bookings::ReadPeriodRows(*statement, first, last);
+    state.counters["rows"] = rows;
+}
+
+// The reading as the first view after an open meets it: on a connection just opened, its page cache empty. Beside
+// FirstSwitchView, where RawView reads warm pages.
+void FirstRawView(benchmark::State& state, const QString& view, Kind kind) {
+    const auto [first, last] = ShownToday(view, kind);
+    int rows = 0;
+    OnFreshConnection(state, kind, [&](sql::Statement& statement) {
+        rows = million_bookings::ReadPeriodRows(statement, first, last);
+    });
     state.counters["rows"] = rows;
 }
 
@@ -348,11 +515,11 @@ void PaintedView(benchmark::State& state, const QString& view, Kind kind) {
     QApplication::processEvents();
     const sql::Connection copy(million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
     const auto statement = million_bookings::PeriodRowsStatement(copy.Native(), GroupIds());
-    const TDateTime today = Today();
+    const auto [first, last] = ShownToday(view, kind);
     TTabSheet* page = TabOf(window.form, view);
     QImage image(page->size(), QImage::Format_RGB32);
     for (auto _ : state) {
-        million_bookings::ReadPeriodRows(*statement, today, today + ViewDays(view) - 1);
+        million_bookings::ReadPeriodRows(*statement, first, last);
         Paint(*page, image);
     }
 }
@@ -365,7 +532,7 @@ void FirstPaintedView(benchmark::State& state, const QString& view, Kind kind) {
     ProgramWindow window(view);
     const sql::Connection copy(million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
     const auto statement = million_bookings::PeriodRowsStatement(copy.Native(), GroupIds());
-    const TDateTime today = Today();
+    const auto [first, last] = ShownToday(view, kind);
     TTabSheet* page = TabOf(window.form, view);
     QImage image;
     for (auto _ : state) {
@@ -375,7 +542,7 @@ void FirstPaintedView(benchmark::State& state, const QString& view, Kind kind) {
         while (window.form.ReadingAhead()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (image.size() != page->size()) image = QImage(page->size(), QImage::Format_RGB32);
         state.ResumeTiming();
-        million_bookings::ReadPeriodRows(*statement, today, today + ViewDays(view) - 1);
+        million_bookings::ReadPeriodRows(*statement, first, last);
         Paint(*page, image);
     }
 }
@@ -401,14 +568,18 @@ BENCHMARK_CAPTURE(RawOpen, encrypted, kEncrypted)->Unit(benchmark::kMillisecond)
     BENCHMARK_CAPTURE(PaintedView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);      \
     BENCHMARK_CAPTURE(FirstPaintedView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond); \
     BENCHMARK_CAPTURE(RawView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);          \
-    BENCHMARK_CAPTURE(FirstRawView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond)
+    BENCHMARK_CAPTURE(FirstRawView, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);     \
+    BENCHMARK_CAPTURE(MoveDateWarm, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);     \
+    BENCHMARK_CAPTURE(MovedFloor, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);       \
+    BENCHMARK_CAPTURE(FirstMoveDate, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);    \
+    BENCHMARK_CAPTURE(FirstMovedFloor, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);  \
+    BENCHMARK_CAPTURE(MoveResource, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond);     \
+    BENCHMARK_CAPTURE(MovedResourceFloor, view##_##kind, QStringLiteral(#view), k##kind)->Unit(benchmark::kMillisecond)
 TAVORIN_VIEW_BENCHMARKS(day, Plain);
 TAVORIN_VIEW_BENCHMARKS(multiday, Plain);
 TAVORIN_VIEW_BENCHMARKS(week, Plain);
-BENCHMARK_CAPTURE(WeekForward, Plain, kPlain)->Unit(benchmark::kMillisecond);
 TAVORIN_VIEW_BENCHMARKS(month, Plain);
 TAVORIN_VIEW_BENCHMARKS(day, Encrypted);
 TAVORIN_VIEW_BENCHMARKS(multiday, Encrypted);
 TAVORIN_VIEW_BENCHMARKS(week, Encrypted);
-BENCHMARK_CAPTURE(WeekForward, Encrypted, kEncrypted)->Unit(benchmark::kMillisecond);
 TAVORIN_VIEW_BENCHMARKS(month, Encrypted);

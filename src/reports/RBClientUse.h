@@ -6,7 +6,6 @@
 
 #include "platform/rtl/DateUtils.h"
 #include "reports/DaySpanRecords.h"
-#include "reports/LayoutQueries.h"
 #include "reports/RBLayout.h"
 
 #include <QStringList>

@@ -12,6 +12,8 @@
 #include "platform/ui/TreeView.h"
 
 #include <QFont>
+#include <deque>
+#include <functional>
 
 #include <map>
 #include <memory>
@@ -106,7 +108,10 @@ public:
     void ShowActiveView();
     // After an open, in idle time, the bookings every other view would read for the chosen resources and the
     // calendar's date are read once, a resource at a time, so that the first change of view finds their pages
-    // in the connection's cache (data::ReadAheadBookings). True while some are left to read.
+    // in the connection's cache (data::ReadAheadBookings). After every load of a view (the open's included), the
+    // rows of its neighbouring pages and of the resources beside the chosen one are read ahead into its container, a
+    // page a step, so that a move of the date or of the resource lays them out without reading while the file's
+    // rows stay the same. True while some are left to read.
     bool ReadingAhead() const;
     // The views' loaders: with reload false they lay the grid out again from the container's current content.
     void LoadDayView(bool reload, const TResourceList& resources);
@@ -247,7 +252,21 @@ private:
     static void ScrollToInitialTime(TTimeIntervalBookingGrid& grid, bool& pending);
     void ShowLoadFailure();
     void StartReadAhead();
+    // The steps reading the active view's neighbouring pages ahead, in the order a user likely moves: a page on,
+    // a page back, a day on, a day back (the month view: a month on and back), the resource or group below the
+    // chosen one in the tree and the one above.
+    std::deque<std::function<bool()>> NeighbourSteps();
+    void ReadNeighboursAhead();
+    // Reads ahead into the view's container the rows its load would read for the date and the resources.
+    bool ReadViewDatesAhead(const QString& view, TDateTime date, const TResourceList& resources);
+    // The resources a node of the tree stands for: a resource, or a group's members.
+    void FillNodeResources(const TTreeNode& node, TResourceList& resources);
     void ReadAheadStep();
+    // The dates the view's load asks for the date: the day, the week holding it, the multi-day view's days, the
+    // month's shown weeks.
+    std::pair<TDateTime, TDateTime> ViewDates(const QString& view, TDateTime date) const;
+    // The booking views other than the one shown, in the order ReadViewAhead takes them.
+    QStringList OtherViews() const;
     // Lays out the bookings of the index-th booking view other than the one shown, for the calendar's date, as its
     // load would, and its grid over them; false when there is no such view or it was not read.
     bool ReadViewAhead(int index);
@@ -293,13 +312,11 @@ private:
     bool dayGridToInitialTime_ = true;
     bool weekGridToInitialTime_ = true;
     std::unique_ptr<TSQLData> ownLookup_;
-    // The reading ahead after an open: the resources sorted as the views read them, the dates of every view,
-    // the next resource to read.
+    // The reading ahead: the open's steps, then the shown view's neighbours', each false when it did not read
+    // (which ends it all).
     TTimer* readAheadTimer_ = nullptr;
-    TResourceList readAheadResources_;
-    TDateTime readAheadFirst_ = 0;
-    TDateTime readAheadLast_ = 0;
-    int readAheadNext_ = 0;
+    std::deque<std::function<bool()>> openSteps_;
+    std::deque<std::function<bool()>> neighbourSteps_;
     // The date label's caption as the week view's chooser last placed itself beside it, with its font and width.
     int DateCaptionWidth();
     QString dateCaptionMeasured_;

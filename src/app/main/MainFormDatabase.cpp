@@ -104,6 +104,8 @@ void TMainForm::OpenDatabase(const QString& fileName, const QString& password, c
 void TMainForm::CloseDatabase() {
     RefreshTimer->SetEnabled(false);
     readAheadTimer_->SetEnabled(false);
+    openSteps_.clear();
+    neighbourSteps_.clear();
     if (DatabaseOpen()) DvMru->AddFile(data_.DatabaseFileName);
     Preferences.ResourceViewResource.clear();
     Preferences.ResourceViewGroup.clear();

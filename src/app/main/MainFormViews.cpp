@@ -221,15 +221,22 @@ void TMainForm::FillSelectedResources() {
     if (!node) return;
     if (node->Parent() == ResourcesNode) {
         Preferences.ResourceView = QStringLiteral("Resources");
-        const auto* data = dynamic_cast<TResourceTreeNodeData*>(node->Data());
-        SelectedResources.Add(node->Text(), data ? data->ResourceId : 0, data ? data->Description : QString());
     } else if (node->Parent() == GroupsNode) {
         Preferences.ResourceView = QStringLiteral("Groups");
         // Another group starts the week view at its first resource; the first group chosen keeps the position
         // read from the preferences (WeekViewResourceIndex), so that a start shows the resource last shown.
         if (!SelectedGroupName.isEmpty() && SelectedGroupName != node->Text()) UpDownWeekViewResource->SetPosition(0);
         SelectedGroupName = node->Text();
-        Lookup().FillGroupResources(SelectedGroupName, SelectedResources);
+    }
+    FillNodeResources(*node, SelectedResources);
+}
+
+void TMainForm::FillNodeResources(const TTreeNode& node, TResourceList& resources) {
+    if (node.Parent() == ResourcesNode) {
+        const auto* data = dynamic_cast<TResourceTreeNodeData*>(node.Data());
+        resources.Add(node.Text(), data ? data->ResourceId : 0, data ? data->Description : QString());
+    } else if (node.Parent() == GroupsNode) {
+        Lookup().FillGroupResources(node.Text(), resources);
     }
 }
 
@@ -277,48 +284,152 @@ void TMainForm::ShowActiveView() {
     ++LoadCount;
     TotalLoadTime += LastLoadTime;
     if (LastLoadTime > MaxLoadTime) MaxLoadTime = LastLoadTime;
+    ReadNeighboursAhead();
 }
 
 bool TMainForm::ReadingAhead() const { return readAheadTimer_->Enabled(); }
 
+std::pair<TDateTime, TDateTime> TMainForm::ViewDates(const QString& view, TDateTime date) const {
+    if (IsView(view, "week")) {
+        TWeekGridInfo week = WeekGrid->WeekInfo;
+        week.ComputeWeekRange(date);
+        return {week.FirstDate, week.LastDate};
+    }
+    if (IsView(view, "multiday")) return {date - MultiDayGrid->DaysBefore, date + MultiDayGrid->DaysAfter};
+    if (IsView(view, "month")) {
+        TMonthGridInfo month;
+        month.SetFirstDayOfWeek(MonthGrid->FirstDayOfWeek);
+        month.ComputeMonthLayout(date);
+        return {DateOf(month.FirstShownDate), DateOf(month.LastShownDate)};
+    }
+    return {date, date};
+}
+
 void TMainForm::StartReadAhead() {
-    readAheadResources_.Clear();
-    for (int i = 0; i < SelectedResources.GetCount(); ++i) readAheadResources_.AddItem(*SelectedResources.GetItem(i));
-    readAheadResources_.Sort();
+    auto resources = std::make_shared<TResourceList>();
+    for (int i = 0; i < SelectedResources.GetCount(); ++i) resources->AddItem(*SelectedResources.GetItem(i));
+    resources->Sort();
     // The dates of every view for the calendar's date, as their loads take them: the multi-day view's days, the
     // week (holding the day) and the month's shown weeks.
     const TDateTime date = DateOf(Calendar->Date());
-    TWeekGridInfo week;
-    week.FirstDayOfWeek = WeekGrid->FirstDayOfWeek;
-    week.ComputeWeekRange(date);
+    const auto multiDay = ViewDates(QStringLiteral("multiday"), date);
+    const auto week = ViewDates(QStringLiteral("week"), date);
     const TMonthGridInfo month = MonthShown(*MonthGrid, date);
-    readAheadFirst_ = std::min({date - MultiDayGrid->DaysBefore, week.FirstDate, month.FirstShownDate});
-    readAheadLast_ = std::max({date + MultiDayGrid->DaysAfter, week.LastDate, month.LastShownDate});
-    readAheadNext_ = 0;
+    const TDateTime first = std::min({multiDay.first, week.first, month.FirstShownDate});
+    const TDateTime last = std::max({multiDay.second, week.second, month.LastShownDate});
+    // The resources' rows first, a resource a step, then the other views laid out, then the shown one's neighbours.
+    openSteps_.clear();
+    for (int i = 0; i < resources->GetCount(); ++i)
+        openSteps_.push_back([this, resources, i, first, last] {
+            return data::ReadAheadBookings(data_.ADOConnection, *resources, i, first, last);
+        });
+    for (int i = 0; resources->GetCount() > 0 && i < OtherViews().size(); ++i)
+        openSteps_.push_back([this, i] { return ReadViewAhead(i); });
+    neighbourSteps_ = NeighbourSteps();
     // Begun once the window has had time to take what the open left posted (no user clicks sooner), then a
-    // resource a tick, so that input waits at most for one resource's reading.
+    // step a tick, so that input waits at most for one step's reading.
     readAheadTimer_->SetInterval(kReadAheadDelayMs);
-    readAheadTimer_->SetEnabled(readAheadResources_.GetCount() > 0);
+    readAheadTimer_->SetEnabled(!openSteps_.empty() || !neighbourSteps_.empty());
+}
+
+std::deque<std::function<bool()>> TMainForm::NeighbourSteps() {
+    std::deque<std::function<bool()>> steps;
+    const QString view = Preferences.BookingView;
+    if (SelectedResources.GetCount() == 0 || IsView(view, "reminders") || IsView(view, "tasks")) return steps;
+    auto resources = std::make_shared<TResourceList>();
+    for (int i = 0; i < SelectedResources.GetCount(); ++i) resources->AddItem(*SelectedResources.GetItem(i));
+    const TDateTime date = DateOf(Calendar->Date());
+    // Months and days on from the date.
+    QList<std::pair<int, int>> moves;
+    if (IsView(view, "month")) {
+        moves << std::pair{1, 0} << std::pair{-1, 0};
+    } else {
+        // The calendar's scroll bar's page: a week, or the multi-day view's days.
+        const int page = IsView(view, "multiday") ? MultiDayGrid->DaysBefore + MultiDayGrid->DaysAfter + 1 : 7;
+        moves << std::pair{0, page} << std::pair{0, -page};
+        if (!IsView(view, "week")) moves << std::pair{0, 1} << std::pair{0, -1};
+    }
+    for (const auto& [months, days] : moves)
+        steps.push_back([this, view, resources, date, months, days] {
+            // Worked out at the step, within its guard: a page beyond the dates a date can hold raises.
+            return ReadViewDatesAhead(view, IncMonth(date, months) + days, *resources);
+        });
+    // The resources or groups beside the chosen one in the tree, at the date; found by name at the step, the tree
+    // being filled again meanwhile, perhaps.
+    const TTreeNode* node = ResourceTreeView->Selected();
+    const TTreeNode* parent = node ? node->Parent() : nullptr;
+    if (parent != ResourcesNode && parent != GroupsNode) return steps;
+    int index = 0;
+    while (index < parent->Count() && parent->Item(index) != node) ++index;
+    const bool groups = parent == GroupsNode;
+    for (const int beside : {index + 1, index - 1}) {
+        if (beside < 0 || beside >= parent->Count()) continue;
+        steps.push_back([this, view, date, groups, name = parent->Item(beside)->Text()] {
+            const TTreeNode* from = groups ? GroupsNode : ResourcesNode;
+            for (int i = 0; i < from->Count(); ++i)
+                if (from->Item(i)->Text() == name) {
+                    TResourceList resources;
+                    FillNodeResources(*from->Item(i), resources);
+                    return resources.GetCount() == 0 || ReadViewDatesAhead(view, date, resources);
+                }
+            return true;
+        });
+    }
+    return steps;
+}
+
+bool TMainForm::ReadViewDatesAhead(const QString& view, TDateTime date, const TResourceList& resources) {
+    const auto [first, last] = ViewDates(view, date);
+    if (IsView(view, "day") || IsView(view, "week")) {
+        const TTimeIntervalBookingGrid& grid =
+            IsView(view, "day") ? static_cast<TTimeIntervalBookingGrid&>(*DayGrid) : *WeekGrid;
+        TResourceBookings& bookings = IsView(view, "day") ? *DayBookings : *WeekBookings;
+        return bookings.ReadAhead(resources, grid.SlotMinutes, first, last, grid.StartTime, grid.EndTime);
+    }
+    TResourceDateBookings& bookings = IsView(view, "month") ? *MonthBookings : *DateBookings;
+    return bookings.ReadAhead(resources, first, last);
+}
+
+void TMainForm::ReadNeighboursAhead() {
+    // What an open left to read goes first: its neighbours were of the view then shown.
+    neighbourSteps_ = NeighbourSteps();
+    if (readAheadTimer_->Enabled() || neighbourSteps_.empty()) return;
+    // At the next idle moment, after the window has painted the view.
+    readAheadTimer_->SetInterval(1);
+    readAheadTimer_->SetEnabled(true);
 }
 
 void TMainForm::ReadAheadStep() {
-    // A file busy with another user's change, or anything else that stops a read, ends it: the views read
-    // what they need themselves. The resources' rows first, a resource a step, then the other views laid out.
-    const int resources = readAheadResources_.GetCount();
-    bool read = DatabaseOpen();
-    if (read && readAheadNext_ < resources)
-        read = data::ReadAheadBookings(data_.ADOConnection, readAheadResources_, readAheadNext_, readAheadFirst_,
-                                       readAheadLast_);
-    else if (read) read = ReadViewAhead(readAheadNext_ - resources);
-    ++readAheadNext_;
-    if (!read) readAheadTimer_->SetEnabled(false);
+    std::deque<std::function<bool()>>& steps = openSteps_.empty() ? neighbourSteps_ : openSteps_;
+    bool read = false;
+    if (!steps.empty()) {
+        const std::function<bool()> step = std::move(steps.front());
+        steps.pop_front();
+        try {
+            // A file busy with another user's change, or anything else that stops a read, ends it: the views read
+            // what they need themselves.
+            read = DatabaseOpen() && step();
+        } catch (const std::exception&) {
+            // Reading ahead tells nothing: the view that needs the rows reads them and says what failed.
+        }
+    }
+    if (!read) {
+        openSteps_.clear();
+        neighbourSteps_.clear();
+    }
+    if (openSteps_.empty() && neighbourSteps_.empty()) readAheadTimer_->SetEnabled(false);
     else if (readAheadTimer_->Interval() != 1) readAheadTimer_->SetInterval(1);
 }
 
-bool TMainForm::ReadViewAhead(int index) {
+QStringList TMainForm::OtherViews() const {
     QStringList views;
     for (const char* view : {"day", "multiday", "week", "month"})
         if (!IsView(Preferences.BookingView, view)) views << QLatin1String(view);
+    return views;
+}
+
+bool TMainForm::ReadViewAhead(int index) {
+    const QStringList views = OtherViews();
     if (index >= views.size() || SelectedResources.GetCount() == 0) return false;
     const QString& view = views[index];
     const TDateTime date = DateOf(Calendar->Date());
@@ -330,16 +441,15 @@ bool TMainForm::ReadViewAhead(int index) {
             loaded = LoadTimeBookings(*DayBookings, *DayGrid, resources, date, date, true);
             if (loaded) DayGrid->LoadDayBookings(*DayBookings);
         } else if (IsView(view, "week")) {
-            TWeekGridInfo week = WeekGrid->WeekInfo;
-            week.ComputeWeekRange(date);
-            loaded = LoadTimeBookings(*WeekBookings, *WeekGrid, resources, week.FirstDate, week.LastDate, true);
+            const auto [first, last] = ViewDates(view, date);
+            loaded = LoadTimeBookings(*WeekBookings, *WeekGrid, resources, first, last, true);
             if (loaded) {
                 WeekGrid->SetDate(date);
                 WeekGrid->LoadWeekBookings(*WeekBookings, UpDownWeekViewResource->Position());
             }
         } else if (IsView(view, "multiday")) {
-            loaded = DateBookings->LoadBookings(resources, data::DateListMode::Cells, date - MultiDayGrid->DaysBefore,
-                                                date + MultiDayGrid->DaysAfter);
+            const auto [first, last] = ViewDates(view, date);
+            loaded = DateBookings->LoadBookings(resources, data::DateListMode::Cells, first, last);
             if (loaded) MultiDayGrid->LoadMultiDayBookings(*DateBookings);
         } else {
             const TMonthGridInfo month = MonthShown(*MonthGrid, date);
@@ -372,10 +482,8 @@ void TMainForm::LoadDayView(bool reload, const TResourceList& resources) {
 void TMainForm::LoadMultiDayView(bool reload, const TResourceList& resources) {
     if (!ShowGrid(MultiDayGrid, MultiDayNoResourcesLabel, resources)) return;
     if (reload) {
-        const TDateTime date = DateOf(Calendar->Date());
-        if (!DateBookings->LoadBookings(resources, data::DateListMode::Cells, date - MultiDayGrid->DaysBefore,
-                                        date + MultiDayGrid->DaysAfter))
-            ShowLoadFailure();
+        const auto [first, last] = ViewDates(QStringLiteral("multiday"), DateOf(Calendar->Date()));
+        if (!DateBookings->LoadBookings(resources, data::DateListMode::Cells, first, last)) ShowLoadFailure();
     }
     MultiDayGrid->LoadMultiDayBookings(*DateBookings);
     MultiDayGrid->Invalidate();

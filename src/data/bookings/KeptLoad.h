@@ -49,6 +49,7 @@ public:
     }
 
     void SetMark(std::optional<sql::ChangeMark> mark) { mark_ = mark; }
+    const std::optional<sql::ChangeMark>& Mark() const { return mark_; }
 
 private:
     TResourceList resources_;

@@ -1,16 +1,26 @@
-// TResourceBookings: one period statement, then each row laid over the time slots of its resource's days.
+// TResourceBookings: one period statement (or its rows read ahead), then each row laid over the time slots of its
+// resource's days.
 #include "data/bookings/ResourceBookings.h"
 
 #include "data/bookings/BookingLoadError.h"
-#include "data/bookings/BookingPeriodQuery.h"
-#include "data/bookings/BookingRowReader.h"
+#include "data/bookings/PeriodReadAhead.h"
 #include "data/bookings/StagedRowOwners.h"
 #include "data/layout/BookingTimeText.h"
 #include "data/layout/ListIndex.h"
 #include "data/layout/TimeSlotLayout.h"
 #include "platform/db/ADOConnection.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/sql/Statement.h"
+
+namespace {
+
+// The resources as a load binds them: by name.
+void CopySorted(const TResourceList& resources, TResourceList& sorted) {
+    sorted.Clear();
+    for (int i = 0; i < resources.GetCount(); ++i) sorted.AddItem(*resources.GetItem(i));
+    sorted.Sort();
+}
+
+}  // namespace
 
 TResourceBookings::TResourceBookings() { SetDisplayAs24Hour(false); }
 
@@ -50,9 +60,7 @@ bool TResourceBookings::Load(const TResourceList& resources, int slotMinutes, TD
         begun = true;
         ResourceCount = 0;
         days_.clear();
-        Resources.Clear();
-        for (int i = 0; i < resources.GetCount(); ++i) Resources.AddItem(*resources.GetItem(i));
-        Resources.Sort();
+        CopySorted(resources, Resources);
     };
     try {
         // The staged rows of an instance that is gone are taken out first: a view shows none of them.
@@ -77,7 +85,7 @@ bool TResourceBookings::Load(const TResourceList& resources, int slotMinutes, TD
 
         referencePoint = 4;
         if (!Query.Connection()) DatabaseError(QStringLiteral("Missing Connection or ConnectionString"));
-        const sql::StatementLease rows = data::OpenBookingPeriod(*Query.Connection(), Resources, FirstDate, LastDate);
+        data::PeriodRows rows(*Query.Connection(), ahead_, asked.Mark(), Resources, FirstDate, LastDate);
         referencePoint = 5;
         data::FillSlotTimes(window, SlotTimes);
         referencePoint = 6;
@@ -85,7 +93,7 @@ bool TResourceBookings::Load(const TResourceList& resources, int slotMinutes, TD
             days_.push_back(std::make_unique<TDayListBookings>(window.DayCount(), window.SlotsPerDay));
         if (window.SlotsPerDay > 0) {
             referencePoint = 7;
-            HasOverlaps = data::ReadBookingRows(*rows, Resources, [&](int resource, const data::BookingRow& row) {
+            HasOverlaps = rows.Place(Resources, [&](int resource, const data::BookingRow& row) {
                 referencePoint = data::DayNumber(row.BookingStart) == data::DayNumber(row.BookingEnd) ? 8 : 9;
                 data::PlaceTimeSlotBooking(*days_[resource], window, row);
             });
@@ -101,6 +109,16 @@ bool TResourceBookings::Load(const TResourceList& resources, int slotMinutes, TD
         if (report) data::ReportBookingRetrievalError(error, referencePoint);
         return false;
     }
+}
+
+bool TResourceBookings::ReadAhead(const TResourceList& resources, int slotMinutes, TDateTime firstDate,
+                                  TDateTime lastDate, TDateTime startTime, TDateTime endTime) {
+    data::TimeSlotWindow window;
+    if (!Query.Connection() || !data::MakeTimeSlotWindow(slotMinutes, firstDate, lastDate, startTime, endTime, window))
+        return false;
+    TResourceList sorted;
+    CopySorted(resources, sorted);
+    return ahead_.Read(*Query.Connection(), sorted, window.FirstDate, window.LastDate);
 }
 
 TDayListBookings* TResourceBookings::GetResourceDays(int index) const {

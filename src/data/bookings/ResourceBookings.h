@@ -3,6 +3,7 @@
 
 #include "core/util/DvLists.h"
 #include "data/bookings/KeptLoad.h"
+#include "data/bookings/PeriodReadAhead.h"
 #include "data/bookings/ResourceList.h"
 #include "data/layout/DayBookings.h"
 #include "platform/db/ADODataSet.h"
@@ -52,6 +53,11 @@ public:
     bool LoadQuietly(const TResourceList& resources, int slotMinutes, TDateTime firstDate, TDateTime lastDate,
                      TDateTime startTime, TDateTime endTime);
 
+    // Reads ahead, without waiting for the file, the rows a load asked the same would read, so that the load, while
+    // the file's rows stay the same, lays them out without reading; false when it did not read.
+    bool ReadAhead(const TResourceList& resources, int slotMinutes, TDateTime firstDate, TDateTime lastDate,
+                   TDateTime startTime, TDateTime endTime);
+
     // The days of Resources[index].
     TDayListBookings* GetResourceDays(int index) const;
     void Clear();
@@ -62,4 +68,5 @@ private:
 
     std::vector<std::unique_ptr<TDayListBookings>> days_;
     std::optional<data::KeptLoad> kept_;
+    data::PeriodReadAhead ahead_;
 };

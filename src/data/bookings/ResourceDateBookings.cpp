@@ -1,15 +1,14 @@
-// TResourceDateBookings: one period statement, then each row laid over its resource's date cells or lanes.
+// TResourceDateBookings: one period statement (or its rows read ahead), then each row laid over its resource's date
+// cells or lanes.
 #include "data/bookings/ResourceDateBookings.h"
 
-#include "data/bookings/BookingPeriodQuery.h"
-#include "data/bookings/BookingRowReader.h"
+#include "data/bookings/PeriodReadAhead.h"
 #include "data/bookings/StagedRowOwners.h"
 #include "data/layout/DateLayout.h"
 #include "data/layout/ListIndex.h"
 #include "platform/db/ADOConnection.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/sql/Statement.h"
 
 #include <algorithm>
 
@@ -34,14 +33,14 @@ bool TResourceDateBookings::LoadBookings(const TResourceList& resources, data::D
         if (data::KeptLoad::Keeps(kept_, asked, Query.Connection(), together)) return true;
         begin();
         if (!Query.Connection()) DatabaseError(QStringLiteral("Missing Connection or ConnectionString"));
-        const sql::StatementLease rows = data::OpenBookingPeriod(*Query.Connection(), Resources, FirstDate, LastDate);
+        data::PeriodRows rows(*Query.Connection(), ahead_, asked.Mark(), Resources, FirstDate, LastDate);
         const int dayCount = std::max(0, data::DayNumber(LastDate) - data::DayNumber(FirstDate) + 1);
         for (int i = 0; i < dayCount; ++i) DateCaptions.Add(FormatDateTime(QStringLiteral("mmm dd"), FirstDate + i));
         for (int i = 0; i < Resources.GetCount(); ++i) {
             dates_.push_back(std::make_unique<TDateListBookings>(Mode));
             dates_.back()->SetCount(dayCount);
         }
-        HasOverlaps = data::ReadBookingRows(*rows, Resources, [&](int resource, const data::BookingRow& row) {
+        HasOverlaps = rows.Place(Resources, [&](int resource, const data::BookingRow& row) {
             const data::DateSpan span = data::DateSpanOf(row, FirstDate, LastDate);
             if (Mode == data::DateListMode::MonthCells) data::PlaceMonthBooking(*dates_[resource], span, row);
             else data::PlaceDateBooking(*dates_[resource], span, row);
@@ -53,6 +52,10 @@ bool TResourceDateBookings::LoadBookings(const TResourceList& resources, data::D
     }
     ResourceCount = static_cast<int>(dates_.size());
     return loaded;
+}
+
+bool TResourceDateBookings::ReadAhead(const TResourceList& resources, TDateTime firstDate, TDateTime lastDate) {
+    return Query.Connection() && ahead_.Read(*Query.Connection(), resources, DateOf(firstDate), DateOf(lastDate));
 }
 
 TDateListBookings* TResourceDateBookings::GetResourceDates(int index) const {

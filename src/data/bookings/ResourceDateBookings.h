@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/bookings/KeptLoad.h"
+#include "data/bookings/PeriodReadAhead.h"
 #include "data/bookings/ResourceList.h"
 #include "data/layout/DateBookings.h"
 #include "platform/db/ADODataSet.h"
@@ -31,6 +32,9 @@ public:
     // statement and lays them out by the mode; false when the load failed. A load asked what the last one was,
     // while the file's rows stayed the same, keeps the last one's layout.
     bool LoadBookings(const TResourceList& resources, data::DateListMode mode, TDateTime firstDate, TDateTime lastDate);
+    // Reads ahead, without waiting for the file, the rows a load asked the same would read, so that the load, while
+    // the file's rows stay the same, lays them out without reading; false when it did not read.
+    bool ReadAhead(const TResourceList& resources, TDateTime firstDate, TDateTime lastDate);
     // The dates of Resources[index].
     TDateListBookings* GetResourceDates(int index) const;
     void Clear();
@@ -38,4 +42,5 @@ public:
 private:
     std::vector<std::unique_ptr<TDateListBookings>> dates_;
     std::optional<data::KeptLoad> kept_;
+    data::PeriodReadAhead ahead_;
 };

@@ -313,11 +313,12 @@ TEST_F(MainFormViewsTest, EachChangeOfViewLeavesOnScreenWhatAWholeRepaintDraws) 
     EXPECT_TRUE(testing_env::Messages().Texts().empty());
 }
 
-// A window on the group "Floor 1" in the day view, opened on the fixture; the other views' bookings are being read
-// ahead.
-std::unique_ptr<TMainForm> OpenReadingAhead(TData& data, const QString& path) {
+// A window on the group "Floor 1" in the view (the day view unless told), opened on the fixture; the other views'
+// bookings are being read ahead.
+std::unique_ptr<TMainForm> OpenReadingAhead(TData& data, const QString& path,
+                                            const QString& view = QStringLiteral("day")) {
     auto form = std::make_unique<TMainForm>(data, TMainWindowServices{});
-    form->Preferences.BookingView = QStringLiteral("day");
+    form->Preferences.BookingView = view;
     form->Preferences.ResourceView = QStringLiteral("Groups");
     form->Preferences.ResourceViewGroup = QStringLiteral("Floor 1");
     form->Show();
@@ -436,6 +437,75 @@ TEST_F(MainFormViewsTest, ViewsLaidOutAheadShowEveryChangeToTheFileAtTheirNextLo
         EXPECT_TRUE(changed);
     }
     EXPECT_TRUE(testing_env::Messages().Texts().empty());
+}
+
+// After a load the window reads its view's neighbouring pages ahead; a move of the date onto one shows exactly what a
+// window that reads the file afresh shows there, whether nothing changed since, another user booked on that page, or
+// this window's connection deleted there.
+TEST_F(MainFormViewsTest, AMoveOntoAPageReadAheadShowsWhatAFreshReadShows) {
+    const rtl::ScopedService<rtl::Clock> clock{rtl::ClockSlot(),
+                                               std::make_shared<rtl::FakeClock>(At(kViewsDay, 10, 0))};
+    const QString path = Fixture();
+    const char* const views[] = {"day", "multiday", "week", "month"};
+    // The calendar's scroll bar's page in each view: a week, the multi-day view's 14 days, the month's days.
+    const int pages[] = {7, 14, 7, DaysInAMonth(YearOf(kViewsDay), MonthOf(kViewsDay))};
+    int nextId = 30;
+    for (int view = 0; view < 4; ++view) {
+        const TDateTime moved = kViewsDay + pages[view];
+        const int onThePage = nextId++;
+        const struct {
+            const char* change;
+            std::function<void()> make;
+        } changes[] = {
+            {"nothing", [] {}},
+            {"another user books there",
+             [&] {
+                 AddAsAnotherUser({nextId++, 2, At(moved, 16, 0), At(moved, 17, 0)});
+             }},
+            {"this window's connection deletes there",
+             [&] {
+                 data.ADOConnection.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = %1").arg(onThePage));
+             }},
+        };
+        ChangeFile(path, [&](TADOConnection& other) {
+            booking_db::BookingWriter(other).Add({onThePage, 1, At(moved, 9, 0), At(moved, 10, 0)});
+        });
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(views[view]) + ": " + change.change);
+            auto form = OpenReadingAhead(data, path, QString::fromLatin1(views[view]));
+            FinishReadingAhead(*form);
+            change.make();
+            form->CalendarScrollBarScroll(scPageDown);
+            TData freshData;
+            auto fresh = OpenReadingAhead(freshData, path, QString::fromLatin1(views[view]));
+            fresh->CalendarScrollBarScroll(scPageDown);
+            EXPECT_EQ(DateOf(form->Calendar->Date()), moved);
+            EXPECT_EQ(Shown(*form, view), Shown(*fresh, view));
+            form->CloseDatabase();
+        }
+    }
+}
+
+// The resources beside the chosen one in the tree are read ahead too: a change to the one below shows what a window
+// that reads the file afresh shows for it, whether or not another user booked for it meanwhile.
+TEST_F(MainFormViewsTest, AChangeToAResourceReadAheadShowsWhatAFreshReadShows) {
+    const rtl::ScopedService<rtl::Clock> clock{rtl::ClockSlot(),
+                                               std::make_shared<rtl::FakeClock>(At(kViewsDay, 10, 0))};
+    const QString path = Fixture();
+    for (const bool booked : {false, true}) {
+        SCOPED_TRACE(booked ? "booked meanwhile" : "nothing changed");
+        auto form = OpenReadingAhead(data, path);
+        Select(*form, form->ResourcesNode, QStringLiteral("Room A"));
+        FinishReadingAhead(*form);
+        if (booked) AddAsAnotherUser({40, 1, At(kViewsDay, 12, 0), At(kViewsDay, 13, 0)});
+        Select(*form, form->ResourcesNode, QStringLiteral("Room B"));
+        TData freshData;
+        auto fresh = OpenReadingAhead(freshData, path);
+        Select(*fresh, fresh->ResourcesNode, QStringLiteral("Room B"));
+        EXPECT_EQ(Shown(*form, 0), Shown(*fresh, 0));
+        EXPECT_EQ(Shown(*form, 0).size(), booked ? 4 : 2);
+        form->CloseDatabase();
+    }
 }
 
 TEST_F(MainFormViewsTest, TheRefreshTimerReloadsTheViewAndRunsOnAfterwards) {

@@ -1,5 +1,6 @@
 // Loading the containers from a database file: the statement, its rows, resources matched by name, failures.
 #include "data/bookings/BookingPeriodQuery.h"
+#include "data/bookings/PeriodReadAhead.h"
 #include "data/bookings/ResourceBookings.h"
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/support/BookingDatabaseFixture.h"
@@ -327,6 +328,45 @@ TEST_F(BookingLoad, ReadingAheadNeitherWaitsForAWriterNorKeepsTheFile) {
     TResourceBookings bookings;
     ASSERT_TRUE(LoadWeek(bookings, resources));
     EXPECT_NE(bookings.GetResourceDays(0)->GetDay(0)->GetCell(2), nullptr);
+}
+
+// Rows read ahead answer only the question they were read for (the same resources in the same order, the same dates)
+// at the mark they were read at; reading again at a new mark keeps the rows of now.
+TEST_F(BookingLoad, RowsReadAheadAnswerOnlyTheirQuestionAtTheirMark) {
+    Add({{1, 1, At("9:00"), At("10:00")}, {2, 2, Day(2) + EncodeTime(9, 0, 0, 0), Day(2) + EncodeTime(10, 0, 0, 0)}});
+    const TResourceList both = List({{1, "Room A"}, {2, "Room B"}});
+    data::PeriodReadAhead ahead;
+    ASSERT_TRUE(ahead.Read(connection, both, Day(1), Day(3)));
+    const sql::ChangeMark read = connection.Engine().Mark();
+    const std::vector<data::BookingRow>* rows = ahead.Find(both, Day(1), Day(3), read);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ(rows->at(0).BookingId, 1);
+    EXPECT_EQ(rows->at(1).ResourceName, QStringLiteral("Room B"));
+    sql::ChangeMark other = read;
+    ++other.dataVersion;
+    const struct {
+        const char* question;
+        TResourceList resources;
+        TDateTime first;
+        TDateTime last;
+        sql::ChangeMark mark;
+    } others[] = {
+        {"one of the resources", List({{1, "Room A"}}), Day(1), Day(3), read},
+        {"the resources in another order", List({{2, "Room B"}, {1, "Room A"}}), Day(1), Day(3), read},
+        {"a day earlier", List({{1, "Room A"}, {2, "Room B"}}), Day(0), Day(3), read},
+        {"a day longer", List({{1, "Room A"}, {2, "Room B"}}), Day(1), Day(4), read},
+        {"another mark", List({{1, "Room A"}, {2, "Room B"}}), Day(1), Day(3), other},
+    };
+    for (const auto& asked : others)
+        EXPECT_EQ(ahead.Find(asked.resources, asked.first, asked.last, asked.mark), nullptr) << asked.question;
+    Add({{3, 1, At("11:00"), At("12:00")}});
+    const sql::ChangeMark changed = connection.Engine().Mark();
+    EXPECT_EQ(ahead.Find(both, Day(1), Day(3), changed), nullptr);
+    ASSERT_TRUE(ahead.Read(connection, both, Day(1), Day(3)));
+    rows = ahead.Find(both, Day(1), Day(3), changed);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->size(), 3u);
 }
 
 // A load asked what the last one was, with the file's rows unchanged, keeps the last one's layout: a cell planted

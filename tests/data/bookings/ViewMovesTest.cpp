@@ -1,6 +1,6 @@
-// The views' containers keep their last load while the question and the file's rows stay the same: whatever the
-// order of moves (on, back, to a date, other resources, the same again, saves of this and of another connection,
-// reading ahead), each load shows what a fresh container on a fresh connection reads.
+// The views' containers keep their last load, and the rows they read ahead, while the question and the file's rows
+// stay the same: whatever the order of moves (on, back, to a date, other resources, the same again, saves of this and
+// of another connection, reading ahead), each load shows what a fresh container on a fresh connection reads.
 #include "data/bookings/BookingPeriodQuery.h"
 #include "data/bookings/ResourceBookings.h"
 #include "data/bookings/ResourceDateBookings.h"
@@ -160,10 +160,19 @@ TEST_F(ViewMoves, EveryOrderOfMovesShowsWhatAFreshReadShows) {
             case 4: break;
             case 5: Save(other); break;
             case 6: Save(connection); break;
-            default:
+            default: {
                 data::ReadAheadBookings(connection, resources, random.bounded(resources.GetCount()),
                                         layout_test::Day(first), layout_test::Day(first + 6));
+                // The neighbouring pages each container keeps read ahead, as the window reads them after a move.
+                const int page = random.bounded(2) == 0 ? 7 : -7;
+                EXPECT_TRUE(week.ReadAhead(resources, 30, layout_test::Day(first + page),
+                                           layout_test::Day(first + page + 6), eight, six));
+                EXPECT_TRUE(multiDay.ReadAhead(resources, layout_test::Day(first + page - 3),
+                                               layout_test::Day(first + page + 10)));
+                EXPECT_TRUE(month.ReadAhead(resources, layout_test::Day(first + page - 7),
+                                            layout_test::Day(first + page + 34)));
                 break;
+            }
         }
         load(week, multiDay, month);
         TADOConnection fresh;
