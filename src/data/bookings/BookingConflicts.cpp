@@ -14,8 +14,9 @@ namespace data {
 
 namespace {
 
-// a < b by at least 1 ms; a <= b unless b < a by at least 1 ms.
-bool Less(TDateTime a, TDateTime b) { return b - a >= OneMillisecond; }
+// a < b by at least 1 ms; a <= b unless b < a by at least 1 ms. Times are days in doubles, so two stored times a
+// whole millisecond apart subtract to a hair under or over OneMillisecond: the edge allows a microsecond.
+bool Less(TDateTime a, TDateTime b) { return (b - a) * MSecsPerDay >= 0.999; }
 bool LessOrEqual(TDateTime a, TDateTime b) { return !Less(b, a); }
 
 // One statement, so the check reads the file once: first the booking's own row when it is still stored, then

@@ -93,6 +93,21 @@ TEST_F(BookingConflictsTest, TheRuleOnItsEdges) {
             << FormatDateTime(QStringLiteral("hh:nn:ss.zzz"), edge.start).toStdString();
 }
 
+// A start a whole millisecond before the end overlaps by that millisecond, at every time of the day: the
+// difference of two stored times is rarely exactly OneMillisecond.
+TEST_F(BookingConflictsTest, AStartOneMillisecondBeforeTheEndOverlapsAtEveryMinuteOfTheDay) {
+    int wrong = 0;
+    for (int minute = 1; minute < MinsPerDay; ++minute) {
+        const TDateTime end = EncodeDateTime(2027, 3, 5, minute / 60, minute % 60, 0, 0);
+        const TDateTime start = end - 1;
+        const TDateTime oneBefore = EncodeDateTime(2027, 3, 5, (minute - 1) / 60, (minute - 1) % 60, 59, 999);
+        if (!data::BookingsOverlap(start, end, oneBefore, end + OneHour)) ++wrong;
+        if (data::BookingsOverlap(start, end, end, end + OneHour)) ++wrong;
+        if (!data::BookingsOverlap(oneBefore, end + OneHour, start, end)) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 // A change may overlap the booking it replaces, and nothing else.
 TEST_F(BookingConflictsTest, OnlyAConflictWithTheBookingItselfOverlapsOnlyIt) {
     using data::BookingStatus;
