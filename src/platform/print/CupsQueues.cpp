@@ -389,16 +389,15 @@ QString PrintSystemOutage() {
 }
 
 QString OutageText(const PrintSystemAnswer& answer) {
-    const auto withReason = [&answer](const QString& text) {
-        return (answer.reason.isEmpty() ? text : text + QStringLiteral(" (%1)").arg(answer.reason)) + QLatin1Char('.');
-    };
+    QString text;
     switch (answer.kind) {
-        case PrintSystemAnswer::Kind::NotAnswering:
-            return withReason(QStringLiteral("The print system is not answering"));
-        case PrintSystemAnswer::Kind::SystemDown:
-            return withReason(QStringLiteral("The print system cannot be reached"));
+        case PrintSystemAnswer::Kind::NotAnswering: text = QStringLiteral("The print system is not answering"); break;
+        case PrintSystemAnswer::Kind::SystemDown: text = QStringLiteral("The print system cannot be reached"); break;
         default: return {};
     }
+    if (!answer.reason.isEmpty()) text.append(QStringLiteral(" (%1)").arg(answer.reason));
+    text.append(QLatin1Char('.'));
+    return text;
 }
 
 // The PPD calls stand deprecated in libcups without a replacement that gives a tray's keyword and name.
