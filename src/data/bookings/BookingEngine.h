@@ -143,7 +143,7 @@ struct RepeatSlot {
 
 struct RepeatRun {
     // The series' booking: its values go into every slot. Its id and group are the series' original and group;
-    // without an id (a new booking) the first staged slot becomes both.
+    // without an id (a new booking) the first slot that is kept becomes both, and both stay -1 when none is kept.
     TBookingRecord* Pattern = nullptr;
     BookingKind PatternKind = BookingKind::Existing;
     qint32 OriginalBookingId = -1;

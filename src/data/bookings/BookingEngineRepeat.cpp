@@ -80,6 +80,9 @@ void BookingEngine::RemoveStagedRows(const StagedRows& rows) {
 void BookingEngine::StageSlots(RepeatRun& run) {
     TADOTable& table = *tables_.Bookings;
     TTrans& trans = *tables_.BookingsTrans;
+    // A new booking's series has no original of its own: a staged slot lends its id to the rows while they are
+    // staged, and the first slot that is kept becomes the original once the checks are done.
+    const bool originalFromRun = run.OriginalBookingId == -1;
     QList<int> refused;
     std::vector<int> operations(run.Slots.size(), -1);
     for (size_t i = 0; i < run.Slots.size(); ++i) {
@@ -117,6 +120,7 @@ void BookingEngine::StageSlots(RepeatRun& run) {
     }
 
     RequeryBookings();
+    if (originalFromRun) run.OriginalBookingId = run.GroupBookingId = -1;
     for (size_t i = 0; i < run.Slots.size(); ++i) {
         RepeatSlot& slot = run.Slots[i];
         if (slot.Status != BookingStatus::Ok) continue;
@@ -127,6 +131,13 @@ void BookingEngine::StageSlots(RepeatRun& run) {
         }
         slot.Result = CheckEntryConflicts();
         if (slot.Result.Status == BookingStatus::Ok) {
+            if (run.OriginalBookingId == -1) run.OriginalBookingId = run.GroupBookingId = slot.BookingId;
+            // The slot that lent the group its id may have been withdrawn since: no kept row names it.
+            if (table.FieldByName(QStringLiteral("GroupBookingId")).AsInteger() != run.GroupBookingId) {
+                table.Edit();
+                table.FieldByName(QStringLiteral("GroupBookingId")).SetAsInteger(run.GroupBookingId);
+                table.Post();
+            }
             const std::unique_ptr<TBookingRecord> row = trans.NewRecord(table);
             row->Load();
             AddHistory(slot.BookingId, HistoryCode::BookingCreated, row->DescribeChanges(nullptr, *tables_.Resources));

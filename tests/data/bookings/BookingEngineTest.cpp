@@ -210,24 +210,53 @@ TEST_F(BookingEngineTest, ARepeatRunStagesTheSlotsThatPassAndSaysWhatBecameOfThe
     EXPECT_TRUE(History().isEmpty());
 }
 
-// A new booking's series has no original yet: the first slot staged becomes the series' original and group.
-TEST_F(BookingEngineTest, ARepeatRunOfANewBookingMakesItsFirstStagedSlotTheSeriesOriginal) {
-    data::BookingEngine engine = EngineOverTables();
-    ASSERT_TRUE(db->bookings.Locate(QStringLiteral("BookingId"), first));
-    TBookingRecord pattern(db->bookings, nullptr, nullptr);
-    pattern.Load();
-    data::RepeatRun run{.Pattern = &pattern, .PatternKind = data::BookingKind::New};
-    run.MayWrite = [](int) { return true; };
-    run.Slots = {{.ResourceId = 1, .Start = At(6, 9), .End = At(6, 10)},
-                 {.ResourceId = 2, .Start = At(6, 9), .End = At(6, 10)}};
-    engine.StageRepeatRun(run);
-    const int original = run.Slots[0].BookingId;
-    EXPECT_GT(original, second);
-    EXPECT_EQ(run.OriginalBookingId, original);
-    EXPECT_EQ(run.GroupBookingId, original);
-    EXPECT_EQ(Rows(QStringLiteral("SELECT BookingId, GroupBookingId FROM Bookings WHERE Trans <> 0 ORDER BY 1")),
-              (QStringList{QStringLiteral("%1|%1").arg(original),
-                           QStringLiteral("%1|%2").arg(run.Slots[1].BookingId).arg(original)}));
+// A new booking's series has no original yet: the first slot that is kept becomes the series' original and the
+// group of every kept row, even when slots staged before it were withdrawn; a run that keeps nothing has neither.
+TEST_F(BookingEngineTest, ARepeatRunOfANewBookingMakesItsFirstKeptSlotTheSeriesOriginal) {
+    const data::RepeatSlot free6 = {.ResourceId = 1, .Start = At(6, 9), .End = At(6, 10)};
+    const data::RepeatSlot free6Room2 = {.ResourceId = 2, .Start = At(6, 9), .End = At(6, 10)};
+    const data::RepeatSlot conflicting = {.ResourceId = 1, .Start = At(5, 11, 30), .End = At(5, 12, 30)};
+    const data::RepeatSlot invalid = {.ResourceId = 1, .Start = At(7, 10), .End = At(7, 9)};
+    const struct {
+        const char* name;
+        std::vector<data::RepeatSlot> slots;
+        int kept;  // index of the first slot kept, -1 for none
+    } cases[] = {
+        {"every slot passes", {free6, free6Room2}, 0},
+        {"the first conflicts", {conflicting, free6, free6Room2}, 1},
+        {"the first is refused by the checks", {invalid, conflicting, free6, free6Room2}, 2},
+        {"every slot is withdrawn", {conflicting, invalid}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data::BookingEngine engine = EngineOverTables();
+        ASSERT_TRUE(db->bookings.Locate(QStringLiteral("BookingId"), first));
+        TBookingRecord pattern(db->bookings, nullptr, nullptr);
+        pattern.Load();
+        data::RepeatRun run{.Pattern = &pattern, .PatternKind = data::BookingKind::New};
+        run.MayWrite = [](int) { return true; };
+        run.Slots = c.slots;
+        engine.StageRepeatRun(run);
+
+        QStringList kept;
+        for (const data::RepeatSlot& slot : run.Slots)
+            if (slot.Status == data::BookingStatus::Ok) kept << QString::number(slot.BookingId);
+        const int original = c.kept == -1 ? -1 : run.Slots[c.kept].BookingId;
+        EXPECT_EQ(kept.size(), c.kept == -1 ? 0 : int(c.slots.size()) - c.kept);
+        EXPECT_EQ(run.OriginalBookingId, original);
+        EXPECT_EQ(run.GroupBookingId, original);
+        QStringList expected;
+        for (const QString& id : kept) expected << QStringLiteral("%1|%2").arg(id).arg(original);
+        EXPECT_EQ(Rows(QStringLiteral("SELECT BookingId, GroupBookingId FROM Bookings WHERE Trans <> 0 ORDER BY 1")),
+                  expected);
+        // Each kept booking's History row tells the group it was created in.
+        const QStringList described = Rows(QStringLiteral("SELECT Description FROM History ORDER BY HistoryId"));
+        EXPECT_EQ(described.size(), kept.size());
+        for (const QString& description : described)
+            EXPECT_TRUE(description.contains(QStringLiteral("GroupId(%1)").arg(original))) << description.toStdString();
+
+        engine.RemoveStagedRows(engine.StagedRowsOfSets());
+    }
 }
 
 // A row the file refuses (a client too long for its column) is that slot's error and the run goes on; a failure of
