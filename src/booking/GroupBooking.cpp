@@ -29,6 +29,8 @@ namespace {
 const QString kColWidthsKey = QStringLiteral("\\Forms\\GB\\ColWidths");
 const QString kWindowKey = QStringLiteral("\\Forms\\GB\\Window");
 constexpr int kButtonGap = 12;
+// The buttons' width when the window has room for them.
+constexpr int kButtonWidth = 130;
 
 struct ModeLook {
     const char* caption;
@@ -218,7 +220,7 @@ void TGroupBookingForm::FormShow() {
 
     const int buttons = static_cast<int>(VisibleButtons().size());
     const int border = width() - ClientWidth();
-    setMinimumWidth(border + buttons * OkButton->Width() + (buttons + 1) * kButtonGap);
+    setMinimumWidth(border + buttons * kButtonWidth + (buttons + 1) * kButtonGap);
     int columns = 0;
     for (int i = 0; i < kColumnCount; ++i) columns += BookingList->Column(i).Width();
     SetClientWidth(
@@ -251,10 +253,17 @@ void TGroupBookingForm::FormResize() {
 
 void TGroupBookingForm::LayOutButtons() {
     const int top = BookingList->Height() + 24;
+    const QList<TButton*> buttons = VisibleButtons();
+    // A screen narrower than the row narrows the buttons, so that none is cut off: the window shows only its own
+    // width of a client area that scrolls wider.
+    const int room = std::min(ClientWidth(), width());
+    const int count = static_cast<int>(buttons.size());
+    const int buttonWidth =
+        count == 0 ? kButtonWidth : std::clamp((room - (count + 1) * kButtonGap) / count, 0, kButtonWidth);
     int right = ClientWidth() - kButtonGap;
-    for (TButton* button : VisibleButtons()) {
-        button->SetBounds(right - button->Width(), top, button->Width(), button->Height());
-        right -= button->Width() + kButtonGap;
+    for (TButton* button : buttons) {
+        button->SetBounds(right - buttonWidth, top, buttonWidth, button->Height());
+        right -= buttonWidth + kButtonGap;
     }
 }
 

@@ -1,5 +1,5 @@
 // Every window of the program on a small screen at a large scale: it fits the screen's available area, and its
-// command buttons show whole without scrolling.
+// command buttons (those of its row or column of them, too) show whole without scrolling.
 #include "admin/AboutForm.h"
 #include "admin/AddResourcePages.h"
 #include "admin/BackupRecommendation.h"
@@ -56,6 +56,7 @@
 #include "platform/print/RvStatusWindow.h"
 #include "platform/print/RvSystem.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/CommandBand.h"
 #include "reportengine/core/EngineComponent.h"
 #include "reportengine/dialogs/ppCDlg.h"
 #include "reportengine/dialogs/ppNoDataDlg.h"
@@ -79,9 +80,11 @@
 #include "util/Updates.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -107,6 +110,57 @@ bool IsCommand(const TButton& button) {
     return button.ModalResult() != mrNone || button.Default() || button.Cancel() || words.contains(caption.trimmed());
 }
 
+// The controls the window shows outside any other control, where they show in the window: its client area's and
+// those of its band of command buttons when it scrolls.
+std::vector<QWidget*> OutermostControls(TForm& form) {
+    std::vector<QWidget*> controls;
+    for (QWidget* widget : form.findChildren<QWidget*>()) {
+        if (!dynamic_cast<TControl*>(widget) || !widget->isVisibleTo(&form)) continue;
+        bool outermost = true;
+        for (QWidget* w = widget->parentWidget(); w && w != &form; w = w->parentWidget())
+            outermost = outermost && !dynamic_cast<TControl*>(w);
+        if (outermost) controls.push_back(widget);
+    }
+    return controls;
+}
+
+// Where a control shows in its window: a scroller's view cuts off what lies beyond it.
+QRect ShownPlace(const QWidget& control, const TForm& form) {
+    QRect shown(control.mapTo(&form, QPoint(0, 0)), control.size());
+    for (const QWidget* w = control.parentWidget(); w && w != &form; w = w->parentWidget())
+        if (dynamic_cast<const QAbstractScrollArea*>(w)) shown &= QRect(w->mapTo(&form, QPoint(0, 0)), w->size());
+    return shown;
+}
+
+// The buttons of the window's row or column of command buttons as it shows, whatever their captions: Print or
+// Preview beside Ok is to be reached as much as Ok.
+std::vector<TButton*> BandButtons(TForm& form) {
+    std::vector<QWidget*> shown;
+    std::vector<ui::BandPiece> pieces;
+    for (QWidget* control : OutermostControls(form)) {
+        const QRect place = ShownPlace(*control, form);
+        if (place.isEmpty()) continue;
+        const QList<QPushButton*> inside = control->findChildren<QPushButton*>();
+        const auto isButton = [](QWidget* w) { return dynamic_cast<TButton*>(w) != nullptr; };
+        shown.push_back(control);
+        pieces.push_back({place, isButton(control) || std::any_of(inside.begin(), inside.end(), isButton)});
+    }
+    const ui::CommandBand band = ui::FindCommandBand(pieces, form.size());
+    const auto inBand = [&band](const QRect& r) {
+        if (band.edge == ui::BandEdge::Bottom) return r.top() >= band.cut;
+        return band.edge == ui::BandEdge::Right && r.left() >= band.cut && r.top() < band.depth;
+    };
+    std::vector<TButton*> buttons;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (!inBand(pieces[i].rect)) continue;
+        if (auto* button = dynamic_cast<TButton*>(shown[i])) buttons.push_back(button);
+        for (QPushButton* b : shown[i]->findChildren<QPushButton*>())
+            if (auto* button = dynamic_cast<TButton*>(b); button && button->isVisibleTo(&form))
+                buttons.push_back(button);
+    }
+    return buttons;
+}
+
 // Its frame (a title bar and borders unless it has none) inside the area, and every command button it shows whole
 // in its window.
 void ExpectFits(TForm& form, const QRect& area) {
@@ -115,11 +169,14 @@ void ExpectFits(TForm& form, const QRect& area) {
     const QRect outer(form.pos(), form.size().grownBy(frame));
     EXPECT_TRUE(area.contains(outer)) << "the frame " << outer.x() << ',' << outer.y() << ' ' << outer.width() << 'x'
                                       << outer.height();
-    for (QPushButton* b : form.findChildren<QPushButton*>()) {
-        auto* button = dynamic_cast<TButton*>(b);
-        if (!button || !button->isVisibleTo(&form) || !IsCommand(*button)) continue;
+    std::vector<TButton*> commands = BandButtons(form);
+    for (QPushButton* b : form.findChildren<QPushButton*>())
+        if (auto* button = dynamic_cast<TButton*>(b); button && button->isVisibleTo(&form) && IsCommand(*button))
+            commands.push_back(button);
+    std::sort(commands.begin(), commands.end());
+    commands.erase(std::unique(commands.begin(), commands.end()), commands.end());
+    for (TButton* button : commands)
         EXPECT_TRUE(InView(*button)) << '"' << button->Caption().toStdString() << "\" is not in view";
-    }
 }
 
 class WindowFit : public testing_env::BookingViewsTest {
