@@ -1,5 +1,6 @@
 // Device modes and the document cycle over Qt's print support, written as PDF into a folder through the same
 // code that feeds a print queue, and read back with poppler's tools.
+#include "platform/print/CupsQueues.h"
 #include "platform/print/QtPrintDriver.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/ui/ModalRunner.h"
@@ -189,4 +190,22 @@ TEST_F(PrintDriverTest, PropertiesDialogReadsPaperAndOrientationBackOnlyWhenConf
     EXPECT_EQ(mode.dmPaperSize, 9);
     EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE);
     EXPECT_EQ(QSize(mode.dmPaperWidth, mode.dmPaperLength), QSize(2100, 2970));
+}
+
+TEST(OutageText, NamesAnOutageWithItsReasonWhereThereIsOneAndNothingElse) {
+    using Kind = prn::PrintSystemAnswer::Kind;
+    const struct {
+        Kind kind;
+        QString reason, text;
+    } cases[] = {
+        {Kind::NotAnswering, QString(), QStringLiteral("The print system is not answering.")},
+        {Kind::NotAnswering, QStringLiteral("no answer within 1 s"),
+         QStringLiteral("The print system is not answering (no answer within 1 s).")},
+        {Kind::SystemDown, QString(), QStringLiteral("The print system cannot be reached.")},
+        {Kind::SystemDown, QStringLiteral("refused"), QStringLiteral("The print system cannot be reached (refused).")},
+        {Kind::Fine, QString(), QString()},
+        {Kind::Refused, QStringLiteral("paused"), QString()},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(prn::OutageText({row.kind, row.reason}), row.text) << row.reason.toStdString();
 }
