@@ -34,15 +34,6 @@ bool IsFixedSize(TFormBorderStyle style) {
     return style == bsNone || style == bsSingle || style == bsDialog || style == bsToolWindow;
 }
 
-// A button, or a panel of buttons.
-bool HoldsCommands(QWidget& control) {
-    if (dynamic_cast<TButton*>(&control)) return true;
-    if (!dynamic_cast<TPanel*>(&control)) return false;
-    for (QPushButton* b : control.findChildren<QPushButton*>())
-        if (dynamic_cast<TButton*>(b)) return true;
-    return false;
-}
-
 TButton* FindButton(TForm& form, const std::function<bool(TButton&)>& wanted) {
     for (QPushButton* b : form.findChildren<QPushButton*>())
         if (auto* button = dynamic_cast<TButton*>(b);
@@ -67,6 +58,14 @@ QRect FitFrameInto(const QRect& frame, const QRect& area) {
 std::optional<QRect>& FittingAreaOverride() {
     static std::optional<QRect> area;
     return area;
+}
+
+bool HoldsCommands(QWidget& control) {
+    if (dynamic_cast<TButton*>(&control)) return true;
+    if (!dynamic_cast<TPanel*>(&control)) return false;
+    for (QPushButton* b : control.findChildren<QPushButton*>())
+        if (dynamic_cast<TButton*>(b)) return true;
+    return false;
 }
 
 }  // namespace ui
@@ -499,7 +498,7 @@ void TForm::ScrollClient() {
         auto* widget = child->isWidgetType() ? static_cast<QWidget*>(child) : nullptr;
         if (!widget || widget->isHidden() || !dynamic_cast<TControl*>(widget)) continue;
         controls.push_back(widget);
-        pieces.push_back({widget->geometry(), HoldsCommands(*widget)});
+        pieces.push_back({widget->geometry(), ui::HoldsCommands(*widget)});
     }
     band_ = ui::FindCommandBand(pieces, design_);
     // A bottom row stands below the scroller; a right column over its top right corner, so that what lies

@@ -23,6 +23,9 @@ namespace ui {
 QRect FitFrameInto(const QRect& frame, const QRect& area);
 // The available area windows are fitted into when set; otherwise the window's screen's (tests set a small one).
 std::optional<QRect>& FittingAreaOverride();
+// Whether a control of a window's client area is a command button or a panel of them: the pieces a window's row or
+// column of command buttons is made of.
+bool HoldsCommands(QWidget& control);
 
 }  // namespace ui
 

@@ -140,10 +140,8 @@ std::vector<TButton*> BandButtons(TForm& form) {
     for (QWidget* control : OutermostControls(form)) {
         const QRect place = ShownPlace(*control, form);
         if (place.isEmpty()) continue;
-        const QList<QPushButton*> inside = control->findChildren<QPushButton*>();
-        const auto isButton = [](QWidget* w) { return dynamic_cast<TButton*>(w) != nullptr; };
         shown.push_back(control);
-        pieces.push_back({place, isButton(control) || std::any_of(inside.begin(), inside.end(), isButton)});
+        pieces.push_back({place, ui::HoldsCommands(*control)});
     }
     const ui::CommandBand band = ui::FindCommandBand(pieces, form.size());
     const auto inBand = [&band](const QRect& r) {
