@@ -299,7 +299,11 @@ void ResetByKeyBatches(DaySpanRecords<Record>& records, std::function<KeyBatch(s
             const size_t last = static_cast<size_t>(lastPlace);
             while (!listed->ended && listed->keys.size() <= last) {
                 KeyBatch next = list(batch++);
-                listed->keys.insert(listed->keys.end(), next.keys.begin(), next.keys.end());
+                // A first batch of every key (a million, say) is taken over rather than copied.
+                if (listed->keys.empty())
+                    listed->keys = std::move(next.keys);
+                else
+                    listed->keys.insert(listed->keys.end(), next.keys.begin(), next.keys.end());
                 listed->ended = next.last;
                 if (listed->ended) records.EndAt(static_cast<TDateTime>(listed->keys.size()) - 1);
             }

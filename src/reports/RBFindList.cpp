@@ -119,16 +119,34 @@ std::vector<TBookingLine> TRBFindListForm::ReadKeys(const std::vector<int>& ids)
 
 void TRBFindListForm::PrintReport() {
     Report->Reset();
-    // A booking found twice prints once, and the bookings come in the order of their ids, as the single
-    // statement gave them.
-    std::vector<int> ids;
-    ids.reserve(ids_ ? static_cast<size_t>(ids_->Count()) : 0);
-    for (int i = 0; ids_ && i < ids_->Count(); ++i) ids.push_back(ids_->GetItem(i));
-    // The find window lists most of its ids in order already: checked in one pass, sorted only when not.
-    if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    layout_rows::ResetByKeys<TBookingLine>(rows_, std::move(ids),
-                                           [this](const std::vector<int>& keys) { return ReadKeys(keys); });
+    const auto read = [this](const std::vector<int>& keys) { return ReadKeys(keys); };
+    const int count = ids_ ? ids_->Count() : 0;
+    bool increasing = true;
+    for (int i = 1; increasing && i < count; ++i) increasing = ids_->GetItem(i - 1) < ids_->GetItem(i);
+    if (increasing) {
+        // The find window lists its ids in order, each once: they are handed to the pages a batch at a time as
+        // they reach them, so that the first page waits for no copy of a million ids.
+        layout_rows::ResetByKeyBatches<TBookingLine>(
+            rows_,
+            [this, count](size_t batch) {
+                const int first = static_cast<int>(std::min<size_t>(batch * size_t(idBatch_), size_t(count)));
+                const int end = std::min(count - first, idBatch_) + first;
+                layout_rows::KeyBatch keys{{}, end == count};
+                keys.keys.reserve(static_cast<size_t>(end - first));
+                for (int i = first; i < end; ++i) keys.keys.push_back(ids_->GetItem(i));
+                return keys;
+            },
+            read);
+    } else {
+        // A booking found twice prints once, and the bookings come in the order of their ids, as the single
+        // statement gave them.
+        std::vector<int> ids;
+        ids.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) ids.push_back(ids_->GetItem(i));
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        layout_rows::ResetByKeys<TBookingLine>(rows_, std::move(ids), read);
+    }
     layout_rows::Restart(*DBPipeline, rows_);
     Report->Print();
 }

@@ -17,8 +17,10 @@ public:
     explicit TRBFindListForm(TADOConnection& connection);
     ~TRBFindListForm() override;
 
-    // The caller keeps the list.
+    // The caller keeps the list, unchanged until the report is done: its ids are read as the pages reach them.
     void SetBookingIds(const TDvIntegerList* ids) { ids_ = ids; }
+    // The ids handed to the pages at a time, when they are in order (the tests make it small).
+    void SetIdBatch(int ids) { idBatch_ = ids; }
     void SetDeviceType(const QString& name);
     // Reads the first booking of the ids and prints; with no ids the report prints blank. Database errors of
     // that read reach the caller (later ones stop the report with the engine's print error).
@@ -58,6 +60,8 @@ private:
 
     TADOConnection& connection_;
     const TDvIntegerList* ids_ = nullptr;
+    // A few pages' worth: the first pages wait for this many ids alone.
+    int idBatch_ = 4096;
     // Read as the pages ask; the pipeline's handlers read through it while the report prints.
     mutable layout_rows::DaySpanRecords<TBookingLine> rows_;
 };

@@ -194,14 +194,24 @@ TEST_F(SmallLayoutsTest, TheSearchResultsLoadedFromTheirOwnTemplatePrintTheSameP
 
 // The bookings are read a span of ids at a time (one id, then eight): ids given out of order, twice, or of a booking
 // that is gone print each booking there is once, in the order of the ids, across the spans' edges; ids given in
-// order already, one twice, print the same.
+// order already, one twice, print the same, and so do ids in order each once, handed to the pages in batches that
+// end inside a span, on the last id or past it.
 TEST_F(SmallLayoutsTest, TheSearchResultsPrintEachFoundBookingOnceInTheOrderOfItsId) {
-    for (const std::vector<int>& found :
-         {std::vector<int>{8, 4, 99, 1, 4, 7, 2, 3, 5, 6}, std::vector<int>{1, 2, 3, 4, 4, 5, 6, 7, 8, 99}}) {
+    const struct {
+        std::vector<int> found;
+        int batch;
+    } cases[] = {
+        {{8, 4, 99, 1, 4, 7, 2, 3, 5, 6}, 4096},   {{1, 2, 3, 4, 4, 5, 6, 7, 8, 99}, 4096},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 99}, 4096},      {{1, 2, 3, 4, 5, 6, 7, 8, 99}, 1},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 99}, 8},         {{1, 2, 3, 4, 5, 6, 7, 8, 99}, 9},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 99}, 10},        {{2, 1, 3, 4, 5, 6, 7, 8, 99}, 1},
+    };
+    for (const auto& c : cases) {
         TDvIntegerList ids;
-        for (const int id : found) ids.Add(id);
+        for (const int id : c.found) ids.Add(id);
         TRBFindListForm layout(db.connection);
         layout.SetBookingIds(&ids);
+        layout.SetIdBatch(c.batch);
         layout.Report->PrinterSetup()->SetPrinterName(QStringLiteral("Office Laser"));
         layout.SetDeviceType(QStringLiteral("Printer"));
         const QList<QStringList> pages = PrintWith([&layout] { layout.PrintReport(); });
@@ -209,9 +219,9 @@ TEST_F(SmallLayoutsTest, TheSearchResultsPrintEachFoundBookingOnceInTheOrderOfIt
         const QStringList lines = pages[0].mid(2);
         const QStringList expected{"booking 1", "booking 2", "booking 3", "booking 4",
                                    "booking 5", "booking 6", "Rehearsal", "Rehearsal"};
-        ASSERT_EQ(lines.size(), expected.size()) << qPrintable(pages[0].join('\n'));
+        ASSERT_EQ(lines.size(), expected.size()) << c.batch << qPrintable(pages[0].join('\n'));
         for (qsizetype i = 0; i < lines.size(); ++i)
-            EXPECT_TRUE(lines[i].endsWith(expected[i])) << qPrintable(lines[i]);
+            EXPECT_TRUE(lines[i].endsWith(expected[i])) << c.batch << qPrintable(lines[i]);
         EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Dec 07 26 22:00 Dec 09 26 02:00 Room B smith")))
             << qPrintable(lines[1]);
     }
