@@ -191,7 +191,8 @@ void TBookingRecord::SetChangedFlags(const TBookingRecord& original) {
 
 bool TBookingRecord::Store(data::BookingKind kind) {
     // A pending edit or insert is dropped, never posted: the Locate below would post it behind the caller's back.
-    if (DataSet->State() == dsEdit || DataSet->State() == dsInsert) DataSet->Cancel();
+    // (Cancel does nothing to a dataset that is browsing.)
+    DataSet->Cancel();
     // A new booking is not stored yet: nothing to look for, and no read that can fail.
     if (kind == data::BookingKind::New) DataSet->Insert();
     else if (BookingId != 0 && DataSet->Locate(QStringLiteral("BookingId"), BookingId)) DataSet->Edit();
