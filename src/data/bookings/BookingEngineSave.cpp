@@ -84,7 +84,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
     bool accepted = false;
     int ownIndex = -1;
     // What is written comes from the request alone: the entry's pending values, if any, are the edited record's.
-    if (table.State() == dsEdit || table.State() == dsInsert) table.Cancel();
+    table.Cancel();
     // A failure raises: the caller's write transaction takes every staged row and History row with it.
     if (newBooking) {
         const qint32 entryId = request.Edited->BookingId;
@@ -238,7 +238,8 @@ void BookingEngine::ReadTablesAgain() {
     for (TADOTable* table : {tables_.Bookings, tables_.Shadow, tables_.History}) {
         if (!table->Active()) continue;
         try {
-            if (table->State() == dsEdit || table->State() == dsInsert) table->Cancel();
+            // A row left pending is dropped: the requery would post it, outside any write transaction.
+            table->Cancel();
             table->Requery();
         } catch (const std::exception&) {
             // Unreadable now: the next Locate reads the row from the file anyway.

@@ -287,6 +287,40 @@ TEST_F(BookingEngineTest, ARepeatRunGoesOnPastARefusedRowAndStopsWholeAtAFailure
     });
 }
 
+// After a save was rolled back the tables read what is stored: a row any of them holds pending (the working row of a
+// failed post) is dropped, never posted outside the write transaction.
+TEST_F(BookingEngineTest, ReadingTheTablesAgainDropsTheRowsTheyHoldUnposted) {
+    data::BookingEngine engine = EngineOverTables();
+    const auto pendingBooking = [](TADOTable& table) {
+        table.FieldByName(QStringLiteral("ResourceId")).SetAsInteger(2);
+        table.FieldByName(QStringLiteral("BookingStart")).SetAsDateTime(At(6, 9));
+        table.FieldByName(QStringLiteral("BookingEnd")).SetAsDateTime(At(6, 10));
+        table.FieldByName(QStringLiteral("Client")).SetAsString(QStringLiteral("Pending"));
+    };
+    const auto pendingHistory = [](TADOTable& table) {
+        table.FieldByName(QStringLiteral("HistoryCode")).SetAsInteger(1);
+        table.FieldByName(QStringLiteral("Userid")).SetAsString(QStringLiteral("Pending"));
+    };
+    const std::tuple<const char*, TADOTable*, bool, std::function<void(TADOTable&)>> cases[] = {
+        {"an edit of Bookings", &db->bookings, false, pendingBooking},
+        {"an insert into Bookings", &db->bookings, true, pendingBooking},
+        {"an edit of the shadow table", &db->shadow, false, pendingBooking},
+        {"an insert into the shadow table", &db->shadow, true, pendingBooking},
+        {"an insert into History", &db->history, true, pendingHistory},
+    };
+    const QStringList stored = Groups() + History();
+    for (const auto& [name, table, inserting, fill] : cases) {
+        SCOPED_TRACE(name);
+        if (inserting) table->Insert();
+        else table->Edit();
+        fill(*table);
+        engine.ReadTablesAgain();
+        EXPECT_EQ(table->State(), dsBrowse);
+        EXPECT_EQ(Groups() + History(), stored);
+        EXPECT_EQ(db->Stored(QStringLiteral("SELECT Count(*) FROM Bookings WHERE Client = 'Pending'")).toInt(), 0);
+    }
+}
+
 TEST_F(BookingEngineTest, AttachFindsTheGroupOfABookingOrOfANumberAndDetachLeavesIt) {
     const int third = db->Book(2, At(6, 9), At(6, 10));
     data::BookingEngine engine = Engine();
