@@ -18,6 +18,10 @@ protected:
         BookingsTest::SetUp();
         first = db->Book(1, At(5, 9), At(5, 10));
         second = db->Book(1, At(5, 11), At(5, 12));
+        tasksHistory.SetConnection(&db->connection);
+        tasksHistory.SQL.SetText(
+            QStringLiteral("INSERT INTO History (HistoryCode, Userid, TaskId, HistoryTimeStamp, Description) VALUES "
+                           "(:TheHistoryCode, :TheUserid, :TheTaskId, :TheHistoryTimeStamp, :TheDescription)"));
     }
 
     int AddTask(int bookingId, const QString& owner) {
@@ -57,10 +61,13 @@ protected:
                                     .History = &db->history,
                                     .Resources = &db->resources,
                                     .Global = &db->global,
+                                    .TasksHistory = &tasksHistory,
                                     .BookingsTrans = &db->bookingsTrans,
                                     .HistoryTrans = &db->historyTrans,
                                     .UserId = QStringLiteral("jsmith")});
     }
+    // The statement of the tasks' History rows, as the data module prepares it.
+    TADOQuery tasksHistory;
 
     // The routine with each fault point failing in turn, on a fresh copy of the file each time: after every
     // failure the file is as before, and no task is left without its booking.
@@ -318,6 +325,115 @@ TEST_F(BookingEngineTest, ReadingTheTablesAgainDropsTheRowsTheyHoldUnposted) {
         EXPECT_EQ(table->State(), dsBrowse);
         EXPECT_EQ(Groups() + History(), stored);
         EXPECT_EQ(db->Stored(QStringLiteral("SELECT Count(*) FROM Bookings WHERE Client = 'Pending'")).toInt(), 0);
+    }
+}
+
+// The task shown with a booking is saved as its state says, with the History rows of what happened and no others: a
+// new task with the booking's "TaskId" row (none for a task without a booking), a pending change, or a delete of that
+// booking's stored task.
+TEST_F(BookingEngineTest, ATaskIsSavedAsItsStateSaysWithTheHistoryRowsOfWhatHappened) {
+    data::BookingEngine engine = EngineOverTables();
+    const int third = db->Book(2, At(6, 9), At(6, 10));
+    TADOQuery tasks;
+    tasks.SetConnection(&db->connection);
+    tasks.SQL.SetText(QStringLiteral("SELECT * FROM Tasks ORDER BY TaskId"));
+    const auto onTask = [&](int taskId) { ASSERT_TRUE(tasks.Locate(QStringLiteral("TaskId"), taskId)); };
+    const auto type = [&](const char* subject) {
+        tasks.FieldByName(QStringLiteral("Subject")).SetAsString(QLatin1String(subject));
+    };
+    const auto newTask = [&](int bookingId) {
+        tasks.Insert();
+        if (bookingId > 0) tasks.FieldByName(QStringLiteral("BookingId")).SetAsInteger(bookingId);
+        for (const char* column : {"Status", "PercentCompleted", "Priority"})
+            tasks.FieldByName(QLatin1String(column)).SetAsInteger(0);
+        type("Flowers");
+    };
+    // A new task's id is drawn from the counter: the rows say "new" for it, in their column of task ids.
+    const auto namingNew = [](QStringList rows, int column, const QString& newId) {
+        for (QString& row : rows) {
+            QStringList fields = row.split(u'|');
+            if (fields[column] == newId) fields[column] = QStringLiteral("new");
+            row = fields.join(u'|');
+        }
+        return rows;
+    };
+    using data::TaskState;
+    struct Case {
+        const char* name;
+        TaskState state;
+        int bookingId;
+        std::function<void()> leave;
+        QStringList tasks;
+        QStringList history;
+    };
+    const QString firstTask = QStringLiteral("1|%1|Chairs").arg(first);
+    const QString secondTask = QStringLiteral("2|%1|Chairs").arg(second);
+    const Case cases[] = {
+        {"a new task of a booking",
+         TaskState::New,
+         third,
+         [&] { newTask(third); },
+         {firstTask, secondTask, QStringLiteral("new|%1|Flowers").arg(third)},
+         {QStringLiteral("7||new"), QStringLiteral("30|%1|").arg(third)}},
+        {"a new task of its own",
+         TaskState::New,
+         0,
+         [&] { newTask(0); },
+         {firstTask, secondTask, QStringLiteral("new||Flowers")},
+         {QStringLiteral("7||new")}},
+        {"a new task already posted",
+         TaskState::New,
+         third,
+         [&] { newTask(third), tasks.Post(); },
+         {firstTask, secondTask, QStringLiteral("new|%1|Flowers").arg(third)},
+         {QStringLiteral("7||new"), QStringLiteral("30|%1|").arg(third)}},
+        {"a change",
+         TaskState::Existing,
+         first,
+         [&] { onTask(1), tasks.Edit(), type("Tables"); },
+         {QStringLiteral("1|%1|Tables").arg(first), secondTask},
+         {QStringLiteral("8||1")}},
+        {"no change pending", TaskState::Existing, first, [&] { onTask(1); }, {firstTask, secondTask}, {}},
+        {"a delete", TaskState::Delete, first, [&] { onTask(1); }, {secondTask}, {QStringLiteral("9||1")}},
+        {"a delete of a task being edited",
+         TaskState::Delete,
+         first,
+         [&] { onTask(1), tasks.Edit(), type("Tables"); },
+         {secondTask},
+         {QStringLiteral("9||1")}},
+        {"a delete of another booking's task",
+         TaskState::Delete,
+         first,
+         [&] { onTask(2); },
+         {firstTask, secondTask},
+         {}},
+        {"a delete of a task not stored yet",
+         TaskState::Delete,
+         third,
+         [&] { newTask(third); },
+         {firstTask, secondTask},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->connection.Execute(QStringLiteral("DELETE FROM Tasks"));
+        db->connection.Execute(QStringLiteral("DELETE FROM History"));
+        for (const auto& [taskId, bookingId] : {std::pair{1, first}, std::pair{2, second}})
+            db->connection.Execute(QStringLiteral("INSERT INTO Tasks (TaskId, BookingId, Status, PercentCompleted, "
+                                                  "Priority, Subject) VALUES (%1, %2, 0, 0, 3, \"Chairs\")")
+                                       .arg(taskId)
+                                       .arg(bookingId));
+        tasks.Close();
+        tasks.Open();
+        c.leave();
+        engine.SaveTask(tasks, c.state, c.bookingId, nullptr);
+        EXPECT_EQ(tasks.State(), dsBrowse);
+        const QString newId = db->Stored(QStringLiteral("SELECT Max(TaskId) FROM Tasks WHERE TaskId > 2")).toString();
+        const auto named = [&](const QStringList& rows, int column) { return namingNew(rows, column, newId); };
+        EXPECT_EQ(named(Rows(QStringLiteral("SELECT TaskId, BookingId, Subject FROM Tasks ORDER BY 1")), 0), c.tasks);
+        EXPECT_EQ(
+            named(Rows(QStringLiteral("SELECT HistoryCode, BookingId, TaskId FROM History ORDER BY HistoryId")), 2),
+            c.history);
     }
 }
 
