@@ -6,20 +6,19 @@
 #include "platform/print/QtPrintDriver.h"
 
 #include "platform/print/CupsQueues.h"
+#include "platform/print/PrinterPropertiesForm.h"
 
 #include "platform/rtl/AbandonedFiles.h"
 #include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/ModalRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -511,34 +510,14 @@ QString QtPrintDriver::PrinterProblem(const QString& printerName) {
     return {};
 }
 
-// Qt lists no paper sources here, so the source stays as it was.
+// A window of our own rather than Qt's page setup, which needs a QPrinter: making one asks the print system for its
+// default printer and waits as long as the system takes to answer. The paper source stays as it was.
 bool QtPrintDriver::ShowPropertiesDialog(DeviceMode& mode) {
-    const PrinterCatalog& catalog = CurrentPrinterCatalog();
-    const std::optional<DriverCapabilities> capabilities = catalog.Capabilities(mode.PrinterName);
+    const std::optional<DriverCapabilities> capabilities = CurrentPrinterCatalog().Capabilities(mode.PrinterName);
     if (!capabilities) return false;
-    QPrinter printer(QPrinter::HighResolution);
-    if (catalog.OutputFolder().isEmpty() && !catalog.IsFilePrinter(mode.PrinterName))
-        printer.setPrinterName(QueueOf(mode.PrinterName));
-    else printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageLayout(LayoutOf(mode, *capabilities));
-    QPageSetupDialog dialog(&printer);
-    if (ui::RunDialog(dialog, QStringLiteral("QPageSetupDialog"), [&dialog] { return dialog.result(); }) !=
-        QDialog::Accepted)
-        return false;
-    const QPageLayout layout = printer.pageLayout();
-    mode.dmOrientation = layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    const QSizeF millimetres = layout.pageSize().size(QPageSize::Millimeter);
-    mode.dmPaperWidth = int(std::lround(millimetres.width() * 10.0));
-    mode.dmPaperLength = int(std::lround(millimetres.height() * 10.0));
-    const int code = layout.pageSize().windowsId();
-    mode.dmFields |= DM_ORIENTATION | DM_PAPERSIZE;
-    if (capabilities->paperCodes.contains(code)) {
-        mode.dmPaperSize = code;
-        mode.dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
-    } else {
-        mode.dmPaperSize = DMPAPER_USER;
-        mode.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
-    }
+    TPrinterPropertiesForm form(nullptr, mode, *capabilities);
+    if (form.ShowModal() != mrOk) return false;
+    mode = form.Mode();
     return true;
 }
 
