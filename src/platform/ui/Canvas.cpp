@@ -103,7 +103,8 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
     } else {
         const ui::LaidOut& laidOut = ui::LaidOutText(text, font);
         // Glyphs land on whole pixels: the layout's own baseline is its ascent rounded.
-        p.drawStaticText(QPoint(x, baseline - qRound(laidOut.ascent)), laidOut.text);
+        const QPointF topLeft(x, baseline - qRound(laidOut.ascent));
+        for (const QGlyphRun& run : laidOut.runs) p.drawGlyphRun(topLeft, run);
     }
     p.restore();
 }
