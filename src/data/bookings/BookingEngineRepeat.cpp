@@ -138,7 +138,7 @@ void BookingEngine::StageSlots(RepeatRun& run) {
                 table.FieldByName(QStringLiteral("GroupBookingId")).SetAsInteger(run.GroupBookingId);
                 table.Post();
             }
-            const std::unique_ptr<TBookingRecord> row = trans.NewRecord(table);
+            const std::unique_ptr<TBookingRecord> row = trans.MakeRecord();
             row->Load();
             AddHistory(slot.BookingId, HistoryCode::BookingCreated, row->DescribeChanges(nullptr, *tables_.Resources));
             continue;

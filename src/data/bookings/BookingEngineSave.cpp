@@ -67,7 +67,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
     const QList<qint32>& ids = request.Ids;
     // The request's booking is a value to this engine: it is written through a record of the engine's own table,
     // never through the dataset the caller's record was read from.
-    const std::unique_ptr<TBookingRecord> working = trans.NewRecord(table);
+    const std::unique_ptr<TBookingRecord> working = trans.MakeRecord();
     working->CopyValues(*request.Edited);
     working->CopyChangedFlags(*request.Edited);
     const int count = int(ids.size());
@@ -122,7 +122,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
         const int op = trans.AddOperation(kOpModify);
         operations[size_t(i)] = op;
         workingIds[size_t(i)] = trans.WorkingIds[op];
-        previous[size_t(i)] = trans.NewRecord(table);
+        previous[size_t(i)] = trans.MakeRecord();
         previous[size_t(i)]->Load();
         working->SaveChanged();
         // The edit was checked against the window's booking only: a member it would leave ending before it
@@ -193,7 +193,7 @@ std::optional<BookingStatus> BookingEngine::StaleStatus(
     qint32 bookingId, const std::function<bool(const TBookingRecord& stored)>& stillAsRead) {
     TADOTable& table = *tables_.Bookings;
     if (!table.Locate(QStringLiteral("BookingId"), bookingId)) return BookingStatus::DeletedByOther;
-    const std::unique_ptr<TBookingRecord> stored = tables_.BookingsTrans->NewRecord(table);
+    const std::unique_ptr<TBookingRecord> stored = tables_.BookingsTrans->MakeRecord();
     stored->Load();
     if (!stillAsRead(*stored)) return BookingStatus::ChangedByOther;
     return std::nullopt;

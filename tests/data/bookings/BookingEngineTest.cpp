@@ -51,10 +51,8 @@ protected:
 
     data::BookingEngine Engine() { return data::BookingEngine(db->connection, QStringLiteral("jsmith")); }
     // An engine over the fixture's tables, for the routines that read and stage through them.
+    // The change set has no record maker, as one made without the data module: the engine does without it.
     data::BookingEngine EngineOverTables() {
-        db->bookingsTrans.NewRecord = [](TDataSet& table) {
-            return std::make_unique<TBookingRecord>(table, nullptr, nullptr);
-        };
         return data::BookingEngine(db->connection, QStringLiteral("jsmith"),
                                    {.Bookings = &db->bookings,
                                     .Shadow = &db->shadow,
@@ -434,6 +432,36 @@ TEST_F(BookingEngineTest, ATaskIsSavedAsItsStateSaysWithTheHistoryRowsOfWhatHapp
         EXPECT_EQ(
             named(Rows(QStringLiteral("SELECT HistoryCode, BookingId, TaskId FROM History ORDER BY HistoryId")), 2),
             c.history);
+    }
+}
+
+// The save makes its records as the change set does, so that a set without a record maker serves it too: the edit
+// is written while the stored booking is as its window read it, and refused as changed by another user when not.
+TEST_F(BookingEngineTest, ASaveThroughASetWithoutARecordMakerWritesOnlyOverTheBookingAsRead) {
+    data::BookingEngine engine = EngineOverTables();
+    ASSERT_FALSE(db->bookingsTrans.NewRecord);
+    const std::tuple<const char*, data::SaveResult, const char*> cases[] = {
+        {"Smith", data::SaveResult::Saved, "Jones"},
+        {"Brown", data::SaveResult::ChangedByOther, "Smith"},
+    };
+    const QString client = QStringLiteral("SELECT Client FROM Bookings WHERE BookingId = %1").arg(first);
+    for (const auto& [read, result, stored] : cases) {
+        SCOPED_TRACE(read);
+        db->connection.Execute(
+            QStringLiteral("UPDATE Bookings SET Client = \"Smith\" WHERE BookingId = %1").arg(first));
+        db->bookings.Requery();
+        ASSERT_TRUE(db->bookings.Locate(QStringLiteral("BookingId"), first));
+        TBookingRecord edited(db->bookings, nullptr, nullptr);
+        edited.Load();
+        edited.Client = QStringLiteral("Jones");
+        edited.ClientChanged = true;
+        data::BookingSave request;
+        request.Ids = {first};
+        request.Edited = &edited;
+        request.BookingId = first;
+        request.StillAsRead = [read](const TBookingRecord& row) { return row.Client == QLatin1String(read); };
+        EXPECT_EQ(engine.SaveBookings(request).Result, result);
+        EXPECT_EQ(db->Stored(client).toString(), QLatin1String(stored));
     }
 }
 
