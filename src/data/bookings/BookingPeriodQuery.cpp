@@ -51,6 +51,15 @@ QString LargestLengthSql(int count, const QString& value, const QString& order) 
     return terms.first();
 }
 
+// The value of the long bookings of resources in the Resources table, in the order of the long bookings' lengths'
+// index: its walk from either end stops at the first booking of a listed resource, where the resources' maxima
+// would seek once in each resource's lengths.
+QString LongBookingsSql(const QString& value) {
+    return "SELECT " + value + " FROM Bookings b WHERE " + QLatin1String(kLongBooking) +
+           " AND EXISTS (SELECT 1 FROM Resources r WHERE r.ResourceId = b.ResourceId) "
+           "ORDER BY BookingEnd - BookingStart";
+}
+
 // Whole days, rounded outwards; a booking over the whole window ends on or after its earlier date.
 StartRange RangeAround(TDateTime firstDate, TDateTime lastDate, double longest, double mostBackwards) {
     StartRange range{std::floor(std::min(DateOf(firstDate), DateOf(lastDate)) - longest),
@@ -68,7 +77,8 @@ void EnsureBookingIndexes(TADOConnection& connection) {
     sql::Connection& engine = connection.Engine();
     if (engine.IsReadOnly() ||
         engine.HasSchemaObjects({QStringLiteral("tavorin_BookingLength"), QStringLiteral("tavorin_BookingStart"),
-                                 QStringLiteral("tavorin_BookingClient"), QStringLiteral("tavorin_BookingEnd")}))
+                                 QStringLiteral("tavorin_BookingClient"), QStringLiteral("tavorin_BookingEnd"),
+                                 QLatin1String(kLongBookingIndex)}))
         return;
     engine.Native().Exec(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS tavorin_BookingLength ON Bookings (ResourceId, BookingEnd - BookingStart)"));
@@ -77,6 +87,9 @@ void EnsureBookingIndexes(TADOConnection& connection) {
     // Of an expression of the end, which only the booking list's order names: conditions on the end itself, as the
     // views and reports write them, keep the plans they had without it.
     engine.Native().Exec(QStringLiteral("CREATE INDEX IF NOT EXISTS tavorin_BookingEnd ON Bookings (BookingEnd + 0)"));
+    engine.Native().Exec(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON Bookings (BookingEnd - BookingStart) WHERE %2")
+            .arg(QLatin1String(kLongBookingIndex), QLatin1String(kLongBooking)));
 }
 
 StartRange BookingStartRange(TADOConnection& connection, const TResourceList& resources, TDateTime firstDate,
@@ -112,11 +125,19 @@ StartRange AnyResourceStartRange(TADOConnection& connection, TDateTime firstDate
         engine
             .Derived(QStringLiteral("booking lengths of all resources"),
                      [&engine] {
-                         const auto statement = engine.CachedNative(QStringLiteral(
-                             "SELECT max(0, coalesce(max((SELECT BookingEnd - BookingStart FROM Bookings WHERE "
-                             "ResourceId = r.ResourceId ORDER BY BookingEnd - BookingStart DESC LIMIT 1)), 0)), "
-                             "max(0, coalesce(max((SELECT BookingStart - BookingEnd FROM Bookings WHERE ResourceId = "
-                             "r.ResourceId ORDER BY BookingEnd - BookingStart ASC LIMIT 1)), 0)) FROM Resources r"));
+                         // A day at least, the most any other booking reaches.
+                         const auto statement = engine.CachedNative(
+                             engine.HasSchemaObjects({QLatin1String(kLongBookingIndex)})
+                                 ? QStringLiteral("SELECT max(1, coalesce((%1 DESC LIMIT 1), 0)), "
+                                                  "max(0, coalesce((%2 ASC LIMIT 1), 0))")
+                                       .arg(LongBookingsSql(QStringLiteral("BookingEnd - BookingStart")),
+                                            LongBookingsSql(QStringLiteral("BookingStart - BookingEnd")))
+                                 : QStringLiteral(
+                                       "SELECT max(1, coalesce(max((SELECT BookingEnd - BookingStart FROM Bookings "
+                                       "WHERE ResourceId = r.ResourceId ORDER BY BookingEnd - BookingStart DESC LIMIT "
+                                       "1)), 0)), max(0, coalesce(max((SELECT BookingStart - BookingEnd FROM Bookings "
+                                       "WHERE ResourceId = r.ResourceId ORDER BY BookingEnd - BookingStart ASC LIMIT "
+                                       "1)), 0)) FROM Resources r"));
                          statement->Step();
                          return QVariantList{statement->Value(0), statement->Value(1)};
                      })

@@ -16,11 +16,19 @@ namespace data {
 // column of the catalog's (ResourceId, BookingStart) index), the clients in the engine's text order, which the
 // client use walks so that its first page waits for no sort of every booking (each save of a booking updates it
 // too; some 30 bytes a booking in the file), and the end times (as BookingEnd + 0, kBookingListEnd), by which the
-// booking list sorts a page at a time (some 20 bytes a booking). They stay outside the Jet catalog, so the schema
-// the program sees is unchanged. A new file is made with them, a table rebuild makes them again, and a writable
-// open makes them on a file from before; a file without them (from before, opened read-only) gives the same
-// rows, the range then costing a scan of the resources' bookings and the reminders a scan of every booking.
+// booking list sorts a page at a time (some 20 bytes a booking), and the lengths of the bookings over a day long or
+// running backwards, whatever their resource (kLongBookingIndex), from which AnyResourceStartRange reads the longest
+// ones (no entry for any other booking: nothing to write for it, and a few bytes for each long one). They stay outside
+// the Jet catalog, so the schema the program sees is unchanged. A new file is made with them, a table rebuild makes
+// them again, and a writable open makes them on a file from before; a file without them (from before, opened
+// read-only) gives the same rows, the range then costing a scan of the resources' bookings and the reminders a scan
+// of every booking.
 void EnsureBookingIndexes(TADOConnection& connection);
+
+// The index of the lengths of the long bookings, and the condition that makes a booking long: over a day, or
+// running backwards. A shorter one widens a start range of whole days by one day at most, as a day does.
+inline constexpr auto kLongBookingIndex = "tavorin_LongBooking";
+inline constexpr auto kLongBooking = "NOT (BookingEnd - BookingStart BETWEEN 0 AND 1)";
 
 // The expression the end times' index holds.
 inline constexpr auto kBookingListEnd = "(b.BookingEnd + 0)";
@@ -35,7 +43,8 @@ StartRange BookingStartRange(TADOConnection& connection, const TResourceList& re
                              TDateTime lastDate);
 
 // The same for the bookings of every resource (those whose resource is in the Resources table), as the search
-// by dates reads them.
+// by dates and the lists read them; a file without kLongBookingIndex (from before, opened read-only) asks each
+// resource's longest booking instead. The range reaches back a day at least.
 StartRange AnyResourceStartRange(TADOConnection& connection, TDateTime firstDate, TDateTime lastDate);
 
 // Sets the query's statement to the select lines, "from [Resources], [Bookings]" and the lines shared by the

@@ -290,6 +290,50 @@ TEST_F(BookingLoad, TheStartRangeKeepsExactlyTheRowsOfThePeriod) {
     }
 }
 
+// The lists' start range reaches back by the longest booking of a resource in the Resources table and on by its most
+// backwards one, read through the index of the long bookings or, on a file from before it, resource by resource: a
+// booking of a resource the table no longer holds widens it neither way, and one of a day or less reaches back a day.
+TEST_F(BookingLoad, TheStartRangeOfEveryResourceFollowsTheBookingsOfListedResourcesAlone) {
+    struct Case {
+        std::vector<booking_db::BookingValues> bookings;
+        TDateTime from;
+        TDateTime before;
+    };
+    const Case cases[] = {
+        {{{1, 1, At("9:00"), At("4 9:00")},
+          {2, 2, At("10 9:00"), At("8 9:00")},
+          {3, 3, At("9:00"), At("9:30")},
+          {4, 9, At("9:00"), At("21 9:00")},
+          {5, 9, At("30 9:00"), At("24 9:00")}},
+         Day(17),
+         Day(23)},
+        {{{1, 1, At("9:00"), At("2 9:00")}, {2, 2, At("9:00"), At("9:00")}}, Day(19), Day(21)},
+        {{{1, 1, At("9:00"), At("2 10:00")}}, Day(18), Day(21)},
+        {{{1, 1, At("10:00"), At("9:00")}}, Day(19), Day(22)},
+        {{}, Day(19), Day(21)},
+    };
+    for (const bool indexed : {true, false}) {
+        if (!indexed)
+            connection.Engine().Native().Exec(
+                QStringLiteral("DROP INDEX %1").arg(QLatin1String(data::kLongBookingIndex)));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << indexed << " " << &c - cases);
+            connection.Engine().Native().Exec(QStringLiteral("DELETE FROM Bookings"));
+            // Resource 9 is none of the file's: a file from an older program may hold such bookings.
+            connection.Engine().Native().Exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+            booking_db::BookingWriter writer(connection);
+            for (const auto& booking : c.bookings) writer.Add(booking);
+            connection.Engine().Native().Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+            TADOConnection reader;
+            reader.ConnectionString = connection.ConnectionString;
+            reader.Open();
+            const data::StartRange range = data::AnyResourceStartRange(reader, At("20 12:00"), Day(20));
+            EXPECT_EQ(range.From, c.from);
+            EXPECT_EQ(range.Before, c.before);
+        }
+    }
+}
+
 // More resources than one SQL function takes arguments: the start range still bounds the one statement. With the 0
 // they are compared with, 99 and 199 resources fill the statement's groups of maxima exactly, one more starts a group.
 TEST_F(BookingLoad, HundredsOfResourcesLoadAtOnce) {

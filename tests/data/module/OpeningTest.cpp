@@ -68,12 +68,14 @@ TEST(Opening, UnprotectedDatabaseOpensWithAdministratorRights) {
     EXPECT_TRUE(windows.Runs.empty());
     EXPECT_TRUE(Shown().empty());
     // The booking views' period queries rely on the booking-length index, the day's reminders on the start index,
-    // the client use on the clients' index, the booking list's sort by end on the ends' index.
+    // the client use on the clients' index, the booking list's sort by end on the ends' index, the lists' start
+    // range on the lengths of every booking.
     const auto index = data.ADOConnection.Engine().Native().Prepare(
         QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN ('tavorin_BookingLength', "
-                       "'tavorin_BookingStart', 'tavorin_BookingClient', 'tavorin_BookingEnd')"));
+                       "'tavorin_BookingStart', 'tavorin_BookingClient', 'tavorin_BookingEnd', "
+                       "'tavorin_LongBooking')"));
     ASSERT_TRUE(index->Step());
-    EXPECT_EQ(index->Value(0).toInt(), 4);
+    EXPECT_EQ(index->Value(0).toInt(), 5);
     // The address book works on the open database's own table.
     ASSERT_NE(data.AddressBook, nullptr);
     data.AddressBook->AddAddress(QStringLiteral("Ann Lee"), QStringLiteral("ann@example.org"));
@@ -88,7 +90,8 @@ TEST(Opening, UnprotectedDatabaseOpensWithAdministratorRights) {
 
 // A file from before an index or a trigger that a writable open adds gets it back, whichever one it lacks.
 TEST(Opening, AWritableOpenAddsTheIndexOrTriggerAFileFromBeforeLacks) {
-    const QString lacking[][2] = {{QStringLiteral("INDEX"), QStringLiteral("tavorin_BookingClient")},
+    const QString lacking[][2] = {{QStringLiteral("INDEX"), QStringLiteral("tavorin_LongBooking")},
+                                  {QStringLiteral("INDEX"), QStringLiteral("tavorin_BookingClient")},
                                   {QStringLiteral("INDEX"), QStringLiteral("tavorin_BookingEnd")},
                                   {QStringLiteral("INDEX"), QStringLiteral("tavorin_BookingLength")},
                                   {QStringLiteral("TRIGGER"), QStringLiteral("tavorin_BookingsStaged")},
