@@ -321,7 +321,7 @@ TEST_F(BookingTwoUsersTest, LoginNamesLongerThanTheOwnerColumnBookAndStayTwoUser
     EXPECT_NE(data::FittedUserId(second), owner);
     EXPECT_EQ(data::FittedUserId(common), common);
     EXPECT_EQ(other->Rows(QStringLiteral("SELECT Userid FROM History WHERE BookingId = %1").arg(booked)),
-              QStringList{owner.left(20)});
+              QStringList{data::FittedUserId(owner, 20)});
 
     // Her own booking is hers to change; to the other long name it is somebody else's.
     anna.Open(booked);

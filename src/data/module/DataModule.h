@@ -114,7 +114,8 @@ public:
     void RefreshUserId();
     // The user id as written and compared: UserId, a long one made to fit the Owner columns (data::FittedUserId).
     QString CurrentUserId();
-    // The user id cut to a column of that many characters, so that writing it never fails.
+    // The user id fitted to a column of that many characters (data::FittedUserId), so that writing it never fails
+    // and it stays this user's own.
     QString CurrentUserId(int columnSize);
     static QString GetWindowsUserName();
     void DisableTableControls();

@@ -37,8 +37,8 @@ data::BookingEngine TData::Engine() {
     tables.UserId = CurrentUserId();
     tables.Today = Date();
     tables.LastConflictId = &LastConflictId;
-    // Cut before the tables are handed over: the arguments may be made in any order.
-    QString historyUser = data::FitToColumn(tables.UserId, HistoryTable.FieldByName(QStringLiteral("Userid")).Size());
+    // Fitted before the tables are handed over: the arguments may be made in any order.
+    QString historyUser = data::FittedUserId(tables.UserId, HistoryTable.FieldByName(QStringLiteral("Userid")).Size());
     return data::BookingEngine(ADOConnection, std::move(historyUser), std::move(tables));
 }
 
@@ -68,7 +68,7 @@ void TData::AddHistory(int bookingId, int groupBookingId, int historyCode, const
 
 void TData::AddTaskHistory(int taskId, data::HistoryCode code, const QString& userId, const QString& description) {
     const int userColumn = HistoryTable.FieldByName(QStringLiteral("Userid")).Size();
-    data::AddTaskHistoryRow(TasksHistoryQuery, taskId, static_cast<int>(code), data::FitToColumn(userId, userColumn),
+    data::AddTaskHistoryRow(TasksHistoryQuery, taskId, static_cast<int>(code), data::FittedUserId(userId, userColumn),
                             description);
 }
 
