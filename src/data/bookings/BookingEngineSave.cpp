@@ -93,7 +93,6 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
         // back. An entry without one draws it now, inside the save's write transaction.
         const int op = entryId > 0 ? trans.AddInsert(entryId) : trans.AddOperation(kOpInsert);
         working->BookingId = outcome.BookingId = trans.WorkingIds[op];
-        if (ownIndex >= 0) operations[size_t(ownIndex)] = op, workingIds[size_t(ownIndex)] = working->BookingId;
         working->SaveWithId();
         table.Post();
         TBookingConflictResult& own = results[ownIndex >= 0 ? ownIndex : 0];
