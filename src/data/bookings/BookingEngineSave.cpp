@@ -10,6 +10,7 @@
 #include "platform/db/ADODataSet.h"
 #include "platform/db/Field.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -93,10 +94,10 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
         // back. An entry without one draws it now, inside the save's write transaction.
         const int op = entryId > 0 ? trans.AddInsert(entryId) : trans.AddOperation(kOpInsert);
         working->BookingId = outcome.BookingId = trans.WorkingIds[op];
-        if (ownIndex >= 0) operations[size_t(ownIndex)] = op, workingIds[size_t(ownIndex)] = working->BookingId;
         working->SaveWithId();
         table.Post();
-        TBookingConflictResult& own = results[ownIndex >= 0 ? ownIndex : 0];
+        // The new booking's result, or the first one when the request does not name its id.
+        TBookingConflictResult& own = results[std::max(ownIndex, 0)];
         if (table.Locate(QStringLiteral("BookingId"), working->BookingId)) own = CheckEntryConflicts();
         else own.Status = BookingStatus::Error;
         if (own.Status == BookingStatus::Ok) {
