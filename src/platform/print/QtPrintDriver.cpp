@@ -283,8 +283,7 @@ public:
         const QString error = CreateWork(QDir(QDir::tempPath()), QStringLiteral("tavorin-job-XXXXXX.pdf"));
         if (!error.isNull()) return QStringLiteral("Cannot create a file for the print job. %1").arg(error);
         queue_ = printerName_;
-        MakePrinter();
-        return {};
+        return MakePrinter();
     }
 
     // A PDF file is written under a hidden name beside the target and takes the target's name only when whole,
@@ -300,8 +299,8 @@ public:
             CreateWork(info.dir(), QLatin1Char('.') + WorkStem(info.fileName()) + QStringLiteral(".XXXXXX.pdf"));
         if (!error.isNull()) return QStringLiteral("Cannot create file \"%1\". %2").arg(target, error);
         target_ = target;
-        if (printerPages) MakePrinter();
-        else MakeWriter();
+        if (printerPages) return MakePrinter();
+        MakeWriter();
         return {};
     }
 
@@ -373,9 +372,13 @@ public:
 
 private:
     // A printer writing PDF to the work file, with the queue's resolution and colour. It makes no copies: the
-    // engine prints its copies itself.
-    void MakePrinter() {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // engine prints its copies itself. It is made on a thread of its own, since making a QPrinter asks the print
+    // system for its default printer; why not when the system did not answer in time.
+    QString MakePrinter() {
+        const auto made = std::make_shared<std::unique_ptr<QPrinter>>();
+        if (!AskBriefly([made] { *made = std::make_unique<QPrinter>(QPrinter::HighResolution); }))
+            return QueueProblem(printerName_, {PrintSystemAnswer::Kind::NotAnswering, {}});
+        std::unique_ptr<QPrinter> printer = std::move(*made);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(work_);
         if (capabilities_.resolution > 0) printer->setResolution(capabilities_.resolution);
@@ -385,6 +388,7 @@ private:
         printer->setColorMode(capabilities_.colour ? QPrinter::Color : QPrinter::GrayScale);
         printer_ = printer.get();
         device_ = std::move(printer);
+        return {};
     }
 
     // A PDF writer on the work file: its pages have no margins, as a full-page printer's.

@@ -60,6 +60,8 @@
 #include "mail/EmailStatusForm.h"
 #include "mail/ImportAddressBookWizard.h"
 #include "mail/LDAPServerPropertiesForm.h"
+#include "platform/print/PrintDialog.h"
+#include "platform/print/PrinterPropertiesForm.h"
 #include "platform/print/RvPlainPreview.h"
 #include "platform/print/RvStatusWindow.h"
 #include "platform/print/RvSystem.h"
@@ -317,6 +319,12 @@ TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsI
          [](WindowFit&) { return std::make_unique<TFindReplaceForm>(nullptr, true); }},
         {"the rich text editor's page setup",
          [](WindowFit& w) { return std::make_unique<TwwPageSetupForm>(nullptr, w.RichEdit(), prn::DeviceMode{}); }},
+        {"the rich text editor's Print", [](WindowFit&) { return std::make_unique<prn::TPrintDialogForm>(nullptr); }},
+        {"the printer's properties",
+         [](WindowFit&) {
+             return std::make_unique<prn::TPrinterPropertiesForm>(nullptr, prn::DeviceMode{},
+                                                                  prn::DriverCapabilities{});
+         }},
         {"the rich text editor's paragraph",
          [](WindowFit& w) { return std::make_unique<TwwRichParagraphDialog>(nullptr, w.RichEdit()); }},
         {"the rich text editor's tabs",

@@ -25,6 +25,7 @@
 #include "platform/print/QtPrinterCatalog.h"
 #include "platform/print/RvPrinterDevice.h"
 #include "platform/print/RvSystem.h"
+#include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/printcatalog/PrintDriver.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Buttons.h"
@@ -897,6 +898,30 @@ TEST_F(PrintSystemTest, RestartedAnsweringThePrinterPropertiesOpenAtOnceWhenTheP
             form->Close();
         }
     }
+}
+
+// A printer's pages are made by a QPrinter, which asks the print system for its default printer as it is made: with
+// the system stopped by a signal, such a job is refused within moments, naming the printer.
+TEST_F(PrintSystemTest, RestartedAnsweringAPrinterMadeWhileThePrintSystemStopsAnsweringHoldsNothing) {
+    constexpr qint64 kBoundMs = 2000;
+    const PausedPrintSystem paused;
+    ASSERT_TRUE(paused.Paused());
+    QTemporaryDir folder;
+    const rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> pages(
+        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>());
+    pages->SetOutputFolder(folder.path());
+    const std::optional<prn::DeviceMode> mode = prn::DefaultDeviceMode(QStringLiteral("Office Laser"));
+    ASSERT_TRUE(mode);
+    QString reason;
+    QElapsedTimer clock;
+    clock.start();
+    const std::unique_ptr<prn::PrintJob> job =
+        prn::QtPrintDriver().StartDocument(*mode, QStringLiteral("Held"), {}, reason);
+    EXPECT_LT(clock.elapsed(), kBoundMs);
+    EXPECT_FALSE(job);
+    EXPECT_EQ(reason,
+              QStringLiteral("The print system is not answering, so nothing can be printed on \"Office Laser\"."));
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(PrintSystemTest, RestartAJobCutOffMidwayNamesThePrinterAndTheReason) {
