@@ -7,9 +7,9 @@
 // way on to the last page, shown with its "Page n of m".
 //
 // Each figure comes from a child process of its own (this program run with --first-page-child), so that its peak
-// memory is its own: the child opens its copy of the database (and counts the booking list's rows) first, then
-// resets the kernel's peak mark and starts the clocks where the user clicks Preview, before the layout is made; they
-// stop once the preview painted the page.
+// memory is its own: the child opens its copy of the database (counts the booking list's rows, and loads the window
+// font, as a program whose windows are on screen has) first, then resets the kernel's peak mark and starts the
+// clocks where the user clicks Preview, before the layout is made; they stop once the preview painted the page.
 // Counters: cpu_ms (the process's CPU time, for a loaded machine), peak_MB (the peak resident memory from the start
 // of the clocks), base_MB (resident before them) and pages (the page shown last).
 #include "PrintoutBench.h"
@@ -263,6 +263,9 @@ int RunChild(Kind kind, Mode mode) {
     rtl::ScopedService<TppPrinterList> printers{PrinterListSlot(), std::make_shared<TppPrinterList>()};
     RBPrintPreviewRegistration previewRegistration;
     TData& data = million_bookings::OpenedCopy(false);
+    // The user clicks Preview in a program whose windows are on screen: the font database is loaded and the
+    // window font found, for the preview's window as for the floor's page.
+    QFontMetrics(QApplication::font()).height();
     TReportSetup setup;
     bench_reports::UseBandedSetup(setup);
     setup.ResourcesSelection = QStringLiteral("all");

@@ -18,7 +18,7 @@ namespace data {
 // too; some 30 bytes a booking in the file), and the end times (as BookingEnd + 0, kBookingListEnd), by which the
 // booking list sorts a page at a time (some 20 bytes a booking), and the lengths of the bookings over a day long or
 // running backwards, whatever their resource (kLongBookingIndex), from which AnyResourceStartRange reads the longest
-// ones (no entry for any other booking: nothing to write for it, and a few bytes for each long one). They stay outside
+// ones (nothing to write for any other booking, some 20 bytes for each long one). They stay outside
 // the Jet catalog, so the schema the program sees is unchanged. A new file is made with them, a table rebuild makes
 // them again, and a writable open makes them on a file from before; a file without them (from before, opened
 // read-only) gives the same rows, the range then costing a scan of the resources' bookings and the reminders a scan
@@ -26,7 +26,7 @@ namespace data {
 void EnsureBookingIndexes(TADOConnection& connection);
 
 // The index of the lengths of the long bookings, and the condition that makes a booking long: over a day, or
-// running backwards. A shorter one widens a start range of whole days by one day at most, as a day does.
+// running backwards. Any other reaches a day back at most, and the start range always reaches back a day.
 inline constexpr auto kLongBookingIndex = "tavorin_LongBooking";
 inline constexpr auto kLongBooking = "NOT (BookingEnd - BookingStart BETWEEN 0 AND 1)";
 
