@@ -43,6 +43,7 @@ const LaidOut& LaidOutText(const QString& text, const QFont& font) {
     } else {
         laidOut->ascent = QFontMetricsF(font).ascent();
     }
+    laidOut->fontAscent = QFontMetrics(font).ascent();
     if (text.contains(kVariantSeparator)) laidOut->advance = QFontMetrics(font).horizontalAdvance(text);
     kept.insert(key, laidOut);
     return *laidOut;

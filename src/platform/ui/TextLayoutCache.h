@@ -16,6 +16,8 @@ struct LaidOut {
     // the font lacks) that stands taller than the font lowers the baseline of the whole layout: drawn at its
     // baseline, the text puts its glyphs where QPainter::drawText does.
     qreal ascent = 0;
+    // QFontMetrics(font).ascent(): where a text written at a top lays its baseline.
+    int fontAscent = 0;
     // QFontMetrics(font).horizontalAdvance(text).
     int advance = 0;
 };
