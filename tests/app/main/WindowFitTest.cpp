@@ -39,6 +39,7 @@
 #include "booking/RepeatBooking.h"
 #include "booking/TaskEditForm.h"
 #include "controls/dialogs/WwFilterDialog.h"
+#include "controls/dialogs/WwFilterDlg.h"
 #include "controls/dialogs/WwLookupDlg.h"
 #include "controls/dialogs/WwRecordViewDialog.h"
 #include "controls/dialogs/WwSearchDialog.h"
@@ -311,6 +312,7 @@ const std::vector<WindowCase>& ProgramWindows() {
          [](WindowFit& w) { return std::make_unique<TRepeatBookingForm>(nullptr, w.data, *w.lookup); }},
         {"the task window",
          [](WindowFit& w) { return std::make_unique<TTaskEditForm>(nullptr, w.data, w.lookup.get()); }},
+        {"the filter's summary", [](WindowFit&) { return std::make_unique<TwwFilterDialogView>(nullptr); }},
         {"the rich text editor", [](WindowFit& w) { return std::make_unique<TwwRichEditForm>(nullptr, w.RichEdit()); }},
         {"the rich text editor's Find", [](WindowFit&) { return std::make_unique<TFindReplaceForm>(nullptr, false); }},
         {"the rich text editor's Replace",
