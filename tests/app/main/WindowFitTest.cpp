@@ -39,6 +39,7 @@
 #include "booking/RepeatBooking.h"
 #include "booking/TaskEditForm.h"
 #include "controls/dialogs/WwFilterDialog.h"
+#include "controls/dialogs/WwFilterDlg.h"
 #include "controls/dialogs/WwLookupDlg.h"
 #include "controls/dialogs/WwRecordViewDialog.h"
 #include "controls/dialogs/WwSearchDialog.h"
@@ -89,6 +90,7 @@
 #include "reports/Reports.h"
 #include "reports/RvPreviewForm.h"
 #include "support/InView.h"
+#include "support/TextFit.h"
 #include "util/DvCheckUpdates.h"
 #include "util/DvLog.h"
 #include "util/Updates.h"
@@ -242,10 +244,9 @@ struct WindowCase {
     std::function<std::unique_ptr<TForm>(WindowFit& w)> make;
 };
 
-}  // namespace
-
-TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsInView) {
-    const WindowCase windows[] = {
+// Every window of the program and of its libraries that is not built while the program runs.
+const std::vector<WindowCase>& ProgramWindows() {
+    static const std::vector<WindowCase> windows = {
         {"the About window", [](WindowFit&) { return std::make_unique<TAboutForm>([](const QString&) {}); }},
         {"the add resource wizard's name page", [](WindowFit&) { return std::make_unique<TAddResourceWizardForm>(); }},
         {"the add resource wizard's features page",
@@ -313,6 +314,7 @@ TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsI
          [](WindowFit& w) { return std::make_unique<TRepeatBookingForm>(nullptr, w.data, *w.lookup); }},
         {"the task window",
          [](WindowFit& w) { return std::make_unique<TTaskEditForm>(nullptr, w.data, w.lookup.get()); }},
+        {"the filter's summary", [](WindowFit&) { return std::make_unique<TwwFilterDialogView>(nullptr); }},
         {"the rich text editor", [](WindowFit& w) { return std::make_unique<TwwRichEditForm>(nullptr, w.RichEdit()); }},
         {"the rich text editor's Find", [](WindowFit&) { return std::make_unique<TFindReplaceForm>(nullptr, false); }},
         {"the rich text editor's Replace",
@@ -404,18 +406,38 @@ TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsI
              return std::make_unique<TUpdatesForm>(nullptr, &checker);
          }},
     };
+    return windows;
+}
+
+// Shows the window as made, checks it and hides it.
+void ShowAndCheck(WindowFit& fixture, const WindowCase& window, const std::function<void(TForm&)>& check) {
+    std::unique_ptr<TForm> form = window.make(fixture);
+    form->Show();
+    check(*form);
+    form->Hide();
+    // An engine's window belongs to its dialog.
+    if (form->parent() || dynamic_cast<TppForm*>(form.get())) form.release();
+}
+
+}  // namespace
+
+TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsInView) {
     for (const Screen& screen : kScreens) {
         ui::FittingAreaOverride() = screen.area;
-        for (const WindowCase& window : windows) {
+        for (const WindowCase& window : ProgramWindows()) {
             SCOPED_TRACE(std::string(window.what) + " on " + screen.what);
-            std::unique_ptr<TForm> form = window.make(*this);
-            form->Show();
-            ExpectFits(*form, screen.area);
-            form->Hide();
-            // An engine's window belongs to its dialog.
-            if (form->parent() || dynamic_cast<TppForm*>(form.get())) form.release();
+            ShowAndCheck(*this, window, [&screen](TForm& form) { ExpectFits(form, screen.area); });
         }
     }
+}
+
+TEST_F(WindowFit, EveryWindowShowsItsTextsWholeAndNoControlOverAnotherAtEachFont) {
+    testing_env::AtEachTestFont([this] {
+        for (const WindowCase& window : ProgramWindows()) {
+            SCOPED_TRACE(window.what);
+            ShowAndCheck(*this, window, [](TForm& form) { testing_env::ExpectTextsWhole(form); });
+        }
+    });
 }
 
 // A dialog the program builds while it runs, and shows modally under the name its window has.
