@@ -107,6 +107,8 @@ void TRepeatBookingForm::RunSeries() {
 }
 
 void TRepeatBookingForm::DiscardRun(const data::StagedRows& staged) {
+    // Taking the rows out may wait for another user's write to end.
+    const rtl::HourGlass hourGlass;
     // The booking goes back to the booking window even when the staged rows cannot be taken out now.
     try {
         data_.Engine().RemoveStagedRows(staged);
