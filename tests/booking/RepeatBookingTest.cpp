@@ -45,18 +45,6 @@ QStringList DateTexts(const TDvDateTimeList& dates) {
 
 TDateTime Day(int year, int month, int day) { return EncodeDate(year, month, day); }
 
-// A screen that keeps the cursor set last.
-class CursorScreen : public rtl::ScreenService {
-public:
-    TCursor Cursor() const override { return cursor_; }
-    void SetCursor(TCursor cursor) override { cursor_ = cursor; }
-    void RepaintMainForm() override {}
-    int PixelsPerInch() const override { return 96; }
-
-private:
-    TCursor cursor_ = crDefault;
-};
-
 class RepeatBookingTest : public BookingEditorTest {
 protected:
     std::unique_ptr<TRepeatBookingForm> form;
@@ -411,8 +399,8 @@ TEST_F(RepeatBookingTest, TheRunsEndWritesTheFileUnderTheHourglass) {
         MakeForm(At(5, 9), At(5, 10));
         AddDate(Day(2026, 1, 12));
         AddResources({"Room 1"});
-        const rtl::ScopedService<rtl::ScreenService, CursorScreen> screen(rtl::ScreenServiceSlot(),
-                                                                          std::make_shared<CursorScreen>());
+        // The screen without windows, which keeps the cursor set last.
+        const rtl::ScopedService<rtl::ScreenService> screen(rtl::ScreenServiceSlot(), nullptr);
         // The cursor at each commit of the program's connection once the results are answered.
         std::vector<TCursor> atCommit;
         sqlite3* native = data.ADOConnection.Engine().Native().Handle();
@@ -432,7 +420,7 @@ TEST_F(RepeatBookingTest, TheRunsEndWritesTheFileUnderTheHourglass) {
         EXPECT_EQ(form->BookingsCreated, accept);
         ASSERT_FALSE(atCommit.empty());
         EXPECT_EQ(atCommit.front(), crHourGlass);
-        EXPECT_EQ(screen->Cursor(), crDefault);
+        EXPECT_EQ(rtl::CurrentScreenService().Cursor(), crDefault);
     }
 }
 

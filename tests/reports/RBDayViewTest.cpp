@@ -6,7 +6,6 @@
 
 #include "data/bookings/ResourceBookings.h"
 #include "platform/rtl/ScreenService.h"
-#include "platform/ui/Dispatch.h"
 #include "reportengine/core/ppBandsKinds.h"
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
@@ -16,7 +15,6 @@
 #include "support/PdfReadBack.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 using layout_test::At;
@@ -322,14 +320,8 @@ TEST_F(RBDayViewTest, TheGroupFooterBandIsHeldByNameThroughATemplate) {
     // The first print's empty texts are a little taller than every later one's: the pages of a second are kept.
     layout_test::RecordedPages(*form->Report);
     const QStringList built = layout_test::RecordedPages(*form->Report);
-    TppReportTemplate* plate = form->Report->Template();
-    plate->SetFileName(QDir(output.path()).filePath(QStringLiteral("day.rtm")));
-    plate->Format = ftASCII;
-    plate->SaveToFile();
-    QFile saved(plate->FileName());
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QByteArray text = saved.readAll();
-    saved.close();
+    const QByteArray text =
+        layout_test::SavedTemplateText(*form->Report, QDir(output.path()).filePath(QStringLiteral("day.rtm")));
     const QByteArray named = "object GroupFooterBand: TppGroupFooterBand";
     ASSERT_TRUE(text.contains(named));
     QByteArray unnamed = text;
@@ -338,11 +330,7 @@ TEST_F(RBDayViewTest, TheGroupFooterBandIsHeldByNameThroughATemplate) {
         {WithoutObject(text, "GroupFooterBand"), "TppGroupFooterBand named \"GroupFooterBand\""}, {unnamed, {}}};
     for (const auto& [edited, refusal] : cases) {
         SCOPED_TRACE(refusal.toStdString());
-        QFile file(plate->FileName());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(edited);
-        file.close();
-        ui::Dispatch(nullptr, [plate] { plate->LoadFromFile(); });
+        layout_test::LoadTemplateText(*form->Report, edited);
         const std::vector<QString> shown = messages->Texts();
         EXPECT_EQ(shown.size(), refusal.isEmpty() ? 0u : 1u);
         EXPECT_EQ(!shown.empty() && shown[0].contains(refusal), !refusal.isEmpty()) << qPrintable(shown.front());
