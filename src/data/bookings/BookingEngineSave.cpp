@@ -97,7 +97,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
         working->SaveWithId();
         table.Post();
         TBookingConflictResult& own = results[ownIndex >= 0 ? ownIndex : 0];
-        if (table.Locate(QStringLiteral("BookingId"), working->BookingId)) own = CheckEntryConflicts();
+        if (table.Locate(QStringLiteral("BookingId"), working->BookingId)) own = CheckEntryConflicts(*CurrentRow());
         else own.Status = BookingStatus::Error;
         if (own.Status == BookingStatus::Ok) {
             AddHistory(working->BookingId, HistoryCode::BookingCreated,
@@ -127,7 +127,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
         working->SaveChanged();
         // The edit was checked against the window's booking only: a member it would leave ending before it
         // starts, or beyond a limit, is refused as a single save of it would be.
-        const ValidationCode code = ValidateEntry();
+        const ValidationCode code = ValidateCurrentRow();
         posted[size_t(i)] = code == ValidationCode::Valid && PostEntry() == PostResult::Posted;
         if (!posted[size_t(i)]) {
             results[i].Status = code == ValidationCode::Valid ? BookingStatus::Error : RefusalStatus(code);
@@ -153,7 +153,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
             result = false;
             continue;
         }
-        r = CheckEntryConflicts();
+        r = CheckEntryConflicts(*CurrentRow());
         bool keep = r.Status == BookingStatus::Ok;
         if (OverlapsOnly(r, ids[i])) {
             // The working copy overlaps only the row it replaces.

@@ -278,7 +278,9 @@ TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsI
          [](WindowFit& w) { return std::make_unique<TGroupBookingForm>(nullptr, w.data, *w.lookup); }},
         {"History", [](WindowFit& w) { return std::make_unique<THistoryForm>(nullptr, w.data); }},
         {"the repeat window",
-         [](WindowFit& w) { return std::make_unique<TRepeatBookingForm>(nullptr, w.data, *w.lookup); }},
+         [](WindowFit& w) {
+             return std::make_unique<TRepeatBookingForm>(nullptr, w.data, *w.lookup, w.data.BookingsTable);
+         }},
         {"the task window",
          [](WindowFit& w) { return std::make_unique<TTaskEditForm>(nullptr, w.data, w.lookup.get()); }},
         {"the rich text editor", [](WindowFit& w) { return std::make_unique<TwwRichEditForm>(nullptr, w.RichEdit()); }},
@@ -393,7 +395,7 @@ TEST_F(WindowFit, Pictures) {
         const QImage picture = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_TRUE(picture.save(QDir(folder).filePath(QLatin1String(name)), "PNG", 0));
     };
-    TRepeatBookingForm repeat(nullptr, data, *lookup);
+    TRepeatBookingForm repeat(nullptr, data, *lookup, data.BookingsTable);
     repeat.Show();
     save(repeat, "repeat-window-small-screen.png");
     repeat.Hide();
