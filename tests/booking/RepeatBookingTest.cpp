@@ -51,7 +51,7 @@ protected:
 
     // The window as the booking window prepares it for its current Bookings row.
     void MakeForm(TDateTime start, TDateTime end) {
-        form = std::make_unique<TRepeatBookingForm>(nullptr, data, *sqlData);
+        form = std::make_unique<TRepeatBookingForm>(nullptr, data, *sqlData, data.BookingsTable);
         form->Show();
         form->SetStartDate(start);
         form->StartTimePicker->SetTime(TimeOf(start));
@@ -542,7 +542,7 @@ TEST_F(RepeatBookingTest, ADiskErrorAnywhereInARunLeavesNoneOrAllAndNothingStage
     for (const bool accept : {true, false}) {
         SCOPED_TRACE(accept ? "accepted" : "cancelled");
         const auto run = [&] {
-            window = std::make_unique<TRepeatBookingForm>(nullptr, *module, *lookups);
+            window = std::make_unique<TRepeatBookingForm>(nullptr, *module, *lookups, module->BookingsTable);
             window->Show();
             window->SetStartDate(At(5, 9));
             window->StartTimePicker->SetTime(EncodeTime(9, 0, 0, 0));

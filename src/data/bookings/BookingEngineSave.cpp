@@ -98,7 +98,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
         table.Post();
         // The new booking's result, or the first one when the request does not name its id.
         TBookingConflictResult& own = results[std::max(ownIndex, 0)];
-        if (table.Locate(QStringLiteral("BookingId"), working->BookingId)) own = CheckEntryConflicts();
+        if (table.Locate(QStringLiteral("BookingId"), working->BookingId)) own = CheckEntryConflicts(*CurrentRow());
         else own.Status = BookingStatus::Error;
         if (own.Status == BookingStatus::Ok) {
             AddHistory(working->BookingId, HistoryCode::BookingCreated,
@@ -128,7 +128,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
         working->SaveChanged();
         // The edit was checked against the window's booking only: a member it would leave ending before it
         // starts, or beyond a limit, is refused as a single save of it would be.
-        const ValidationCode code = ValidateEntry();
+        const ValidationCode code = ValidateCurrentRow();
         posted[size_t(i)] = code == ValidationCode::Valid && PostEntry() == PostResult::Posted;
         if (!posted[size_t(i)]) {
             results[i].Status = code == ValidationCode::Valid ? BookingStatus::Error : RefusalStatus(code);
@@ -154,7 +154,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
             result = false;
             continue;
         }
-        r = CheckEntryConflicts();
+        r = CheckEntryConflicts(*CurrentRow());
         bool keep = r.Status == BookingStatus::Ok;
         if (OverlapsOnly(r, ids[i])) {
             // The working copy overlaps only the row it replaces.

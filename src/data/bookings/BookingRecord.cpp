@@ -206,6 +206,13 @@ bool TBookingRecord::SameValues(const TBookingRecord& other) const {
     return std::all_of(fields.begin(), fields.end(), [&](const BookingField& f) { return SameField(f, *this, other); });
 }
 
+bool TBookingRecord::SameInFlaggedFields(const TBookingRecord& other, const TBookingRecord& flags) const {
+    const auto fields = data::BookingFields();
+    return std::all_of(fields.begin(), fields.end(), [&](const BookingField& f) {
+        return !f.Changed || !(flags.*f.Changed) || SameField(f, *this, other);
+    });
+}
+
 QString TBookingRecord::DescribeChanges(const TBookingRecord* previous, TDataSet& resources) const {
     const TBookingRecord* p = previous;
     const bool oneDate =

@@ -141,7 +141,9 @@ public:
     // The bulk path for many new bookings (BookingBatch.h), its History rows written for the current user; staged
     // with History rows of that code when one is given.
     std::unique_ptr<data::BookingBatch> BeginBookingBatch(std::optional<data::HistoryCode> stagedHistory = {});
-    // The validation code (Bookings.h) of BookingsTable's current, not yet posted row.
+    // The validation code (Bookings.h) of the booking on the resource, as a save checks it.
+    data::ValidationCode ValidateBooking(const data::BookingValues& booking, int resourceId);
+    // The same for BookingsTable's current, not yet posted row.
     data::ValidationCode ValidateBooking();
     // Posts BookingsTable: Failed when the post raised (the row stays in its edit state).
     data::PostResult PostBooking();
@@ -200,6 +202,8 @@ public:
     bool UpgradeSchema63();
 
 private:
+    // BookingsTable's current row as a value.
+    std::unique_ptr<TBookingRecord> CurrentBookingsRow();
     bool ConnectThroughPasswords(const QString& password);
     void NoteAccessMode();
     void OpenTables();

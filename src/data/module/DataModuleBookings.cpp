@@ -2,6 +2,7 @@
 #include "data/module/DataModule.h"
 
 #include "data/bookings/BookingRecord.h"
+#include "data/bookings/BookingValidation.h"
 #include "data/bookings/History.h"
 #include "data/bookings/NewBookingId.h"
 #include "data/bookings/UserIdentity.h"
@@ -55,11 +56,24 @@ std::unique_ptr<data::BookingBatch> TData::BeginBookingBatch(std::optional<data:
     return std::make_unique<data::BookingBatch>(settings);
 }
 
-data::ValidationCode TData::ValidateBooking() { return Engine().ValidateEntry(); }
+data::ValidationCode TData::ValidateBooking(const data::BookingValues& booking, int resourceId) {
+    return Engine().ValidateEntry(booking, resourceId);
+}
+
+data::ValidationCode TData::ValidateBooking() {
+    return ValidateBooking(data::RowBookingValues(BookingsTable),
+                           static_cast<int>(BookingsTable.FieldByName(QStringLiteral("ResourceId")).AsInteger()));
+}
 
 data::PostResult TData::PostBooking() { return Engine().PostEntry(); }
 
-TBookingConflictResult TData::CheckBookingConflicts() { return Engine().CheckEntryConflicts(); }
+TBookingConflictResult TData::CheckBookingConflicts() { return Engine().CheckEntryConflicts(*CurrentBookingsRow()); }
+
+std::unique_ptr<TBookingRecord> TData::CurrentBookingsRow() {
+    std::unique_ptr<TBookingRecord> row = NewBookingRecord(BookingsTable);
+    row->Load();
+    return row;
+}
 
 void TData::AddHistory(int bookingId, int groupBookingId, int historyCode, const QString& userId,
                        const QString& description) {

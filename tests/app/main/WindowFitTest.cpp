@@ -311,7 +311,9 @@ const std::vector<WindowCase>& ProgramWindows() {
          [](WindowFit& w) { return std::make_unique<TGroupBookingForm>(nullptr, w.data, *w.lookup); }},
         {"History", [](WindowFit& w) { return std::make_unique<THistoryForm>(nullptr, w.data); }},
         {"the repeat window",
-         [](WindowFit& w) { return std::make_unique<TRepeatBookingForm>(nullptr, w.data, *w.lookup); }},
+         [](WindowFit& w) {
+             return std::make_unique<TRepeatBookingForm>(nullptr, w.data, *w.lookup, w.data.BookingsTable);
+         }},
         {"the task window",
          [](WindowFit& w) { return std::make_unique<TTaskEditForm>(nullptr, w.data, w.lookup.get()); }},
         {"the filter's summary", [](WindowFit&) { return std::make_unique<TwwFilterDialogView>(nullptr); }},
@@ -569,7 +571,7 @@ TEST_F(WindowFit, Pictures) {
         const QImage picture = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_TRUE(picture.save(QDir(folder).filePath(QLatin1String(name)), "PNG", 0));
     };
-    TRepeatBookingForm repeat(nullptr, data, *lookup);
+    TRepeatBookingForm repeat(nullptr, data, *lookup, data.BookingsTable);
     repeat.Show();
     save(repeat, "repeat-window-small-screen.png");
     repeat.Hide();

@@ -376,6 +376,31 @@ TEST_F(BookingRecordTest, SameValuesTellsAnotherValueInAnyOneColumn) {
     EXPECT_TRUE(stored.SameValues(read));
 }
 
+// The group list's "same as original" walks the field list: a member that differs in any one field counts as
+// another only when the edit changed that field, a custom field's too.
+TEST_F(BookingRecordTest, SameInFlaggedFieldsTellsADifferenceInAFlaggedFieldOnly) {
+    TBookingRecord read(db->bookings, &first, &second);
+    LoadWithCustomColumns(read);
+    read.Udf1->Value = 12.5;
+    read.Udf2->Value = QStringLiteral("A");
+    for (const data::BookingField& field : data::BookingFields()) {
+        if (!field.Changed) continue;
+        SCOPED_TRACE(field.Label ? field.Label : field.Custom == &TBookingRecord::Udf1 ? "Udf1" : "Udf2");
+        TBookingRecord member(db->bookings, &first, &second);
+        member.CopyValues(read);
+        if (field.Number) ++(member.*field.Number);
+        if (field.Text) (member.*field.Text) += QLatin1Char('x');
+        if (field.Moment) (member.*field.Moment) += field.Kind == data::BookingFieldKind::Date ? 1 : OneMillisecond;
+        if (field.Custom) (member.*field.Custom)->Value = QStringLiteral("other");
+        TBookingRecord flags(db->bookings, &first, &second);
+        EXPECT_TRUE(member.SameInFlaggedFields(read, flags));
+        flags.*field.Changed = true;
+        EXPECT_FALSE(member.SameInFlaggedFields(read, flags));
+        member.CopyValues(read);
+        EXPECT_TRUE(member.SameInFlaggedFields(read, flags));
+    }
+}
+
 // A new column of the table must be carried by the record, compared, flagged and told, or be named as left alone.
 TEST_F(BookingRecordTest, EveryColumnOfTheBookingsTableIsAFieldOfTheRecordOrNamedAsLeftAlone) {
     QStringList listed;
