@@ -527,7 +527,7 @@ TEST_F(WindowFit, AWindowThatGrowsWhileShownIsFittedAgainWithItsCommandButtonsIn
     for (const Screen& screen : kScreens) {
         ui::FittingAreaOverride() = screen.area;
         SCOPED_TRACE(screen.what);
-        TRepeatBookingForm repeat(nullptr, data, *lookup);
+        TRepeatBookingForm repeat(nullptr, data, *lookup, data.BookingsTable);
         repeat.Show();
         for (TRadioButton* pattern :
              {repeat.DailyRadioButton, repeat.WeeklyRadioButton, repeat.MonthlyRadioButton, repeat.DatesRadioButton}) {
