@@ -423,8 +423,7 @@ GridPicture PictureOf(TMainForm& form, const QString& view) {
             const TRect rect = grid.CellRect(col, row);
             if (rect.Width() <= 0 || rect.Height() <= 0) continue;
             picture.cells.push_back({QRect(rect.Left, rect.Top, rect.Width(), rect.Height()).translated(origin),
-                                     col < grid.FixedCols() || row < grid.FixedRows(),
-                                     CellText(form, view, col, row)});
+                                     col < grid.FixedCols() || row < grid.FixedRows(), CellText(form, view, col, row)});
         }
     if (&grid == form.WeekGrid && form.WeekGrid->Resource) picture.resourceId = form.WeekGrid->Resource->ResourceId;
     return picture;

@@ -49,7 +49,7 @@ void BookingEngine::AddHistory(int bookingId, HistoryCode code, const QString& d
 }
 
 std::unique_ptr<TBookingRecord> BookingEngine::CurrentRow() const {
-    std::unique_ptr<TBookingRecord> row = tables_.BookingsTrans->NewRecord(*tables_.Bookings);
+    std::unique_ptr<TBookingRecord> row = tables_.BookingsTrans->MakeRecord();
     row->Load();
     return row;
 }

@@ -85,7 +85,7 @@ void BookingEngine::StageSlots(RepeatRun& run) {
     const bool originalFromRun = run.OriginalBookingId == -1;
     // The pattern is a value to this engine: it goes into each slot through a record of the engine's own table,
     // never through the dataset the caller's record was read from.
-    const std::unique_ptr<TBookingRecord> pattern = trans.NewRecord(table);
+    const std::unique_ptr<TBookingRecord> pattern = trans.MakeRecord();
     pattern->CopyValues(*run.Pattern);
     QList<int> refused;
     std::vector<int> operations(run.Slots.size(), -1);

@@ -110,9 +110,9 @@ TEST(Canvas, TextWidthAnswersAsTheFontsMetricsFirstAndAgain) {
     TCanvas& canvas = bitmap.Canvas();
     canvas.Font().SetHeight(-11);
     canvas.TextRect(Rect(0, 0, 10, 10), 0, 0, QStringLiteral("שלום עולם 12"));
-    for (const QString& text : {QStringLiteral("Monday - Dec 14"), QStringLiteral("Émile 😀"), QString(),
-                                QStringLiteral("שלום עולם 12"), QStringLiteral("tab\there  two spaces "),
-                                QStringLiteral("Short\u009cA longer variant")}) {
+    for (const QString& text :
+         {QStringLiteral("Monday - Dec 14"), QStringLiteral("Émile 😀"), QString(), QStringLiteral("שלום עולם 12"),
+          QStringLiteral("tab\there  two spaces "), QStringLiteral("Short\u009cA longer variant")}) {
         for (int height : {-11, -16}) {
             for (const TFontStyles& style : {TFontStyles{}, TFontStyles{fsBold}}) {
                 canvas.Font().SetHeight(height);
