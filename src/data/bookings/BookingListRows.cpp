@@ -292,7 +292,16 @@ BookingListRows::Page& BookingListRows::ReadPage(int number) {
         } else if (skipped >= band.rows) {
             skipped -= band.rows;
         } else {
-            ReadBand(band, QString(), {}, backwards, limit, skipped, page.rows);
+            // A place nearer the band's far end is read from there, against the order, to skip fewer rows.
+            const int taken = std::min(limit, band.rows - skipped);
+            const int beyond = band.rows - skipped - taken;
+            if (beyond < skipped) {
+                const auto start = static_cast<std::ptrdiff_t>(page.rows.size());
+                ReadBand(band, QString(), {}, !backwards, taken, beyond, page.rows);
+                std::reverse(page.rows.begin() + start, page.rows.end());
+            } else {
+                ReadBand(band, QString(), {}, backwards, limit, skipped, page.rows);
+            }
             skipped = 0;
         }
     }
