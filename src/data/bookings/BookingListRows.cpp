@@ -261,7 +261,8 @@ QStringList BookingListRows::PageRowIds(bool fromEdge, bool backwards) const {
 
 void BookingListRows::ReadBand(const Band& band, const QString& condition, QVariantList values, bool backwards,
                                int limit, int skipped, std::vector<BookingListRow>& rows) const {
-    const auto statement = connection_.Native().Prepare(RowsOf(RowIds(band, condition, backwards)) + OrderBy(backwards));
+    const auto statement =
+        connection_.Native().Prepare(RowsOf(RowIds(band, condition, backwards)) + OrderBy(backwards));
     BindAll(*statement, values << limit << skipped);
     while (statement->Step()) rows.push_back(ReadRow(*statement));
 }

@@ -5,8 +5,8 @@
 #include "platform/sql/Connection.h"
 
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <list>

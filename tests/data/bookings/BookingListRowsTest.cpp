@@ -76,9 +76,8 @@ protected:
                                    : key == BookingListKey::ResourceName ? QVariant(row.ResourceName)
                                    : key == BookingListKey::Client       ? QVariant(row.Client)
                                    : key == BookingListKey::BookingId    ? QVariant(row.BookingId)
-                                   : key == BookingListKey::Status
-                                       ? QVariant(std::count(modified.begin(), modified.end(), row.BookingId) > 0 ? 2 : 0)
-                                       : QVariant(0);
+                                   : key == BookingListKey::Status       ? QVariant(Status(row.BookingId, modified))
+                                                                         : QVariant(0);
             rows.push_back({row, value});
         }
         std::stable_sort(rows.begin(), rows.end(), [descending](const Plain& a, const Plain& b) {
@@ -91,6 +90,11 @@ protected:
         std::vector<qint32> ids;
         for (const Plain& plain : rows) ids.push_back(plain.row.BookingId);
         return ids;
+    }
+
+    static int Status(qint32 bookingId, const std::vector<qint32>& modified) {
+        const bool marked = std::find(modified.begin(), modified.end(), bookingId) != modified.end();
+        return int(marked ? data::BookingListMark::Modified : data::BookingListMark::None);
     }
 
     static std::vector<qint32> Ids(BookingListRows& rows) {
@@ -278,7 +282,8 @@ TEST_F(BookingListRowsTest, TheStatusOrderShowsTheRowsOfAFullSortWhereverTheMark
             for (const int at : {page * kPage, std::min(page * kPage + kPage, kRows) - 1, page * kPage - 1,
                                  page * kPage - kPage, page * kPage + kPage, page * kPage + kPage * 2 - 1}) {
                 if (at < 0 || at >= kRows) continue;
-                EXPECT_EQ(jumped.At(at).BookingId, expected[static_cast<size_t>(at)]) << "page " << page << " at " << at;
+                EXPECT_EQ(jumped.At(at).BookingId, expected[static_cast<size_t>(at)])
+                    << "page " << page << " at " << at;
             }
         }
     }
@@ -306,7 +311,8 @@ TEST_F(BookingListRowsTest, EachOrderPicksAPageThroughAnIndexWithoutASortOfEvery
                         while (plan->Step()) steps << plan->Value(3).toString();
                         const QString text = steps.join(u';');
                         SCOPED_TRACE(text.toStdString());
-                        EXPECT_FALSE(text.contains(QLatin1String("TEMP B-TREE")) && text.contains(QLatin1String("SCAN")));
+                        EXPECT_FALSE(text.contains(QLatin1String("TEMP B-TREE")) &&
+                                     text.contains(QLatin1String("SCAN")));
                     }
                 }
 }
