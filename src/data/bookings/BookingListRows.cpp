@@ -65,14 +65,14 @@ void BookingListRows::Reorder() {
 
 QString BookingListRows::KeyExpression() const {
     switch (key_) {
-        case BookingListKey::None: return QString();
+        // By status its bands order the rows.
+        case BookingListKey::None:
+        case BookingListKey::Status: return QString();
         case BookingListKey::Start: return QStringLiteral("b.BookingStart");
         case BookingListKey::End: return QLatin1String(kBookingListEnd);
         case BookingListKey::ResourceName: return QStringLiteral("r.ResourceName");
         case BookingListKey::Client: return QStringLiteral("b.Client");
         case BookingListKey::BookingId: return QStringLiteral("b.BookingId");
-        // Its bands order the rows.
-        case BookingListKey::Status: return QString();
     }
     return QString();
 }

@@ -78,9 +78,9 @@ private:
         int number = 0;
         std::vector<BookingListRow> rows;
     };
-    // The rows in the order shown are bands read one after another, each in the file's order (or its reverse).
-    // Sorted by status, each status is a band, so a page is read along the rowids (the marked bands hold few rows)
-    // and the engine never sorts every row by an expression; any other order is a single band of every row.
+    // The rows in the order shown are bands read one after another. Sorted by status, each status is a band in the
+    // file's order (or its reverse), so a page is read along the rowids (the marked bands hold few rows) and the
+    // engine never sorts every row by an expression; any other order is a single band of every row by its key.
     struct Band {
         // The status of the band's rows; none for the band of every row.
         std::optional<BookingListMark> mark;
@@ -95,7 +95,7 @@ private:
         int index = 0;
     };
 
-    // Empty when every row has the same key.
+    // Empty when the rowids alone order the rows (no key, or within a status band).
     QString KeyExpression() const;
     // FROM and WHERE of every statement, with the condition too when there is one.
     QString Selection(const QString& condition = {}) const;
