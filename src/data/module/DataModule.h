@@ -60,7 +60,6 @@ public:
     TADOTable NextBookingIdTable;
     TADOQuery TasksHistoryQuery;
     TDataSource ResourceDataSource;
-    TDataSource BookingsDataSource;
     TDataSource GlobalDataSource;
     TDvNwClient DvNwClient;
 
@@ -124,10 +123,6 @@ public:
     // Bookings and History rows.
     // Gives a new Bookings row its BookingId from the NextBookingId counter (NewBookingId.h).
     void BookingsTableNewRecord(TDataSet& dataSet);
-    // The booking window's entry: a new BookingsTable row whose id is drawn now, in a write transaction of its
-    // own, so that the window shows it from the start and keeps it through failed saves (a draw is never given
-    // back); or a record put back into the row (TBookingRecord::Store) without drawing another.
-    void InsertBookingEntry();
     // False when the record's booking is an existing one that is gone (TBookingRecord::Store).
     bool StoreBookingEntry(TBookingRecord& record, data::BookingKind kind);
     // One write transaction for a save of bookings through the change sets: ids of new rows, staging, checks,
@@ -226,15 +221,3 @@ private:
     void OpenGlobalTable(bool readOnly);
 };
 
-// The data-aware controls of the module's tables off for a scope and on again however it is left: a failure must
-// not leave a window's editors frozen on values its row no longer holds.
-class TTableControlsOff {
-public:
-    explicit TTableControlsOff(TData& data) : data_(data) { data_.DisableTableControls(); }
-    ~TTableControlsOff() { data_.EnableTableControls(); }
-    TTableControlsOff(const TTableControlsOff&) = delete;
-    TTableControlsOff& operator=(const TTableControlsOff&) = delete;
-
-private:
-    TData& data_;
-};

@@ -16,8 +16,6 @@ void TData::BookingsTableNewRecord(TDataSet& dataSet) {
         dataSet.FieldByName(QStringLiteral("BookingId")).SetAsInteger(data::NewBookingId(ADOConnection));
 }
 
-void TData::InsertBookingEntry() { BookingsTable.Insert(); }
-
 bool TData::StoreBookingEntry(TBookingRecord& record, data::BookingKind kind) {
     const QScopedValueRollback<bool> entry(insertingEntry_, true);
     return record.Store(kind);
