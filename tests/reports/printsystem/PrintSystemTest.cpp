@@ -2,7 +2,8 @@
 // their own papers, default paper and trays; a report printed through the chooser and the print dialog arriving
 // with its pages, name, paper, orientation and tray; a refusing queue, a stopped daemon and a job cut off midway
 // each told to the user with the printer and the reason; and printing again once the daemon is back. With the
-// daemon stopped by a signal, every print dialog and the printer's properties open and close at once.
+// daemon stopped by a signal, every print dialog and the printer's properties open and close at once, and a
+// question still waiting on it lets the program end cleanly and soon.
 #include "PrintSystem.h"
 #include "reports/chooser/ChooserFixture.h"
 
@@ -52,6 +53,7 @@
 #include "reports/ReportKinds.h"
 #include "reports/ReportSetup.h"
 #include "reports/Reports.h"
+#include "support/CrashChild.h"
 #include "support/KilledPrintJob.h"
 #include "support/PdfReadBack.h"
 #include "support/ScopedEnvironment.h"
@@ -68,6 +70,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -922,6 +925,42 @@ TEST_F(PrintSystemTest, RestartedAnsweringAPrinterMadeWhileThePrintSystemStopsAn
     EXPECT_EQ(reason,
               QStringLiteral("The print system is not answering, so nothing can be printed on \"Office Laser\"."));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Run as a program of its own by the test below: a queue's papers are asked of the print system stopped by a
+// signal, and the question is still waiting as the program ends; with TAVORIN_ANSWER_AT_END the system answers
+// again as the application begins to end, so that the question goes on meanwhile. The program then lingers a
+// moment after the application is gone, as one that still writes its settings does.
+TEST_F(PrintSystemTest, DISABLED_AQuestionStillWaitingAsTheProgramEnds) {
+    ASSERT_EQ(prn::CurrentPrinterCatalog().DefaultPrinterName(), kPlainA4);
+    ASSERT_TRUE(PauseDaemon());
+    EXPECT_FALSE(prn::CurrentPrinterCatalog().Capabilities(kTrayLetter));
+    // Routines added later run first as the application ends: this one before the print system's own.
+    if (qEnvironmentVariableIsSet("TAVORIN_ANSWER_AT_END")) qAddPostRoutine([] { ResumeDaemon(); });
+    std::atexit([] { std::this_thread::sleep_for(std::chrono::seconds(1)); });
+}
+
+// A question to the print system outlives its brief wait: as the application ends, the program waits for it a
+// while, whether the system then answers or stays stopped, and ends cleanly and soon, the question having made
+// nothing of Qt's once the application was gone.
+TEST_F(PrintSystemTest, RestartedAnsweringAQuestionStillWaitingAsTheProgramEndsLetsItEndCleanlyAndSoon) {
+    constexpr qint64 kBoundMs = 15000;
+    for (const bool answerAtEnd : {true, false}) {
+        SCOPED_TRACE(answerAtEnd ? "answering again as it ends" : "still stopped as it ends");
+        QProcessEnvironment extra;
+        if (answerAtEnd) extra.insert(QStringLiteral("TAVORIN_ANSWER_AT_END"), QStringLiteral("1"));
+        QElapsedTimer clock;
+        clock.start();
+        const testing_env::ChildResult child = testing_env::RunChildTest(
+            QStringLiteral("PrintSystemTest.DISABLED_AQuestionStillWaitingAsTheProgramEnds"), extra);
+        const qint64 endedAfter = clock.elapsed();
+        ResumeDaemon();
+        WaitUntilAnswering();
+        EXPECT_FALSE(child.killed) << qPrintable(child.errors);
+        EXPECT_EQ(child.exitCode, 0) << qPrintable(child.errors);
+        EXPECT_FALSE(child.errors.contains(QLatin1String("QPrinter"))) << qPrintable(child.errors);
+        EXPECT_LT(endedAfter, kBoundMs);
+    }
 }
 
 TEST_F(PrintSystemTest, RestartAJobCutOffMidwayNamesThePrinterAndTheReason) {
