@@ -69,6 +69,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -901,6 +902,64 @@ TEST_F(PrintSystemTest, RestartedAnsweringThePrinterPropertiesOpenAtOnceWhenTheP
             form->Close();
         }
     }
+}
+
+// A queue whose papers were never read while the print system answered cannot show its properties once the system
+// is down: each print dialog says so, naming the printer, and opens no properties window.
+TEST_F(PrintSystemTest, RestartedThePropertiesOfAQueueNeverReadAreRefusedInWordsWhileThePrintSystemIsDown) {
+    ASSERT_EQ(prn::CurrentPrinterCatalog().DefaultPrinterName(), kPlainA4);
+    ASSERT_TRUE(StopDaemon());
+    for (const TReportKind kind : {TReportKind::DailyList, TReportKind::MonthView}) {
+        SCOPED_TRACE(ReportKindInfo(kind).title);
+        Shown(kind);
+        std::vector<rtl::MessageRequest> told;
+        const auto properties = [&](auto& d) {
+            d.cbxPrinters->SetItemIndex(d.cbxPrinters->Items().IndexOf(kTrayLetter));
+            d.cbxPrinters->OnChange(d.cbxPrinters);
+            testing_env::Messages().Clear();
+            d.btnPrinterProperties->Click();
+            told = testing_env::Messages().Requests();
+            d.SetModalResult(mrCancel);
+        };
+        if (kind == TReportKind::MonthView)
+            runner->OnShown<TRavePrinterSetupDialog>(QStringLiteral("RavePrinterSetupDialog"), properties);
+        else runner->OnShown<TppPrintDialogWindow>(QStringLiteral("ppPrintDialog"), properties);
+        ClickPrint();
+        EXPECT_EQ(runner->PendingCount(), 0);
+        const std::vector<QString>& runs = runner->Runs();
+        EXPECT_EQ(std::count(runs.begin(), runs.end(), QStringLiteral("PrinterPropertiesForm")), 0);
+        // Expected, not asserted: the print system is started again below.
+        EXPECT_EQ(told.size(), 1u) << qPrintable(ShownMessages());
+        EXPECT_EQ(told.empty() ? QString() : told[0].text, QStringLiteral("Could not open printer Tray-Letter"));
+        testing_env::Messages().Clear();
+        form->Close();
+    }
+    // The task list's printer carries settings for the queue from before, though its papers were never read.
+    TppPrinter tasksPrinter;
+    TPaperSetup tasksPaper;
+    prn::DeviceMode kept;
+    kept.PrinterName = kTrayLetter;
+    tasksPrinter.SetPrinterName(kTrayLetter);
+    tasksPrinter.SetDevMode(kept);
+    std::vector<rtl::MessageRequest> told;
+    runner->OnShown<TPrintTasksDialog>(QStringLiteral("PrintTasksDialog"), [&](TPrintTasksDialog& d) {
+        d.PrintDialogFrame->PrinterNameComboBox->SetItemIndex(
+            d.PrintDialogFrame->PrinterNameComboBox->Items().IndexOf(kTrayLetter));
+        testing_env::Messages().Clear();
+        d.PrintDialogFrame->PrinterPropertiesButton->Click();
+        told = testing_env::Messages().Requests();
+        d.SetModalResult(mrCancel);
+    });
+    TPrintTasksDialog tasks;
+    tasks.Printer = &tasksPrinter;
+    tasks.PaperSetup = &tasksPaper;
+    tasks.ShowModal();
+    const std::vector<QString>& runs = runner->Runs();
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), QStringLiteral("PrinterPropertiesForm")), 0);
+    EXPECT_EQ(told.size(), 1u) << qPrintable(ShownMessages());
+    EXPECT_EQ(told.empty() ? QString() : told[0].text, QStringLiteral("Could not open printer Tray-Letter"));
+    testing_env::Messages().Clear();
+    ASSERT_TRUE(StartDaemon());
 }
 
 // A printer's pages are made by a QPrinter, which asks the print system for its default printer as it is made: with
