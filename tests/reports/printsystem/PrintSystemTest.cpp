@@ -2,7 +2,8 @@
 // their own papers, default paper and trays; a report printed through the chooser and the print dialog arriving
 // with its pages, name, paper, orientation and tray; a refusing queue, a stopped daemon and a job cut off midway
 // each told to the user with the printer and the reason; and printing again once the daemon is back. With the
-// daemon stopped by a signal, every print dialog and the printer's properties open and close at once.
+// daemon stopped by a signal, every print dialog and the printer's properties open and close at once, and a
+// question still waiting on it lets the program end cleanly and soon.
 #include "PrintSystem.h"
 #include "reports/chooser/ChooserFixture.h"
 
@@ -52,6 +53,7 @@
 #include "reports/ReportKinds.h"
 #include "reports/ReportSetup.h"
 #include "reports/Reports.h"
+#include "support/CrashChild.h"
 #include "support/KilledPrintJob.h"
 #include "support/PdfReadBack.h"
 #include "support/ScopedEnvironment.h"
@@ -67,7 +69,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -900,6 +904,64 @@ TEST_F(PrintSystemTest, RestartedAnsweringThePrinterPropertiesOpenAtOnceWhenTheP
     }
 }
 
+// A queue whose papers were never read while the print system answered cannot show its properties once the system
+// is down: each print dialog says so, naming the printer, and opens no properties window.
+TEST_F(PrintSystemTest, RestartedThePropertiesOfAQueueNeverReadAreRefusedInWordsWhileThePrintSystemIsDown) {
+    ASSERT_EQ(prn::CurrentPrinterCatalog().DefaultPrinterName(), kPlainA4);
+    ASSERT_TRUE(StopDaemon());
+    for (const TReportKind kind : {TReportKind::DailyList, TReportKind::MonthView}) {
+        SCOPED_TRACE(ReportKindInfo(kind).title);
+        Shown(kind);
+        std::vector<rtl::MessageRequest> told;
+        const auto properties = [&](auto& d) {
+            d.cbxPrinters->SetItemIndex(d.cbxPrinters->Items().IndexOf(kTrayLetter));
+            d.cbxPrinters->OnChange(d.cbxPrinters);
+            testing_env::Messages().Clear();
+            d.btnPrinterProperties->Click();
+            told = testing_env::Messages().Requests();
+            d.SetModalResult(mrCancel);
+        };
+        if (kind == TReportKind::MonthView)
+            runner->OnShown<TRavePrinterSetupDialog>(QStringLiteral("RavePrinterSetupDialog"), properties);
+        else runner->OnShown<TppPrintDialogWindow>(QStringLiteral("ppPrintDialog"), properties);
+        ClickPrint();
+        EXPECT_EQ(runner->PendingCount(), 0);
+        const std::vector<QString>& runs = runner->Runs();
+        EXPECT_EQ(std::count(runs.begin(), runs.end(), QStringLiteral("PrinterPropertiesForm")), 0);
+        // Expected, not asserted: the print system is started again below.
+        EXPECT_EQ(told.size(), 1u) << qPrintable(ShownMessages());
+        EXPECT_EQ(told.empty() ? QString() : told[0].text, QStringLiteral("Could not open printer Tray-Letter"));
+        testing_env::Messages().Clear();
+        form->Close();
+    }
+    // The task list's printer carries settings for the queue from before, though its papers were never read.
+    TppPrinter tasksPrinter;
+    TPaperSetup tasksPaper;
+    prn::DeviceMode kept;
+    kept.PrinterName = kTrayLetter;
+    tasksPrinter.SetPrinterName(kTrayLetter);
+    tasksPrinter.SetDevMode(kept);
+    std::vector<rtl::MessageRequest> told;
+    runner->OnShown<TPrintTasksDialog>(QStringLiteral("PrintTasksDialog"), [&](TPrintTasksDialog& d) {
+        d.PrintDialogFrame->PrinterNameComboBox->SetItemIndex(
+            d.PrintDialogFrame->PrinterNameComboBox->Items().IndexOf(kTrayLetter));
+        testing_env::Messages().Clear();
+        d.PrintDialogFrame->PrinterPropertiesButton->Click();
+        told = testing_env::Messages().Requests();
+        d.SetModalResult(mrCancel);
+    });
+    TPrintTasksDialog tasks;
+    tasks.Printer = &tasksPrinter;
+    tasks.PaperSetup = &tasksPaper;
+    tasks.ShowModal();
+    const std::vector<QString>& runs = runner->Runs();
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), QStringLiteral("PrinterPropertiesForm")), 0);
+    EXPECT_EQ(told.size(), 1u) << qPrintable(ShownMessages());
+    EXPECT_EQ(told.empty() ? QString() : told[0].text, QStringLiteral("Could not open printer Tray-Letter"));
+    testing_env::Messages().Clear();
+    ASSERT_TRUE(StartDaemon());
+}
+
 // A printer's pages are made by a QPrinter, which asks the print system for its default printer as it is made: with
 // the system stopped by a signal, such a job is refused within moments, naming the printer.
 TEST_F(PrintSystemTest, RestartedAnsweringAPrinterMadeWhileThePrintSystemStopsAnsweringHoldsNothing) {
@@ -922,6 +984,42 @@ TEST_F(PrintSystemTest, RestartedAnsweringAPrinterMadeWhileThePrintSystemStopsAn
     EXPECT_EQ(reason,
               QStringLiteral("The print system is not answering, so nothing can be printed on \"Office Laser\"."));
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Run as a program of its own by the test below: a queue's papers are asked of the print system stopped by a
+// signal, and the question is still waiting as the program ends; with TAVORIN_ANSWER_AT_END the system answers
+// again as the application begins to end, so that the question goes on meanwhile. The program then lingers a
+// moment after the application is gone, as one that still writes its settings does.
+TEST_F(PrintSystemTest, DISABLED_AQuestionStillWaitingAsTheProgramEnds) {
+    ASSERT_EQ(prn::CurrentPrinterCatalog().DefaultPrinterName(), kPlainA4);
+    ASSERT_TRUE(PauseDaemon());
+    EXPECT_FALSE(prn::CurrentPrinterCatalog().Capabilities(kTrayLetter));
+    // Routines added later run first as the application ends: this one before the print system's own.
+    if (qEnvironmentVariableIsSet("TAVORIN_ANSWER_AT_END")) qAddPostRoutine([] { ResumeDaemon(); });
+    std::atexit([] { std::this_thread::sleep_for(std::chrono::seconds(1)); });
+}
+
+// A question to the print system outlives its brief wait: as the application ends, the program waits for it a
+// while, whether the system then answers or stays stopped, and ends cleanly and soon, the question having made
+// nothing of Qt's once the application was gone.
+TEST_F(PrintSystemTest, RestartedAnsweringAQuestionStillWaitingAsTheProgramEndsLetsItEndCleanlyAndSoon) {
+    constexpr qint64 kBoundMs = 15000;
+    for (const bool answerAtEnd : {true, false}) {
+        SCOPED_TRACE(answerAtEnd ? "answering again as it ends" : "still stopped as it ends");
+        QProcessEnvironment extra;
+        if (answerAtEnd) extra.insert(QStringLiteral("TAVORIN_ANSWER_AT_END"), QStringLiteral("1"));
+        QElapsedTimer clock;
+        clock.start();
+        const testing_env::ChildResult child = testing_env::RunChildTest(
+            QStringLiteral("PrintSystemTest.DISABLED_AQuestionStillWaitingAsTheProgramEnds"), extra);
+        const qint64 endedAfter = clock.elapsed();
+        ResumeDaemon();
+        WaitUntilAnswering();
+        EXPECT_FALSE(child.killed) << qPrintable(child.errors);
+        EXPECT_EQ(child.exitCode, 0) << qPrintable(child.errors);
+        EXPECT_FALSE(child.errors.contains(QLatin1String("QPrinter"))) << qPrintable(child.errors);
+        EXPECT_LT(endedAfter, kBoundMs);
+    }
 }
 
 TEST_F(PrintSystemTest, RestartAJobCutOffMidwayNamesThePrinterAndTheReason) {
