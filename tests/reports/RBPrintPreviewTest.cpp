@@ -1,5 +1,6 @@
 // The program's preview window for banded reports over a list report: zoom buttons and the percentage edit, the
-// Close button while pages are made, the keys that page across page ends, and its texts at both test fonts.
+// Close button while pages are made, the keys that page across page ends, the page drawn on opening, and its texts
+// at both test fonts.
 #include "controls/edit/WwComboButton.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Dispatch.h"
@@ -12,6 +13,8 @@
 #include "support/TextFit.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -225,6 +228,34 @@ TEST_F(RBPreviewSettingsTest, AZoomStepKeepsTheKindOfZoomAndATypedPercentageIsSt
         EXPECT_EQ(w.Viewer().ZoomSetting(), zsPercentage);
         EXPECT_EQ(w.Viewer().GetCalculatedZoom(), 60);
         EXPECT_FALSE(w.spbPreviewWhole->Down());
+    });
+}
+
+// Opening the preview draws the page's image once: page 1, in the shown window. The empty page before it is not
+// drawn into an image, neither while the window is hidden and sized nor once it shows.
+TEST_F(RBPreviewSettingsTest, OpeningThePreviewDrawsOnlyTheFirstPageOnScreen) {
+    QList<QPair<int, bool>> drawn;
+    int hiddenLayouts = 0;
+    reportengine::EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
+    listener->EventMask().set(reportengine::kEventBeforePageDrawn);
+    report_->OnPreviewFormCreate = [&](reportengine::EngineObject*) {
+        TppViewer& viewer = Shown()->Viewer();
+        listener->OnEventNotify = [&drawn, &viewer](TppCommunicator*, TppCommunicator*, int, TraParamList*) {
+            drawn << qMakePair(viewer.GetAbsolutePageNo(), viewer.isVisible());
+        };
+        viewer.ScreenDevice().AddEventListener(listener.get());
+        // A page laid out is told to the window's own handler, which shows its number and zoom: none while hidden.
+        viewer.OnPageChange = [&hiddenLayouts, &viewer, shown = viewer.OnPageChange](TppViewer* sender) {
+            hiddenLayouts += !viewer.isVisible();
+            shown(sender);
+        };
+        ApplyPreviewSettings(settings, *report_);
+    };
+    Preview([&](TRBPrintPreviewWindow& w) {
+        EXPECT_EQ(drawn, (QList<QPair<int, bool>>{{1, true}}));
+        EXPECT_EQ(hiddenLayouts, 0);
+        EXPECT_EQ(w.mskPreviewPage->Text().trimmed(), QStringLiteral("1"));
+        w.Viewer().ScreenDevice().RemoveEventListener(listener.get());
     });
 }
 

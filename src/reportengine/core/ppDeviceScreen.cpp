@@ -250,15 +250,7 @@ void TppScreenDevice::CalcZoom() {
         image = QSize(pageWidth_ + 2 * m8, std::max(box.height(), pageHeight_ + 2 * m8));
     }
     calculatedZoom_ = RoundScreen(double(pageHeight_) / spH * 100);
-    // Each page is drawn over the whole bitmap again: one of the same size is kept, as fresh memory of a page's
-    // size costs more to map than to paint.
-    const QSize size(std::max(image.width(), 1), std::max(image.height(), 1));
-    if (bitmap_.size() != size) bitmap_ = QImage(size, QImage::Format_RGB32);
-}
-
-void TppScreenDevice::PrepareBitmap() {
-    CalcZoom();
-    bitmap_.fill(ButtonShadowColour());
+    imageSize_ = QSize(std::max(image.width(), 1), std::max(image.height(), 1));
 }
 
 void TppScreenDevice::RenderPage() {
@@ -266,19 +258,33 @@ void TppScreenDevice::RenderPage() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
     const QSize page = PagePixels();
     if (page.width() <= 0 || page.height() <= 0) return;
-    if (viewer_ && !viewer_->ScrollBoxShown()) viewer_->ShowScrollBox([this] { PrepareBitmap(); });
-    else PrepareBitmap();
-    pageLeft_ = (bitmap_.width() - pageWidth_) / 2;
-    pageTop_ = (bitmap_.height() - pageHeight_) / 2;
+    if (viewer_ && !viewer_->ViewerShown()) {
+        viewer_->RenderWhenShown();
+        return;
+    }
+    if (viewer_ && !viewer_->ScrollBoxShown()) viewer_->ShowScrollBox([this] { CalcZoom(); });
+    else CalcZoom();
+    pageLeft_ = (imageSize_.width() - pageWidth_) / 2;
+    pageTop_ = (imageSize_.height() - pageHeight_) / 2;
     hscale_ = double(pageWidth_) / page.width();
     vscale_ = double(pageHeight_) / page.height();
-    DrawPageIntoBitmap();
+    pageImaged_ = page_->GetDrawCommandCount() > 0;
+    if (pageImaged_) DrawPageIntoBitmap();
     if (viewer_) viewer_->PageRendered();
 }
 
+void TppScreenDevice::PaintEmptyPage(QPainter& painter, const QRect& area) const {
+    painter.fillRect(area & QRect(QPoint(), imageSize_), ButtonShadowColour());
+    painter.fillRect(area & QRect(pageLeft_, pageTop_, pageWidth_, pageHeight_),
+                     viewer_ ? viewer_->PageColor() : Qt::white);
+}
+
 void TppScreenDevice::DrawPageIntoBitmap() {
+    // Each page is drawn over the whole image again: one of the same size is kept, as fresh memory of a page's
+    // size costs more to map than to paint.
+    if (bitmap_.size() != imageSize_) bitmap_ = QImage(imageSize_, QImage::Format_RGB32);
     QPainter painter(&bitmap_);
-    painter.fillRect(QRect(pageLeft_, pageTop_, pageWidth_, pageHeight_), viewer_ ? viewer_->PageColor() : Qt::white);
+    PaintEmptyPage(painter, bitmap_.rect());
     canvas_ = &painter;
     selectedHeight_ = 0;
     BroadcastEvent(this, reportengine::kEventBeforePageDrawn, nullptr);
@@ -317,7 +323,7 @@ bool TppScreenDevice::DrawCommand(TppDrawCommand* command) {
 }
 
 bool TppScreenDevice::RedrawCommand(TppDrawCommand* command) {
-    if (bitmap_.isNull() || !command) return false;
+    if (!pageImaged_ || !command) return false;
     auto* text = dynamic_cast<TppDrawText*>(command);
     const bool transparent = text && text->Transparent;
     if (text) text->Transparent = false;

@@ -28,6 +28,9 @@ public:
     // The room the page is shown in: the scroll box's client size.
     virtual QSize ScrollBoxSize() const = 0;
     virtual bool ScrollBoxShown() const = 0;
+    // Whether the viewer is on screen: one out of sight renders the page once it shows.
+    virtual bool ViewerShown() const = 0;
+    virtual void RenderWhenShown() = 0;
     // Shows the scroll box with the window's updates held, runs prepare once it has its size, then repaints.
     virtual void ShowScrollBox(const std::function<void()>& prepare) = 0;
     virtual bool ViewerEnabled() const = 0;
@@ -93,14 +96,21 @@ public:
     // request for a page (first and last included) tries again.
     void JobFailed();
 
-    // Lays the page out at the viewer's zoom, fills the image and draws the page's commands into it.
+    // Lays the page out at the viewer's zoom and draws the page's commands into the image; a viewer out of sight
+    // is asked to render once it shows. A page without commands is only laid out: the viewer paints it as the
+    // empty page, and no image of a page's size is filled for what the first page replaces at once.
     void RenderPage();
+    // Paints the part of the background and the empty page that lies in the area.
+    void PaintEmptyPage(QPainter& painter, const QRect& area) const;
     // The command's rectangle in the image's pixels.
     void CalcDrawRect(TppDrawCommand& command) const;
     // The first clickable command whose rectangle holds the point (edges included).
     TppDrawCommand* FindClickable(int x, int y) const;
 
+    // The image holds the page only while PageImaged(); the area the page lies in is ImageSize() either way.
     const QImage& Bitmap() const { return bitmap_; }
+    bool PageImaged() const { return pageImaged_; }
+    QSize ImageSize() const { return imageSize_; }
     int CalculatedZoom() const { return calculatedZoom_; }
     int PageLeft() const { return pageLeft_; }
     int PageTop() const { return pageTop_; }
@@ -116,9 +126,8 @@ protected:
 private:
     // The page's size in screen pixels at 100 %, rounded.
     QSize PagePixels() const;
-    // Sizes the image and the page inside it by the zoom setting.
+    // Sizes the image's area and the page inside it by the zoom setting.
     void CalcZoom();
-    void PrepareBitmap();
     void DrawPageIntoBitmap();
     QString PageStatusText(const TppPage& page) const;
     bool Complete() const;
@@ -136,6 +145,8 @@ private:
     reportengine::EnginePtr<TppPage> shownBefore_;
     void PutBackPageShownBefore();
     QImage bitmap_;
+    QSize imageSize_;
+    bool pageImaged_ = false;
     int pageLeft_ = 0;
     int pageTop_ = 0;
     int pageHeight_ = 0;

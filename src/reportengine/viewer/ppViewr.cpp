@@ -170,7 +170,7 @@ void TppViewer::SetUpdating(bool value) { updateCount_ = std::max(0, updateCount
 void TppViewer::SetZoomSetting(TppZoomSettingType value) {
     zoomSetting_ = value;
     if (!isVisible()) {
-        update();
+        RenderWhenShown();
         return;
     }
     paintBox_->hide();
@@ -207,13 +207,27 @@ void TppViewer::resizeEvent(QResizeEvent* event) {
     ui::Dispatch(this, [&] {
         QFrame::resizeEvent(event);
         scrollBox_->setGeometry(contentsRect());
-        SetUpdating(true);
-        device_->RenderPage();
-        UpdateScrollBars();
-        if (OnPageChange) OnPageChange(this);
-        RepaintPage();
-        SetUpdating(false);
+        if (isVisible()) RelayoutPage();
+        else RenderWhenShown();
     });
+}
+
+void TppViewer::showEvent(QShowEvent* event) {
+    ui::Dispatch(this, [&] {
+        QFrame::showEvent(event);
+        if (!renderWhenShown_) return;
+        renderWhenShown_ = false;
+        RelayoutPage();
+    });
+}
+
+void TppViewer::RelayoutPage() {
+    SetUpdating(true);
+    device_->RenderPage();
+    UpdateScrollBars();
+    if (OnPageChange) OnPageChange(this);
+    RepaintPage();
+    SetUpdating(false);
 }
 
 // ---- what the screen device asks
@@ -245,12 +259,14 @@ void TppViewer::ShowScrollBox(const std::function<void()>& prepare) {
 }
 
 void TppViewer::PageRendered() {
-    paintBox_->resize(device_->Bitmap().size());
+    paintBox_->resize(device_->ImageSize());
     paintBox_->show();
 }
 
 void TppViewer::UpdateScrollBars() {
-    const QSize image = device_->Bitmap().size();
+    // Out of sight the page is not laid out: the scroll bars follow it once it shows.
+    if (!isVisible()) return;
+    const QSize image = device_->ImageSize();
     const QSize box = scrollBox_->size();
     scrollBox_->setHorizontalScrollBarPolicy(box.width() < image.width() ? Qt::ScrollBarAlwaysOn
                                                                          : Qt::ScrollBarAlwaysOff);
@@ -323,8 +339,9 @@ void TppViewer::Broadcast(int eventId) { notifier_->BroadcastEvent(notifier_.get
 
 void TppViewer::PaintBoxPaint(QPainter& painter, const QRect& area) {
     // A command copied straight onto the box paints only itself.
-    if (!ready_ || device_->Bitmap().isNull()) return;
-    painter.drawImage(area, device_->Bitmap(), area);
+    if (!ready_) return;
+    if (device_->PageImaged()) painter.drawImage(area, device_->Bitmap(), area);
+    else device_->PaintEmptyPage(painter, area);
 }
 
 void TppViewer::PaintBoxMouseDown(QMouseEvent* event) {

@@ -101,6 +101,8 @@ public:
     QColor PageColor() const override { return pageColor_; }
     QSize ScrollBoxSize() const override;
     bool ScrollBoxShown() const override;
+    bool ViewerShown() const override { return isVisible(); }
+    void RenderWhenShown() override { renderWhenShown_ = true; }
     void ShowScrollBox(const std::function<void()>& prepare) override;
     bool ViewerEnabled() const override { return isEnabled(); }
     void PageRendered() override;
@@ -113,6 +115,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // A new cursor of the viewer becomes the paint box's, shown wherever no clickable command is.
     bool event(QEvent* event) override;
 
@@ -120,6 +123,8 @@ private:
     friend class TppPaintBox;
     bool CanDraw() const { return ready_ && !drawingDirectly_; }
     void UpdatePageDef();
+    // Renders the page at the viewer's size and zoom and shows it.
+    void RelayoutPage();
     void PaintBoxPaint(QPainter& painter, const QRect& area);
     void PaintBoxMouseDown(QMouseEvent* event);
     void PaintBoxClick(const QPoint& at);
@@ -141,6 +146,8 @@ private:
     bool drawingDirectly_ = false;
     bool resetScroll_ = true;
     bool ready_ = true;
+    // Set when the page was to be rendered while the viewer was out of sight.
+    bool renderWhenShown_ = false;
     int updateCount_ = 0;
     QCursor defaultCursor_;
     // Set while the mouse over the page changes the paint box's cursor.

@@ -1,5 +1,5 @@
-// The page viewer at 96 pixels per inch: where the page lies at each zoom, navigation over a canned report, its
-// status texts, and printing from the preview through the test printer catalogue.
+// The page viewer at 96 pixels per inch: where the page lies at each zoom, when the page is drawn, navigation over a
+// canned report, its status texts, and printing from the preview through the test printer catalogue.
 #include "CannedReport.h"
 #include "platform/print/QtPrintDriver.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,7 +58,7 @@ TEST_F(ViewerTest, ZoomSettingsPlaceThePageInTheScrollBox) {
     viewer.SetZoomSetting(zsWholePage);
     EXPECT_EQ(Device().PageHeight(), 576);
     EXPECT_EQ(Device().PageTop(), 12);
-    EXPECT_EQ(Device().Bitmap().height() - Device().PageTop() - Device().PageHeight(), 12);
+    EXPECT_EQ(Device().ImageSize().height() - Device().PageTop() - Device().PageHeight(), 12);
     EXPECT_EQ(viewer.GetCalculatedZoom(), int(std::nearbyint(576 / spH * 100)));
 
     viewer.SetZoomSetting(zsPageWidth);
@@ -243,8 +246,9 @@ TEST_F(ViewerTest, TheViewerAndItsDeviceBroadcastTheirEvents) {
     // The job starts (95), page 1 arrives (98), is drawn (92, 93) and shown (94); the job ends (95).
     EXPECT_EQ(events, QList<int>({95, 98, 92, 93, 94, 95}));
     events.clear();
+    // The empty page a reset leaves is painted by the viewer, not drawn into the image.
     viewer.Reset();
-    EXPECT_EQ(events, QList<int>({92, 93, 97}));
+    EXPECT_EQ(events, QList<int>({97}));
     events.clear();
     QTest::mousePress(&viewer.PaintBox(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(events, QList<int>({113}));
@@ -327,4 +331,63 @@ TEST_F(ViewerTest, PagesNamingTheOldSystemFontShowInLiberationSans) {
     Open();
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("Courier New"))).family(), QStringLiteral("Liberation Mono"));
+}
+
+// A viewer out of sight draws no page: resized and zoomed while hidden, it draws the page once it shows, at the
+// size and zoom it has then; on screen every resize draws it again.
+TEST_F(ViewerTest, AHiddenViewerDrawsItsPageOnceItShows) {
+    Open();
+    int drawn = 0;
+    EnginePtr<TppCommunicator> listener(new TppCommunicator(nullptr));
+    listener->EventMask().set(reportengine::kEventBeforePageDrawn);
+    listener->OnEventNotify = [&](TppCommunicator*, TppCommunicator*, int, TraParamList*) {
+        EXPECT_TRUE(viewer.isVisible());
+        ++drawn;
+    };
+    Device().AddEventListener(listener.get());
+    viewer.hide();
+    viewer.resize(400, 500);
+    viewer.SetZoomSetting(zsPageWidth);
+    viewer.GotoPage(2);
+    EXPECT_EQ(drawn, 0);
+    viewer.show();
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(Device().PageWidth(), 400 - 12 - 12 - 14);
+    EXPECT_EQ(viewer.PaintBox().size(), Device().Bitmap().size());
+    viewer.resize(500, 500);
+    EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(Device().PageWidth(), 500 - 12 - 12 - 14);
+    Device().RemoveEventListener(listener.get());
+}
+
+// Until a page is there the viewer paints the empty page itself, as the image would show it, without filling an
+// image for it; a reset paints it over the page shown before.
+TEST_F(ViewerTest, TheEmptyPageIsPaintedWithoutAnImageAndAResetLeavesNothingOfThePageBefore) {
+    viewer.SetReport(report.get());
+    viewer.SetZoomSetting(zsWholePage);
+    EXPECT_TRUE(Device().Bitmap().isNull());
+    const QRect page(Device().PageLeft(), Device().PageTop(), Device().PageWidth(), Device().PageHeight());
+    const QRgb shadow = QGuiApplication::palette().color(QPalette::Dark).rgb();
+    const QRgb paper = viewer.PageColor().rgb();
+    ASSERT_NE(shadow, paper);
+    const auto inkOnPage = [&](const QImage& shown) {
+        int ink = 0;
+        for (int y = page.top(); y <= page.bottom(); ++y)
+            for (int x = page.left(); x <= page.right(); ++x) ink += shown.pixel(x, y) != paper;
+        return ink;
+    };
+    const QImage empty = viewer.PaintBox().grab().toImage();
+    ASSERT_EQ(empty.size(), Device().ImageSize());
+    EXPECT_EQ(inkOnPage(empty), 0);
+    EXPECT_EQ(empty.pixel(page.left() - 1, page.top()), shadow);
+    EXPECT_EQ(empty.pixel(page.left(), page.top() - 1), shadow);
+    EXPECT_EQ(empty.pixel(page.right() + 1, page.bottom()), shadow);
+    EXPECT_EQ(empty.pixel(page.right(), page.bottom() + 1), shadow);
+
+    viewer.ScreenDevice().RequestPages();
+    const QImage first = viewer.PaintBox().grab().toImage();
+    EXPECT_GT(inkOnPage(first), 0);
+    EXPECT_EQ(first.pixel(page.left() - 1, page.top()), shadow);
+    viewer.Reset();
+    EXPECT_EQ(inkOnPage(viewer.PaintBox().grab().toImage()), 0);
 }
