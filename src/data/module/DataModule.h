@@ -220,4 +220,3 @@ private:
     void Execute(const QString& jetSql);
     void OpenGlobalTable(bool readOnly);
 };
-
