@@ -224,7 +224,7 @@ void TBookingForm::StartDatePickerChange() {
     } else {
         const bool endShown = DateShown(EndDatePicker) || DateShown(PhantomEndDatePicker);
         const TDateTime end = FieldTime("BookingEnd");
-        if (!endShown || startDate > DateOf(end)) SetFieldTime("BookingEnd", startDate + TimeOf(end));
+        if (!endShown || startDate > DateOf(end)) SetFieldTime("BookingEnd", ComposeDateTime(startDate, end));
     }
     OnModify();
 }
@@ -253,7 +253,7 @@ void TBookingForm::PhantomEndDatePickerChange() {
 void TBookingForm::StartNoLaterThan(TDateTime endDate) {
     const TDateTime start = FieldTime("BookingStart");
     if (DateOf(start) <= endDate) return;
-    SetFieldTime("BookingStart", endDate + TimeOf(start));
+    SetFieldTime("BookingStart", ComposeDateTime(endDate, start));
     // The user changed the end; the start moving with it is told, not left to be found at the save.
     ShowMessage(QStringLiteral("The start date was moved to %1, as the booking cannot end before it starts.")
                     .arg(DateToStr(endDate)));

@@ -291,7 +291,7 @@ void TGroupBookingForm::AddResultRow(const QString& resourceName, const QString&
 void TGroupBookingForm::AddResultRowSpan(const QString& resourceName, const QString& client, qint32 bookingId,
                                          int reason, int status, double duration, TDateTime startTime, TDateTime date) {
     TListItem& row = BookingList->AddItem();
-    const TDateTime start = DateOf(date) + TimeOf(startTime);
+    const TDateTime start = ComposeDateTime(date, startTime);
     SetRowTimes(row, start, start + duration);
     row.SetSubItem(siResource, resourceName);
     row.SetSubItem(siClient, client);

@@ -103,8 +103,8 @@ void WriteField(const BookingField& f, const TBookingRecord& r, TDataSet& d) {
         case Kind::Number: column.SetAsInteger(r.*f.Number); break;
         case Kind::Text: column.SetAsString(r.*f.Text); break;
         case Kind::OptionalText: column.SetValue(data::OptionalText(r.*f.Text)); break;
-        case Kind::Date: column.SetAsDateTime(DateOf(r.*f.Moment) + TimeOf(column.AsDateTime())); break;
-        case Kind::Time: column.SetAsDateTime(DateOf(column.AsDateTime()) + TimeOf(r.*f.Moment)); break;
+        case Kind::Date: column.SetAsDateTime(ComposeDateTime(r.*f.Moment, column.AsDateTime())); break;
+        case Kind::Time: column.SetAsDateTime(ComposeDateTime(column.AsDateTime(), r.*f.Moment)); break;
         case Kind::Custom: break;
     }
 }

@@ -87,6 +87,6 @@ public:
     // whose value differs from previous. Resource names come from the resources dataset.
     QString DescribeChanges(const TBookingRecord* previous, TDataSet& resources) const;
 
-    TDateTime BookingStart() const { return DateOf(StartDate) + TimeOf(StartTime); }
-    TDateTime BookingEnd() const { return DateOf(EndDate) + TimeOf(EndTime); }
+    TDateTime BookingStart() const { return ComposeDateTime(StartDate, StartTime); }
+    TDateTime BookingEnd() const { return ComposeDateTime(EndDate, EndTime); }
 };

@@ -83,6 +83,31 @@ TEST_F(BookingRecordTest, SaveChangedJoinsAChangedPartWithTheRowsOtherPart) {
     EXPECT_EQ(db->bookings.FieldByName(QStringLiteral("Client")).AsString(), QStringLiteral("Jones"));
 }
 
+TEST_F(BookingRecordTest, ABookingBeforeDayZeroKeepsItsDaysAndHoursThroughTheRecord) {
+    // Before 30 December 1899 the time counts from the date as well: a plain sum of the parts moves the day.
+    for (const int day : {27, 28, 29}) {
+        SCOPED_TRACE(day);
+        const TDateTime start = EncodeDateTime(1899, 12, day, 6, 0, 0, 0);
+        const TDateTime end = EncodeDateTime(1899, 12, day + 1, 18, 30, 0, 0);
+        const int id = db->Book(1, start, end);
+        TBookingRecord record(db->bookings, nullptr, nullptr);
+        LoadBooking(record, id);
+        EXPECT_NEAR(record.BookingStart(), start, OneMillisecond);
+        EXPECT_NEAR(record.BookingEnd(), end, OneMillisecond);
+
+        record.StartTime = EncodeTime(7, 15, 0, 0);
+        record.EndDate = EncodeDate(1899, 12, day + 2);
+        record.StartTimeChanged = record.EndDateChanged = true;
+        db->bookings.Edit();
+        record.SaveChanged();
+        db->bookings.Post();
+        EXPECT_NEAR(db->bookings.FieldByName(QStringLiteral("BookingStart")).AsDateTime(),
+                    EncodeDateTime(1899, 12, day, 7, 15, 0, 0), OneMillisecond);
+        EXPECT_NEAR(db->bookings.FieldByName(QStringLiteral("BookingEnd")).AsDateTime(),
+                    EncodeDateTime(1899, 12, day + 2, 18, 30, 0, 0), OneMillisecond);
+    }
+}
+
 TEST_F(BookingRecordTest, AClearedOptionalTextIsStoredAsNoValueAndAGivenOneAsText) {
     const int id = db->Book(1, At(5, 9), At(5, 10));
     TBookingRecord record(db->bookings, nullptr, nullptr);
