@@ -5,9 +5,13 @@
 //   opens with; 1 the start, 2 the end, 4 the client), shown and painted. peak_MB: the resident memory the runs add
 //   at their peak. Goal: under one second and 100 MB.
 // - BookingListScrolled/<column>: the open window scrolled to the middle and to the end, each screen painted.
+// - BookingListStatusSorted/<descending>: the rows sorted by status (1 descending) once twenty bookings spread
+//   over the file are marked Modified and one Deleted: counted, the kept row placed, the first, middle and last
+//   screens read by place, and a marked booking's place found.
 // - FirstScreenFloor: the engine reading the first screen of rows in the resource order and a plain QTableView,
 //   made and shown, painting them.
 #include "app/main/BookingListForm.h"
+#include "data/bookings/BookingListRows.h"
 #include "data/module/DataModule.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/Database.h"
@@ -77,6 +81,22 @@ void BookingListScrolled(benchmark::State& state) {
     peak.Count(state);
 }
 BENCHMARK(BookingListScrolled)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BookingListStatusSorted(benchmark::State& state) {
+    TData& data = million_bookings::OpenedCopy(false);
+    const int spread = million_bookings::BookingCount() / 20;
+    for (auto _ : state) {
+        data::BookingListRows rows(data.ADOConnection.Engine(), std::nullopt);
+        rows.MarkDeleted(rows.At(kScreenRows));
+        for (int i = 0; i < 20; ++i) rows.MarkModified(1 + i * spread);
+        rows.SetOrder(data::BookingListKey::Status, state.range(0) != 0);
+        const int count = rows.Count();
+        for (const int first : {0, count / 2, count - kScreenRows})
+            for (int row = first; row < first + kScreenRows; ++row) benchmark::DoNotOptimize(rows.At(row).BookingId);
+        benchmark::DoNotOptimize(rows.IndexOf(1 + 7 * spread));
+    }
+}
+BENCHMARK(BookingListStatusSorted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void FirstScreenFloor(benchmark::State& state) {
     const TData& data = million_bookings::OpenedCopy(false);

@@ -14,8 +14,9 @@
 // - MoveDateWarm and FirstMoveDate (each view, plain, encrypted): the view's date moved a page by the calendar's
 //   scroll bar and the window painted, after the user's pause; the first move after an open is the cold one. Floor:
 //   MovedFloor / FirstMovedFloor, the engine reading the rows of the dates shown after the same move and plain
-//   QPainter drawing them. MoveResource: the next resource chosen in the tree, beside MovedResourceFloor. Goal: at
-//   most 16 ms and 3 x the floor.
+//   QPainter drawing the view's grid empty (its size, header texts and lines, as the window showed it after that
+//   move) and the rows over it. MoveResource: the next resource chosen in the tree, beside MovedResourceFloor. Goal:
+//   at most 16 ms and 3 x the floor.
 // - FirstSwitchView: the first change of view after an open, after the user's pause in which the window reads the
 //   views' bookings ahead; FirstSwitchViewAtOnce: the click at once, its pages not yet in the connection's cache.
 //   Beside FirstRawView, the engine reading the same rows on a connection just opened, and FirstPaintedView, the
@@ -30,7 +31,10 @@
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "platform/rtl/Clock.h"
+#include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Messages.h"
 #include "platform/sql/Compaction.h"
 #include "platform/sql/Connection.h"
@@ -371,42 +375,127 @@ void MoveDate(benchmark::State& state, const QString& view, Kind kind, bool cold
 void MoveDateWarm(benchmark::State& state, const QString& view, Kind kind) { MoveDate(state, view, kind, false); }
 void FirstMoveDate(benchmark::State& state, const QString& view, Kind kind) { MoveDate(state, view, kind, true); }
 
-// The dates the view shows after each step of MoveDate's cycle.
-QList<std::pair<TDateTime, TDateTime>> MovedDates(const QString& view, Kind kind) {
+// What a view's grid shows before its bookings: each shown cell where it lies in the window, whether it is a header
+// cell, and the text the view writes in it (headers, times, the month's day numbers).
+struct GridPicture {
+    struct Cell {
+        QRect rect;
+        bool header = false;
+        QString text;
+    };
+    QRect viewport;
+    // The scrollable cells' part of the viewport, where the bookings show.
+    QRect bookings;
+    QList<Cell> cells;
+    // The one resource whose bookings show (the week view's), or 0: every resource read.
+    int resourceId = 0;
+};
+
+TCustomGrid& GridOf(TMainForm& form, const QString& view) {
+    if (view == QLatin1String("day")) return *form.DayGrid;
+    if (view == QLatin1String("week")) return *form.WeekGrid;
+    if (view == QLatin1String("multiday")) return *form.MultiDayGrid;
+    return *form.MonthGrid;
+}
+
+// The text the view writes in a cell before its bookings, as its grid's painting makes it.
+QString CellText(TMainForm& form, const QString& view, int col, int row) {
+    if (view == QLatin1String("month")) return form.MonthGrid->GetCellText(col, row);
+    if (row > 0 && col > 0) return {};
+    if (view == QLatin1String("multiday")) return form.MultiDayGrid->GetText(col, row);
+    if (col == 0 && row == 0) return QStringLiteral("Time");
+    if (view == QLatin1String("day")) return form.DayGrid->GetText(col, row);
+    const TWeekGrid& week = *form.WeekGrid;
+    if (col == 0) return week.GetText(col, row);
+    return week.GetText(col, row) + QStringLiteral(" - ") +
+           FormatDateTime(QStringLiteral("mmm d"), week.WeekInfo.FirstDate + col - 1);
+}
+
+GridPicture PictureOf(TMainForm& form, const QString& view) {
+    TCustomGrid& grid = GridOf(form, view);
+    GridPicture picture;
+    const QPoint origin = grid.viewport()->mapTo(&form, QPoint(0, 0));
+    picture.viewport = QRect(origin, grid.viewport()->size());
+    picture.bookings = QRect(origin + QPoint(grid.Horz().FixedBoundary(), grid.Vert().FixedBoundary()),
+                             picture.viewport.bottomRight());
+    for (int col = 0; col < grid.ColCount(); ++col)
+        for (int row = 0; row < grid.RowCount(); ++row) {
+            const TRect rect = grid.CellRect(col, row);
+            if (rect.Width() <= 0 || rect.Height() <= 0) continue;
+            picture.cells.push_back({QRect(rect.Left, rect.Top, rect.Width(), rect.Height()).translated(origin),
+                                     col < grid.FixedCols() || row < grid.FixedRows(), CellText(form, view, col, row)});
+        }
+    if (&grid == form.WeekGrid && form.WeekGrid->Resource) picture.resourceId = form.WeekGrid->Resource->ResourceId;
+    return picture;
+}
+
+// The dates and the grid the view shows after each step of MoveDate's cycle.
+struct ShownView {
+    std::pair<TDateTime, TDateTime> dates;
+    GridPicture grid;
+};
+
+QList<ShownView> MovedViews(const QString& view, Kind kind) {
     PrivateSettings();
     ProgramWindow window(view);
     window.form.OpenDatabase(MillionCopy(kind), PasswordOf(kind), QString());
     QApplication::processEvents();
-    QList<std::pair<TDateTime, TDateTime>> dates;
+    QList<ShownView> shown;
     for (int step = 0; step < kMoveCycle; ++step) {
         window.form.CalendarScrollBarScroll(MoveStep(step));
         QApplication::processEvents();
-        dates << ShownDates(window.form, view);
+        shown.push_back({ShownDates(window.form, view), PictureOf(window.form, view)});
     }
     window.form.CloseDatabase();
-    return dates;
+    return shown;
 }
 
-// The rows of the dates read by the engine and drawn by plain QPainter into an image of the window's size: a column a
-// day, a line a booking with as much of its client and description as the column has room for, within a frame.
-int PaintRowsPlainly(sql::Statement& statement, TDateTime first, TDateTime last, QImage& image) {
+// The grid as plain QPainter draws it: the viewport's ground, the header cells on the button face with their
+// texts, the day numbers, and a line after every column and row.
+void PaintGridPlainly(const GridPicture& grid, QPainter& painter) {
+    painter.fillRect(grid.viewport, Qt::white);
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    const int ascent = painter.fontMetrics().ascent();
+    QList<int> columnEnds;
+    QList<int> rowEnds;
+    for (const GridPicture::Cell& cell : grid.cells) {
+        if (cell.header) painter.fillRect(cell.rect, face);
+        if (!cell.text.isEmpty()) painter.drawText(cell.rect.topLeft() + QPoint(8, ascent + 1), cell.text);
+        if (!columnEnds.contains(cell.rect.right() + 1)) columnEnds << cell.rect.right() + 1;
+        if (!rowEnds.contains(cell.rect.bottom() + 1)) rowEnds << cell.rect.bottom() + 1;
+    }
+    painter.setPen(Qt::lightGray);
+    for (const int x : columnEnds) painter.drawLine(x, grid.viewport.top(), x, grid.viewport.bottom());
+    for (const int y : rowEnds) painter.drawLine(grid.viewport.left(), y, grid.viewport.right(), y);
+}
+
+// The rows of the dates read by the engine and drawn by plain QPainter into an image of the window's size over the
+// view's empty grid: in the grid's booking cells a column a day, a line a booking of the resources the grid shows
+// with as much of its client and description as the column has room for, within a frame. Answers the rows read.
+int PaintRowsPlainly(sql::Statement& statement, TDateTime first, TDateTime last, const GridPicture& grid,
+                     QImage& image) {
     statement.Reset();
     statement.Bind(0, first - 15);
     statement.Bind(1, last + 1);
     statement.Bind(2, first);
     const int days = int(last - first) + 1;
-    const int columnWidth = image.width() / days;
+    const QRect area = grid.bookings;
+    const int columnWidth = area.width() / days;
     constexpr int kLine = 16;
+    const int lineCount = std::max(1, area.height() / kLine);
     std::vector<int> lines(size_t(days), 0);
     // What a cell has room for, at a few pixels a character: the rest would be clipped.
     const int shownCharacters = columnWidth / 4 + 1;
     image.fill(Qt::white);
     QPainter painter(&image);
+    PaintGridPlainly(grid, painter);
+    painter.setPen(Qt::black);
     int rows = 0;
     for (; statement.Step(); ++rows) {
+        if (grid.resourceId != 0 && statement.Int64(2) != grid.resourceId) continue;
         const int day = std::clamp(int(statement.Double(5) - first), 0, days - 1);
-        const QRect cell(day * columnWidth, (lines[size_t(day)]++ % (image.height() / kLine)) * kLine, columnWidth,
-                         kLine);
+        const QRect cell(area.left() + day * columnWidth, area.top() + (lines[size_t(day)]++ % lineCount) * kLine,
+                         columnWidth, kLine);
         painter.drawRect(cell);
         painter.drawText(cell.bottomLeft() + QPoint(2, -4),
                          QString(statement.Text(3) + QStringLiteral(" ") + statement.Text(4)).left(shownCharacters));
@@ -415,17 +504,17 @@ int PaintRowsPlainly(sql::Statement& statement, TDateTime first, TDateTime last,
 }
 
 // The floor of MoveDate: the engine reads the rows of the dates the view shows after the move, on a connection of its
-// own kept open (its pages warm), and plain QPainter draws them.
+// own kept open (its pages warm), and plain QPainter draws them over the view's empty grid.
 void MovedFloor(benchmark::State& state, const QString& view, Kind kind) {
-    const QList<std::pair<TDateTime, TDateTime>> dates = MovedDates(view, kind);
+    const QList<ShownView> shown = MovedViews(view, kind);
     const sql::Connection copy(million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
     const auto statement = million_bookings::PeriodRowsStatement(copy.Native(), GroupIds());
     QImage image(kWindow, QImage::Format_RGB32);
     int step = 0;
     int rows = 0;
     for (auto _ : state) {
-        const auto [first, last] = dates[step++ % kMoveCycle];
-        rows = PaintRowsPlainly(*statement, first, last, image);
+        const ShownView& moved = shown[step++ % kMoveCycle];
+        rows = PaintRowsPlainly(*statement, moved.dates.first, moved.dates.second, moved.grid, image);
     }
     state.counters["rows"] = rows;
 }
@@ -449,10 +538,10 @@ void OnFreshConnection(benchmark::State& state, Kind kind, const Read& read) {
 
 // The same as the first move after an open meets it: on a connection just opened.
 void FirstMovedFloor(benchmark::State& state, const QString& view, Kind kind) {
-    const QList<std::pair<TDateTime, TDateTime>> dates = MovedDates(view, kind);
+    const ShownView moved = MovedViews(view, kind).front();
     QImage image(kWindow, QImage::Format_RGB32);
     OnFreshConnection(state, kind, [&](sql::Statement& statement) {
-        PaintRowsPlainly(statement, dates[0].first, dates[0].second, image);
+        PaintRowsPlainly(statement, moved.dates.first, moved.dates.second, moved.grid, image);
     });
 }
 
@@ -477,14 +566,28 @@ void MoveResource(benchmark::State& state, const QString& view, Kind kind) {
     state.counters["aheadMs"] = benchmark::Counter(aheadMs, benchmark::Counter::kAvgIterations);
 }
 
+// The grid the view shows for the first resource chosen in the tree, today.
+GridPicture OneResourceGrid(const QString& view, Kind kind) {
+    PrivateSettings();
+    ProgramWindow window(view);
+    window.form.OpenDatabase(MillionCopy(kind), PasswordOf(kind), QString());
+    QApplication::processEvents();
+    window.form.ResourceTreeView->SetSelected(window.form.ResourcesNode->Item(0));
+    QApplication::processEvents();
+    GridPicture picture = PictureOf(window.form, view);
+    window.form.CloseDatabase();
+    return picture;
+}
+
 void MovedResourceFloor(benchmark::State& state, const QString& view, Kind kind) {
+    const GridPicture grid = OneResourceGrid(view, kind);
     const sql::Connection copy(million_bookings::ConnectionString(MillionCopy(kind), kind == kEncrypted));
     std::vector<std::unique_ptr<sql::Statement>> statements;
     for (const int id : GroupIds()) statements.push_back(million_bookings::PeriodRowsStatement(copy.Native(), {id}));
     const auto [first, last] = ShownToday(view, kind);
     QImage image(kWindow, QImage::Format_RGB32);
     int step = 0;
-    for (auto _ : state) PaintRowsPlainly(*statements[size_t(step++ % kGroupSize)], first, last, image);
+    for (auto _ : state) PaintRowsPlainly(*statements[size_t(step++ % kGroupSize)], first, last, grid, image);
 }
 
 void RawView(benchmark::State& state, const QString& view, Kind kind) {

@@ -43,6 +43,21 @@ void Prepare(TADOQuery& query, TADOConnection& connection, const QStringList& li
     query.SQL.SetStrings(lines);
 }
 
+// A booking as it is stored now, read by its id; without a row when it is gone.
+class StoredBooking {
+public:
+    StoredBooking(TADOConnection& connection, int bookingId) {
+        Prepare(query_, connection, {QStringLiteral("select * from Bookings where BookingId = :BookingId")});
+        query_.Parameters.ParamByName(QStringLiteral("BookingId")).SetValue(bookingId);
+        query_.Open();
+    }
+    bool Found() const { return !query_.Eof(); }
+    TADOQuery& Row() { return query_; }
+
+private:
+    TADOQuery query_;
+};
+
 }  // namespace
 
 namespace booking {
@@ -63,9 +78,10 @@ QStringList GroupBookingQueryLines(const TUDFField* udf1, const TUDFField* udf2)
     return lines;
 }
 
-void FillBookingInfoList(TData& data, TBookingInfoList& list, int groupBookingId) {
+void FillBookingInfoList(TData& data, TBookingInfoList& list, int groupBookingId, int bookingId) {
     if (groupBookingId <= 0) {
-        list.LoadFromDataSet(data.BookingsTable);
+        StoredBooking booking(data.ADOConnection, bookingId);
+        if (booking.Found()) list.LoadFromDataSet(booking.Row());
         return;
     }
     TADOQuery query;
@@ -123,12 +139,12 @@ void BuildBookingEmailText(const TBookingInfoList& list, const TEmailBookingOpti
 }
 
 std::unique_ptr<TBookingRecord> ReadStoredBooking(TData& data, qint32 bookingId) {
-    TADOTable& bookings = data.BookingsTable;
-    // The booking as it is now, not as the table last read it.
-    bookings.Requery();
-    if (!bookings.Locate(QStringLiteral("BookingId"), bookingId)) return nullptr;
-    std::unique_ptr<TBookingRecord> now = data.NewBookingRecord(bookings);
+    StoredBooking stored(data.ADOConnection, bookingId);
+    if (!stored.Found()) return nullptr;
+    std::unique_ptr<TBookingRecord> now = data.NewBookingRecord(stored.Row());
     now->Load();
+    // A value: the read it came from ends here.
+    now->DataSet = nullptr;
     return now;
 }
 
@@ -148,9 +164,10 @@ TBookingCommands::TBookingCommands(TData& data, TSQLData& sqlData) : data_(data)
 
 TBookingCommands::~TBookingCommands() = default;
 
-int TBookingCommands::CurrentBookingId() const { return IntegerField(data_.BookingsTable, "BookingId"); }
-
-int TBookingCommands::CurrentGroupId() const { return IntegerField(data_.BookingsTable, "GroupBookingId"); }
+int TBookingCommands::CurrentGroupId() const {
+    StoredBooking booking(data_.ADOConnection, BookingId);
+    return booking.Found() ? IntegerField(booking.Row(), "GroupBookingId") : 0;
+}
 
 bool TBookingCommands::Proceed(bool onlyExisting) {
     if (!Hooks.SaveBeforeProceeding) return true;
@@ -164,20 +181,25 @@ QString TBookingCommands::Udf2Caption() const { return data_.Udf2Field ? data_.U
 // Delete.
 
 bool TBookingCommands::DeleteBookings() {
-    TADOTable& bookings = data_.BookingsTable;
     LastAction.reset();
-    if (bookings.State() == dsEdit || bookings.State() == dsInsert) bookings.Cancel();
     if (data_.CurrentUserId().isEmpty()) {
         ShowInformation(QStringLiteral("User identification is blank. The booking cannot be updated."));
         return false;
     }
-    if (!sqlData_.CanWriteResourceBookings(IntegerField(bookings, "ResourceId"), true, FieldText(bookings, "Owner"))) {
+    StoredBooking stored(data_.ADOConnection, BookingId);
+    if (!stored.Found()) {
+        // The views no longer hold it either.
+        Changed = true;
+        MessageDlg(booking::DeletedByOtherNote(BookingId), mtWarning, {mbOK});
+        return false;
+    }
+    const TDataSet& booking = stored.Row();
+    if (!sqlData_.CanWriteResourceBookings(IntegerField(booking, "ResourceId"), true, FieldText(booking, "Owner"))) {
         ShowMessage(data::PermissionRefusal(QStringLiteral("You are not allowed to delete this booking")));
         return false;
     }
-    const TTableControlsOff controlsOff(data_);
     QList<int> ids;
-    if (CheckBookingDeletable(ids) != 1) return false;
+    if (CheckBookingDeletable(booking, ids) != DeleteCheck::Proceed) return false;
     try {
         rtl::HourGlass hourGlass;
         std::optional<ui::ProgressPanel> panel;
@@ -193,20 +215,19 @@ bool TBookingCommands::DeleteBookings() {
     return true;
 }
 
-bool TBookingCommands::ConfirmDelete() {
-    return MessageDlg(booking::DeleteBookingQuestion(data_.BookingsTable, data_.GetTimeFormat()), mtConfirmation,
+bool TBookingCommands::ConfirmDelete(const TDataSet& booking) {
+    return MessageDlg(booking::DeleteBookingQuestion(booking, data_.GetTimeFormat()), mtConfirmation,
                       {mbOK, mbCancel}) == mrOk;
 }
 
-int TBookingCommands::CheckBookingDeletable(QList<int>& ids) {
-    const TADOTable& bookings = data_.BookingsTable;
-    const int bookingId = CurrentBookingId();
-    if (bookings.FieldByName(QStringLiteral("Trans")).AsBoolean()) {
+TBookingCommands::DeleteCheck TBookingCommands::CheckBookingDeletable(const TDataSet& booking, QList<int>& ids) {
+    const int bookingId = BookingId;
+    if (booking.FieldByName(QStringLiteral("Trans")).AsBoolean()) {
         ShowInformation(QStringLiteral("Booking Id ") + QString::number(bookingId) +
                         QStringLiteral(" is a transaction booking and can not be modified."));
-        return 2;
+        return DeleteCheck::Cancelled;
     }
-    const int groupId = CurrentGroupId();
+    const int groupId = IntegerField(booking, "GroupBookingId");
     if (!SingleBookingMode && groupId != 0) {
         TADOQuery count;
         Prepare(count, data_.ADOConnection,
@@ -221,23 +242,23 @@ int TBookingCommands::CheckBookingDeletable(QList<int>& ids) {
                                       QStringLiteral("This booking belongs to a group booking. Do you want to delete "
                                                      "any of the group bookings?"))
                 : booking::GroupAnswer::Cancel;
-        if (answer == booking::GroupAnswer::Cancel) return 2;
+        if (answer == booking::GroupAnswer::Cancel) return DeleteCheck::Cancelled;
         if (members > 1 && answer == booking::GroupAnswer::Yes) {
             bool listChanged = false;
             if (!Hooks.GroupBookingForm || !Hooks.GroupBookingForm(groupId, bookingId, ReadOnly, ids, listChanged))
-                return 2;
+                return DeleteCheck::Cancelled;
             if (listChanged) Changed = true;
-            return 1;
+            return DeleteCheck::Proceed;
         }
-        if (!ConfirmDelete()) return 2;
+        if (!ConfirmDelete(booking)) return DeleteCheck::Cancelled;
         ids = {bookingId};
-        return 1;
+        return DeleteCheck::Proceed;
     }
-    if (!ConfirmDelete()) return 2;
-    if (!sqlData_.CanWriteResourceBookings(IntegerField(bookings, "ResourceId"), true, FieldText(bookings, "Owner")))
-        return 2;
+    if (!ConfirmDelete(booking)) return DeleteCheck::Cancelled;
+    if (!sqlData_.CanWriteResourceBookings(IntegerField(booking, "ResourceId"), true, FieldText(booking, "Owner")))
+        return DeleteCheck::Cancelled;
     ids = {bookingId};
-    return 1;
+    return DeleteCheck::Proceed;
 }
 
 bool TBookingCommands::DeleteChosenBookings(const QList<int>& ids) {
@@ -303,9 +324,7 @@ bool TBookingCommands::DeleteChosenBookings(const QList<int>& ids) {
 // Attach and detach.
 
 void TBookingCommands::RelocateAfterGroupChange(int bookingId) {
-    TADOTable& bookings = data_.BookingsTable;
-    bookings.Requery();
-    if (!bookings.Locate(QStringLiteral("BookingId"), bookingId))
+    if (!StoredBooking(data_.ADOConnection, bookingId).Found())
         ShowInformation(QStringLiteral("Error - BookingId ") + QString::number(bookingId) +
                         QStringLiteral(" no longer exists."));
     if (Hooks.GroupMembershipChanged) Hooks.GroupMembershipChanged();
@@ -313,7 +332,7 @@ void TBookingCommands::RelocateAfterGroupChange(int bookingId) {
 
 void TBookingCommands::AttachItemClick() {
     if (!Proceed(false)) return;
-    const int bookingId = CurrentBookingId();
+    const int bookingId = BookingId;
     const int currentGroup = CurrentGroupId();
     if (currentGroup != 0 &&
         MessageDlg(QStringLiteral("This booking already belongs to Group Booking Id ") + QString::number(currentGroup) +
@@ -344,7 +363,7 @@ void TBookingCommands::AttachItemClick() {
 
 void TBookingCommands::DetachItemClick() {
     if (!Proceed(false)) return;
-    const int bookingId = CurrentBookingId();
+    const int bookingId = BookingId;
     if (MessageDlg(QStringLiteral("Are you sure you want to detatch this booking from Group Booking ") +
                        QString::number(CurrentGroupId()),
                    mtInformation, {mbYes, mbNo}) == mrNo)
@@ -374,7 +393,7 @@ void TBookingCommands::PrintItemClick(bool preview) {
     bool includeGroup = false;
     if (!AskIncludeGroup(QStringLiteral("Print booking"), groupId, includeGroup)) return;
     TBookingInfoList list(data_);
-    booking::FillBookingInfoList(data_, list, includeGroup ? groupId : -1);
+    booking::FillBookingInfoList(data_, list, includeGroup ? groupId : -1, BookingId);
     if (!PrintOptions) PrintOptions = std::make_unique<TPrintBookingOptions>();
     booking::BookingDetailsPrint print;
     print.List = &list;
@@ -449,13 +468,14 @@ void TBookingCommands::ComposeItemClick() {
     if (!AskIncludeGroup(QStringLiteral("Email booking"), groupId, includeGroup)) return;
     if (StoredEmailOptions().ShowBeforeSending && EditEmailOptions() != mrOk) return;
 
-    const int bookingId = CurrentBookingId();
-    const QString email = FieldText(data_.BookingsTable, "Email");
+    const int bookingId = BookingId;
+    StoredBooking stored(data_.ADOConnection, bookingId);
+    const QString email = stored.Found() ? FieldText(stored.Row(), "Email") : QString();
     TStringList body;
     {
         rtl::HourGlass hourGlass;
         TBookingInfoList list(data_);
-        booking::FillBookingInfoList(data_, list, includeGroup ? groupId : -1);
+        booking::FillBookingInfoList(data_, list, includeGroup ? groupId : -1, bookingId);
         BuildBookingEmailText(list, includeGroup ? groupId : -1, body);
     }
     const TEMailSettings& settings = data_.EMailSettings;

@@ -81,15 +81,15 @@ struct BookingCommandHooks {
     std::function<bool(const MapiMessage& message)> MapiSendMail;
 };
 
-// The details list with the group's rows (group id above 0) or the booking table's current row.
-void FillBookingInfoList(TData& data, TBookingInfoList& list, int groupBookingId);
+// The details list with the group's rows (group id above 0) or the booking's, each as stored now.
+void FillBookingInfoList(TData& data, TBookingInfoList& list, int groupBookingId, int bookingId);
 // The booking window's group query: the group's bookings with their resources, ":GroupBookingId" its parameter.
 QStringList GroupBookingQueryLines(const TUDFField* udf1, const TUDFField* udf2);
 // The delete question for the dataset's current booking, its times in the user's time format.
 QString DeleteBookingQuestion(const TDataSet& booking, const QString& timeFormat);
 
-// A booking another user changed or deleted since the user's window read it. Read: the booking as stored now, the
-// Bookings table read again and standing on it; null when it is gone. The notes start the messages that say so.
+// A booking another user changed or deleted since the user's window read it. Read: the booking as stored now, a
+// value over no dataset; null when it is gone. The notes start the messages that say so.
 std::unique_ptr<TBookingRecord> ReadStoredBooking(TData& data, qint32 bookingId);
 QString ChangedByOtherNote(TData& data, const TBookingRecord& now);
 QString DeletedByOtherNote(qint32 bookingId);
@@ -100,7 +100,7 @@ void BuildBookingEmailText(const TBookingInfoList& list, const TEmailBookingOpti
 
 }  // namespace booking
 
-// The commands work on the current row of the data module's Bookings table, as the booking window does.
+// The commands work on the booking of BookingId, read by its id as it is stored when a command runs.
 class TBookingCommands {
 public:
     TBookingCommands(TData& data, TSQLData& sqlData);
@@ -113,6 +113,8 @@ public:
     TForm* Window = nullptr;
     // The report engine's printer as the print options dialog uses it.
     booking::ReportPrinterHooks Printers;
+    // Set by the caller: the booking the commands act on.
+    int BookingId = 0;
     // Set by the window: the group list's view of one booking never offers the rest of the group.
     bool SingleBookingMode = false;
     bool ReadOnly = false;
@@ -145,16 +147,16 @@ public:
 private:
     // The window's e-mail options, made from the stored ones when first needed.
     TEmailBookingOptions& StoredEmailOptions();
-    // 1 go on with ids, 2 cancelled.
-    int CheckBookingDeletable(QList<int>& ids);
-    bool ConfirmDelete();
+    enum class DeleteCheck { Proceed, Cancelled };
+    // Proceed with the bookings to delete in ids, the booking given as stored now.
+    DeleteCheck CheckBookingDeletable(const TDataSet& booking, QList<int>& ids);
+    bool ConfirmDelete(const TDataSet& booking);
     // The bookings deleted in the order given; false when none was and one was kept because another user changed
     // or deleted it.
     bool DeleteChosenBookings(const QList<int>& ids);
     bool Proceed(bool onlyExisting);
-    // The current booking's group, 0 for none.
+    // The booking's group as stored, 0 for none (nor for a booking that is gone).
     int CurrentGroupId() const;
-    int CurrentBookingId() const;
     // Asks about including the group; false when cancelled. Without a group nothing is asked.
     bool AskIncludeGroup(const QString& caption, int groupId, bool& includeGroup);
     void RelocateAfterGroupChange(int bookingId);

@@ -167,6 +167,13 @@ TBookingForm::TBookingForm(QWidget* owner, TData& data, TSQLData& sqlData)
         UpdateCaption();
     };
 
+    BookingsTable.SetConnection(&data_.ADOConnection);
+    BookingsTable.TableName = QStringLiteral("Bookings");
+    BookingsTable.RowsInHand = true;
+    // A new booking's id is drawn as the data module draws it.
+    BookingsTable.OnNewRecord = [this](TDataSet& dataSet) { data_.BookingsTableNewRecord(dataSet); };
+    BookingsDataSource.SetDataSet(&BookingsTable);
+
     MakeMenu();
     WireEditors();
     MakeTimeCombos();
@@ -184,8 +191,8 @@ TBookingForm::TBookingForm(QWidget* owner, TData& data, TSQLData& sqlData)
         QStringLiteral("select * \r\nfrom [History]\r\nwhere BookingId = :BookingId\r\n"
                        "   or GroupBookingId = :GroupBookingId"));
 
-    OriginalRecord = data_.NewBookingRecord(data_.BookingsTable);
-    EditRecord = data_.NewBookingRecord(data_.BookingsTable);
+    OriginalRecord = data_.NewBookingRecord(BookingsTable);
+    EditRecord = data_.NewBookingRecord(BookingsTable);
 
     OkButton->OnClick = [this](QObject*) { OkButtonClick(); };
     CancelButton->OnClick = [this](QObject*) { CancelButtonClick(); };
@@ -213,6 +220,13 @@ TBookingForm::~TBookingForm() {
     TaskEditFrame->OnControlChange = nullptr;
     AttachDateHandlers(false, false, false);
     AllDayCheckBox->OnClick = nullptr;
+    // The editors let go of the window's row before it goes; what they clear is no edit of the user's.
+    ++writing_;
+    for (TwwDBEdit* edit : {ClientDBEdit, EmailDBEdit, PhoneDBEdit, AddressDBEdit, DescriptionDBEdit, NotesDBEdit,
+                            ReminderDBEdit, udf1DBEdit, udf2DBEdit})
+        edit->SetDataSource(nullptr);
+    for (TwwDBDateTimePicker* picker : {StartDatePicker, StartTimePicker, EndDatePicker, EndTimePicker})
+        picker->SetDataSource(nullptr);
 }
 
 namespace {
@@ -296,7 +310,7 @@ void TBookingForm::WireEditors() {
                  {NotesDBEdit, "Notes"},
                  {ReminderDBEdit, "Reminder"}};
     for (const auto& b : bound) {
-        b.edit->SetDataSource(&data_.BookingsDataSource);
+        b.edit->SetDataSource(&BookingsDataSource);
         b.edit->SetDataField(QString::fromLatin1(b.field));
         b.edit->OnChange = [this](QObject*) { OnModify(); };
     }
@@ -308,9 +322,9 @@ void TBookingForm::WireEditors() {
         picker->OnChange = [this](QObject*) { OnModify(); };
     }
     for (TwwDBDateTimePicker* picker : {StartDatePicker, StartTimePicker})
-        picker->SetDataSource(&data_.BookingsDataSource), picker->SetDataField(QStringLiteral("BookingStart"));
+        picker->SetDataSource(&BookingsDataSource), picker->SetDataField(QStringLiteral("BookingStart"));
     for (TwwDBDateTimePicker* picker : {EndDatePicker, EndTimePicker})
-        picker->SetDataSource(&data_.BookingsDataSource), picker->SetDataField(QStringLiteral("BookingEnd"));
+        picker->SetDataSource(&BookingsDataSource), picker->SetDataField(QStringLiteral("BookingEnd"));
     PhantomEndDatePicker->SetUnboundDataType(wwDTEdtDate);
     PhantomEndDatePicker->Hide();
     ResourceNameLookupCombo->OnDropDown = [this](QObject*) {
@@ -318,19 +332,32 @@ void TBookingForm::WireEditors() {
     };
     ResourceNameLookupCombo->OnCloseUp = [this](QObject*, TDataSet* lookup, TDataSet*, bool modified) {
         if (modified && lookup && lookup->Active() && !lookup->IsEmpty() && EditRow()) {
-            data_.BookingsTable.FieldByName(QStringLiteral("ResourceId"))
+            BookingsTable.FieldByName(QStringLiteral("ResourceId"))
                 .SetAsInteger(lookup->FieldByName(QStringLiteral("ResourceId")).AsInteger());
             OnModify();
         }
     };
 }
 
+void TBookingForm::OpenBookingsTable() {
+    if (BookingsTable.Active()) return;
+    BookingsTable.ReadOnly = data_.ReadOnlyAccess;
+    BookingsTable.Open();
+}
+
 bool TBookingForm::LocateBooking(qint32 bookingId) {
     BookingId = bookingId;
-    TADOTable& bookings = data_.BookingsTable;
+    OpenBookingsTable();
     // The window shows, and its save compares with, the booking as it is stored now, not as the table once read it.
-    if (bookings.State() == dsBrowse) bookings.Requery();
-    return bookings.Locate(QStringLiteral("BookingId"), bookingId);
+    if (BookingsTable.State() == dsBrowse) BookingsTable.Requery();
+    return BookingsTable.Locate(QStringLiteral("BookingId"), bookingId);
+}
+
+bool TBookingForm::ReadBookingAgain(qint32 bookingId) {
+    OpenBookingsTable();
+    if (BookingsTable.State() == dsEdit || BookingsTable.State() == dsInsert) BookingsTable.Cancel();
+    BookingsTable.Requery();
+    return BookingsTable.Locate(QStringLiteral("BookingId"), bookingId);
 }
 
 void TBookingForm::SetFocusField(const QString& name) { FocusField = name.toLower(); }
@@ -347,7 +374,8 @@ void TBookingForm::Init() {
     ++writing_;
     AttachDateHandlers(false, false, false);
     AllDayCheckBox->OnClick = nullptr;
-    TADOTable& bookings = data_.BookingsTable;
+    OpenBookingsTable();
+    TADOTable& bookings = BookingsTable;
     bookingGone_ = false;
     if (bookings.State() == dsInsert) {
         NewBooking = true;
@@ -428,7 +456,7 @@ void TBookingForm::BuildGroupBookingQuery() {
 }
 
 void TBookingForm::UpdateCaptionBase() {
-    const TField& resourceField = data_.BookingsTable.FieldByName(QStringLiteral("ResourceId"));
+    const TField& resourceField = BookingsTable.FieldByName(QStringLiteral("ResourceId"));
     // A new booking shows the id drawn for it when its window opened.
     CaptionBase = QStringLiteral("Booking Id: ") + (BookingId > 0 ? QString::number(BookingId) : QString());
     ResourceName.clear();
@@ -450,7 +478,7 @@ void TBookingForm::UpdateCaption() {
 }
 
 void TBookingForm::UpdateStatusBar() {
-    const TADOTable& bookings = data_.BookingsTable;
+    const TADOTable& bookings = BookingsTable;
     try {
         StatusBarQuery.Close();
         const TField& group = bookings.FieldByName(QStringLiteral("GroupBookingId"));
@@ -530,7 +558,7 @@ void TBookingForm::SetEditorsReadOnly(bool readOnly) {
 }
 
 void TBookingForm::UpdateCommandStates(bool readOnly) {
-    const TADOTable& bookings = data_.BookingsTable;
+    const TADOTable& bookings = BookingsTable;
     const bool inGroup = IsGroup(bookings.FieldByName(QStringLiteral("GroupBookingId")));
     const bool single = SingleBookingMode;
     const bool addTask = !readOnly && (TaskState == data::TaskState::Unchanged || TaskState == data::TaskState::Delete);
@@ -596,7 +624,7 @@ booking::GroupAnswer TBookingForm::AskGroupQuestion(const QString& caption, cons
 
 std::optional<booking::EditableBookings> TBookingForm::CheckBookingEditable(const booking::EditableCheck& check) {
     using booking::BookingAction;
-    TADOTable& bookings = data_.BookingsTable;
+    TADOTable& bookings = BookingsTable;
     if (bookings.FieldByName(QStringLiteral("Trans")).AsBoolean()) {
         MessageDlg(
             QStringLiteral("Booking Id %1 is a transaction booking and can not be modified.").arg(check.BookingId),
@@ -661,7 +689,7 @@ void TBookingForm::FillClientFromCard(const TBookingClientCard& card) {
             if (!part.trimmed().isEmpty()) kept << part.trimmed();
         return kept.join(separator);
     };
-    TADOTable& bookings = data_.BookingsTable;
+    TADOTable& bookings = BookingsTable;
     // A card's texts may be longer than the booking's columns: cut as typing them would be, or the save fails.
     const auto set = [&bookings](const char* name, const QString& value) {
         TField& field = bookings.FieldByName(QLatin1String(name));
@@ -678,7 +706,7 @@ void TBookingForm::FillClientFromCard(const TBookingClientCard& card) {
 }
 
 bool TBookingForm::AskDeleteBooking() {
-    return MessageDlg(booking::DeleteBookingQuestion(data_.BookingsTable, data_.GetTimeFormat()), mtConfirmation,
+    return MessageDlg(booking::DeleteBookingQuestion(BookingsTable, data_.GetTimeFormat()), mtConfirmation,
                       {mbOK, mbCancel}) == mrOk;
 }
 
@@ -698,7 +726,7 @@ void TBookingForm::FormShow() {
 void TBookingForm::FormClose() {
     // A change still pending here was never saved (the close query saves or keeps the window open): it is
     // dropped, so that no later post stores it without its checks and History row.
-    TADOTable& bookings = data_.BookingsTable;
+    TADOTable& bookings = BookingsTable;
     if (bookings.State() == dsEdit || bookings.State() == dsInsert) bookings.Cancel();
     if (Hooks.Closed) Hooks.Closed();
     ResourceLookupTable.Close();

@@ -1,4 +1,4 @@
-// TBookingForm: the booking window, which shows, changes and creates one booking of the data module's Bookings table.
+// TBookingForm: the booking window, which shows, changes and creates one booking through a Bookings row of its own.
 #pragma once
 
 #include "booking/BookingCustomization.h"
@@ -9,6 +9,7 @@
 #include "data/bookings/Bookings.h"
 #include "data/bookings/History.h"
 #include "platform/db/ADODataSet.h"
+#include "platform/db/DataSource.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/ui/Form.h"
 
@@ -91,7 +92,7 @@ struct TBookingFormHooks {
 
 class TBookingForm : public TForm {
 public:
-    // Over the data module's Bookings table and its lookup module.
+    // Over the data module's connection and its lookup module.
     TBookingForm(QWidget* owner, TData& data, TSQLData& sqlData);
     ~TBookingForm() override;
 
@@ -144,6 +145,10 @@ public:
     TPanel* TaskPanel = nullptr;
     TTaskEditFrame* TaskEditFrame = nullptr;
     TADOTable ResourceLookupTable;
+    // The window's own row of Bookings, which its editors show and change: no other window's cursor moves it, and
+    // the engine writes the booking through a table of its own from the value the save request carries.
+    TADOTable BookingsTable;
+    TDataSource BookingsDataSource;
     TADOQuery GroupBookingQuery;
     TADOQuery StatusBarQuery;
 
@@ -190,6 +195,8 @@ public:
 
     // Opening a booking.
     bool LocateBooking(qint32 bookingId);
+    // The booking read again as it is stored, a pending change of the row dropped; false when it is gone.
+    bool ReadBookingAgain(qint32 bookingId);
     void SetFocusField(const QString& name);
     void Init();
     bool IsModified() const;
@@ -243,7 +250,7 @@ public:
     void TaskWritten(bool modified);
 
     // Saving.
-    // Puts the Bookings table into insert state with the values; false when the user may not book the resource. A
+    // Puts the window's row into insert state with the values; false when the user may not book the resource. A
     // failure is shown here, and then raises EAbort so that the caller's command ends without a word of its own.
     bool InsertNewBooking(qint32 resourceId, qint32 groupBookingId, TDateTime startDate, TDateTime endDate,
                           TDateTime startTime, TDateTime endTime, const QString& client, const QString& ep,
@@ -253,6 +260,8 @@ public:
     // Saves the booking with its task changes in one write transaction (taskWritten then says so); a booking with
     // nothing to save leaves the task to the caller.
     bool SaveBooking(bool& taskWritten);
+    // The window's row checked as its save checks it.
+    data::ValidationCode ValidateRow();
     void ShowValidateMessage(data::ValidationCode code);
     void ShowPostMessage(qint32 bookingId, const TBookingConflictResult& result);
     booking::ProceedAnswer SaveBeforeProceeding(bool onlyExisting);
@@ -262,6 +271,7 @@ public:
     void UpdateItemClick();
 
 private:
+    void OpenBookingsTable();
     void MakeMenu();
     void MakeTimeCombos();
     void WireEditors();

@@ -73,20 +73,19 @@ void TBookingForm::MakeTimeCombos() {
 }
 
 TDateTime TBookingForm::FieldTime(const char* name) const {
-    return data_.BookingsTable.FieldByName(QLatin1String(name)).AsDateTime();
+    return BookingsTable.FieldByName(QLatin1String(name)).AsDateTime();
 }
 
 void TBookingForm::SetFieldTime(const char* name, TDateTime value) {
-    data_.BookingsTable.FieldByName(QLatin1String(name)).SetAsDateTime(value);
+    BookingsTable.FieldByName(QLatin1String(name)).SetAsDateTime(value);
 }
 
 // The half-hour lists' entries: the user's time format and two blanks.
 QString TBookingForm::ListTimeFormat() const { return data_.GetTimeFormat() + QStringLiteral("  "); }
 
 bool TBookingForm::EditRow() {
-    TADOTable& bookings = data_.BookingsTable;
-    if (bookings.State() == dsBrowse) bookings.Edit();
-    return bookings.State() == dsEdit || bookings.State() == dsInsert;
+    if (BookingsTable.State() == dsBrowse) BookingsTable.Edit();
+    return BookingsTable.State() == dsEdit || BookingsTable.State() == dsInsert;
 }
 
 bool TBookingForm::DateShown(const QWidget* control) const { return !control->isHidden(); }
@@ -212,7 +211,7 @@ void TBookingForm::ToDateButtonClick() {
 void TBookingForm::StartDatePickerChange() {
     // A date still being typed is no value to move the other date by.
     if (StartDatePicker->EntryInProgress()) return;
-    const TDataSetState state = data_.BookingsTable.State();
+    const TDataSetState state = BookingsTable.State();
     RuleScope scope(dateRule_);
     if (!scope.Entered() || (state != dsEdit && state != dsInsert)) return;
     const TDateTime startDate = DateOf(StartDatePicker->Date());
@@ -225,14 +224,14 @@ void TBookingForm::StartDatePickerChange() {
     } else {
         const bool endShown = DateShown(EndDatePicker) || DateShown(PhantomEndDatePicker);
         const TDateTime end = FieldTime("BookingEnd");
-        if (!endShown || startDate > DateOf(end)) SetFieldTime("BookingEnd", startDate + TimeOf(end));
+        if (!endShown || startDate > DateOf(end)) SetFieldTime("BookingEnd", ComposeDateTime(startDate, end));
     }
     OnModify();
 }
 
 void TBookingForm::EndDatePickerChange() {
     if (EndDatePicker->EntryInProgress()) return;
-    const TDataSetState state = data_.BookingsTable.State();
+    const TDataSetState state = BookingsTable.State();
     RuleScope scope(dateRule_);
     if (!scope.Entered() || (state != dsEdit && state != dsInsert)) return;
     const TDateTime endDate = DateOf(EndDatePicker->Date());
@@ -254,7 +253,7 @@ void TBookingForm::PhantomEndDatePickerChange() {
 void TBookingForm::StartNoLaterThan(TDateTime endDate) {
     const TDateTime start = FieldTime("BookingStart");
     if (DateOf(start) <= endDate) return;
-    SetFieldTime("BookingStart", endDate + TimeOf(start));
+    SetFieldTime("BookingStart", ComposeDateTime(endDate, start));
     // The user changed the end; the start moving with it is told, not left to be found at the save.
     ShowMessage(QStringLiteral("The start date was moved to %1, as the booking cannot end before it starts.")
                     .arg(DateToStr(endDate)));

@@ -7,6 +7,7 @@
 #include "booking/TaskEditFrame.h"
 #include "controls/edit/DateTimePicker.h"
 #include "data/bookings/BookingEngine.h"
+#include "data/bookings/BookingValidation.h"
 #include "data/bookings/TaskEntry.h"
 #include "data/bookings/Trans.h"
 #include "data/module/DataModule.h"
@@ -32,9 +33,10 @@ bool TBookingForm::InsertNewBooking(qint32 resourceId, qint32 groupBookingId, TD
         BookingId = -1;
         return false;
     }
-    TADOTable& bookings = data_.BookingsTable;
+    TADOTable& bookings = BookingsTable;
     try {
-        data_.InsertBookingEntry();
+        OpenBookingsTable();
+        bookings.Insert();
         if (resourceId != -1) bookings.FieldByName(QStringLiteral("ResourceId")).SetAsInteger(resourceId);
         if (groupBookingId > 0) bookings.FieldByName(QStringLiteral("GroupBookingId")).SetAsInteger(groupBookingId);
         bookings.FieldByName(QStringLiteral("Owner")).SetAsString(data_.CurrentUserId());
@@ -63,7 +65,7 @@ void TBookingForm::CloseItemClick() { Close(); }
 
 void TBookingForm::CancelButtonClick() {
     OnCloseQuery = nullptr;
-    TADOTable& bookings = data_.BookingsTable;
+    TADOTable& bookings = BookingsTable;
     if (bookings.State() == dsEdit || bookings.State() == dsInsert) bookings.Cancel();
     Close();
 }
@@ -105,7 +107,30 @@ bool TBookingForm::SaveBookingAndTask() {
 
 void TBookingForm::SetEditedFlags() { EditRecord->SetChangedFlags(*OriginalRecord); }
 
+data::ValidationCode TBookingForm::ValidateRow() {
+    return data_.ValidateBooking(data::RowBookingValues(BookingsTable),
+                                 static_cast<int>(BookingsTable.FieldByName(QStringLiteral("ResourceId")).AsInteger()));
+}
+
 namespace {
+
+// The window's editors held on the user's entry while a save reads its row again, and on again however it ends.
+class EditorsHeld {
+public:
+    explicit EditorsHeld(TDataSet& row) : row_(row) { row_.DisableControls(); }
+    ~EditorsHeld() {
+        try {
+            row_.EnableControls();
+        } catch (const std::exception&) {
+            // The editors are on again; one that cannot read its row now reads it at its next change.
+        }
+    }
+    EditorsHeld(const EditorsHeld&) = delete;
+    EditorsHeld& operator=(const EditorsHeld&) = delete;
+
+private:
+    TDataSet& row_;
+};
 
 // The stored rows of a group's members as the group list is about to show them: what the user chooses from and
 // what the save must still find.
@@ -137,7 +162,7 @@ private:
 }  // namespace
 
 bool TBookingForm::SaveBooking(bool& taskWritten) {
-    TADOTable& bookings = data_.BookingsTable;
+    TADOTable& bookings = BookingsTable;
     // A user who may not change the booking saves nothing, so that the window can still be closed.
     if ((!NewBooking && !Edited) || ReadOnly) {
         if (bookings.State() == dsEdit || bookings.State() == dsInsert) bookings.Cancel();
@@ -148,12 +173,11 @@ bool TBookingForm::SaveBooking(bool& taskWritten) {
                    {mbOK});
         return false;
     }
-    if (const data::ValidationCode code = data_.ValidateBooking(); code != data::ValidationCode::Valid) {
+    if (const data::ValidationCode code = ValidateRow(); code != data::ValidationCode::Valid) {
         ShowValidateMessage(code);
         return false;
     }
-    // On again however the save ends, a failure included: the editors must show what the row holds.
-    const TTableControlsOff controlsOff(data_);
+    const EditorsHeld held(bookings);
     EditRecord->Load();
     SetEditedFlags();
     if (!MayBookChosenResource()) return false;
@@ -259,7 +283,7 @@ bool TBookingForm::SaveBooking(bool& taskWritten) {
     if (saved) {
         // Stored: a read that fails now must not report the booking unsaved.
         try {
-            bookings.Locate(QStringLiteral("BookingId"), BookingId);
+            ReadBookingAgain(BookingId);
             OriginalRecord->Load();
             if (NewBooking) UpdateCaptionBase();
         } catch (const std::exception&) {
@@ -282,12 +306,14 @@ bool TBookingForm::SaveBooking(bool& taskWritten) {
 }
 
 TBookingForm::StaleChoice TBookingForm::ResolveStaleBooking() {
-    TADOTable& bookings = data_.BookingsTable;
-    const std::unique_ptr<TBookingRecord> current = booking::ReadStoredBooking(data_, BookingId);
-    if (!current) {
+    TADOTable& bookings = BookingsTable;
+    // The row as it is now; the user's entry stays in EditRecord.
+    if (!ReadBookingAgain(BookingId)) {
         BookingDeleted();
         return StaleChoice::Keep;
     }
+    const std::unique_ptr<TBookingRecord> current = data_.NewBookingRecord(bookings);
+    current->Load();
     if (MessageDlg(booking::ChangedByOtherNote(data_, *current) +
                        QStringLiteral("\r\rApply your changes to it as it is now? No saves nothing."),
                    mtConfirmation, {mbYes, mbNo}) != mrYes)
@@ -308,7 +334,7 @@ TBookingForm::StaleChoice TBookingForm::ResolveStaleBooking() {
 void TBookingForm::BookingDeleted(bool tell) {
     bookingGone_ = true;
     Changed = true;
-    TADOTable& bookings = data_.BookingsTable;
+    TADOTable& bookings = BookingsTable;
     if (bookings.State() == dsEdit || bookings.State() == dsInsert) bookings.Cancel();
     if (!tell) return;
     MessageDlg(booking::DeletedByOtherNote(BookingId) + QStringLiteral(" Your changes have not been saved."), mtWarning,
@@ -386,7 +412,7 @@ void TBookingForm::ShowValidateMessage(data::ValidationCode code) {
     const TADOTable& global = data_.GlobalTable;
     const auto resourceValue = [this](const char* field) {
         return data_.ResourceShadowTable.Lookup(QStringLiteral("ResourceId"),
-                                                data_.BookingsTable.FieldByName(QStringLiteral("ResourceId")).Value(),
+                                                BookingsTable.FieldByName(QStringLiteral("ResourceId")).Value(),
                                                 QLatin1String(field));
     };
     QString text;

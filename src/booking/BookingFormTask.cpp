@@ -34,12 +34,12 @@ void TBookingForm::ShowBottomPart(TControl& part, bool show) {
     const int change = show ? part.Height() : -part.Height();
     // The height is taken before the least height moves (raising it would already stretch the window), and the
     // least height moves before the resize (lowering it after would leave a window at its least height as tall).
-    const int height = this->height() + change;
+    const int height = ClientHeight() + change;
     setMinimumHeight(minimumHeight() + change);
     part.SetVisible(show);
-    resize(width(), height);
-    // The window grows or shrinks around its middle while it stays on the screen.
+    // The window grows or shrinks around its middle; it stays within the screen (scrolling on a small one).
     if (y() - change / 2 >= 0) move(x(), y() - change / 2);
+    SetClientHeight(height);
 }
 
 void TBookingForm::AddTaskItemClick() {

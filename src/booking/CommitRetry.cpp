@@ -21,6 +21,8 @@ bool AskCommitRetry(const ETransWriteError& error, unsigned delay) {
 data::StagedCommit CommitStagedSets(TData& data, const std::function<void()>& also) {
     for (;;) {
         try {
+            // The commit may wait for another user's write to end; the question below is asked without it.
+            const rtl::HourGlass hourGlass;
             return data.Engine().CommitStaged(also);
         } catch (const ETransWriteError& e) {
             if (AskCommitRetry(e, data.BookingsTrans.RetryDelay)) continue;

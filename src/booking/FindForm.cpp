@@ -123,6 +123,9 @@ TFindForm::TFindForm(QWidget* owner, TData& data, TFindFormHooks hooks)
     for (const auto& [caption, width] : columns) BookingList->AddColumn(QString::fromLatin1(caption), width);
 
     FindQuery.SetConnection(&data_.ADOConnection);
+    BookingsTable.SetConnection(&data_.ADOConnection);
+    BookingsTable.TableName = QStringLiteral("Bookings");
+    BookingsTable.RowsInHand = true;
     FindQuery.CursorType = ctStatic;
 
     FromDatePicker->OnChange = [this](QObject*) { DateChange(true); };
@@ -298,11 +301,18 @@ void TFindForm::FindButtonClick() {
     UpdateButtons();
 }
 
+bool TFindForm::LocateBooking(int bookingId) {
+    // As it is stored now: another user may have changed or deleted it since the search.
+    if (BookingsTable.Active()) BookingsTable.Requery();
+    else BookingsTable.Open();
+    return BookingsTable.Locate(QStringLiteral("BookingId"), bookingId);
+}
+
 void TFindForm::ShowDetails(TListItem* item) {
     Memo->SetText(QString());
     if (!item) return;
-    TADOTable& bookings = data_.BookingsTable;
-    if (!bookings.Active() || !bookings.Locate(QStringLiteral("BookingId"), item->Caption().toInt())) return;
+    TADOTable& bookings = BookingsTable;
+    if (!LocateBooking(item->Caption().toInt())) return;
     const auto value = [&bookings](const char* name) {
         return bookings.FieldByName(QString::fromLatin1(name)).AsString();
     };
@@ -329,8 +339,7 @@ void TFindForm::EditButtonClick() {
     TListItem* item = BookingList->Selected();
     if (!item || !hooks_.BookingForm) return;
     const int id = item->Caption().toInt();
-    TADOTable& bookings = data_.BookingsTable;
-    if (!bookings.Active() || !bookings.Locate(QStringLiteral("BookingId"), id)) {
+    if (!LocateBooking(id)) {
         MessageDlg(QStringLiteral("There is no selected booking id ") + item->Caption(), mtInformation, {mbOK});
         return;
     }

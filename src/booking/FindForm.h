@@ -70,6 +70,8 @@ public:
     TListView* BookingList;
     TStatusBar* StatusBar;
     TADOQuery FindQuery;
+    // The window's own view of the bookings: what it locates leaves other windows' rows alone.
+    TADOTable BookingsTable;
 
     // Rebuilt on every show: the table of searchable fields, custom fields last.
     void BuildFieldList();
@@ -93,6 +95,8 @@ public:
     void Print(bool selectedOnly);
 
 private:
+    // BookingsTable on the booking as stored now; false when it is gone.
+    bool LocateBooking(int bookingId);
     void FormResize();
     void FieldEditChange(int row);
     void DateChange(bool first);

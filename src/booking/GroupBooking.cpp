@@ -291,7 +291,7 @@ void TGroupBookingForm::AddResultRow(const QString& resourceName, const QString&
 void TGroupBookingForm::AddResultRowSpan(const QString& resourceName, const QString& client, qint32 bookingId,
                                          int reason, int status, double duration, TDateTime startTime, TDateTime date) {
     TListItem& row = BookingList->AddItem();
-    const TDateTime start = DateOf(date) + TimeOf(startTime);
+    const TDateTime start = ComposeDateTime(date, startTime);
     SetRowTimes(row, start, start + duration);
     row.SetSubItem(siResource, resourceName);
     row.SetSubItem(siClient, client);
@@ -343,39 +343,23 @@ int TGroupBookingForm::LoadGroup(qint32 groupBookingId) {
 
 void TGroupBookingForm::CloseGroup() { GroupBookingsQuery.Close(); }
 
-namespace {
-
-// Whether the query's row holds the reference's value in every field the flags name.
-bool MatchesChangedFields(TDataSet& row, const TBookingRecord& flags, const TBookingRecord& reference) {
-    const auto text = [&row](const char* field) { return row.FieldByName(QLatin1String(field)).AsString(); };
-    const TDateTime start = row.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
-    const TDateTime end = row.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
-    const struct {
-        bool flag;
-        bool same;
-    } checks[] = {
-        {flags.ResourceIdChanged, row.FieldByName(QStringLiteral("ResourceId")).AsInteger() == reference.ResourceId},
-        {flags.StartDateChanged, DateOf(start) == DateOf(reference.StartDate)},
-        {flags.StartTimeChanged, TimeOf(start) == TimeOf(reference.StartTime)},
-        {flags.EndDateChanged, DateOf(end) == DateOf(reference.EndDate)},
-        {flags.EndTimeChanged, TimeOf(end) == TimeOf(reference.EndTime)},
-        {flags.ClientChanged, text("Client") == reference.Client},
-        {flags.EmailChanged, text("Email") == reference.Email},
-        {flags.PhoneChanged, text("Phone") == reference.Phone},
-        {flags.AddressChanged, text("Address") == reference.Address},
-        {flags.DescriptionChanged, text("BookingDescription") == reference.Description},
-        {flags.NotesChanged, text("BookingNotes") == reference.Notes},
-        {flags.ReminderChanged, text("BookingReminder") == reference.Reminder},
-    };
-    return std::all_of(std::begin(checks), std::end(checks), [](const auto& c) { return !c.flag || c.same; });
+bool TGroupBookingForm::MatchesChangedFields(qint32 bookingId, const TBookingRecord& flags,
+                                             const TBookingRecord& reference) {
+    if (!BookingsTable.Locate(QStringLiteral("BookingId"), bookingId)) return false;
+    const std::unique_ptr<TBookingRecord> member = data_.NewBookingRecord(BookingsTable);
+    member->Load();
+    return member->SameInFlaggedFields(reference, flags);
 }
-
-}  // namespace
 
 int TGroupBookingForm::FillFromQuery(booking::GroupSelection selection, qint32 originalBookingId,
                                      const TBookingRecord& changed, const TBookingRecord& reference) {
     using booking::GroupSelection;
     OriginalBookingId = originalBookingId;
+    // The members compared as stored now, as the query has just read them.
+    if (selection == GroupSelection::SameAsOriginal) {
+        if (BookingsTable.Active()) BookingsTable.Requery();
+        else BookingsTable.Open();
+    }
     GroupBookingsQuery.First();
     while (!GroupBookingsQuery.Eof()) {
         TListItem& row = BookingList->AddItem();
@@ -384,8 +368,7 @@ int TGroupBookingForm::FillFromQuery(booking::GroupSelection selection, qint32 o
         bool select = false;
         if (selection == GroupSelection::All) select = true;
         else if (selection == GroupSelection::Original) select = id == originalBookingId;
-        else if (selection == GroupSelection::SameAsOriginal)
-            select = MatchesChangedFields(GroupBookingsQuery, changed, reference);
+        else if (selection == GroupSelection::SameAsOriginal) select = MatchesChangedFields(id, changed, reference);
         row.SetSelected(select);
         GroupBookingsQuery.Next();
     }

@@ -145,6 +145,8 @@ private:
     // booking; the booking window's row is never moved by the list.
     bool LocateInData(qint32 bookingId);
     bool IsStaged(TDataSet& dataSet) const;
+    // Whether the stored member holds the reference's value in every field the flags name.
+    bool MatchesChangedFields(qint32 bookingId, const TBookingRecord& flags, const TBookingRecord& reference);
     static qint32 RowId(const TListItem& row);
 
     TData& data_;

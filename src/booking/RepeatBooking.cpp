@@ -66,8 +66,8 @@ std::vector<ui::ControlRow> PatternStartAndEndRows(const QString& pattern, const
 
 }  // namespace
 
-TRepeatBookingForm::TRepeatBookingForm(QWidget* owner, TData& data, TSQLData& sqlData)
-    : TForm(owner), data_(data), sqlData_(sqlData) {
+TRepeatBookingForm::TRepeatBookingForm(QWidget* owner, TData& data, TSQLData& sqlData, TADOTable& entry)
+    : TForm(owner), data_(data), sqlData_(sqlData), entry_(entry) {
     controls::RegisterEditFormClasses();
     // The pattern panels lie on top of each other; each keeps its groups of radio buttons in panels of their own.
     std::vector<ui::ControlRow> rows = {

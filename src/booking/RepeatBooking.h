@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <memory>
 
+class TADOTable;
 class TButton;
 class TCheckBox;
 class TComboBox;
@@ -38,7 +39,8 @@ TDateTime NthDayOfMonth(const QString& ordinal, const QString& kind, TDateTime m
 
 class TRepeatBookingForm : public TForm {
 public:
-    TRepeatBookingForm(QWidget* owner, TData& data, TSQLData& sqlData);
+    // entry: the booking window's row, whose booking (with its unsaved edits) the series repeats.
+    TRepeatBookingForm(QWidget* owner, TData& data, TSQLData& sqlData, TADOTable& entry);
     ~TRepeatBookingForm() override;
 
     TDvDateTimeList Dates;
@@ -158,6 +160,7 @@ private:
 
     TData& data_;
     TSQLData& sqlData_;
+    TADOTable& entry_;
     TDateTime startDate_ = 0;
     // The pattern of the last run, with the booking window's edits; stored back when the run is not kept.
     std::unique_ptr<class TBookingRecord> pattern_;

@@ -89,8 +89,7 @@ void TRepeatBookingForm::RunSeries() {
             }
             throw;
         }
-        data_.BookingsTable.Requery();
-        data_.BookingsShadowTable.Requery();
+        data_.Engine().ReadTablesAgain();
         if (commit.Result != data::SaveResult::Saved) MessageDlg(commit.CommitError, mtError, {mbOK}, 0);
         if (commit.Result == data::SaveResult::Refused) {
             // Nothing of the series was stored; the window stays for another try.
@@ -107,6 +106,8 @@ void TRepeatBookingForm::RunSeries() {
 }
 
 void TRepeatBookingForm::DiscardRun(const data::StagedRows& staged) {
+    // Taking the rows out may wait for another user's write to end.
+    const rtl::HourGlass hourGlass;
     // The booking goes back to the booking window even when the staged rows cannot be taken out now.
     try {
         data_.Engine().RemoveStagedRows(staged);
@@ -122,13 +123,15 @@ void TRepeatBookingForm::StoreBackPattern(bool kept) {
     if (!pattern_) return;
     if (patternWasInserting_ && kept && created_) {
         // The series' first booking took the new booking's place.
-        data_.BookingsTable.Locate(QStringLiteral("BookingId"), OriginalBookingId);
+        entry_.Requery();
+        entry_.Locate(QStringLiteral("BookingId"), OriginalBookingId);
     } else if (patternWasInserting_ || patternWasEditing_) {
         if (patternWasInserting_) OriginalBookingId = -1;
         // A booking deleted meanwhile is not put back: the booking window finds it gone and closes.
         data_.StoreBookingEntry(*pattern_, patternWasInserting_ ? data::BookingKind::New : data::BookingKind::Existing);
     } else {
-        data_.BookingsTable.Locate(QStringLiteral("BookingId"), pattern_->BookingId);
+        entry_.Requery();
+        entry_.Locate(QStringLiteral("BookingId"), pattern_->BookingId);
     }
 }
 
@@ -142,7 +145,7 @@ void TRepeatBookingForm::AssignOriginalToGroup() {
 void TRepeatBookingForm::CreateRepeatBookings(TGroupBookingForm& results, TDvDateTimeList& dates, double duration,
                                               TDvDateTimeList& startTimes, TDvDateTimeList* endTimes,
                                               TResourceList& resources) {
-    TADOTable& table = data_.BookingsTable;
+    TADOTable& table = entry_;
     results.BookingList->ClearItems();
     pattern_ = data_.NewBookingRecord(table);
     pattern_->Load();

@@ -1,6 +1,7 @@
 // The "Print Setup" dialog: the print options frame over the dialog's printer; OK hands copies and pages back.
 #include "reports/PrintSetupDialog.h"
 
+#include "platform/printcatalog/PrinterCatalog.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/FormDescription.h"
 #include "reports/PrintDialogFrame.h"
@@ -23,6 +24,8 @@ TPrintSetupDialog::TPrintSetupDialog(QWidget* owner) : TForm(owner) {
 void TPrintSetupDialog::FormShow() {
     PrintDialogFrame->Printer = Printer;
     PrintDialogFrame->Update();
+    // Told over the dialog as it shows the printers known.
+    if (!prn::ProceedDespiteOutage()) SetModalResult(mrCancel);
 }
 
 void TPrintSetupDialog::OkButtonClick() {

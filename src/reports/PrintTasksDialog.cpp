@@ -1,6 +1,7 @@
 // The "Print Tasks" dialog: Print takes the frame's copies and pages, Preview closes with its own result.
 #include "reports/PrintTasksDialog.h"
 
+#include "platform/printcatalog/PrinterCatalog.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/FormDescription.h"
 #include "reportengine/core/ppPrintrPrinter.h"
@@ -31,6 +32,8 @@ void TPrintTasksDialog::FormShow() {
     if (Printer && PaperSetup) PaperSetup->ApplyToPrinterSetup(Printer->GetPrinterSetup());
     PrintDialogFrame->Printer = Printer;
     PrintDialogFrame->Update();
+    // Told over the dialog as it shows the printers known.
+    if (!prn::ProceedDespiteOutage()) SetModalResult(mrCancel);
 }
 
 void TPrintTasksDialog::PageSetupButtonClick() {

@@ -35,6 +35,7 @@ TRBTimeGridForm::TRBTimeGridForm(const QString& breakField) {
     GroupHeaderBand->SetGroup(ppGroup2);
     SetBandHeight(GroupHeaderBand, 0.5f);
     GroupFooterBand = new TppGroupFooterBand(form_.get());
+    GroupFooterBand->SetName(QStringLiteral("GroupFooterBand"));
     GroupFooterBand->SetGroup(ppGroup2);
     SetBandHeight(GroupFooterBand, 0);
     PageTitleText = AddDBText(GroupHeaderBand, QStringLiteral("PageTitleText"), QStringLiteral("PageTitleField"));

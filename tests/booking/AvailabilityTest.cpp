@@ -108,7 +108,7 @@ TEST_F(AvailabilityTest, AGroupSearchListsOnlyItsFreeMembers) {
 
 TEST_F(AvailabilityTest, TheRepeatWindowsSearchAddsTheChosenResourcesOnce) {
     Open();
-    TRepeatBookingForm repeat(nullptr, data, *sqlData);
+    TRepeatBookingForm repeat(nullptr, data, *sqlData, data.BookingsTable);
     repeat.Show();
     repeat.SetStartDate(At(5, 0));
     repeat.MonthCalendar->SetDate(At(7, 0));
@@ -151,7 +151,7 @@ TEST_F(AvailabilityTest, TheRepeatWindowsSearchAddsTheChosenResourcesOnce) {
 
 TEST_F(AvailabilityTest, ABookingOverSeveralDaysIsSearchedOverItsWholeLength) {
     Open();
-    TRepeatBookingForm repeat(nullptr, data, *sqlData);
+    TRepeatBookingForm repeat(nullptr, data, *sqlData, data.BookingsTable);
     repeat.Show();
     repeat.SetStartDate(At(4, 0));
     // From Jan 4 16:00 for two days: the bookings of Room 1, the Boardroom and the Annex lie inside, Room 2's

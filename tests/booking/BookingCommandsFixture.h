@@ -80,8 +80,10 @@ protected:
         return Rows(QStringLiteral("SELECT TaskId FROM Tasks WHERE BookingId = %1").arg(bookingId)).value(0).toInt();
     }
 
-    // Puts the data module's Bookings table on the booking, as a caller of the commands does.
+    // Gives the commands the booking, as their caller does; the data module's Bookings table stands on it for the
+    // tests that read it.
     void Position(int bookingId) {
+        commands->BookingId = bookingId;
         ASSERT_TRUE(data.BookingsTable.Locate(QStringLiteral("BookingId"), bookingId)) << bookingId;
     }
 

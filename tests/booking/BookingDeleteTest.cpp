@@ -77,6 +77,19 @@ TEST_F(BookingDeleteTest, OkRemovesTheBookingAndItsTaskWithTheirHistoryRows) {
     EXPECT_TRUE(commands->Changed);
 }
 
+// The commands read their booking by its id: where the data module's Bookings table stands (another window's row)
+// does not choose what they delete, nor what the question names.
+TEST_F(BookingDeleteTest, TheBookingGivenIsDeletedWhereverTheSharedBookingsTableStands) {
+    Add({1001});
+    Add({1002, 1, QStringLiteral("NULL"), QStringLiteral("#1/6/2026 9:00#"), QStringLiteral("#1/6/2026 10:00#"),
+         QStringLiteral("Jones")});
+    Position(1001);
+    ASSERT_TRUE(data.BookingsTable.Locate(QStringLiteral("BookingId"), 1002));
+    EXPECT_TRUE(commands->DeleteBookings());
+    EXPECT_EQ(Shown(), std::vector<QString>{"Delete booking 1001\r\rClient: Smith\rJan 5 2026 9:00 am - 10:30 am\r"});
+    EXPECT_EQ(BookingIds(), QStringList{"1002"});
+}
+
 TEST_F(BookingDeleteTest, CancelKeepsEverything) {
     Add({1001});
     AddTask(1001);

@@ -16,7 +16,7 @@ class BookingEmailTextTest : public BookingCommandsTest {
 protected:
     QStringList Text(int groupId, const TEmailBookingOptions& options = {}) {
         TBookingInfoList list(data);
-        booking::FillBookingInfoList(data, list, groupId);
+        booking::FillBookingInfoList(data, list, groupId, commands->BookingId);
         TStringList lines;
         booking::BuildBookingEmailText(list, options, data.Udf1Field.get(), data.Udf2Field.get(), groupId,
                                        data.GetTimeFormat(), lines);
@@ -109,7 +109,7 @@ TEST_F(BookingEmailTextTest, TheDetailsListMergesOnlyWhatDiffersInDatesAlone) {
          QStringLiteral("smith")});
     Position(3001);
     TBookingInfoList list(data);
-    booking::FillBookingInfoList(data, list, 3000);
+    booking::FillBookingInfoList(data, list, 3000, 3001);
     ASSERT_EQ(list.Count(), 4);
     // Ordered by resource name, then start.
     const TBookingInfoItem& merged = list.GetItem(0);
@@ -126,7 +126,7 @@ TEST_F(BookingEmailTextTest, TheDetailsListMergesOnlyWhatDiffersInDatesAlone) {
     EXPECT_EQ(list.GetItem(3).ResourceName, QStringLiteral("Room 2"));
 
     TBookingInfoList one(data);
-    booking::FillBookingInfoList(data, one, -1);
+    booking::FillBookingInfoList(data, one, -1, 3001);
     ASSERT_EQ(one.Count(), 1);
     EXPECT_EQ(one.GetItem(0).BookingIds.Count(), 1);
     EXPECT_EQ(one.GetItem(0).Description, QStringLiteral("Board meeting"));

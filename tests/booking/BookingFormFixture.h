@@ -123,7 +123,7 @@ protected:
         form->Show();
     }
 
-    TADOTable& Bookings() { return data->BookingsTable; }
+    TADOTable& Bookings() { return form->BookingsTable; }
     TDateTime Start() { return Bookings().FieldByName(QStringLiteral("BookingStart")).AsDateTime(); }
     TDateTime End() { return Bookings().FieldByName(QStringLiteral("BookingEnd")).AsDateTime(); }
     // Writes a field of the booking shown, as its editor does.

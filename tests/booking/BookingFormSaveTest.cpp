@@ -475,3 +475,19 @@ TEST_F(BookingFormSaveTest, ACardLongerThanTheBookingsColumnsIsCutToThemAndSaves
     EXPECT_EQ(other->Rows(QStringLiteral("SELECT Client, Email, Phone FROM Bookings")),
               QStringList{QString(30, u'D') + u'|' + email.left(50) + u'|' + QString(20, u'5')});
 }
+
+// The window keeps a row of its own: another window moving the data module's Bookings table (a view, a list, a
+// search) changes neither what the window shows nor where its edit goes.
+TEST_F(BookingFormSaveTest, AnotherWindowMovingTheSharedBookingsTableLeavesTheWindowsBookingAlone) {
+    other->Book(1001, 1, Jan(5, 9), Jan(5, 10));
+    other->Book(1002, 1, Jan(6, 9), Jan(6, 10), QStringLiteral("Jones"));
+    OpenBooking(1001);
+    Type("Client", QStringLiteral("Ames"));
+    form->OnModify();
+    ASSERT_TRUE(data->BookingsTable.Locate(QStringLiteral("BookingId"), 1002));
+    EXPECT_EQ(form->ClientDBEdit->Text(), QStringLiteral("Ames"));
+    EXPECT_TRUE(PressOk());
+    EXPECT_EQ(other->Rows(QStringLiteral("SELECT BookingId, Client FROM Bookings ORDER BY BookingId")),
+              QStringList({"1001|Ames", "1002|Jones"}));
+    EXPECT_TRUE(Shown().empty());
+}

@@ -46,8 +46,7 @@ TEST_F(BookingGroupCommandsTest, AttachingToAnUngroupedBookingMakesItTheHeadOfAN
     EXPECT_EQ(GroupIds(), QStringList({"1001|2001", "2001|2001", "3001|3000", "3002|3000"}));
     EXPECT_TRUE(History().isEmpty());
     EXPECT_EQ(membershipChanges, 1);
-    EXPECT_EQ(data.BookingsTable.FieldByName(QStringLiteral("BookingId")).AsInteger(), 1001);
-    EXPECT_EQ(data.BookingsTable.FieldByName(QStringLiteral("GroupBookingId")).AsInteger(), 2001);
+    EXPECT_EQ(commands->BookingId, 1001);
 }
 
 TEST_F(BookingGroupCommandsTest, AttachingByAGroupOrAMemberJoinsThatGroup) {

@@ -206,6 +206,7 @@ TEST_F(BookingMailPrintTest, AWindowsEmailOptionsAreTheStoredOnesFromItsFirstMes
     stored.InclNotes = true;
     stored.Save();
     TBookingCommands next(data, *sqlData);
+    next.BookingId = commands->BookingId;
     next.Hooks = commands->Hooks;
     shown = false;
     composedBody.clear();

@@ -31,8 +31,8 @@ TEST(BookingTaskChild, DISABLED_SavesABookingWithItsTask) {
     } else {
         ASSERT_TRUE(form.LocateBooking(1001));
         form.Show();
-        data.BookingsTable.Edit();
-        data.BookingsTable.FieldByName(QStringLiteral("BookingEnd")).SetAsDateTime(Jan(5, 11));
+        form.BookingsTable.Edit();
+        form.BookingsTable.FieldByName(QStringLiteral("BookingEnd")).SetAsDateTime(Jan(5, 11));
         form.OnModify();
     }
     form.Item(QStringLiteral("AddTaskItem"))->Click();

@@ -33,7 +33,7 @@ public:
     TBookingForm& Form() { return *form_; }
     TData& Data() { return *data_; }
     TSQLData& SqlData() { return *sqlData_; }
-    TADOTable& Bookings() { return data_->BookingsTable; }
+    TADOTable& Bookings() { return form_->BookingsTable; }
 
     void Open(int bookingId) {
         ASSERT_TRUE(form_->LocateBooking(bookingId));
@@ -166,6 +166,7 @@ TEST_F(BookingTwoUsersTest, ADeleteAsksWhenAnotherUserChangedTheBookingAndSaysSo
     const QStringList bobs = BobMovesTheEndWhileAliceHasItOpen();
     // As the booking window hands its commands what it read.
     TBookingCommands commands(alice->Data(), alice->SqlData());
+    commands.BookingId = 1001;
     commands.ReadRecord = alice->Form().OriginalRecord.get();
     // OK to the delete question, then the answer to the question about the other user's change, if any.
     const auto deleteAnswering = [&](std::optional<int> changedAnswer) {
@@ -200,9 +201,10 @@ TEST_F(BookingTwoUsersTest, ADeleteAsksWhenAnotherUserChangedTheBookingAndSaysSo
     commands.ReadRecord = alice->Form().OriginalRecord.get();
     ASSERT_EQ(bob->Data().Engine().DeleteBooking(1001, [](const QString&) { return true; }).Result,
               data::DeleteResult::Deleted);
+    // Gone before anything is asked: the delete says so at once.
     EXPECT_FALSE(deleteAnswering(std::nullopt));
-    ASSERT_EQ(Shown().size(), 2u);
-    EXPECT_EQ(Shown()[1], QStringLiteral("Booking 1001 was deleted by another user after you opened it."));
+    EXPECT_EQ(Shown(),
+              std::vector<QString>{QStringLiteral("Booking 1001 was deleted by another user after you opened it.")});
     EXPECT_EQ(History(), QStringList{QStringLiteral("1001|3|bob|")});
     EXPECT_TRUE(commands.Changed);
 }
@@ -321,7 +323,7 @@ TEST_F(BookingTwoUsersTest, LoginNamesLongerThanTheOwnerColumnBookAndStayTwoUser
     EXPECT_NE(data::FittedUserId(second), owner);
     EXPECT_EQ(data::FittedUserId(common), common);
     EXPECT_EQ(other->Rows(QStringLiteral("SELECT Userid FROM History WHERE BookingId = %1").arg(booked)),
-              QStringList{owner.left(20)});
+              QStringList{data::FittedUserId(owner, 20)});
 
     // Her own booking is hers to change; to the other long name it is somebody else's.
     anna.Open(booked);

@@ -50,8 +50,8 @@ TEST_F(BusyDatabaseTest, EachWindowThatWritesBookingsSaysTheDatabaseIsBusyAndSto
     const std::vector<BusyCase> cases = {
         {"booking window's Delete",
          [](TData& data, TSQLData& sqlData) {
-             ASSERT_TRUE(data.BookingsTable.Locate(QStringLiteral("BookingId"), 1001));
              TBookingCommands commands(data, sqlData);
+             commands.BookingId = 1001;
              testing_env::Messages().QueueAnswer(mrOk);
              bool deleted = true;
              ui::Dispatch(nullptr, [&] { deleted = commands.DeleteBookings(); });
@@ -73,7 +73,7 @@ TEST_F(BusyDatabaseTest, EachWindowThatWritesBookingsSaysTheDatabaseIsBusyAndSto
         {"repeat-booking window's run",
          [](TData& data, TSQLData& sqlData) {
              ASSERT_TRUE(data.BookingsTable.Locate(QStringLiteral("BookingId"), 1001));
-             TRepeatBookingForm window(nullptr, data, sqlData);
+             TRepeatBookingForm window(nullptr, data, sqlData, data.BookingsTable);
              window.Show();
              window.SetStartDate(Jan(5, 9));
              window.StartTimePicker->SetTime(TimeOf(Jan(5, 9)));

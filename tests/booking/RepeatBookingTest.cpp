@@ -11,6 +11,7 @@
 #include "platform/db/Field.h"
 #include "platform/rtl/DateTimeFormat.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/ScreenService.h"
 #include "platform/sql/Connection.h"
 #include "platform/ui/Bars.h"
 #include "platform/ui/Buttons.h"
@@ -26,6 +27,7 @@
 #include "support/ScopedLocale.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -49,7 +51,7 @@ protected:
 
     // The window as the booking window prepares it for its current Bookings row.
     void MakeForm(TDateTime start, TDateTime end) {
-        form = std::make_unique<TRepeatBookingForm>(nullptr, data, *sqlData);
+        form = std::make_unique<TRepeatBookingForm>(nullptr, data, *sqlData, data.BookingsTable);
         form->Show();
         form->SetStartDate(start);
         form->StartTimePicker->SetTime(TimeOf(start));
@@ -386,6 +388,42 @@ TEST_F(RepeatBookingTest, ARunListsEveryOutcomeAndCancelLeavesTheTablesAsTheyWer
     EXPECT_EQ(Rows("SELECT count(*) FROM Bookings"), QStringList{"4"});
 }
 
+// Kept or cancelled, the run's end takes the file's write lock, which another user's write may keep it waiting for:
+// the hourglass shows while it writes, and the cursor comes back after.
+TEST_F(RepeatBookingTest, TheRunsEndWritesTheFileUnderTheHourglass) {
+    const int original = db->Book(1, At(5, 9), At(5, 10));
+    Open();
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept);
+        ASSERT_TRUE(data.BookingsTable.Locate("BookingId", original));
+        MakeForm(At(5, 9), At(5, 10));
+        AddDate(Day(2026, 1, 12));
+        AddResources({"Room 1"});
+        // The screen without windows, which keeps the cursor set last.
+        const rtl::ScopedService<rtl::ScreenService> screen(rtl::ScreenServiceSlot(), nullptr);
+        // The cursor at each commit of the program's connection once the results are answered.
+        std::vector<TCursor> atCommit;
+        sqlite3* native = data.ADOConnection.Engine().Native().Handle();
+        ui::ScopedScriptedRunner runner;
+        runner->OnShown<TGroupBookingForm>(QStringLiteral("GroupBookingForm"), [&](TGroupBookingForm& list) {
+            sqlite3_commit_hook(
+                native,
+                [](void* cursors) {
+                    static_cast<std::vector<TCursor>*>(cursors)->push_back(rtl::CurrentScreenService().Cursor());
+                    return 0;
+                },
+                &atCommit);
+            (accept ? list.OkButton : list.CancelButton)->Click();
+        });
+        form->OkButtonClick();
+        sqlite3_commit_hook(native, nullptr, nullptr);
+        EXPECT_EQ(form->BookingsCreated, accept);
+        ASSERT_FALSE(atCommit.empty());
+        EXPECT_EQ(atCommit.front(), crHourGlass);
+        EXPECT_EQ(rtl::CurrentScreenService().Cursor(), crDefault);
+    }
+}
+
 // A one-day run with two times of day on two dates: each row shows its own start, and its end as a time.
 TEST_F(RepeatBookingTest, AOneDayRunListsTheStartAndEndOfEachTime) {
     const int original = db->Book(1, At(5, 9), At(5, 10));
@@ -504,7 +542,7 @@ TEST_F(RepeatBookingTest, ADiskErrorAnywhereInARunLeavesNoneOrAllAndNothingStage
     for (const bool accept : {true, false}) {
         SCOPED_TRACE(accept ? "accepted" : "cancelled");
         const auto run = [&] {
-            window = std::make_unique<TRepeatBookingForm>(nullptr, *module, *lookups);
+            window = std::make_unique<TRepeatBookingForm>(nullptr, *module, *lookups, module->BookingsTable);
             window->Show();
             window->SetStartDate(At(5, 9));
             window->StartTimePicker->SetTime(EncodeTime(9, 0, 0, 0));

@@ -8,6 +8,7 @@
 #include "platform/print/QtPrintDriver.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/rtl/Messages.h"
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/ModalRunner.h"
 #include "reportengine/core/ppDeviceClasses.h"
 #include "reportengine/core/ppTemplate.h"
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -75,6 +77,27 @@ inline void ExpectSamePagesThroughTemplates(TppReport& report, const QString& fo
         plate->LoadFromFile();
         EXPECT_EQ(RecordedPages(report).join(u'\n').toStdString(), built.join(u'\n').toStdString());
     }
+}
+
+// The layout's report saved to a text template at the path: the template's text.
+inline QByteArray SavedTemplateText(TppReport& report, const QString& path) {
+    TppReportTemplate* plate = report.Template();
+    plate->SetFileName(path);
+    plate->Format = ftASCII;
+    plate->SaveToFile();
+    QFile saved(path);
+    return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+}
+
+// The text written over the report's template file and loaded, as a user's load from the file goes (through the event
+// loop's entry, which shows a refusal).
+inline void LoadTemplateText(TppReport& report, const QByteArray& text) {
+    TppReportTemplate* plate = report.Template();
+    QFile file(plate->FileName());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    ui::Dispatch(nullptr, [plate] { plate->LoadFromFile(); });
 }
 
 class LayoutPrintTest : public ::testing::Test {

@@ -9,7 +9,6 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/sql/Connection.h"
 #include "platform/sql/EngineError.h"
-#include "platform/ui/Dispatch.h"
 #include "reportengine/support/PageDump.h"
 #include "reportengine/support/TemplateText.h"
 #include "reportengine/viewer/ppViewr.h"
@@ -102,14 +101,8 @@ TEST_F(RBDailyListTest, ATemplateLackingAComponentOfTheListIsRefusedAndTheListPr
     RBPrintPreviewRegistration registration;
     Layout(2);
     const QStringList built = layout_test::RecordedPages(*form->Report);
-    TppReportTemplate* plate = form->Report->Template();
-    plate->SetFileName(QDir(output.path()).filePath(QStringLiteral("list.rtm")));
-    plate->Format = ftASCII;
-    plate->SaveToFile();
-    QFile saved(plate->FileName());
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    const QByteArray text = saved.readAll();
-    saved.close();
+    const QByteArray text =
+        layout_test::SavedTemplateText(*form->Report, QDir(output.path()).filePath(QStringLiteral("list.rtm")));
     const std::pair<QByteArray, QString> refused[] = {
         {WithoutObject(text, "HeaderLeftLabel"), "TppLabel named \"HeaderLeftLabel\""},
         {WithoutObject(text, "StartDateText"), "TppDBText named \"StartDateText\""},
@@ -117,11 +110,7 @@ TEST_F(RBDailyListTest, ATemplateLackingAComponentOfTheListIsRefusedAndTheListPr
         {WithObjectClass(text, "FooterBand", "TppFooterBand", "TppSummaryBand"), "TppFooterBand named \"FooterBand\""}};
     for (const auto& [edited, named] : refused) {
         SCOPED_TRACE(named.toStdString());
-        QFile file(plate->FileName());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(edited);
-        file.close();
-        ui::Dispatch(nullptr, [plate] { plate->LoadFromFile(); });
+        layout_test::LoadTemplateText(*form->Report, edited);
         const std::vector<QString> shown = messages->Texts();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_TRUE(shown[0].contains(named)) << qPrintable(shown[0]);

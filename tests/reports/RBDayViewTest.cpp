@@ -1,16 +1,20 @@
 // The day view over the layout database, printed through the print dialog to the test catalogue's printer and
 // read back: its page groups by resource and date, the slot time column, the texts and colours of the slots,
-// the columns with and without descriptions, the row heights and shrinking, and the empty container.
+// the columns with and without descriptions, the row heights and shrinking, the empty container, and its bands
+// through a template.
 #include "LayoutPrint.h"
 
 #include "data/bookings/ResourceBookings.h"
 #include "platform/rtl/ScreenService.h"
 #include "reportengine/core/ppBandsKinds.h"
+#include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
 #include "reportengine/core/ppPrintrSetup.h"
+#include "reportengine/support/TemplateText.h"
 #include "reports/RBDayView.h"
 #include "support/PdfReadBack.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 using layout_test::At;
@@ -307,3 +311,32 @@ TEST_F(RBDayViewTest, NothingToPrintBeepsSaysSoAndMakesNoJob) {
 }
 
 }  // namespace
+
+// The group's footer band, which the layout holds, goes by its name through a template: a template without it is
+// refused and the layout prints as before; one written before the band had a name reads into it and prints the same.
+TEST_F(RBDayViewTest, TheGroupFooterBandIsHeldByNameThroughATemplate) {
+    using reportengine::testing::WithoutObject;
+    Layout({1, 2}, 2, 8, 12 * 60, {1});
+    // The first print's empty texts are a little taller than every later one's: the pages of a second are kept.
+    layout_test::RecordedPages(*form->Report);
+    const QStringList built = layout_test::RecordedPages(*form->Report);
+    const QByteArray text =
+        layout_test::SavedTemplateText(*form->Report, QDir(output.path()).filePath(QStringLiteral("day.rtm")));
+    const QByteArray named = "object GroupFooterBand: TppGroupFooterBand";
+    ASSERT_TRUE(text.contains(named));
+    QByteArray unnamed = text;
+    unnamed.replace(named, "object TppGroupFooterBand");
+    const std::pair<QByteArray, QString> cases[] = {
+        {WithoutObject(text, "GroupFooterBand"), "TppGroupFooterBand named \"GroupFooterBand\""}, {unnamed, {}}};
+    for (const auto& [edited, refusal] : cases) {
+        SCOPED_TRACE(refusal.toStdString());
+        layout_test::LoadTemplateText(*form->Report, edited);
+        const std::vector<QString> shown = messages->Texts();
+        EXPECT_EQ(shown.size(), refusal.isEmpty() ? 0u : 1u);
+        EXPECT_EQ(!shown.empty() && shown[0].contains(refusal), !refusal.isEmpty()) << qPrintable(shown.front());
+        messages->Clear();
+        EXPECT_EQ(form->ppGroup2->FooterBand(), form->GroupFooterBand);
+        EXPECT_EQ(form->GroupFooterBand->Name(), QStringLiteral("GroupFooterBand"));
+        EXPECT_EQ(layout_test::RecordedPages(*form->Report).join(u'\n').toStdString(), built.join(u'\n').toStdString());
+    }
+}

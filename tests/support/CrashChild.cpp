@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <cstdio>
 
 namespace testing_env {
 
@@ -14,16 +15,19 @@ ChildResult RunChildTest(const QString& testName, const QProcessEnvironment& ext
         environment.remove(QLatin1String(name));
     environment.insert(extra);
     child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.setStandardOutputFile(QProcess::nullDevice());
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=") + testName, QStringLiteral("--gtest_also_run_disabled_tests")});
     ChildResult result;
-    if (!child.waitForFinished(120000)) {
+    const bool finished = child.waitForFinished(120000);
+    if (!finished) {
         child.kill();
         child.waitForFinished();
-        return result;
     }
+    const QByteArray errors = child.readAllStandardError();
+    std::fwrite(errors.constData(), 1, size_t(errors.size()), stderr);
+    result.errors = QString::fromLocal8Bit(errors);
+    if (!finished) return result;
     // QProcess tells a crash but not the signal; SIGKILL is the only way a kill point ends the child.
     result.killed = child.exitStatus() == QProcess::CrashExit;
     result.exitCode = child.exitCode();

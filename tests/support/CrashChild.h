@@ -9,6 +9,7 @@ namespace testing_env {
 struct ChildResult {
     bool killed = false;  // ended by SIGKILL (a kill point was reached)
     int exitCode = -1;    // when not killed
+    QString errors;       // what it wrote to its error output, which is passed on to this program's as well
 };
 
 // Runs this test program again with only the named test (disabled tests included, so a child test can be

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
@@ -189,6 +190,11 @@ std::optional<QRect> ShownArea(const QWidget& window, const QWidget& control) {
     return area;
 }
 
+bool IsScrollerView(const QWidget& widget) {
+    const auto* scroller = qobject_cast<const QAbstractScrollArea*>(widget.parentWidget());
+    return scroller && scroller->viewport() == &widget;
+}
+
 }  // namespace
 
 void SaveShotWhenAsked(const QWidget& window) {
@@ -219,7 +225,8 @@ void ExpectTextsWhole(const QWidget& window) {
         // A control of no size (a preview's focus holder) shows nothing and covers nothing.
         if (widget->geometry().isEmpty()) continue;
         const QString where = window.objectName() + u'.' + widget->objectName();
-        if (QWidget* parent = widget->parentWidget()) {
+        // A scroller's content may be larger than its view.
+        if (QWidget* parent = widget->parentWidget(); parent && !IsScrollerView(*parent)) {
             EXPECT_TRUE(parent->rect().contains(widget->geometry()))
                 << where.toStdString() << " reaches outside its parent " << parent->objectName().toStdString();
         }

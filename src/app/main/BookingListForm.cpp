@@ -190,8 +190,10 @@ void TBookingListForm::RequeryBookings() {
         if (table->Active()) table->Requery();
 }
 
-bool TBookingListForm::CurrentBookingStaged() const {
-    return data_.BookingsTable.FieldByName(QStringLiteral("Trans")).AsBoolean();
+bool TBookingListForm::BookingStaged(int bookingId) {
+    TADOTable& bookings = data_.BookingsTable;
+    return bookings.Locate(QStringLiteral("BookingId"), bookingId) &&
+           bookings.FieldByName(QStringLiteral("Trans")).AsBoolean();
 }
 
 void TBookingListForm::EditButtonClick() {
@@ -204,7 +206,7 @@ void TBookingListForm::EditButtonClick() {
         rows_->MarkDeleted(*row);
         return ShowRows(row->BookingId);
     }
-    if (CurrentBookingStaged()) {
+    if (BookingStaged(row->BookingId)) {
         MessageDlg(kStaged, mtInformation, {mbOK});
         return;
     }
@@ -226,7 +228,7 @@ void TBookingListForm::DeleteButtonClick() {
         rows_->MarkDeleted(*row);
         return ShowRows(row->BookingId);
     }
-    if (CurrentBookingStaged()) {
+    if (BookingStaged(row->BookingId)) {
         MessageDlg(kStaged, mtInformation, {mbOK});
         return;
     }

@@ -69,7 +69,8 @@ private:
     void ShowRows(qint32 selectedBookingId);
     QString DateTimeText(TDateTime value) const;
     void RequeryBookings();
-    bool CurrentBookingStaged() const;
+    // Whether the booking is one another user's save holds staged; the Bookings table stands on it after.
+    bool BookingStaged(int bookingId);
     // The selected row's values; none without a selection.
     std::optional<data::BookingListRow> SelectedRow();
 

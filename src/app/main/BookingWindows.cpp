@@ -32,7 +32,7 @@ namespace {
 
 TGroupBookingHooks GroupListHooks(const TProgramModules& modules);
 
-// A booking window of its own, joined to its commands, over the data module's current Bookings row.
+// A booking window of its own, joined to its commands.
 struct OwnBookingWindow {
     explicit OwnBookingWindow(const TProgramModules& modules)
         : Form(nullptr, modules.data, modules.lookup), Commands(modules.data, modules.lookup) {
@@ -44,6 +44,7 @@ struct OwnBookingWindow {
 
 // The commands act for the window as it stands.
 void SyncCommands(const TBookingForm& form, TBookingCommands& commands) {
+    commands.BookingId = form.BookingId;
     commands.SingleBookingMode = form.SingleBookingMode;
     commands.ReadOnly = form.ReadOnly;
     commands.ReadRecord = form.OriginalRecord.get();
@@ -69,7 +70,7 @@ void CloseWithoutQuestion(TBookingForm& form) {
 bool ChooseFromGroup(const TProgramModules& modules, QWidget* owner, const TGroupBookingChoice& choice,
                      QList<qint32>& ids, bool& changed) {
     TGroupBookingForm list(owner, modules.data, modules.lookup, GroupListHooks(modules));
-    const std::unique_ptr<TBookingRecord> none = modules.data.NewBookingRecord(modules.data.BookingsTable);
+    const std::unique_ptr<TBookingRecord> none = modules.data.NewBookingRecord(list.BookingsTable);
     list.LoadGroup(choice.GroupBookingId);
     list.FillFromQuery(choice.Selection, choice.BookingId, choice.Edited ? *choice.Edited : *none,
                        choice.Original ? *choice.Original : *none);
@@ -104,23 +105,22 @@ booking::GroupAnswer AskGroupQuestion(QWidget* owner, const QString& caption, co
     return booking::GroupAnswerOf(question.ShowModal());
 }
 
-void DeleteItemClick(TData& data, TBookingForm& form, TBookingCommands& commands) {
+void DeleteItemClick(TBookingForm& form, TBookingCommands& commands) {
     SyncCommands(form, commands);
     const qint32 bookingId = form.BookingId;
     commands.DeleteBookings();
     if (commands.Changed) form.Changed = true;
     if (commands.LastAction == data::HistoryCode::BookingDeleted) form.LastAction = commands.LastAction;
-    data.BookingsTable.Requery();
-    if (form.LocateBooking(bookingId)) ReloadOriginal(form);
+    if (form.ReadBookingAgain(bookingId)) ReloadOriginal(form);
     else CloseWithoutQuestion(form);
 }
 
-void ShowGroupItemClick(TData& data, TBookingForm& form) {
+void ShowGroupItemClick(TBookingForm& form) {
     if (form.SaveBeforeProceeding(true) == booking::ProceedAnswer::Cancelled) return;
     const qint32 bookingId = form.OriginalRecord->BookingId;
     form.CheckBookingEditable(booking::EditableCheck::View(bookingId));
-    data.BookingsTable.Requery();
-    if (!form.LocateBooking(bookingId)) {
+    // A new booking, not stored yet, stays as the user entered it.
+    if (!form.NewBooking && !form.ReadBookingAgain(bookingId)) {
         form.Changed = true;
         CloseWithoutQuestion(form);
         return;
@@ -129,19 +129,19 @@ void ShowGroupItemClick(TData& data, TBookingForm& form) {
 }
 
 void RepeatItemClick(const TProgramModules& modules, TBookingForm& form) {
-    TADOTable& bookings = modules.data.BookingsTable;
+    TADOTable& bookings = form.BookingsTable;
     const TDateTime start = bookings.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
     const TDateTime end = bookings.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
     const bool multiDay = DateOf(start) != DateOf(end);
     if (form.SaveBeforeProceeding(true) == booking::ProceedAnswer::Cancelled) return;
     // No resource is allowed: the repeat window chooses the resources.
-    const data::ValidationCode code = modules.data.ValidateBooking();
+    const data::ValidationCode code = form.ValidateRow();
     if (code != data::ValidationCode::Valid && code != data::ValidationCode::ResourceNotFound) {
         form.ShowValidateMessage(code);
         return;
     }
     const qint32 originalId = form.BookingId;
-    TRepeatBookingForm repeat(&form, modules.data, modules.lookup);
+    TRepeatBookingForm repeat(&form, modules.data, modules.lookup, bookings);
     repeat.SetStartDate(DateOf(start));
     repeat.StartTimePicker->SetTime(TimeOf(start));
     repeat.EndTimePicker->SetTime(TimeOf(end));
@@ -184,7 +184,7 @@ void RepeatItemClick(const TProgramModules& modules, TBookingForm& form) {
 void HistoryItemClick(TData& data, TBookingForm& form) {
     THistoryForm history(&form, data);
     history.ShowBookingHistory(
-        form.BookingId, static_cast<int>(data.BookingsTable.FieldByName(QStringLiteral("GroupBookingId")).AsInteger()));
+        form.BookingId, static_cast<int>(form.BookingsTable.FieldByName(QStringLiteral("GroupBookingId")).AsInteger()));
     history.ShowModal();
 }
 
@@ -234,6 +234,7 @@ public:
     // The booking window makes its own list window, which its hooks fill and show.
     std::optional<booking::EditableBookings> CheckBookingEditable(TGroupBookingWindow&,
                                                                   const booking::EditableCheck& check) override {
+        if (!Form().LocateBooking(check.BookingId)) return std::nullopt;
         return Form().CheckBookingEditable(check);
     }
 
@@ -293,10 +294,15 @@ void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands, const TP
                                          .ReadOnly = readOnly};
         return ChooseFromGroup(modules, &form, choice, ids, changed);
     };
-    steps.SaveBeforeProceeding = [&form](bool onlyExisting) { return form.SaveBeforeProceeding(onlyExisting); };
-    steps.GroupMembershipChanged = [&form, &data] {
+    steps.SaveBeforeProceeding = [&form, &commands](bool onlyExisting) {
+        const booking::ProceedAnswer answer = form.SaveBeforeProceeding(onlyExisting);
+        // A new booking saved here is the one the command goes on with.
+        commands.BookingId = form.BookingId;
+        return answer;
+    };
+    steps.GroupMembershipChanged = [&form] {
         // The group is the window's own change: its next save compares with the booking as it now is.
-        if (data.BookingsTable.FieldByName(QStringLiteral("BookingId")).AsInteger() != form.BookingId) {
+        if (!form.ReadBookingAgain(form.BookingId)) {
             form.Changed = true;
             CloseWithoutQuestion(form);
             return;
@@ -330,7 +336,7 @@ void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands, const TP
     const auto command = [&hooks](const char* name, std::function<void(TBookingForm&)> handler) {
         hooks.Commands[QString::fromLatin1(name)] = std::move(handler);
     };
-    command("DeleteItem", [&commands, &data](TBookingForm& f) { DeleteItemClick(data, f, commands); });
+    command("DeleteItem", [&commands](TBookingForm& f) { DeleteItemClick(f, commands); });
     command("AttachItem", [&commands](TBookingForm& f) {
         SyncCommands(f, commands);
         commands.AttachItemClick();
@@ -339,7 +345,7 @@ void ConnectBookingForm(TBookingForm& form, TBookingCommands& commands, const TP
         SyncCommands(f, commands);
         commands.DetachItemClick();
     });
-    command("ShowGroupItem", [&data](TBookingForm& f) { ShowGroupItemClick(data, f); });
+    command("ShowGroupItem", [](TBookingForm& f) { ShowGroupItemClick(f); });
     command("RepeatItem", [modules](TBookingForm& f) { RepeatItemClick(modules, f); });
     command("HistoryItem", [&data](TBookingForm& f) { HistoryItemClick(data, f); });
     command("ResourceDetailsItem", [modules](TBookingForm& f) { ShowResourceDetails(modules, f.ResourceId, &f); });

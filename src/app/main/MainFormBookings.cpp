@@ -490,7 +490,8 @@ void TMainForm::ViewBookingIdItemClick() {
     if (!id || !bookingWindow_) return;
     WithRefreshTimerOff([&] {
         if (!bookingWindow_->LocateBooking(*id)) MessageDlg(NoSuchBooking(*id), mtInformation, {mbOK});
-        else if (data_.BookingsTable.FieldByName(QStringLiteral("Trans")).AsBoolean())
+        else if (data_.BookingsTable.Locate(QStringLiteral("BookingId"), *id) &&
+                 data_.BookingsTable.FieldByName(QStringLiteral("Trans")).AsBoolean())
             MessageDlg(QStringLiteral("Transaction bookings can not be modified"), mtInformation, {mbOK});
         else if (ShowLocatedBooking()) ShowActiveView();
         RequeryBookingTables();

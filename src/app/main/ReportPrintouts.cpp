@@ -171,8 +171,14 @@ void ConnectBookingPrintouts(TBookingForm& form, TBookingCommands& commands, TDa
     commands.Hooks.PrintBookingDetails = [state, &data](const booking::BookingDetailsPrint& print) {
         PrintBookingDetails(data, *state, print);
     };
-    form.Hooks.Commands[QStringLiteral("PrintItem")] = [&commands](TBookingForm&) { commands.PrintItemClick(false); };
-    form.Hooks.Commands[QStringLiteral("PreviewItem")] = [&commands](TBookingForm&) { commands.PrintItemClick(true); };
+    form.Hooks.Commands[QStringLiteral("PrintItem")] = [&commands](TBookingForm& f) {
+        commands.BookingId = f.BookingId;
+        commands.PrintItemClick(false);
+    };
+    form.Hooks.Commands[QStringLiteral("PreviewItem")] = [&commands](TBookingForm& f) {
+        commands.BookingId = f.BookingId;
+        commands.PrintItemClick(true);
+    };
     form.Hooks.Commands[QStringLiteral("PrintOptionsItem")] = [&commands](TBookingForm&) {
         commands.PrintOptionsItemClick();
     };

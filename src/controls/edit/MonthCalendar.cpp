@@ -53,7 +53,7 @@ TDateTime TwwMonthCalendar::Limited(TDateTime value) const {
     if (maxDate_ != 0 && DateOf(value) > DateOf(maxDate_)) return maxDate_;
     if (minDate_ != 0 && DateOf(value) < DateOf(minDate_)) return minDate_;
     if (minDate_ == 0 && value < EncodeDate(1899, 12, 30)) return EarliestDate();
-    if (DateOf(value) > LatestDate()) return LatestDate() + TimeOf(value);
+    if (DateOf(value) > LatestDate()) return ComposeDateTime(LatestDate(), value);
     return value;
 }
 
@@ -63,7 +63,7 @@ void TwwMonthCalendar::SetDate(TDateTime value) {
         update();
         return;
     }
-    const TDateTime newValue = DateOf(value) + TimeOf(date_);
+    const TDateTime newValue = ComposeDateTime(value, date_);
     if (!WithinBounds(newValue)) {
         SetCalendarDate(date_);
         if (maxDate_ != 0 && DateOf(newValue) > DateOf(maxDate_)) RaiseAboveMaximum(maxDate_);
@@ -74,7 +74,7 @@ void TwwMonthCalendar::SetDate(TDateTime value) {
 
 void TwwMonthCalendar::SetTime(TDateTime value) {
     if (SameTime(value, date_)) return;
-    const TDateTime newValue = DateOf(date_) + TimeOf(value);
+    const TDateTime newValue = ComposeDateTime(date_, value);
     if (newValue == 0) update();
     else SetCalendarDate(newValue);
 }

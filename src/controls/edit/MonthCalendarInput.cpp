@@ -57,8 +57,8 @@ void TwwMonthCalendar::KeyDown(Word& key, TShiftState shift) {
         case VK_DOWN:
             if (WithinBounds(date_ + 7)) next = Limited(date_ + 7);
             break;
-        case VK_HOME: next = Limited(StartOfTheMonth(date_) + TimeOf(date_)); break;
-        case VK_END: next = Limited(DateOf(EndOfTheMonth(date_)) + TimeOf(date_)); break;
+        case VK_HOME: next = Limited(ComposeDateTime(StartOfTheMonth(date_), date_)); break;
+        case VK_END: next = Limited(ComposeDateTime(EndOfTheMonth(date_), date_)); break;
         default: return;
     }
     key = 0;
@@ -124,7 +124,7 @@ void TwwMonthCalendar::SelectionChanged(TDateTime start, TDateTime end) {
     update();
     if (start == end && start != DateOf(date_)) {
         // OnChange tells of the new day now; nothing is left to tell at the release.
-        ChangeDate(start + TimeOf(date_));
+        ChangeDate(ComposeDateTime(start, date_));
         selectionChanged_ = false;
     }
 }
@@ -152,7 +152,7 @@ void TwwMonthCalendar::ClickAt(QPoint point, bool shift) {
         case controls::CalendarHit::Date:
         case controls::CalendarHit::PrevMonthDate:
         case controls::CalendarHit::NextMonthDate: {
-            const TDateTime day = Limited(hit.Date + TimeOf(date_));
+            const TDateTime day = Limited(ComposeDateTime(hit.Date, date_));
             if (!MultiSelect()) {
                 ChangeDate(day);
                 break;
@@ -164,7 +164,7 @@ void TwwMonthCalendar::ClickAt(QPoint point, bool shift) {
             break;
         }
         case controls::CalendarHit::TodayLine:
-            ChangeDate(Limited(DateOf(rtl::CurrentClock().Now()) + TimeOf(date_)));
+            ChangeDate(Limited(ComposeDateTime(rtl::CurrentClock().Now(), date_)));
             break;
         case controls::CalendarHit::PrevArrow: StepMonths(false); break;
         case controls::CalendarHit::NextArrow: StepMonths(true); break;

@@ -2,6 +2,7 @@
 #include "controls/edit/MonthCalendarLayout.h"
 
 #include "platform/rtl/FormatSettings.h"
+#include "platform/ui/TextLayoutCache.h"
 
 #include <QDate>
 #include <QFontMetrics>
@@ -26,22 +27,23 @@ MonthCalendarLayout::MonthCalendarLayout(const QFont& font, const CalendarShape&
     const QFontMetrics metrics(font_);
     const QFontMetrics title(titleFont_);
     const int pad = std::max(4, metrics.averageCharWidth());
-    int widestDay = metrics.horizontalAdvance(QStringLiteral("00"));
+    // Texts are measured through the kept widths: a layout is made at every paint and change of date.
+    int widestDay = ui::TextAdvance(QStringLiteral("00"), font_);
     for (const QString& name : FormatSettings.ShortDayNames)
-        widestDay = std::max(widestDay, metrics.horizontalAdvance(name));
+        widestDay = std::max(widestDay, ui::TextAdvance(name, font_));
     cellWidth_ = widestDay + pad;
     cellHeight_ = metrics.height() + 2;
     titleHeight_ = title.height() + 8;
-    weekNumberWidth_ = shape_.WeekNumbers ? metrics.horizontalAdvance(QStringLiteral("00")) + pad : 0;
+    weekNumberWidth_ = shape_.WeekNumbers ? ui::TextAdvance(QStringLiteral("00"), font_) + pad : 0;
     int widestMonth = 0;
     for (const QString& name : FormatSettings.LongMonthNames)
-        widestMonth = std::max(widestMonth, title.horizontalAdvance(name + QStringLiteral(" 0000")));
+        widestMonth = std::max(widestMonth, ui::TextAdvance(name + QStringLiteral(" 0000"), titleFont_));
     const int arrows = 2 * (titleHeight_ + kMargin);
     monthWidth_ = std::max(weekNumberWidth_ + 7 * cellWidth_, widestMonth + arrows) + 2 * kMargin;
     monthHeight_ = titleHeight_ + kTitleGap + (cellHeight_ + 2) + kWeeks * cellHeight_ + kMargin;
     if (!shape_.TodayText.isEmpty()) {
         todayHeight_ = title.height() + 6;
-        todayWidth_ = cellWidth_ + kMargin + title.horizontalAdvance(shape_.TodayText) + kMargin;
+        todayWidth_ = cellWidth_ + kMargin + ui::TextAdvance(shape_.TodayText, titleFont_) + kMargin;
     }
     columns_ = std::max(1, (client_.width() + kGap) / (monthWidth_ + kGap));
     rows_ = std::max(1, (client_.height() - todayHeight_ + kGap) / (monthHeight_ + kGap));
@@ -87,17 +89,16 @@ TRect MonthCalendarLayout::TitleMonthRect(int index) const {
     const QFontMetrics title(titleFont_);
     const TRect rect = TitleRect(index);
     const QString monthText = TitleMonthText(index);
-    const int whole = title.horizontalAdvance(monthText + u' ' + TitleYearText(index));
+    const int whole = ui::TextAdvance(monthText + u' ' + TitleYearText(index), titleFont_);
     const int left = rect.Left + (rect.Width() - whole) / 2;
     const int top = rect.Top + (rect.Height() - title.height()) / 2;
-    return Bounds(left, top, title.horizontalAdvance(monthText), title.height());
+    return Bounds(left, top, ui::TextAdvance(monthText, titleFont_), title.height());
 }
 
 TRect MonthCalendarLayout::TitleYearRect(int index) const {
-    const QFontMetrics title(titleFont_);
     const TRect month = TitleMonthRect(index);
-    const int left = month.Left + title.horizontalAdvance(TitleMonthText(index) + u' ');
-    return Bounds(left, month.Top, title.horizontalAdvance(TitleYearText(index)), month.Height());
+    const int left = month.Left + ui::TextAdvance(TitleMonthText(index) + u' ', titleFont_);
+    return Bounds(left, month.Top, ui::TextAdvance(TitleYearText(index), titleFont_), month.Height());
 }
 
 TRect MonthCalendarLayout::PrevArrowRect() const {

@@ -14,7 +14,7 @@ TDateTime SameDayIn(TDateTime date, YearMonth month) {
     int year = 0, oldMonth = 0, day = 0;
     DecodeDate(date, year, oldMonth, day);
     const TDateTime day0 = EncodeDate(month.Year, month.Month, std::min(day, DaysInAMonth(month.Year, month.Month)));
-    return day0 + TimeOf(date);
+    return ComposeDateTime(day0, date);
 }
 
 }  // namespace controls

@@ -75,14 +75,7 @@ TwwPageSetupForm::TwwPageSetupForm(QWidget* owner, TwwCustomRichEdit& edit, cons
         // Another printer starts from its own settings, keeping the orientation and, where it has it, the paper.
         const QString name = PrinterComboBox->Text();
         if (name == mode_.PrinterName) return;
-        const prn::DeviceMode previous = Mode();
-        mode_ = prn::DefaultDeviceMode(name).value_or(prn::DeviceMode{.PrinterName = name});
-        mode_.dmOrientation = previous.dmOrientation;
-        if (const auto capabilities = prn::CurrentPrinterCatalog().Capabilities(name);
-            capabilities && capabilities->paperCodes.contains(previous.dmPaperSize)) {
-            mode_.dmFields |= prn::DM_PAPERSIZE;
-            mode_.dmPaperSize = previous.dmPaperSize;
-        }
+        mode_ = prn::ModeOnPrinter(Mode(), name);
         FillPapers();
     };
     // Without the text laid out at the printer's width, the paper stays the printer's.

@@ -7,6 +7,7 @@
 #include "controls/richedit/WwPageSetupDialog.h"
 #include "controls/richedit/WwRichEdit.h"
 #include "controls/richedit/WwRuler.h"
+#include "platform/print/PrintDialog.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/ScreenService.h"
 #include "platform/ui/Bars.h"
@@ -115,7 +116,7 @@ TwwRichEditForm::TwwRichEditForm(QWidget* owner, TwwCustomRichEdit& opener) : TF
     for (TOpenDialog* dialog : {OpenDialog1, static_cast<TOpenDialog*>(SaveDialog1)})
         dialog->SetFilter(QStringLiteral("Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT"));
     SaveDialog1->SetDefaultExt(QStringLiteral("rtf"));
-    PrintDialog1 = new TPrintDialog(this);
+    PrintDialog1 = new prn::TPrintDialog(this);
     BuildColourMenu();
 
     SetClientWidth(Scaled(kDesignedWidth, logicalDpiX()) - kFrameWidth);
@@ -450,7 +451,16 @@ void TwwRichEditForm::SaveAsClick() {
 void TwwRichEditForm::PrintClick() {
     bool doDefault = true;
     if (opener_.OnMenuPrintClick) opener_.OnMenuPrintClick(this, RichEdit1, doDefault);
-    if (!doDefault || !PrintDialog1->Execute()) return;
+    if (!doDefault) return;
+    std::optional<prn::DeviceMode> mode = RichEdit1->PrinterMode();
+    if (mode) PrintDialog1->SetPrinterName(mode->PrinterName);
+    if (!PrintDialog1->Execute()) return;
+    // The printer chosen is the one the edit prints on from now, as one chosen in Page Setup is.
+    const QString chosen = PrintDialog1->PrinterName();
+    if (!mode || mode->PrinterName != chosen) mode = prn::ModeOnPrinter(mode.value_or(prn::DeviceMode{}), chosen);
+    mode->dmFields |= prn::DM_COPIES;
+    mode->dmCopies = PrintDialog1->Copies();
+    RichEdit1->SetPrinterSetup(mode);
     // A printer that refuses the job is reported by the print itself; the text stays as it is.
     RichEdit1->Print(opener_.PrintJobName);
 }

@@ -13,7 +13,6 @@ class TComboBox;
 class TMainMenu;
 class TMenuItem;
 class TOpenDialog;
-class TPrintDialog;
 class TPopupMenu;
 class TSaveDialog;
 class QAction;
@@ -23,6 +22,9 @@ class TToolBar;
 class TToolButton;
 class TwwCustomRichEdit;
 class TwwRulerPanel;
+namespace prn {
+class TPrintDialog;
+}
 
 class TwwRichEditForm : public TForm {
 public:
@@ -42,7 +44,7 @@ public:
     TPopupMenu* PopupMenu1;
     TOpenDialog* OpenDialog1;
     TSaveDialog* SaveDialog1;
-    TPrintDialog* PrintDialog1;
+    prn::TPrintDialog* PrintDialog1;
 
     // The menu item or tool button of this name (a missing one is a programming error).
     TMenuItem* Item(const QString& name) const;

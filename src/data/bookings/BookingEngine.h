@@ -2,6 +2,7 @@
 // of bookings and tasks and group membership, each one write transaction.
 #pragma once
 
+#include "data/bookings/BookingValidation.h"
 #include "data/bookings/Bookings.h"
 #include "data/bookings/History.h"
 #include "platform/rtl/DateUtils.h"
@@ -144,7 +145,7 @@ struct RepeatSlot {
 struct RepeatRun {
     // The series' booking: its values go into every slot. Its id and group are the series' original and group;
     // without an id (a new booking) the first slot that is kept becomes both, and both stay -1 when none is kept.
-    TBookingRecord* Pattern = nullptr;
+    const TBookingRecord* Pattern = nullptr;
     BookingKind PatternKind = BookingKind::Existing;
     qint32 OriginalBookingId = -1;
     qint32 GroupBookingId = -1;
@@ -185,13 +186,14 @@ public:
     AttachResult AttachToGroup(int bookingId, int enteredId);
     void DetachFromGroup(int bookingId);
 
-    // The entry: the Bookings table's current row.
-    ValidationCode ValidateEntry() const;
-    // Posts the entry: Posted, or Failed with the row left in its edit state. A failure of the file itself, or one
-    // that ended the caller's write transaction, raises.
+    // The booking's client, period and limits checked, as a save checks them; resourceId: its resource.
+    ValidationCode ValidateEntry(const BookingValues& booking, int resourceId) const;
+    // Posts the engine's own Bookings row: Posted, or Failed with the row left in its edit state. A failure of the
+    // file itself, or one that ended the caller's write transaction, raises.
     PostResult PostEntry() const;
-    // The overlap check of the entry, which must be stored (staged).
-    TBookingConflictResult CheckEntryConflicts() const;
+    // The overlap check of the booking, which must be stored (staged): any other booking of its resource, committed
+    // or staged, that overlaps its period.
+    TBookingConflictResult CheckEntryConflicts(const TBookingRecord& booking) const;
     // The same check for a period that is no booking: whether any booking of the resource, committed or staged,
     // overlaps it (the availability search).
     TBookingConflictResult CheckPeriodConflicts(int resourceId, TDateTime start, TDateTime end) const;
@@ -246,6 +248,9 @@ private:
     // Inside StageRepeatRun's write transaction.
     void StageSlots(RepeatRun& run);
     void RequeryBookings() const;
+    // The engine's Bookings row as a value, and its validation.
+    std::unique_ptr<TBookingRecord> CurrentRow() const;
+    ValidationCode ValidateCurrentRow() const;
     void AddHistory(int bookingId, HistoryCode code, const QString& description) const;
 
     // Inside the caller's write transaction: the task's row and its History row when it was there.

@@ -1,6 +1,7 @@
-// The booking engine's view of the entry, the Bookings table's current row: its validation, post and overlap check.
+// The booking engine's checks of a booking value, its validation and overlap check, and the post of its own row.
 #include "data/bookings/BookingConflicts.h"
 #include "data/bookings/BookingEngine.h"
+#include "data/bookings/BookingRecord.h"
 #include "data/bookings/BookingValidation.h"
 #include "data/bookings/History.h"
 #include "data/bookings/Trans.h"
@@ -11,12 +12,7 @@
 
 namespace data {
 
-ValidationCode BookingEngine::ValidateEntry() const {
-    const TADOTable& bookings = *tables_.Bookings;
-    const BookingValues booking{bookings.FieldByName(QStringLiteral("Client")).AsString(),
-                                bookings.FieldByName(QStringLiteral("BookingStart")).AsDateTime(),
-                                bookings.FieldByName(QStringLiteral("BookingEnd")).AsDateTime()};
-    const int resourceId = static_cast<int>(bookings.FieldByName(QStringLiteral("ResourceId")).AsInteger());
+ValidationCode BookingEngine::ValidateEntry(const BookingValues& booking, int resourceId) const {
     return ValidateBookingValues(booking, FindResourceLimits(*tables_.Resources, resourceId),
                                  GlobalLimit(*tables_.Global), tables_.Today);
 }
@@ -37,14 +33,9 @@ PostResult BookingEngine::PostEntry() const {
     }
 }
 
-TBookingConflictResult BookingEngine::CheckEntryConflicts() const {
-    const TADOTable& bookings = *tables_.Bookings;
-    const TDateTime start = bookings.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
-    const TDateTime end = bookings.FieldByName(QStringLiteral("BookingEnd")).AsDateTime();
-    const int resourceId = static_cast<int>(bookings.FieldByName(QStringLiteral("ResourceId")).AsInteger());
-    const int ownId = static_cast<int>(bookings.FieldByName(QStringLiteral("BookingId")).AsInteger());
-    TBookingConflictResult result =
-        FindBookingConflicts(connection_, resourceId, ownId, DateOf(start) + TimeOf(start), DateOf(end) + TimeOf(end));
+TBookingConflictResult BookingEngine::CheckEntryConflicts(const TBookingRecord& booking) const {
+    TBookingConflictResult result = FindBookingConflicts(connection_, booking.ResourceId, booking.BookingId,
+                                                         booking.BookingStart(), booking.BookingEnd());
     if (result.Status == BookingStatus::Conflict && tables_.LastConflictId) *tables_.LastConflictId = result.Ids.last();
     return result;
 }
@@ -55,6 +46,18 @@ TBookingConflictResult BookingEngine::CheckPeriodConflicts(int resourceId, TDate
 
 void BookingEngine::AddHistory(int bookingId, HistoryCode code, const QString& description) const {
     AddHistoryRow(*tables_.HistoryTrans, bookingId, -1, static_cast<int>(code), tables_.UserId, description);
+}
+
+std::unique_ptr<TBookingRecord> BookingEngine::CurrentRow() const {
+    std::unique_ptr<TBookingRecord> row = tables_.BookingsTrans->MakeRecord();
+    row->Load();
+    return row;
+}
+
+ValidationCode BookingEngine::ValidateCurrentRow() const {
+    const TADOTable& row = *tables_.Bookings;
+    return ValidateEntry(RowBookingValues(row),
+                         static_cast<int>(row.FieldByName(QStringLiteral("ResourceId")).AsInteger()));
 }
 
 void BookingEngine::RequeryBookings() const {

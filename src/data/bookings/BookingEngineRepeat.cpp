@@ -83,6 +83,10 @@ void BookingEngine::StageSlots(RepeatRun& run) {
     // A new booking's series has no original of its own: a staged slot lends its id to the rows while they are
     // staged, and the first slot that is kept becomes the original once the checks are done.
     const bool originalFromRun = run.OriginalBookingId == -1;
+    // The pattern is a value to this engine: it goes into each slot through a record of the engine's own table,
+    // never through the dataset the caller's record was read from.
+    const std::unique_ptr<TBookingRecord> pattern = trans.MakeRecord();
+    pattern->CopyValues(*run.Pattern);
     QList<int> refused;
     std::vector<int> operations(run.Slots.size(), -1);
     for (size_t i = 0; i < run.Slots.size(); ++i) {
@@ -96,14 +100,14 @@ void BookingEngine::StageSlots(RepeatRun& run) {
         const int op = operations[i] = trans.AddOperation(kOpInsert);
         const qint32 newId = trans.WorkingIds[op];
         if (run.OriginalBookingId == -1) run.OriginalBookingId = run.GroupBookingId = newId;
-        run.Pattern->Save();
+        pattern->Save();
         table.FieldByName(QStringLiteral("ResourceId")).SetAsInteger(slot.ResourceId);
         table.FieldByName(QStringLiteral("GroupBookingId")).SetAsInteger(run.GroupBookingId);
         TField& owner = table.FieldByName(QStringLiteral("Owner"));
         owner.SetAsString(FitToColumn(tables_.UserId, owner.Size()));
         table.FieldByName(QStringLiteral("BookingStart")).SetAsDateTime(slot.Start);
         table.FieldByName(QStringLiteral("BookingEnd")).SetAsDateTime(slot.End);
-        const ValidationCode code = ValidateEntry();
+        const ValidationCode code = ValidateCurrentRow();
         if (code != ValidationCode::Valid) {
             table.Cancel();
             trans.UndoOperation(op);
@@ -129,7 +133,7 @@ void BookingEngine::StageSlots(RepeatRun& run) {
             slot.Status = BookingStatus::Error;
             continue;
         }
-        slot.Result = CheckEntryConflicts();
+        slot.Result = CheckEntryConflicts(*CurrentRow());
         if (slot.Result.Status == BookingStatus::Ok) {
             if (run.OriginalBookingId == -1) run.OriginalBookingId = run.GroupBookingId = slot.BookingId;
             // The slot that lent the group its id may have been withdrawn since: no kept row names it.
@@ -138,7 +142,7 @@ void BookingEngine::StageSlots(RepeatRun& run) {
                 table.FieldByName(QStringLiteral("GroupBookingId")).SetAsInteger(run.GroupBookingId);
                 table.Post();
             }
-            const std::unique_ptr<TBookingRecord> row = trans.NewRecord(table);
+            const std::unique_ptr<TBookingRecord> row = trans.MakeRecord();
             row->Load();
             AddHistory(slot.BookingId, HistoryCode::BookingCreated, row->DescribeChanges(nullptr, *tables_.Resources));
             continue;

@@ -10,6 +10,7 @@
 #include "platform/db/ADODataSet.h"
 #include "platform/db/Field.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -67,7 +68,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
     const QList<qint32>& ids = request.Ids;
     // The request's booking is a value to this engine: it is written through a record of the engine's own table,
     // never through the dataset the caller's record was read from.
-    const std::unique_ptr<TBookingRecord> working = trans.NewRecord(table);
+    const std::unique_ptr<TBookingRecord> working = trans.MakeRecord();
     working->CopyValues(*request.Edited);
     working->CopyChangedFlags(*request.Edited);
     const int count = int(ids.size());
@@ -84,7 +85,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
     bool accepted = false;
     int ownIndex = -1;
     // What is written comes from the request alone: the entry's pending values, if any, are the edited record's.
-    if (table.State() == dsEdit || table.State() == dsInsert) table.Cancel();
+    table.Cancel();
     // A failure raises: the caller's write transaction takes every staged row and History row with it.
     if (newBooking) {
         const qint32 entryId = request.Edited->BookingId;
@@ -93,11 +94,11 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
         // back. An entry without one draws it now, inside the save's write transaction.
         const int op = entryId > 0 ? trans.AddInsert(entryId) : trans.AddOperation(kOpInsert);
         working->BookingId = outcome.BookingId = trans.WorkingIds[op];
-        if (ownIndex >= 0) operations[size_t(ownIndex)] = op, workingIds[size_t(ownIndex)] = working->BookingId;
         working->SaveWithId();
         table.Post();
-        TBookingConflictResult& own = results[ownIndex >= 0 ? ownIndex : 0];
-        if (table.Locate(QStringLiteral("BookingId"), working->BookingId)) own = CheckEntryConflicts();
+        // The new booking's result, or the first one when the request does not name its id.
+        TBookingConflictResult& own = results[std::max(ownIndex, 0)];
+        if (table.Locate(QStringLiteral("BookingId"), working->BookingId)) own = CheckEntryConflicts(*CurrentRow());
         else own.Status = BookingStatus::Error;
         if (own.Status == BookingStatus::Ok) {
             AddHistory(working->BookingId, HistoryCode::BookingCreated,
@@ -122,12 +123,12 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
         const int op = trans.AddOperation(kOpModify);
         operations[size_t(i)] = op;
         workingIds[size_t(i)] = trans.WorkingIds[op];
-        previous[size_t(i)] = trans.NewRecord(table);
+        previous[size_t(i)] = trans.MakeRecord();
         previous[size_t(i)]->Load();
         working->SaveChanged();
         // The edit was checked against the window's booking only: a member it would leave ending before it
         // starts, or beyond a limit, is refused as a single save of it would be.
-        const ValidationCode code = ValidateEntry();
+        const ValidationCode code = ValidateCurrentRow();
         posted[size_t(i)] = code == ValidationCode::Valid && PostEntry() == PostResult::Posted;
         if (!posted[size_t(i)]) {
             results[i].Status = code == ValidationCode::Valid ? BookingStatus::Error : RefusalStatus(code);
@@ -153,7 +154,7 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
             result = false;
             continue;
         }
-        r = CheckEntryConflicts();
+        r = CheckEntryConflicts(*CurrentRow());
         bool keep = r.Status == BookingStatus::Ok;
         if (OverlapsOnly(r, ids[i])) {
             // The working copy overlaps only the row it replaces.
@@ -193,7 +194,7 @@ std::optional<BookingStatus> BookingEngine::StaleStatus(
     qint32 bookingId, const std::function<bool(const TBookingRecord& stored)>& stillAsRead) {
     TADOTable& table = *tables_.Bookings;
     if (!table.Locate(QStringLiteral("BookingId"), bookingId)) return BookingStatus::DeletedByOther;
-    const std::unique_ptr<TBookingRecord> stored = tables_.BookingsTrans->NewRecord(table);
+    const std::unique_ptr<TBookingRecord> stored = tables_.BookingsTrans->MakeRecord();
     stored->Load();
     if (!stillAsRead(*stored)) return BookingStatus::ChangedByOther;
     return std::nullopt;
@@ -238,7 +239,8 @@ void BookingEngine::ReadTablesAgain() {
     for (TADOTable* table : {tables_.Bookings, tables_.Shadow, tables_.History}) {
         if (!table->Active()) continue;
         try {
-            if (table->State() == dsEdit || table->State() == dsInsert) table->Cancel();
+            // A row left pending is dropped: the requery would post it, outside any write transaction.
+            table->Cancel();
             table->Requery();
         } catch (const std::exception&) {
             // Unreadable now: the next Locate reads the row from the file anyway.

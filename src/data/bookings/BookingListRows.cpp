@@ -40,6 +40,13 @@ QString IdList(const std::vector<qint32>& ids) {
     return texts.join(u',');
 }
 
+// Both conditions; either may be empty.
+QString And(const QString& first, const QString& second) {
+    if (first.isEmpty()) return second;
+    if (second.isEmpty()) return first;
+    return first + " AND " + second;
+}
+
 }  // namespace
 
 BookingListRows::BookingListRows(const sql::Connection& connection, std::optional<QList<qint32>> bookingIds)
@@ -58,33 +65,28 @@ void BookingListRows::Reorder() {
 
 QString BookingListRows::KeyExpression() const {
     switch (key_) {
-        case BookingListKey::None: return QString();
+        // By status its bands order the rows.
+        case BookingListKey::None:
+        case BookingListKey::Status: return QString();
         case BookingListKey::Start: return QStringLiteral("b.BookingStart");
         case BookingListKey::End: return QLatin1String(kBookingListEnd);
         case BookingListKey::ResourceName: return QStringLiteral("r.ResourceName");
         case BookingListKey::Client: return QStringLiteral("b.Client");
         case BookingListKey::BookingId: return QStringLiteral("b.BookingId");
-        case BookingListKey::Status: break;
     }
-    if (marks_.empty()) return QString();
-    std::vector<qint32> modified;
-    for (const auto& [id, mark] : marks_)
-        if (mark == BookingListMark::Modified) modified.push_back(id);
-    return "(CASE WHEN b.BookingId IN (" + IdList(modified) + ") THEN " +
-           QString::number(int(BookingListMark::Modified)) + " ELSE 0 END)";
+    return QString();
 }
 
 QString BookingListRows::Selection(const QString& condition) const {
     QString where = condition;
     if (bookingIds_) {
         std::vector<qint32> ids(bookingIds_->begin(), bookingIds_->end());
-        where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) +
-                 (ids.empty() ? QStringLiteral("0") : "b.BookingId IN (" + IdList(ids) + ")");
+        where = And(where, ids.empty() ? QStringLiteral("0") : "b.BookingId IN (" + IdList(ids) + ")");
     }
     if (!kept_.empty()) {
         std::vector<qint32> ids;
         for (const Kept& kept : kept_) ids.push_back(kept.row.BookingId);
-        where += (where.isEmpty() ? QString() : QStringLiteral(" AND ")) + "b.BookingId NOT IN (" + IdList(ids) + ")";
+        where = And(where, "b.BookingId NOT IN (" + IdList(ids) + ")");
     }
     // By resource the engine is to walk the resources by name and each one's bookings in the file's order, which
     // is the order itself; left to choose, it sorts every booking before the first page. Any other order reads
@@ -101,6 +103,10 @@ QString BookingListRows::KeyedAfter(bool after) const {
     if (key.isEmpty()) return "b.rowid" + beyond;
     // The key's bound alone first, so that the engine starts from it in an index of the key.
     return key + (after ? " >= ?" : " <= ?") + " AND (" + key + beyond + " OR b.rowid" + beyond + ")";
+}
+
+bool BookingListRows::Holds(const Band& band, const BookingListRow& row) const {
+    return !band.mark || *band.mark == MarkOf(row.BookingId);
 }
 
 QVariantList BookingListRows::KeyedValues(const BookingListRow& row) const {
@@ -141,10 +147,20 @@ bool BookingListRows::Before(const BookingListRow& a, const BookingListRow& b) c
 }
 
 int BookingListRows::LiveRowsBefore(const BookingListRow& row) const {
-    const auto statement = connection_.Native().Prepare("SELECT count(*) " + Selection(KeyedAfter(descending_)));
-    BindAll(*statement, KeyedValues(row));
-    statement->Step();
-    return static_cast<int>(statement->Int64(0));
+    int before = 0;
+    for (const Band& band : bands_) {
+        if (!Holds(band, row)) {
+            before += band.rows;
+            continue;
+        }
+        if (band.rows == 0) break;
+        const auto statement =
+            connection_.Native().Prepare("SELECT count(*) " + Selection(And(band.condition, KeyedAfter(descending_))));
+        BindAll(*statement, KeyedValues(row));
+        statement->Step();
+        return before + static_cast<int>(statement->Int64(0));
+    }
+    return before;
 }
 
 void BookingListRows::Recount() {
@@ -156,8 +172,30 @@ void BookingListRows::Recount() {
     PlaceKept();
 }
 
+void BookingListRows::CountBands() {
+    bands_ = {Band{std::nullopt, QString(), liveCount_}};
+    if (key_ != BookingListKey::Status) return;
+    std::vector<qint32> modified;
+    for (const auto& [id, mark] : marks_)
+        if (mark == BookingListMark::Modified) modified.push_back(id);
+    Band marked{BookingListMark::Modified, "b.BookingId IN (" + IdList(modified) + ")", 0};
+    if (!modified.empty()) {
+        const auto statement = connection_.Native().Prepare("SELECT count(*) " + Selection(marked.condition));
+        statement->Step();
+        marked.rows = static_cast<int>(statement->Int64(0));
+    }
+    const Band unmarked{BookingListMark::None,
+                        modified.empty() ? QString() : "b.BookingId NOT IN (" + IdList(modified) + ")",
+                        liveCount_ - marked.rows};
+    // The deleted rows are all kept, so their band is empty; it places them between the other two.
+    const Band deleted{BookingListMark::Deleted, QStringLiteral("0"), 0};
+    bands_ = {unmarked, deleted, marked};
+    if (descending_) std::reverse(bands_.begin(), bands_.end());
+}
+
 void BookingListRows::PlaceKept() {
     placed_ = true;
+    CountBands();
     for (Kept& kept : kept_) kept.liveBefore = LiveRowsBefore(kept.row);
     std::sort(kept_.begin(), kept_.end(), [this](const Kept& a, const Kept& b) {
         return a.liveBefore != b.liveBefore ? a.liveBefore < b.liveBefore : Before(a.row, b.row);
@@ -210,9 +248,23 @@ BookingListRows::Page* BookingListRows::Held(int number) {
     return &pages_.front();
 }
 
-QString BookingListRows::PageRowIds(bool fromEdge, bool backwards) const {
-    return "SELECT b.rowid " + Selection(fromEdge ? KeyedAfter(descending_ == backwards) : QString()) +
-           OrderBy(backwards) + " LIMIT ? OFFSET ?";
+QString BookingListRows::RowIds(const Band& band, const QString& condition, bool backwards) const {
+    return "SELECT b.rowid " + Selection(And(band.condition, condition)) + OrderBy(backwards) + " LIMIT ? OFFSET ?";
+}
+
+QStringList BookingListRows::PageRowIds(bool fromEdge, bool backwards) const {
+    QStringList statements;
+    for (const Band& band : bands_)
+        statements << RowIds(band, fromEdge ? KeyedAfter(descending_ == backwards) : QString(), backwards);
+    return statements;
+}
+
+void BookingListRows::ReadBand(const Band& band, const QString& condition, QVariantList values, bool backwards,
+                               int limit, int skipped, std::vector<BookingListRow>& rows) const {
+    const auto statement =
+        connection_.Native().Prepare(RowsOf(RowIds(band, condition, backwards)) + OrderBy(backwards));
+    BindAll(*statement, values << limit << skipped);
+    while (statement->Step()) rows.push_back(ReadRow(*statement));
 }
 
 BookingListRows::Page& BookingListRows::ReadPage(int number) {
@@ -226,13 +278,34 @@ BookingListRows::Page& BookingListRows::ReadPage(int number) {
         edge = &next->rows.front();
         backwards = true;
     }
-    const auto statement =
-        connection_.Native().Prepare(RowsOf(PageRowIds(edge != nullptr, backwards)) + OrderBy(backwards));
-    QVariantList values = edge ? KeyedValues(*edge) : QVariantList();
-    BindAll(*statement, values << kPageRows << (edge ? 0 : number * kPageRows));
     Page page;
     page.number = number;
-    while (statement->Step()) page.rows.push_back(ReadRow(*statement));
+    // From the edge row on in its band, or from the page's place; then on into the next bands.
+    bool reached = edge == nullptr;
+    int skipped = edge ? 0 : number * kPageRows;
+    for (size_t i = 0; i < bands_.size() && page.rows.size() < size_t{kPageRows}; ++i) {
+        const Band& band = bands_[backwards ? bands_.size() - 1 - i : i];
+        const int limit = kPageRows - static_cast<int>(page.rows.size());
+        if (!reached) {
+            if (!Holds(band, *edge)) continue;
+            reached = true;
+            ReadBand(band, KeyedAfter(descending_ == backwards), KeyedValues(*edge), backwards, limit, 0, page.rows);
+        } else if (skipped >= band.rows) {
+            skipped -= band.rows;
+        } else {
+            // A place nearer the band's far end is read from there, against the order, to skip fewer rows.
+            const int taken = std::min(limit, band.rows - skipped);
+            const int beyond = band.rows - skipped - taken;
+            if (beyond < skipped) {
+                const auto start = static_cast<std::ptrdiff_t>(page.rows.size());
+                ReadBand(band, QString(), {}, !backwards, taken, beyond, page.rows);
+                std::reverse(page.rows.begin() + start, page.rows.end());
+            } else {
+                ReadBand(band, QString(), {}, backwards, limit, skipped, page.rows);
+            }
+            skipped = 0;
+        }
+    }
     if (backwards) std::reverse(page.rows.begin(), page.rows.end());
     pages_.push_front(std::move(page));
     if (pages_.size() > kCachedPages) pages_.pop_back();

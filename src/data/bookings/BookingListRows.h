@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <list>
@@ -65,9 +66,10 @@ public:
 
     // The rows held now, for the tests of what is kept.
     int CachedRows() const;
-    // The statement that picks a page's rowids: from a held page's edge row (bound first, its key and rowid) or
-    // at a place (bound last, the rows and the rows skipped), for the tests of the engine's plans.
-    QString PageRowIds(bool fromEdge, bool backwards) const;
+    // The statements that pick a page's rowids, one for each band of rows (see Band): from a held page's edge row
+    // (bound first, its key and rowid) or at a place (bound last, the rows and the rows skipped), for the tests of
+    // the engine's plans.
+    QStringList PageRowIds(bool fromEdge, bool backwards) const;
     // Runs whenever the rows were counted again because the file changed.
     std::function<void()> OnChanged;
 
@@ -76,6 +78,16 @@ private:
         int number = 0;
         std::vector<BookingListRow> rows;
     };
+    // The rows in the order shown are bands read one after another. Sorted by status, each status is a band in the
+    // file's order (or its reverse), so a page is read along the rowids (the marked bands hold few rows) and the
+    // engine never sorts every row by an expression; any other order is a single band of every row by its key.
+    struct Band {
+        // The status of the band's rows; none for the band of every row.
+        std::optional<BookingListMark> mark;
+        // Empty for every row.
+        QString condition;
+        int rows = 0;
+    };
     struct Kept {
         BookingListRow row;
         // The rows the statement lists before it, and its place among all rows, worked out at each count.
@@ -83,12 +95,14 @@ private:
         int index = 0;
     };
 
-    // Empty when every row has the same key.
+    // Empty when the rowids alone order the rows (no key, or within a status band).
     QString KeyExpression() const;
     // FROM and WHERE of every statement, with the condition too when there is one.
     QString Selection(const QString& condition = {}) const;
     // The condition of the rows after (or before) the row in ascending order, and what it binds.
     QString KeyedAfter(bool after) const;
+    // Whether the row lies in the band.
+    bool Holds(const Band& band, const BookingListRow& row) const;
     QVariantList KeyedValues(const BookingListRow& row) const;
     QString OrderBy(bool reversed) const;
     // The row's sort key, as the statement's key expression reads it.
@@ -96,13 +110,20 @@ private:
     // Whether a sorts before b (kept rows among themselves).
     bool Before(const BookingListRow& a, const BookingListRow& b) const;
     void Recount();
-    // The kept rows' places in the order.
+    // The bands of the order, counted.
+    void CountBands();
+    // The bands and the kept rows' places in the order.
     void PlaceKept();
     // The order changed: the pages go and the kept rows are placed again; the count stays.
     void Reorder();
     // The rows the statement lists before the row in the order.
     int LiveRowsBefore(const BookingListRow& row) const;
     const BookingListRow& LiveRow(int liveIndex);
+    // The statement that picks a band's rowids in the order (or against it) after the condition.
+    QString RowIds(const Band& band, const QString& condition, bool backwards) const;
+    // Appends the band's rows after the condition, the limit of them after the rows skipped.
+    void ReadBand(const Band& band, const QString& condition, QVariantList values, bool backwards, int limit,
+                  int skipped, std::vector<BookingListRow>& rows) const;
     Page& ReadPage(int number);
     std::list<Page>::iterator Find(int number);
     // The held page, now the one used last; null when it is not held.
@@ -117,6 +138,8 @@ private:
     std::optional<sql::ChangeMark> countedAt_;
     bool placed_ = false;
     int liveCount_ = 0;
+    // In the order shown; counted with the kept rows' places.
+    std::vector<Band> bands_;
     // Most recently used first.
     std::list<Page> pages_;
     BookingListRow empty_;

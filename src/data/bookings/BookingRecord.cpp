@@ -103,8 +103,8 @@ void WriteField(const BookingField& f, const TBookingRecord& r, TDataSet& d) {
         case Kind::Number: column.SetAsInteger(r.*f.Number); break;
         case Kind::Text: column.SetAsString(r.*f.Text); break;
         case Kind::OptionalText: column.SetValue(data::OptionalText(r.*f.Text)); break;
-        case Kind::Date: column.SetAsDateTime(DateOf(r.*f.Moment) + TimeOf(column.AsDateTime())); break;
-        case Kind::Time: column.SetAsDateTime(DateOf(column.AsDateTime()) + TimeOf(r.*f.Moment)); break;
+        case Kind::Date: column.SetAsDateTime(ComposeDateTime(r.*f.Moment, column.AsDateTime())); break;
+        case Kind::Time: column.SetAsDateTime(ComposeDateTime(column.AsDateTime(), r.*f.Moment)); break;
         case Kind::Custom: break;
     }
 }
@@ -191,7 +191,8 @@ void TBookingRecord::SetChangedFlags(const TBookingRecord& original) {
 
 bool TBookingRecord::Store(data::BookingKind kind) {
     // A pending edit or insert is dropped, never posted: the Locate below would post it behind the caller's back.
-    if (DataSet->State() == dsEdit || DataSet->State() == dsInsert) DataSet->Cancel();
+    // (Cancel does nothing to a dataset that is browsing.)
+    DataSet->Cancel();
     // A new booking is not stored yet: nothing to look for, and no read that can fail.
     if (kind == data::BookingKind::New) DataSet->Insert();
     else if (BookingId != 0 && DataSet->Locate(QStringLiteral("BookingId"), BookingId)) DataSet->Edit();
@@ -203,6 +204,13 @@ bool TBookingRecord::Store(data::BookingKind kind) {
 bool TBookingRecord::SameValues(const TBookingRecord& other) const {
     const auto fields = data::BookingFields();
     return std::all_of(fields.begin(), fields.end(), [&](const BookingField& f) { return SameField(f, *this, other); });
+}
+
+bool TBookingRecord::SameInFlaggedFields(const TBookingRecord& other, const TBookingRecord& flags) const {
+    const auto fields = data::BookingFields();
+    return std::all_of(fields.begin(), fields.end(), [&](const BookingField& f) {
+        return !f.Changed || !(flags.*f.Changed) || SameField(f, *this, other);
+    });
 }
 
 QString TBookingRecord::DescribeChanges(const TBookingRecord* previous, TDataSet& resources) const {

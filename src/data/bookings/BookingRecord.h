@@ -80,10 +80,13 @@ public:
     // Whether both hold the same booking as stored: every field, times to the millisecond, a custom value equal
     // only to the same value (null only to null). The changed flags are not compared.
     bool SameValues(const TBookingRecord& other) const;
+    // The same comparison for only the fields flagged changed in flags: whether a group's member holds what the
+    // edited booking held in every field the edit changed.
+    bool SameInFlaggedFields(const TBookingRecord& other, const TBookingRecord& flags) const;
     // The History text of this record: every field with a value (previous null), or the flagged fields
     // whose value differs from previous. Resource names come from the resources dataset.
     QString DescribeChanges(const TBookingRecord* previous, TDataSet& resources) const;
 
-    TDateTime BookingStart() const { return DateOf(StartDate) + TimeOf(StartTime); }
-    TDateTime BookingEnd() const { return DateOf(EndDate) + TimeOf(EndTime); }
+    TDateTime BookingStart() const { return ComposeDateTime(StartDate, StartTime); }
+    TDateTime BookingEnd() const { return ComposeDateTime(EndDate, EndTime); }
 };

@@ -25,6 +25,12 @@ bool WithinBookingDays(TDateTime value) { return value >= kFirstBookingDay && va
 
 }  // namespace
 
+BookingValues RowBookingValues(const TDataSet& row) {
+    return {row.FieldByName(QStringLiteral("Client")).AsString(),
+            row.FieldByName(QStringLiteral("BookingStart")).AsDateTime(),
+            row.FieldByName(QStringLiteral("BookingEnd")).AsDateTime()};
+}
+
 RestrictLimit GlobalLimit(const TDataSet& global) { return LimitOf(global); }
 
 std::optional<ResourceLimits> FindResourceLimits(TDataSet& resources, int resourceId) {

@@ -32,6 +32,9 @@ struct BookingValues {
     TDateTime End = 0;
 };
 
+// The values a validation reads from the dataset's current Bookings row, as the row holds them.
+BookingValues RowBookingValues(const TDataSet& row);
+
 // The limits of the global row (the dataset's current row: RanvelGlobal).
 RestrictLimit GlobalLimit(const TDataSet& global);
 // The resource's limits, located in the resources dataset; none when the resource does not exist.

@@ -33,8 +33,8 @@ void AddHistoryRow(TTrans& historyTrans, int bookingId, int groupBookingId, int 
     table.FieldByName(QStringLiteral("HistoryTimeStamp")).SetAsDateTime(Now());
     table.FieldByName(QStringLiteral("HistoryCode")).SetAsInteger(historyCode);
     TField& user = table.FieldByName(QStringLiteral("Userid"));
-    // A login name longer than the column is kept cut rather than losing the row.
-    user.SetAsString(FitToColumn(userId, user.Size()));
+    // A user id longer than the column is fitted to it rather than losing the row, and stays its user's own.
+    user.SetAsString(FittedUserId(userId, user.Size()));
     table.FieldByName(QStringLiteral("Description")).SetAsString(description);
     try {
         table.Post();

@@ -59,6 +59,8 @@ bool TResourceBookings::Load(const TResourceList& resources, int slotMinutes, TD
     const auto begin = [&] {
         begun = true;
         ResourceCount = 0;
+        // Told only of the rows this load places: a load that places none, or fails, keeps no earlier answer.
+        HasOverlaps = false;
         days_.clear();
         CopySorted(resources, Resources);
     };

@@ -48,7 +48,8 @@ public:
     TADOTable* ShadowTable = nullptr;
     // Bookings set: the History rows staged for a booking whose change cannot be applied are withdrawn with it.
     TTrans* HistorySet = nullptr;
-    // Bookings set: a record over the dataset that carries the database's custom booking columns.
+    // Bookings set: a record over the dataset that carries the database's custom booking columns. Records are made
+    // through MakeRecord, which does without it.
     std::function<std::unique_ptr<TBookingRecord>(TDataSet&)> NewRecord;
     // Milliseconds the caller waits before a retried update or delete.
     quint32 RetryDelay = 2500;
@@ -83,10 +84,13 @@ public:
     bool CommitTrans();
     // Deletes the working rows of every operation not withdrawn and deactivates the set.
     void RollbackTrans();
+    // Bookings set: a record over the set's table, with the custom columns when NewRecord is given and without them
+    // when not (a set made without the data module), so that whatever reads or stages through the set compares
+    // and copies the same fields.
+    std::unique_ptr<TBookingRecord> MakeRecord() const;
 
 private:
     int Append(quint8 opKind, qint32 originalId);
-    std::unique_ptr<TBookingRecord> MakeRecord() const;
     const char* IdField() const;
     bool LocateId(qint32 id);
     void DeleteWorkingRow(qint32 id);

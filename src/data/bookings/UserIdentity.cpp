@@ -12,11 +12,13 @@ QString LoginUserName() {
     return name.isEmpty() ? QStringLiteral("n/a") : name;
 }
 
-QString FittedUserId(const QString& name) {
-    if (name.size() <= kUserColumnSize) return name;
+QString FittedUserId(const QString& name, int size) {
+    if (name.size() <= size) return name;
     const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).left(4).toHex();
     const QString mark = QLatin1Char('~') + QString::fromLatin1(digest);
-    return FitToColumn(name, kUserColumnSize - int(mark.size())) + mark;
+    // A column with no room for the mark and a character before it can only take the name's start.
+    if (size <= mark.size()) return FitToColumn(name, size);
+    return FitToColumn(name, size - int(mark.size())) + mark;
 }
 
 QString FitToColumn(const QString& text, int size) {

@@ -108,7 +108,7 @@ private:
 bool MakeTimeSlotWindow(int slotMinutes, TDateTime firstDate, TDateTime lastDate, TDateTime startTime,
                         TDateTime endTime, TimeSlotWindow& window) {
     window.SlotMinutes = std::max(slotMinutes, 1);
-    if (DateOf(firstDate) + TimeOf(startTime) >= DateOf(lastDate) + TimeOf(endTime)) return false;
+    if (ComposeDateTime(firstDate, startTime) >= ComposeDateTime(lastDate, endTime)) return false;
     window.FirstDate = DateOf(firstDate);
     window.LastDate = DateOf(lastDate);
     window.StartTime = TimeOf(startTime);

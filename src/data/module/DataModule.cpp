@@ -36,7 +36,6 @@ TData::TData()
     table(NextBookingIdTable, QStringLiteral("NextBookingId"), QString());
     TasksHistoryQuery.SetConnection(&ADOConnection);
     ResourceDataSource.SetDataSet(&ResourceTable);
-    BookingsDataSource.SetDataSet(&BookingsTable);
     GlobalDataSource.SetDataSet(&GlobalTable);
     BookingsTable.OnNewRecord = [this](TDataSet& dataSet) { BookingsTableNewRecord(dataSet); };
     ResourceTable.AfterInsert = [this](TDataSet& dataSet) { ResourceTableAfterInsert(dataSet); };

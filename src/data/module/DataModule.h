@@ -60,7 +60,6 @@ public:
     TADOTable NextBookingIdTable;
     TADOQuery TasksHistoryQuery;
     TDataSource ResourceDataSource;
-    TDataSource BookingsDataSource;
     TDataSource GlobalDataSource;
     TDvNwClient DvNwClient;
 
@@ -114,7 +113,8 @@ public:
     void RefreshUserId();
     // The user id as written and compared: UserId, a long one made to fit the Owner columns (data::FittedUserId).
     QString CurrentUserId();
-    // The user id cut to a column of that many characters, so that writing it never fails.
+    // The user id fitted to a column of that many characters (data::FittedUserId), so that writing it never fails
+    // and it stays this user's own.
     QString CurrentUserId(int columnSize);
     static QString GetWindowsUserName();
     void DisableTableControls();
@@ -123,10 +123,6 @@ public:
     // Bookings and History rows.
     // Gives a new Bookings row its BookingId from the NextBookingId counter (NewBookingId.h).
     void BookingsTableNewRecord(TDataSet& dataSet);
-    // The booking window's entry: a new BookingsTable row whose id is drawn now, in a write transaction of its
-    // own, so that the window shows it from the start and keeps it through failed saves (a draw is never given
-    // back); or a record put back into the row (TBookingRecord::Store) without drawing another.
-    void InsertBookingEntry();
     // False when the record's booking is an existing one that is gone (TBookingRecord::Store).
     bool StoreBookingEntry(TBookingRecord& record, data::BookingKind kind);
     // One write transaction for a save of bookings through the change sets: ids of new rows, staging, checks,
@@ -140,7 +136,9 @@ public:
     // The bulk path for many new bookings (BookingBatch.h), its History rows written for the current user; staged
     // with History rows of that code when one is given.
     std::unique_ptr<data::BookingBatch> BeginBookingBatch(std::optional<data::HistoryCode> stagedHistory = {});
-    // The validation code (Bookings.h) of BookingsTable's current, not yet posted row.
+    // The validation code (Bookings.h) of the booking on the resource, as a save checks it.
+    data::ValidationCode ValidateBooking(const data::BookingValues& booking, int resourceId);
+    // The same for BookingsTable's current, not yet posted row.
     data::ValidationCode ValidateBooking();
     // Posts BookingsTable: Failed when the post raised (the row stays in its edit state).
     data::PostResult PostBooking();
@@ -183,7 +181,8 @@ public:
     // closed afterwards. Every failure has been shown when it returns false. `settle` runs on the new file's
     // connection before the file has its name, so that what it writes is there from the file's first moment.
     // With rememberPassword the password file is written before the file has its name too, and removed when
-    // the file does not get it.
+    // the file does not get it; without, one of an earlier database of the name is removed then (as is a password
+    // change's pending one either way), so that it is never read as this database's.
     bool CreateDatabase(const QString& fileName, bool overwrite, const QString& password = QString(),
                         const std::function<void(TADOConnection&)>& settle = {}, bool rememberPassword = false);
     // With the connection open: recognises the schema and, after the user's confirmation, upgrades it to
@@ -198,6 +197,8 @@ public:
     bool UpgradeSchema63();
 
 private:
+    // BookingsTable's current row as a value.
+    std::unique_ptr<TBookingRecord> CurrentBookingsRow();
     bool ConnectThroughPasswords(const QString& password);
     void NoteAccessMode();
     void OpenTables();
@@ -218,17 +219,4 @@ private:
     bool RunUpgradeChain(const TSchemaVersion& version);
     void Execute(const QString& jetSql);
     void OpenGlobalTable(bool readOnly);
-};
-
-// The data-aware controls of the module's tables off for a scope and on again however it is left: a failure must
-// not leave a window's editors frozen on values its row no longer holds.
-class TTableControlsOff {
-public:
-    explicit TTableControlsOff(TData& data) : data_(data) { data_.DisableTableControls(); }
-    ~TTableControlsOff() { data_.EnableTableControls(); }
-    TTableControlsOff(const TTableControlsOff&) = delete;
-    TTableControlsOff& operator=(const TTableControlsOff&) = delete;
-
-private:
-    TData& data_;
 };

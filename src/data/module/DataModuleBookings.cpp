@@ -2,6 +2,7 @@
 #include "data/module/DataModule.h"
 
 #include "data/bookings/BookingRecord.h"
+#include "data/bookings/BookingValidation.h"
 #include "data/bookings/History.h"
 #include "data/bookings/NewBookingId.h"
 #include "data/bookings/UserIdentity.h"
@@ -14,8 +15,6 @@ void TData::BookingsTableNewRecord(TDataSet& dataSet) {
     if (!insertingEntry_)
         dataSet.FieldByName(QStringLiteral("BookingId")).SetAsInteger(data::NewBookingId(ADOConnection));
 }
-
-void TData::InsertBookingEntry() { BookingsTable.Insert(); }
 
 bool TData::StoreBookingEntry(TBookingRecord& record, data::BookingKind kind) {
     const QScopedValueRollback<bool> entry(insertingEntry_, true);
@@ -37,8 +36,8 @@ data::BookingEngine TData::Engine() {
     tables.UserId = CurrentUserId();
     tables.Today = Date();
     tables.LastConflictId = &LastConflictId;
-    // Cut before the tables are handed over: the arguments may be made in any order.
-    QString historyUser = data::FitToColumn(tables.UserId, HistoryTable.FieldByName(QStringLiteral("Userid")).Size());
+    // Fitted before the tables are handed over: the arguments may be made in any order.
+    QString historyUser = data::FittedUserId(tables.UserId, HistoryTable.FieldByName(QStringLiteral("Userid")).Size());
     return data::BookingEngine(ADOConnection, std::move(historyUser), std::move(tables));
 }
 
@@ -55,11 +54,24 @@ std::unique_ptr<data::BookingBatch> TData::BeginBookingBatch(std::optional<data:
     return std::make_unique<data::BookingBatch>(settings);
 }
 
-data::ValidationCode TData::ValidateBooking() { return Engine().ValidateEntry(); }
+data::ValidationCode TData::ValidateBooking(const data::BookingValues& booking, int resourceId) {
+    return Engine().ValidateEntry(booking, resourceId);
+}
+
+data::ValidationCode TData::ValidateBooking() {
+    return ValidateBooking(data::RowBookingValues(BookingsTable),
+                           static_cast<int>(BookingsTable.FieldByName(QStringLiteral("ResourceId")).AsInteger()));
+}
 
 data::PostResult TData::PostBooking() { return Engine().PostEntry(); }
 
-TBookingConflictResult TData::CheckBookingConflicts() { return Engine().CheckEntryConflicts(); }
+TBookingConflictResult TData::CheckBookingConflicts() { return Engine().CheckEntryConflicts(*CurrentBookingsRow()); }
+
+std::unique_ptr<TBookingRecord> TData::CurrentBookingsRow() {
+    std::unique_ptr<TBookingRecord> row = NewBookingRecord(BookingsTable);
+    row->Load();
+    return row;
+}
 
 void TData::AddHistory(int bookingId, int groupBookingId, int historyCode, const QString& userId,
                        const QString& description) {
@@ -68,7 +80,7 @@ void TData::AddHistory(int bookingId, int groupBookingId, int historyCode, const
 
 void TData::AddTaskHistory(int taskId, data::HistoryCode code, const QString& userId, const QString& description) {
     const int userColumn = HistoryTable.FieldByName(QStringLiteral("Userid")).Size();
-    data::AddTaskHistoryRow(TasksHistoryQuery, taskId, static_cast<int>(code), data::FitToColumn(userId, userColumn),
+    data::AddTaskHistoryRow(TasksHistoryQuery, taskId, static_cast<int>(code), data::FittedUserId(userId, userColumn),
                             description);
 }
 

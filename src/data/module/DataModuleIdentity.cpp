@@ -37,6 +37,6 @@ QString TData::CurrentUserId() {
     return data::FittedUserId(UserId);
 }
 
-QString TData::CurrentUserId(int columnSize) { return data::FitToColumn(CurrentUserId(), columnSize); }
+QString TData::CurrentUserId(int columnSize) { return data::FittedUserId(CurrentUserId(), columnSize); }
 
 QString TData::GetWindowsUserName() { return data::LoginUserName(); }

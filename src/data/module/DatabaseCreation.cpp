@@ -51,6 +51,27 @@ bool AbandonedBuildRemoved(const QString& building) {
     }
 }
 
+// Leaves beside the database's name its own password file when it remembers a password, and no other: neither the
+// password file nor a password change's pending one of an earlier database of the name. The reason when the disk
+// refused, else empty.
+QString SettlePasswordFiles(const QString& fileName, const QString& rememberedPassword, const QString& building) {
+    const QString passwordFile = data::PasswordFileName(fileName);
+    QStringList stale{data::PendingPasswordFileName(fileName)};
+    if (rememberedPassword.isEmpty()) stale << passwordFile;
+    for (const QString& name : stale) {
+        if (!rtl::RemoveFileDurably(name))
+            return QStringLiteral("The password file ") + name +
+                   QStringLiteral(" of an earlier database of that name could not be removed.");
+    }
+    if (rememberedPassword.isEmpty()) return {};
+    try {
+        data::WritePasswordFile(passwordFile, rememberedPassword, building);
+    } catch (const Exception& error) {
+        return error.Message();
+    }
+    return {};
+}
+
 // Creation failing is unexpected: the user may save a report of it.
 void ReportCreationException(const Exception& error) {
     data::ShowExceptionLog(
@@ -115,25 +136,21 @@ bool TData::CreateDatabase(const QString& fileName, bool overwrite, const QStrin
         // In a folder a group shares, the group's members must be able to write the file, not only its creator.
         rtl::ShareWithFolderGroup(building);
         rtl::KillPoint("creation-built");
-        // The password file is written before the database has its name: a protected database that its users
-        // open through the file never stands without it, whenever the program stops. One left beside no database
-        // opens nothing.
-        const QString passwordFile = rememberPassword && !password.isEmpty() ? PasswordFileName(fileName) : QString();
-        if (!passwordFile.isEmpty()) {
-            try {
-                data::WritePasswordFile(passwordFile, password, building);
-            } catch (const Exception& error) {
-                RemoveUnfinishedBuild(building);
-                MessageDlg(QStringLiteral("Could not create the database ") + fileName + QStringLiteral(".\r\r") +
-                               error.Message(),
-                           mtError, {mbOK});
-                return false;
-            }
-            rtl::KillPoint("creation-password-file");
+        // The password files are settled before the database has its name: a protected database that its users
+        // open through the file never stands without it, nor beside one of an earlier database of the name (which
+        // would be read as its password), whenever the program stops. One left beside no database opens nothing.
+        const bool remembered = rememberPassword && !password.isEmpty();
+        if (const QString refusal = SettlePasswordFiles(fileName, remembered ? password : QString(), building);
+            !refusal.isEmpty()) {
+            RemoveUnfinishedBuild(building);
+            MessageDlg(QStringLiteral("Could not create the database ") + fileName + QStringLiteral(".\r\r") + refusal,
+                       mtError, {mbOK});
+            return false;
         }
+        rtl::KillPoint("creation-password-file");
         if (!rtl::PublishFileDurably(building, fileName)) {
             RemoveUnfinishedBuild(building);
-            if (!passwordFile.isEmpty()) DeleteFile(passwordFile);
+            if (remembered) DeleteFile(PasswordFileName(fileName));
             MessageDlg(QStringLiteral("Could not create the database ") + fileName +
                            (FileExists(fileName) ? QStringLiteral(". Another program created a file of that name.")
                                                  : QStringLiteral(". The file could not be given its name.")),

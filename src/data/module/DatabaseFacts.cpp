@@ -27,7 +27,7 @@ QList<ConnectedUser> ConnectedUsers(const sql::Connection& connection) {
     return users;
 }
 
-QString ExclusiveRefusal(const sql::Connection& connection, const QString& refusal) {
+QString InUseBy(const sql::Connection& connection) {
     QList<ConnectedUser> others = ConnectedUsers(connection);
     // This instance is one of the entries with its own names; which one does not matter.
     const QString ownComputer = rtl::ComputerName();
@@ -37,11 +37,15 @@ QString ExclusiveRefusal(const sql::Connection& connection, const QString& refus
             others.removeAt(i);
             break;
         }
-    if (others.isEmpty()) return refusal;
+    if (others.isEmpty()) return {};
     QStringList names;
     for (const ConnectedUser& user : others) names << QStringLiteral("%1 on %2").arg(user.Login, user.Computer);
-    return refusal + QStringLiteral("\r\rThe database is in use by ") + names.join(QStringLiteral(", ")) +
-           QLatin1Char('.');
+    return QStringLiteral("The database is in use by ") + names.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+QString ExclusiveRefusal(const sql::Connection& connection, const QString& refusal) {
+    const QString users = InUseBy(connection);
+    return users.isEmpty() ? refusal : refusal + QStringLiteral("\r\r") + users;
 }
 
 void GetReclaimableSpace(const sql::Connection* connection, const QString& fileName, qint64& size,

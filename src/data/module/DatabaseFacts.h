@@ -21,8 +21,10 @@ struct ConnectedUser {
 };
 QList<ConnectedUser> ConnectedUsers(const sql::Connection& connection);
 
-// The refusal of exclusive work, followed by who else has the file open ("anna on vm, bob on vm"), when anyone
-// does: this instance is left out of the names.
+// Who else has the file open: "The database is in use by anna on vm, bob on vm.", or empty when nobody does. This
+// instance is left out of the names.
+QString InUseBy(const sql::Connection& connection);
+// The refusal of exclusive work, followed by InUseBy when anyone else has the file open.
 QString ExclusiveRefusal(const sql::Connection& connection, const QString& refusal);
 
 // The file's size and the bytes compacting would reclaim; both 0 without a connection. A file that is not

@@ -17,6 +17,7 @@
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/PrivateFile.h"
 #include "platform/rtl/ScreenService.h"
+#include "platform/sql/Connection.h"
 #include "platform/sql/EngineError.h"
 
 namespace {
@@ -97,6 +98,9 @@ bool TData::ConnectDatabase(const QString& fileName, const QString& password) {
             throw OpenRefused();
         }
         NoteAccessMode();
+        // The open goes on over the file's text indexes as they were; the user learns why, and what to change.
+        if (const QString& refusal = ADOConnection.Engine().TextIndexRefusal(); !refusal.isEmpty())
+            MessageDlg(refusal, mtWarning, {mbOK});
         if (!CheckAndUpgradeSchema(fileName, ReadOnlyAccess)) throw OpenRefused();
         // The booking views and the day's reminders read these; a file from before lacks them.
         data::EnsureBookingIndexes(ADOConnection);

@@ -2,6 +2,7 @@
 #include "data/module/ConnectionStrings.h"
 #include "data/module/DataModule.h"
 #include "data/module/DataWindows.h"
+#include "data/module/DatabaseFacts.h"
 #include "data/schema/FileSnapshot.h"
 #include "data/schema/Schema.h"
 #include "data/schema/SchemaVersion.h"
@@ -73,12 +74,16 @@ bool TData::UpgradeAfterConfirmation(const QString& fileName, bool readOnly, con
     const auto confirmUpgrade = data::CurrentDataWindows().ConfirmUpgrade;
     if (!confirmUpgrade || !confirmUpgrade([this] { return CheckAdministrator(); })) return false;
 
+    // Who else has the file, read while this instance is still one of them: they are the ones to ask to leave it.
+    const QString users = data::InUseBy(ADOConnection.Engine());
     ADOConnection.Close();
     ADOConnection.ConnectionString = data::ExclusiveConnectionString(fileName, DatabasePassword);
     try {
         ADOConnection.Open();
     } catch (const Exception& error) {
-        ShowError(QStringLiteral("Could not get exclusive access to database.\r\r") + error.Message());
+        const bool named = sql::IsFileInUse(error.Message()) && !users.isEmpty();
+        ShowError(QStringLiteral("Could not get exclusive access to database.\r\r") + error.Message() +
+                  (named ? QStringLiteral("\r\r") + users : QString()));
         rtl::CurrentScreenService().SetCursor(crDefault);
         return false;
     }

@@ -6,10 +6,12 @@
 #include <cups/ppd.h>
 
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHash>
 #include <QThread>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -33,6 +35,8 @@ constexpr int kAskBoundMs = 1200;
 // How long a print system that did not answer is taken for one that does not, without being asked again: the many
 // questions of one dialog or one job then cost one wait.
 constexpr int kQuietKeptMs = 5000;
+// How long the application's end waits for questions still running: they make Qt objects, which need it.
+constexpr int kEndBoundMs = 2000;
 constexpr qint64 kChunk = 64 * 1024;
 
 QString Text(const char* text) { return QString::fromUtf8(text ? text : ""); }
@@ -291,11 +295,65 @@ PrintSystemAnswer ReadJob(const Connection& connection, const QString& queue, in
 
 }  // namespace
 
+namespace {
+
+// The questions running on threads of their own, and whether the application has begun to end: a thread that
+// outlived it would make its Qt objects without one.
+struct Questions {
+    std::mutex lock;
+    std::condition_variable done;
+    int running = 0;
+    bool ended = false;
+};
+// Never destroyed: a question the print system held past the application's end may still end during the exit.
+Questions& Running() {
+    static Questions& questions = *new Questions;
+    return questions;
+}
+
+// Runs as the application's end begins, while everything Qt made still stands: no question starts any more, and
+// those running are waited for a while. One that the print system holds longer is left to end by itself.
+void EndQuestions() {
+    Questions& questions = Running();
+    std::unique_lock held(questions.lock);
+    questions.ended = true;
+    questions.done.wait_for(held, std::chrono::milliseconds(kEndBoundMs), [&] { return questions.running == 0; });
+}
+
+// Counts a question in; false once the application has begun to end.
+bool BeginQuestion() {
+    static std::once_flag watched;
+    std::call_once(watched, [] { qAddPostRoutine(EndQuestions); });
+    Questions& questions = Running();
+    const std::lock_guard guard(questions.lock);
+    if (questions.ended) return false;
+    ++questions.running;
+    return true;
+}
+
+void EndQuestion() {
+    Questions& questions = Running();
+    const std::lock_guard guard(questions.lock);
+    --questions.running;
+    questions.done.notify_all();
+}
+
+}  // namespace
+
+bool AskingEnded() {
+    Questions& questions = Running();
+    const std::lock_guard guard(questions.lock);
+    return questions.ended;
+}
+
 bool AskBriefly(const std::function<void()>& ask) {
-    if (RememberedSilence()) return false;
+    if (RememberedSilence() || !BeginQuestion()) return false;
     auto task = std::make_shared<std::packaged_task<void()>>(ask);
     std::future<void> done = task->get_future();
-    std::thread([task] { (*task)(); }).detach();
+    std::thread([task] {
+        (*task)();
+        EndQuestion();
+    }).detach();
     if (done.wait_for(std::chrono::milliseconds(kAskBoundMs)) == std::future_status::ready) return true;
     Remember(Silence());
     return false;

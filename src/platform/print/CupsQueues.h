@@ -56,7 +56,11 @@ PrintDestinations ReadDestinations();
 // Runs a question to the print system (through libcups, or Qt's print support over it) on a thread of its own and
 // waits for it a short while at most. False when it did not end in that time, or the system did not answer lately:
 // its result is then not to be read, and the question ends by itself later.
+// The application's end waits a while for the questions still running, and none starts after it began.
 bool AskBriefly(const std::function<void()>& ask);
+// True once the application has begun to end: a question still running then makes no Qt object, which would
+// outlive the application.
+bool AskingEnded();
 
 // Why the print system could not be asked the last time, as a sentence; empty when it answered.
 QString PrintSystemOutage();

@@ -6,20 +6,19 @@
 #include "platform/print/QtPrintDriver.h"
 
 #include "platform/print/CupsQueues.h"
+#include "platform/print/PrinterPropertiesForm.h"
 
 #include "platform/rtl/AbandonedFiles.h"
 #include "platform/rtl/DurableFiles.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Messages.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/ModalRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -284,8 +283,7 @@ public:
         const QString error = CreateWork(QDir(QDir::tempPath()), QStringLiteral("tavorin-job-XXXXXX.pdf"));
         if (!error.isNull()) return QStringLiteral("Cannot create a file for the print job. %1").arg(error);
         queue_ = printerName_;
-        MakePrinter();
-        return {};
+        return MakePrinter();
     }
 
     // A PDF file is written under a hidden name beside the target and takes the target's name only when whole,
@@ -301,8 +299,8 @@ public:
             CreateWork(info.dir(), QLatin1Char('.') + WorkStem(info.fileName()) + QStringLiteral(".XXXXXX.pdf"));
         if (!error.isNull()) return QStringLiteral("Cannot create file \"%1\". %2").arg(target, error);
         target_ = target;
-        if (printerPages) MakePrinter();
-        else MakeWriter();
+        if (printerPages) return MakePrinter();
+        MakeWriter();
         return {};
     }
 
@@ -374,9 +372,13 @@ public:
 
 private:
     // A printer writing PDF to the work file, with the queue's resolution and colour. It makes no copies: the
-    // engine prints its copies itself.
-    void MakePrinter() {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // engine prints its copies itself. It is made on a thread of its own, since making a QPrinter asks the print
+    // system for its default printer; why not when the system did not answer in time.
+    QString MakePrinter() {
+        const auto made = std::make_shared<std::unique_ptr<QPrinter>>();
+        if (!AskBriefly([made] { *made = std::make_unique<QPrinter>(QPrinter::HighResolution); }))
+            return QueueProblem(printerName_, {PrintSystemAnswer::Kind::NotAnswering, {}});
+        std::unique_ptr<QPrinter> printer = std::move(*made);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(work_);
         if (capabilities_.resolution > 0) printer->setResolution(capabilities_.resolution);
@@ -386,6 +388,7 @@ private:
         printer->setColorMode(capabilities_.colour ? QPrinter::Color : QPrinter::GrayScale);
         printer_ = printer.get();
         device_ = std::move(printer);
+        return {};
     }
 
     // A PDF writer on the work file: its pages have no margins, as a full-page printer's.
@@ -511,34 +514,14 @@ QString QtPrintDriver::PrinterProblem(const QString& printerName) {
     return {};
 }
 
-// Qt lists no paper sources here, so the source stays as it was.
+// A window of our own rather than Qt's page setup, which needs a QPrinter: making one asks the print system for its
+// default printer and waits as long as the system takes to answer. The paper source stays as it was.
 bool QtPrintDriver::ShowPropertiesDialog(DeviceMode& mode) {
-    const PrinterCatalog& catalog = CurrentPrinterCatalog();
-    const std::optional<DriverCapabilities> capabilities = catalog.Capabilities(mode.PrinterName);
+    const std::optional<DriverCapabilities> capabilities = CurrentPrinterCatalog().Capabilities(mode.PrinterName);
     if (!capabilities) return false;
-    QPrinter printer(QPrinter::HighResolution);
-    if (catalog.OutputFolder().isEmpty() && !catalog.IsFilePrinter(mode.PrinterName))
-        printer.setPrinterName(QueueOf(mode.PrinterName));
-    else printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageLayout(LayoutOf(mode, *capabilities));
-    QPageSetupDialog dialog(&printer);
-    if (ui::RunDialog(dialog, QStringLiteral("QPageSetupDialog"), [&dialog] { return dialog.result(); }) !=
-        QDialog::Accepted)
-        return false;
-    const QPageLayout layout = printer.pageLayout();
-    mode.dmOrientation = layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    const QSizeF millimetres = layout.pageSize().size(QPageSize::Millimeter);
-    mode.dmPaperWidth = int(std::lround(millimetres.width() * 10.0));
-    mode.dmPaperLength = int(std::lround(millimetres.height() * 10.0));
-    const int code = layout.pageSize().windowsId();
-    mode.dmFields |= DM_ORIENTATION | DM_PAPERSIZE;
-    if (capabilities->paperCodes.contains(code)) {
-        mode.dmPaperSize = code;
-        mode.dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
-    } else {
-        mode.dmPaperSize = DMPAPER_USER;
-        mode.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
-    }
+    TPrinterPropertiesForm form(nullptr, mode, *capabilities);
+    if (form.ShowModal() != mrOk) return false;
+    mode = form.Mode();
     return true;
 }
 

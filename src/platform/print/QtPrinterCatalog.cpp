@@ -120,6 +120,8 @@ std::optional<DriverCapabilities> ReadCapabilities(const QString& printerName) {
         capabilities.binCodes.append(kFirstQueueBin + int(i));
         capabilities.binOptions.append(trays.options[i]);
     }
+    // Asking Qt waited on the print system, maybe past the application's end.
+    if (AskingEnded()) return std::nullopt;
     const QPrinter printer(info, QPrinter::HighResolution);
     // Qt tells only whether the printer makes the copies itself, not up to how many.
     capabilities.maxCopies = printer.supportsMultipleCopies() ? kManyCopies : 1;
@@ -131,6 +133,7 @@ std::optional<DriverCapabilities> ReadCapabilities(const QString& printerName) {
 std::optional<DeviceDefaults> ReadDefaults(const QString& printerName) {
     const QPrinterInfo info = QPrinterInfo::printerInfo(QueueOf(printerName));
     if (info.isNull()) return std::nullopt;
+    if (AskingEnded()) return std::nullopt;
     DeviceDefaults defaults;
     const QPrinter printer(info, QPrinter::HighResolution);
     defaults.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;

@@ -44,6 +44,17 @@ std::optional<DeviceMode> DefaultDeviceMode(const QString& printerName) {
     return mode;
 }
 
+DeviceMode ModeOnPrinter(const DeviceMode& previous, const QString& printerName) {
+    DeviceMode mode = DefaultDeviceMode(printerName).value_or(DeviceMode{.PrinterName = printerName});
+    mode.dmOrientation = previous.dmOrientation;
+    if (const auto capabilities = CurrentPrinterCatalog().Capabilities(printerName);
+        capabilities && capabilities->paperCodes.contains(previous.dmPaperSize)) {
+        mode.dmFields |= DM_PAPERSIZE;
+        mode.dmPaperSize = previous.dmPaperSize;
+    }
+    return mode;
+}
+
 QSize PaperSizeTenths(const DeviceMode& mode, const DriverCapabilities& capabilities) {
     const QSize given(mode.dmPaperWidth, mode.dmPaperLength);
     const quint32 sizeFields = DM_PAPERLENGTH | DM_PAPERWIDTH;

@@ -62,6 +62,10 @@ struct PageMetrics {
 // first paper, portrait, its first bin), one copy, one-sided. None when the printer cannot be reached.
 std::optional<DeviceMode> DefaultDeviceMode(const QString& printerName);
 
+// The settings for another printer: its own, keeping the orientation of those before and, where it has it, their
+// paper. A printer that cannot be reached gets its name and the orientation.
+DeviceMode ModeOnPrinter(const DeviceMode& previous, const QString& printerName);
+
 // The paper of the block in tenths of a millimetre, portrait-wise: the width and length when its fields name
 // them, else the printer's size for its code, else the width and length it holds. Empty when none is known.
 QSize PaperSizeTenths(const DeviceMode& mode, const DriverCapabilities& capabilities);

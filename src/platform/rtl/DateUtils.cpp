@@ -115,6 +115,14 @@ TDateTime TimeOf(TDateTime value) {
     return ms / MSecsPerDay;
 }
 
+TDateTime ComposeDateTime(TDateTime date, TDateTime time) {
+    qint64 day, timeDay;
+    int dateMs, timeMs;
+    SplitDayAndTime(date, day, dateMs);
+    SplitDayAndTime(time, timeDay, timeMs);
+    return Compose(day, timeMs);
+}
+
 namespace {
 
 // The parts of a date or a time of day, for the routines that answer one of them.

@@ -45,6 +45,9 @@ int DaysInAMonth(int year, int month);
 // Whole-day and time-of-day parts; for negative values the time part counts from the date as well.
 TDateTime DateOf(TDateTime value);
 TDateTime TimeOf(TDateTime value);
+// The date part of date at the time of day of time; before day 0 the time counts from the date as well, so a
+// plain sum would land on the wrong day and hour.
+TDateTime ComposeDateTime(TDateTime date, TDateTime time);
 int YearOf(TDateTime value);
 int MonthOf(TDateTime value);
 int DayOf(TDateTime value);

@@ -205,7 +205,7 @@ void Connection::Configure() {
     sqlite3_db_config(database_.Handle(), SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
     database_.Exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     database_.Exec(QStringLiteral("PRAGMA cache_size = -16384"));
-    if (!readOnly_) RebuildTextIndexes(database_);
+    if (!readOnly_) textIndexRefusal_ = RebuildTextIndexes(database_);
 }
 
 void Connection::CreateDatabase(const ConnectOptions& options) {

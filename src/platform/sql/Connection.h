@@ -82,6 +82,9 @@ public:
     static void CreateDatabase(const ConnectOptions& options);
 
     const QString& FileName() const { return fileName_; }
+    // Why the open could not bring the file's text indexes up to date (RebuildTextIndexes), for the user; empty
+    // when it did or had no need to, and for every later connection to the file in this run.
+    const QString& TextIndexRefusal() const { return textIndexRefusal_; }
 
     // Prepares one Jet DML statement (SELECT, INSERT, UPDATE, DELETE).
     std::unique_ptr<Statement> Prepare(const QString& jetSql) const;
@@ -152,6 +155,7 @@ private:
     StatementLease Lend(const QString& key, const std::function<std::unique_ptr<Statement>()>& prepare) const;
 
     QString fileName_;
+    QString textIndexRefusal_;
     bool readOnly_ = false;
     bool exclusive_ = false;
     std::shared_ptr<LockFile> lock_;

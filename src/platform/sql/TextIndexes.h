@@ -12,8 +12,9 @@ inline constexpr int kTextFoldVersion = 1;
 // Rebuilds the indexes that use the collation once, when the file's were built under an earlier fold: an index in
 // another order hides keys from the searches that go through it. The rebuild and the new version are one
 // transaction, so that a crash leaves the old indexes with the old version or the new ones with the new. A file
-// another user is writing, or one whose keys the new fold makes equal where they must differ, stays as it is until
-// the next open.
-void RebuildTextIndexes(const Database& database);
+// another user is writing stays as it is until the next open. One whose keys the new fold makes equal where they
+// must differ stays as it is too, and the answer says which table, fields and values, for the user: said once a run,
+// as the rebuild is not tried again for that file until the program's next start. Empty otherwise.
+QString RebuildTextIndexes(const Database& database);
 
 }  // namespace sql

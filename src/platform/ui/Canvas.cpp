@@ -94,16 +94,17 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text) {
     p.setClipRect(ui::ToQRect(rect), Qt::IntersectClip);
     if (brush_.Style != bsClear) p.fillRect(ui::ToQRect(rect), ui::ToQColor(brush_.Color));
     const QFont font = font_.ToQFont();
-    p.setFont(font);
     p.setPen(ui::ToQColor(font_.Color()));
-    const int baseline = y + QFontMetrics(font).ascent();
     // Kept layouts draw their own underline and strike-out lines apart from the toolkit's: those are drawn anew.
+    // Their runs carry their fonts.
     if (font.underline() || font.strikeOut()) {
-        p.drawText(QPoint(x, baseline), text);
+        p.setFont(font);
+        p.drawText(QPoint(x, y + QFontMetrics(font).ascent()), text);
     } else {
         const ui::LaidOut& laidOut = ui::LaidOutText(text, font);
         // Glyphs land on whole pixels: the layout's own baseline is its ascent rounded.
-        p.drawStaticText(QPoint(x, baseline - qRound(laidOut.ascent)), laidOut.text);
+        const QPointF topLeft(x, y + laidOut.fontAscent - qRound(laidOut.ascent));
+        for (const QGlyphRun& run : laidOut.runs) p.drawGlyphRun(topLeft, run);
     }
     p.restore();
 }

@@ -8,8 +8,6 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QPrintDialog>
-#include <QPrinter>
 
 namespace {
 
@@ -88,28 +86,6 @@ bool TColorDialog::Execute() {
                                      [&] { return Accepted(dialog); });
     if (result != mrOk) return false;
     if (dialog.result() == QDialog::Accepted) color_ = ui::FromQColor(dialog.selectedColor());
-    return true;
-}
-
-bool TPrintDialog::Execute() {
-    QPrinter fallback;
-    QPrinter* printer = printer_ ? printer_ : &fallback;
-    printer->setCopyCount(copies_);
-    QPrintDialog dialog(printer, DialogParent());
-    dialog.setMinMax(minPage_, maxPage_);
-    if (printRange_ == prPageNums) {
-        dialog.setPrintRange(QAbstractPrintDialog::PageRange);
-        printer->setFromTo(fromPage_, toPage_);
-    }
-    const int result = ui::RunDialog(dialog, Name().isEmpty() ? QStringLiteral("TPrintDialog") : Name(),
-                                     [&] { return Accepted(dialog); });
-    if (result != mrOk) return false;
-    copies_ = printer->copyCount();
-    printRange_ = dialog.printRange() == QAbstractPrintDialog::PageRange   ? prPageNums
-                  : dialog.printRange() == QAbstractPrintDialog::Selection ? prSelection
-                                                                           : prAllPages;
-    fromPage_ = printer->fromPage();
-    toPage_ = printer->toPage();
     return true;
 }
 

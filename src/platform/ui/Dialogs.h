@@ -1,4 +1,4 @@
-// The common dialogs: open and save file, font, colour and print, each run through the modal runner.
+// The common dialogs: open and save file, font and colour, each run through the modal runner.
 #pragma once
 
 #include "platform/rtl/Component.h"
@@ -9,7 +9,6 @@
 #include <QStringList>
 
 class QFileDialog;
-class QPrinter;
 
 enum TOpenOption {
     ofReadOnly,
@@ -104,38 +103,6 @@ public:
 
 private:
     TColor color_ = clBlack;
-};
-
-enum TPrintRange { prAllPages, prSelection, prPageNums };
-
-// The print dialog asks for printer, range and copies; the print layer reads them from the printer it set.
-class TPrintDialog : public TComponent {
-public:
-    explicit TPrintDialog(QObject* owner) : TComponent(owner) {}
-    // The printer the dialog sets up (the print layer provides it).
-    void SetPrinter(QPrinter* printer) { printer_ = printer; }
-    int Copies() const { return copies_; }
-    void SetCopies(int copies) { copies_ = copies; }
-    int FromPage() const { return fromPage_; }
-    void SetFromPage(int page) { fromPage_ = page; }
-    int ToPage() const { return toPage_; }
-    void SetToPage(int page) { toPage_ = page; }
-    int MinPage() const { return minPage_; }
-    void SetMinPage(int page) { minPage_ = page; }
-    int MaxPage() const { return maxPage_; }
-    void SetMaxPage(int page) { maxPage_ = page; }
-    TPrintRange PrintRange() const { return printRange_; }
-    void SetPrintRange(TPrintRange range) { printRange_ = range; }
-    bool Execute();
-
-private:
-    QPrinter* printer_ = nullptr;
-    int copies_ = 1;
-    int fromPage_ = 0;
-    int toPage_ = 0;
-    int minPage_ = 0;
-    int maxPage_ = 0;
-    TPrintRange printRange_ = prAllPages;
 };
 
 namespace ui {

@@ -112,6 +112,7 @@ void TForm::SetClientWidth(int width) {
         SetBounds(Left(), Top(), width, height());
     }
     LayoutClient();
+    FitAgain();
 }
 
 void TForm::SetClientHeight(int height) {
@@ -123,6 +124,11 @@ void TForm::SetClientHeight(int height) {
         SetBounds(Left(), Top(), width(), height + MenuHeight());
     }
     LayoutClient();
+    FitAgain();
+}
+
+void TForm::FitAgain() {
+    if (fitted_ && isVisible()) FitToScreen();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
@@ -378,6 +384,8 @@ bool TForm::SelectNext(bool forward) {
 }
 
 bool TForm::event(QEvent* e) {
+    // Sizes set while the window is being shown are fitted once it is.
+    if (e->type() == QEvent::Show && !e->spontaneous()) fitted_ = false;
     ui::Dispatch(this, [this, e] {
         switch (e->type()) {
             case QEvent::Show:
@@ -445,6 +453,7 @@ QMargins TForm::FrameMargins() const {
 
 void TForm::FitToScreen() {
     if (!isWindow() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    fitted_ = true;
     QRect area;
     if (ui::FittingAreaOverride()) area = *ui::FittingAreaOverride();
     else if (QScreen* s = screen()) area = s->availableGeometry();
@@ -515,10 +524,15 @@ void TForm::ScrollClient() {
     bandArea_->setAutoFillBackground(true);
     bandLayer_ = new ClientAreaWidget(bandArea_);
     bandLayer_->resize(design_);
-    for (QWidget* control : controls) {
-        const QRect place = control->geometry();
+    // The design places: the client's shrinking to the scrolled part has moved its bottom-aligned controls up.
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        QWidget* control = controls[i];
+        const QRect place = pieces[i].rect;
         const bool inBand = band_.edge == ui::BandEdge::Bottom ? place.top() >= band_.cut : place.left() >= band_.cut;
         if (!inBand) continue;
+        if (band_.edge == ui::BandEdge::Bottom && 2 * place.center().x() < design_.width() &&
+            dynamic_cast<TControl*>(control)->Align() == alNone)
+            rowStarts_.emplace_back(control, place.left());
         control->setParent(bandLayer_);
         control->setGeometry(place);
         control->show();
@@ -567,8 +581,11 @@ void TForm::LayoutClient() {
         // The layer sits as the band sat in the design: a bottom row to the window's right edge when the window
         // is narrower.
         if (band_.edge == ui::BandEdge::Bottom) {
-            bandLayer_->setGeometry(std::min(0, bandArea_->width() - client_->width()), -band_.cut, client_->width(),
-                                    design_.height());
+            const int shift = std::min(0, bandArea_->width() - client_->width());
+            bandLayer_->setGeometry(shift, -band_.cut, client_->width(), design_.height());
+            // The row's start stays at the window's left edge.
+            for (const auto& [control, left] : rowStarts_)
+                if (control) control->move(left - shift, control->y());
         } else {
             bandLayer_->setGeometry(-band_.cut, 0, design_.width(), design_.height());
         }

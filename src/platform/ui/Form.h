@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QRect>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class TButton;
 class TMainMenu;
@@ -146,6 +148,8 @@ private:
     // or a sizeable one whose placed controls would be cut off, scrolls its client area; another sizeable one
     // shrinks.
     void FitToScreen();
+    // A shown window that sizes itself (a part shown or hidden) is fitted again.
+    void FitAgain();
     // A scrolling client's window size with room for the scroll bars its content needs there (a window only too
     // tall grows by the vertical bar's breadth, so that it need not scroll sideways too).
     QSize WithRoomForScrollBars(QSize client) const;
@@ -176,6 +180,9 @@ private:
     ui::CommandBand band_;
     QWidget* bandArea_ = nullptr;
     QWidget* bandLayer_ = nullptr;
+    // The placed controls of the left half of a bottom row, by their design left edges: they keep those places
+    // when the row shows only its right end.
+    std::vector<std::pair<QPointer<QWidget>, int>> rowStarts_;
     TPosition position_ = poDesigned;
     TFormBorderStyle borderStyle_ = bsSizeable;
     TFormStyle formStyle_ = fsNormal;
@@ -185,5 +192,7 @@ private:
     int modalResult_ = 0;
     bool modal_ = false;
     bool positioned_ = false;
+    // Fitted since it was last shown.
+    bool fitted_ = false;
     int menuHeight_ = 0;
 };

@@ -10,8 +10,11 @@ namespace ui {
 
 namespace {
 
-// Enough for the texts of a few full-screen grids.
-constexpr int kKeptTexts = 2048;
+// Enough for the texts of a few full-screen grids and the names they measure.
+constexpr int kKeptTexts = 4096;
+
+// The font's metrics measure a text holding this separator of length variants by its first variant alone.
+constexpr QChar kVariantSeparator(0x9c);
 
 struct TextKey {
     QString text;
@@ -28,25 +31,24 @@ const LaidOut& LaidOutText(const QString& text, const QFont& font) {
     thread_local QCache<TextKey, LaidOut> kept(kKeptTexts);
     TextKey key{text, font};
     if (LaidOut* laidOut = kept.object(key)) return *laidOut;
-    auto* laidOut = new LaidOut{QStaticText(text)};
-    laidOut->text.setTextFormat(Qt::PlainText);
-    // The static text lays its first line out as this layout does.
+    auto* laidOut = new LaidOut;
     QTextLayout layout(text, font);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    laidOut->ascent = line.isValid() ? line.ascent() : QFontMetricsF(font).ascent();
+    if (line.isValid()) {
+        laidOut->runs = layout.glyphRuns();
+        laidOut->ascent = line.ascent();
+        laidOut->advance = qRound(line.horizontalAdvance());
+    } else {
+        laidOut->ascent = QFontMetricsF(font).ascent();
+    }
+    laidOut->fontAscent = QFontMetrics(font).ascent();
+    if (text.contains(kVariantSeparator)) laidOut->advance = QFontMetrics(font).horizontalAdvance(text);
     kept.insert(key, laidOut);
     return *laidOut;
 }
 
-int TextAdvance(const QString& text, const QFont& font) {
-    thread_local QCache<TextKey, int> kept(kKeptTexts);
-    TextKey key{text, font};
-    if (const int* advance = kept.object(key)) return *advance;
-    const int advance = QFontMetrics(font).horizontalAdvance(text);
-    kept.insert(key, new int(advance));
-    return advance;
-}
+int TextAdvance(const QString& text, const QFont& font) { return LaidOutText(text, font).advance; }
 
 }  // namespace ui

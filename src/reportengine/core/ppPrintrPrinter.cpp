@@ -3,6 +3,8 @@
 // holds its own, so the callback never waits for the printer's lock.
 #include "reportengine/core/ppPrintrPrinter.h"
 
+#include "platform/printcatalog/PrinterCatalog.h"
+#include "platform/rtl/Messages.h"
 #include "reportengine/core/ppPrintrCanvas.h"
 #include "reportengine/core/ppTypes.h"
 
@@ -238,10 +240,16 @@ std::unique_ptr<TppPrinterCanvas> TppCustomPrinter::CreateCanvas() const {
     return std::make_unique<TppPrinterCanvas>(const_cast<TppCustomPrinter&>(*this));
 }
 
+// A printer whose settings or papers cannot be read, as when its print system went down before they were read
+// once, opens no dialog and says so.
 bool TppCustomPrinter::ShowPropertiesDialog() {
     const std::lock_guard guard(lock_);
     std::optional<prn::DeviceMode> copy = GetDevModeCopy();
-    if (!copy || !prn::CurrentPrintDriver().ShowPropertiesDialog(*copy)) return false;
+    if (!copy || !prn::CurrentPrinterCatalog().Capabilities(copy->PrinterName)) {
+        MessageDlg(QStringLiteral("Could not open printer ") + GetPrinterName(), mtError, {mbOK});
+        return false;
+    }
+    if (!prn::CurrentPrintDriver().ShowPropertiesDialog(*copy)) return false;
     SetDevMode(*copy);
     if (OnDevModeChange) OnDevModeChange(this);
     return true;

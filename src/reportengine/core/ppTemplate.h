@@ -172,7 +172,9 @@ public:
 
     TppCustomReport* Report() const { return report_; }
     // The code of the report's form holds the components of the report's definition: a template that lacks one of
-    // them (by name and class) is refused before anything is read, since the load would free it under the code.
+    // them (by name and class) is refused before anything is read, since the load would free it under the code. A
+    // band of a group may stand in the template without a name under the group's name (as templates written before
+    // it was named hold it).
     bool DefinitionHeldByCode = false;
     // A new definition: the default bands, the detail band keeping its pipeline.
     void New() override;
@@ -185,7 +187,7 @@ protected:
     void ComponentRead(reportengine::EngineComponent* component) override;
     // A band, group or component of the report's own definition that the stream names again, of the same class, is
     // read into, set back first to what a new one holds: so the program's references to it and the handlers it set
-    // in code stay with it.
+    // in code stay with it. A group's band without a name is read into that group's band of its class.
     reportengine::EngineComponent* ReaderFindComponent(reportengine::ComponentReader& reader, const QString& className,
                                                        const QString& name) override;
     void ReaderSetName(reportengine::ComponentReader& reader, reportengine::EngineComponent* component,

@@ -3,6 +3,7 @@
 // renamed, and references to their old names follow.
 #include "reportengine/core/EngineFiler.h"
 #include "reportengine/core/ppBandsKinds.h"
+#include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppDB.h"
 #include "reportengine/core/ppParameter.h"
 #include "reportengine/core/ppReport.h"
@@ -17,6 +18,24 @@ namespace {
 
 // The report is being saved to its template.
 constexpr quint16 kDesignSaving = 256;
+
+// A group has one header band and one footer band: the one of the class, or none.
+EngineComponent* GroupBandOfClass(const EngineComponent* component, const QString& className) {
+    const auto* group = dynamic_cast<const TppGroup*>(component);
+    if (!group) return nullptr;
+    for (TppBand* band : {group->HeaderBand(), group->FooterBand()})
+        if (band && band->ClassName().compare(className, Qt::CaseInsensitive) == 0) return band;
+    return nullptr;
+}
+
+// The band of the definition read that stands for a band of a group the code holds by name, when it has no name:
+// definitions written before the band was named hold it so, under the group of that name.
+const EngineComponent* UnnamedGroupBand(const EngineComponent& read, const EngineComponent& held) {
+    const auto* band = dynamic_cast<const TppGroupBand*>(&held);
+    if (!band || !band->Group() || band->Group()->Name().isEmpty()) return nullptr;
+    const EngineComponent* found = GroupBandOfClass(read.FindComponent(band->Group()->Name()), held.ClassName());
+    return found && found->Name().isEmpty() ? found : nullptr;
+}
 
 }  // namespace
 
@@ -85,11 +104,13 @@ bool TppReportTemplate::BeforeLoad() {
     return true;
 }
 
-EngineComponent* TppReportTemplate::ReaderFindComponent(ComponentReader&, const QString& className,
+EngineComponent* TppReportTemplate::ReaderFindComponent(ComponentReader& reader, const QString& className,
                                                         const QString& name) {
     EngineComponent* owner = report_->Owner();
-    if (!savedReport_ || !owner || name.isEmpty()) return nullptr;
-    EngineComponent* former = owner->FindComponent(name);
+    if (!savedReport_ || !owner) return nullptr;
+    // A band without a name read under a group read into is that group's band of its class.
+    EngineComponent* former =
+        name.isEmpty() ? GroupBandOfClass(reader.Parent(), className) : owner->FindComponent(name);
     // Known before the read began: the bands read so far have already moved to the new definition.
     if (!former || !former_.contains(former) || reused_.contains(former) ||
         former->ClassName().compare(className, Qt::CaseInsensitive) != 0)
@@ -158,6 +179,7 @@ void TppReportTemplate::CheckDefinition(EngineComponent& trial) {
         // A component without a name is never read into, so no template can hold it.
         if (!former_.contains(held) || held->Name().isEmpty()) continue;
         const EngineComponent* read = trial.FindComponent(held->Name());
+        if (!read) read = UnnamedGroupBand(trial, *held);
         if (!read || read->ClassName().compare(held->ClassName(), Qt::CaseInsensitive) != 0)
             throw ETemplateLoadError(
                 QStringLiteral("The template cannot be used for this report: it has no %1 named \"%2\".")

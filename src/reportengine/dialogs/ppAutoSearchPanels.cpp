@@ -14,6 +14,7 @@
 #include "reportengine/core/ppTypesTexts.h"
 #include "reportengine/core/ppUtils.h"
 
+#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -276,7 +277,10 @@ void TppInListSearchPanel::CreateControls(bool first) {
         auto* b = new TButton(this);
         b->SetName(text == 63 ? QStringLiteral("AddToList") : QStringLiteral("RemoveFromList"));
         b->SetCaption(EngineText(text));
-        b->SetBounds(left, top, std::max(95, b->sizeHint().width()), std::max(25, b->sizeHint().height()));
+        // The caption whole between the style's bevels, which the toolkit's own hint may leave short.
+        const int bevels = 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+        const int width = std::max({95, b->sizeHint().width(), b->fontMetrics().horizontalAdvance(b->text()) + bevels});
+        b->SetBounds(left, top, width, std::max(25, b->sizeHint().height()));
         return b;
     };
     addButton_ = button(63, RightOf(edit) + 15, 53);

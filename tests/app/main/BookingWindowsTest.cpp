@@ -157,7 +157,7 @@ TEST_F(BookingWindowsTest, ABookingChangedFromItsReminderBecomesTheLastModifiedB
     EXPECT_TRUE(form->Item(QStringLiteral("LastModifiedBookingItem"))->Enabled());
     qint64 shownId = 0;
     runner->OnShown<TBookingForm>(QStringLiteral("BookingForm"), [&](TBookingForm& window) {
-        shownId = data.BookingsTable.FieldByName(QStringLiteral("BookingId")).AsInteger();
+        shownId = window.BookingsTable.FieldByName(QStringLiteral("BookingId")).AsInteger();
         window.CancelButton->Click();
     });
     form->Item(QStringLiteral("LastModifiedBookingItem"))->Click();
@@ -171,7 +171,7 @@ TEST_F(BookingWindowsTest, BookingIdOpensTheBookingWindowOnThatBooking) {
     QString client;
     qint64 shownId = 0;
     runner->OnShown<TBookingForm>(QStringLiteral("BookingForm"), [&](TBookingForm& window) {
-        shownId = data.BookingsTable.FieldByName(QStringLiteral("BookingId")).AsInteger();
+        shownId = window.BookingsTable.FieldByName(QStringLiteral("BookingId")).AsInteger();
         client = window.ClientDBEdit->Text();
         window.CancelButton->Click();
     });

@@ -1,5 +1,6 @@
-// Every window of the program on a small screen at a large scale: it fits the screen's available area, and its
-// command buttons (those of its row or column of them, too) show whole without scrolling.
+// Every window of the program and of its libraries on a small screen at a large scale, also the dialogs built while
+// it runs and windows grown while shown: it fits the screen's available area, and its command buttons (those of
+// its row or column of them, too) show whole without scrolling.
 #include "admin/AboutForm.h"
 #include "admin/AddResourcePages.h"
 #include "admin/BackupRecommendation.h"
@@ -37,6 +38,14 @@
 #include "booking/HistoryForm.h"
 #include "booking/RepeatBooking.h"
 #include "booking/TaskEditForm.h"
+#include "controls/dialogs/WwFilterDialog.h"
+#include "controls/dialogs/WwFilterDlg.h"
+#include "controls/dialogs/WwLookupDlg.h"
+#include "controls/dialogs/WwRecordViewDialog.h"
+#include "controls/dialogs/WwSearchDialog.h"
+#include "controls/dialogs/WwTable.h"
+#include "controls/edit/WwLocateDlg.h"
+#include "controls/grid/WwMemoDialog.h"
 #include "controls/richedit/WwDBRichEdit.h"
 #include "controls/richedit/WwFindDialogs.h"
 #include "controls/richedit/WwPageSetupDialog.h"
@@ -52,12 +61,17 @@
 #include "mail/EmailStatusForm.h"
 #include "mail/ImportAddressBookWizard.h"
 #include "mail/LDAPServerPropertiesForm.h"
+#include "platform/print/PrintDialog.h"
+#include "platform/print/PrinterPropertiesForm.h"
 #include "platform/print/RvPlainPreview.h"
 #include "platform/print/RvStatusWindow.h"
 #include "platform/print/RvSystem.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/CommandBand.h"
+#include "platform/ui/ModalRunner.h"
 #include "reportengine/core/EngineComponent.h"
+#include "reportengine/core/ppAutoSearchField.h"
+#include "reportengine/dialogs/ppAutoSearchDialog.h"
 #include "reportengine/dialogs/ppCDlg.h"
 #include "reportengine/dialogs/ppNoDataDlg.h"
 #include "reportengine/dialogs/ppPDlg.h"
@@ -76,7 +90,9 @@
 #include "reports/Reports.h"
 #include "reports/RvPreviewForm.h"
 #include "support/InView.h"
+#include "support/TextFit.h"
 #include "util/DvCheckUpdates.h"
+#include "util/DvLog.h"
 #include "util/Updates.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +216,24 @@ public:
     }
     TwwDBRichEdit& RichEdit() { return Keep(new TwwDBRichEdit(main.get())); }
 
+    // The report engine's search before a report runs, over as many criteria of long names as make it widest,
+    // one of them a range.
+    TForm& AutoSearch() {
+        std::vector<TppAutoSearchField*> fields;
+        for (int i = 0; i < 4; ++i) {
+            auto& field = KeepEngine(new TppAutoSearchField(nullptr));
+            field.SetFieldName(QStringLiteral("A criterion of a rather long name %1").arg(i));
+            field.SetDataType(i == 0 ? dtDate : dtString);
+            field.SetSearchOperator(i == 0 ? soBetween : soInList);
+            field.SetMandatory(i == 1);
+            fields.push_back(&field);
+        }
+        auto& dialog = KeepEngine(new TppAutoSearchDialog(nullptr));
+        dialog.SetAutoSearchFields(fields);
+        dialog.CreateControls();
+        return *dialog.FormWindow();
+    }
+
     std::unique_ptr<TMainForm> main;
     std::vector<std::shared_ptr<void>> kept_;
 };
@@ -210,10 +244,9 @@ struct WindowCase {
     std::function<std::unique_ptr<TForm>(WindowFit& w)> make;
 };
 
-}  // namespace
-
-TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsInView) {
-    const WindowCase windows[] = {
+// Every window of the program and of its libraries that is not built while the program runs.
+const std::vector<WindowCase>& ProgramWindows() {
+    static const std::vector<WindowCase> windows = {
         {"the About window", [](WindowFit&) { return std::make_unique<TAboutForm>([](const QString&) {}); }},
         {"the add resource wizard's name page", [](WindowFit&) { return std::make_unique<TAddResourceWizardForm>(); }},
         {"the add resource wizard's features page",
@@ -278,15 +311,24 @@ TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsI
          [](WindowFit& w) { return std::make_unique<TGroupBookingForm>(nullptr, w.data, *w.lookup); }},
         {"History", [](WindowFit& w) { return std::make_unique<THistoryForm>(nullptr, w.data); }},
         {"the repeat window",
-         [](WindowFit& w) { return std::make_unique<TRepeatBookingForm>(nullptr, w.data, *w.lookup); }},
+         [](WindowFit& w) {
+             return std::make_unique<TRepeatBookingForm>(nullptr, w.data, *w.lookup, w.data.BookingsTable);
+         }},
         {"the task window",
          [](WindowFit& w) { return std::make_unique<TTaskEditForm>(nullptr, w.data, w.lookup.get()); }},
+        {"the filter's summary", [](WindowFit&) { return std::make_unique<TwwFilterDialogView>(nullptr); }},
         {"the rich text editor", [](WindowFit& w) { return std::make_unique<TwwRichEditForm>(nullptr, w.RichEdit()); }},
         {"the rich text editor's Find", [](WindowFit&) { return std::make_unique<TFindReplaceForm>(nullptr, false); }},
         {"the rich text editor's Replace",
          [](WindowFit&) { return std::make_unique<TFindReplaceForm>(nullptr, true); }},
         {"the rich text editor's page setup",
          [](WindowFit& w) { return std::make_unique<TwwPageSetupForm>(nullptr, w.RichEdit(), prn::DeviceMode{}); }},
+        {"the rich text editor's Print", [](WindowFit&) { return std::make_unique<prn::TPrintDialogForm>(nullptr); }},
+        {"the printer's properties",
+         [](WindowFit&) {
+             return std::make_unique<prn::TPrinterPropertiesForm>(nullptr, prn::DeviceMode{},
+                                                                  prn::DriverCapabilities{});
+         }},
         {"the rich text editor's paragraph",
          [](WindowFit& w) { return std::make_unique<TwwRichParagraphDialog>(nullptr, w.RichEdit()); }},
         {"the rich text editor's tabs",
@@ -336,6 +378,7 @@ TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsI
          [](WindowFit& w) {
              return std::unique_ptr<TForm>(w.KeepEngine(new TppTemplateErrorDialog(nullptr)).FormWindow());
          }},
+        {"the engine's search", [](WindowFit& w) { return std::unique_ptr<TForm>(&w.AutoSearch()); }},
         {"the engine's preview",
          [](WindowFit& w) { return std::unique_ptr<TForm>(w.KeepEngine(new TppPrintPreview(nullptr)).FormWindow()); }},
         {"the engine's text search settings",
@@ -365,17 +408,152 @@ TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsI
              return std::make_unique<TUpdatesForm>(nullptr, &checker);
          }},
     };
+    return windows;
+}
+
+// Shows the window as made, checks it and hides it.
+void ShowAndCheck(WindowFit& fixture, const WindowCase& window, const std::function<void(TForm&)>& check) {
+    std::unique_ptr<TForm> form = window.make(fixture);
+    form->Show();
+    check(*form);
+    form->Hide();
+    // An engine's window belongs to its dialog.
+    if (form->parent() || dynamic_cast<TppForm*>(form.get())) form.release();
+}
+
+}  // namespace
+
+TEST_F(WindowFit, EveryWindowFitsASmallScreenAtALargeScaleWithItsCommandButtonsInView) {
     for (const Screen& screen : kScreens) {
         ui::FittingAreaOverride() = screen.area;
-        for (const WindowCase& window : windows) {
+        for (const WindowCase& window : ProgramWindows()) {
             SCOPED_TRACE(std::string(window.what) + " on " + screen.what);
-            std::unique_ptr<TForm> form = window.make(*this);
-            form->Show();
-            ExpectFits(*form, screen.area);
-            form->Hide();
-            // An engine's window belongs to its dialog.
-            if (form->parent() || dynamic_cast<TppForm*>(form.get())) form.release();
+            ShowAndCheck(*this, window, [&screen](TForm& form) { ExpectFits(form, screen.area); });
         }
+    }
+}
+
+TEST_F(WindowFit, EveryWindowShowsItsTextsWholeAndNoControlOverAnotherAtEachFont) {
+    testing_env::AtEachTestFont([this] {
+        for (const WindowCase& window : ProgramWindows()) {
+            SCOPED_TRACE(window.what);
+            ShowAndCheck(*this, window, [](TForm& form) { testing_env::ExpectTextsWhole(form); });
+        }
+    });
+}
+
+// A dialog the program builds while it runs, and shows modally under the name its window has.
+struct DialogCase {
+    const char* what;
+    const char* window;
+    std::function<void(WindowFit& w)> run;
+};
+
+TEST_F(WindowFit, EveryDialogBuiltAtRunTimeFitsASmallScreenAtALargeScaleWithItsCommandButtonsInView) {
+    // The data-aware dialogs over the bookings as the program's grids show them, with a text field and a memo.
+    TwwTable bookings;
+    bookings.SetConnection(&data.ADOConnection);
+    bookings.SetTableName(QStringLiteral("Bookings"));
+    bookings.SetIndexName(QStringLiteral("StartDateTime"));
+    bookings.Open();
+    TDataSource source;
+    source.SetDataSet(&bookings);
+    const DialogCase dialogs[] = {
+        {"the system information log", "LogDialog", [](WindowFit&) { TDvLogSystemInfoDialog().Execute(); }},
+        {"the exception log", "LogDialog",
+         [](WindowFit&) {
+             TDvLogExceptionDialog().Execute(QStringLiteral("Exception Log"), std::runtime_error("disk full"),
+                                             QStringLiteral("Tavorin"));
+         }},
+        {"the filter", "wwFilterDlg",
+         [&source](WindowFit&) {
+             TwwFilterDialog filter;
+             filter.SetDataSource(&source);
+             filter.Options = {fdShowNonMatching, fdShowOKCancel,      fdShowViewSummary,
+                               fdShowFieldOrder,  fdShowValueRangeTab, fdShowCaseSensitive};
+             filter.Execute();
+         }},
+        {"the locate", "wwLocateDlg",
+         [&source](WindowFit&) {
+             TwwLocateDialog locate;
+             locate.SetDataSource(&source);
+             locate.Execute();
+         }},
+        {"the record view", "wwRecordViewForm",
+         [&source](WindowFit&) {
+             TwwRecordViewDialog view;
+             view.SetDataSource(&source);
+             view.Execute();
+         }},
+        {"the memo", "wwMemoDlg",
+         [&source](WindowFit&) {
+             TwwMemoDialog memo;
+             memo.SetDataSource(&source);
+             memo.SetDataField(QStringLiteral("Address"));
+             memo.Execute();
+         }},
+        {"the search", "wwLookupDlg",
+         [&bookings](WindowFit&) {
+             TwwSearchDialog search;
+             search.SetSearchTable(&bookings);
+             search.Execute();
+         }},
+        {"the lookup with buttons of its own", "wwLookupDlg",
+         [&bookings](WindowFit&) {
+             TwwLookupDlgSettings settings;
+             settings.UserButton1Caption = QStringLiteral("&New Client");
+             settings.UserButton2Caption = QStringLiteral("&Edit Client");
+             settings.OnUserButton1Click = settings.OnUserButton2Click = [](QObject*, TDataSet*) {};
+             ExecuteLookupDialog(nullptr, nullptr, settings, bookings);
+         }},
+    };
+    for (const Screen& screen : kScreens) {
+        ui::FittingAreaOverride() = screen.area;
+        for (const DialogCase& dialog : dialogs) {
+            SCOPED_TRACE(std::string(dialog.what) + " on " + screen.what);
+            ui::ScopedScriptedRunner runner;
+            bool shown = false;
+            runner->OnShown<TForm>(QLatin1String(dialog.window), [&](TForm& form) {
+                shown = true;
+                ExpectFits(form, screen.area);
+            });
+            dialog.run(*this);
+            EXPECT_TRUE(shown);
+        }
+    }
+}
+
+TEST_F(WindowFit, AWindowThatGrowsWhileShownIsFittedAgainWithItsCommandButtonsInView) {
+    for (const Screen& screen : kScreens) {
+        ui::FittingAreaOverride() = screen.area;
+        SCOPED_TRACE(screen.what);
+        TRepeatBookingForm repeat(nullptr, data, *lookup, data.BookingsTable);
+        repeat.Show();
+        for (TRadioButton* pattern :
+             {repeat.DailyRadioButton, repeat.WeeklyRadioButton, repeat.MonthlyRadioButton, repeat.DatesRadioButton}) {
+            SCOPED_TRACE("the repeat window's pattern " + pattern->Caption().toStdString());
+            pattern->click();
+            ExpectFits(repeat, screen.area);
+        }
+        repeat.Hide();
+        TBookingForm booking(nullptr, data, *lookup);
+        booking.Show();
+        const QSize shown = booking.size();
+        {
+            SCOPED_TRACE("the booking window with its task");
+            booking.ShowTaskPanel(true);
+            ExpectFits(booking, screen.area);
+            EXPECT_TRUE(booking.TaskPanel->isVisibleTo(&booking));
+        }
+        {
+            SCOPED_TRACE("the booking window with its task and a note");
+            booking.ShowReadOnlyNote(QStringLiteral("This booking is read-only: another user is editing it."));
+            ExpectFits(booking, screen.area);
+        }
+        booking.ShowReadOnlyNote(QString());
+        booking.ShowTaskPanel(false);
+        EXPECT_LE(booking.height(), shown.height()) << "without its parts it is no taller than it was";
+        booking.Hide();
     }
 }
 
@@ -393,7 +571,7 @@ TEST_F(WindowFit, Pictures) {
         const QImage picture = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_TRUE(picture.save(QDir(folder).filePath(QLatin1String(name)), "PNG", 0));
     };
-    TRepeatBookingForm repeat(nullptr, data, *lookup);
+    TRepeatBookingForm repeat(nullptr, data, *lookup, data.BookingsTable);
     repeat.Show();
     save(repeat, "repeat-window-small-screen.png");
     repeat.Hide();

@@ -148,7 +148,10 @@ TEST_F(MemoDialog, DesignedSizeAndTextsWholeAtEachFont) {
         ++initialised;
         EXPECT_EQ(dialog.Form, &window);
     };
+    // Two fonts, or three where the platform's own is another.
+    int rounds = 0;
     testing_env::AtEachTestFont([&] {
+        ++rounds;
         WhenShown([&](TwwMemoDlg& window) {
             EXPECT_EQ(window.Caption(), QStringLiteral("Notes"));
             EXPECT_EQ(window.width(), 561 - 8);
@@ -159,7 +162,8 @@ TEST_F(MemoDialog, DesignedSizeAndTextsWholeAtEachFont) {
         });
         dialog.Execute();
     });
-    EXPECT_EQ(initialised, 2);
+    EXPECT_GE(rounds, 2);
+    EXPECT_EQ(initialised, rounds);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include "controls/edit/WwIntl.h"
 #include "controls/richedit/WwRichEditForm.h"
 #include "controls/richedit/WwRuler.h"
+#include "platform/print/PrintDialog.h"
 #include "platform/print/QtPrintDriver.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/ui/Bars.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/Menus.h"
@@ -86,8 +89,20 @@ TEST_F(EditorWindow, PrintRunsThePrintDialogThenPrintsTheWindowsTextUnderTheJobN
     Bind(kTwoParagraphs);
     edit->PrintJobName = QStringLiteral("Notes job");
     // Cancelled first: nothing prints.
-    runner->Answer(QStringLiteral("TPrintDialog"), mrCancel);
-    runner->Answer(QStringLiteral("TPrintDialog"), mrOk);
+    runner->Answer(QStringLiteral("PrintDialogForm"), mrCancel);
+    // Then on the printer and with the copies chosen there.
+    QStringList listed;
+    QString offered;
+    bool collated = false;
+    runner->OnShown<prn::TPrintDialogForm>(QStringLiteral("PrintDialogForm"), [&](prn::TPrintDialogForm& d) {
+        for (int i = 0; i < d.PrinterComboBox->Items().Count(); ++i) listed << d.PrinterComboBox->Items().Strings(i);
+        offered = d.PrinterComboBox->Text();
+        collated = d.CollateCheckBox->Checked();
+        d.PrinterComboBox->SetItemIndex(d.PrinterComboBox->Items().IndexOf(QStringLiteral("Front Desk Colour")));
+        d.CopiesEdit->SetText(QStringLiteral("3"));
+        d.OkButton->Click();
+    });
+    std::optional<prn::DeviceMode> printedOn;
     QStringList afterCancel;
     OpenWith([&](TwwRichEditForm& form) {
         EXPECT_TRUE(form.Button(QStringLiteral("PrintButton"))->isVisible());
@@ -95,12 +110,18 @@ TEST_F(EditorWindow, PrintRunsThePrintDialogThenPrintsTheWindowsTextUnderTheJobN
         form.Item(QStringLiteral("Print1"))->Click();
         afterCancel = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
         form.Button(QStringLiteral("PrintButton"))->click();
+        printedOn = form.RichEdit1->PrinterSetup();
         form.RichEdit1->SetModified(false);
         form.Close();
     });
     EXPECT_TRUE(afterCancel.isEmpty());
+    EXPECT_EQ(listed, (QStringList{"Office Laser", "Front Desk Colour"}));
+    EXPECT_EQ(offered, QStringLiteral("Office Laser")) << "the system's default";
+    EXPECT_TRUE(collated);
     const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
-    ASSERT_EQ(files.size(), 1);
+    ASSERT_EQ(files, QStringList{"Front Desk Colour 1.pdf"});
+    ASSERT_TRUE(printedOn);
+    EXPECT_EQ(printedOn->dmCopies, 3);
     const QString pdf = QDir(folder.path()).filePath(files.first());
     EXPECT_EQ(testing_env::ReadPdfInfo(pdf).title, "Notes job");
     EXPECT_TRUE(testing_env::PdfPageText(pdf, 1).contains("Second printed"));

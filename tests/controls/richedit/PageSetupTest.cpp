@@ -72,7 +72,7 @@ TEST_F(PageSetup, TheEditorsPageSetupChoosesPaperOrientationAndMarginsThatPrinti
         SetMargins(setup, "20");
         setup.OkButton->Click();
     });
-    runner->Answer(QStringLiteral("TPrintDialog"), mrOk);
+    runner->Answer(QStringLiteral("PrintDialogForm"), mrOk);
     bool pageSetupShown = false;
     runner->OnShown<TwwRichEditForm>(kEditor, [&](TwwRichEditForm& form) {
         pageSetupShown = form.Item(QStringLiteral("PageSetup1"))->Visible();

@@ -18,6 +18,10 @@ protected:
         BookingsTest::SetUp();
         first = db->Book(1, At(5, 9), At(5, 10));
         second = db->Book(1, At(5, 11), At(5, 12));
+        tasksHistory.SetConnection(&db->connection);
+        tasksHistory.SQL.SetText(
+            QStringLiteral("INSERT INTO History (HistoryCode, Userid, TaskId, HistoryTimeStamp, Description) VALUES "
+                           "(:TheHistoryCode, :TheUserid, :TheTaskId, :TheHistoryTimeStamp, :TheDescription)"));
     }
 
     int AddTask(int bookingId, const QString& owner) {
@@ -47,20 +51,21 @@ protected:
 
     data::BookingEngine Engine() { return data::BookingEngine(db->connection, QStringLiteral("jsmith")); }
     // An engine over the fixture's tables, for the routines that read and stage through them.
+    // The change set has no record maker, as one made without the data module: the engine does without it.
     data::BookingEngine EngineOverTables() {
-        db->bookingsTrans.NewRecord = [](TDataSet& table) {
-            return std::make_unique<TBookingRecord>(table, nullptr, nullptr);
-        };
         return data::BookingEngine(db->connection, QStringLiteral("jsmith"),
                                    {.Bookings = &db->bookings,
                                     .Shadow = &db->shadow,
                                     .History = &db->history,
                                     .Resources = &db->resources,
                                     .Global = &db->global,
+                                    .TasksHistory = &tasksHistory,
                                     .BookingsTrans = &db->bookingsTrans,
                                     .HistoryTrans = &db->historyTrans,
                                     .UserId = QStringLiteral("jsmith")});
     }
+    // The statement of the tasks' History rows, as the data module prepares it.
+    TADOQuery tasksHistory;
 
     // The routine with each fault point failing in turn, on a fresh copy of the file each time: after every
     // failure the file is as before, and no task is left without its booking.
@@ -285,6 +290,179 @@ TEST_F(BookingEngineTest, ARepeatRunGoesOnPastARefusedRowAndStopsWholeAtAFailure
         const data::RepeatRun run = runOf(QStringLiteral("Jones"));
         EXPECT_EQ(run.Slots[1].Status, data::BookingStatus::Ok);
     });
+}
+
+// After a save was rolled back the tables read what is stored: a row any of them holds pending (the working row of a
+// failed post) is dropped, never posted outside the write transaction.
+TEST_F(BookingEngineTest, ReadingTheTablesAgainDropsTheRowsTheyHoldUnposted) {
+    data::BookingEngine engine = EngineOverTables();
+    const auto pendingBooking = [](TADOTable& table) {
+        table.FieldByName(QStringLiteral("ResourceId")).SetAsInteger(2);
+        table.FieldByName(QStringLiteral("BookingStart")).SetAsDateTime(At(6, 9));
+        table.FieldByName(QStringLiteral("BookingEnd")).SetAsDateTime(At(6, 10));
+        table.FieldByName(QStringLiteral("Client")).SetAsString(QStringLiteral("Pending"));
+    };
+    const auto pendingHistory = [](TADOTable& table) {
+        table.FieldByName(QStringLiteral("HistoryCode")).SetAsInteger(1);
+        table.FieldByName(QStringLiteral("Userid")).SetAsString(QStringLiteral("Pending"));
+    };
+    const std::tuple<const char*, TADOTable*, bool, std::function<void(TADOTable&)>> cases[] = {
+        {"an edit of Bookings", &db->bookings, false, pendingBooking},
+        {"an insert into Bookings", &db->bookings, true, pendingBooking},
+        {"an edit of the shadow table", &db->shadow, false, pendingBooking},
+        {"an insert into the shadow table", &db->shadow, true, pendingBooking},
+        {"an insert into History", &db->history, true, pendingHistory},
+    };
+    const QStringList stored = Groups() + History();
+    for (const auto& [name, table, inserting, fill] : cases) {
+        SCOPED_TRACE(name);
+        if (inserting) table->Insert();
+        else table->Edit();
+        fill(*table);
+        engine.ReadTablesAgain();
+        EXPECT_EQ(table->State(), dsBrowse);
+        EXPECT_EQ(Groups() + History(), stored);
+        EXPECT_EQ(db->Stored(QStringLiteral("SELECT Count(*) FROM Bookings WHERE Client = 'Pending'")).toInt(), 0);
+    }
+}
+
+// The task shown with a booking is saved as its state says, with the History rows of what happened and no others: a
+// new task with the booking's "TaskId" row (none for a task without a booking), a pending change, or a delete of that
+// booking's stored task.
+TEST_F(BookingEngineTest, ATaskIsSavedAsItsStateSaysWithTheHistoryRowsOfWhatHappened) {
+    data::BookingEngine engine = EngineOverTables();
+    const int third = db->Book(2, At(6, 9), At(6, 10));
+    TADOQuery tasks;
+    tasks.SetConnection(&db->connection);
+    tasks.SQL.SetText(QStringLiteral("SELECT * FROM Tasks ORDER BY TaskId"));
+    const auto onTask = [&](int taskId) { ASSERT_TRUE(tasks.Locate(QStringLiteral("TaskId"), taskId)); };
+    const auto type = [&](const char* subject) {
+        tasks.FieldByName(QStringLiteral("Subject")).SetAsString(QLatin1String(subject));
+    };
+    const auto newTask = [&](int bookingId) {
+        tasks.Insert();
+        if (bookingId > 0) tasks.FieldByName(QStringLiteral("BookingId")).SetAsInteger(bookingId);
+        for (const char* column : {"Status", "PercentCompleted", "Priority"})
+            tasks.FieldByName(QLatin1String(column)).SetAsInteger(0);
+        type("Flowers");
+    };
+    // A new task's id is drawn from the counter: the rows say "new" for it, in their column of task ids.
+    const auto namingNew = [](QStringList rows, int column, const QString& newId) {
+        for (QString& row : rows) {
+            QStringList fields = row.split(u'|');
+            if (fields[column] == newId) fields[column] = QStringLiteral("new");
+            row = fields.join(u'|');
+        }
+        return rows;
+    };
+    using data::TaskState;
+    struct Case {
+        const char* name;
+        TaskState state;
+        int bookingId;
+        std::function<void()> leave;
+        QStringList tasks;
+        QStringList history;
+    };
+    const QString firstTask = QStringLiteral("1|%1|Chairs").arg(first);
+    const QString secondTask = QStringLiteral("2|%1|Chairs").arg(second);
+    const Case cases[] = {
+        {"a new task of a booking",
+         TaskState::New,
+         third,
+         [&] { newTask(third); },
+         {firstTask, secondTask, QStringLiteral("new|%1|Flowers").arg(third)},
+         {QStringLiteral("7||new"), QStringLiteral("30|%1|").arg(third)}},
+        {"a new task of its own",
+         TaskState::New,
+         0,
+         [&] { newTask(0); },
+         {firstTask, secondTask, QStringLiteral("new||Flowers")},
+         {QStringLiteral("7||new")}},
+        {"a new task already posted",
+         TaskState::New,
+         third,
+         [&] { newTask(third), tasks.Post(); },
+         {firstTask, secondTask, QStringLiteral("new|%1|Flowers").arg(third)},
+         {QStringLiteral("7||new"), QStringLiteral("30|%1|").arg(third)}},
+        {"a change",
+         TaskState::Existing,
+         first,
+         [&] { onTask(1), tasks.Edit(), type("Tables"); },
+         {QStringLiteral("1|%1|Tables").arg(first), secondTask},
+         {QStringLiteral("8||1")}},
+        {"no change pending", TaskState::Existing, first, [&] { onTask(1); }, {firstTask, secondTask}, {}},
+        {"a delete", TaskState::Delete, first, [&] { onTask(1); }, {secondTask}, {QStringLiteral("9||1")}},
+        {"a delete of a task being edited",
+         TaskState::Delete,
+         first,
+         [&] { onTask(1), tasks.Edit(), type("Tables"); },
+         {secondTask},
+         {QStringLiteral("9||1")}},
+        {"a delete of another booking's task",
+         TaskState::Delete,
+         first,
+         [&] { onTask(2); },
+         {firstTask, secondTask},
+         {}},
+        {"a delete of a task not stored yet",
+         TaskState::Delete,
+         third,
+         [&] { newTask(third); },
+         {firstTask, secondTask},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->connection.Execute(QStringLiteral("DELETE FROM Tasks"));
+        db->connection.Execute(QStringLiteral("DELETE FROM History"));
+        for (const auto& [taskId, bookingId] : {std::pair{1, first}, std::pair{2, second}})
+            db->connection.Execute(QStringLiteral("INSERT INTO Tasks (TaskId, BookingId, Status, PercentCompleted, "
+                                                  "Priority, Subject) VALUES (%1, %2, 0, 0, 3, \"Chairs\")")
+                                       .arg(taskId)
+                                       .arg(bookingId));
+        tasks.Close();
+        tasks.Open();
+        c.leave();
+        engine.SaveTask(tasks, c.state, c.bookingId, nullptr);
+        EXPECT_EQ(tasks.State(), dsBrowse);
+        const QString newId = db->Stored(QStringLiteral("SELECT Max(TaskId) FROM Tasks WHERE TaskId > 2")).toString();
+        const auto named = [&](const QStringList& rows, int column) { return namingNew(rows, column, newId); };
+        EXPECT_EQ(named(Rows(QStringLiteral("SELECT TaskId, BookingId, Subject FROM Tasks ORDER BY 1")), 0), c.tasks);
+        EXPECT_EQ(
+            named(Rows(QStringLiteral("SELECT HistoryCode, BookingId, TaskId FROM History ORDER BY HistoryId")), 2),
+            c.history);
+    }
+}
+
+// The save makes its records as the change set does, so that a set without a record maker serves it too: the edit
+// is written while the stored booking is as its window read it, and refused as changed by another user when not.
+TEST_F(BookingEngineTest, ASaveThroughASetWithoutARecordMakerWritesOnlyOverTheBookingAsRead) {
+    data::BookingEngine engine = EngineOverTables();
+    ASSERT_FALSE(db->bookingsTrans.NewRecord);
+    const std::tuple<const char*, data::SaveResult, const char*> cases[] = {
+        {"Smith", data::SaveResult::Saved, "Jones"},
+        {"Brown", data::SaveResult::ChangedByOther, "Smith"},
+    };
+    const QString client = QStringLiteral("SELECT Client FROM Bookings WHERE BookingId = %1").arg(first);
+    for (const auto& [read, result, stored] : cases) {
+        SCOPED_TRACE(read);
+        db->connection.Execute(
+            QStringLiteral("UPDATE Bookings SET Client = \"Smith\" WHERE BookingId = %1").arg(first));
+        db->bookings.Requery();
+        ASSERT_TRUE(db->bookings.Locate(QStringLiteral("BookingId"), first));
+        TBookingRecord edited(db->bookings, nullptr, nullptr);
+        edited.Load();
+        edited.Client = QStringLiteral("Jones");
+        edited.ClientChanged = true;
+        data::BookingSave request;
+        request.Ids = {first};
+        request.Edited = &edited;
+        request.BookingId = first;
+        request.StillAsRead = [read](const TBookingRecord& row) { return row.Client == QLatin1String(read); };
+        EXPECT_EQ(engine.SaveBookings(request).Result, result);
+        EXPECT_EQ(db->Stored(client).toString(), QLatin1String(stored));
+    }
 }
 
 TEST_F(BookingEngineTest, AttachFindsTheGroupOfABookingOrOfANumberAndDetachLeavesIt) {

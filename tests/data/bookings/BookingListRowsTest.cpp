@@ -54,8 +54,10 @@ protected:
         by.Engine().CommitTransaction();
     }
 
-    // Every listed row by a plain read of the file, sorted here: the order the list must show.
-    std::vector<qint32> Expected(BookingListKey key, bool descending, const std::vector<qint32>& keep = {}) {
+    // Every listed row by a plain read of the file, sorted here: the order the list must show (the modified ones
+    // by status after the others).
+    std::vector<qint32> Expected(BookingListKey key, bool descending, const std::vector<qint32>& keep = {},
+                                 const std::vector<qint32>& modified = {}) {
         struct Plain {
             BookingListRow row;
             QVariant key;
@@ -74,6 +76,7 @@ protected:
                                    : key == BookingListKey::ResourceName ? QVariant(row.ResourceName)
                                    : key == BookingListKey::Client       ? QVariant(row.Client)
                                    : key == BookingListKey::BookingId    ? QVariant(row.BookingId)
+                                   : key == BookingListKey::Status       ? QVariant(Status(row.BookingId, modified))
                                                                          : QVariant(0);
             rows.push_back({row, value});
         }
@@ -87,6 +90,11 @@ protected:
         std::vector<qint32> ids;
         for (const Plain& plain : rows) ids.push_back(plain.row.BookingId);
         return ids;
+    }
+
+    static int Status(qint32 bookingId, const std::vector<qint32>& modified) {
+        const bool marked = std::find(modified.begin(), modified.end(), bookingId) != modified.end();
+        return int(marked ? data::BookingListMark::Modified : data::BookingListMark::None);
     }
 
     static std::vector<qint32> Ids(BookingListRows& rows) {
@@ -204,28 +212,108 @@ TEST_F(BookingListRowsTest, ADeletedRowStaysAtItsPlaceAndTheStatusOrderPutsDelet
     EXPECT_EQ(std::vector<qint32>(ids.end() - 7, ids.end() - 2), deleted);
     EXPECT_EQ(std::vector<qint32>(ids.end() - 2, ids.end()), modified);
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end() - 7, std::greater<>()));
+    rows.SetOrder(BookingListKey::Status, true);
+    EXPECT_EQ(Ids(rows), std::vector<qint32>(ids.rbegin(), ids.rend()));
+    EXPECT_EQ(rows.IndexOf(before[10]), before[10] == modified[0] ? 1 : 0);
+    EXPECT_EQ(rows.IndexOf(ids[ids.size() - 8]), 7);
     EXPECT_EQ(rows.MarkOf(before[5]), data::BookingListMark::Modified);
     EXPECT_EQ(rows.MarkOf(before[0]), data::BookingListMark::Deleted);
     EXPECT_EQ(rows.MarkOf(before[1]), data::BookingListMark::None);
 }
 
+// Sorted by status, the marked rows and the others are read as bands one after another: the rows are those of a
+// full sort wherever the marked rows lie in the file and wherever a page's edge meets the bands' boundary, read on
+// from a page's edge either way or at a page's place.
+TEST_F(BookingListRowsTest, TheStatusOrderShowsTheRowsOfAFullSortWhereverTheMarksAndThePageEdgesLie) {
+    constexpr int kRows = 1234;
+    AddBookings(connection, 1, kRows);
+    const std::vector<qint32> stored = Expected(BookingListKey::None, false);
+    // Modified: `count` rows from the stored place `first` on, `step` apart.
+    struct Case {
+        const char* name;
+        bool descending;
+        size_t first;
+        size_t count;
+        size_t step;
+    };
+    const Case cases[] = {
+        {"no marks", false, 0, 0, 1},
+        {"no marks", true, 0, 0, 1},
+        {"at the start", false, 0, 5, 1},
+        {"at the start", true, 0, 5, 1},
+        {"in the middle", false, 600, 5, 1},
+        {"in the middle", true, 600, 5, 1},
+        {"at the end", false, 1229, 5, 1},
+        {"at the end", true, 1229, 5, 1},
+        // Ascending the modified rows come after the other 1234 - count.
+        {"boundary on a page edge", false, 3, 34, 30},
+        {"boundary a row after a page edge", false, 3, 33, 30},
+        {"boundary a row before a page edge", false, 3, 35, 30},
+        // Descending they come first.
+        {"boundary on a page edge", true, 5, 100, 12},
+        {"boundary a row before a page edge", true, 5, 99, 12},
+        {"boundary a row after a page edge", true, 5, 101, 12},
+    };
+    constexpr int kPage = BookingListRows::kPageRows;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.name << (test.descending ? " descending" : " ascending"));
+        std::vector<qint32> modified;
+        for (size_t i = 0; i < test.count; ++i) modified.push_back(stored[test.first + i * test.step]);
+        const std::vector<qint32> expected = Expected(BookingListKey::Status, test.descending, {}, modified);
+        const auto marked = [&](BookingListRows& rows) {
+            rows.SetOrder(BookingListKey::Status, test.descending);
+            for (const qint32 id : modified) rows.MarkModified(id);
+        };
+        BookingListRows rows(connection.Engine(), std::nullopt);
+        marked(rows);
+        ASSERT_EQ(rows.Count(), kRows);
+        EXPECT_EQ(Ids(rows), expected);
+        std::vector<qint32> backwards(expected.size());
+        for (int i = kRows - 1; i >= 0; --i) backwards[static_cast<size_t>(i)] = rows.At(i).BookingId;
+        EXPECT_EQ(backwards, expected);
+        for (const qint32 id : {modified.empty() ? stored[7] : modified.back(), stored[0], stored.back()}) {
+            const auto place = std::find(expected.begin(), expected.end(), id) - expected.begin();
+            EXPECT_EQ(rows.IndexOf(id), place) << "booking " << id;
+        }
+        // Each page first, at its place, then the pages on either side of it from its edges.
+        for (int page = 0; page * kPage < kRows; ++page) {
+            BookingListRows jumped(connection.Engine(), std::nullopt);
+            marked(jumped);
+            for (const int at : {page * kPage, std::min(page * kPage + kPage, kRows) - 1, page * kPage - 1,
+                                 page * kPage - kPage, page * kPage + kPage, page * kPage + kPage * 2 - 1}) {
+                if (at < 0 || at >= kRows) continue;
+                EXPECT_EQ(jumped.At(at).BookingId, expected[static_cast<size_t>(at)])
+                    << "page " << page << " at " << at;
+            }
+        }
+    }
+}
+
 // A page, from an edge or at a place, is read by walking an index of the key (the resources' names and each
-// one's bookings), so the engine never sorts every booking for it.
-TEST_F(BookingListRowsTest, EachOrderButMarkedStatusesPicksAPageThroughAnIndexWithoutASort) {
+// one's bookings, or the file's order within a status), so the engine never sorts every booking for it; only the
+// few marked rows may be sorted after they are looked up.
+TEST_F(BookingListRowsTest, EachOrderPicksAPageThroughAnIndexWithoutASortOfEveryBooking) {
+    AddBookings(connection, 1, 50);
     BookingListRows rows(connection.Engine(), std::nullopt);
-    for (const BookingListKey key : {BookingListKey::None, BookingListKey::Start, BookingListKey::End,
-                                     BookingListKey::ResourceName, BookingListKey::Client, BookingListKey::BookingId})
+    for (const BookingListKey key :
+         {BookingListKey::None, BookingListKey::Start, BookingListKey::End, BookingListKey::ResourceName,
+          BookingListKey::Client, BookingListKey::Status, BookingListKey::BookingId})
         for (const bool descending : {false, true})
             for (const bool fromEdge : {false, true})
                 for (const bool backwards : {false, true}) {
                     rows.SetOrder(key, descending);
-                    const auto plan = connection.Engine().Native().Prepare("EXPLAIN QUERY PLAN " +
-                                                                           rows.PageRowIds(fromEdge, backwards));
-                    QStringList steps;
-                    while (plan->Step()) steps << plan->Value(3).toString();
-                    const QString text = steps.join(u';');
-                    SCOPED_TRACE(text.toStdString());
-                    EXPECT_FALSE(text.contains(QLatin1String("TEMP B-TREE")));
+                    rows.MarkModified(7);
+                    rows.MarkModified(30);
+                    rows.Count();
+                    for (const QString& statement : rows.PageRowIds(fromEdge, backwards)) {
+                        const auto plan = connection.Engine().Native().Prepare("EXPLAIN QUERY PLAN " + statement);
+                        QStringList steps;
+                        while (plan->Step()) steps << plan->Value(3).toString();
+                        const QString text = steps.join(u';');
+                        SCOPED_TRACE(text.toStdString());
+                        EXPECT_FALSE(text.contains(QLatin1String("TEMP B-TREE")) &&
+                                     text.contains(QLatin1String("SCAN")));
+                    }
                 }
 }
 

@@ -90,6 +90,60 @@ TEST_F(BookingLoad, OverlapsOfNonStagedBookingsAndStagedRows) {
     EXPECT_TRUE(bookings.HasOverlaps);
 }
 
+// Overlaps are told of the rows a load places: a window without a time slot places none, and neither it nor a load
+// that fails keeps the answer of the load before.
+TEST_F(BookingLoad, ALoadThatPlacesNoRowTellsNoOverlap) {
+    Add({{1, 1, At("9:00"), At("10:00")}, {2, 1, At("9:30"), At("10:30")}});
+    const TResourceList resources = List({{1, "Room A"}});
+    struct Case {
+        const char* name;
+        int lastDay;
+        TDateTime startTime, endTime;
+        bool loaded;
+        int slots;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"a minute: one slot", 1, EncodeTime(9, 0, 0, 0), EncodeTime(9, 1, 0, 0), true, 1, true},
+        {"less than a minute: no slot", 1, EncodeTime(9, 0, 0, 0), EncodeTime(9, 0, 30, 0), true, 0, false},
+        {"each day ending before it starts", 2, EncodeTime(17, 0, 0, 0), EncodeTime(8, 0, 0, 0), true, 0, false},
+        {"no window at all", 1, EncodeTime(9, 0, 0, 0), EncodeTime(9, 0, 0, 0), false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TResourceBookings bookings;
+        ASSERT_TRUE(LoadWeek(bookings, resources));
+        ASSERT_TRUE(bookings.HasOverlaps);
+        EXPECT_EQ(bookings.LoadDays(resources, 30, Day(1), Day(c.lastDay), c.startTime, c.endTime), c.loaded);
+        // A load that fails leaves the slot times alone.
+        if (c.loaded) {
+            EXPECT_EQ(bookings.SlotTimes.Count(), c.slots);
+        }
+        EXPECT_EQ(bookings.HasOverlaps, c.overlaps);
+    }
+}
+
+// A row that cannot be read is reported with the kind of the last row placed before it: a booking of one day (8),
+// or a day of a booking over several (9).
+TEST_F(BookingLoad, AnUnreadableRowIsReportedWithTheKindOfTheLastRowPlaced) {
+    const std::pair<TDateTime, const char*> cases[] = {
+        {At("10:00"), "Reference Point 8"},
+        {At("2 10:00"), "Reference Point 9"},
+    };
+    for (const auto& [end, point] : cases) {
+        SCOPED_TRACE(point);
+        connection.Execute(QStringLiteral("DELETE FROM Bookings"));
+        Add({{1, 1, At("9:00"), end}, {2, 1, At("11:00"), At("12:00")}});
+        connection.Engine().Native().Exec(
+            QStringLiteral("UPDATE Bookings SET BookingEnd = 'unreadable' WHERE BookingId = 2"));
+        ScriptedDataWindows windows;
+        TResourceBookings bookings;
+        EXPECT_FALSE(LoadWeek(bookings, List({{1, "Room A"}})));
+        ASSERT_EQ(windows.ExceptionLogs.size(), 1u);
+        EXPECT_EQ(windows.ExceptionLogs[0].ExceptionInfoLines.last(), QLatin1String(point));
+    }
+}
+
 // Rows are read straight from the engine: a staged mark another program stored as text and a missing description
 // read as their fields read them.
 TEST_F(BookingLoad, StagedMarksStoredAsTextAndMissingDescriptionsReadAsFieldsReadThem) {

@@ -83,6 +83,31 @@ TEST_F(BookingRecordTest, SaveChangedJoinsAChangedPartWithTheRowsOtherPart) {
     EXPECT_EQ(db->bookings.FieldByName(QStringLiteral("Client")).AsString(), QStringLiteral("Jones"));
 }
 
+TEST_F(BookingRecordTest, ABookingBeforeDayZeroKeepsItsDaysAndHoursThroughTheRecord) {
+    // Before 30 December 1899 the time counts from the date as well: a plain sum of the parts moves the day.
+    for (const int day : {27, 28, 29}) {
+        SCOPED_TRACE(day);
+        const TDateTime start = EncodeDateTime(1899, 12, day, 6, 0, 0, 0);
+        const TDateTime end = EncodeDateTime(1899, 12, day + 1, 18, 30, 0, 0);
+        const int id = db->Book(1, start, end);
+        TBookingRecord record(db->bookings, nullptr, nullptr);
+        LoadBooking(record, id);
+        EXPECT_NEAR(record.BookingStart(), start, OneMillisecond);
+        EXPECT_NEAR(record.BookingEnd(), end, OneMillisecond);
+
+        record.StartTime = EncodeTime(7, 15, 0, 0);
+        record.EndDate = EncodeDate(1899, 12, day + 2);
+        record.StartTimeChanged = record.EndDateChanged = true;
+        db->bookings.Edit();
+        record.SaveChanged();
+        db->bookings.Post();
+        EXPECT_NEAR(db->bookings.FieldByName(QStringLiteral("BookingStart")).AsDateTime(),
+                    EncodeDateTime(1899, 12, day, 7, 15, 0, 0), OneMillisecond);
+        EXPECT_NEAR(db->bookings.FieldByName(QStringLiteral("BookingEnd")).AsDateTime(),
+                    EncodeDateTime(1899, 12, day + 2, 18, 30, 0, 0), OneMillisecond);
+    }
+}
+
 TEST_F(BookingRecordTest, AClearedOptionalTextIsStoredAsNoValueAndAGivenOneAsText) {
     const int id = db->Book(1, At(5, 9), At(5, 10));
     TBookingRecord record(db->bookings, nullptr, nullptr);
@@ -144,6 +169,49 @@ TEST_F(BookingRecordTest, StoreEditsAStoredBookingPutsBackANewOneAndNeverBringsB
               QStringLiteral("Edited"));
 }
 
+// What the dataset holds unposted is another window's, and goes: a Store neither posts it nor writes over it.
+TEST_F(BookingRecordTest, StoreDropsThePendingEditOrInsertOfItsDatasetUnposted) {
+    const int id = db->Book(1, At(5, 9), At(5, 10));
+    const int other = db->Book(2, At(5, 9), At(5, 10));
+    const auto editOther = [&] {
+        ASSERT_TRUE(db->bookings.Locate(QStringLiteral("BookingId"), other));
+        db->bookings.Edit();
+    };
+    const auto insertOne = [&] {
+        db->bookings.Insert();
+        db->bookings.FieldByName(QStringLiteral("ResourceId")).SetAsInteger(2);
+        db->bookings.FieldByName(QStringLiteral("BookingStart")).SetAsDateTime(At(6, 9));
+        db->bookings.FieldByName(QStringLiteral("BookingEnd")).SetAsDateTime(At(6, 10));
+    };
+    const std::tuple<const char*, std::function<void()>, data::BookingKind, int> cases[] = {
+        {"an edit, storing a booking", editOther, data::BookingKind::Existing, 2},
+        {"an insert, storing a booking", insertOne, data::BookingKind::Existing, 2},
+        {"an edit, storing a new booking", editOther, data::BookingKind::New, 3},
+        {"an insert, storing a new booking", insertOne, data::BookingKind::New, 3},
+        {"nothing, storing a booking", [] {}, data::BookingKind::Existing, 2},
+    };
+    for (const auto& [name, pending, kind, rows] : cases) {
+        SCOPED_TRACE(name);
+        TBookingRecord record(db->bookings, nullptr, nullptr);
+        LoadBooking(record, id);
+        record.Client = QStringLiteral("Stored");
+        // A new booking's record holds the id drawn for it.
+        if (kind == data::BookingKind::New) record.BookingId = data::NewBookingId(db->connection);
+        pending();
+        if (db->bookings.State() != dsBrowse)
+            db->bookings.FieldByName(QStringLiteral("Client")).SetAsString(QStringLiteral("Pending"));
+        ASSERT_TRUE(record.Store(kind));
+        db->bookings.Post();
+        EXPECT_EQ(db->Stored(QStringLiteral("SELECT Count(*) FROM Bookings WHERE Client = 'Pending'")).toInt(), 0);
+        EXPECT_EQ(db->Stored(QStringLiteral("SELECT Count(*) FROM Bookings")).toInt(), rows);
+        EXPECT_EQ(db->Stored(QStringLiteral("SELECT Client FROM Bookings WHERE BookingId = %1").arg(other)).toString(),
+                  QStringLiteral("Smith"));
+        db->connection.Execute(
+            QStringLiteral("DELETE FROM Bookings WHERE BookingId NOT IN (%1, %2)").arg(id).arg(other));
+        db->bookings.Requery();
+    }
+}
+
 TEST_F(BookingRecordTest, DescriptionOfANewBookingListsEveryPartWithAValue) {
     TBookingRecord record(db->bookings, nullptr, nullptr);
     LoadBooking(record, db->Book(1, At(5, 9), At(5, 10)));
@@ -178,6 +246,29 @@ TEST_F(BookingRecordTest, DescriptionOfAChangeListsOnlyFlaggedPartsThatDiffer) {
     after.ResourceIdChanged = true;
     EXPECT_EQ(after.DescribeChanges(&before, db->resources),
               QStringLiteral("Resource(Room 2) Date(Jan 08 2026) EndTime(11:30 am) Client(smith) "));
+}
+
+// A changed number is told only when it is not 0 (a booking leaving its group is not told); a changed text is told
+// even when it is now empty.
+TEST_F(BookingRecordTest, DescriptionOfAChangeTellsANumberOnlyWhenItIsNotZeroAndATextEvenWhenEmpty) {
+    const int id = db->Book(1, At(5, 9), At(5, 10));
+    db->bookings.Edit();
+    db->bookings.FieldByName(QStringLiteral("GroupBookingId")).SetAsInteger(7);
+    db->bookings.Post();
+    const std::pair<std::function<void(TBookingRecord&)>, QString> cases[] = {
+        {[](TBookingRecord& r) { r.GroupBookingId = 12, r.GroupBookingIdChanged = true; },
+         QStringLiteral("GroupId(12) ")},
+        {[](TBookingRecord& r) { r.GroupBookingId = 0, r.GroupBookingIdChanged = true; }, QString()},
+        {[](TBookingRecord& r) { r.Client.clear(), r.ClientChanged = true; }, QStringLiteral("Client() ")},
+        {[](TBookingRecord& r) { r.Notes = QStringLiteral("n"), r.NotesChanged = true; }, QStringLiteral("Notes(n) ")},
+    };
+    for (const auto& [change, description] : cases) {
+        TBookingRecord before(db->bookings, nullptr, nullptr), after(db->bookings, nullptr, nullptr);
+        LoadBooking(before, id);
+        LoadBooking(after, id);
+        change(after);
+        EXPECT_EQ(after.DescribeChanges(&before, db->resources), description);
+    }
 }
 
 TEST_F(BookingRecordTest, DescriptionOfAnEndDateChangeNamesTheEndDateOnly) {
@@ -308,6 +399,31 @@ TEST_F(BookingRecordTest, SameValuesTellsAnotherValueInAnyOneColumn) {
     stored.CopyValues(read);
     stored.StartTime += OneMillisecond * 0.4;
     EXPECT_TRUE(stored.SameValues(read));
+}
+
+// The group list's "same as original" walks the field list: a member that differs in any one field counts as
+// another only when the edit changed that field, a custom field's too.
+TEST_F(BookingRecordTest, SameInFlaggedFieldsTellsADifferenceInAFlaggedFieldOnly) {
+    TBookingRecord read(db->bookings, &first, &second);
+    LoadWithCustomColumns(read);
+    read.Udf1->Value = 12.5;
+    read.Udf2->Value = QStringLiteral("A");
+    for (const data::BookingField& field : data::BookingFields()) {
+        if (!field.Changed) continue;
+        SCOPED_TRACE(field.Label ? field.Label : field.Custom == &TBookingRecord::Udf1 ? "Udf1" : "Udf2");
+        TBookingRecord member(db->bookings, &first, &second);
+        member.CopyValues(read);
+        if (field.Number) ++(member.*field.Number);
+        if (field.Text) (member.*field.Text) += QLatin1Char('x');
+        if (field.Moment) (member.*field.Moment) += field.Kind == data::BookingFieldKind::Date ? 1 : OneMillisecond;
+        if (field.Custom) (member.*field.Custom)->Value = QStringLiteral("other");
+        TBookingRecord flags(db->bookings, &first, &second);
+        EXPECT_TRUE(member.SameInFlaggedFields(read, flags));
+        flags.*field.Changed = true;
+        EXPECT_FALSE(member.SameInFlaggedFields(read, flags));
+        member.CopyValues(read);
+        EXPECT_TRUE(member.SameInFlaggedFields(read, flags));
+    }
 }
 
 // A new column of the table must be carried by the record, compared, flagged and told, or be named as left alone.

@@ -229,6 +229,18 @@ TEST(CrashSafety, CreationKilledAtAnyPointLeavesNoFileOrACompleteOne) {
     }
 }
 
+// A creation that keeps no password file, killed at any point, never leaves the new database beside the password file
+// of an earlier database of the name.
+TEST(CrashSafety, ACreationKilledAtAnyPointLeavesNoNewDatabaseBesideAnEarlierOnesPasswordFile) {
+    for (const QString point : {"creation-built", "creation-password-file", "creation-published"}) {
+        const QString file = DbPath(point + QStringLiteral(".tvd"));
+        const QString passwordFile = TData::PasswordFileName(file);
+        data::WritePasswordFile(passwordFile, QStringLiteral("Old1"));
+        EXPECT_TRUE(KilledAt("CrashChild.DISABLED_CreatesTheFile", file, point, 1)) << point.toStdString();
+        EXPECT_FALSE(QFile::exists(file) && QFile::exists(passwordFile)) << point.toStdString();
+    }
+}
+
 TEST(CrashSafety, AnUpgradeKilledAtAnyPointLeavesAFileTheNextOpenUpgrades) {
     BuildOlderDatabase(DbPath("older.tvd"), OlderSchema::V50);
     const QStringList catalog = CurrentCatalog();

@@ -3,6 +3,7 @@
 
 #include "data/module/ConnectionStrings.h"
 #include "data/module/DataModule.h"
+#include "data/module/PasswordFile.h"
 #include "data/support/ScriptedDataWindows.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateUtils.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 using namespace data_test;
 
@@ -224,6 +226,35 @@ TEST_F(DatabaseCreation, AFileAnotherInstanceHasOpenIsNotReplaced) {
     EXPECT_EQ(testing_env::Messages().Texts(),
               std::vector<QString>{"Could not replace the file " + DbPath() + ". The file may be in use."});
     EXPECT_EQ(RowTexts(*other, "select count(*) from Resources"), QStringList{"0"});
+}
+
+// The password files of an earlier database of the name (its remembered password, a password change's pending one)
+// would be read as the new database's: it keeps its own when it remembers its password, and none else. One that
+// cannot be removed refuses the creation.
+TEST_F(DatabaseCreation, NoPasswordFileOfAnEarlierDatabaseOfTheNameOutlivesTheCreation) {
+    const struct {
+        QString password;
+        bool remember;
+        std::optional<QString> kept;
+    } cases[] = {{{}, false, {}}, {{}, true, {}}, {"Secret7", false, {}}, {"Secret7", true, "Secret7"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.password.toStdString() + (each.remember ? " remembered" : ""));
+        const QString path = DbPath(QStringLiteral("earlier-%1-%2.tvd").arg(each.password).arg(each.remember));
+        data::WritePasswordFile(TData::PasswordFileName(path), QStringLiteral("Old1"));
+        data::WritePendingPasswordFile(path, QStringLiteral("Old1"));
+        ASSERT_TRUE(data.CreateDatabase(path, false, each.password, {}, each.remember));
+        EXPECT_EQ(data::ReadPasswordFile(TData::PasswordFileName(path)), each.kept);
+        EXPECT_FALSE(QFile::exists(data::PendingPasswordFileName(path)));
+    }
+    // A folder where the password file belongs cannot be removed as one.
+    ASSERT_TRUE(QDir().mkpath(TData::PasswordFileName(DbPath())));
+    EXPECT_FALSE(data.CreateDatabase(DbPath(), false));
+    EXPECT_EQ(testing_env::Messages().Texts(),
+              std::vector<QString>{"Could not create the database " + DbPath() + ".\r\rThe password file " +
+                                   TData::PasswordFileName(DbPath()) +
+                                   " of an earlier database of that name could not be removed."});
+    EXPECT_FALSE(QFile::exists(DbPath()));
+    EXPECT_FALSE(QFile::exists(DbPath() + ".creating"));
 }
 
 TEST_F(DatabaseCreation, AFailureIsReportedInTheExceptionLog) {

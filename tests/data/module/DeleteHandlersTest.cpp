@@ -1,6 +1,7 @@
 // Deleting a resource, feature or group: the counts, the question, what goes with it and the History row.
 #include "data/support/LookupFixture.h"
 
+#include "data/bookings/UserIdentity.h"
 #include "data/module/Permissions.h"
 #include "platform/rtl/Exceptions.h"
 #include "support/TestEnvironment.h"
@@ -257,8 +258,8 @@ TEST_F(DeleteHandlersTest, OnTheDataModuleTheHistoryRowIsWritten) {
 }
 
 // The data module's own resource table deletes through the same handler; a user id longer than History's
-// column is kept cut to it.
-TEST_F(DeleteHandlersTest, ALongUserIdIsCutToTheHistoryColumn) {
+// column is fitted to it, marked as its own: never cut to a start that another user may share.
+TEST_F(DeleteHandlersTest, ALongUserIdIsFittedToTheHistoryColumnAsItsOwn) {
     AddBooking(1001, room1);
     connection.Close();
     TData data;
@@ -272,7 +273,10 @@ TEST_F(DeleteHandlersTest, ALongUserIdIsCutToTheHistoryColumn) {
     connection.Open();
     EXPECT_EQ(Count(QStringLiteral("select * from Resources")), 1);
     EXPECT_EQ(Count(QStringLiteral("select * from Bookings")), 0);
-    EXPECT_EQ(Count(QStringLiteral("select * from History where Userid = \"firstname.middlename\"")), 2);
+    const QString fitted = data::FittedUserId(data.UserId, 20);
+    EXPECT_TRUE(fitted.startsWith(QStringLiteral("firstname.m~"))) << fitted.toStdString();
+    EXPECT_EQ(Count(QStringLiteral("select * from History where Userid = \"%1\"").arg(fitted)), 2);
+    EXPECT_EQ(Count(QStringLiteral("select * from History")), 2);
 }
 
 }  // namespace

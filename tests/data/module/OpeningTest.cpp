@@ -11,6 +11,7 @@
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -110,6 +111,37 @@ TEST(Opening, AWritableOpenAddsTheIndexOrTriggerAFileFromBeforeLacks) {
         ASSERT_TRUE(found->Step());
         EXPECT_EQ(found->Value(0).toInt(), 1);
     }
+}
+
+// Two features a program of the earlier case fold stored apart ("İ" and "i" were different letters), which the fold
+// of now makes one: the open goes on, says once which could not be brought up to date and why, and the file keeps
+// its version.
+TEST(Opening, KeysTheFoldOfNowMakesOneAreSaidOnceAndTheOpenGoesOn) {
+    const QString path = NewDatabase({}, QStringLiteral("earlier.tvd"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const auto earlierFold = [](void*, int lengthA, const void* a, int lengthB, const void* b) {
+        return QString::fromUtf8(static_cast<const char*>(a), lengthA)
+            .compare(QString::fromUtf8(static_cast<const char*>(b), lengthB), Qt::CaseInsensitive);
+    };
+    sqlite3_create_collation_v2(db, "UNICASE", SQLITE_UTF8, nullptr, earlierFold, nullptr);
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO Features (Feature) VALUES ('İ-BEAM'), ('i-beam'); PRAGMA user_version = 0",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close_v2(db);
+    TData data;
+    ASSERT_TRUE(data.ConnectDatabase(path, {}));
+    EXPECT_EQ(Shown(), std::vector<QString>{u"The text indexes of table Features could not be brought up to date: "
+                                            u"\"İ-BEAM\" and \"i-beam\" in field Feature now count as the same, and "
+                                            u"that field's values must all differ. The database has been left as it "
+                                            u"was. Until one of the two is changed, a search for them may not find "
+                                            u"them. After the change, the indexes are brought up to date the next "
+                                            u"time the program is started and opens the database."_qs});
+    testing_env::Messages().Clear();
+    data.DisconnectDatabase();
+    ASSERT_TRUE(data.ConnectDatabase(path, {}));
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(data.ADOConnection.Engine().Native().QueryValue(QStringLiteral("PRAGMA user_version")).toInt(), 0);
 }
 
 TEST(Opening, PasswordFileOpensWithoutPromptAndWithoutAdministratorRights) {

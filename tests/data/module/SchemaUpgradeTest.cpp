@@ -1,4 +1,5 @@
 // Recognising older databases and upgrading them to the current schema behind one confirmation.
+#include "data/support/DataFixture.h"
 #include "data/support/SchemaFixtures.h"
 #include "data/support/ScriptedDataWindows.h"
 
@@ -6,7 +7,9 @@
 #include "data/module/DataModule.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/DateUtils.h"
+#include "platform/rtl/SystemFacts.h"
 #include "platform/sql/Connection.h"
+#include "platform/sql/EngineError.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -177,14 +180,31 @@ TEST_F(SchemaUpgrade, TheQuestionWaitsTwoSecondsFromTheStartOfTheOpen) {
     EXPECT_EQ(askedAt, 11500u);
 }
 
-TEST_F(SchemaUpgrade, AnotherUserInTheFileStopsTheUpgrade) {
-    BuildOlderDatabase(DbPath(), OlderSchema::V62);
-    const sql::Connection other(data::NormalConnectionString(DbPath(), {}));
-    windows.AnswerUpgrade(true);
-    EXPECT_FALSE(Check(DbPath()));
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_TRUE(Messages()[0].startsWith("Could not get exclusive access to database.\r\r"));
-    EXPECT_EQ(MarkerColumns(other), QStringList{"Schema_Ranvel60_6_2"});
+// The refusal names the other instances that hold the file, as the roster knows them; a connection of this instance's
+// own holds it too, and names nobody.
+TEST_F(SchemaUpgrade, AnotherUserInTheFileStopsTheUpgradeAndIsNamed) {
+    const QString path = DbPath(QStringLiteral("held.tvd"));
+    const QString refusal =
+        QStringLiteral("Could not get exclusive access to database.\r\r") + sql::FileInUseText(path);
+    for (const bool otherInstance : {false, true}) {
+        SCOPED_TRACE(otherInstance);
+        testing_env::Messages().Clear();
+        QFile::remove(path);
+        BuildOlderDatabase(path, OlderSchema::V62);
+        const std::unique_ptr<sql::Connection> own =
+            otherInstance ? nullptr : std::make_unique<sql::Connection>(data::NormalConnectionString(path, {}));
+        const std::unique_ptr<OtherInstance> other =
+            otherInstance ? std::make_unique<OtherInstance>(path, QString(), false) : nullptr;
+        windows.AnswerUpgrade(true);
+        EXPECT_FALSE(Check(path));
+        EXPECT_EQ(Messages(), std::vector<QString>{
+                                  otherInstance ? refusal + QStringLiteral("\r\rThe database is in use by %1 on %2.")
+                                                                .arg(rtl::UserName(), rtl::ComputerName())
+                                                : refusal});
+        data.ADOConnection.Close();
+        EXPECT_EQ(MarkerColumns(sql::Connection(data::NormalConnectionString(path, {}))),
+                  QStringList{"Schema_Ranvel60_6_2"});
+    }
 }
 
 TEST_F(SchemaUpgrade, AFailedStepLeavesTheFileAsItWasAndTheNextOpenSucceeds) {

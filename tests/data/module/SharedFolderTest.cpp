@@ -44,7 +44,7 @@ int ColleagueBooks(const QString& path, const QString& configFolder) {
     if (data.ReadOnlyAccess) return kOpenedReadOnly;
     try {
         TADOTable& bookings = data.BookingsTable;
-        data.InsertBookingEntry();
+        bookings.Insert();
         bookings.FieldByName(QStringLiteral("ResourceId")).SetAsInteger(1);
         bookings.FieldByName(QStringLiteral("Owner")).SetAsString(data.CurrentUserId());
         bookings.FieldByName(QStringLiteral("BookingStart")).SetAsDateTime(EncodeDateTime(2030, 1, 7, 9, 0, 0, 0));

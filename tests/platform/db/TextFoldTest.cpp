@@ -65,6 +65,32 @@ void MakeEarlierFile(const QString& path) {
     sqlite3_close_v2(db);
 }
 
+// A file of an earlier version whose unique index on the fields holds the rows (a City and a Country each) as the
+// earlier fold keeps them apart.
+void MakeEarlierUniqueFile(const QString& path, const QString& fields, const QList<QStringList>& rows) {
+    sql::Connection::CreateDatabase({path, {}});
+    {
+        sql::Connection connection(db_test::ConnectionStringFor(path));
+        connection.Execute(QStringLiteral("CREATE TABLE Cities (City TEXT(30), Country TEXT(30))"));
+        connection.Execute(QStringLiteral("CREATE UNIQUE INDEX CityIndex ON Cities (%1)").arg(fields));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_create_collation_v2(db, "UNICASE", SQLITE_UTF8, nullptr, EarlierFold, nullptr);
+    for (const QStringList& row : rows) {
+        const QString insert = QStringLiteral("INSERT INTO Cities (City, Country) VALUES (%1, %2)")
+                                   .arg(sql::QuoteText(row[0]), sql::QuoteText(row[1]));
+        EXPECT_EQ(sqlite3_exec(db, insert.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(db);
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The file's fold version, and whether its indexes hold their keys in the order of the fold that version names.
 std::pair<int, bool> FoldAndOrder(const QString& path) {
     sqlite3* db = nullptr;
@@ -166,6 +192,75 @@ TEST(TextFold, AnIndexBuiltUnderTheEarlierFoldIsRebuiltOnceAtTheNextOpen) {
     MakeEarlierFile(earlier);
     sql::CompactDatabase(db_test::ConnectionStringFor(earlier), db_test::ConnectionStringFor(compacted));
     EXPECT_EQ(FoldAndOrder(compacted), std::make_pair(sql::kTextFoldVersion, true));
+}
+
+// Keys that the fold of now makes one where a unique index wants them apart: the rebuild is refused whole, the
+// user is told which table, fields and values once, and later opens in the run leave the file alone. Keys still
+// apart (in a second field, or different letters) let it through.
+TEST(TextFold, AUniqueIndexWhoseKeysTheFoldOfNowMakesOneKeepsTheFileAsItWasAndSaysWhyOnce) {
+    const QString tail = QStringLiteral(
+        " The database has been left as it was. Until one of the two is changed, a search for them may not find "
+        "them. After the change, the indexes are brought up to date the next time the program is started and opens "
+        "the database.");
+    const struct {
+        QString name, fields;
+        QList<QStringList> rows;
+        QString refusal;
+    } cases[] = {
+        {"one-field.tvd",
+         "City",
+         {{u"İSTANBUL"_qs, "TR"}, {u"istanbul"_qs, "TR"}},
+         u"The text indexes of table Cities could not be brought up to date: \"İSTANBUL\" and \"istanbul\" in "
+         u"field City now count as the same, and that field's values must all differ."_qs +
+             tail},
+        {"two-fields.tvd",
+         "City, Country",
+         {{"Ankara", "TR"}, {u"İzmir"_qs, "TR"}, {u"izmir"_qs, "TR"}},
+         u"The text indexes of table Cities could not be brought up to date: \"İzmir\" / \"TR\" and \"izmir\" / "
+         u"\"TR\" in fields City / Country now count as the same, and those fields' values taken together must all "
+         u"differ."_qs +
+             tail},
+        {"two-countries.tvd", "City, Country", {{u"İzmir"_qs, "TR"}, {u"izmir"_qs, "GR"}}, {}},
+        {"other-letters.tvd", "City", {{u"İSTANBUL"_qs, "TR"}, {u"istanbuk"_qs, "TR"}}, {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name.toStdString());
+        const QString path = QDir(testing_env::TempDir()).filePath(each.name);
+        MakeEarlierUniqueFile(path, each.fields, each.rows);
+        const QByteArray before = Bytes(path);
+        {
+            const sql::Connection connection(db_test::ConnectionStringFor(path));
+            EXPECT_EQ(connection.TextIndexRefusal(), each.refusal);
+        }
+        if (each.refusal.isEmpty()) {
+            EXPECT_EQ(FoldAndOrder(path), std::make_pair(sql::kTextFoldVersion, true));
+            continue;
+        }
+        EXPECT_EQ(Bytes(path), before);
+        const sql::Connection again(db_test::ConnectionStringFor(path));
+        EXPECT_EQ(again.TextIndexRefusal(), QString());
+        EXPECT_EQ(FoldAndOrder(path), std::make_pair(0, true));
+    }
+}
+
+// The program's next start tries again, and once the user has made the keys differ, the rebuild goes through.
+TEST(TextFold, ARefusedRebuildIsDoneAtTheNextStartOnceTheKeysDiffer) {
+    const QString path = QDir(testing_env::TempDir()).filePath(QStringLiteral("renamed.tvd"));
+    MakeEarlierUniqueFile(path, QStringLiteral("City"), {{u"İSTANBUL"_qs, "TR"}, {u"istanbul"_qs, "TR"}});
+    EXPECT_FALSE(sql::Connection(db_test::ConnectionStringFor(path)).TextIndexRefusal().isEmpty());
+    QProcessEnvironment environment;
+    environment.insert(kChildFile, path);
+    EXPECT_EQ(testing_env::RunChildTest(QStringLiteral("CrashChild.DISABLED_OpensTheFile"), environment).exitCode, 0);
+    EXPECT_EQ(FoldAndOrder(path).first, 0);
+    // Changed in the indexes' own order, as the program of that fold would.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_create_collation_v2(db, "UNICASE", SQLITE_UTF8, nullptr, EarlierFold, nullptr);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE Cities SET City = 'Izmir' WHERE City = 'istanbul'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close_v2(db);
+    EXPECT_EQ(testing_env::RunChildTest(QStringLiteral("CrashChild.DISABLED_OpensTheFile"), environment).exitCode, 0);
+    EXPECT_EQ(FoldAndOrder(path), std::make_pair(sql::kTextFoldVersion, true));
 }
 
 TEST(CrashChild, DISABLED_OpensTheFile) {

@@ -1,8 +1,11 @@
 // Device modes and the document cycle over Qt's print support, written as PDF into a folder through the same
 // code that feeds a print queue, and read back with poppler's tools.
 #include "platform/print/CupsQueues.h"
+#include "platform/print/PrinterPropertiesForm.h"
 #include "platform/print/QtPrintDriver.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Lists.h"
 #include "platform/ui/ModalRunner.h"
 #include "support/PdfReadBack.h"
 
@@ -180,16 +183,33 @@ TEST_F(PrintDriverTest, HeapIsKeptWhileAnyJobLives) {
 
 TEST_F(PrintDriverTest, PropertiesDialogReadsPaperAndOrientationBackOnlyWhenConfirmed) {
     ui::ScopedScriptedRunner runner;
-    runner->Answer("QPageSetupDialog", QDialog::Rejected);
-    runner->Answer("QPageSetupDialog", QDialog::Accepted);
+    QStringList papers;
+    QString shown;
+    const auto choose = [&](TPrinterPropertiesForm& form) {
+        for (int i = 0; i < form.PaperComboBox->Items().Count(); ++i) papers << form.PaperComboBox->Items().Strings(i);
+        shown = form.PaperComboBox->Text();
+        form.PaperComboBox->SetItemIndex(form.PaperComboBox->Items().IndexOf(QStringLiteral("Legal")));
+        form.PortraitRadioButton->SetChecked(true);
+    };
+    runner->OnShown<TPrinterPropertiesForm>("PrinterPropertiesForm", [&](TPrinterPropertiesForm& form) {
+        choose(form);
+        form.SetModalResult(mrCancel);
+    });
+    runner->OnShown<TPrinterPropertiesForm>("PrinterPropertiesForm", [&](TPrinterPropertiesForm& form) {
+        choose(form);
+        form.OkButton->Click();
+    });
     DeviceMode mode = Mode(9, DMORIENT_LANDSCAPE);
     const DeviceMode before = mode;
     EXPECT_FALSE(driver.ShowPropertiesDialog(mode));
     EXPECT_EQ(mode, before);
+    EXPECT_EQ(papers, (QStringList{"Letter", "Legal", "A4", "Envelope DL"}));
+    EXPECT_EQ(shown, QStringLiteral("A4"));
     EXPECT_TRUE(driver.ShowPropertiesDialog(mode));
-    EXPECT_EQ(mode.dmPaperSize, 9);
-    EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE);
-    EXPECT_EQ(QSize(mode.dmPaperWidth, mode.dmPaperLength), QSize(2100, 2970));
+    EXPECT_EQ(mode.dmPaperSize, 5);
+    EXPECT_EQ(mode.dmOrientation, DMORIENT_PORTRAIT);
+    EXPECT_EQ(QSize(mode.dmPaperWidth, mode.dmPaperLength), QSize(2159, 3556));
+    EXPECT_TRUE(mode.dmFields & DM_PAPERSIZE);
 }
 
 TEST(OutageText, NamesAnOutageWithItsReasonWhereThereIsOneAndNothingElse) {

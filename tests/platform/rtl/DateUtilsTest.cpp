@@ -21,6 +21,25 @@ TEST(DateUtils, DecodesNegativeValuesWithPositiveTime) {
     EXPECT_EQ(EncodeDateTime(1899, 12, 29, 6, 0, 0, 0), -1.25);
 }
 
+TEST(DateUtils, ComposingADateAndATimeKeepsTheDateAndTheTimeOnEitherSideOfDayZero) {
+    struct Case {
+        int year, month, day, hour, minute, millisecond;
+    } const cases[] = {
+        {1899, 12, 28, 6, 0, 0},     {1899, 12, 29, 0, 0, 0}, {1899, 12, 29, 6, 0, 0},
+        {1899, 12, 29, 23, 59, 999}, {1899, 12, 30, 0, 0, 0}, {1899, 12, 30, 6, 0, 0},
+        {1899, 12, 31, 18, 30, 0},   {1752, 9, 14, 12, 0, 1}, {2026, 12, 13, 23, 59, 999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << '-' << c.month << '-' << c.day << ' ' << c.hour << ':' << c.minute
+                                        << '.' << c.millisecond);
+        // The date comes with a time of its own and the time with a date of its own: each keeps only its part.
+        const TDateTime date = EncodeDateTime(c.year, c.month, c.day, 17, 45, 0, 0);
+        const TDateTime time = EncodeDateTime(1899, 12, 27, c.hour, c.minute, 0, c.millisecond);
+        EXPECT_EQ(ComposeDateTime(date, time),
+                  EncodeDateTime(c.year, c.month, c.day, c.hour, c.minute, 0, c.millisecond));
+    }
+}
+
 TEST(DateUtils, RoundsToTheNearestMillisecond) {
     const TDateTime almostMidnight = EncodeDate(2026, 3, 1) + 0.99999999999;
     EXPECT_EQ(DateOf(almostMidnight), EncodeDate(2026, 3, 2));

@@ -409,6 +409,86 @@ TEST(Fitting, ADialogOnlyTooTallGrowsByItsScrollBarAndDoesNotScrollSideways) {
     ui::FittingAreaOverride() = std::nullopt;
 }
 
+TEST(Fitting, ARowOfButtonsAlignedToTheBottomStaysBelowTheScrollerWithItsButtonsAtTheWindowsRight) {
+    ui::FittingAreaOverride() = QRect(0, 0, 683, 384);
+    TForm form;
+    form.SetBorderStyle(bsDialog);
+    form.SetClientWidth(1000);
+    form.SetClientHeight(400);
+    auto* row = new TPanel(&form);
+    row->SetBounds(0, 359, 1000, 41);
+    row->SetAlign(alBottom);
+    auto* buttons = new TPanel(row);
+    buttons->SetBounds(830, 0, 170, 41);
+    buttons->SetAlign(alRight);
+    auto* ok = new TButton(buttons);
+    ok->SetBounds(8, 8, 75, 25);
+    auto* cancel = new TButton(buttons);
+    cancel->SetBounds(88, 8, 75, 25);
+    auto* content = new TPanel(&form);
+    content->SetAlign(alClient);
+    form.Show();
+    EXPECT_TRUE(QRect(0, 0, 683, 384).contains(QRect(form.pos(), form.size())));
+    EXPECT_TRUE(testing_env::InView(*ok));
+    EXPECT_TRUE(testing_env::InView(*cancel));
+    EXPECT_EQ(row->mapTo(&form, QPoint(0, 0)).y() + row->height(), form.height()) << "at the window's bottom";
+    form.Hide();
+    ui::FittingAreaOverride() = std::nullopt;
+}
+
+TEST(Fitting, ARowWiderThanTheWindowKeepsItsStartAtTheLeftAndItsEndAtTheRight) {
+    ui::FittingAreaOverride() = QRect(0, 0, 683, 384);
+    for (const int width : {775, 683 - 8, 683 - 9}) {
+        SCOPED_TRACE(width);
+        OkCancelForm f;
+        f.form.SetBorderStyle(bsDialog);
+        f.form.SetClientWidth(width);
+        f.form.SetClientHeight(500);
+        auto* field = new TEdit(&f.form);
+        field->SetBounds(8, 8, width - 16, 440);
+        auto* own = new TPanel(&f.form);
+        own->SetBounds(8, 460, 213, 40);
+        auto* add = new TButton(own);
+        add->SetBounds(10, 8, 89, 26);
+        f.ok->SetBounds(width - 168, 468, 75, 25);
+        f.cancel->SetBounds(width - 83, 468, 75, 25);
+        f.form.Show();
+        EXPECT_TRUE(testing_env::InView(*add));
+        EXPECT_EQ(own->mapTo(&f.form, QPoint(0, 0)).x(), 8);
+        EXPECT_TRUE(testing_env::InView(*f.ok));
+        EXPECT_TRUE(testing_env::InView(*f.cancel));
+        f.form.Hide();
+    }
+    ui::FittingAreaOverride() = std::nullopt;
+}
+
+TEST(Fitting, AShownWindowThatMakesItselfLargerIsFittedAgain) {
+    ui::FittingAreaOverride() = QRect(0, 0, 683, 384);
+    for (const bool scrolling : {false, true}) {
+        SCOPED_TRACE(scrolling ? "a window that already scrolls" : "a window that fitted");
+        OkCancelForm f;
+        f.form.SetBorderStyle(bsDialog);
+        f.form.SetClientWidth(400);
+        f.form.SetClientHeight(scrolling ? 500 : 300);
+        auto* field = new TEdit(&f.form);
+        field->SetBounds(8, 8, 200, 21);
+        f.ok->SetBounds(230, f.form.ClientHeight() - 33, 75, 25);
+        f.cancel->SetBounds(315, f.form.ClientHeight() - 33, 75, 25);
+        f.form.SetPosition(poScreenCenter);
+        f.form.Show();
+        // A part shown above the buttons: they move down, then the window grows.
+        const int height = f.form.ClientHeight() + 300;
+        f.ok->SetTop(height - 33);
+        f.cancel->SetTop(height - 33);
+        f.form.SetClientHeight(height);
+        EXPECT_TRUE(QRect(0, 0, 683, 384).contains(QRect(f.form.pos(), f.form.size().grownBy({4, 20, 4, 4}))));
+        EXPECT_TRUE(testing_env::InView(*f.ok));
+        EXPECT_TRUE(testing_env::InView(*f.cancel));
+        f.form.Hide();
+    }
+    ui::FittingAreaOverride() = std::nullopt;
+}
+
 TEST(Fitting, ASizeableWindowShrinksUnlessControlsAtFixedPlacesWouldBeCutOff) {
     // 1920 x 1080 at a scale factor of 2.
     ui::FittingAreaOverride() = QRect(0, 0, 960, 540);

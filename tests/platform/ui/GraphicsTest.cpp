@@ -103,12 +103,16 @@ TEST(Canvas, TextRectDrawsTheGlyphsTheToolkitDrawsFirstAndAgain) {
 }
 
 // TextWidth keeps what it measured, per text and font: asked again, or after the font changed, it answers as the
-// font's metrics do.
+// font's metrics do, for a text drawn before as for one never drawn (a text of length variants: its first).
 TEST(Canvas, TextWidthAnswersAsTheFontsMetricsFirstAndAgain) {
     TBitmap bitmap;
     bitmap.SetSize(10, 10);
     TCanvas& canvas = bitmap.Canvas();
-    for (const QString& text : {QStringLiteral("Monday - Dec 14"), QStringLiteral("Émile 😀"), QString()}) {
+    canvas.Font().SetHeight(-11);
+    canvas.TextRect(Rect(0, 0, 10, 10), 0, 0, QStringLiteral("שלום עולם 12"));
+    for (const QString& text :
+         {QStringLiteral("Monday - Dec 14"), QStringLiteral("Émile 😀"), QString(), QStringLiteral("שלום עולם 12"),
+          QStringLiteral("tab\there  two spaces "), QStringLiteral("Short\u009cA longer variant")}) {
         for (int height : {-11, -16}) {
             for (const TFontStyles& style : {TFontStyles{}, TFontStyles{fsBold}}) {
                 canvas.Font().SetHeight(height);

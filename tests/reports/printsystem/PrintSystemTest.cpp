@@ -1,12 +1,18 @@
 // Printouts on a real print system (the fixture's cupsd and its file-device queues): the queues by their names with
 // their own papers, default paper and trays; a report printed through the chooser and the print dialog arriving
 // with its pages, name, paper, orientation and tray; a refusing queue, a stopped daemon and a job cut off midway
-// each told to the user with the printer and the reason; and printing again once the daemon is back.
+// each told to the user with the printer and the reason; and printing again once the daemon is back. With the
+// daemon stopped by a signal, every print dialog and the printer's properties open and close at once, and a
+// question still waiting on it lets the program end cleanly and soon.
 #include "PrintSystem.h"
 #include "reports/chooser/ChooserFixture.h"
 
+#include "admin/DataQuery.h"
+#include "booking/BookingInfoList.h"
 #include "controls/edit/DateTimePicker.h"
 #include "controls/edit/WwDBComboBox.h"
+#include "controls/richedit/WwRichEdit.h"
+#include "controls/richedit/WwRichEditForm.h"
 #include "core/util/VersionHistory.h"
 #include "data/module/DataModule.h"
 #include "data/module/ReportPrinter.h"
@@ -14,10 +20,13 @@
 #include "data/support/DataFixture.h"
 #include "platform/print/BaseReport.h"
 #include "platform/print/CupsQueues.h"
+#include "platform/print/PrintDialog.h"
+#include "platform/print/PrinterPropertiesForm.h"
 #include "platform/print/QtPrintDriver.h"
 #include "platform/print/QtPrinterCatalog.h"
 #include "platform/print/RvPrinterDevice.h"
 #include "platform/print/RvSystem.h"
+#include "platform/printcatalog/FakePrinterCatalog.h"
 #include "platform/printcatalog/PrintDriver.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/ui/Buttons.h"
@@ -25,6 +34,7 @@
 #include "platform/ui/Edits.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Lists.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/ModalRunner.h"
 #include "reportengine/core/ppPrintr.h"
 #include "reportengine/core/ppPrintrPrinter.h"
@@ -35,10 +45,15 @@
 #include "reportengine/dialogs/ppPDlg.h"
 #include "reports/PageSetupForm.h"
 #include "reports/PaperSetupFrame.h"
+#include "reports/PrintDialogFrame.h"
+#include "reports/PrintSetupDialog.h"
+#include "reports/PrintTasksDialog.h"
+#include "reports/RBBookingDetails.h"
 #include "reports/RavePrinterSetupDialog.h"
 #include "reports/ReportKinds.h"
 #include "reports/ReportSetup.h"
 #include "reports/Reports.h"
+#include "support/CrashChild.h"
 #include "support/KilledPrintJob.h"
 #include "support/PdfReadBack.h"
 #include "support/ScopedEnvironment.h"
@@ -54,7 +69,12 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 using namespace print_system_test;
 
@@ -149,6 +169,36 @@ protected:
         answering.start();
         while (!prn::ReadQueueStatus(kTrayLetter).Fine() && answering.elapsed() < 20000) QThread::msleep(100);
     }
+
+    // Stops the daemon by a signal until it goes; the queues were listed just before, and the list has grown old
+    // by the time it returns. Should a step block all the same, the daemon is let go after a while, so that the step
+    // ends and fails its bound rather than holding the suite.
+    class PausedPrintSystem {
+    public:
+        PausedPrintSystem() {
+            EXPECT_EQ(prn::CurrentPrinterCatalog().DefaultPrinterName(), kPlainA4);
+            paused_ = PauseDaemon();
+            EXPECT_TRUE(paused_);
+            QThread::msleep(1100);
+        }
+        ~PausedPrintSystem() {
+            watchdog_.request_stop();
+            watchdog_.join();
+            if (paused_) ResumeDaemon();
+            WaitUntilAnswering();
+        }
+        bool Paused() const { return paused_; }
+
+    private:
+        bool paused_ = false;
+        std::jthread watchdog_{[](std::stop_token stop) {
+            std::mutex lock;
+            std::condition_variable_any woken;
+            std::unique_lock held(lock);
+            woken.wait_for(held, stop, std::chrono::seconds(30), [] { return false; });
+            if (!stop.stop_requested()) ResumeDaemon();
+        }};
+    };
 
     // Clicks Print as a user does: what goes wrong is shown, not raised.
     void ClickPrint() {
@@ -646,6 +696,330 @@ TEST_F(PrintSystemTest, EveryPrintDialogNamesAPrintSystemThatIsDownUntilItIsRest
         form->Close();
     }
     ASSERT_TRUE(StartDaemon());
+}
+
+// Each print dialog of the program, with the print system stopped by a signal after it listed its queues: the
+// dialog shows at once, names the outage first with a Cancel, keeps offering the system's default queue rather than
+// the file printer, and OK comes back at once, telling why nothing was printed.
+TEST_F(PrintSystemTest, RestartedAnsweringEveryPrintDialogNamesAPrintSystemThatStopsAnsweringAndHoldsNothing) {
+    constexpr qint64 kBoundMs = 2000;
+    const auto engineDialog = [](QWidget& w) { static_cast<TppPrintDialogWindow&>(w).btnOKClick(); };
+    const auto enginePrinter = [](QWidget& w) { return static_cast<TppPrintDialogWindow&>(w).cbxPrinters->Text(); };
+    const auto raveDialog = [](QWidget& w) { static_cast<TRavePrinterSetupDialog&>(w).btnOKClick(); };
+    const auto ravePrinter = [](QWidget& w) { return static_cast<TRavePrinterSetupDialog&>(w).cbxPrinters->Text(); };
+    // The dialogs over the print options frame.
+    const auto framePrinter = [](auto& d) { return d.PrintDialogFrame->PrinterNameComboBox->Text(); };
+    TppPrinter tasksPrinter;
+    TPaperSetup tasksPaper;
+    QWidget editHost;
+    TwwCustomRichEdit edit(&editHost);
+    edit.Lines().SetText(QStringLiteral("Notes to print"));
+    TBookingInfoList bookings(data.ADOConnection, nullptr, nullptr);
+    TADOQuery booking;
+    booking.SetConnection(&data.ADOConnection);
+    booking.SQL.SetText(QStringLiteral("SELECT * FROM Bookings WHERE BookingId = 1"));
+    booking.Open();
+    bookings.LoadFromDataSet(booking);
+
+    const struct {
+        const char* name;
+        QString window;
+        std::function<void(QWidget&)> ok;
+        std::function<QString(QWidget&)> printer;
+        // The printer offered: the system's default queue, or the engine's entry that stands for it.
+        QString offered;
+        std::function<void()> open;
+        bool prints;
+    } dialogs[] = {
+        {"report engine", QStringLiteral("ppPrintDialog"), engineDialog, enginePrinter, QStringLiteral("Default"),
+         [&] {
+             Shown(TReportKind::DailyList);
+             ClickPrint();
+         },
+         true},
+        {"day view", QStringLiteral("ppPrintDialog"), engineDialog, enginePrinter, QStringLiteral("Default"),
+         [&] {
+             Shown(TReportKind::DayView);
+             ClickPrint();
+         },
+         true},
+        {"month view", QStringLiteral("RavePrinterSetupDialog"), raveDialog, ravePrinter, kPlainA4,
+         [&] {
+             Shown(TReportKind::MonthView);
+             ClickPrint();
+         },
+         true},
+        {"SQL query", QStringLiteral("RavePrinterSetupDialog"), raveDialog, ravePrinter, kPlainA4,
+         [&] {
+             runner->OnShown<TDataQueryForm>(QStringLiteral("DataQueryForm"), [](TDataQueryForm& query) {
+                 query.SQLMemo->SetText(QStringLiteral("select * from Bookings"));
+                 query.ExecuteQueryButton->Click();
+                 ui::Dispatch(query.PrintButton, [&query] { query.PrintButton->Click(); });
+                 query.CloseButton->Click();
+             });
+             TDataQueryForm(data).ShowModal();
+         },
+         true},
+        {"rich text editor", QStringLiteral("PrintDialogForm"),
+         [](QWidget& w) { static_cast<prn::TPrintDialogForm&>(w).OkButton->Click(); },
+         [](QWidget& w) { return static_cast<prn::TPrintDialogForm&>(w).PrinterComboBox->Text(); }, kPlainA4,
+         [&] {
+             runner->OnShown<TwwRichEditForm>(QStringLiteral("wwRichEditForm"), [](TwwRichEditForm& window) {
+                 window.Item(QStringLiteral("Print1"))->Click();
+                 window.SetModalResult(mrCancel);
+             });
+             edit.Execute();
+         },
+         true},
+        {"booking details", QStringLiteral("ppPrintDialog"), engineDialog, enginePrinter, QStringLiteral("Default"),
+         [&] {
+             TRBBookingDetailsForm layout(nullptr, nullptr);
+             layout.SetList(&bookings);
+             layout.Report->SetDeviceType(QStringLiteral("Printer"));
+             ui::Dispatch(&editHost, [&layout] { layout.PrintReport(); });
+         },
+         true},
+        {"task list", QStringLiteral("PrintTasksDialog"),
+         [](QWidget& w) { static_cast<TPrintTasksDialog&>(w).PrintButton->Click(); },
+         [framePrinter](QWidget& w) { return framePrinter(static_cast<TPrintTasksDialog&>(w)); },
+         QStringLiteral("Default"),
+         [&] {
+             TPrintTasksDialog tasks;
+             tasks.Printer = &tasksPrinter;
+             tasks.PaperSetup = &tasksPaper;
+             tasks.ShowModal();
+         },
+         false},
+        {"booking print setup", QStringLiteral("PrintSetupDialog"),
+         [](QWidget& w) { static_cast<TPrintSetupDialog&>(w).OkButton->Click(); },
+         [framePrinter](QWidget& w) { return framePrinter(static_cast<TPrintSetupDialog&>(w)); },
+         QStringLiteral("Default"),
+         [&] {
+             TPrintSetupDialog setup;
+             setup.Printer = &tasksPrinter;
+             setup.ShowModal();
+         },
+         false},
+    };
+
+    const PausedPrintSystem paused;
+    ASSERT_TRUE(paused.Paused());
+
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.name);
+        testing_env::Messages().Clear();
+        QElapsedTimer clock;
+        qint64 shownAfter = -1;
+        std::size_t toldOnShowing = 0;
+        QString offered;
+        runner->OnShown(dialog.window, [&](QWidget& w) {
+            shownAfter = clock.elapsed();
+            toldOnShowing = testing_env::Messages().Requests().size();
+            offered = dialog.printer(w);
+            clock.restart();
+            dialog.ok(w);
+        });
+        clock.start();
+        dialog.open();
+        const qint64 answeredAfter = clock.elapsed();
+        if (form) form->Close();
+
+        EXPECT_GE(shownAfter, 0);
+        EXPECT_LT(shownAfter, kBoundMs);
+        EXPECT_LT(answeredAfter, kBoundMs);
+        EXPECT_EQ(offered, dialog.offered);
+        const std::vector<rtl::MessageRequest>& requests = testing_env::Messages().Requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(toldOnShowing, 1u) << "told as the dialog shows";
+        EXPECT_TRUE(requests[0].text.startsWith(QLatin1String("The print system is not answering (no answer within ")))
+            << qPrintable(requests[0].text);
+        EXPECT_TRUE(requests[0].buttons.Contains(mbCancel));
+        const QString shown = ShownMessages();
+        EXPECT_EQ(shown.contains(QLatin1String("The print system is not answering, so nothing can be printed on \"") +
+                                 kPlainA4),
+                  dialog.prints)
+            << qPrintable(shown);
+        EXPECT_FALSE(shown.contains(QLatin1String("Success"))) << qPrintable(shown);
+        EXPECT_EQ(runner->PendingCount(), 0);
+    }
+    testing_env::Messages().Clear();
+}
+
+// The printer's properties, reached from the print dialogs with the print system stopped by a signal, open at once
+// for the file printer and for a queue whose papers it told before, and what is chosen there is kept.
+TEST_F(PrintSystemTest, RestartedAnsweringThePrinterPropertiesOpenAtOnceWhenThePrintSystemStopsAnswering) {
+    constexpr qint64 kBoundMs = 2000;
+    // The queue's papers as the print system told them, as for a queue printed on before.
+    ASSERT_TRUE(prn::CurrentPrinterCatalog().Capabilities(kPlainA4));
+    const PausedPrintSystem paused;
+    ASSERT_TRUE(paused.Paused());
+    for (const TReportKind kind : {TReportKind::DailyList, TReportKind::MonthView}) {
+        for (const QString& printer : {prn::FilePrinterName(), kPlainA4}) {
+            SCOPED_TRACE(qPrintable(QString(ReportKindInfo(kind).title + QStringLiteral(" on ") + printer)));
+            Shown(kind);
+            QElapsedTimer clock;
+            qint64 propertiesAfter = -1;
+            qint64 closedAfter = -1;
+            QStringList papers;
+            runner->OnShown<prn::TPrinterPropertiesForm>(
+                QStringLiteral("PrinterPropertiesForm"), [&](prn::TPrinterPropertiesForm& properties) {
+                    propertiesAfter = clock.elapsed();
+                    for (int i = 0; i < properties.PaperComboBox->Items().Count(); ++i)
+                        papers << properties.PaperComboBox->Items().Strings(i);
+                    properties.LandscapeRadioButton->SetChecked(true);
+                    properties.OkButton->Click();
+                });
+            std::optional<prn::DeviceMode> kept;
+            const auto properties = [&](auto& d, const std::function<std::optional<prn::DeviceMode>()>& mode) {
+                d.cbxPrinters->SetItemIndex(d.cbxPrinters->Items().IndexOf(printer));
+                d.cbxPrinters->OnChange(d.cbxPrinters);
+                clock.start();
+                d.btnPrinterProperties->Click();
+                closedAfter = clock.elapsed();
+                if (mode) kept = mode();
+                d.SetModalResult(mrCancel);
+            };
+            if (kind == TReportKind::MonthView) {
+                runner->OnShown<TRavePrinterSetupDialog>(
+                    QStringLiteral("RavePrinterSetupDialog"),
+                    [&](TRavePrinterSetupDialog& d) { properties(d, [] { return prn::CurrentRvPrinter().Mode(); }); });
+            } else {
+                // The engine keeps the mode with the report's printer, out of the dialog's reach.
+                runner->OnShown<TppPrintDialogWindow>(QStringLiteral("ppPrintDialog"),
+                                                      [&](TppPrintDialogWindow& d) { properties(d, {}); });
+            }
+            ClickPrint();
+            EXPECT_GE(propertiesAfter, 0);
+            EXPECT_LT(propertiesAfter, kBoundMs);
+            EXPECT_LT(closedAfter, kBoundMs);
+            EXPECT_TRUE(papers.contains(QStringLiteral("A4"))) << qPrintable(papers.join(", "));
+            if (kind == TReportKind::MonthView) {
+                ASSERT_TRUE(kept);
+                EXPECT_EQ(kept->PrinterName, printer);
+                EXPECT_EQ(kept->dmOrientation, prn::DMORIENT_LANDSCAPE);
+            }
+            testing_env::Messages().Clear();
+            form->Close();
+        }
+    }
+}
+
+// A queue whose papers were never read while the print system answered cannot show its properties once the system
+// is down: each print dialog says so, naming the printer, and opens no properties window.
+TEST_F(PrintSystemTest, RestartedThePropertiesOfAQueueNeverReadAreRefusedInWordsWhileThePrintSystemIsDown) {
+    ASSERT_EQ(prn::CurrentPrinterCatalog().DefaultPrinterName(), kPlainA4);
+    ASSERT_TRUE(StopDaemon());
+    for (const TReportKind kind : {TReportKind::DailyList, TReportKind::MonthView}) {
+        SCOPED_TRACE(ReportKindInfo(kind).title);
+        Shown(kind);
+        std::vector<rtl::MessageRequest> told;
+        const auto properties = [&](auto& d) {
+            d.cbxPrinters->SetItemIndex(d.cbxPrinters->Items().IndexOf(kTrayLetter));
+            d.cbxPrinters->OnChange(d.cbxPrinters);
+            testing_env::Messages().Clear();
+            d.btnPrinterProperties->Click();
+            told = testing_env::Messages().Requests();
+            d.SetModalResult(mrCancel);
+        };
+        if (kind == TReportKind::MonthView)
+            runner->OnShown<TRavePrinterSetupDialog>(QStringLiteral("RavePrinterSetupDialog"), properties);
+        else runner->OnShown<TppPrintDialogWindow>(QStringLiteral("ppPrintDialog"), properties);
+        ClickPrint();
+        EXPECT_EQ(runner->PendingCount(), 0);
+        const std::vector<QString>& runs = runner->Runs();
+        EXPECT_EQ(std::count(runs.begin(), runs.end(), QStringLiteral("PrinterPropertiesForm")), 0);
+        // Expected, not asserted: the print system is started again below.
+        EXPECT_EQ(told.size(), 1u) << qPrintable(ShownMessages());
+        EXPECT_EQ(told.empty() ? QString() : told[0].text, QStringLiteral("Could not open printer Tray-Letter"));
+        testing_env::Messages().Clear();
+        form->Close();
+    }
+    // The task list's printer carries settings for the queue from before, though its papers were never read.
+    TppPrinter tasksPrinter;
+    TPaperSetup tasksPaper;
+    prn::DeviceMode kept;
+    kept.PrinterName = kTrayLetter;
+    tasksPrinter.SetPrinterName(kTrayLetter);
+    tasksPrinter.SetDevMode(kept);
+    std::vector<rtl::MessageRequest> told;
+    runner->OnShown<TPrintTasksDialog>(QStringLiteral("PrintTasksDialog"), [&](TPrintTasksDialog& d) {
+        d.PrintDialogFrame->PrinterNameComboBox->SetItemIndex(
+            d.PrintDialogFrame->PrinterNameComboBox->Items().IndexOf(kTrayLetter));
+        testing_env::Messages().Clear();
+        d.PrintDialogFrame->PrinterPropertiesButton->Click();
+        told = testing_env::Messages().Requests();
+        d.SetModalResult(mrCancel);
+    });
+    TPrintTasksDialog tasks;
+    tasks.Printer = &tasksPrinter;
+    tasks.PaperSetup = &tasksPaper;
+    tasks.ShowModal();
+    const std::vector<QString>& runs = runner->Runs();
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), QStringLiteral("PrinterPropertiesForm")), 0);
+    EXPECT_EQ(told.size(), 1u) << qPrintable(ShownMessages());
+    EXPECT_EQ(told.empty() ? QString() : told[0].text, QStringLiteral("Could not open printer Tray-Letter"));
+    testing_env::Messages().Clear();
+    ASSERT_TRUE(StartDaemon());
+}
+
+// A printer's pages are made by a QPrinter, which asks the print system for its default printer as it is made: with
+// the system stopped by a signal, such a job is refused within moments, naming the printer.
+TEST_F(PrintSystemTest, RestartedAnsweringAPrinterMadeWhileThePrintSystemStopsAnsweringHoldsNothing) {
+    constexpr qint64 kBoundMs = 2000;
+    const PausedPrintSystem paused;
+    ASSERT_TRUE(paused.Paused());
+    QTemporaryDir folder;
+    const rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> pages(
+        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>());
+    pages->SetOutputFolder(folder.path());
+    const std::optional<prn::DeviceMode> mode = prn::DefaultDeviceMode(QStringLiteral("Office Laser"));
+    ASSERT_TRUE(mode);
+    QString reason;
+    QElapsedTimer clock;
+    clock.start();
+    const std::unique_ptr<prn::PrintJob> job =
+        prn::QtPrintDriver().StartDocument(*mode, QStringLiteral("Held"), {}, reason);
+    EXPECT_LT(clock.elapsed(), kBoundMs);
+    EXPECT_FALSE(job);
+    EXPECT_EQ(reason,
+              QStringLiteral("The print system is not answering, so nothing can be printed on \"Office Laser\"."));
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Run as a program of its own by the test below: a queue's papers are asked of the print system stopped by a
+// signal, and the question is still waiting as the program ends; with TAVORIN_ANSWER_AT_END the system answers
+// again as the application begins to end, so that the question goes on meanwhile. The program then lingers a
+// moment after the application is gone, as one that still writes its settings does.
+TEST_F(PrintSystemTest, DISABLED_AQuestionStillWaitingAsTheProgramEnds) {
+    ASSERT_EQ(prn::CurrentPrinterCatalog().DefaultPrinterName(), kPlainA4);
+    ASSERT_TRUE(PauseDaemon());
+    EXPECT_FALSE(prn::CurrentPrinterCatalog().Capabilities(kTrayLetter));
+    // Routines added later run first as the application ends: this one before the print system's own.
+    if (qEnvironmentVariableIsSet("TAVORIN_ANSWER_AT_END")) qAddPostRoutine([] { ResumeDaemon(); });
+    std::atexit([] { std::this_thread::sleep_for(std::chrono::seconds(1)); });
+}
+
+// A question to the print system outlives its brief wait: as the application ends, the program waits for it a
+// while, whether the system then answers or stays stopped, and ends cleanly and soon, the question having made
+// nothing of Qt's once the application was gone.
+TEST_F(PrintSystemTest, RestartedAnsweringAQuestionStillWaitingAsTheProgramEndsLetsItEndCleanlyAndSoon) {
+    constexpr qint64 kBoundMs = 15000;
+    for (const bool answerAtEnd : {true, false}) {
+        SCOPED_TRACE(answerAtEnd ? "answering again as it ends" : "still stopped as it ends");
+        QProcessEnvironment extra;
+        if (answerAtEnd) extra.insert(QStringLiteral("TAVORIN_ANSWER_AT_END"), QStringLiteral("1"));
+        QElapsedTimer clock;
+        clock.start();
+        const testing_env::ChildResult child = testing_env::RunChildTest(
+            QStringLiteral("PrintSystemTest.DISABLED_AQuestionStillWaitingAsTheProgramEnds"), extra);
+        const qint64 endedAfter = clock.elapsed();
+        ResumeDaemon();
+        WaitUntilAnswering();
+        EXPECT_FALSE(child.killed) << qPrintable(child.errors);
+        EXPECT_EQ(child.exitCode, 0) << qPrintable(child.errors);
+        EXPECT_FALSE(child.errors.contains(QLatin1String("QPrinter"))) << qPrintable(child.errors);
+        EXPECT_LT(endedAfter, kBoundMs);
+    }
 }
 
 TEST_F(PrintSystemTest, RestartAJobCutOffMidwayNamesThePrinterAndTheReason) {

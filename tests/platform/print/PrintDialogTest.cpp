@@ -1,0 +1,120 @@
+// The common Print dialog and the printer's properties window: the catalogue's printers offered with the one asked
+// for or the default, the choices read back on OK only, an outage told as the dialog shows (Cancel there closes it),
+// no printer to choose, and every text whole at each test font.
+#include "platform/print/PrintDialog.h"
+#include "platform/print/PrinterPropertiesForm.h"
+#include "platform/printcatalog/FakePrinterCatalog.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Edits.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Lists.h"
+#include "platform/ui/ModalRunner.h"
+#include "support/TestEnvironment.h"
+#include "support/TextFit.h"
+
+#include <gtest/gtest.h>
+
+using namespace prn;
+
+namespace {
+
+// The fake printers, with an outage to tell when one is given.
+class OutageCatalog : public FakePrinterCatalog {
+public:
+    QString Outage() const override { return outage; }
+    QString outage;
+};
+
+class PrintDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing_env::Messages().Clear(); }
+    void TearDown() override { testing_env::Messages().Clear(); }
+
+    rtl::ScopedService<PrinterCatalog, OutageCatalog> catalog{PrinterCatalogSlot(), std::make_shared<OutageCatalog>()};
+    ui::ScopedScriptedRunner runner;
+    TPrintDialog dialog{nullptr};
+};
+
+TEST_F(PrintDialogTest, OffersThePrinterAskedForOrTheDefaultAndReadsTheChoicesBackOnOkOnly) {
+    const struct {
+        QString asked, offered;
+    } cases[] = {{"Front Desk Colour", "Front Desk Colour"}, {"Gone", "Office Laser"}, {"", "Office Laser"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.asked));
+        dialog.SetPrinterName(c.asked);
+        dialog.SetCopies(2);
+        dialog.SetCollate(true);
+        QString offered;
+        QString copies;
+        runner->OnShown<TPrintDialogForm>("PrintDialogForm", [&](TPrintDialogForm& d) {
+            offered = d.PrinterComboBox->Text();
+            copies = d.CopiesEdit->Text();
+            d.CopiesEdit->SetText("7");
+            d.SetModalResult(mrCancel);
+        });
+        EXPECT_FALSE(dialog.Execute());
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(copies, "2");
+        EXPECT_EQ(dialog.PrinterName(), c.asked) << "kept on Cancel";
+        EXPECT_EQ(dialog.Copies(), 2);
+    }
+    runner->OnShown<TPrintDialogForm>("PrintDialogForm", [](TPrintDialogForm& d) {
+        d.PrinterComboBox->SetItemIndex(d.PrinterComboBox->Items().IndexOf("Front Desk Colour"));
+        d.CopiesEdit->SetText("0");
+        d.CollateCheckBox->SetChecked(false);
+        d.OkButton->Click();
+    });
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.PrinterName(), "Front Desk Colour");
+    EXPECT_EQ(dialog.Copies(), 1) << "at least one copy";
+    EXPECT_FALSE(dialog.Collate());
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+}
+
+TEST_F(PrintDialogTest, AnOutageIsToldAsTheDialogShowsAndCancelThereClosesIt) {
+    catalog->outage = "The print system is not answering.";
+    for (const int answer : {mrOk, mrCancel}) {
+        SCOPED_TRACE(answer);
+        testing_env::Messages().Clear();
+        testing_env::Messages().QueueAnswer(answer);
+        std::size_t toldOnShowing = 0;
+        runner->OnShown<TPrintDialogForm>("PrintDialogForm", [&](TPrintDialogForm& d) {
+            toldOnShowing = testing_env::Messages().Requests().size();
+            if (d.ModalResult() == mrNone) d.OkButton->Click();
+        });
+        EXPECT_EQ(dialog.Execute(), answer == mrOk);
+        EXPECT_EQ(toldOnShowing, 1u);
+        ASSERT_EQ(testing_env::Messages().Requests().size(), 1u);
+        EXPECT_TRUE(testing_env::Messages().Requests()[0].text.startsWith(catalog->outage));
+        EXPECT_TRUE(testing_env::Messages().Requests()[0].buttons.Contains(mbCancel));
+    }
+}
+
+TEST_F(PrintDialogTest, WithoutAnyPrinterItSaysSoAndCannotBeConfirmed) {
+    catalog->SetPrinters({});
+    catalog->SetDefaultPrinter({});
+    bool okEnabled = true;
+    bool toldNone = false;
+    runner->OnShown<TPrintDialogForm>("PrintDialogForm", [&](TPrintDialogForm& d) {
+        okEnabled = d.OkButton->Enabled();
+        toldNone = d.NoPrintersLabel->Visible() && !d.PrinterComboBox->Visible();
+        d.SetModalResult(mrOk);
+    });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_FALSE(okEnabled);
+    EXPECT_TRUE(toldNone);
+}
+
+TEST_F(PrintDialogTest, EveryTextIsWholeAtEachFont) {
+    testing_env::AtEachTestFont([] {
+        TPrintDialogForm print(nullptr);
+        print.Show();
+        testing_env::ExpectTextsWhole(print);
+        const DeviceMode mode = *DefaultDeviceMode("Office Laser");
+        TPrinterPropertiesForm properties(nullptr, mode, *CurrentPrinterCatalog().Capabilities("Office Laser"));
+        properties.Show();
+        testing_env::ExpectTextsWhole(properties);
+    });
+}
+
+}  // namespace
