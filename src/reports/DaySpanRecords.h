@@ -300,10 +300,8 @@ void ResetByKeyBatches(DaySpanRecords<Record>& records, std::function<KeyBatch(s
             while (!listed->ended && listed->keys.size() <= last) {
                 KeyBatch next = list(batch++);
                 // A first batch of every key (a million, say) is taken over rather than copied.
-                if (listed->keys.empty())
-                    listed->keys = std::move(next.keys);
-                else
-                    listed->keys.insert(listed->keys.end(), next.keys.begin(), next.keys.end());
+                if (listed->keys.empty()) listed->keys = std::move(next.keys);
+                else listed->keys.insert(listed->keys.end(), next.keys.begin(), next.keys.end());
                 listed->ended = next.last;
                 if (listed->ended) records.EndAt(static_cast<TDateTime>(listed->keys.size()) - 1);
             }
