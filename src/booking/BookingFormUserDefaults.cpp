@@ -4,6 +4,7 @@
 #include "core/util/DvRegistry.h"
 #include "core/util/VersionHistory.h"
 #include "platform/ui/Containers.h"
+#include "platform/ui/Edits.h"
 #include "platform/ui/Menus.h"
 #include "util/DvFormPlacement.h"
 
