@@ -143,6 +143,33 @@ TEST_F(GroupBookingListTest, TheMembersOfAGroupAreListedAndChosenByRule) {
     EXPECT_EQ(SelectedIds(form).size(), 3);
 }
 
+TEST_F(GroupBookingListTest, ASecondFillChoosesTheMembersByWhatAnotherUserStoredSinceTheFirst) {
+    const std::vector<int> ids = BookGroup();
+    Open();
+    TGroupBookingForm form(nullptr, data, *sqlData);
+    form.Mode = gbmSelectUpdate;
+    const auto flags = data.NewBookingRecord(data.BookingsTable);
+    const auto reference = data.NewBookingRecord(data.BookingsTable);
+    flags->StartTimeChanged = true;
+    reference->StartTime = EncodeTime(9, 0, 0, 0);
+    form.LoadGroup(ids[0]);
+    form.FillFromQuery(booking::GroupSelection::SameAsOriginal, ids[0], *flags, *reference);
+    EXPECT_EQ(SelectedIds(form), QStringList({QString::number(ids[0]), QString::number(ids[1])}));
+
+    // Another user, through a connection of their own, moves the second member off 9:00 and the third onto it.
+    bookings_test::BookingTables other(bookings_test::DatabasePath());
+    for (const auto& [id, start] : {std::pair{ids[1], At(12, 8)}, std::pair{ids[2], At(19, 9)}}) {
+        ASSERT_TRUE(other.bookings.Locate(QStringLiteral("BookingId"), id));
+        other.bookings.Edit();
+        other.bookings.FieldByName(QStringLiteral("BookingStart")).SetAsDateTime(start);
+        other.bookings.Post();
+    }
+    form.LoadGroup(ids[0]);
+    form.FillFromQuery(booking::GroupSelection::SameAsOriginal, ids[0], *flags, *reference);
+    form.CloseGroup();
+    EXPECT_EQ(SelectedIds(form), QStringList({QString::number(ids[0]), QString::number(ids[2])}));
+}
+
 TEST_F(GroupBookingListTest, OkRefusesStagedAndForbiddenMembersAndKeepsTheWindowOpen) {
     std::vector<int> ids = BookGroup();
     db->Book(3, At(26, 9), At(26, 10));
