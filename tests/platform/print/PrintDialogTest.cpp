@@ -36,11 +36,16 @@ protected:
 };
 
 TEST_F(PrintDialogTest, OffersThePrinterAskedForOrTheDefaultAndReadsTheChoicesBackOnOkOnly) {
+    // The printer asked for is offered wherever it stands in the list, the first place too.
     const struct {
-        QString asked, offered;
-    } cases[] = {{"Front Desk Colour", "Front Desk Colour"}, {"Gone", "Office Laser"}, {"", "Office Laser"}};
+        QString asked, defaultPrinter, offered;
+    } cases[] = {{"Front Desk Colour", "Office Laser", "Front Desk Colour"},
+                 {"Office Laser", "Front Desk Colour", "Office Laser"},
+                 {"Gone", "Office Laser", "Office Laser"},
+                 {"", "Front Desk Colour", "Front Desk Colour"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(qPrintable(c.asked));
+        catalog->SetDefaultPrinter(c.defaultPrinter);
         dialog.SetPrinterName(c.asked);
         dialog.SetCopies(2);
         dialog.SetCollate(true);
@@ -103,6 +108,50 @@ TEST_F(PrintDialogTest, WithoutAnyPrinterItSaysSoAndCannotBeConfirmed) {
     EXPECT_FALSE(dialog.Execute());
     EXPECT_FALSE(okEnabled);
     EXPECT_TRUE(toldNone);
+}
+
+// The properties window opens at the mode's paper and orientation; a paper picked brings its code and, where the
+// printer knows it, its size; a paper the printer does not list stays with its own size unless another is picked.
+TEST_F(PrintDialogTest, ThePropertiesWindowShowsTheModeAndReadsThePaperPickedBack) {
+    const DriverCapabilities laser = *CurrentPrinterCatalog().Capabilities("Office Laser");
+    // The last paper of this printer comes without a size.
+    DriverCapabilities unsized = laser;
+    unsized.paperSizes.removeLast();
+    const QSize own(1234, 2345);
+    const struct {
+        const char* name;
+        const DriverCapabilities& capabilities;
+        int paper, orientation;
+        QString pick, shown;
+        int paperRead;
+        QSize sizeRead;
+    } cases[] = {
+        {"landscape, nothing picked", laser, 9, DMORIENT_LANDSCAPE, {}, "A4", 9, QSize(2100, 2970)},
+        {"the first paper picked", laser, 9, DMORIENT_PORTRAIT, "Letter", "A4", 1, QSize(2159, 2794)},
+        {"a paper not listed", laser, 999, DMORIENT_PORTRAIT, {}, "", 999, own},
+        {"the paper before the one without a size", unsized, 9, DMORIENT_PORTRAIT, "A4", "A4", 9, QSize(2100, 2970)},
+        {"the paper without a size", unsized, 9, DMORIENT_PORTRAIT, "Envelope DL", "A4", 27, own},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceMode mode = *DefaultDeviceMode("Office Laser");
+        mode.dmPaperSize = c.paper;
+        mode.dmOrientation = c.orientation;
+        mode.dmPaperWidth = own.width();
+        mode.dmPaperLength = own.height();
+        mode.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+        TPrinterPropertiesForm form(nullptr, mode, c.capabilities);
+        EXPECT_EQ(form.PaperComboBox->Text(), c.shown);
+        EXPECT_EQ(form.LandscapeRadioButton->Checked(), c.orientation == DMORIENT_LANDSCAPE);
+        EXPECT_EQ(form.PortraitRadioButton->Checked(), c.orientation == DMORIENT_PORTRAIT);
+        if (!c.pick.isEmpty()) form.PaperComboBox->SetItemIndex(form.PaperComboBox->Items().IndexOf(c.pick));
+        const DeviceMode read = form.Mode();
+        EXPECT_EQ(read.dmOrientation, c.orientation);
+        EXPECT_EQ(read.dmPaperSize, c.paperRead);
+        EXPECT_EQ(QSize(read.dmPaperWidth, read.dmPaperLength), c.sizeRead);
+        // A paper of the printer is named by its code alone.
+        EXPECT_EQ(bool(read.dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)), c.paperRead == 999);
+    }
 }
 
 TEST_F(PrintDialogTest, EveryTextIsWholeAtEachFont) {
