@@ -194,6 +194,30 @@ TEST(TextFold, AnIndexBuiltUnderTheEarlierFoldIsRebuiltOnceAtTheNextOpen) {
     EXPECT_EQ(FoldAndOrder(compacted), std::make_pair(sql::kTextFoldVersion, true));
 }
 
+// Only a file of an earlier fold is written at its open: one of the fold of now or a later one takes no write
+// transaction, which would wait for another user's.
+TEST(TextFold, OnlyAFileOfAnEarlierFoldIsWrittenAtItsOpen) {
+    for (const int version : {sql::kTextFoldVersion - 1, sql::kTextFoldVersion, sql::kTextFoldVersion + 1}) {
+        SCOPED_TRACE(version);
+        const QString path = QDir(testing_env::TempDir()).filePath(QStringLiteral("fold-%1.tvd").arg(version));
+        MakeEarlierFile(path);
+        sql::Database database;
+        database.Open(path, SQLITE_OPEN_READWRITE);
+        database.Exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+        sql::RegisterTextCompare(database.Handle());
+        int commits = 0;
+        sqlite3_commit_hook(
+            database.Handle(),
+            [](void* count) {
+                ++*static_cast<int*>(count);
+                return 0;
+            },
+            &commits);
+        EXPECT_EQ(sql::RebuildTextIndexes(database), QString());
+        EXPECT_EQ(commits, version < sql::kTextFoldVersion ? 1 : 0);
+    }
+}
+
 // Keys that the fold of now makes one where a unique index wants them apart: the rebuild is refused whole, the
 // user is told which table, fields and values once, and later opens in the run leave the file alone. Keys still
 // apart (in a second field, or different letters) let it through.
