@@ -128,6 +128,38 @@ TEST_F(EditorWindow, PrintRunsThePrintDialogThenPrintsTheWindowsTextUnderTheJobN
     EXPECT_TRUE(Shown().empty());
 }
 
+// The setup the text was given stays whole on its own printer; on another, only its orientation and a paper that
+// printer has carry over.
+TEST_F(EditorWindow, APrintOnTheSetUpPrinterKeepsItsTrayAndOneOnAnotherTakesThatPrintersOwn) {
+    QTemporaryDir folder;
+    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
+        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
+    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
+    catalog->SetOutputFolder(folder.path());
+    Bind(kTwoParagraphs);
+    prn::DeviceMode manualFeed = *prn::DefaultDeviceMode(QStringLiteral("Office Laser"));
+    manualFeed.dmDefaultSource = 4;
+    for (const QString printer : {"Office Laser", "Front Desk Colour"}) {
+        SCOPED_TRACE(qPrintable(printer));
+        edit->SetPrinterSetup(manualFeed);
+        runner->OnShown<prn::TPrintDialogForm>(QStringLiteral("PrintDialogForm"), [&](prn::TPrintDialogForm& d) {
+            d.PrinterComboBox->SetItemIndex(d.PrinterComboBox->Items().IndexOf(printer));
+            d.OkButton->Click();
+        });
+        std::optional<prn::DeviceMode> printedOn;
+        OpenWith([&](TwwRichEditForm& form) {
+            form.Item(QStringLiteral("Print1"))->Click();
+            printedOn = form.RichEdit1->PrinterSetup();
+            form.Close();
+        });
+        ASSERT_TRUE(printedOn);
+        EXPECT_EQ(printedOn->PrinterName, printer);
+        EXPECT_EQ(printedOn->dmDefaultSource,
+                  printer == manualFeed.PrinterName ? 4 : prn::DefaultDeviceMode(printer)->dmDefaultSource);
+    }
+    EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(EditorWindow, AnUnboundControlTakesTheCopyBackAtItsCaptionAndPlace) {
     TwwCustomRichEdit plain(&form);
     plain.Lines().SetText(QStringLiteral("free text"));
