@@ -462,6 +462,34 @@ TEST(Fitting, ARowWiderThanTheWindowKeepsItsStartAtTheLeftAndItsEndAtTheRight) {
     ui::FittingAreaOverride() = std::nullopt;
 }
 
+// A control of the row left of the design's middle keeps its place from the window's left edge; one whose centre
+// lies on the middle or right of it keeps its place from the right edge.
+TEST(Fitting, ARowWiderThanTheWindowHoldsWhatIsLeftOfItsMiddleToTheLeftEdgeAndTheRestToTheRight) {
+    ui::FittingAreaOverride() = QRect(0, 0, 683, 384);
+    const int width = 800;
+    // An 80 pixels wide button at 360 is centred on 399, one at 361 on 400, the middle.
+    for (const int left : {360, 361}) {
+        SCOPED_TRACE(left);
+        OkCancelForm f;
+        f.form.SetBorderStyle(bsDialog);
+        f.form.SetClientWidth(width);
+        f.form.SetClientHeight(500);
+        auto* field = new TEdit(&f.form);
+        field->SetBounds(8, 8, width - 16, 440);
+        auto* middle = new TButton(&f.form);
+        middle->SetBounds(left, 468, 80, 25);
+        f.ok->SetBounds(width - 168, 468, 75, 25);
+        f.cancel->SetBounds(width - 83, 468, 75, 25);
+        f.form.Show();
+        ASSERT_LT(f.form.width(), width);
+        const int shown = middle->mapTo(&f.form, QPoint(0, 0)).x();
+        if (left == 360) EXPECT_EQ(shown, left);
+        else EXPECT_EQ(f.form.width() - shown, width - left);
+        f.form.Hide();
+    }
+    ui::FittingAreaOverride() = std::nullopt;
+}
+
 TEST(Fitting, AShownWindowThatMakesItselfLargerIsFittedAgain) {
     ui::FittingAreaOverride() = QRect(0, 0, 683, 384);
     for (const bool scrolling : {false, true}) {
