@@ -182,7 +182,8 @@ public:
     // connection before the file has its name, so that what it writes is there from the file's first moment.
     // With rememberPassword the password file is written before the file has its name too, and removed when
     // the file does not get it; without, one of an earlier database of the name is removed then (as is a password
-    // change's pending one either way), so that it is never read as this database's.
+    // change's pending one either way), so that it is never read as this database's. A creation that another
+    // program's of the name overtakes or finds building gives up before it touches any password file.
     bool CreateDatabase(const QString& fileName, bool overwrite, const QString& password = QString(),
                         const std::function<void(TADOConnection&)>& settle = {}, bool rememberPassword = false);
     // With the connection open: recognises the schema and, after the user's confirmation, upgrades it to
