@@ -8,6 +8,12 @@
 // - BookingListStatusSorted/<descending>: the rows sorted by status (1 descending) once twenty bookings spread
 //   over the file are marked Modified and one Deleted: counted, the kept row placed, the first, middle and last
 //   screens read by place, and a marked booking's place found.
+// - BookingListStatusMiddle/<descending>: in that list, counted and its kept row placed beforehand, the middle
+//   screen read by place, in the middle of the unmarked rows.
+// - BookingListStatusPlace/<descending>: in that list, counted beforehand, the place of an unmarked booking in the
+//   middle of the file found.
+// - StatusMiddleFloor: the engine walking the rowids to the middle screen and reading its rows, nothing else
+//   checked.
 // - FirstScreenFloor: the engine reading the first screen of rows in the resource order and a plain QTableView,
 //   made and shown, painting them.
 #include "app/main/BookingListForm.h"
@@ -26,6 +32,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <memory>
 
 namespace {
 
@@ -82,21 +89,75 @@ void BookingListScrolled(benchmark::State& state) {
 }
 BENCHMARK(BookingListScrolled)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The list sorted by status once twenty bookings spread over the file are marked Modified and one Deleted.
+std::unique_ptr<data::BookingListRows> StatusSorted(TData& data, bool descending) {
+    auto rows = std::make_unique<data::BookingListRows>(data.ADOConnection.Engine(), std::nullopt);
+    const int spread = million_bookings::BookingCount() / 20;
+    rows->MarkDeleted(rows->At(kScreenRows));
+    for (int i = 0; i < 20; ++i) rows->MarkModified(1 + i * spread);
+    rows->SetOrder(data::BookingListKey::Status, descending);
+    return rows;
+}
+
 void BookingListStatusSorted(benchmark::State& state) {
     TData& data = million_bookings::OpenedCopy(false);
     const int spread = million_bookings::BookingCount() / 20;
     for (auto _ : state) {
-        data::BookingListRows rows(data.ADOConnection.Engine(), std::nullopt);
-        rows.MarkDeleted(rows.At(kScreenRows));
-        for (int i = 0; i < 20; ++i) rows.MarkModified(1 + i * spread);
-        rows.SetOrder(data::BookingListKey::Status, state.range(0) != 0);
-        const int count = rows.Count();
+        const auto rows = StatusSorted(data, state.range(0) != 0);
+        const int count = rows->Count();
         for (const int first : {0, count / 2, count - kScreenRows})
-            for (int row = first; row < first + kScreenRows; ++row) benchmark::DoNotOptimize(rows.At(row).BookingId);
-        benchmark::DoNotOptimize(rows.IndexOf(1 + 7 * spread));
+            for (int row = first; row < first + kScreenRows; ++row) benchmark::DoNotOptimize(rows->At(row).BookingId);
+        benchmark::DoNotOptimize(rows->IndexOf(1 + 7 * spread));
     }
 }
 BENCHMARK(BookingListStatusSorted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BookingListStatusMiddle(benchmark::State& state) {
+    TData& data = million_bookings::OpenedCopy(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rows = StatusSorted(data, state.range(0) != 0);
+        const int middle = rows->Count() / 2;
+        state.ResumeTiming();
+        for (int row = middle; row < middle + kScreenRows; ++row) benchmark::DoNotOptimize(rows->At(row).BookingId);
+        state.PauseTiming();
+        rows.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BookingListStatusMiddle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BookingListStatusPlace(benchmark::State& state) {
+    TData& data = million_bookings::OpenedCopy(false);
+    // Between two marked ones.
+    const qint32 unmarked = million_bookings::BookingCount() / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rows = StatusSorted(data, state.range(0) != 0);
+        rows->Count();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(rows->IndexOf(unmarked));
+        state.PauseTiming();
+        rows.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BookingListStatusPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void StatusMiddleFloor(benchmark::State& state) {
+    const TData& data = million_bookings::OpenedCopy(false);
+    const sql::Database& engine = data.ADOConnection.Engine().Native();
+    for (auto _ : state) {
+        const auto statement = engine.Prepare(QStringLiteral(
+            "SELECT b.rowid, b.BookingId, b.BookingStart, b.BookingEnd, r.ResourceName, b.Client FROM Bookings b "
+            "JOIN Resources r ON r.ResourceId = b.ResourceId WHERE b.rowid IN (SELECT rowid FROM Bookings ORDER BY "
+            "rowid LIMIT ? OFFSET ?) ORDER BY b.rowid"));
+        statement->Bind(0, kScreenRows);
+        statement->Bind(1, million_bookings::BookingCount() / 2);
+        while (statement->Step()) benchmark::DoNotOptimize(statement->Int64(1));
+    }
+}
+BENCHMARK(StatusMiddleFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void FirstScreenFloor(benchmark::State& state) {
     const TData& data = million_bookings::OpenedCopy(false);

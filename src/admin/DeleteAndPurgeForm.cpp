@@ -229,8 +229,7 @@ void TDeleteAndPurgeForm::Purge(bool bookings, bool history) {
             log.Write(PassClosing(QStringLiteral("Booking"), counts));
         }
         if (Running) {
-            data_.BookingsTable.Requery();
-            data_.BookingsShadowTable.Requery();
+            data_.RequeryBookingTables();
             if (history) {
                 log.Write(kCrLf + QStringLiteral("Purging orphan history records up to ") + historyDateText + u'.' +
                           kCrLf + kCrLf);

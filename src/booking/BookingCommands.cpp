@@ -138,16 +138,6 @@ void BuildBookingEmailText(const TBookingInfoList& list, const TEmailBookingOpti
     }
 }
 
-std::unique_ptr<TBookingRecord> ReadStoredBooking(TData& data, qint32 bookingId) {
-    StoredBooking stored(data.ADOConnection, bookingId);
-    if (!stored.Found()) return nullptr;
-    std::unique_ptr<TBookingRecord> now = data.NewBookingRecord(stored.Row());
-    now->Load();
-    // A value: the read it came from ends here.
-    now->DataSet = nullptr;
-    return now;
-}
-
 QString ChangedByOtherNote(TData& data, const TBookingRecord& now) {
     return QStringLiteral("Booking %1 was changed by another user after you opened it. It now reads:\r\r%2")
         .arg(now.BookingId)
@@ -302,7 +292,7 @@ bool TBookingCommands::DeleteChosenBookings(const QList<int>& ids) {
         if (changed) {
             // Nothing was deleted: the user decides about the changed booking with the file free, and the
             // deletes run again.
-            shown = booking::ReadStoredBooking(data_, *changed);
+            shown = data_.ReadBooking(*changed);
             if (shown &&
                 MessageDlg(booking::ChangedByOtherNote(data_, *shown) + QStringLiteral("\r\rDelete it as it is now?"),
                            mtConfirmation, {mbYes, mbNo}) == mrYes)

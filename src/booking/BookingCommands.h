@@ -88,9 +88,8 @@ QStringList GroupBookingQueryLines(const TUDFField* udf1, const TUDFField* udf2)
 // The delete question for the dataset's current booking, its times in the user's time format.
 QString DeleteBookingQuestion(const TDataSet& booking, const QString& timeFormat);
 
-// A booking another user changed or deleted since the user's window read it. Read: the booking as stored now, a
-// value over no dataset; null when it is gone. The notes start the messages that say so.
-std::unique_ptr<TBookingRecord> ReadStoredBooking(TData& data, qint32 bookingId);
+// A booking another user changed or deleted since the user's window read it (TData::ReadBooking reads it as it is
+// stored now): the notes start the messages that say so.
 QString ChangedByOtherNote(TData& data, const TBookingRecord& now);
 QString DeletedByOtherNote(qint32 bookingId);
 // The e-mail body of a details list, for a group (id above 0) or the first item's booking; times in the user's

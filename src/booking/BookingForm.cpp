@@ -355,7 +355,7 @@ bool TBookingForm::LocateBooking(qint32 bookingId) {
 
 bool TBookingForm::ReadBookingAgain(qint32 bookingId) {
     OpenBookingsTable();
-    if (BookingsTable.State() == dsEdit || BookingsTable.State() == dsInsert) BookingsTable.Cancel();
+    BookingsTable.Cancel();
     BookingsTable.Requery();
     return BookingsTable.Locate(QStringLiteral("BookingId"), bookingId);
 }
@@ -727,12 +727,12 @@ void TBookingForm::FormClose() {
     // A change still pending here was never saved (the close query saves or keeps the window open): it is
     // dropped, so that no later post stores it without its checks and History row.
     TADOTable& bookings = BookingsTable;
-    if (bookings.State() == dsEdit || bookings.State() == dsInsert) bookings.Cancel();
+    bookings.Cancel();
     if (Hooks.Closed) Hooks.Closed();
     ResourceLookupTable.Close();
     TaskEditFrame->DisableControls();
     TADOQuery& tasks = TaskEditFrame->TasksQuery;
-    if (tasks.State() == dsEdit || tasks.State() == dsInsert) tasks.Cancel();
+    tasks.Cancel();
     tasks.Close();
     TaskSnapshot.reset();
     AttachDateHandlers(false, false, false);

@@ -66,7 +66,7 @@ void TBookingForm::CloseItemClick() { Close(); }
 void TBookingForm::CancelButtonClick() {
     OnCloseQuery = nullptr;
     TADOTable& bookings = BookingsTable;
-    if (bookings.State() == dsEdit || bookings.State() == dsInsert) bookings.Cancel();
+    bookings.Cancel();
     Close();
 }
 
@@ -165,7 +165,7 @@ bool TBookingForm::SaveBooking(bool& taskWritten) {
     TADOTable& bookings = BookingsTable;
     // A user who may not change the booking saves nothing, so that the window can still be closed.
     if ((!NewBooking && !Edited) || ReadOnly) {
-        if (bookings.State() == dsEdit || bookings.State() == dsInsert) bookings.Cancel();
+        bookings.Cancel();
         return true;
     }
     if (data_.CurrentUserId().isEmpty()) {
@@ -335,7 +335,7 @@ void TBookingForm::BookingDeleted(bool tell) {
     bookingGone_ = true;
     Changed = true;
     TADOTable& bookings = BookingsTable;
-    if (bookings.State() == dsEdit || bookings.State() == dsInsert) bookings.Cancel();
+    bookings.Cancel();
     if (!tell) return;
     MessageDlg(booking::DeletedByOtherNote(BookingId) + QStringLiteral(" Your changes have not been saved."), mtWarning,
                {mbOK});

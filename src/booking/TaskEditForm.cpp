@@ -42,7 +42,7 @@ TTaskEditForm::TTaskEditForm(QWidget* owner, TData& data, TSQLData* lookup) : TF
     CancelButton->OnClick = [this](QObject*) {
         TaskEditFrame->DisableControls();
         TDataSet& query = TaskEditFrame->TasksQuery;
-        if (query.State() == dsEdit || query.State() == dsInsert) query.Cancel();
+        query.Cancel();
         SetModalResult(mrCancel);
     };
     Loaded();
@@ -74,7 +74,7 @@ bool TTaskEditForm::Execute(int taskId) {
     // Closed some other way than its buttons: nothing half-edited stays behind.
     TDataSet& query = frame.TasksQuery;
     if (result != mrOk) {
-        if (query.State() == dsEdit || query.State() == dsInsert) query.Cancel();
+        query.Cancel();
         frame.TasksQuery.Close();
         return false;
     }

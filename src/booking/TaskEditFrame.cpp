@@ -330,7 +330,7 @@ void TTaskEditFrame::RestoreEntry(const data::TaskEntry& entry, int bookingId) {
     try {
         // The History rows in hand may be gone with the rollback, and their counter gives their ids out again.
         if (data_.HistoryTable.Active()) data_.HistoryTable.Requery();
-        if (TasksQuery.State() == dsEdit || TasksQuery.State() == dsInsert) TasksQuery.Cancel();
+        TasksQuery.Cancel();
         // A task without a booking is found again by its own id (none while it is new).
         const int taskId = entry.TaskId(TasksQuery);
         bool found = false;

@@ -1,6 +1,7 @@
 // The booking list dialog: its rows, sorting by a column, and editing or deleting a row's booking.
 #include "app/main/BookingListForm.h"
 
+#include "data/bookings/BookingRecord.h"
 #include "data/module/DataModule.h"
 #include "data/module/SQLDataModule.h"
 #include "platform/rtl/DateTimeFormat.h"
@@ -185,28 +186,17 @@ std::optional<data::BookingListRow> TBookingListForm::SelectedRow() {
     return rows_->At(index);
 }
 
-void TBookingListForm::RequeryBookings() {
-    for (TADOTable* table : {&data_.BookingsTable, &data_.BookingsShadowTable})
-        if (table->Active()) table->Requery();
-}
-
-bool TBookingListForm::BookingStaged(int bookingId) {
-    TADOTable& bookings = data_.BookingsTable;
-    return bookings.Locate(QStringLiteral("BookingId"), bookingId) &&
-           bookings.FieldByName(QStringLiteral("Trans")).AsBoolean();
-}
-
 void TBookingListForm::EditButtonClick() {
     const std::optional<data::BookingListRow> row = SelectedRow();
     if (!row || !services_.CreateBookingWindow) return;
     const std::unique_ptr<TBookingWindow> window = services_.CreateBookingWindow();
     if (!window || row->BookingId < 1) return;
-    RequeryBookings();
+    data_.RequeryBookingTables();
     if (!window->LocateBooking(row->BookingId)) {
         rows_->MarkDeleted(*row);
         return ShowRows(row->BookingId);
     }
-    if (BookingStaged(row->BookingId)) {
+    if (data_.BookingStaged(row->BookingId)) {
         MessageDlg(kStaged, mtInformation, {mbOK});
         return;
     }
@@ -221,21 +211,20 @@ void TBookingListForm::EditButtonClick() {
 void TBookingListForm::DeleteButtonClick() {
     const std::optional<data::BookingListRow> row = SelectedRow();
     if (!row) return;
-    RequeryBookings();
+    data_.RequeryBookingTables();
     TBookingWindow* window = services_.BookingWindow;
     if (!window || !services_.DeleteBookings) return;
-    if (!window->LocateBooking(row->BookingId)) {
+    // Its resource and owner, which decide the right to delete it, as stored now.
+    const std::unique_ptr<TBookingRecord> stored = data_.ReadBooking(row->BookingId);
+    if (!stored || !window->LocateBooking(row->BookingId)) {
         rows_->MarkDeleted(*row);
         return ShowRows(row->BookingId);
     }
-    if (BookingStaged(row->BookingId)) {
+    if (data_.BookingStaged(row->BookingId)) {
         MessageDlg(kStaged, mtInformation, {mbOK});
         return;
     }
-    const TADOTable& bookings = data_.BookingsTable;
-    if (!services_.Lookup || !services_.Lookup->CanWriteResourceBookings(
-                                 static_cast<qint32>(bookings.FieldByName(QStringLiteral("ResourceId")).AsInteger()),
-                                 true, bookings.FieldByName(QStringLiteral("Owner")).AsString()))
+    if (!services_.Lookup || !services_.Lookup->CanWriteResourceBookings(stored->ResourceId, true, stored->Owner))
         return;
     window->Init();
     if (!services_.DeleteBookings(*window)) return;

@@ -68,9 +68,6 @@ private:
     // The rows counted again and shown, the booking's row selected (none for 0).
     void ShowRows(qint32 selectedBookingId);
     QString DateTimeText(TDateTime value) const;
-    void RequeryBookings();
-    // Whether the booking is one another user's save holds staged; the Bookings table stands on it after.
-    bool BookingStaged(int bookingId);
     // The selected row's values; none without a selection.
     std::optional<data::BookingListRow> SelectedRow();
 

@@ -5,6 +5,7 @@
 #include "app/main/MainForm.h"
 
 #include "controls/edit/MonthCalendar.h"
+#include "data/bookings/BookingRecord.h"
 #include "data/bookings/ResourceBookings.h"
 #include "data/bookings/ResourceDateBookings.h"
 #include "data/module/DataModule.h"
@@ -344,16 +345,13 @@ void TMainForm::DeleteOverlappingBookings(const TResourceItem* resource, const T
     if (!services_.CreateGroupBookingWindow) return;
     const std::unique_ptr<TGroupBookingWindow> list = services_.CreateGroupBookingWindow(*this);
     list->SetMode(7);
-    TADOTable& bookings = data_.BookingsTable;
     for (int i = 0; i < cell.BookingIds.Count(); ++i) {
         const int id = cell.BookingIds.GetItem(i);
         // A booking deleted meanwhile is left out.
-        if (!bookings.Locate(QStringLiteral("BookingId"), id)) continue;
-        const TDateTime start = bookings.FieldByName(QStringLiteral("BookingStart")).AsDateTime();
-        list->AddResultRow(resource ? resource->ResourceName : QString(),
-                           bookings.FieldByName(QStringLiteral("Client")).AsString(), id, 0, 0,
-                           TimeOf(bookings.FieldByName(QStringLiteral("BookingEnd")).AsDateTime()), TimeOf(start),
-                           DateOf(start));
+        const std::unique_ptr<TBookingRecord> stored = data_.ReadBooking(id);
+        if (!stored) continue;
+        list->AddResultRow(resource ? resource->ResourceName : QString(), stored->Client, id, 0, 0, stored->EndTime,
+                           stored->StartTime, stored->StartDate);
     }
     list->ShowModal();
 }
@@ -490,11 +488,10 @@ void TMainForm::ViewBookingIdItemClick() {
     if (!id || !bookingWindow_) return;
     WithRefreshTimerOff([&] {
         if (!bookingWindow_->LocateBooking(*id)) MessageDlg(NoSuchBooking(*id), mtInformation, {mbOK});
-        else if (data_.BookingsTable.Locate(QStringLiteral("BookingId"), *id) &&
-                 data_.BookingsTable.FieldByName(QStringLiteral("Trans")).AsBoolean())
+        else if (data_.BookingStaged(*id))
             MessageDlg(QStringLiteral("Transaction bookings can not be modified"), mtInformation, {mbOK});
         else if (ShowLocatedBooking()) ShowActiveView();
-        RequeryBookingTables();
+        data_.RequeryBookingTables();
     });
 }
 
@@ -502,10 +499,10 @@ void TMainForm::GroupBookingIdItemClick() {
     const std::optional<int> id = AskBookingId(QStringLiteral("Show Group Bookings"), mtError);
     if (!id || !bookingWindow_) return;
     WithRefreshTimerOff([&] {
-        TADOTable& bookings = data_.BookingsTable;
-        if (!bookings.Locate(QStringLiteral("BookingId"), *id)) {
+        const std::unique_ptr<TBookingRecord> stored = data_.ReadBooking(*id);
+        if (!stored) {
             MessageDlg(NoSuchBooking(*id), mtInformation, {mbOK});
-        } else if (bookings.FieldByName(QStringLiteral("GroupBookingId")).AsInteger() == 0) {
+        } else if (stored->GroupBookingId == 0) {
             MessageDlg(QStringLiteral("Booking Id ") + QString::number(*id) +
                            QStringLiteral(" is not part of a group booking"),
                        mtInformation, {mbOK});
@@ -518,7 +515,7 @@ void TMainForm::GroupBookingIdItemClick() {
                 ShowActiveView();
             }
         }
-        RequeryBookingTables();
+        data_.RequeryBookingTables();
     });
 }
 

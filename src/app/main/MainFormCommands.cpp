@@ -122,8 +122,7 @@ void TMainForm::ConnectListsAndCommands() {
         SetCommand(QStringLiteral("SearchBookingsItem"), [this] {
             services_.FindBookings(*this, DateOf(Calendar->Date()));
             ShowActiveView();
-            for (TADOTable* table : {&data_.BookingsTable, &data_.BookingsShadowTable})
-                if (table->Active()) table->Requery();
+            data_.RequeryBookingTables();
         });
     if (services_.FindDeletedBookings)
         SetCommand(QStringLiteral("DeletedBookingsItem"), [this] { services_.FindDeletedBookings(*this); });

@@ -154,14 +154,9 @@ void TMainForm::LayOutView(bool reloadWeek) {
     else LoadDayView(false, SelectedResources);
 }
 
-void TMainForm::RequeryBookingTables() {
-    for (TADOTable* table : {&data_.BookingsTable, &data_.BookingsShadowTable})
-        if (table->Active()) table->Requery();
-}
-
 void TMainForm::RefreshItemClick() {
     // Another user's changes reach the booking window's tables as well as the view.
-    RequeryBookingTables();
+    data_.RequeryBookingTables();
     RefreshView();
 }
 

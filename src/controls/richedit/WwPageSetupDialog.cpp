@@ -2,6 +2,7 @@
 #include "controls/richedit/WwPageSetupDialog.h"
 
 #include "controls/richedit/WwRichEdit.h"
+#include "platform/print/PaperList.h"
 #include "platform/rtl/FloatFormat.h"
 #include "platform/rtl/Messages.h"
 #include "platform/rtl/NumberParse.h"
@@ -90,16 +91,9 @@ TwwPageSetupForm::TwwPageSetupForm(QWidget* owner, TwwCustomRichEdit& edit, cons
 }
 
 void TwwPageSetupForm::FillPapers() {
-    PaperComboBox->Clear();
-    paperCodes_.clear();
     const auto capabilities = prn::CurrentPrinterCatalog().Capabilities(mode_.PrinterName);
-    if (!capabilities) return;
-    const qsizetype count = std::min(capabilities->paperNames.size(), capabilities->paperCodes.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        PaperComboBox->Items().Add(capabilities->paperNames[i]);
-        paperCodes_.append(capabilities->paperCodes[i]);
-    }
-    PaperComboBox->SetItemIndex(int(paperCodes_.indexOf(mode_.dmPaperSize)));
+    paperCodes_ =
+        prn::FillPaperList(*PaperComboBox, capabilities.value_or(prn::DriverCapabilities{}), mode_.dmPaperSize);
 }
 
 prn::DeviceMode TwwPageSetupForm::Mode() const {

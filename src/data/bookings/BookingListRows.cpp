@@ -77,13 +77,13 @@ QString BookingListRows::KeyExpression() const {
     return QString();
 }
 
-QString BookingListRows::Selection(const QString& condition) const {
+QString BookingListRows::Selection(const QString& condition, bool keptToo) const {
     QString where = condition;
     if (bookingIds_) {
         std::vector<qint32> ids(bookingIds_->begin(), bookingIds_->end());
         where = And(where, ids.empty() ? QStringLiteral("0") : "b.BookingId IN (" + IdList(ids) + ")");
     }
-    if (!kept_.empty()) {
+    if (!keptToo && !kept_.empty()) {
         std::vector<qint32> ids;
         for (const Kept& kept : kept_) ids.push_back(kept.row.BookingId);
         where = And(where, "b.BookingId NOT IN (" + IdList(ids) + ")");
@@ -154,13 +154,53 @@ int BookingListRows::LiveRowsBefore(const BookingListRow& row) const {
             continue;
         }
         if (band.rows == 0) break;
+        // A band that leaves rows out counts every row before this one and takes those off.
+        const QString condition = band.leftOut ? KeyedAfter(descending_) : And(band.condition, KeyedAfter(descending_));
         const auto statement =
-            connection_.Native().Prepare("SELECT count(*) " + Selection(And(band.condition, KeyedAfter(descending_))));
+            connection_.Native().Prepare("SELECT count(*) " + Selection(condition, band.leftOut.has_value()));
         BindAll(*statement, KeyedValues(row));
         statement->Step();
-        return before + static_cast<int>(statement->Int64(0));
+        const int leftOut = band.leftOut ? LeftOutBefore(band, row.RowId, false) : 0;
+        return before + static_cast<int>(statement->Int64(0)) - leftOut;
     }
     return before;
+}
+
+std::vector<qint64> BookingListRows::RowIdsOf(const std::vector<qint32>& bookingIds) const {
+    std::vector<qint64> rowIds;
+    if (bookingIds.empty()) return rowIds;
+    const auto statement = connection_.Native().Prepare(
+        "SELECT b.rowid " + Selection("b.BookingId IN (" + IdList(bookingIds) + ")", true) + " ORDER BY b.rowid");
+    while (statement->Step()) rowIds.push_back(statement->Int64(0));
+    return rowIds;
+}
+
+int BookingListRows::LeftOutBefore(const Band& band, qint64 rowId, bool backwards) const {
+    const std::vector<qint64>& rowIds = *band.leftOut;
+    if (descending_ != backwards)
+        return static_cast<int>(rowIds.end() - std::upper_bound(rowIds.begin(), rowIds.end(), rowId));
+    return static_cast<int>(std::lower_bound(rowIds.begin(), rowIds.end(), rowId) - rowIds.begin());
+}
+
+QString BookingListRows::AlongRowIds(bool backwards) const {
+    return "SELECT b.rowid " + Selection(QString(), true) + OrderBy(backwards) + " LIMIT ? OFFSET ?";
+}
+
+QString BookingListRows::FromRowId(bool backwards) const {
+    return descending_ != backwards ? QStringLiteral("b.rowid <= ?") : QStringLiteral("b.rowid >= ?");
+}
+
+std::optional<qint64> BookingListRows::RowIdAt(const Band& band, bool backwards, int skipped) const {
+    // The row sought lies at most as many rows past the place as the band leaves out.
+    const auto statement = connection_.Native().Prepare(AlongRowIds(backwards));
+    BindAll(*statement, {static_cast<qlonglong>(band.leftOut->size()) + 1, skipped});
+    // It is the first row that has as many rows left out before it as rows walked past the place; when that row is
+    // left out itself, only left out rows lie between it and the row sought, so the band goes on from it there.
+    for (int walked = 0; statement->Step(); ++walked) {
+        const qint64 rowId = statement->Int64(0);
+        if (LeftOutBefore(band, rowId, backwards) == walked) return rowId;
+    }
+    return std::nullopt;
 }
 
 void BookingListRows::Recount() {
@@ -173,22 +213,24 @@ void BookingListRows::Recount() {
 }
 
 void BookingListRows::CountBands() {
-    bands_ = {Band{std::nullopt, QString(), liveCount_}};
+    bands_ = {Band{std::nullopt, QString(), liveCount_, std::nullopt}};
     if (key_ != BookingListKey::Status) return;
     std::vector<qint32> modified;
     for (const auto& [id, mark] : marks_)
         if (mark == BookingListMark::Modified) modified.push_back(id);
-    Band marked{BookingListMark::Modified, "b.BookingId IN (" + IdList(modified) + ")", 0};
+    Band marked{BookingListMark::Modified, "b.BookingId IN (" + IdList(modified) + ")", 0, std::nullopt};
     if (!modified.empty()) {
         const auto statement = connection_.Native().Prepare("SELECT count(*) " + Selection(marked.condition));
         statement->Step();
         marked.rows = static_cast<int>(statement->Int64(0));
     }
+    std::vector<qint32> leftOut = modified;
+    for (const Kept& kept : kept_) leftOut.push_back(kept.row.BookingId);
     const Band unmarked{BookingListMark::None,
                         modified.empty() ? QString() : "b.BookingId NOT IN (" + IdList(modified) + ")",
-                        liveCount_ - marked.rows};
+                        liveCount_ - marked.rows, RowIdsOf(leftOut)};
     // The deleted rows are all kept, so their band is empty; it places them between the other two.
-    const Band deleted{BookingListMark::Deleted, QStringLiteral("0"), 0};
+    const Band deleted{BookingListMark::Deleted, QStringLiteral("0"), 0, std::nullopt};
     bands_ = {unmarked, deleted, marked};
     if (descending_) std::reverse(bands_.begin(), bands_.end());
 }
@@ -254,8 +296,11 @@ QString BookingListRows::RowIds(const Band& band, const QString& condition, bool
 
 QStringList BookingListRows::PageRowIds(bool fromEdge, bool backwards) const {
     QStringList statements;
-    for (const Band& band : bands_)
-        statements << RowIds(band, fromEdge ? KeyedAfter(descending_ == backwards) : QString(), backwards);
+    for (const Band& band : bands_) {
+        if (band.leftOut && !fromEdge)
+            statements << AlongRowIds(backwards) << RowIds(band, FromRowId(backwards), backwards);
+        else statements << RowIds(band, fromEdge ? KeyedAfter(descending_ == backwards) : QString(), backwards);
+    }
     return statements;
 }
 
@@ -265,6 +310,16 @@ void BookingListRows::ReadBand(const Band& band, const QString& condition, QVari
         connection_.Native().Prepare(RowsOf(RowIds(band, condition, backwards)) + OrderBy(backwards));
     BindAll(*statement, values << limit << skipped);
     while (statement->Step()) rows.push_back(ReadRow(*statement));
+}
+
+void BookingListRows::ReadBandAt(const Band& band, bool backwards, int limit, int skipped,
+                                 std::vector<BookingListRow>& rows) const {
+    if (!band.leftOut) {
+        ReadBand(band, QString(), {}, backwards, limit, skipped, rows);
+        return;
+    }
+    const std::optional<qint64> first = RowIdAt(band, backwards, skipped);
+    if (first) ReadBand(band, FromRowId(backwards), {static_cast<qlonglong>(*first)}, backwards, limit, 0, rows);
 }
 
 BookingListRows::Page& BookingListRows::ReadPage(int number) {
@@ -298,10 +353,10 @@ BookingListRows::Page& BookingListRows::ReadPage(int number) {
             const int beyond = band.rows - skipped - taken;
             if (beyond < skipped) {
                 const auto start = static_cast<std::ptrdiff_t>(page.rows.size());
-                ReadBand(band, QString(), {}, !backwards, taken, beyond, page.rows);
+                ReadBandAt(band, !backwards, taken, beyond, page.rows);
                 std::reverse(page.rows.begin() + start, page.rows.end());
             } else {
-                ReadBand(band, QString(), {}, backwards, limit, skipped, page.rows);
+                ReadBandAt(band, backwards, limit, skipped, page.rows);
             }
             skipped = 0;
         }

@@ -66,9 +66,10 @@ public:
 
     // The rows held now, for the tests of what is kept.
     int CachedRows() const;
-    // The statements that pick a page's rowids, one for each band of rows (see Band): from a held page's edge row
-    // (bound first, its key and rowid) or at a place (bound last, the rows and the rows skipped), for the tests of
-    // the engine's plans.
+    // The statements that pick a page's rowids, for each band of rows (see Band): from a held page's edge row
+    // (bound first, its key and rowid) or at a place (bound last, the rows and the rows skipped; in the band of the
+    // unmarked rows, the walk along the rowids to the place and the read from the rowid found there), for the
+    // tests of the engine's plans.
     QStringList PageRowIds(bool fromEdge, bool backwards) const;
     // Runs whenever the rows were counted again because the file changed.
     std::function<void()> OnChanged;
@@ -87,6 +88,10 @@ private:
         // Empty for every row.
         QString condition;
         int rows = 0;
+        // In the band of the unmarked rows, the rowids of the listed rows it leaves out (the marked ones),
+        // ascending: a place in it is found by walking the rowids alone and taking these off, since testing every
+        // row walked against the marks costs more than the walk.
+        std::optional<std::vector<qint64>> leftOut;
     };
     struct Kept {
         BookingListRow row;
@@ -97,8 +102,9 @@ private:
 
     // Empty when the rowids alone order the rows (no key, or within a status band).
     QString KeyExpression() const;
-    // FROM and WHERE of every statement, with the condition too when there is one.
-    QString Selection(const QString& condition = {}) const;
+    // FROM and WHERE of every statement, with the condition too when there is one; the kept rows are left out
+    // unless asked for.
+    QString Selection(const QString& condition = {}, bool keptToo = false) const;
     // The condition of the rows after (or before) the row in ascending order, and what it binds.
     QString KeyedAfter(bool after) const;
     // Whether the row lies in the band.
@@ -112,6 +118,17 @@ private:
     void Recount();
     // The bands of the order, counted.
     void CountBands();
+    // The rowids of the bookings that are listed (kept ones too), ascending.
+    std::vector<qint64> RowIdsOf(const std::vector<qint32>& bookingIds) const;
+    // The rows the band leaves out before the rowid, in the order (or against it).
+    int LeftOutBefore(const Band& band, qint64 rowId, bool backwards) const;
+    // The statement that walks the rowids of the listed rows in the order (or against it) past the rows skipped.
+    QString AlongRowIds(bool backwards) const;
+    // The condition of the rows from a rowid on, in the order (or against it).
+    QString FromRowId(bool backwards) const;
+    // In a band that leaves rows out, the rowid from which its rows after the rows skipped are read on; none past
+    // its last.
+    std::optional<qint64> RowIdAt(const Band& band, bool backwards, int skipped) const;
     // The bands and the kept rows' places in the order.
     void PlaceKept();
     // The order changed: the pages go and the kept rows are placed again; the count stays.
@@ -124,6 +141,8 @@ private:
     // Appends the band's rows after the condition, the limit of them after the rows skipped.
     void ReadBand(const Band& band, const QString& condition, QVariantList values, bool backwards, int limit,
                   int skipped, std::vector<BookingListRow>& rows) const;
+    // Appends the band's rows at a place in it: the limit of them after the rows skipped.
+    void ReadBandAt(const Band& band, bool backwards, int limit, int skipped, std::vector<BookingListRow>& rows) const;
     Page& ReadPage(int number);
     std::list<Page>::iterator Find(int number);
     // The held page, now the one used last; null when it is not held.

@@ -147,6 +147,14 @@ public:
     void FindCustomFields();
     // A record over the dataset that carries the database's custom columns.
     std::unique_ptr<TBookingRecord> NewBookingRecord(TDataSet& dataSet) const;
+    // Bookings read by id as stored now, each with a query of its own, so that no reader moves the tables above.
+    // The booking as a value over no dataset; null when it is gone.
+    std::unique_ptr<TBookingRecord> ReadBooking(qint32 bookingId);
+    // Whether the booking is a row a save holds staged in a change set (its Trans set); false when it is gone.
+    bool BookingStaged(qint32 bookingId);
+    // BookingsTable and BookingsShadowTable, those that are open, let go of the rows they hold, so that their next
+    // reads see what other users stored meanwhile.
+    void RequeryBookingTables();
     // -1 for either id leaves that column empty; staged while HistoryTrans is active.
     void AddHistory(int bookingId, int groupBookingId, int historyCode, const QString& userId,
                     const QString& description);
@@ -182,7 +190,8 @@ public:
     // connection before the file has its name, so that what it writes is there from the file's first moment.
     // With rememberPassword the password file is written before the file has its name too, and removed when
     // the file does not get it; without, one of an earlier database of the name is removed then (as is a password
-    // change's pending one either way), so that it is never read as this database's.
+    // change's pending one either way), so that it is never read as this database's. A creation that another
+    // program's of the name overtakes or finds building gives up before it touches any password file.
     bool CreateDatabase(const QString& fileName, bool overwrite, const QString& password = QString(),
                         const std::function<void(TADOConnection&)>& settle = {}, bool rememberPassword = false);
     // With the connection open: recognises the schema and, after the user's confirmation, upgrades it to

@@ -1,4 +1,4 @@
-// TData's booking services: new ids, validation, posting, the overlap check and History rows.
+// TData's booking services: new ids, reads by id, validation, posting, the overlap check and History rows.
 #include "data/module/DataModule.h"
 
 #include "data/bookings/BookingRecord.h"
@@ -6,6 +6,8 @@
 #include "data/bookings/History.h"
 #include "data/bookings/NewBookingId.h"
 #include "data/bookings/UserIdentity.h"
+#include "data/module/LookupQueries.h"
+#include "platform/db/ADODataSet.h"
 #include "platform/db/Field.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -88,4 +90,29 @@ void TData::FindCustomFields() { data::FindCustomFields(BookingsTable, GlobalTab
 
 std::unique_ptr<TBookingRecord> TData::NewBookingRecord(TDataSet& dataSet) const {
     return std::make_unique<TBookingRecord>(dataSet, Udf1Field.get(), Udf2Field.get());
+}
+
+std::unique_ptr<TBookingRecord> TData::ReadBooking(qint32 bookingId) {
+    TADOQuery query;
+    query.SetConnection(&ADOConnection);
+    query.LockType = ltReadOnly;
+    query.SQL.SetText(QStringLiteral("select * from Bookings where BookingId = :BookingId"));
+    const data::OpenedQuery opened(query, {{QStringLiteral("BookingId"), bookingId}});
+    if (query.Eof()) return nullptr;
+    std::unique_ptr<TBookingRecord> booking = NewBookingRecord(query);
+    booking->Load();
+    // A value: the read it came from ends here.
+    booking->DataSet = nullptr;
+    return booking;
+}
+
+bool TData::BookingStaged(qint32 bookingId) {
+    return data::CountRows(ADOConnection,
+                           QStringLiteral("select BookingId from Bookings where BookingId = :BookingId and Trans <> 0"),
+                           {{QStringLiteral("BookingId"), bookingId}}) > 0;
+}
+
+void TData::RequeryBookingTables() {
+    for (TADOTable* table : {&BookingsTable, &BookingsShadowTable})
+        if (table->Active()) table->Requery();
 }

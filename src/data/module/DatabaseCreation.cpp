@@ -113,11 +113,20 @@ bool TData::CreateDatabase(const QString& fileName, bool overwrite, const QStrin
     // Built under another name and given the database's name only when complete, so that a crash or a full
     // disk never leaves a half-built database under it.
     const QString building = fileName + QStringLiteral(".creating");
-    if (FileExists(building) && !AbandonedBuildRemoved(building)) {
-        MessageDlg(QStringLiteral("Could not create the database ") + fileName +
-                       QStringLiteral(". Another program is creating it."),
-                   mtError, {mbOK});
+    const auto refuse = [&fileName](const QString& why) {
+        MessageDlg(QStringLiteral("Could not create the database ") + fileName + why, mtError, {mbOK});
         return false;
+    };
+    if (FileExists(building) && !AbandonedBuildRemoved(building))
+        return refuse(QStringLiteral(". Another program is creating it."));
+    // This program's place in the file being built, held until the file has its name, tells another program that
+    // begins the same creation meanwhile that the build is not abandoned: it neither takes the file away nor
+    // builds its own under that name.
+    std::shared_ptr<sql::LockFile> buildingPlace;
+    try {
+        buildingPlace = sql::LockFile::Join(building, false);
+    } catch (const Exception&) {
+        return refuse(QStringLiteral(". Another program is creating it."));
     }
     try {
         sql::Connection::CreateDatabase({building, password});
@@ -136,6 +145,12 @@ bool TData::CreateDatabase(const QString& fileName, bool overwrite, const QStrin
         // In a folder a group shares, the group's members must be able to write the file, not only its creator.
         rtl::ShareWithFolderGroup(building);
         rtl::KillPoint("creation-built");
+        // Another program may have created a database of the name since this creation began: the name, and the
+        // password file beside it, are that program's, and nothing of them is touched here.
+        if (FileExists(fileName)) {
+            RemoveUnfinishedBuild(building);
+            return refuse(QStringLiteral(". Another program created a file of that name."));
+        }
         // The password files are settled before the database has its name: a protected database that its users
         // open through the file never stands without it, nor beside one of an earlier database of the name (which
         // would be read as its password), whenever the program stops. One left beside no database opens nothing.
@@ -143,33 +158,26 @@ bool TData::CreateDatabase(const QString& fileName, bool overwrite, const QStrin
         if (const QString refusal = SettlePasswordFiles(fileName, remembered ? password : QString(), building);
             !refusal.isEmpty()) {
             RemoveUnfinishedBuild(building);
-            MessageDlg(QStringLiteral("Could not create the database ") + fileName + QStringLiteral(".\r\r") + refusal,
-                       mtError, {mbOK});
-            return false;
+            return refuse(QStringLiteral(".\r\r") + refusal);
         }
         rtl::KillPoint("creation-password-file");
         if (!rtl::PublishFileDurably(building, fileName)) {
             RemoveUnfinishedBuild(building);
             if (remembered) DeleteFile(PasswordFileName(fileName));
-            MessageDlg(QStringLiteral("Could not create the database ") + fileName +
-                           (FileExists(fileName) ? QStringLiteral(". Another program created a file of that name.")
-                                                 : QStringLiteral(". The file could not be given its name.")),
-                       mtError, {mbOK});
-            return false;
+            return refuse(FileExists(fileName) ? QStringLiteral(". Another program created a file of that name.")
+                                               : QStringLiteral(". The file could not be given its name."));
         }
         rtl::KillPoint("creation-published");
         return true;
     } catch (const Exception& error) {
         ADOConnection.Close();
         // Unless another instance began the same creation a moment ago: what is there is theirs.
-        if (error.Message() != sql::kDatabaseExists) RemoveUnfinishedBuild(building);
+        if (error.Message() == sql::kDatabaseExists) return refuse(QStringLiteral(". Another program is creating it."));
+        RemoveUnfinishedBuild(building);
         // A failure of the file itself (a full disk, a name too long) is the user's to mend, not a fault of the
         // program.
-        if (dynamic_cast<const EFileError*>(&error))
-            MessageDlg(
-                QStringLiteral("Could not create the database ") + fileName + QStringLiteral(".\r\r") + error.Message(),
-                mtError, {mbOK});
-        else ReportCreationException(error);
+        if (dynamic_cast<const EFileError*>(&error)) return refuse(QStringLiteral(".\r\r") + error.Message());
+        ReportCreationException(error);
         return false;
     }
 }

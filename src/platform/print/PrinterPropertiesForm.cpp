@@ -1,6 +1,8 @@
 // The printer's properties window: filled from the device mode and the printer's papers, read back on OK.
 #include "platform/print/PrinterPropertiesForm.h"
 
+#include "platform/print/PaperList.h"
+
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/FormDescription.h"
@@ -28,9 +30,7 @@ TPrinterPropertiesForm::TPrinterPropertiesForm(QWidget* owner, const DeviceMode&
     SetCaption(mode.PrinterName + QStringLiteral(" Properties"));
     PaperComboBox->SetStyle(csDropDownList);
     SizeLabel->SetFocusControl(PaperComboBox);
-    for (qsizetype i = 0; i < std::min(capabilities_.paperNames.size(), capabilities_.paperCodes.size()); ++i)
-        PaperComboBox->Items().Add(capabilities_.paperNames[i]);
-    PaperComboBox->SetItemIndex(int(capabilities_.paperCodes.indexOf(mode_.dmPaperSize)));
+    FillPaperList(*PaperComboBox, capabilities_, mode_.dmPaperSize);
     (mode_.dmOrientation == DMORIENT_LANDSCAPE ? LandscapeRadioButton : PortraitRadioButton)->SetChecked(true);
     Loaded();
 }

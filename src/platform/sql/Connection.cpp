@@ -12,10 +12,13 @@
 #include "platform/sql/TextIndexes.h"
 #include "platform/sql/Translator.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <cerrno>
 
 namespace sql {
 namespace {
@@ -209,7 +212,12 @@ void Connection::Configure() {
 }
 
 void Connection::CreateDatabase(const ConnectOptions& options) {
-    if (QFileInfo::exists(options.dataSource)) RaiseEngineError(kDatabaseExists);
+    // The name is taken with the file's making, so that of two programs making one name only one goes on.
+    const int claimed =
+        ::open(QFile::encodeName(options.dataSource).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (claimed < 0 && errno == EEXIST) RaiseEngineError(kDatabaseExists);
+    // Any other refusal is the engine's to tell, as it opens the file.
+    if (claimed >= 0) ::close(claimed);
     Database database;
     database.Open(options.dataSource, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     RegisterFunctions(database);

@@ -107,7 +107,9 @@ QString LockFile::PathFor(const QString& databasePath) {
 }
 
 std::shared_ptr<LockFile> LockFile::Join(const QString& databasePath, bool exclusive) {
-    const QString key = QFileInfo(databasePath).canonicalFilePath();
+    // A file not made yet has no canonical name: its place is known by the name it will have.
+    const QFileInfo file(databasePath);
+    const QString key = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
     const auto taken = TakenPlaces().constFind(key);
     if (taken != TakenPlaces().constEnd() && taken->pid == getpid()) {
         if (auto place = taken->place.lock()) {

@@ -132,15 +132,9 @@ QString FileKey(sqlite3* db) {
     return QStringLiteral("%1:%2:%3").arg(facts.st_dev).arg(facts.st_ino).arg(QString::fromUtf8(name));
 }
 
-}  // namespace
-
-QString RebuildTextIndexes(const Database& database) {
-    // Through the engine directly: a failure (another user writing, keys the new fold makes equal) leaves the file
-    // as it was and the open goes on; it is no failure of the open.
-    sqlite3* db = database.Handle();
-    if (FoldVersion(db) >= kTextFoldVersion) return {};
-    const QString file = FileKey(db);
-    if (!file.isEmpty() && RefusedFiles().contains(file)) return {};
+// The rebuild and the new version in one write transaction: the refusal's text when keys the new fold makes equal
+// refused it, else empty (done, or another user is writing and it waits for a later open).
+QString Rebuild(sqlite3* db) {
     const auto run = [db](const QString& sql) {
         return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     };
@@ -159,9 +153,26 @@ QString RebuildTextIndexes(const Database& database) {
         }
     }
     if (!done || !run(QStringLiteral("COMMIT"))) run(QStringLiteral("ROLLBACK"));
-    if (!refused) return {};
-    RefusedFiles().insert(file);
-    return RefusalText(FindCollision(db), engineText);
+    return refused ? RefusalText(FindCollision(db), engineText) : QString();
+}
+
+}  // namespace
+
+QString RebuildTextIndexes(const Database& database) {
+    // Through the engine directly: a failure (another user writing, keys the new fold makes equal) leaves the file
+    // as it was and the open goes on; it is no failure of the open.
+    sqlite3* db = database.Handle();
+    if (FoldVersion(db) >= kTextFoldVersion) return {};
+    const QString file = FileKey(db);
+    if (!file.isEmpty() && RefusedFiles().contains(file)) return {};
+    const QString refusal = Rebuild(db);
+    if (!refusal.isEmpty()) RefusedFiles().insert(file);
+    return refusal;
+}
+
+QString TextIndexesBroughtUpToDate(const Database& database) {
+    sqlite3* db = database.Handle();
+    return FoldVersion(db) >= kTextFoldVersion ? QString() : Rebuild(db);
 }
 
 }  // namespace sql

@@ -17,4 +17,8 @@ inline constexpr int kTextFoldVersion = 1;
 // as the rebuild is not tried again for that file until the program's next start. Empty otherwise.
 QString RebuildTextIndexes(const Database& database);
 
+// The same rebuild, tried whether or not it was refused earlier in the run, for a step that needs the file's indexes
+// of the fold of now (a compaction, whose copy takes them over): the refusal's text when keys refuse it, else empty.
+QString TextIndexesBroughtUpToDate(const Database& database);
+
 }  // namespace sql

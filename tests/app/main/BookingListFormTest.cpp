@@ -45,7 +45,7 @@ protected:
         services.BookingWindow = programWindow.get();
         services.Lookup = lookup.get();
         services.DeleteBookings = [this](TBookingWindow&) {
-            const int id = static_cast<int>(data.BookingsTable.FieldByName(QStringLiteral("BookingId")).AsInteger());
+            const int id = programWindow->located.back();
             deleted.push_back(id);
             data.ADOConnection.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = %1").arg(id));
             return true;
@@ -192,6 +192,64 @@ TEST_F(BookingListFormTest, EditAndDeleteMarkTheRowAndTheChangeDeletedRowsStayin
     EXPECT_EQ(programWindow->inits, 1);
     EXPECT_EQ(Column(*list, 5), (QStringList{"12", "13", "10"}));
     EXPECT_EQ(Column(*list, 4), (QStringList{"Deleted", "Deleted", "Modified"}));
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+}
+
+TEST_F(BookingListFormTest, EditAndDeleteRefuseABookingWhoseRowAnotherSaveHoldsStagedAndTakeTheOneBeside) {
+    auto list = MakeList();
+    list->ListBookings(QList<qint32>{10, 12, 13});
+    list->Show();
+    ChangeFile(data.DatabaseFileName, [](TADOConnection& other) {
+        other.Execute(QStringLiteral("UPDATE Bookings SET Trans = True WHERE BookingId = 12"));
+    });
+    Select(*list, 12);
+    list->EditButtonClick();
+    list->DeleteButtonClick();
+    const QString staged = QStringLiteral("Transaction bookings can not be modified");
+    EXPECT_EQ(testing_env::Messages().Texts(), (std::vector<QString>{staged, staged}));
+    EXPECT_EQ(editShows, 0);
+    EXPECT_EQ(programWindow->inits, 0);
+    EXPECT_TRUE(deleted.empty());
+    EXPECT_EQ(Column(*list, 4), (QStringList{"", "", ""}));
+    EXPECT_FALSE(list->Changed);
+
+    testing_env::Messages().Clear();
+    Select(*list, 13);
+    list->EditButtonClick();
+    list->DeleteButtonClick();
+    EXPECT_TRUE(testing_env::Messages().Texts().empty());
+    EXPECT_EQ(editShows, 1);
+    EXPECT_EQ(deleted, std::vector<int>{13});
+    EXPECT_EQ(Column(*list, 4), (QStringList{"", "", "Deleted"}));
+}
+
+TEST_F(BookingListFormTest, DeleteWeighsTheRightsByTheBookingAsStoredNowAndMarksOneDeletedSinceTheListRead) {
+    auto list = MakeList();
+    data.AdministratorMode = false;
+    const QString me = data.CurrentUserId();
+    ASSERT_FALSE(me.isEmpty());
+    // Only a booking's owner may change it; none of them is the user's when the list reads them.
+    ChangeFile(data.DatabaseFileName, [](TADOConnection& other) {
+        other.Execute(
+            QStringLiteral("UPDATE RanvelGlobal SET BookingAllowUserCreate = True, BookingOwnerOnlyModify = True"));
+        other.Execute(QStringLiteral("UPDATE Bookings SET Owner = 'someone'"));
+    });
+    list->ListBookings(QList<qint32>{10, 12, 13});
+    list->Show();
+    EXPECT_EQ(Column(*list, 5), (QStringList{"10", "12", "13"}));
+    ChangeFile(data.DatabaseFileName, [&](TADOConnection& other) {
+        other.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = 12"));
+        other.Execute(QStringLiteral("UPDATE Bookings SET Owner = '%1' WHERE BookingId = 13").arg(me));
+    });
+    for (const int id : {10, 12, 13}) {
+        Select(*list, id);
+        list->DeleteButtonClick();
+    }
+    EXPECT_EQ(deleted, std::vector<int>{13});
+    EXPECT_EQ(programWindow->inits, 1);
+    EXPECT_EQ(Column(*list, 5), (QStringList{"10", "12", "13"}));
+    EXPECT_EQ(Column(*list, 4), (QStringList{"", "Deleted", "Deleted"}));
+    EXPECT_TRUE(list->Changed);
     EXPECT_TRUE(testing_env::Messages().Texts().empty());
 }
 

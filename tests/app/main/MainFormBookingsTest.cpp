@@ -72,9 +72,9 @@ protected:
             window = made.get();
             return made;
         };
+        // The booking the window was last asked to find.
         services.DeleteBookings = [this](TBookingWindow&) {
-            deleted.push_back(
-                static_cast<int>(data.BookingsTable.FieldByName(QStringLiteral("BookingId")).AsInteger()));
+            deleted.push_back(window->located.back());
             return true;
         };
         services.CreateGroupBookingWindow = [this](TMainForm&) {
@@ -458,6 +458,88 @@ TEST_F(MainFormBookingsTest, GroupBookingsListsTheGroupOfABookingThatHasOne) {
                                            QStringLiteral("Booking Id 55 does not exist."),
                                            QStringLiteral("Booking Id 12 is not part of a group booking")}));
     EXPECT_EQ(testing_env::Messages().Requests()[1].type, mtError);
+    EXPECT_EQ(window->checked, (std::vector<RecordingBookingWindow::Check>{
+                                   {booking::BookingAction::View, 11, booking::GroupSelection::None, false, true}}));
+}
+
+TEST_F(MainFormBookingsTest, BookingIdRefusesABookingWhoseRowAnotherSaveHoldsStagedAndShowsItOnceItIsNot) {
+    auto form = OpenOn(QStringLiteral("Room A"));
+    AddAsAnotherUser({42, 3, At(kViewsDay, 11, 0), At(kViewsDay, 12, 0)});
+    AddAsAnotherUser({43, 3, At(kViewsDay, 13, 0), At(kViewsDay, 14, 0)});
+    const auto stage = [&](int id, bool staged) {
+        ChangeFile(data.DatabaseFileName, [&](TADOConnection& other) {
+            other.Execute(QStringLiteral("UPDATE Bookings SET Trans = %1 WHERE BookingId = %2")
+                              .arg(staged ? QStringLiteral("True") : QStringLiteral("False"))
+                              .arg(id));
+        });
+    };
+    // 43 stays staged beside it: only the booking's own row counts.
+    stage(42, true);
+    stage(43, true);
+    testing_env::Messages().QueueAnswer(mrOk, QStringLiteral("42"));
+    form->Item(QStringLiteral("BookingIdItem"))->Click();
+    EXPECT_EQ(window->shows, 0);
+    stage(42, false);
+    testing_env::Messages().QueueAnswer(mrOk, QStringLiteral("42"));
+    form->Item(QStringLiteral("BookingIdItem"))->Click();
+    EXPECT_EQ(window->shows, 1);
+    EXPECT_EQ(window->located, (std::vector<int>{42, 42}));
+    std::vector<rtl::MessageRequest> told;
+    for (const rtl::MessageRequest& request : testing_env::Messages().Requests())
+        if (request.kind != rtl::MessageRequest::Kind::Input) told.push_back(request);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].text, QStringLiteral("Transaction bookings can not be modified"));
+    EXPECT_EQ(told[0].type, mtInformation);
+}
+
+TEST_F(MainFormBookingsTest, DeletingACellOfOverlappingBookingsListsThemAsStoredNowLeavingOutOneDeletedSince) {
+    auto form = OpenOn(QStringLiteral("Room B"));
+    AddAsAnotherUser({21, 1, At(kViewsDay, 11, 0), At(kViewsDay, 11, 30)});
+    AddAsAnotherUser({22, 1, At(kViewsDay, 11, 15), At(kViewsDay, 11, 45)});
+    AddAsAnotherUser({23, 1, At(kViewsDay, 11, 0), At(kViewsDay, 11, 20)});
+    form->RefreshView();
+    // After the view read them, another user deletes the first and renames the last.
+    ChangeFile(data.DatabaseFileName, [](TADOConnection& other) {
+        other.Execute(QStringLiteral("DELETE FROM Bookings WHERE BookingId = 21"));
+        other.Execute(QStringLiteral("UPDATE Bookings SET Client = 'Brown' WHERE BookingId = 23"));
+    });
+    Press(*form->DayGrid, 1, 7, Rows(1, 7, 7));
+    form->Item(QStringLiteral("DeleteBookingItem"))->Click();
+    const auto row = [](const QString& client, int id, int startMinute, int endMinute) {
+        return QStringLiteral("Room B %1 %2 %3 %4-%5")
+            .arg(client)
+            .arg(id)
+            .arg(kViewsDay)
+            .arg(EncodeTime(11, startMinute, 0, 0))
+            .arg(EncodeTime(11, endMinute, 0, 0));
+    };
+    // In the cell's order.
+    EXPECT_EQ(groupLists, QStringList{QStringLiteral("mode 7: ") + row(QStringLiteral("Brown"), 23, 0, 20) +
+                                      QStringLiteral(", ") + row(QStringLiteral("client 22"), 22, 15, 45)});
+    EXPECT_TRUE(deleted.empty());
+}
+
+TEST_F(MainFormBookingsTest, GroupBookingsAsksAboutTheBookingAsStoredWhenItsIdIsEntered) {
+    auto form = OpenOn(QStringLiteral("Room A"));
+    const auto change = [&](const QString& statement) {
+        ChangeFile(data.DatabaseFileName, [&](TADOConnection& other) { other.Execute(statement); });
+    };
+    const auto ask = [&] {
+        testing_env::Messages().QueueAnswer(mrOk, QStringLiteral("11"));
+        form->Item(QStringLiteral("GroupBookingsItem"))->Click();
+    };
+    change(QStringLiteral("UPDATE Bookings SET GroupBookingId = 10 WHERE BookingId IN (10, 11)"));
+    ask();
+    // Another user takes it out of its group, then deletes it.
+    change(QStringLiteral("UPDATE Bookings SET GroupBookingId = 0 WHERE BookingId = 11"));
+    ask();
+    change(QStringLiteral("DELETE FROM Bookings WHERE BookingId = 11"));
+    ask();
+    std::vector<QString> told;
+    for (const rtl::MessageRequest& request : testing_env::Messages().Requests())
+        if (request.kind != rtl::MessageRequest::Kind::Input) told.push_back(request.text);
+    EXPECT_EQ(told, (std::vector<QString>{QStringLiteral("Booking Id 11 is not part of a group booking"),
+                                          QStringLiteral("Booking Id 11 does not exist.")}));
     EXPECT_EQ(window->checked, (std::vector<RecordingBookingWindow::Check>{
                                    {booking::BookingAction::View, 11, booking::GroupSelection::None, false, true}}));
 }

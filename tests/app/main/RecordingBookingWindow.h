@@ -1,8 +1,10 @@
-// A booking window for the main window's tests: it positions the data module's Bookings table as the real one
-// does, records what it was asked, and acts as the test tells it when shown.
+// A booking window for the main window's tests: it finds a booking as the real one does, by id in the file and
+// leaving the data module's tables where they are, records what it was asked, and acts as the test tells it when
+// shown.
 #pragma once
 
 #include "app/main/MainWindowServices.h"
+#include "data/bookings/BookingRecord.h"
 #include "data/module/DataModule.h"
 #include "platform/rtl/Messages.h"
 
@@ -29,7 +31,7 @@ public:
     std::optional<data::HistoryCode> LastAction() const override { return lastAction; }
     bool LocateBooking(int bookingId) override {
         located.push_back(bookingId);
-        return data_.BookingsTable.Locate(QStringLiteral("BookingId"), bookingId);
+        return data_.ReadBooking(bookingId) != nullptr;
     }
     void SetFocusField(const QString& name) override { focusField_ = name; }
     bool InsertNewBooking(int resourceId, int, TDateTime startDate, TDateTime endDate, TDateTime startTime,

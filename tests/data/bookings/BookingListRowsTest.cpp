@@ -54,10 +54,10 @@ protected:
         by.Engine().CommitTransaction();
     }
 
-    // Every listed row by a plain read of the file, sorted here: the order the list must show (the modified ones
-    // by status after the others).
+    // Every listed row by a plain read of the file, sorted here: the order the list must show (by status the
+    // deleted ones after the others, and the modified ones after those).
     std::vector<qint32> Expected(BookingListKey key, bool descending, const std::vector<qint32>& keep = {},
-                                 const std::vector<qint32>& modified = {}) {
+                                 const std::vector<qint32>& modified = {}, const std::vector<qint32>& deleted = {}) {
         struct Plain {
             BookingListRow row;
             QVariant key;
@@ -76,8 +76,8 @@ protected:
                                    : key == BookingListKey::ResourceName ? QVariant(row.ResourceName)
                                    : key == BookingListKey::Client       ? QVariant(row.Client)
                                    : key == BookingListKey::BookingId    ? QVariant(row.BookingId)
-                                   : key == BookingListKey::Status       ? QVariant(Status(row.BookingId, modified))
-                                                                         : QVariant(0);
+                                   : key == BookingListKey::Status ? QVariant(Status(row.BookingId, modified, deleted))
+                                                                   : QVariant(0);
             rows.push_back({row, value});
         }
         std::stable_sort(rows.begin(), rows.end(), [descending](const Plain& a, const Plain& b) {
@@ -92,9 +92,13 @@ protected:
         return ids;
     }
 
-    static int Status(qint32 bookingId, const std::vector<qint32>& modified) {
-        const bool marked = std::find(modified.begin(), modified.end(), bookingId) != modified.end();
-        return int(marked ? data::BookingListMark::Modified : data::BookingListMark::None);
+    static int Status(qint32 bookingId, const std::vector<qint32>& modified, const std::vector<qint32>& deleted) {
+        const auto in = [bookingId](const std::vector<qint32>& ids) {
+            return std::find(ids.begin(), ids.end(), bookingId) != ids.end();
+        };
+        return int(in(modified)  ? data::BookingListMark::Modified
+                   : in(deleted) ? data::BookingListMark::Deleted
+                                 : data::BookingListMark::None);
     }
 
     static std::vector<qint32> Ids(BookingListRows& rows) {
@@ -223,46 +227,74 @@ TEST_F(BookingListRowsTest, ADeletedRowStaysAtItsPlaceAndTheStatusOrderPutsDelet
 
 // Sorted by status, the marked rows and the others are read as bands one after another: the rows are those of a
 // full sort wherever the marked rows lie in the file and wherever a page's edge meets the bands' boundary, read on
-// from a page's edge either way or at a page's place.
+// from a page's edge either way or at a page's place. A place among the unmarked rows is found by counting along the
+// rowids and taking off the marked rows passed, so the cases put marked rows just before, on and just after the
+// places of the pages, and the places of the rows on either side of them are checked.
 TEST_F(BookingListRowsTest, TheStatusOrderShowsTheRowsOfAFullSortWhereverTheMarksAndThePageEdgesLie) {
     constexpr int kRows = 1234;
     AddBookings(connection, 1, kRows);
     const std::vector<qint32> stored = Expected(BookingListKey::None, false);
-    // Modified: `count` rows from the stored place `first` on, `step` apart.
+    BookingListRows file(connection.Engine(), std::nullopt);
+    file.SetOrder(BookingListKey::None, false);
+    // Modified: `count` rows from the stored place `first` on, `step` apart; marked Deleted: the rows at the stored
+    // places of `deleted`, which stay in the file (put back after the window marked them).
     struct Case {
         const char* name;
         bool descending;
         size_t first;
         size_t count;
         size_t step;
+        std::vector<size_t> deleted;
     };
     const Case cases[] = {
-        {"no marks", false, 0, 0, 1},
-        {"no marks", true, 0, 0, 1},
-        {"at the start", false, 0, 5, 1},
-        {"at the start", true, 0, 5, 1},
-        {"in the middle", false, 600, 5, 1},
-        {"in the middle", true, 600, 5, 1},
-        {"at the end", false, 1229, 5, 1},
-        {"at the end", true, 1229, 5, 1},
+        {"no marks", false, 0, 0, 1, {}},
+        {"no marks", true, 0, 0, 1, {}},
+        {"at the start", false, 0, 5, 1, {}},
+        {"at the start", true, 0, 5, 1, {}},
+        {"in the middle", false, 600, 5, 1, {}},
+        {"in the middle", true, 600, 5, 1, {}},
+        {"at the end", false, 1229, 5, 1, {}},
+        {"at the end", true, 1229, 5, 1, {}},
         // Ascending the modified rows come after the other 1234 - count.
-        {"boundary on a page edge", false, 3, 34, 30},
-        {"boundary a row after a page edge", false, 3, 33, 30},
-        {"boundary a row before a page edge", false, 3, 35, 30},
+        {"boundary on a page edge", false, 3, 34, 30, {}},
+        {"boundary a row after a page edge", false, 3, 33, 30, {}},
+        {"boundary a row before a page edge", false, 3, 35, 30, {}},
         // Descending they come first.
-        {"boundary on a page edge", true, 5, 100, 12},
-        {"boundary a row before a page edge", true, 5, 99, 12},
-        {"boundary a row after a page edge", true, 5, 101, 12},
+        {"boundary on a page edge", true, 5, 100, 12, {}},
+        {"boundary a row before a page edge", true, 5, 99, 12, {}},
+        {"boundary a row after a page edge", true, 5, 101, 12, {}},
+        // Marked rows of both kinds just before a page's place among the unmarked rows, on it and just after it,
+        // so the rows passed to reach it hold some of them, all of them or none.
+        {"marks before a place", false, 197, 3, 1, {195, 196}},
+        {"marks on a place", false, 300, 2, 2, {301, 303}},
+        {"marks after a place", false, 401, 3, 1, {404}},
+        {"marks before a place", true, 1034, 3, 1, {1032, 1033}},
+        {"marks on a place", true, 1035, 2, 2, {1034, 1036}},
+        {"marks after a place", true, 1032, 3, 1, {1035}},
+        {"marks on both sides of every place", false, 99, 12, 100, {100, 500, 900}},
+        {"marks on both sides of every place", true, 33, 12, 100, {34, 634, 1134}},
+        // No unmarked rows, and one behind all the marked ones.
+        {"every row marked", false, 0, 1230, 1, {1230, 1231, 1232, 1233}},
+        {"every row marked", true, 0, 1234, 1, {}},
+        {"the last row unmarked", false, 0, 1233, 1, {}},
+        {"the first row unmarked", true, 1, 1233, 1, {}},
     };
     constexpr int kPage = BookingListRows::kPageRows;
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << test.name << (test.descending ? " descending" : " ascending"));
         std::vector<qint32> modified;
         for (size_t i = 0; i < test.count; ++i) modified.push_back(stored[test.first + i * test.step]);
-        const std::vector<qint32> expected = Expected(BookingListKey::Status, test.descending, {}, modified);
+        std::vector<BookingListRow> deletedRows;
+        std::vector<qint32> deleted;
+        for (const size_t place : test.deleted) {
+            deletedRows.push_back(file.At(static_cast<int>(place)));
+            deleted.push_back(deletedRows.back().BookingId);
+        }
+        const std::vector<qint32> expected = Expected(BookingListKey::Status, test.descending, {}, modified, deleted);
         const auto marked = [&](BookingListRows& rows) {
             rows.SetOrder(BookingListKey::Status, test.descending);
             for (const qint32 id : modified) rows.MarkModified(id);
+            for (const BookingListRow& row : deletedRows) rows.MarkDeleted(row);
         };
         BookingListRows rows(connection.Engine(), std::nullopt);
         marked(rows);
@@ -271,9 +303,15 @@ TEST_F(BookingListRowsTest, TheStatusOrderShowsTheRowsOfAFullSortWhereverTheMark
         std::vector<qint32> backwards(expected.size());
         for (int i = kRows - 1; i >= 0; --i) backwards[static_cast<size_t>(i)] = rows.At(i).BookingId;
         EXPECT_EQ(backwards, expected);
-        for (const qint32 id : {modified.empty() ? stored[7] : modified.back(), stored[0], stored.back()}) {
-            const auto place = std::find(expected.begin(), expected.end(), id) - expected.begin();
-            EXPECT_EQ(rows.IndexOf(id), place) << "booking " << id;
+        // The places of the rows where the file goes from marked to unmarked rows or back, and of its first and
+        // last.
+        std::vector<size_t> sought{0, stored.size() - 1};
+        for (size_t i = 0; i + 1 < stored.size(); ++i)
+            if ((Status(stored[i], modified, deleted) == 0) != (Status(stored[i + 1], modified, deleted) == 0))
+                sought.insert(sought.end(), {i, i + 1});
+        for (const size_t at : sought) {
+            const auto place = std::find(expected.begin(), expected.end(), stored[at]) - expected.begin();
+            ASSERT_EQ(rows.IndexOf(stored[at]), place) << "booking " << stored[at];
         }
         // Each page first, at its place, then the pages on either side of it from its edges.
         for (int page = 0; page * kPage < kRows; ++page) {

@@ -257,6 +257,53 @@ TEST_F(DatabaseCreation, NoPasswordFileOfAnEarlierDatabaseOfTheNameOutlivesTheCr
     EXPECT_FALSE(QFile::exists(DbPath() + ".creating"));
 }
 
+// Two programs creating one name: the one that begins while the other builds, its connection already closed, is
+// refused and touches nothing, and the builder keeps the name and its remembered password.
+TEST_F(DatabaseCreation, ACreationBegunWhileAnotherBuildsTheNameIsRefusedAndLeavesTheBuildersPasswordFile) {
+    for (const bool remember : {false, true}) {
+        SCOPED_TRACE(remember ? "remembered" : "not remembered");
+        const QString path = DbPath(QStringLiteral("raced-%1.tvd").arg(remember));
+        testing_env::Messages().Clear();
+        bool second = true;
+        const auto buildingHook = [&](TADOConnection& connection) {
+            connection.Close();
+            second = TData().CreateDatabase(path, false, QStringLiteral("Second2"), {}, remember);
+        };
+        ASSERT_TRUE(data.CreateDatabase(path, false, QStringLiteral("First1"), buildingHook, true));
+        EXPECT_FALSE(second);
+        EXPECT_EQ(testing_env::Messages().Texts(),
+                  std::vector<QString>{"Could not create the database " + path + ". Another program is creating it."});
+        EXPECT_EQ(data::ReadPasswordFile(TData::PasswordFileName(path)), QStringLiteral("First1"));
+        const sql::Connection connection(data::NormalConnectionString(path, QStringLiteral("First1")));
+        EXPECT_EQ(MarkerColumns(connection), QStringList{"Schema_Ranvel60_6_3"});
+        EXPECT_FALSE(QFile::exists(path + ".creating"));
+    }
+}
+
+// The other side: another program published a database of the name, its password file first, while this creation
+// built. This one gives up without touching either, whether or not it would remember its own password.
+TEST_F(DatabaseCreation, ACreationOvertakenByAnotherOfTheNameLeavesThatDatabaseAndItsPasswordFile) {
+    const QString other = DbPath(QStringLiteral("other.tvd"));
+    for (const bool remember : {false, true}) {
+        SCOPED_TRACE(remember ? "remembered" : "not remembered");
+        const QString path = DbPath(QStringLiteral("overtaken-%1.tvd").arg(remember));
+        ASSERT_TRUE(data.CreateDatabase(other, false, QStringLiteral("First1"), {}, true));
+        testing_env::Messages().Clear();
+        const auto overtaken = [&](TADOConnection&) {
+            ASSERT_TRUE(QFile::rename(TData::PasswordFileName(other), TData::PasswordFileName(path)));
+            ASSERT_TRUE(QFile::rename(other, path));
+        };
+        EXPECT_FALSE(data.CreateDatabase(path, false, QStringLiteral("Second2"), overtaken, remember));
+        EXPECT_EQ(testing_env::Messages().Texts(),
+                  std::vector<QString>{"Could not create the database " + path +
+                                       ". Another program created a file of that name."});
+        EXPECT_EQ(data::ReadPasswordFile(TData::PasswordFileName(path)), QStringLiteral("First1"));
+        const sql::Connection connection(data::NormalConnectionString(path, QStringLiteral("First1")));
+        EXPECT_EQ(MarkerColumns(connection), QStringList{"Schema_Ranvel60_6_3"});
+        EXPECT_FALSE(QFile::exists(path + ".creating"));
+    }
+}
+
 TEST_F(DatabaseCreation, AFailureIsReportedInTheExceptionLog) {
     EXPECT_FALSE(data.CreateDatabase(DbPath("missing folder/new.tvd"), false));
     EXPECT_EQ(windows.Runs, std::vector<QString>{"LogDialog"});

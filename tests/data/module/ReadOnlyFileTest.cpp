@@ -210,3 +210,35 @@ TEST(ReadOnlyFile, WithoutTheLengthIndexGivesTheSameRows) {
             .replace(QLatin1String("through the index 1"), QLatin1String("through the index 0"))
             .toStdString());
 }
+
+TEST(ReadOnlyFile, ReadsABookingByIdAndWhetherItIsStagedAsAWritableOneDoes) {
+    const QString path = NeverOpenedFile();
+    sql::Connection(Plain(path)).Execute("UPDATE Bookings SET Trans = True WHERE BookingId = 2");
+    const auto readings = [&](bool expectReadOnly) {
+        ScriptedDataWindows windows;
+        TData data;
+        if (!data.ConnectDatabase(path, {})) return QStringLiteral("not opened");
+        QStringList seen{QStringLiteral("access as expected %1").arg(data.ReadOnlyAccess == expectReadOnly)};
+        data.RequeryBookingTables();
+        for (const int id : {1, 2, 99}) {
+            const std::unique_ptr<TBookingRecord> booking = data.ReadBooking(id);
+            seen << QStringLiteral("%1: %2 %3 staged %4")
+                        .arg(id)
+                        .arg(booking ? booking->Client : QStringLiteral("gone"))
+                        .arg(booking ? booking->BookingStart() : 0, 0, 'g', 12)
+                        .arg(data.BookingStaged(id));
+        }
+        return seen.join(u'\n');
+    };
+    const QString writable = readings(false);
+    EXPECT_EQ(writable,
+              QStringLiteral("access as expected 1\n1: client of %1 %2 staged 0\n2: client of %3 %4 staged 1\n"
+                             "99: gone 0 staged 0")
+                  .arg(kBookings[0].start, 0, 'g', 17)
+                  .arg(kBookings[0].start, 0, 'g', 12)
+                  .arg(kBookings[1].start, 0, 'g', 17)
+                  .arg(kBookings[1].start, 0, 'g', 12));
+    testing_env::MakeReadOnly(path);
+    EXPECT_EQ(testing_env::AsAnOrdinaryUser([&] { return readings(true); }).toStdString(), writable.toStdString());
+    testing_env::MakeWritable(path);
+}

@@ -82,6 +82,25 @@ TEST_F(DataSetStateTest, OnNewRecordRunsBeforeTheCallersAssignmentsAndLeavesTheR
     EXPECT_EQ(ds.RecordCount(), 6);
 }
 
+TEST_F(DataSetStateTest, CancelOutsideAnEditDoesNothingSoCallersNeedNotAskTheStateFirst) {
+    RecordAll();
+    ds.Cancel();
+    EXPECT_EQ(ds.State(), dsInactive);
+    ds.Open();
+    ds.Next();
+    log.clear();
+    ds.Cancel();
+    EXPECT_EQ(log, QStringList());
+    EXPECT_EQ(ds.State(), dsBrowse);
+    EXPECT_EQ(ds.RecNo(), 2);
+    ds.Edit();
+    ds.FieldByName("Name").SetAsString("Changed");
+    log.clear();
+    ds.Cancel();
+    EXPECT_EQ(log, QStringList({"BeforeCancel:2", "AfterCancel:1"}));
+    EXPECT_NE(ds.FieldByName("Name").AsString(), "Changed");
+}
+
 TEST_F(DataSetStateTest, ARaisingBeforeHandlerCancelsTheOperationAndKeepsTheState) {
     ds.Open();
     ds.Edit();

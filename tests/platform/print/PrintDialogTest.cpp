@@ -1,6 +1,6 @@
 // The common Print dialog and the printer's properties window: the catalogue's printers offered with the one asked
 // for or the default, the choices read back on OK only, an outage told as the dialog shows (Cancel there closes it),
-// no printer to choose, and every text whole at each test font.
+// no printer to choose, every text whole at each test font and readable under a light and a dark palette.
 #include "platform/print/PrintDialog.h"
 #include "platform/print/PrinterPropertiesForm.h"
 #include "platform/printcatalog/FakePrinterCatalog.h"
@@ -9,10 +9,18 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Lists.h"
 #include "platform/ui/ModalRunner.h"
+#include "support/DarkPalette.h"
 #include "support/TestEnvironment.h"
 #include "support/TextFit.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
 
 using namespace prn;
 
@@ -34,6 +42,34 @@ protected:
     ui::ScopedScriptedRunner runner;
     TPrintDialog dialog{nullptr};
 };
+
+// The part of a control where its text stands: a check box's or radio button's beside the mark, a group box's title
+// line, the inside of a button, an edit or a list; none for a control without text.
+QRect TextPart(const QWidget& control) {
+    const QRect inside = control.rect().adjusted(3, 3, -3, -3);
+    if (qobject_cast<const QCheckBox*>(&control) || qobject_cast<const QRadioButton*>(&control))
+        return control.rect().adjusted(control.style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                                           control.style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing),
+                                       0, 0, 0);
+    if (qobject_cast<const QGroupBox*>(&control)) return {0, 0, control.width(), control.fontMetrics().height()};
+    if (qobject_cast<const QLabel*>(&control)) return control.rect();
+    if (qobject_cast<const QPushButton*>(&control) || qobject_cast<const QLineEdit*>(&control) ||
+        qobject_cast<const QComboBox*>(&control))
+        return inside;
+    return {};
+}
+
+// Every shown text of the window stands out from its ground as the accessibility guidelines ask of text.
+void ExpectTextsReadable(QWidget& window) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        const QRect part = TextPart(*control);
+        if (part.isEmpty() || !control->isVisible()) continue;
+        const QImage shown = control->grab().toImage();
+        EXPECT_GE(testing_env::TextContrast(shown, part), 4.5) << control->objectName().toStdString();
+    }
+}
 
 TEST_F(PrintDialogTest, OffersThePrinterAskedForOrTheDefaultAndReadsTheChoicesBackOnOkOnly) {
     // The printer asked for is offered wherever it stands in the list, the first place too.
@@ -167,3 +203,19 @@ TEST_F(PrintDialogTest, EveryTextIsWholeAtEachFont) {
 }
 
 }  // namespace
+
+// The windows paint with the desktop's colours, none of their own: their texts read under a dark palette as under a
+// light one.
+TEST_F(PrintDialogTest, EveryTextStandsOutFromItsGroundUnderALightAndADarkPalette) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const testing_env::ScopedPalette palette(dark ? testing_env::DarkPalette() : QApplication::palette());
+        TPrintDialogForm print(nullptr);
+        print.PrinterComboBox->Items().Add(QStringLiteral("Office Laser"));
+        print.PrinterComboBox->SetItemIndex(0);
+        ExpectTextsReadable(print);
+        const DeviceMode mode = *DefaultDeviceMode("Office Laser");
+        TPrinterPropertiesForm properties(nullptr, mode, *CurrentPrinterCatalog().Capabilities("Office Laser"));
+        ExpectTextsReadable(properties);
+    }
+}
