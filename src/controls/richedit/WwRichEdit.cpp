@@ -11,6 +11,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CustomGrid.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Dispatch.h"
 #include "platform/ui/Menus.h"
 
 #include <QApplication>

@@ -1,6 +1,8 @@
 // The file's indexes of text kept in the order of the fold the collation uses now.
 #pragma once
 
+#include <QString>
+
 namespace sql {
 
 class Database;

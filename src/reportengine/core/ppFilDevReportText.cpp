@@ -13,6 +13,8 @@
 #include <algorithm>
 
 using reportengine::EngineClass;
+using reportengine::RoundLength;
+using reportengine::ScreenPixelsPerInch;
 
 namespace {
 
