@@ -72,14 +72,15 @@ bool BookingEngine::StageSave(const BookingSave& request, BookingSaveOutcome& ou
     working->CopyValues(*request.Edited);
     working->CopyChangedFlags(*request.Edited);
     const int count = int(ids.size());
+    const bool newBooking = request.Kind == BookingKind::New;
     QList<TBookingConflictResult>& results = outcome.Results;
-    results = QList<TBookingConflictResult>(count);
+    // A new booking always has a result of its own, also when the request lists no ids.
+    results = QList<TBookingConflictResult>(newBooking ? std::max(count, 1) : count);
     std::vector<int> operations(size_t(count), -1);
     std::vector<qint32> workingIds(size_t(count), -1);
     std::vector<bool> posted(size_t(count), false);
     std::vector<std::unique_ptr<TBookingRecord>> previous;
     previous.resize(size_t(count));
-    const bool newBooking = request.Kind == BookingKind::New;
     const HistoryCode historyCode = newBooking ? HistoryCode::BookingCreated : HistoryCode::BookingModified;
     bool result = true;
     bool accepted = false;

@@ -317,6 +317,31 @@ TEST_F(BookingEngineSaveTest, ASaveIsNewOrAnEditAsTheRequestSaysWhateverTheTable
                            QStringLiteral("%1|2").arg(own)}));
 }
 
+// A new booking's result is its own also when the request lists no ids: free, it is created; over another
+// booking, it is refused as that booking's conflict and nothing is written.
+TEST_F(BookingEngineSaveTest, ANewBookingSavedWithoutIdsHasAResultOfItsOwn) {
+    const QStringList before = Stored();
+    const std::unique_ptr<TBookingRecord> clash = NewRecord(data, At(5, 10), At(5, 11));
+    data::BookingSave refused;
+    refused.Kind = data::BookingKind::New;
+    refused.Edited = clash.get();
+    const data::BookingSaveOutcome conflict = data.Engine().SaveBookings(refused);
+    EXPECT_NE(conflict.Result, data::SaveResult::Saved);
+    ASSERT_EQ(conflict.Results.size(), 1);
+    EXPECT_EQ(conflict.Results[0].Status, data::BookingStatus::Conflict);
+    EXPECT_EQ(Stored(), before);
+
+    const std::unique_ptr<TBookingRecord> free = NewRecord(data, At(6, 9), At(6, 10));
+    data::BookingSave create;
+    create.Kind = data::BookingKind::New;
+    create.Edited = free.get();
+    const data::BookingSaveOutcome created = data.Engine().SaveBookings(create);
+    EXPECT_EQ(created.Result, data::SaveResult::Saved);
+    ASSERT_EQ(created.Results.size(), 1);
+    EXPECT_EQ(created.Results[0].Status, data::BookingStatus::Ok);
+    EXPECT_EQ(Stored().size(), before.size() + 2);
+}
+
 // The request's booking is a value to the engine: read from any dataset, its change is written through the engine's
 // own table, and neither that dataset nor the record itself is touched.
 TEST_F(BookingEngineSaveTest, ASaveWritesTheRequestsValuesThroughItsOwnTableNotTheRecordsDataset) {
