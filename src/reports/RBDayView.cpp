@@ -54,14 +54,16 @@ void TRBDayViewForm::ReportBeforePrint() {
         detail->SetspLeft(heading->spLeft());
         detail->SetspWidth(heading->spWidth());
     }
-    PlaceInShape(*ClientLabel, *ClientLabelBorder, false, 2);
-    PlaceInShape(*DescriptionLabel, *DescriptionLabelBorder, false, 2);
-    PlaceInShape(*ClientText, *ClientTextBorder, false, 1);
-    PlaceInShape(*DescriptionText, *DescriptionTextBorder, false, 2);
+    // The fonts first: a text whose font changes takes its font's height, which would replace its place in the
+    // shape at the first print only, while later prints find the font already set.
     for (TppPrintable* text :
          std::initializer_list<TppPrintable*>{ClientLabel, DescriptionLabel, ClientText, DescriptionText})
         ApplyGridBodyFont(*text);
     ClientText->Font()->SetStyle(setup.BoldClient ? quint8(reportengine::fontstyle::fsBold) : quint8(0));
+    PlaceInShape(*ClientLabel, *ClientLabelBorder, false, 2);
+    PlaceInShape(*DescriptionLabel, *DescriptionLabelBorder, false, 2);
+    PlaceInShape(*ClientText, *ClientTextBorder, false, 1);
+    PlaceInShape(*DescriptionText, *DescriptionTextBorder, false, 2);
 }
 
 QVariant TRBDayViewForm::FieldValue(const QString& fieldName) {

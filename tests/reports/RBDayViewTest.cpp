@@ -10,6 +10,7 @@
 #include "reportengine/core/ppClassGroup.h"
 #include "reportengine/core/ppCtrlsGraphic.h"
 #include "reportengine/core/ppPrintrSetup.h"
+#include "reportengine/core/ppUtilsUnits.h"
 #include "reportengine/support/TemplateText.h"
 #include "reports/RBDayView.h"
 #include "support/PdfReadBack.h"
@@ -293,6 +294,36 @@ TEST_F(RBDayViewTest, APrintGivesItsPageCountFirstOnlyWhenEveryPageGroupFitsAPag
     print(std::nullopt, true, 0, 1);
 }
 
+// Every print lays its texts out in their shapes alike, the first as the later ones: an empty client and
+// description, and the headings, a pixel and two short of their shapes' height, with bold clients and without.
+TEST_F(RBDayViewTest, TheFirstPrintLaysOutItsTextsAsEveryLaterPrintDoes) {
+    setup.PrintDescription = true;
+    for (const bool bold : {false, true}) {
+        SCOPED_TRACE(bold);
+        setup.BoldClient = bold;
+        Layout({1}, 0, 8, 12 * 60);
+        const QStringList first = layout_test::RecordedPages(*form->Report);
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_EQ(first.join(u'\n').toStdString(), layout_test::RecordedPages(*form->Report).join(u'\n').toStdString());
+        const int shape = form->ClientTextBorder->spHeight();
+        EXPECT_EQ(form->ClientText->spHeight(), shape - 1);
+        EXPECT_EQ(form->DescriptionText->spHeight(), shape - 2);
+        EXPECT_EQ(form->ClientLabel->spHeight(), form->ClientLabelBorder->spHeight() - 2);
+        // The first slot is free: its client and description are empty texts of those heights.
+        const QRegularExpression empty(QStringLiteral("^Text band=Detail .* H=(\\d+) text=\"\" "));
+        QList<int> heights;
+        for (const QString& line : first.first().split(u'\n')) {
+            const QRegularExpressionMatch match = empty.match(line);
+            if (match.hasMatch()) heights << match.captured(1).toInt();
+            if (heights.size() == 2) break;
+        }
+        const auto thousandths = [](int pixels) {
+            return ConvertToMMThousandths(utScreenPixels, reportengine::kVertical, nullptr, float(pixels));
+        };
+        EXPECT_EQ(heights, (QList<int>{thousandths(shape - 1), thousandths(shape - 2)}));
+    }
+}
+
 TEST_F(RBDayViewTest, NothingToPrintBeepsSaysSoAndMakesNoJob) {
     const auto expectNothing = [this](const char* why) {
         SCOPED_TRACE(why);
@@ -317,8 +348,6 @@ TEST_F(RBDayViewTest, NothingToPrintBeepsSaysSoAndMakesNoJob) {
 TEST_F(RBDayViewTest, TheGroupFooterBandIsHeldByNameThroughATemplate) {
     using reportengine::testing::WithoutObject;
     Layout({1, 2}, 2, 8, 12 * 60, {1});
-    // The first print's empty texts are a little taller than every later one's: the pages of a second are kept.
-    layout_test::RecordedPages(*form->Report);
     const QStringList built = layout_test::RecordedPages(*form->Report);
     const QByteArray text =
         layout_test::SavedTemplateText(*form->Report, QDir(output.path()).filePath(QStringLiteral("day.rtm")));
