@@ -59,7 +59,6 @@ DeviceTextCanvas::DeviceTextCanvas(QPaintDevice* device, int pixelsPerInchX, int
       metrics_(QFont(), device),
       metricsF_(QFont(), device) {
     advances_.fill(-1);
-    slack_ = 1 + metricsF_.height() / 8;
 }
 
 void DeviceTextCanvas::SetFont(const TppDrawFont& font) { SetQFont(ToQFont(font)); }
@@ -68,7 +67,7 @@ void DeviceTextCanvas::SetQFont(const QFont& font) {
     metrics_ = QFontMetrics(font, device_);
     metricsF_ = QFontMetricsF(font, device_);
     advances_.fill(-1);
-    slack_ = 1 + metricsF_.height() / 8;
+    slack_ = -1;
 }
 
 int DeviceTextCanvas::TextWidth(const QString& text) const { return metrics_.horizontalAdvance(text); }
@@ -84,6 +83,7 @@ bool DeviceTextCanvas::TextWidthRange(const QString& text, int& low, int& high) 
         if (advance < 0) advance = metricsF_.horizontalAdvance(c);
         sum += advance;
     }
+    if (slack_ < 0) slack_ = 1 + metricsF_.height() / 8;
     const qreal slack = slack_ * qreal(text.size());
     high = int(std::ceil(sum + slack));
     low = int(std::floor(std::max<qreal>(0, sum - slack)));

@@ -58,8 +58,9 @@ private:
     mutable std::array<qreal, 224> advances_;
     // What shaping may add to the advances, per character: a pixel of rounding and an eighth of the line height
     // (about a seventh of the em) for kerning, beyond any font's pairs yet tight enough that a line of dates or
-    // names well inside its width needs no shaping to tell so.
-    qreal slack_ = 0;
+    // names well inside its width needs no shaping to tell so. Below 0 until first asked: a canvas made with the
+    // default font and then given its own loads no font it never measures with.
+    mutable qreal slack_ = -1;
 };
 
 // The image a canvas measures on, made before the canvas that reads it.
