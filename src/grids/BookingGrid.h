@@ -10,6 +10,8 @@
 #include "grids/Weekdays.h"
 #include "platform/ui/CustomGrid.h"
 
+#include <QFont>
+
 #include <array>
 #include <functional>
 #include <vector>
@@ -258,6 +260,12 @@ protected:
     grids::CellPaintOptions PaintOptions() const override;
     // The hint over a resource name (empty: none).
     virtual QString RowHeaderHint(int row) const;
+
+private:
+    // The width of the widest caption any date can have at the canvas's font, measured again when the font changes.
+    int WidestDateCaption();
+    QFont captionFont_;
+    int widestDateCaption_ = -1;
 };
 
 class TMultiDayGrid : public TDayIntervalBookingGrid {

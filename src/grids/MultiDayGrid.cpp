@@ -3,6 +3,7 @@
 
 #include "data/layout/BookingTimeText.h"
 #include "grids/ResourceEditorHook.h"
+#include "platform/rtl/DateUtils.h"
 
 #include <algorithm>
 
@@ -10,12 +11,26 @@ TDayIntervalBookingGrid::TDayIntervalBookingGrid(QWidget* parent) : TBookingGrid
 
 void TDayIntervalBookingGrid::ResizeColumns() {
     // Fitted to the window, a date column still shows its whole caption: with more dates than fit, the grid
-    // scrolls rather than cutting them.
-    int caption = 0;
-    if (AutoColumnSize)
-        for (int col = 1; col < ColCount(); ++col)
-            caption = std::max(caption, Canvas().TextWidth(GetText(col, 0)) + 2 * Font().Size());
+    // scrolls rather than cutting them. The least width holds any date's caption, not just the shown ones', so that
+    // moving the dates neither shows nor hides the scroll bar.
+    const int caption = AutoColumnSize ? WidestDateCaption() + 2 * Font().Size() : 0;
     SizeDataColumns(AutoColumnSize, ColumnSize, caption);
+}
+
+int TDayIntervalBookingGrid::WidestDateCaption() {
+    const QFont font = Canvas().Font().ToQFont();
+    if (widestDateCaption_ >= 0 && font == captionFont_) return widestDateCaption_;
+    // The widest month's caption plus what the widest day adds over the first: kept apart, no invalid date is built.
+    const auto width = [this](int month, int day) {
+        return Canvas().TextWidth(TResourceDateBookings::DateCaption(EncodeDate(2001, month, day)));
+    };
+    int month = 0;
+    for (int m = 1; m <= 12; ++m) month = std::max(month, width(m, 1));
+    int day = 0;
+    for (int d = 1; d <= 31; ++d) day = std::max(day, width(1, d));
+    captionFont_ = font;
+    widestDateCaption_ = month + day - width(1, 1);
+    return widestDateCaption_;
 }
 
 void TDayIntervalBookingGrid::Resize() {

@@ -6,6 +6,9 @@
 #include "grids/ResourceEditorHook.h"
 
 #include <gtest/gtest.h>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +78,63 @@ TEST_F(MultiDayGridTest, SizedToFitANarrowWindowEachDateColumnStillShowsItsWhole
     // Where they all fit, they share the width.
     grid->resize(1400, 120);
     EXPECT_GT(grid->ColWidths(1), 90);
+
+    // At a larger font the least width follows the captions.
+    grid->Font().SetSize(2 * grid->Font().Size());
+    grid->resize(300, 120);
+    const int larger = grid->Canvas().TextWidth(grid->GetText(1, 0)) + grid->Font().Size();
+    for (int col = 1; col < grid->ColCount(); ++col) EXPECT_GT(grid->ColWidths(col), larger) << col;
+}
+
+// Sized to the window, the date columns' least width holds any date's caption, not just the shown ones': moving from
+// a fortnight of narrow captions to one of wide captions neither widens the columns nor shows or hides the bar.
+TEST_F(MultiDayGridTest, SizedToTheWindowTheColumnsAndScrollBarAreTheSameForDatesOfNarrowAndOfWideCaptions) {
+    TResourceDateBookings narrow;
+    TResourceDateBookings wide;
+    ASSERT_TRUE(LoadDates(narrow, Resources({1, 2}), data::DateListMode::Cells, Day(1), Day(14)));
+    ASSERT_TRUE(LoadDates(wide, Resources({1, 2}), data::DateListMode::Cells, Day(120), Day(133)));
+    Show(grid, 300, 120);
+    grid->AutoColumnSize = true;
+    const auto widestShownCaption = [this] {
+        int widest = 0;
+        for (int col = 1; col < grid->ColCount(); ++col)
+            widest = std::max(widest, grid->Canvas().TextWidth(grid->GetText(col, 0)));
+        return widest;
+    };
+    grid->LoadMultiDayBookings(narrow);
+    ASSERT_EQ(grid->GetText(1, 0), "Jan 05");
+    const int narrowCaption = widestShownCaption();
+    grid->LoadMultiDayBookings(wide);
+    ASSERT_EQ(grid->GetText(1, 0), "May 04");
+    const int wideCaption = widestShownCaption();
+    ASSERT_LT(narrowCaption, wideCaption) << "the fortnights' captions differ in width";
+
+    struct State {
+        int width;
+        bool scrolls;
+        bool operator==(const State&) const = default;
+    };
+    const auto state = [this](TResourceDateBookings& dates) {
+        grid->LoadMultiDayBookings(dates);
+        const QScrollBar& bar = *grid->horizontalScrollBar();
+        return State{grid->ColWidths(1), bar.maximum() > bar.minimum()};
+    };
+    bool scrolled = false;
+    bool fitted = false;
+    // From a window where the least width rules to one where the share does, in steps finer than the captions'
+    // difference.
+    for (int width = 300; width <= 1400; width += 5) {
+        SCOPED_TRACE(width);
+        grid->resize(width, 120);
+        const State atNarrow = state(narrow);
+        const State atWide = state(wide);
+        EXPECT_TRUE(atNarrow == atWide) << atNarrow.width << " " << atNarrow.scrolls << " against " << atWide.width
+                                        << " " << atWide.scrolls;
+        EXPECT_GE(atWide.width, wideCaption + 2 * grid->Font().Size()) << "the slack beside the caption";
+        (atNarrow.scrolls ? scrolled : fitted) = true;
+    }
+    EXPECT_TRUE(scrolled);
+    EXPECT_TRUE(fitted);
 }
 
 TEST_F(MultiDayGridTest, AShortBookingStillShowsAndAnOtherMeetingIsARedCell) {

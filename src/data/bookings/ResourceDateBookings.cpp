@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+QString TResourceDateBookings::DateCaption(TDateTime date) { return FormatDateTime(QStringLiteral("mmm dd"), date); }
+
 bool TResourceDateBookings::LoadBookings(const TResourceList& resources, data::DateListMode mode, TDateTime firstDate,
                                          TDateTime lastDate) {
     data::KeptLoad asked(resources, {double(static_cast<int>(mode)), DateOf(firstDate), DateOf(lastDate)});
@@ -35,7 +37,7 @@ bool TResourceDateBookings::LoadBookings(const TResourceList& resources, data::D
         if (!Query.Connection()) DatabaseError(QStringLiteral("Missing Connection or ConnectionString"));
         data::PeriodRows rows(*Query.Connection(), ahead_, asked.Mark(), Resources, FirstDate, LastDate);
         const int dayCount = std::max(0, data::DayNumber(LastDate) - data::DayNumber(FirstDate) + 1);
-        for (int i = 0; i < dayCount; ++i) DateCaptions.Add(FormatDateTime(QStringLiteral("mmm dd"), FirstDate + i));
+        for (int i = 0; i < dayCount; ++i) DateCaptions.Add(DateCaption(FirstDate + i));
         for (int i = 0; i < Resources.GetCount(); ++i) {
             dates_.push_back(std::make_unique<TDateListBookings>(Mode));
             dates_.back()->SetCount(dayCount);

@@ -8,6 +8,8 @@
 #include "platform/db/ADODataSet.h"
 #include "platform/rtl/StringList.h"
 
+#include <QString>
+
 #include <memory>
 #include <vector>
 
@@ -22,10 +24,13 @@ public:
     // Date parts.
     TDateTime FirstDate = 0;
     TDateTime LastDate = 0;
-    // "mmm dd" of every date of the window.
+    // The caption of every date of the window.
     TStringList DateCaptions;
     // Two non-staged bookings of one resource overlap in time.
     bool HasOverlaps = false;
+
+    // A date's caption: "mmm dd".
+    static QString DateCaption(TDateTime date);
 
     void SetConnection(TADOConnection* connection) { Query.SetConnection(connection); }
     // Reads the bookings of the resources that touch FirstDate..LastDate (FirstDate not after LastDate) with one
