@@ -12,6 +12,8 @@
 //   screen read by place, in the middle of the unmarked rows.
 // - BookingListStatusPlace/<descending>: in that list, counted beforehand, the place of an unmarked booking in the
 //   middle of the file found.
+// - BookingListDeletedCounted/<status>: the rows counted again once a row of the first screen is marked Deleted,
+//   sorted by resource (0) or by status (1).
 // - StatusMiddleFloor: the engine walking the rowids to the middle screen and reading its rows, nothing else
 //   checked.
 // - FirstScreenFloor: the engine reading the first screen of rows in the resource order and a plain QTableView,
@@ -143,6 +145,22 @@ void BookingListStatusPlace(benchmark::State& state) {
     }
 }
 BENCHMARK(BookingListStatusPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BookingListDeletedCounted(benchmark::State& state) {
+    TData& data = million_bookings::OpenedCopy(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rows = std::make_unique<data::BookingListRows>(data.ADOConnection.Engine(), std::nullopt);
+        rows->SetOrder(state.range(0) != 0 ? data::BookingListKey::Status : data::BookingListKey::ResourceName, false);
+        rows->MarkDeleted(rows->At(kScreenRows));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(rows->Count());
+        state.PauseTiming();
+        rows.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BookingListDeletedCounted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void StatusMiddleFloor(benchmark::State& state) {
     const TData& data = million_bookings::OpenedCopy(false);

@@ -102,6 +102,7 @@ private:
 
     // Empty when the rowids alone order the rows (no key, or within a status band).
     QString KeyExpression() const;
+    std::vector<qint32> KeptIds() const;
     // FROM and WHERE of every statement, with the condition too when there is one; the kept rows are left out
     // unless asked for.
     QString Selection(const QString& condition = {}, bool keptToo = false) const;
@@ -116,6 +117,8 @@ private:
     // Whether a sorts before b (kept rows among themselves).
     bool Before(const BookingListRow& a, const BookingListRow& b) const;
     void Recount();
+    // The listed rows that meet the condition, kept ones too.
+    int WithKept(const QString& condition) const;
     // The bands of the order, counted.
     void CountBands();
     // The rowids of the bookings that are listed (kept ones too), ascending.
