@@ -12,6 +12,10 @@
 //   screen read by place, in the middle of the unmarked rows.
 // - BookingListStatusPlace/<descending>: in that list, counted beforehand, the place of an unmarked booking in the
 //   middle of the file found.
+// - BookingListDeletedCounted/<status>: the rows counted again once a row of the first screen is marked Deleted,
+//   sorted by resource (0) or by status (1).
+// - BookingListDeletedMiddle/<key>: the middle screen read by place once a row of the first screen whose booking is
+//   gone (deleted by another user) is marked Deleted, sorted by the start (1), the resource (3) or the client (4).
 // - StatusMiddleFloor: the engine walking the rowids to the middle screen and reading its rows, nothing else
 //   checked.
 // - FirstScreenFloor: the engine reading the first screen of rows in the resource order and a plain QTableView,
@@ -99,31 +103,48 @@ std::unique_ptr<data::BookingListRows> StatusSorted(TData& data, bool descending
     return rows;
 }
 
+void ReadScreen(data::BookingListRows& rows, int first) {
+    for (int row = first; row < first + kScreenRows; ++row) benchmark::DoNotOptimize(rows.At(row).BookingId);
+}
+
+// Times the step alone, on rows made and dropped off the clock.
+template <typename Make, typename Step>
+void TimeOn(benchmark::State& state, const Make& make, const Step& step) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<data::BookingListRows> rows = make();
+        state.ResumeTiming();
+        step(*rows);
+        state.PauseTiming();
+        rows.reset();
+        state.ResumeTiming();
+    }
+}
+
 void BookingListStatusSorted(benchmark::State& state) {
     TData& data = million_bookings::OpenedCopy(false);
     const int spread = million_bookings::BookingCount() / 20;
     for (auto _ : state) {
         const auto rows = StatusSorted(data, state.range(0) != 0);
         const int count = rows->Count();
-        for (const int first : {0, count / 2, count - kScreenRows})
-            for (int row = first; row < first + kScreenRows; ++row) benchmark::DoNotOptimize(rows->At(row).BookingId);
+        for (const int first : {0, count / 2, count - kScreenRows}) ReadScreen(*rows, first);
         benchmark::DoNotOptimize(rows->IndexOf(1 + 7 * spread));
     }
 }
 BENCHMARK(BookingListStatusSorted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The list sorted by status, counted.
+std::unique_ptr<data::BookingListRows> StatusCounted(TData& data, bool descending) {
+    auto rows = StatusSorted(data, descending);
+    rows->Count();
+    return rows;
+}
+
 void BookingListStatusMiddle(benchmark::State& state) {
     TData& data = million_bookings::OpenedCopy(false);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto rows = StatusSorted(data, state.range(0) != 0);
-        const int middle = rows->Count() / 2;
-        state.ResumeTiming();
-        for (int row = middle; row < middle + kScreenRows; ++row) benchmark::DoNotOptimize(rows->At(row).BookingId);
-        state.PauseTiming();
-        rows.reset();
-        state.ResumeTiming();
-    }
+    TimeOn(
+        state, [&] { return StatusCounted(data, state.range(0) != 0); },
+        [](data::BookingListRows& rows) { ReadScreen(rows, rows.Count() / 2); });
 }
 BENCHMARK(BookingListStatusMiddle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -131,18 +152,44 @@ void BookingListStatusPlace(benchmark::State& state) {
     TData& data = million_bookings::OpenedCopy(false);
     // Between two marked ones.
     const qint32 unmarked = million_bookings::BookingCount() / 2;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto rows = StatusSorted(data, state.range(0) != 0);
-        rows->Count();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(rows->IndexOf(unmarked));
-        state.PauseTiming();
-        rows.reset();
-        state.ResumeTiming();
-    }
+    TimeOn(
+        state, [&] { return StatusCounted(data, state.range(0) != 0); },
+        [unmarked](data::BookingListRows& rows) { benchmark::DoNotOptimize(rows.IndexOf(unmarked)); });
 }
 BENCHMARK(BookingListStatusPlace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BookingListDeletedCounted(benchmark::State& state) {
+    TData& data = million_bookings::OpenedCopy(false);
+    const auto key = state.range(0) != 0 ? data::BookingListKey::Status : data::BookingListKey::ResourceName;
+    TimeOn(
+        state,
+        [&] {
+            auto rows = std::make_unique<data::BookingListRows>(data.ADOConnection.Engine(), std::nullopt);
+            rows->SetOrder(key, false);
+            rows->MarkDeleted(rows->At(kScreenRows));
+            return rows;
+        },
+        [](data::BookingListRows& rows) { benchmark::DoNotOptimize(rows.Count()); });
+}
+BENCHMARK(BookingListDeletedCounted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BookingListDeletedMiddle(benchmark::State& state) {
+    TData& data = million_bookings::OpenedCopy(false);
+    const auto key = static_cast<data::BookingListKey>(state.range(0));
+    TimeOn(
+        state,
+        [&] {
+            auto rows = std::make_unique<data::BookingListRows>(data.ADOConnection.Engine(), std::nullopt);
+            rows->SetOrder(key, false);
+            data::BookingListRow gone = rows->At(kScreenRows);
+            gone.BookingId = million_bookings::BookingCount() + 1;
+            rows->MarkDeleted(gone);
+            rows->Count();
+            return rows;
+        },
+        [](data::BookingListRows& rows) { ReadScreen(rows, rows.Count() / 2); });
+}
+BENCHMARK(BookingListDeletedMiddle)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void StatusMiddleFloor(benchmark::State& state) {
     const TData& data = million_bookings::OpenedCopy(false);

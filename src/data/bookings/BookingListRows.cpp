@@ -83,11 +83,7 @@ QString BookingListRows::Selection(const QString& condition, bool keptToo) const
         std::vector<qint32> ids(bookingIds_->begin(), bookingIds_->end());
         where = And(where, ids.empty() ? QStringLiteral("0") : "b.BookingId IN (" + IdList(ids) + ")");
     }
-    if (!keptToo && !kept_.empty()) {
-        std::vector<qint32> ids;
-        for (const Kept& kept : kept_) ids.push_back(kept.row.BookingId);
-        where = And(where, "b.BookingId NOT IN (" + IdList(ids) + ")");
-    }
+    if (!keptToo && !keptInFile_.empty()) where = And(where, "b.BookingId NOT IN (" + IdList(keptInFile_) + ")");
     // By resource the engine is to walk the resources by name and each one's bookings in the file's order, which
     // is the order itself; left to choose, it sorts every booking before the first page. Any other order reads
     // the bookings alone, so that skipping to a place walks an index of the key without reading the rows skipped.
@@ -206,9 +202,19 @@ std::optional<qint64> BookingListRows::RowIdAt(const Band& band, bool backwards,
 void BookingListRows::Recount() {
     pages_.clear();
     countedAt_ = connection_.Mark();
-    const auto statement = connection_.Native().Prepare("SELECT count(*) " + Selection());
+    // Only the kept rows still in the file (seldom any) are left out of the statements, and they are counted apart,
+    // so that the rows walked are not each tested against every kept one.
+    keptInFile_.clear();
+    if (!kept_.empty()) {
+        std::vector<qint32> ids;
+        for (const Kept& kept : kept_) ids.push_back(kept.row.BookingId);
+        const auto found =
+            connection_.Native().Prepare("SELECT b.BookingId " + Selection("b.BookingId IN (" + IdList(ids) + ")"));
+        while (found->Step()) keptInFile_.push_back(static_cast<qint32>(found->Int64(0)));
+    }
+    const auto statement = connection_.Native().Prepare("SELECT count(*) " + Selection(QString(), true));
     statement->Step();
-    liveCount_ = static_cast<int>(statement->Int64(0));
+    liveCount_ = static_cast<int>(statement->Int64(0)) - static_cast<int>(keptInFile_.size());
     PlaceKept();
 }
 
@@ -224,8 +230,8 @@ void BookingListRows::CountBands() {
         statement->Step();
         marked.rows = static_cast<int>(statement->Int64(0));
     }
-    std::vector<qint32> leftOut = modified;
-    for (const Kept& kept : kept_) leftOut.push_back(kept.row.BookingId);
+    std::vector<qint32> leftOut = keptInFile_;
+    leftOut.insert(leftOut.end(), modified.begin(), modified.end());
     const Band unmarked{BookingListMark::None,
                         modified.empty() ? QString() : "b.BookingId NOT IN (" + IdList(modified) + ")",
                         liveCount_ - marked.rows, RowIdsOf(leftOut)};

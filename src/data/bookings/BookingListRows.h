@@ -102,8 +102,8 @@ private:
 
     // Empty when the rowids alone order the rows (no key, or within a status band).
     QString KeyExpression() const;
-    // FROM and WHERE of every statement, with the condition too when there is one; the kept rows are left out
-    // unless asked for.
+    // FROM and WHERE of every statement, with the condition too when there is one; the kept rows still in the file
+    // are left out unless asked for.
     QString Selection(const QString& condition = {}, bool keptToo = false) const;
     // The condition of the rows after (or before) the row in ascending order, and what it binds.
     QString KeyedAfter(bool after) const;
@@ -154,6 +154,8 @@ private:
     bool descending_ = false;
     std::map<qint32, BookingListMark> marks_;
     std::vector<Kept> kept_;
+    // The bookings of the kept rows that were still in the file at the last count.
+    std::vector<qint32> keptInFile_;
     std::optional<sql::ChangeMark> countedAt_;
     bool placed_ = false;
     int liveCount_ = 0;

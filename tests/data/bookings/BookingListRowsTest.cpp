@@ -225,6 +225,28 @@ TEST_F(BookingListRowsTest, ADeletedRowStaysAtItsPlaceAndTheStatusOrderPutsDelet
     EXPECT_EQ(rows.MarkOf(before[1]), data::BookingListMark::None);
 }
 
+// The statements leave out only the kept rows whose bookings are still in the file: one marked Deleted while its
+// booking is there (put back by another user) is listed once, at its place, in every order.
+TEST_F(BookingListRowsTest, ADeletedRowWhoseBookingIsStillInTheFileIsListedOnceInEveryOrder) {
+    AddBookings(connection, 1, 250);
+    BookingListRows file(connection.Engine(), std::nullopt);
+    file.SetOrder(BookingListKey::None, false);
+    const BookingListRow row = file.At(120);
+    for (const BookingListKey key :
+         {BookingListKey::None, BookingListKey::Start, BookingListKey::End, BookingListKey::ResourceName,
+          BookingListKey::Client, BookingListKey::Status, BookingListKey::BookingId})
+        for (const bool descending : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "key " << int(key) << (descending ? " descending" : " ascending"));
+            BookingListRows rows(connection.Engine(), std::nullopt);
+            rows.SetOrder(key, descending);
+            rows.MarkDeleted(row);
+            const std::vector<qint32> expected = Expected(key, descending, {}, {}, {row.BookingId});
+            EXPECT_EQ(Ids(rows), expected);
+            EXPECT_EQ(rows.IndexOf(row.BookingId),
+                      std::find(expected.begin(), expected.end(), row.BookingId) - expected.begin());
+        }
+}
+
 // Sorted by status, the marked rows and the others are read as bands one after another: the rows are those of a
 // full sort wherever the marked rows lie in the file and wherever a page's edge meets the bands' boundary, read on
 // from a page's edge either way or at a page's place. A place among the unmarked rows is found by counting along the
