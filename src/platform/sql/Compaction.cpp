@@ -52,7 +52,8 @@ void CompactInto(const Connection& source, const QString& destinationConnectionS
     // A file whose keys the fold of now makes equal where they must differ is not copied, or the copy's unique indexes
     // would hold them twice. A rebuild that failed for another reason leaves the source of its earlier fold, and the
     // copy is marked as of that fold, so that its next open rebuilds its indexes.
-    if (const QString refusal = TextIndexesBroughtUpToDate(database); !refusal.isEmpty()) RaiseEngineError(refusal);
+    if (const QString refusal = TextIndexesBroughtUpToDate(database); !refusal.isEmpty())
+        RaiseEngineError(QStringLiteral("Could not compact the database. ") + refusal);
     const int foldVersion = TextFoldVersion(database);
     // The export copies table by table, so children may arrive before their parents.
     database.Exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
