@@ -1,5 +1,5 @@
-// A database whose resource names the fold of now makes one: the refused index rebuild and the refused compaction
-// leave the file as it was, and the writes of an ordinary day still work and keep the names unique.
+// A database whose resource names the fold of now makes one: its index rebuild and its compaction are refused.
+// Both leave the file as it was, and the writes of an ordinary day still work and keep the names unique.
 #include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/module/DatabaseCompaction.h"
