@@ -49,9 +49,12 @@ void CompactInto(const Connection& source, const QString& destinationConnectionS
     const ConnectOptions destination = ParseConnectionString(destinationConnectionString);
     if (QFile::exists(destination.dataSource)) RaiseEngineError(kDatabaseExists);
     const Database& database = source.Native();
-    // The copy is marked as of the fold of now: a file whose keys that fold makes equal where they must differ is not
-    // copied, or the copy's unique indexes would hold them twice.
-    if (const QString refusal = TextIndexesBroughtUpToDate(database); !refusal.isEmpty()) RaiseEngineError(refusal);
+    // A file whose keys the fold of now makes equal where they must differ is not copied, or the copy's unique indexes
+    // would hold them twice. A rebuild that failed for another reason leaves the source of its earlier fold, and the
+    // copy is marked as of that fold, so that its next open rebuilds its indexes.
+    if (const QString refusal = TextIndexesBroughtUpToDate(database); !refusal.isEmpty())
+        RaiseEngineError(QStringLiteral("Could not compact the database. ") + refusal);
+    const int foldVersion = TextFoldVersion(database);
     // The export copies table by table, so children may arrive before their parents.
     database.Exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     // The source is opened without the right to create files, and an attached file inherits it: the empty
@@ -62,8 +65,7 @@ void CompactInto(const Connection& source, const QString& destinationConnectionS
         database.Exec(QStringLiteral("ATTACH DATABASE %1 AS TvCompacted KEY %2")
                           .arg(QuoteText(destination.dataSource), QuoteText(destination.password)));
         database.QueryValue(QStringLiteral("SELECT sqlcipher_export('TvCompacted')"));
-        // The copy is of the fold of now: the source's indexes were brought up to date before the export.
-        database.Exec(QStringLiteral("PRAGMA TvCompacted.user_version = %1").arg(kTextFoldVersion));
+        database.Exec(QStringLiteral("PRAGMA TvCompacted.user_version = %1").arg(foldVersion));
         // Compacting also renews the planner's statistics, as the desktop engine's compaction does: with them a
         // search on the second column of an index (bookings of one day over every resource) skips through the
         // index instead of reading the whole table.

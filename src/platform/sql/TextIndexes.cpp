@@ -175,4 +175,6 @@ QString TextIndexesBroughtUpToDate(const Database& database) {
     return FoldVersion(db) >= kTextFoldVersion ? QString() : Rebuild(db);
 }
 
+int TextFoldVersion(const Database& database) { return FoldVersion(database.Handle()); }
+
 }  // namespace sql

@@ -23,4 +23,8 @@ QString RebuildTextIndexes(const Database& database);
 // of the fold of now (a compaction, whose copy takes them over): the refusal's text when keys refuse it, else empty.
 QString TextIndexesBroughtUpToDate(const Database& database);
 
+// The fold the file's text indexes are of now: below kTextFoldVersion after a rebuild that failed for another reason
+// (a full disk, another user writing), which left them as they were.
+int TextFoldVersion(const Database& database);
+
 }  // namespace sql

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <optional>
 
 using namespace data_test;
@@ -278,6 +279,19 @@ TEST_F(DatabaseCreation, ACreationBegunWhileAnotherBuildsTheNameIsRefusedAndLeav
         EXPECT_EQ(MarkerColumns(connection), QStringList{"Schema_Ranvel60_6_3"});
         EXPECT_FALSE(QFile::exists(path + ".creating"));
     }
+}
+
+// Another program's build under a name no check for a file sees (here a link to nothing) is still found where the
+// build is made, and is neither written through nor taken away.
+TEST_F(DatabaseCreation, ABuildFileNoCheckSeesIsLeftToTheProgramThatMadeIt) {
+    const QString building = DbPath() + ".creating";
+    ASSERT_TRUE(QFile::link(DbPath("elsewhere.tvd"), building));
+    EXPECT_FALSE(data.CreateDatabase(DbPath(), false));
+    EXPECT_EQ(testing_env::Messages().Texts(),
+              std::vector<QString>{"Could not create the database " + DbPath() + ". Another program is creating it."});
+    EXPECT_EQ(QFileInfo(building).symLinkTarget(), DbPath("elsewhere.tvd"));
+    EXPECT_FALSE(QFile::exists(DbPath("elsewhere.tvd")));
+    EXPECT_FALSE(QFile::exists(DbPath()));
 }
 
 // The other side: another program published a database of the name, its password file first, while this creation

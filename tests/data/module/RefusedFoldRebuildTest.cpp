@@ -1,5 +1,5 @@
-// A database whose resource names the fold of now makes one: the refused index rebuild and the refused compaction
-// leave the file as it was, and the writes of an ordinary day still work and keep the names unique.
+// A database whose resource names the fold of now makes one: its index rebuild and its compaction are refused.
+// Both leave the file as it was, and the writes of an ordinary day still work and keep the names unique.
 #include "data/bookings/BookingEngine.h"
 #include "data/bookings/BookingRecord.h"
 #include "data/module/DatabaseCompaction.h"
@@ -86,7 +86,8 @@ TEST_F(RefusedFoldRebuild, ACompactionIsRefusedWithTheReasonAndLeavesEveryFileAs
         EXPECT_EQ(outcome.Result, data::CompactResult::Failed);
         ASSERT_FALSE(testing_env::Messages().Texts().empty());
         EXPECT_TRUE(testing_env::Messages().Texts().back().startsWith(
-            u"The text indexes of table Resources could not be brought up to date: \"İzmir\" and \"izmir\""_qs))
+            u"Could not compact the database. The text indexes of table Resources could not be brought up to date: "
+            u"\"İzmir\" and \"izmir\""_qs))
             << testing_env::Messages().Texts().back().toStdString();
         EXPECT_EQ(data_test::FileBytes(DatabasePath()), before);
         EXPECT_EQ(QDir(testing_env::TempDir()).entryList(QDir::Files), QStringList{"bookings.tvd"});

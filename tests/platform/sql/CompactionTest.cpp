@@ -3,6 +3,7 @@
 
 #include "platform/sql/Compaction.h"
 #include "platform/sql/EngineError.h"
+#include "platform/sql/TextIndexes.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -34,7 +35,40 @@ bool ReadableWithoutKey(const QString& path) {
     return readable;
 }
 
+// The file's user_version, read without opening it as a database of the program (which would rebuild its indexes).
+int FoldVersionOf(const QString& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+    const int version = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return version;
+}
+
 }  // namespace
+
+// While another user writes, the source's indexes of an earlier fold cannot be rebuilt: the copy is marked as of that
+// fold, so that its next open rebuilds them; once the source is free the copy is of the fold of now.
+TEST(Compaction, MarksTheCopyAsOfTheFoldItsSourceIsStillOfWhenItsRebuildFails) {
+    Fill({});
+    sql::Connection source(ConnectionString(DbPath()));
+    sql::Connection writer(ConnectionString(DbPath()));
+    // Without waiting for the writer: the rebuild fails at once.
+    sqlite3_busy_timeout(source.Native().Handle(), 0);
+    writer.Native().Exec("PRAGMA user_version = 0");
+    writer.Native().Exec("BEGIN IMMEDIATE");
+    sql::CompactInto(source, ConnectionString(DbPath("busy.tvd")));
+    writer.Native().Exec("ROLLBACK");
+    EXPECT_EQ(FoldVersionOf(DbPath()), 0);
+    EXPECT_EQ(FoldVersionOf(DbPath("busy.tvd")), 0);
+    EXPECT_EQ(Column(sql::Connection(ConnectionString(DbPath("busy.tvd"))), "select Id from Notes"), QStringList{"1"});
+
+    sql::CompactInto(source, ConnectionString(DbPath("free.tvd")));
+    EXPECT_EQ(FoldVersionOf(DbPath()), sql::kTextFoldVersion);
+    EXPECT_EQ(FoldVersionOf(DbPath("free.tvd")), sql::kTextFoldVersion);
+}
 
 TEST(Compaction, KeepsRowsAndCountersAndReclaimsSpace) {
     Fill({});
