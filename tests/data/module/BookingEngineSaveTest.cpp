@@ -321,21 +321,20 @@ TEST_F(BookingEngineSaveTest, ASaveIsNewOrAnEditAsTheRequestSaysWhateverTheTable
 // booking, it is refused as that booking's conflict and nothing is written.
 TEST_F(BookingEngineSaveTest, ANewBookingSavedWithoutIdsHasAResultOfItsOwn) {
     const QStringList before = Stored();
-    const std::unique_ptr<TBookingRecord> clash = NewRecord(data, At(5, 10), At(5, 11));
-    data::BookingSave refused;
-    refused.Kind = data::BookingKind::New;
-    refused.Edited = clash.get();
-    const data::BookingSaveOutcome conflict = data.Engine().SaveBookings(refused);
+    const auto saveNew = [this](TDateTime start, TDateTime end) {
+        const std::unique_ptr<TBookingRecord> entry = NewRecord(data, start, end);
+        data::BookingSave request;
+        request.Kind = data::BookingKind::New;
+        request.Edited = entry.get();
+        return data.Engine().SaveBookings(request);
+    };
+    const data::BookingSaveOutcome conflict = saveNew(At(5, 10), At(5, 11));
     EXPECT_NE(conflict.Result, data::SaveResult::Saved);
     ASSERT_EQ(conflict.Results.size(), 1);
     EXPECT_EQ(conflict.Results[0].Status, data::BookingStatus::Conflict);
     EXPECT_EQ(Stored(), before);
 
-    const std::unique_ptr<TBookingRecord> free = NewRecord(data, At(6, 9), At(6, 10));
-    data::BookingSave create;
-    create.Kind = data::BookingKind::New;
-    create.Edited = free.get();
-    const data::BookingSaveOutcome created = data.Engine().SaveBookings(create);
+    const data::BookingSaveOutcome created = saveNew(At(6, 9), At(6, 10));
     EXPECT_EQ(created.Result, data::SaveResult::Saved);
     ASSERT_EQ(created.Results.size(), 1);
     EXPECT_EQ(created.Results[0].Status, data::BookingStatus::Ok);
