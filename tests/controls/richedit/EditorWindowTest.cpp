@@ -32,6 +32,15 @@ using richedit_test::RichEditTest;
 
 const QString kWindow = QStringLiteral("wwRichEditForm");
 
+// The fake printers of the catalog, printing through Qt into PDF files of a temporary folder.
+struct PrintingIntoAFolder {
+    QTemporaryDir folder;
+    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
+        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
+    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
+    PrintingIntoAFolder() { catalog->SetOutputFolder(folder.path()); }
+};
+
 class EditorWindow : public RichEditTest {
 protected:
     ui::ScopedScriptedRunner runner;
@@ -81,11 +90,7 @@ TEST_F(EditorWindow, SaveAndExitWritesTheBlobFieldAndTheControlShowsIt) {
 }
 
 TEST_F(EditorWindow, PrintRunsThePrintDialogThenPrintsTheWindowsTextUnderTheJobName) {
-    QTemporaryDir folder;
-    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
-        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
-    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
-    catalog->SetOutputFolder(folder.path());
+    const PrintingIntoAFolder printing;
     Bind(kTwoParagraphs);
     edit->PrintJobName = QStringLiteral("Notes job");
     // Cancelled first: nothing prints.
@@ -108,7 +113,7 @@ TEST_F(EditorWindow, PrintRunsThePrintDialogThenPrintsTheWindowsTextUnderTheJobN
         EXPECT_TRUE(form.Button(QStringLiteral("PrintButton"))->isVisible());
         Type(form, QStringLiteral(" printed"));
         form.Item(QStringLiteral("Print1"))->Click();
-        afterCancel = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+        afterCancel = QDir(printing.folder.path()).entryList({"*.pdf"}, QDir::Files);
         form.Button(QStringLiteral("PrintButton"))->click();
         printedOn = form.RichEdit1->PrinterSetup();
         form.RichEdit1->SetModified(false);
@@ -118,11 +123,11 @@ TEST_F(EditorWindow, PrintRunsThePrintDialogThenPrintsTheWindowsTextUnderTheJobN
     EXPECT_EQ(listed, (QStringList{"Office Laser", "Front Desk Colour"}));
     EXPECT_EQ(offered, QStringLiteral("Office Laser")) << "the system's default";
     EXPECT_TRUE(collated);
-    const QStringList files = QDir(folder.path()).entryList({"*.pdf"}, QDir::Files);
+    const QStringList files = QDir(printing.folder.path()).entryList({"*.pdf"}, QDir::Files);
     ASSERT_EQ(files, QStringList{"Front Desk Colour 1.pdf"});
     ASSERT_TRUE(printedOn);
     EXPECT_EQ(printedOn->dmCopies, 3);
-    const QString pdf = QDir(folder.path()).filePath(files.first());
+    const QString pdf = QDir(printing.folder.path()).filePath(files.first());
     EXPECT_EQ(testing_env::ReadPdfInfo(pdf).title, "Notes job");
     EXPECT_TRUE(testing_env::PdfPageText(pdf, 1).contains("Second printed"));
     EXPECT_TRUE(Shown().empty());
@@ -131,11 +136,7 @@ TEST_F(EditorWindow, PrintRunsThePrintDialogThenPrintsTheWindowsTextUnderTheJobN
 // The setup the text was given stays whole on its own printer; on another, only its orientation and a paper that
 // printer has carry over.
 TEST_F(EditorWindow, APrintOnTheSetUpPrinterKeepsItsTrayAndOneOnAnotherTakesThatPrintersOwn) {
-    QTemporaryDir folder;
-    rtl::ScopedService<prn::PrinterCatalog, prn::FakePrinterCatalog> catalog{
-        prn::PrinterCatalogSlot(), std::make_shared<prn::FakePrinterCatalog>()};
-    rtl::ScopedService<prn::PrintDriver> driver{prn::PrintDriverSlot(), std::make_shared<prn::QtPrintDriver>()};
-    catalog->SetOutputFolder(folder.path());
+    const PrintingIntoAFolder printing;
     Bind(kTwoParagraphs);
     prn::DeviceMode manualFeed = *prn::DefaultDeviceMode(QStringLiteral("Office Laser"));
     manualFeed.dmDefaultSource = 4;

@@ -436,22 +436,27 @@ TEST(Fitting, ARowOfButtonsAlignedToTheBottomStaysBelowTheScrollerWithItsButtons
     ui::FittingAreaOverride() = std::nullopt;
 }
 
+// A dialog width wide and 500 high: a field fills it above a bottom row whose OK and Cancel stand at its right.
+void ShapeWideDialog(OkCancelForm& f, int width) {
+    f.form.SetBorderStyle(bsDialog);
+    f.form.SetClientWidth(width);
+    f.form.SetClientHeight(500);
+    auto* field = new TEdit(&f.form);
+    field->SetBounds(8, 8, width - 16, 440);
+    f.ok->SetBounds(width - 168, 468, 75, 25);
+    f.cancel->SetBounds(width - 83, 468, 75, 25);
+}
+
 TEST(Fitting, ARowWiderThanTheWindowKeepsItsStartAtTheLeftAndItsEndAtTheRight) {
     ui::FittingAreaOverride() = QRect(0, 0, 683, 384);
     for (const int width : {775, 683 - 8, 683 - 9}) {
         SCOPED_TRACE(width);
         OkCancelForm f;
-        f.form.SetBorderStyle(bsDialog);
-        f.form.SetClientWidth(width);
-        f.form.SetClientHeight(500);
-        auto* field = new TEdit(&f.form);
-        field->SetBounds(8, 8, width - 16, 440);
+        ShapeWideDialog(f, width);
         auto* own = new TPanel(&f.form);
         own->SetBounds(8, 460, 213, 40);
         auto* add = new TButton(own);
         add->SetBounds(10, 8, 89, 26);
-        f.ok->SetBounds(width - 168, 468, 75, 25);
-        f.cancel->SetBounds(width - 83, 468, 75, 25);
         f.form.Show();
         EXPECT_TRUE(testing_env::InView(*add));
         EXPECT_EQ(own->mapTo(&f.form, QPoint(0, 0)).x(), 8);
@@ -471,15 +476,9 @@ TEST(Fitting, ARowWiderThanTheWindowHoldsWhatIsLeftOfItsMiddleToTheLeftEdgeAndTh
     for (const int left : {360, 361}) {
         SCOPED_TRACE(left);
         OkCancelForm f;
-        f.form.SetBorderStyle(bsDialog);
-        f.form.SetClientWidth(width);
-        f.form.SetClientHeight(500);
-        auto* field = new TEdit(&f.form);
-        field->SetBounds(8, 8, width - 16, 440);
+        ShapeWideDialog(f, width);
         auto* middle = new TButton(&f.form);
         middle->SetBounds(left, 468, 80, 25);
-        f.ok->SetBounds(width - 168, 468, 75, 25);
-        f.cancel->SetBounds(width - 83, 468, 75, 25);
         f.form.Show();
         ASSERT_LT(f.form.width(), width);
         const int shown = middle->mapTo(&f.form, QPoint(0, 0)).x();
