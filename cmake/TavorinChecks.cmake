@@ -73,7 +73,9 @@ add_test(NAME check_test_fonts COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR
                                        ${CMAKE_CTEST_COMMAND} ${PROJECT_BINARY_DIR})
 # clang-format is a test package (scripts/install-deps.sh --tests); run alone with ctest -L format.
 add_test(NAME check_format COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/format.sh --check)
-set_tests_properties(check_format PROPERTIES LABELS "format" ENVIRONMENT "${TAVORIN_TEST_ENVIRONMENT}")
+# The format and header self-test entries run long and are declared last: a cost starts them first in a fresh build
+# folder (tavorin_test's COST).
+set_tests_properties(check_format PROPERTIES LABELS "format" COST 15 ENVIRONMENT "${TAVORIN_TEST_ENVIRONMENT}")
 
 # Every header of src/ compiles on its own, checked by the build; the self-test proves that the check fails on a
 # header that is not self-contained, names it, and checks again only the header that changed.
@@ -88,5 +90,5 @@ add_test(NAME check_headers_selftest
 set_tests_properties(check_layering check_layering_selftest check_dispatch check_dispatch_selftest check_headers_selftest
                      check_docs_index check_docs_index_selftest check_test_fonts
                      PROPERTIES LABELS "checks" ENVIRONMENT "${TAVORIN_TEST_ENVIRONMENT};PYTHONDONTWRITEBYTECODE=1")
-set_tests_properties(check_headers_selftest PROPERTIES ENVIRONMENT
+set_tests_properties(check_headers_selftest PROPERTIES COST 15 ENVIRONMENT
                      "${TAVORIN_TEST_ENVIRONMENT};PYTHONDONTWRITEBYTECODE=1;CMAKE_COMMAND=${CMAKE_COMMAND};CMAKE_MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}")

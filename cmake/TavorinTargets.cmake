@@ -138,8 +138,8 @@ function(tavorin_shards_by_time out file shards alone)
   set(${out} "${filters}" PARENT_SCOPE)
 endfunction()
 
-# tavorin_test(<name> [CORE] [SHARDS <n>] [TIMES <file>] [ALONE <tests...>] DEPS <targets...>): the test sources of
-# the current folder as one GoogleTest program. CORE programs run without windows and must not link Qt Widgets. Its
+# tavorin_test(<name> [CORE] [SHARDS <n>] [TIMES <file>] [ALONE <tests...>] [COST <seconds>] DEPS <targets...>): the
+# test sources of the current folder as one GoogleTest program. CORE programs run without windows and must not link Qt Widgets. Its
 # tests run in <n> processes (4 by default), each taking every n-th test: a process started for each test cost more
 # than most tests. A program whose tests differ much in length names under TIMES a file of the milliseconds its
 # suites took ("Suite 1234" a line; a suite longer than a share is listed by its tests, "Suite.Name 1234", and then
@@ -147,8 +147,11 @@ endfunction()
 # ("Suite.Name", one that takes as long as a share of the others, such as a crash test running many child
 # processes) runs in a process of its own, so that no share holds two of them. Run one test with the program's own
 # --gtest_filter. Every process takes seconds, also on a busy machine: one that runs past the time limit has hung.
+# A program whose processes run long gives under COST about how many seconds its longest takes: a fresh build folder
+# keeps no record of past runs, and ctest then starts its entries in the order they are declared, so that long ones
+# declared late would still run on one core after the others ended; a cost starts them first.
 function(tavorin_test name)
-  cmake_parse_arguments(ARG "CORE" "SHARDS;TIMES" "DEPS;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "CORE" "SHARDS;TIMES;COST" "DEPS;ALONE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
   if(ARG_CORE)
@@ -190,5 +193,10 @@ function(tavorin_test name)
     set_tests_properties(${name}/${test} PROPERTIES TIMEOUT 300
                          ENVIRONMENT "${TAVORIN_TEST_ENVIRONMENT};QT_QPA_PLATFORM=offscreen")
   endforeach()
+  if(ARG_COST)
+    foreach(shard RANGE ${last})
+      set_tests_properties(${name}/${shard} PROPERTIES COST ${ARG_COST})
+    endforeach()
+  endif()
   tavorin_text_fit_on_x(${name} "${sources}")
 endfunction()

@@ -4,8 +4,9 @@
 set -euo pipefail
 
 # libcups2-dev: the print system's queue state, trays and job hand-over that Qt's print support does not give.
+# lld: links the programs in a fraction of the system linker's time.
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlcipher-dev libjpeg62-turbo-dev libldap-dev libcups2-dev
   fonts-dejavu-core fonts-liberation xdg-utils
