@@ -6,6 +6,8 @@
 #include "controls/edit/MonthCalendar.h"
 #include "data/forms/PasswordForms.h"
 #include "data/module/DataModule.h"
+#include "grids/BookingGrid.h"
+#include "grids/MonthGrid.h"
 #include "platform/rtl/CaseFold.h"
 #include "platform/rtl/Clock.h"
 #include "platform/rtl/Files.h"
